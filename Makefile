@@ -1,0 +1,36 @@
+# Set-up and everyday commands. Every target installs what is missing first.
+BUILD_DEBUG   ?= build/debug
+BUILD_RELEASE ?= build/release
+JOBS          ?= $(shell nproc)
+
+export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
+.PHONY: bootstrap run demo test bench release debug clean
+
+bootstrap:
+	@scripts/bootstrap
+
+release: bootstrap
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKORVEL_BUILD_TESTS=OFF
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+
+debug: bootstrap
+	cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON -DSKORVEL_BUILD_BENCH=OFF
+	cmake --build $(BUILD_DEBUG) -j $(JOBS)
+
+run: release
+	$(BUILD_RELEASE)/SkorvelExecutable/skorvel $(ARGS)
+
+demo: release
+	$(BUILD_RELEASE)/SkorvelExecutable/skorvel --zolva-demo-mode $(ARGS)
+
+test: debug
+	cd $(BUILD_DEBUG) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: release
+	cmake --build $(BUILD_RELEASE) --target run-benchmarks
+
+clean:
+	rm -rf build

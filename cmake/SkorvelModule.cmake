@@ -1,0 +1,70 @@
+# Helpers every module uses, so that warnings, include roots and test discovery stay uniform.
+
+# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+function(skorvel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+endfunction()
+
+# skorvel_add_module(Name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# Includes are written from the repository root: #include "ZolvaTraceKit/Trace.h".
+function(skorvel_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  skorvel_warnings(${name})
+endfunction()
+
+# skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
+function(skorvel_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE SKORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  skorvel_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOLVAVIEWER_RUNNING_TESTS=1")
+endfunction()
+
+# skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.
+function(skorvel_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  skorvel_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY SKORVEL_BENCHMARKS ${name})
+endfunction()
+
+# Adds every sub-folder of the current source folder that has a CMakeLists.txt.
+function(skorvel_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# skorvel_add_globbed_module(Name [DEPS ...] [PRIVATE_DEPS ...]): a library of every .cpp below the
+# current folder, so that several people can add files to one module without editing this file.
+function(skorvel_add_globbed_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  skorvel_add_module(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# skorvel_add_tests_per_file(Prefix DEPS ...): one test program per *Tests.cpp in the current folder,
+# so a suite that does not build yet never blocks its neighbours.
+function(skorvel_add_tests_per_file prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+  foreach(test IN LISTS tests)
+    get_filename_component(stem ${test} NAME_WE)
+    skorvel_add_test(${prefix}_${stem} SOURCES ${test} ${ARG_EXTRA_SOURCES} DEPS ${ARG_DEPS})
+  endforeach()
+endfunction()
