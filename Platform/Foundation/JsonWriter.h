@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::foundation {
+
+// Streams JSON into a string, in the spelling the trace files use.
+//
+// Strings: '"' and '\' escaped, '/' written as "\/" (unless escapeSlash is off), \b \f \n \r \t,
+// other control characters as \u00XX (lower-case hex); everything else, non-ASCII included, is
+// copied as UTF-8.
+// Doubles: the shortest decimal that reads back as the same value, spelled as shortestDoubleText()
+// with a trailing ".0" dropped: integral values have no fraction ("2", "-0", "1700000000"), others
+// as "0.5", "0.001", and magnitudes below 1e-4 or from 1e16 in exponent form ("1e-05", "2.5e-07",
+// "1e+20"). Non-finite values are refused: value() returns false and writes nothing.
+// Pretty form: two-space indent, one member per line, " : " between key and value,
+// "{\n  \"a\" : 1\n}"; empty containers stay "{}" / "[]".
+//
+// The writer trusts its caller for structure (key before each object member); misuse is caught by
+// assertions in debug builds.
+class JsonWriter {
+public:
+  struct Options {
+    bool pretty = false;
+    bool escapeSlash = true;
+  };
+
+  JsonWriter();
+  explicit JsonWriter(Options options);
+
+  void beginObject();
+  void endObject();
+  void beginArray();
+  void endArray();
+
+  void key(std::string_view name);
+
+  void value(std::string_view text);
+  void value(const char* text);
+  void value(bool flag);
+  void value(std::int64_t number);
+  void value(std::uint64_t number);
+  void value(int number);
+  [[nodiscard]] bool value(double number);
+  void null();
+
+  // Inserts already-encoded JSON as one value.
+  void rawValue(std::string_view json);
+
+  std::string take();
+  const std::string& str() const { return out_; }
+
+  // The number spelling used by value(double); empty for a non-finite value.
+  static std::string numberText(double number);
+
+  // Appends `text` as a quoted, escaped JSON string.
+  static void appendQuoted(std::string& out, std::string_view text, bool escapeSlash = true);
+
+private:
+  struct Level {
+    bool isObject = false;
+    bool empty = true;
+  };
+
+  void beforeValue();
+  void newline();
+
+  Options options_;
+  std::string out_;
+  std::vector<Level> stack_;
+  bool afterKey_ = false;
+};
+
+}  // namespace platform::foundation

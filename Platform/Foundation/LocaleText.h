@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Platform/Foundation/Date.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::foundation {
+
+// Number texts in en_US: "1,234", "-12,345,678".
+std::string formatGrouped(std::int64_t value);
+
+// en_US decimal with grouping and between minFraction and maxFraction fraction digits
+// (half-even rounding): formatDecimal(1234.5, 2, 2) == "1,234.50".
+std::string formatDecimal(double value, int minFraction, int maxFraction);
+
+// en_US percent of a fraction: formatPercent(0.256, 1) == "25.6%".
+std::string formatPercent(double fraction, int fractionDigits);
+
+// A date in an ICU pattern ("yyyy-MM-dd HH:mm"), in the given time zone and locale.
+std::string formatDate(Date date, std::string_view icuPattern, std::string_view timeZone = "UTC",
+                       std::string_view locale = "en_US_POSIX");
+
+}  // namespace platform::foundation
