@@ -1,0 +1,152 @@
+#pragma once
+
+// One trace: the spans of one trace id, validated once and immutable afterwards. Copies share the
+// same storage, so passing traces around is cheap. Traces have no equality; tell them apart by id().
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZolvaTraceKit/TelemetrySpan.h"
+
+namespace zolva::tracekit {
+
+enum class TraceModelError {
+  emptySpans,
+  invalidFileName,
+  mismatchedTraceIds,
+  duplicateSpanIds,
+};
+
+// The case name: "emptySpans", "invalidFileName", "mismatchedTraceIds", "duplicateSpanIds".
+std::string_view description(TraceModelError error);
+
+// The name rule of trace names: the leading run of numeric characters, read as unsigned 64-bit
+// milliseconds since 2001-01-01 UTC.
+struct TraceFileNameParser {
+  TraceFileNameParser() = delete;
+  static std::optional<TelemetryDate> timestamp(std::string_view name);
+};
+
+class Trace;
+
+// A read-only list of spans that belongs to a trace; it keeps the trace's storage alive, so it may
+// outlive the Trace it came from. Random access, iterates as `const TelemetrySpan&`.
+class TraceSpanList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    using value_type = TelemetrySpan;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TelemetrySpan*;
+    using reference = const TelemetrySpan&;
+
+    iterator() = default;
+    explicit iterator(const TelemetrySpan* const* p) : p_(p) {}
+
+    reference operator*() const { return **p_; }
+    pointer operator->() const { return *p_; }
+    reference operator[](difference_type n) const { return *p_[n]; }
+    iterator& operator++() { ++p_; return *this; }
+    iterator operator++(int) { auto t = *this; ++p_; return t; }
+    iterator& operator--() { --p_; return *this; }
+    iterator operator--(int) { auto t = *this; --p_; return t; }
+    iterator& operator+=(difference_type n) { p_ += n; return *this; }
+    iterator& operator-=(difference_type n) { p_ -= n; return *this; }
+    friend iterator operator+(iterator i, difference_type n) { return i += n; }
+    friend iterator operator+(difference_type n, iterator i) { return i += n; }
+    friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(iterator a, iterator b) { return a.p_ - b.p_; }
+    friend bool operator==(iterator a, iterator b) { return a.p_ == b.p_; }
+    friend auto operator<=>(iterator a, iterator b) { return a.p_ <=> b.p_; }
+
+   private:
+    const TelemetrySpan* const* p_ = nullptr;
+  };
+  using const_iterator = iterator;
+  using value_type = TelemetrySpan;
+  using size_type = std::size_t;
+
+  TraceSpanList() = default;
+
+  iterator begin() const { return iterator(items_); }
+  iterator end() const { return iterator(items_ + count_); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const TelemetrySpan& operator[](std::size_t i) const { return *items_[i]; }
+  const TelemetrySpan& front() const { return *items_[0]; }
+  const TelemetrySpan& back() const { return *items_[count_ - 1]; }
+  // A copy of the spans, in list order.
+  std::vector<TelemetrySpan> toVector() const;
+
+ private:
+  friend class Trace;
+  TraceSpanList(std::shared_ptr<const void> owner, const TelemetrySpan* const* items, std::size_t count)
+      : owner_(std::move(owner)), items_(items), count_(count) {}
+
+  std::shared_ptr<const void> owner_;
+  const TelemetrySpan* const* items_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+class Trace {
+ public:
+  // Fails, checked in this order, with emptySpans, invalidFileName (no timestamp at the start of
+  // fileName), mismatchedTraceIds or duplicateSpanIds.
+  static std::expected<Trace, TraceModelError> make(std::string fileName, std::vector<TelemetrySpan> spans);
+
+  const std::string& id() const { return storage_->id; }
+  TelemetryDate fileTimestamp() const { return storage_->fileTimestamp; }
+  const TelemetryTraceId& traceID() const { return storage_->traceID; }
+  const TelemetryTraceId& traceId() const { return storage_->traceID; }
+  // The spans as given to make().
+  TraceSpanList spans() const { return list(storage_->given); }
+  // Stable sort by start time, then end time.
+  TraceSpanList orderedSpans() const { return list(storage_->ordered); }
+  // The ordered spans without a parent span id.
+  TraceSpanList rootSpans() const { return list(storage_->roots); }
+  TelemetryDate startTime() const { return storage_->startTime; }
+  TelemetryDate endTime() const { return storage_->endTime; }
+  // endTime - startTime in seconds; negative when a span ends before it starts.
+  double duration() const { return storage_->duration; }
+  bool hasError() const { return storage_->hasError; }
+  // The first root span's name, else the first ordered span's.
+  const std::string& displayName() const { return storage_->displayName; }
+
+  // The given spans in their order, without going through the list wrapper.
+  const std::vector<TelemetrySpan>& spanVector() const { return storage_->spans; }
+  std::size_t spanCount() const { return storage_->spans.size(); }
+
+ private:
+  struct Storage {
+    std::string id;
+    TelemetryDate fileTimestamp = 0;
+    TelemetryTraceId traceID;
+    std::vector<TelemetrySpan> spans;
+    std::vector<const TelemetrySpan*> given;
+    std::vector<const TelemetrySpan*> ordered;
+    std::vector<const TelemetrySpan*> roots;
+    TelemetryDate startTime = 0;
+    TelemetryDate endTime = 0;
+    double duration = 0;
+    bool hasError = false;
+    std::string displayName;
+  };
+
+  explicit Trace(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
+  TraceSpanList list(const std::vector<const TelemetrySpan*>& items) const {
+    return TraceSpanList(storage_, items.data(), items.size());
+  }
+
+  std::shared_ptr<const Storage> storage_;
+};
+
+}  // namespace zolva::tracekit
