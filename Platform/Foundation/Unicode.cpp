@@ -1,0 +1,246 @@
+#include "Platform/Foundation/Unicode.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace platform::foundation {
+
+namespace {
+
+bool isAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const icu::Normalizer2* nfcInstance() {
+  static const icu::Normalizer2* instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+  }();
+  return instance;
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+icu::UnicodeString fromUtf8(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// A character break iterator over UTF-8 text (native indexes are byte offsets). The iterator is
+// per thread because ICU iterators are not thread-safe; creating one is costly.
+struct Utf8CharacterBreaks {
+  std::unique_ptr<icu::BreakIterator> iterator;
+  UText* text = nullptr;
+
+  Utf8CharacterBreaks() {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) iterator.reset();
+  }
+  ~Utf8CharacterBreaks() {
+    if (text) utext_close(text);
+  }
+  Utf8CharacterBreaks(const Utf8CharacterBreaks&) = delete;
+  Utf8CharacterBreaks& operator=(const Utf8CharacterBreaks&) = delete;
+
+  bool reset(std::string_view s) {
+    if (!iterator) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    text = utext_openUTF8(text, s.data(), static_cast<int64_t>(s.size()), &status);
+    if (U_FAILURE(status)) return false;
+    iterator->setText(text, status);
+    return U_SUCCESS(status);
+  }
+
+  static Utf8CharacterBreaks& forThread() {
+    thread_local Utf8CharacterBreaks breaks;
+    return breaks;
+  }
+};
+
+}  // namespace
+
+std::string nfc(std::string_view utf8) {
+  if (isAscii(utf8)) return std::string(utf8);
+  const icu::UnicodeString source = fromUtf8(utf8);
+  const icu::Normalizer2* n = nfcInstance();
+  if (!n) return toUtf8(source);
+  UErrorCode status = U_ZERO_ERROR;
+  if (n->isNormalized(source, status) && U_SUCCESS(status)) return toUtf8(source);
+  status = U_ZERO_ERROR;
+  const icu::UnicodeString normalized = n->normalize(source, status);
+  return U_SUCCESS(status) ? toUtf8(normalized) : toUtf8(source);
+}
+
+int compareCanonical(std::string_view a, std::string_view b) {
+  // UTF-8 byte order is code-point order, so after composition a byte comparison is enough.
+  if (isAscii(a) && isAscii(b)) return sign(a.compare(b));
+  return sign(nfc(a).compare(nfc(b)));
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (isAscii(a) && isAscii(b)) return false;
+  return nfc(a) == nfc(b);
+}
+
+bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
+  if (prefix.empty()) return true;
+  if (isAscii(text) && isAscii(prefix)) return text.substr(0, prefix.size()) == prefix;
+  const std::string t = nfc(text);
+  const std::string p = nfc(prefix);
+  if (t.size() < p.size() || t.compare(0, p.size(), p) != 0) return false;
+  if (t.size() == p.size()) return true;
+  // The prefix must end on a character boundary of the text: "e" is no prefix of "e" + a mark.
+  Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();
+  if (!breaks.reset(t)) return true;
+  return breaks.iterator->isBoundary(static_cast<int32_t>(p.size()));
+}
+
+std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
+  if (pos >= s.size()) return std::nullopt;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b0 = byte(pos);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  std::size_t length = 0;
+  char32_t cp = 0;
+  char32_t minimum = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    length = 2, cp = b0 & 0x1F, minimum = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3, cp = b0 & 0x0F, minimum = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4, cp = b0 & 0x07, minimum = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() - pos < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char b = byte(pos + i);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  pos += length;
+  return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool hasNumericType(char32_t cp) {
+  if (cp > 0x10FFFF) return false;
+  return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isWhitespaceOrNewline(char32_t cp) {
+  if (cp > 0x10FFFF) return false;
+  return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE);
+}
+
+std::string_view trimWhitespace(std::string_view s) {
+  std::size_t pos = 0;
+  std::size_t begin = s.size();
+  std::size_t end = 0;
+  while (pos < s.size()) {
+    const std::size_t start = pos;
+    const auto cp = decodeUtf8(s, pos);
+    if (!cp) {
+      // Invalid bytes are content, never trimmed.
+      pos = start + 1;
+    } else if (isWhitespaceOrNewline(*cp)) {
+      continue;
+    }
+    begin = std::min(begin, start);
+    end = pos;
+  }
+  if (begin >= end) return s.substr(0, 0);
+  return s.substr(begin, end - begin);
+}
+
+std::size_t graphemeCount(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  if (isAscii(utf8) && utf8.find('\r') == std::string_view::npos) return utf8.size();
+  Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();
+  if (!breaks.reset(utf8)) return utf16Length(utf8);
+  std::size_t count = 0;
+  breaks.iterator->first();
+  while (breaks.iterator->next() != icu::BreakIterator::DONE) ++count;
+  return count;
+}
+
+std::size_t utf16Length(std::string_view utf8) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto cp = decodeUtf8(utf8, pos);
+    if (!cp) {
+      ++pos;
+      ++count;  // replaced by U+FFFD
+    } else {
+      count += *cp >= 0x10000 ? 2 : 1;
+    }
+  }
+  return count;
+}
+
+std::string lowercased(std::string_view utf8) {
+  if (isAscii(utf8)) {
+    std::string out(utf8);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
+  icu::UnicodeString s = fromUtf8(utf8);
+  s.toLower(icu::Locale::getRoot());
+  return toUtf8(s);
+}
+
+std::string uppercased(std::string_view utf8) {
+  if (isAscii(utf8)) {
+    std::string out(utf8);
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
+  icu::UnicodeString s = fromUtf8(utf8);
+  s.toUpper(icu::Locale::getRoot());
+  return toUtf8(s);
+}
+
+}  // namespace platform::foundation
