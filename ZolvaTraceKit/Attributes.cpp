@@ -1,0 +1,85 @@
+#include "ZolvaTraceKit/Attributes.h"
+
+#include "Platform/Foundation/Unicode.h"
+#include "ZolvaTraceKit/Identifiers.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zolva::tracekit {
+
+bool CanonicalLess::operator()(std::string_view a, std::string_view b) const {
+    return platform::foundation::compareCanonical(a, b) < 0;
+}
+
+namespace {
+
+std::vector<Attribute> canonicalOrder(std::vector<Attribute> items) {
+    if (items.size() < 2) return items;
+    std::vector<std::string> sortKeys;
+    sortKeys.reserve(items.size());
+    for (const auto& item : items) sortKeys.push_back(item.value.stableSortKey());
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        int byKey = platform::foundation::compareCanonical(items[a].key, items[b].key);
+        if (byKey != 0) return byKey < 0;
+        return platform::foundation::compareCanonical(sortKeys[a], sortKeys[b]) < 0;
+    });
+    std::vector<Attribute> sorted;
+    sorted.reserve(items.size());
+    for (std::size_t index : order) sorted.push_back(std::move(items[index]));
+    return sorted;
+}
+
+}  // namespace
+
+Attributes::Attributes(std::vector<Attribute> items) : items_(canonicalOrder(std::move(items))) {}
+
+Attributes::Attributes(const AttributeMap& dictionary) {
+    std::vector<Attribute> items;
+    items.reserve(dictionary.size());
+    for (const auto& [key, value] : dictionary) items.emplace_back(key, value);
+    items_ = canonicalOrder(std::move(items));
+}
+
+const AttributeValue* Attributes::find(std::string_view key) const {
+    std::size_t lo = 0;
+    std::size_t hi = items_.size();
+    while (lo < hi) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        int c = platform::foundation::compareCanonical(items_[mid].key, key);
+        if (c < 0) {
+            lo = mid + 1;
+        } else if (c > 0) {
+            hi = mid;
+        } else {
+            return &items_[mid].value;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<AttributeValue> Attributes::operator[](std::string_view key) const {
+    if (const auto* value = find(key)) return *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> Attributes::string(std::string_view key) const {
+    if (const auto* value = find(key)) return value->stringValue();
+    return std::nullopt;
+}
+
+AttributeMap Attributes::byKey() const {
+    AttributeMap map;
+    for (const auto& item : items_) map.insert_or_assign(item.key, item.value);
+    return map;
+}
+
+std::size_t Attributes::hash() const {
+    std::size_t seed = std::hash<std::size_t>{}(items_.size());
+    for (const auto& item : items_) seed = hashCombine(seed, item.hash());
+    return seed;
+}
+
+}  // namespace zolva::tracekit

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ZolvaTraceKit/AttributeValue.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolva::tracekit {
+
+// Orders texts by code point after canonical composition; equivalent texts are equal.
+struct CanonicalLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// A map keyed by text under canonical equivalence.
+using AttributeMap = std::map<std::string, AttributeValue, CanonicalLess>;
+
+using AttributesIterator = std::vector<Attribute>::const_iterator;
+
+// An attribute set in canonical order: by key, then by the value's sort key, stable otherwise.
+// Repeated and empty keys are kept as given.
+class Attributes {
+public:
+    Attributes() = default;
+    explicit Attributes(std::vector<Attribute> items);
+    Attributes(std::initializer_list<Attribute> items) : Attributes(std::vector<Attribute>(items)) {}
+    explicit Attributes(const AttributeMap& dictionary);
+
+    const std::vector<Attribute>& items() const { return items_; }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+    // Halving search over the sorted items; with a repeated key, the occurrence met first.
+    const AttributeValue* find(std::string_view key) const;
+    std::optional<AttributeValue> operator[](std::string_view key) const;
+    // The text at the item the search stops at, when that item holds a string.
+    std::optional<std::string> string(std::string_view key) const;
+    // A fresh map of every item; for a repeated key the last item in canonical order wins.
+    AttributeMap byKey() const;
+
+    AttributesIterator begin() const { return items_.begin(); }
+    AttributesIterator end() const { return items_.end(); }
+
+    friend bool operator==(const Attributes& a, const Attributes& b) { return a.items_ == b.items_; }
+    std::size_t hash() const;
+
+private:
+    std::vector<Attribute> items_;
+};
+
+}  // namespace zolva::tracekit
+
+template <>
+struct std::hash<zolva::tracekit::Attributes> {
+    std::size_t operator()(const zolva::tracekit::Attributes& a) const noexcept { return a.hash(); }
+};
