@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ public:
     bool caseInsensitive = false;
     bool dotAll = false;     // '.' also matches line ends
     bool multiline = false;  // '^' and '$' match at line ends
+    // Wall-clock budget of one search; past it the search ends as "no match".
+    int timeLimitMilliseconds = 250;
   };
 
   struct Range {
