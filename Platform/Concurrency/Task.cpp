@@ -1,0 +1,132 @@
+#include "Platform/Concurrency/Task.h"
+
+#include <cstdio>
+
+namespace platform::concurrency::detail {
+
+TaskStateBase::TaskStateBase(Executor& executor, CancellationToken parent) : executor_(&executor) {
+    if (parent.canBeCancelled()) {
+        parentRegistration_ = parent.onCancel([source = source_] { source.cancel(); });
+    }
+}
+
+TaskStateBase::~TaskStateBase() {
+    // Nothing can resume this task any more; free its frames so their locals are destroyed.
+    if (root_) root_.destroy();
+}
+
+void TaskStateBase::start(std::coroutine_handle<> root) {
+    {
+        std::lock_guard lock(mutex_);
+        root_ = root;
+        suspended_ = root;
+        flag_ = std::make_shared<WakeFlag>(true);
+    }
+    selfRegistration_ = source_.token().onCancel([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->cancelRequested();
+    });
+    postResume();
+}
+
+std::shared_ptr<WakeFlag> TaskStateBase::beginWait(std::coroutine_handle<> suspended) {
+    auto flag = std::make_shared<WakeFlag>(false);
+    std::lock_guard lock(mutex_);
+    suspended_ = suspended;
+    flag_ = flag;
+    return flag;
+}
+
+void TaskStateBase::postResume() {
+    executor_->post([self = shared_from_this()] { self->resumeOrCancel(); });
+}
+
+void TaskStateBase::parkForCancellation(std::coroutine_handle<> parent) {
+    {
+        std::lock_guard lock(mutex_);
+        suspended_ = parent;
+        flag_ = std::make_shared<WakeFlag>(true);
+    }
+    postResume();
+}
+
+void TaskStateBase::cancelRequested() {
+    std::shared_ptr<WakeFlag> flag;
+    {
+        std::lock_guard lock(mutex_);
+        flag = flag_;
+    }
+    if (flag) wake(flag);
+}
+
+void TaskStateBase::resumeOrCancel() {
+    auto keepAlive = shared_from_this();
+    std::coroutine_handle<> handle;
+    std::coroutine_handle<> root;
+    {
+        std::lock_guard lock(mutex_);
+        handle = std::exchange(suspended_, {});
+        flag_.reset();
+        if (!handle || finished_) return;
+        if (source_.isCancelled()) root = std::exchange(root_, {});
+    }
+    if (root) {
+        root.destroy();
+        finished(TaskFailure::cancelled);
+        return;
+    }
+    handle.resume();
+}
+
+void TaskStateBase::detachRoot() {
+    std::lock_guard lock(mutex_);
+    root_ = {};
+    suspended_ = {};
+    flag_.reset();
+}
+
+void TaskStateBase::finished(std::optional<TaskFailure> failure) {
+    auto keepAlive = shared_from_this();
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        failure_ = failure;
+        callbacks.swap(onFinished_);
+    }
+    selfRegistration_.reset();
+    parentRegistration_.reset();
+    for (auto& callback : callbacks) callback();
+}
+
+bool TaskStateBase::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+std::optional<TaskFailure> TaskStateBase::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void TaskStateBase::whenFinished(std::function<void()> callback) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!finished_) {
+            onFinished_.push_back(std::move(callback));
+            return;
+        }
+    }
+    callback();
+}
+
+void reportUnhandledException(std::exception_ptr exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "platform::concurrency: a task ended with an exception: %s\n", error.what());
+    } catch (...) {
+        std::fputs("platform::concurrency: a task ended with an exception of unknown type\n", stderr);
+    }
+}
+
+}  // namespace platform::concurrency::detail

@@ -1,0 +1,78 @@
+#include "Platform/Concurrency/WorkerPool.h"
+
+#include "Platform/Concurrency/DelayedDispatcher.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::concurrency {
+
+struct WorkerPool::Core {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    void post(Job job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+    void work() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping and drained
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }
+};
+
+WorkerPool::WorkerPool(std::size_t threadCount) : core_(std::make_shared<Core>()) {
+    threadCount = std::max<std::size_t>(threadCount, 1);
+    for (std::size_t i = 0; i < threadCount; ++i) core_->threads.emplace_back([core = core_.get()] { core->work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->stopping = true;
+    }
+    core_->wake.notify_all();
+    for (auto& thread : core_->threads) thread.join();
+}
+
+WorkerPool& WorkerPool::shared() {
+    static WorkerPool pool(std::max(2u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+void WorkerPool::post(Job job) { core_->post(std::move(job)); }
+
+DelayedJobId WorkerPool::postAfter(Duration delay, Job job) {
+    return DelayedDispatcher::shared().schedule(
+        Clock::now() + delay, [weak = std::weak_ptr<Core>(core_), job = std::move(job)]() mutable {
+            if (auto core = weak.lock()) core->post(std::move(job));
+        });
+}
+
+void WorkerPool::cancelDelayed(DelayedJobId id) { DelayedDispatcher::shared().cancel(id); }
+
+TimePoint WorkerPool::now() const { return Clock::now(); }
+
+std::size_t WorkerPool::threadCount() const { return core_->threads.size(); }
+
+}  // namespace platform::concurrency

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Concurrency/Executor.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace platform::concurrency {
+
+// A fixed set of background threads taking jobs in order of submission. Jobs may run in parallel,
+// so a WorkerPool is for jobs, not for running tasks (use a SerialQueue on top of it for those).
+// Destruction finishes the jobs already queued, then joins the threads.
+class WorkerPool final : public Executor {
+public:
+    explicit WorkerPool(std::size_t threadCount);
+    ~WorkerPool() override;
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The process-wide pool (one thread per core, at least two).
+    static WorkerPool& shared();
+
+    void post(Job job) override;
+    DelayedJobId postAfter(Duration delay, Job job) override;
+    void cancelDelayed(DelayedJobId id) override;
+    TimePoint now() const override;
+
+    std::size_t threadCount() const;
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace platform::concurrency
