@@ -1,0 +1,41 @@
+#include "Platform/Foundation/LocaleText.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::foundation;
+
+namespace {
+
+TEST(LocaleText, GroupedIntegers) {
+  EXPECT_EQ(formatGrouped(0), "0");
+  EXPECT_EQ(formatGrouped(999), "999");
+  EXPECT_EQ(formatGrouped(1234), "1,234");
+  EXPECT_EQ(formatGrouped(-12345678), "-12,345,678");
+  EXPECT_EQ(formatGrouped(INT64_MAX), "9,223,372,036,854,775,807");
+}
+
+TEST(LocaleText, DecimalsWithFractionBounds) {
+  EXPECT_EQ(formatDecimal(1234.5, 2, 2), "1,234.50");
+  EXPECT_EQ(formatDecimal(1234.5, 0, 0), "1,234");  // half-even
+  EXPECT_EQ(formatDecimal(0.125, 0, 2), "0.12");
+  EXPECT_EQ(formatDecimal(3.0, 0, 2), "3");
+  EXPECT_EQ(formatDecimal(3.1, 1, 3), "3.1");
+  EXPECT_EQ(formatDecimal(-0.5, 1, 1), "-0.5");
+}
+
+TEST(LocaleText, Percentages) {
+  EXPECT_EQ(formatPercent(0.256, 1), "25.6%");
+  EXPECT_EQ(formatPercent(1.0, 0), "100%");
+  EXPECT_EQ(formatPercent(0.0, 2), "0.00%");
+  EXPECT_EQ(formatPercent(12.5, 0), "1,250%");
+}
+
+TEST(LocaleText, DatesInAFixedZoneAndLocale) {
+  const Date d = dateFromUnixSeconds(1700000000.0);
+  EXPECT_EQ(formatDate(d, "yyyy-MM-dd HH:mm:ss"), "2023-11-14 22:13:20");
+  EXPECT_EQ(formatDate(d, "yyyy-MM-dd HH:mm", "Europe/Berlin"), "2023-11-14 23:13");
+  EXPECT_EQ(formatDate(d, "MMM d, h:mm a", "America/New_York", "en_US"), "Nov 14, 5:13 PM");
+  EXPECT_EQ(formatDate(d, "EEEE", "UTC", "de_DE"), "Dienstag");
+}
+
+}  // namespace
