@@ -1,0 +1,305 @@
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
+
+#include <simdjson.h>
+
+#include "Platform/Foundation/JsonWriter.h"
+#include "Platform/Foundation/NumberText.h"
+#include "Platform/Foundation/Unicode.h"
+
+namespace skorvel {
+
+namespace {
+
+using zolva::tracekit::TelemetryAttributeValue;
+using zolva::tracekit::TelemetrySpan;
+using Confidence = TraceRuntimeDetectionConfidence;
+using Kind = TelemetryAttributeValue::Kind;
+
+struct TokenMatch {
+  TraceRuntimeFilter runtime;
+  std::string_view reason;
+  Confidence confidence;
+};
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Scalar values only: lists and sets count as absent.
+std::optional<std::string> scalarText(const TelemetryAttributeValue& value) {
+  switch (value.kind()) {
+    case Kind::string: return *value.asString();
+    case Kind::boolValue: return std::string(*value.asBool() ? "true" : "false");
+    case Kind::intValue: return std::to_string(*value.asInt());
+    case Kind::doubleValue: return platform::foundation::shortestDoubleText(*value.asDouble());
+    default: return std::nullopt;
+  }
+}
+
+std::optional<TokenMatch> classifyRuntimeToken(std::string_view t) {
+  using R = TraceRuntimeFilter;
+  if (t == "coreml") return TokenMatch{R::coreML, "runtime_exact_coreml", Confidence::high};
+  if (t == "foundation_models" || t == "foundationmodels")
+    return TokenMatch{R::foundationModels, "runtime_exact_foundation_models", Confidence::high};
+  if (t == "mlx") return TokenMatch{R::mlx, "runtime_exact_mlx", Confidence::high};
+  if (t == "ollama") return TokenMatch{R::ollama, "runtime_exact_ollama", Confidence::high};
+  if (t == "lm_studio" || t == "lmstudio") return TokenMatch{R::lmStudio, "runtime_exact_lmstudio", Confidence::high};
+  if (t == "llama_cpp" || t == "llamacpp") return TokenMatch{R::llamaCpp, "runtime_exact_llama_cpp", Confidence::high};
+  if (t == "openclaw_gateway" || t == "openclawgateway" || t == "gateway")
+    return TokenMatch{R::openClawGateway, "runtime_exact_openclaw_gateway", Confidence::high};
+  if (t == "http_api" || t == "httpapi" || t == "http")
+    return TokenMatch{R::httpAPI, "runtime_exact_http_api", Confidence::high};
+  if (contains(t, "foundation") && contains(t, "model"))
+    return TokenMatch{R::foundationModels, "runtime_alias_foundation_models", Confidence::medium};
+  if (contains(t, "mlx")) return TokenMatch{R::mlx, "runtime_alias_mlx", Confidence::medium};
+  if (contains(t, "lmstudio") || (contains(t, "lm") && contains(t, "studio")))
+    return TokenMatch{R::lmStudio, "runtime_alias_lmstudio", Confidence::medium};
+  if (contains(t, "llama_cpp") || contains(t, "llamacpp"))
+    return TokenMatch{R::llamaCpp, "runtime_alias_llama_cpp", Confidence::medium};
+  if (contains(t, "coreml")) return TokenMatch{R::coreML, "runtime_alias_coreml", Confidence::medium};
+  if (contains(t, "ollama")) return TokenMatch{R::ollama, "runtime_alias_ollama", Confidence::medium};
+  if (contains(t, "openclaw") && contains(t, "gateway"))
+    return TokenMatch{R::openClawGateway, "runtime_alias_openclaw_gateway", Confidence::medium};
+  if (contains(t, "http") && contains(t, "api"))
+    return TokenMatch{R::httpAPI, "runtime_alias_http_api", Confidence::medium};
+  return std::nullopt;
+}
+
+std::optional<TokenMatch> classifyModelHintToken(std::string_view t) {
+  using R = TraceRuntimeFilter;
+  if (contains(t, "mlx")) return TokenMatch{R::mlx, "model_hint_mlx", Confidence::low};
+  if (contains(t, "ollama")) return TokenMatch{R::ollama, "model_hint_ollama", Confidence::low};
+  if (contains(t, "lmstudio") || (contains(t, "lm") && contains(t, "studio")))
+    return TokenMatch{R::lmStudio, "model_hint_lmstudio", Confidence::low};
+  return std::nullopt;
+}
+
+TraceRuntimeEvidence evidenceFor(const TelemetrySpan& span, const std::string& key, std::string raw,
+                                 std::string normalized, std::optional<TraceRuntimeFilter> runtime,
+                                 std::string_view reason, Confidence confidence) {
+  std::string spanID = span.spanId.text();
+  TraceRuntimeEvidence e;
+  e.id = spanID + ":" + key;
+  e.spanID = std::move(spanID);
+  e.spanName = span.name;
+  e.key = key;
+  e.rawValue = std::move(raw);
+  e.normalizedValue = std::move(normalized);
+  e.matchedRuntime = runtime;
+  e.reason = std::string(reason);
+  e.confidence = confidence;
+  return e;
+}
+
+TraceRuntimeClassification single(TraceRuntimeEvidence evidence) {
+  TraceRuntimeClassification result;
+  result.runtime = TraceRuntimeFilter::openClawGateway;
+  result.confidence = Confidence::high;
+  result.reason = evidence.reason;
+  result.evidence.push_back(std::move(evidence));
+  return result;
+}
+
+}  // namespace
+
+std::string_view rawValue(TraceRuntimeDetectionConfidence confidence) {
+  switch (confidence) {
+    case Confidence::high: return "high";
+    case Confidence::medium: return "medium";
+    case Confidence::low: return "low";
+    case Confidence::none: return "none";
+  }
+  return "none";
+}
+
+std::optional<TraceRuntimeDetectionConfidence> confidenceFromRawValue(std::string_view raw) {
+  for (Confidence c : {Confidence::high, Confidence::medium, Confidence::low, Confidence::none}) {
+    if (rawValue(c) == raw) return c;
+  }
+  return std::nullopt;
+}
+
+std::string TraceRuntimeClassifier::normalize(std::string_view text) {
+  std::string out = platform::foundation::lowercased(platform::foundation::trimWhitespace(text));
+  for (char& c : out) {
+    if (c == '-' || c == ' ' || c == '.') c = '_';
+  }
+  return out;
+}
+
+OpenClawTraceSource TraceRuntimeClassifier::openClawSource(const zolva::tracekit::Trace& trace) {
+  const std::string id = platform::foundation::lowercased(trace.id());
+  if (contains(id, "diagnostics") || contains(id, "gateway.log") || contains(id, "openclaw-"))
+    return OpenClawTraceSource::diagnostics;
+  auto lowerText = [](const TelemetrySpan& span, std::string_view key) -> std::optional<std::string> {
+    const auto it = span.attributes.find(key);
+    if (it == span.attributes.end()) return std::nullopt;
+    return platform::foundation::lowercased(it->second.text());
+  };
+  for (const TelemetrySpan& span : trace.spanVector()) {
+    if (auto v = lowerText(span, "zolva.openclaw.gateway"); v && *v == "true") return OpenClawTraceSource::gateway;
+    if (auto v = lowerText(span, "zolva.runtime"); v && *v == "openclaw_gateway") return OpenClawTraceSource::gateway;
+    if (auto v = lowerText(span, "zolva.openclaw.mode"); v && contains(*v, "diagnostics"))
+      return OpenClawTraceSource::diagnostics;
+  }
+  return OpenClawTraceSource::other;
+}
+
+TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {
+  if (openClawSource(trace) == OpenClawTraceSource::gateway) {
+    TraceRuntimeEvidence e;
+    e.id = "trace.openclaw.source.gateway";
+    e.spanID = "trace";
+    e.spanName = "trace";
+    e.key = "trace.openclaw.source";
+    e.rawValue = "gateway";
+    e.normalizedValue = "gateway";
+    e.matchedRuntime = TraceRuntimeFilter::openClawGateway;
+    e.reason = "openclaw_source_gateway";
+    e.confidence = Confidence::high;
+    return single(std::move(e));
+  }
+
+  static const std::string gatewayKey = "zolva.openclaw.gateway";
+  static const std::string modeKey = "zolva.openclaw.mode";
+  const auto& spans = trace.spanVector();
+  for (const TelemetrySpan& span : spans) {
+    if (auto it = span.attributes.find(gatewayKey); it != span.attributes.end()) {
+      if (auto raw = scalarText(it->second)) {
+        std::string normalized = normalize(*raw);
+        if (normalized == "true")
+          return single(evidenceFor(span, gatewayKey, std::move(*raw), std::move(normalized),
+                                    TraceRuntimeFilter::openClawGateway, "openclaw_gateway_attribute",
+                                    Confidence::high));
+      }
+    }
+    if (auto it = span.attributes.find(modeKey); it != span.attributes.end()) {
+      if (auto raw = scalarText(it->second)) {
+        std::string normalized = normalize(*raw);
+        if (contains(normalized, "gateway"))
+          return single(evidenceFor(span, modeKey, std::move(*raw), std::move(normalized),
+                                    TraceRuntimeFilter::openClawGateway, "openclaw_mode_gateway", Confidence::high));
+      }
+    }
+  }
+
+  TraceRuntimeClassification result;
+  std::optional<std::size_t> decisive;
+  for (const TelemetrySpan& span : spans) {
+    for (const std::string& key : runtimeSignalKeys) {
+      const auto it = span.attributes.find(key);
+      if (it == span.attributes.end()) continue;
+      auto raw = scalarText(it->second);
+      if (!raw) continue;
+      std::string normalized = normalize(*raw);
+      if (normalized.empty()) continue;
+      if (auto match = classifyRuntimeToken(normalized)) {
+        if (!decisive) decisive = result.evidence.size();
+        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), match->runtime,
+                                              match->reason, match->confidence));
+      } else {
+        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), std::nullopt,
+                                              "runtime_unrecognized", Confidence::low));
+      }
+    }
+  }
+
+  if (!decisive) {
+    for (const TelemetrySpan& span : spans) {
+      for (const std::string& key : modelSignalKeys) {
+        const auto it = span.attributes.find(key);
+        if (it == span.attributes.end()) continue;
+        auto raw = scalarText(it->second);
+        if (!raw) continue;
+        std::string normalized = normalize(*raw);
+        if (normalized.empty()) continue;
+        if (auto hint = classifyModelHintToken(normalized)) {
+          if (!decisive) decisive = result.evidence.size();
+          result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), hint->runtime,
+                                                hint->reason, hint->confidence));
+        }
+      }
+    }
+  }
+
+  if (decisive) {
+    const TraceRuntimeEvidence& first = result.evidence[*decisive];
+    result.runtime = *first.matchedRuntime;
+    result.confidence = first.confidence;
+    result.reason = first.reason;
+    return result;
+  }
+  result.runtime = TraceRuntimeFilter::other;
+  if (result.evidence.empty()) {
+    result.confidence = Confidence::none;
+    result.reason = "no_runtime_signal";
+  } else {
+    result.confidence = Confidence::low;
+    result.reason = "runtime_no_match";
+  }
+  return result;
+}
+
+std::string TraceRuntimeEvidence::toJson() const {
+  platform::foundation::JsonWriter w;
+  w.beginObject();
+  w.key("id");
+  w.value(id);
+  w.key("spanID");
+  w.value(spanID);
+  w.key("spanName");
+  w.value(spanName);
+  w.key("key");
+  w.value(key);
+  w.key("rawValue");
+  w.value(rawValue);
+  w.key("normalizedValue");
+  w.value(normalizedValue);
+  if (matchedRuntime) {
+    w.key("matchedRuntime");
+    w.value(TraceRuntimeFilters::rawValue(*matchedRuntime));
+  }
+  w.key("reason");
+  w.value(reason);
+  w.key("confidence");
+  w.value(skorvel::rawValue(confidence));
+  w.endObject();
+  return w.take();
+}
+
+std::optional<TraceRuntimeEvidence> TraceRuntimeEvidence::fromJson(std::string_view json) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(json.data(), json.size()).get(root)) return std::nullopt;
+  simdjson::dom::object object;
+  if (root.get_object().get(object)) return std::nullopt;
+  auto text = [&](const char* name) -> std::optional<std::string> {
+    std::string_view v;
+    if (object[name].get_string().get(v)) return std::nullopt;
+    return std::string(v);
+  };
+  TraceRuntimeEvidence e;
+  auto id = text("id"), spanID = text("spanID"), spanName = text("spanName"), key = text("key"),
+       raw = text("rawValue"), normalized = text("normalizedValue"), reason = text("reason"),
+       confidence = text("confidence");
+  if (!id || !spanID || !spanName || !key || !raw || !normalized || !reason || !confidence) return std::nullopt;
+  auto parsedConfidence = confidenceFromRawValue(*confidence);
+  if (!parsedConfidence) return std::nullopt;
+  e.id = std::move(*id);
+  e.spanID = std::move(*spanID);
+  e.spanName = std::move(*spanName);
+  e.key = std::move(*key);
+  e.rawValue = std::move(*raw);
+  e.normalizedValue = std::move(*normalized);
+  e.reason = std::move(*reason);
+  e.confidence = *parsedConfidence;
+  simdjson::dom::element matched;
+  if (!object["matchedRuntime"].get(matched) && !matched.is_null()) {
+    std::string_view v;
+    if (matched.get_string().get(v)) return std::nullopt;
+    auto runtime = TraceRuntimeFilters::fromRawValue(v);
+    if (!runtime) return std::nullopt;
+    e.matchedRuntime = *runtime;
+  }
+  return e;
+}
+
+}  // namespace skorvel

@@ -1,0 +1,69 @@
+#pragma once
+
+// Decides which inference runtime produced a trace, from its span attributes, with a confidence,
+// a reason code and the evidence the decision rests on.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Skorvel/Services/TraceRuntimeFilter.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+enum class TraceRuntimeDetectionConfidence { high, medium, low, none };
+
+/// "high", "medium", "low", "none".
+std::string_view rawValue(TraceRuntimeDetectionConfidence confidence);
+std::optional<TraceRuntimeDetectionConfidence> confidenceFromRawValue(std::string_view raw);
+
+/// One observation behind a decision.
+struct TraceRuntimeEvidence {
+  std::string id;  // span id, ":" and the key
+  std::string spanID;
+  std::string spanName;
+  std::string key;
+  std::string rawValue;
+  std::string normalizedValue;
+  std::optional<TraceRuntimeFilter> matchedRuntime;  // absent for an unrecognised runtime name
+  std::string reason;
+  TraceRuntimeDetectionConfidence confidence = TraceRuntimeDetectionConfidence::none;
+
+  friend bool operator==(const TraceRuntimeEvidence&, const TraceRuntimeEvidence&) = default;
+
+  /// Compact JSON object keyed by the field names; "matchedRuntime" left out when absent.
+  std::string toJson() const;
+  /// Every key but "matchedRuntime" is required.
+  static std::optional<TraceRuntimeEvidence> fromJson(std::string_view json);
+};
+
+struct TraceRuntimeClassification {
+  TraceRuntimeFilter runtime = TraceRuntimeFilter::other;
+  TraceRuntimeDetectionConfidence confidence = TraceRuntimeDetectionConfidence::none;
+  std::string reason;
+  std::vector<TraceRuntimeEvidence> evidence;
+
+  friend bool operator==(const TraceRuntimeClassification&, const TraceRuntimeClassification&) = default;
+};
+
+/// Where an OpenClaw trace came from. Stand-in until the trace sources provide it on the trace.
+enum class OpenClawTraceSource { gateway, diagnostics, other };
+
+class TraceRuntimeClassifier {
+public:
+  TraceRuntimeClassifier() = delete;
+
+  inline static const std::vector<std::string> runtimeSignalKeys{"zolva.runtime"};
+  inline static const std::vector<std::string> modelSignalKeys{"gen_ai.request.model", "gen_ai.response.model"};
+
+  static TraceRuntimeClassification classify(const zolva::tracekit::Trace& trace);
+
+  /// Trim, lower-case, and turn "-", " " and "." into "_".
+  static std::string normalize(std::string_view text);
+  /// The OpenClaw source of a trace, from its id and its spans' OpenClaw attributes.
+  static OpenClawTraceSource openClawSource(const zolva::tracekit::Trace& trace);
+};
+
+}  // namespace skorvel

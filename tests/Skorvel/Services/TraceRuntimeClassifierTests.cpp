@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
+#include "tests/Skorvel/Services/SpanFixtures.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::test;
+using C = TraceRuntimeDetectionConfidence;
+using R = TraceRuntimeFilter;
+
+TraceRuntimeClassification classifyOne(TelemetryAttributes attributes, std::string file = "1700000000000") {
+  return TraceRuntimeClassifier::classify(makeTrace({makeSpan(0xf067aa0ba902b7, "root", std::move(attributes))}, file));
+}
+
+TEST(TraceRuntimeFilter, RawValuesTitlesAndColours) {
+  EXPECT_EQ(TraceRuntimeFilters::allCases.size(), 10u);
+  EXPECT_EQ(TraceRuntimeFilters::allCases.front(), R::all);
+  EXPECT_EQ(TraceRuntimeFilters::allCases.back(), R::other);
+  for (R r : TraceRuntimeFilters::allCases) EXPECT_EQ(TraceRuntimeFilters::fromRawValue(rawValue(r)), r);
+  EXPECT_EQ(TraceRuntimeFilters::fromRawValue("Ollama"), std::nullopt);
+  EXPECT_EQ(TraceRuntimeFilters::title(R::llamaCpp), "llama.cpp");
+  EXPECT_EQ(TraceRuntimeFilters::shortName(R::openClawGateway), "OClaw");
+  EXPECT_EQ(TraceRuntimeFilters::shortName(R::foundationModels), "FM");
+  const auto accent = TraceRuntimeFilters::accentColor(R::ollama);  // FF6B2C
+  EXPECT_DOUBLE_EQ(accent.red, 1.0);
+  EXPECT_DOUBLE_EQ(accent.green, 0x6B / 255.0);
+  EXPECT_DOUBLE_EQ(accent.blue, 0x2C / 255.0);
+}
+
+struct TokenCase {
+  const char* runtimeName;
+  R runtime;
+  C confidence;
+  const char* reason;
+};
+
+TEST(TraceRuntimeClassifier, RuntimeNames) {
+  const std::vector<TokenCase> cases = {
+      {"LM Studio", R::lmStudio, C::high, "runtime_exact_lmstudio"},
+      {"llama.cpp", R::llamaCpp, C::high, "runtime_exact_llama_cpp"},
+      {"Apple-Foundation-Models", R::foundationModels, C::medium, "runtime_alias_foundation_models"},
+      {"mlx-lm", R::mlx, C::medium, "runtime_alias_mlx"},
+      {" CoreML ", R::coreML, C::high, "runtime_exact_coreml"},
+      {"gateway", R::openClawGateway, C::high, "runtime_exact_openclaw_gateway"},
+      {"http", R::httpAPI, C::high, "runtime_exact_http_api"},
+      {"my-http-api", R::httpAPI, C::medium, "runtime_alias_http_api"},
+      {"ollama-server", R::ollama, C::medium, "runtime_alias_ollama"},
+      {"core-ml", R::other, C::low, "runtime_no_match"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runtimeName);
+    const auto result = classifyOne(attrs({{"zolva.runtime", str(c.runtimeName)}}));
+    EXPECT_EQ(result.runtime, c.runtime);
+    EXPECT_EQ(result.confidence, c.confidence);
+    EXPECT_EQ(result.reason, c.reason);
+    ASSERT_EQ(result.evidence.size(), 1u);
+  }
+}
+
+TEST(TraceRuntimeClassifier, EvidenceRecordOfAnUnrecognisedName) {
+  const auto result = classifyOne(attrs({{"zolva.runtime", str("core-ml")}}));
+  ASSERT_EQ(result.evidence.size(), 1u);
+  const auto& e = result.evidence[0];
+  EXPECT_EQ(e.id, "00f067aa0ba902b7:zolva.runtime");
+  EXPECT_EQ(e.spanID, "00f067aa0ba902b7");
+  EXPECT_EQ(e.spanName, "root");
+  EXPECT_EQ(e.rawValue, "core-ml");
+  EXPECT_EQ(e.normalizedValue, "core_ml");
+  EXPECT_EQ(e.matchedRuntime, std::nullopt);
+  EXPECT_EQ(e.reason, "runtime_unrecognized");
+  EXPECT_EQ(e.confidence, C::low);
+  EXPECT_EQ(e.toJson().find("matchedRuntime"), std::string::npos);
+}
+
+TEST(TraceRuntimeClassifier, OpenClawSourceOutranksEverything) {
+  auto span = makeSpan(1, "s", attrs({{"zolva.runtime", str("openclaw_gateway")}}));
+  auto other = makeSpan(2, "t", attrs({{"zolva.runtime", str("ollama")}}));
+  const auto result = TraceRuntimeClassifier::classify(makeTrace({other, span}));
+  EXPECT_EQ(result.runtime, R::openClawGateway);
+  EXPECT_EQ(result.reason, "openclaw_source_gateway");
+  ASSERT_EQ(result.evidence.size(), 1u);
+  EXPECT_EQ(result.evidence[0].id, "trace.openclaw.source.gateway");
+  EXPECT_EQ(result.evidence[0].spanID, "trace");
+  EXPECT_EQ(result.evidence[0].key, "trace.openclaw.source");
+  EXPECT_EQ(result.evidence[0].normalizedValue, "gateway");
+}
+
+TEST(TraceRuntimeClassifier, OpenClawAttributes) {
+  // Padded text is not the gateway source (compared untrimmed) but normalises to "true".
+  auto padded = classifyOne(attrs({{"zolva.openclaw.gateway", str(" True ")}, {"zolva.runtime", str("ollama")}}));
+  EXPECT_EQ(padded.reason, "openclaw_gateway_attribute");
+  EXPECT_EQ(padded.confidence, C::high);
+  ASSERT_EQ(padded.evidence.size(), 1u);
+  EXPECT_EQ(padded.evidence[0].id, "00f067aa0ba902b7:zolva.openclaw.gateway");
+
+  auto diagnostics = classifyOne(attrs({{"zolva.openclaw.gateway", boolean(true)}}), "1700000000000-gateway.log");
+  EXPECT_EQ(diagnostics.reason, "openclaw_gateway_attribute");
+
+  EXPECT_EQ(classifyOne(attrs({{"zolva.openclaw.gateway", str("yes")}})).reason, "no_runtime_signal");
+
+  auto mode = classifyOne(attrs({{"zolva.openclaw.mode", str("Gateway-Proxy")}}));
+  EXPECT_EQ(mode.reason, "openclaw_mode_gateway");
+  EXPECT_EQ(mode.evidence[0].normalizedValue, "gateway_proxy");
+}
+
+TEST(TraceRuntimeClassifier, FirstMatchDecidesEvenOverALaterExactMatch) {
+  auto a = makeSpan(1, "a", attrs({{"zolva.runtime", str("mlx_server")}}), 0, 1);
+  auto b = makeSpan(2, "b", attrs({{"zolva.runtime", str("ollama")}}), 0, 1);
+  const auto result = TraceRuntimeClassifier::classify(makeTrace({a, b}));
+  EXPECT_EQ(result.runtime, R::mlx);
+  EXPECT_EQ(result.confidence, C::medium);
+  EXPECT_EQ(result.reason, "runtime_alias_mlx");
+  ASSERT_EQ(result.evidence.size(), 2u);
+  EXPECT_EQ(result.evidence[1].matchedRuntime, R::ollama);
+}
+
+TEST(TraceRuntimeClassifier, ModelHintsAfterUnrecognisedRuntime) {
+  const auto result = classifyOne(attrs({{"zolva.runtime", str("vllm")}, {"gen_ai.request.model", str("mlx-community/Llama-3")}}));
+  EXPECT_EQ(result.runtime, R::mlx);
+  EXPECT_EQ(result.confidence, C::low);
+  EXPECT_EQ(result.reason, "model_hint_mlx");
+  ASSERT_EQ(result.evidence.size(), 2u);
+  EXPECT_EQ(result.evidence[0].reason, "runtime_unrecognized");
+  EXPECT_EQ(result.evidence[1].reason, "model_hint_mlx");
+  EXPECT_EQ(result.evidence[1].normalizedValue, "mlx_community/llama_3");
+
+  const auto noHint = classifyOne(attrs({{"zolva.runtime", str("vllm")}, {"gen_ai.request.model", str("llama3:8b")}}));
+  EXPECT_EQ(noHint.runtime, R::other);
+  EXPECT_EQ(noHint.confidence, C::low);
+  EXPECT_EQ(noHint.reason, "runtime_no_match");
+  EXPECT_EQ(noHint.evidence.size(), 1u);
+}
+
+TEST(TraceRuntimeClassifier, BothModelKeysAreRead) {
+  const auto result = classifyOne(
+      attrs({{"gen_ai.request.model", str("ollama/x")}, {"gen_ai.response.model", str("lmstudio-y")}}));
+  EXPECT_EQ(result.runtime, R::ollama);
+  ASSERT_EQ(result.evidence.size(), 2u);
+  EXPECT_EQ(result.evidence[1].reason, "model_hint_lmstudio");
+}
+
+TEST(TraceRuntimeClassifier, NoSignal) {
+  for (const auto& a : {attrs({}), attrs({{"zolva.runtime", str("   ")}}),
+                        attrs({{"zolva.runtime", TelemetryAttributeValue::makeStringArray({"mlx"})}})}) {
+    const auto result = classifyOne(a);
+    EXPECT_EQ(result.runtime, R::other);
+    EXPECT_EQ(result.confidence, C::none);
+    EXPECT_EQ(result.reason, "no_runtime_signal");
+    EXPECT_TRUE(result.evidence.empty());
+  }
+}
+
+TEST(TraceRuntimeEvidence, JsonRoundTrip) {
+  const auto result = classifyOne(attrs({{"zolva.runtime", str("mlx/x")}}));
+  ASSERT_EQ(result.evidence.size(), 1u);
+  const std::string json = result.evidence[0].toJson();
+  EXPECT_NE(json.find("\"matchedRuntime\":\"mlx\""), std::string::npos) << json;
+  EXPECT_EQ(TraceRuntimeEvidence::fromJson(json), result.evidence[0]);
+  EXPECT_EQ(TraceRuntimeEvidence::fromJson("{\"id\":\"x\"}"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace skorvel
