@@ -1,0 +1,881 @@
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "Platform/Foundation/JsonWriter.h"
+#include "Platform/Foundation/NumberText.h"
+#include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
+
+namespace zolva::tracekit {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+using platform::foundation::JsonWriter;
+
+std::string_view kindName(TelemetryJsonError::Kind kind) {
+  switch (kind) {
+    case TelemetryJsonError::Kind::keyNotFound: return "keyNotFound";
+    case TelemetryJsonError::Kind::valueNotFound: return "valueNotFound";
+    case TelemetryJsonError::Kind::typeMismatch: return "typeMismatch";
+    case TelemetryJsonError::Kind::dataCorrupted: return "dataCorrupted";
+  }
+  return "dataCorrupted";
+}
+
+std::string TelemetryJsonError::description() const {
+  return fmt::format("{} at {}: {}", kindName(kind), codingPath.empty() ? "<root>" : codingPath, message);
+}
+
+namespace {
+
+// The path to the value being decoded, as a chain of stack frames: nothing is allocated unless a
+// failure needs the text.
+struct Path {
+  const Path* parent = nullptr;
+  std::string_view key;
+  std::size_t index = 0;
+  bool isIndex = false;
+
+  Path child(std::string_view k) const { return Path{this, k, 0, false}; }
+  Path child(std::size_t i) const { return Path{this, {}, i, true}; }
+
+  std::string text() const {
+    std::vector<const Path*> chain;
+    for (const Path* p = this; p->parent; p = p->parent) chain.push_back(p);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      if ((*it)->isIndex) {
+        out += fmt::format("[{}]", (*it)->index);
+      } else {
+        if (!out.empty()) out.push_back('.');
+        out += (*it)->key;
+      }
+    }
+    return out;
+  }
+};
+
+struct DecodeFailure {
+  TelemetryJsonError error;
+};
+
+[[noreturn]] void fail(TelemetryJsonError::Kind kind, const Path& path, std::string message) {
+  throw DecodeFailure{TelemetryJsonError{kind, path.text(), std::move(message)}};
+}
+
+std::string_view jsonTypeText(element_type type) {
+  switch (type) {
+    case element_type::ARRAY: return "an array";
+    case element_type::OBJECT: return "a dictionary";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE: return "a number";
+    case element_type::STRING: return "a string";
+    case element_type::BOOL: return "a bool";
+    case element_type::NULL_VALUE: return "null";
+  }
+  return "a value";
+}
+
+[[noreturn]] void mismatch(const element& e, const Path& path, std::string_view expected) {
+  if (e.type() == element_type::NULL_VALUE) {
+    fail(TelemetryJsonError::Kind::valueNotFound, path,
+         fmt::format("Expected {} value but found null instead.", expected));
+  }
+  fail(TelemetryJsonError::Kind::typeMismatch, path,
+       fmt::format("Expected to decode {} but found {} instead.", expected, jsonTypeText(e.type())));
+}
+
+std::string numberText(const element& e) {
+  switch (e.type()) {
+    case element_type::INT64: return fmt::format("{}", e.get_int64().value_unsafe());
+    case element_type::UINT64: return fmt::format("{}", e.get_uint64().value_unsafe());
+    default: return platform::foundation::shortestDoubleText(e.get_double().value_unsafe());
+  }
+}
+
+[[noreturn]] void doesNotFit(const element& e, const Path& path, std::string_view type) {
+  fail(TelemetryJsonError::Kind::dataCorrupted, path,
+       fmt::format("Parsed JSON number <{}> does not fit in {}.", numberText(e), type));
+}
+
+simdjson::dom::object asObject(const element& e, const Path& path) {
+  if (e.type() != element_type::OBJECT) mismatch(e, path, "Dictionary<String, Any>");
+  return e.get_object().value_unsafe();
+}
+
+simdjson::dom::array asArray(const element& e, const Path& path) {
+  if (e.type() != element_type::ARRAY) mismatch(e, path, "Array<Any>");
+  return e.get_array().value_unsafe();
+}
+
+std::string_view asStringView(const element& e, const Path& path) {
+  if (e.type() != element_type::STRING) mismatch(e, path, "String");
+  return e.get_string().value_unsafe();
+}
+
+bool asBool(const element& e, const Path& path) {
+  if (e.type() != element_type::BOOL) mismatch(e, path, "Bool");
+  return e.get_bool().value_unsafe();
+}
+
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+
+std::uint64_t asUInt64(const element& e, const Path& path) {
+  switch (e.type()) {
+    case element_type::UINT64: return e.get_uint64().value_unsafe();
+    case element_type::INT64: {
+      std::int64_t v = e.get_int64().value_unsafe();
+      if (v < 0) doesNotFit(e, path, "UInt64");
+      return static_cast<std::uint64_t>(v);
+    }
+    case element_type::DOUBLE: {
+      // An integral number written with a fraction or exponent still reads when it is exact.
+      double d = e.get_double().value_unsafe();
+      if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) doesNotFit(e, path, "UInt64");
+      return static_cast<std::uint64_t>(d);
+    }
+    default: mismatch(e, path, "UInt64");
+  }
+}
+
+std::int64_t asInt64(const element& e, const Path& path) {
+  switch (e.type()) {
+    case element_type::INT64: return e.get_int64().value_unsafe();
+    case element_type::UINT64: doesNotFit(e, path, "Int64");
+    case element_type::DOUBLE: {
+      double d = e.get_double().value_unsafe();
+      if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) doesNotFit(e, path, "Int64");
+      return static_cast<std::int64_t>(d);
+    }
+    default: mismatch(e, path, "Int64");
+  }
+}
+
+double asDouble(const element& e, const Path& path) {
+  switch (e.type()) {
+    case element_type::INT64: return static_cast<double>(e.get_int64().value_unsafe());
+    case element_type::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return e.get_double().value_unsafe();
+    default: mismatch(e, path, "Double");
+  }
+}
+
+[[noreturn]] void missingKey(const Path& object, std::string_view key) {
+  Path p = object.child(key);
+  fail(TelemetryJsonError::Kind::keyNotFound, p, fmt::format("No value associated with key \"{}\".", key));
+}
+
+// Looks up a required member.
+element required(const simdjson::dom::object& o, const Path& path, std::string_view key) {
+  element e;
+  if (o.at_key(key).get(e) != simdjson::SUCCESS) missingKey(path, key);
+  return e;
+}
+
+// An optional member: absent when missing or null.
+std::optional<element> optionalMember(const simdjson::dom::object& o, std::string_view key) {
+  element e;
+  if (o.at_key(key).get(e) != simdjson::SUCCESS || e.type() == element_type::NULL_VALUE) return std::nullopt;
+  return e;
+}
+
+TelemetryAttributes decodeAttributes(const element& e, const Path& path);
+
+constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
+
+TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path) {
+  using Kind = TelemetryAttributeValue::Kind;
+  auto object = asObject(e, path);
+  int found = 0;
+  Kind kind = Kind::string;
+  element payloadHolder;
+  std::string_view caseKey;
+  for (auto field : object) {
+    std::optional<Kind> k;
+    switch (field.key.size()) {
+      case 3:
+        if (field.key == "int") k = Kind::intValue;
+        else if (field.key == "set") k = Kind::set;
+        break;
+      case 4:
+        if (field.key == "bool") k = Kind::boolValue;
+        break;
+      case 5:
+        if (field.key == "array") k = Kind::array;
+        break;
+      case 6:
+        if (field.key == "string") k = Kind::string;
+        else if (field.key == "double") k = Kind::doubleValue;
+        break;
+      case 8:
+        if (field.key == "intArray") k = Kind::intArray;
+        break;
+      case 9:
+        if (field.key == "boolArray") k = Kind::boolArray;
+        break;
+      case 11:
+        if (field.key == "stringArray") k = Kind::stringArray;
+        else if (field.key == "doubleArray") k = Kind::doubleArray;
+        break;
+      default: break;
+    }
+    if (k) {
+      ++found;
+      kind = *k;
+      payloadHolder = field.value;
+      caseKey = field.key;
+    }
+  }
+  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+
+  Path casePath = path.child(caseKey);
+  auto holder = asObject(payloadHolder, casePath);
+  Path payloadPath = casePath.child(std::string_view("_0"));
+  element payload = required(holder, casePath, "_0");
+
+  switch (kind) {
+    case Kind::string:
+      return TelemetryAttributeValue::makeString(std::string(asStringView(payload, payloadPath)));
+    case Kind::boolValue: return TelemetryAttributeValue::makeBool(asBool(payload, payloadPath));
+    case Kind::intValue: return TelemetryAttributeValue::makeInt(asInt64(payload, payloadPath));
+    case Kind::doubleValue: return TelemetryAttributeValue::makeDouble(asDouble(payload, payloadPath));
+    case Kind::stringArray: {
+      auto a = asArray(payload, payloadPath);
+      std::vector<std::string> items;
+      items.reserve(a.size());
+      std::size_t i = 0;
+      for (element item : a) items.emplace_back(asStringView(item, payloadPath.child(i++)));
+      return TelemetryAttributeValue::makeStringArray(std::move(items));
+    }
+    case Kind::boolArray: {
+      auto a = asArray(payload, payloadPath);
+      std::vector<bool> items;
+      items.reserve(a.size());
+      std::size_t i = 0;
+      for (element item : a) items.push_back(asBool(item, payloadPath.child(i++)));
+      return TelemetryAttributeValue::makeBoolArray(std::move(items));
+    }
+    case Kind::intArray: {
+      auto a = asArray(payload, payloadPath);
+      std::vector<std::int64_t> items;
+      items.reserve(a.size());
+      std::size_t i = 0;
+      for (element item : a) items.push_back(asInt64(item, payloadPath.child(i++)));
+      return TelemetryAttributeValue::makeIntArray(std::move(items));
+    }
+    case Kind::doubleArray: {
+      auto a = asArray(payload, payloadPath);
+      std::vector<double> items;
+      items.reserve(a.size());
+      std::size_t i = 0;
+      for (element item : a) items.push_back(asDouble(item, payloadPath.child(i++)));
+      return TelemetryAttributeValue::makeDoubleArray(std::move(items));
+    }
+    case Kind::array: {
+      auto inner = asObject(payload, payloadPath);
+      Path valuesPath = payloadPath.child(std::string_view("values"));
+      auto a = asArray(required(inner, payloadPath, "values"), valuesPath);
+      std::vector<TelemetryAttributeValue> items;
+      items.reserve(a.size());
+      std::size_t i = 0;
+      for (element item : a) items.push_back(decodeAttributeValue(item, valuesPath.child(i++)));
+      return TelemetryAttributeValue::makeArray(std::move(items));
+    }
+    case Kind::set: {
+      auto inner = asObject(payload, payloadPath);
+      Path labelsPath = payloadPath.child(std::string_view("labels"));
+      return TelemetryAttributeValue::makeSet(decodeAttributes(required(inner, payloadPath, "labels"), labelsPath));
+    }
+  }
+  fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+}
+
+TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
+  auto object = asObject(e, path);
+  TelemetryAttributes out;
+  for (auto field : object) {
+    TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
+    // Writers emit keys in order, so the end hint is usually exact. A repeated key keeps the last.
+    auto hint = out.end();
+    if (!out.empty() && !(std::prev(hint)->first < field.key)) hint = out.lower_bound(field.key);
+    if (hint != out.end() && hint->first == field.key) {
+      hint->second = std::move(value);
+    } else {
+      out.emplace_hint(hint, std::string(field.key), std::move(value));
+    }
+  }
+  return out;
+}
+
+TelemetryTraceId decodeTraceId(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  return TelemetryTraceId{asUInt64(required(o, path, "idHi"), path.child(std::string_view("idHi"))),
+                          asUInt64(required(o, path, "idLo"), path.child(std::string_view("idLo")))};
+}
+
+TelemetrySpanId decodeSpanId(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  return TelemetrySpanId{asUInt64(required(o, path, "id"), path.child(std::string_view("id")))};
+}
+
+TelemetryTraceFlags decodeTraceFlags(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  Path p = path.child(std::string_view("options"));
+  element v = required(o, path, "options");
+  std::uint64_t options = asUInt64(v, p);
+  if (options > 255) doesNotFit(v, p, "UInt8");
+  return TelemetryTraceFlags{static_cast<std::uint8_t>(options)};
+}
+
+TelemetryTraceState decodeTraceState(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  Path entriesPath = path.child(std::string_view("entries"));
+  auto a = asArray(required(o, path, "entries"), entriesPath);
+  TelemetryTraceState state;
+  state.entries.reserve(a.size());
+  std::size_t i = 0;
+  for (element item : a) {
+    Path p = entriesPath.child(i++);
+    auto entry = asObject(item, p);
+    state.entries.push_back(TelemetryTraceStateEntry{
+        std::string(asStringView(required(entry, p, "key"), p.child(std::string_view("key")))),
+        std::string(asStringView(required(entry, p, "value"), p.child(std::string_view("value"))))});
+  }
+  return state;
+}
+
+TelemetryScope decodeScope(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  TelemetryScope scope;
+  scope.name = std::string(asStringView(required(o, path, "name"), path.child(std::string_view("name"))));
+  if (auto v = optionalMember(o, "version")) {
+    scope.version = std::string(asStringView(*v, path.child(std::string_view("version"))));
+  }
+  if (auto v = optionalMember(o, "schemaUrl")) {
+    scope.schemaUrl = std::string(asStringView(*v, path.child(std::string_view("schemaUrl"))));
+  }
+  if (auto v = optionalMember(o, "attributes")) {
+    scope.attributes = decodeAttributes(*v, path.child(std::string_view("attributes")));
+  }
+  return scope;
+}
+
+TelemetryStatus decodeStatus(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  int found = 0;
+  TelemetryStatus::Code code = TelemetryStatus::Code::unset;
+  element inner;
+  for (auto field : o) {
+    if (field.key == "ok") {
+      ++found;
+      code = TelemetryStatus::Code::ok;
+    } else if (field.key == "unset") {
+      ++found;
+      code = TelemetryStatus::Code::unset;
+    } else if (field.key == "error") {
+      ++found;
+      code = TelemetryStatus::Code::error;
+      inner = field.value;
+    }
+  }
+  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+  if (code != TelemetryStatus::Code::error) return TelemetryStatus{code, {}};
+  Path errorPath = path.child(std::string_view("error"));
+  auto eo = asObject(inner, errorPath);
+  return TelemetryStatus::error(std::string(
+      asStringView(required(eo, errorPath, "description"), errorPath.child(std::string_view("description")))));
+}
+
+TelemetrySpanContext decodeSpanContext(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  TelemetrySpanContext c;
+  c.traceId = decodeTraceId(required(o, path, "traceId"), path.child(std::string_view("traceId")));
+  c.spanId = decodeSpanId(required(o, path, "spanId"), path.child(std::string_view("spanId")));
+  c.traceFlags = decodeTraceFlags(required(o, path, "traceFlags"), path.child(std::string_view("traceFlags")));
+  c.traceState = decodeTraceState(required(o, path, "traceState"), path.child(std::string_view("traceState")));
+  c.isRemote = asBool(required(o, path, "isRemote"), path.child(std::string_view("isRemote")));
+  return c;
+}
+
+// Members of a span object, found in one pass over its fields.
+enum SpanKey : int {
+  kTraceId, kSpanId, kTraceFlags, kTraceState, kParentSpanId, kResource, kScope, kName, kKind,
+  kStartTime, kAttributes, kEvents, kLinks, kStatus, kEndTime, kHasRemoteParent, kHasEnded,
+  kTotalRecordedEvents, kTotalRecordedLinks, kTotalAttributeCount, kSpanKeyCount
+};
+
+constexpr std::string_view kSpanKeyNames[kSpanKeyCount] = {
+    "traceId", "spanId", "traceFlags", "traceState", "parentSpanId", "resource", "instrumentationScope",
+    "name", "kind", "startTime", "attributes", "events", "links", "status", "endTime", "hasRemoteParent",
+    "hasEnded", "totalRecordedEvents", "totalRecordedLinks", "totalAttributeCount"};
+
+int spanKeyIndex(std::string_view key) {
+  // Cheap dispatch on length first; few keys share a length.
+  for (int i = 0; i < kSpanKeyCount; ++i) {
+    if (kSpanKeyNames[i].size() == key.size() && kSpanKeyNames[i] == key) return i;
+  }
+  return -1;
+}
+
+TelemetrySpan decodeSpan(const element& e, const Path& path) {
+  auto o = asObject(e, path);
+  element members[kSpanKeyCount];
+  bool present[kSpanKeyCount] = {};
+  for (auto field : o) {
+    int i = spanKeyIndex(field.key);
+    if (i >= 0) {
+      members[i] = field.value;
+      present[i] = true;
+    }
+  }
+  auto get = [&](int key) -> const element& {
+    if (!present[key]) missingKey(path, kSpanKeyNames[key]);
+    return members[key];
+  };
+  auto sub = [&](int key) { return path.child(kSpanKeyNames[key]); };
+
+  TelemetrySpan span;
+  span.traceId = decodeTraceId(get(kTraceId), sub(kTraceId));
+  span.spanId = decodeSpanId(get(kSpanId), sub(kSpanId));
+  span.traceFlags = decodeTraceFlags(get(kTraceFlags), sub(kTraceFlags));
+  span.traceState = decodeTraceState(get(kTraceState), sub(kTraceState));
+  if (present[kParentSpanId] && members[kParentSpanId].type() != element_type::NULL_VALUE) {
+    span.parentSpanId = decodeSpanId(members[kParentSpanId], sub(kParentSpanId));
+  }
+  {
+    Path p = sub(kResource);
+    auto ro = asObject(get(kResource), p);
+    span.resource.attributes =
+        decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")));
+  }
+  span.instrumentationScope = decodeScope(get(kScope), sub(kScope));
+  span.name = std::string(asStringView(get(kName), sub(kName)));
+  {
+    std::string_view kindText = asStringView(get(kKind), sub(kKind));
+    auto kind = spanKindFromText(kindText);
+    if (!kind) {
+      fail(TelemetryJsonError::Kind::dataCorrupted, sub(kKind),
+           fmt::format("Cannot initialize TelemetrySpanKind from invalid String value {}", kindText));
+    }
+    span.kind = *kind;
+  }
+  span.startTime = asDouble(get(kStartTime), sub(kStartTime));
+  span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes));
+  {
+    Path p = sub(kEvents);
+    auto a = asArray(get(kEvents), p);
+    span.events.reserve(a.size());
+    std::size_t i = 0;
+    for (element item : a) {
+      Path ip = p.child(i++);
+      auto eo = asObject(item, ip);
+      TelemetrySpan::Event event;
+      event.timestamp = asDouble(required(eo, ip, "timestamp"), ip.child(std::string_view("timestamp")));
+      event.name = std::string(asStringView(required(eo, ip, "name"), ip.child(std::string_view("name"))));
+      event.attributes = decodeAttributes(required(eo, ip, "attributes"), ip.child(std::string_view("attributes")));
+      span.events.push_back(std::move(event));
+    }
+  }
+  {
+    Path p = sub(kLinks);
+    auto a = asArray(get(kLinks), p);
+    span.links.reserve(a.size());
+    std::size_t i = 0;
+    for (element item : a) {
+      Path ip = p.child(i++);
+      auto lo = asObject(item, ip);
+      TelemetrySpan::Link link;
+      link.context = decodeSpanContext(required(lo, ip, "context"), ip.child(std::string_view("context")));
+      link.attributes = decodeAttributes(required(lo, ip, "attributes"), ip.child(std::string_view("attributes")));
+      span.links.push_back(std::move(link));
+    }
+  }
+  span.status = decodeStatus(get(kStatus), sub(kStatus));
+  span.endTime = asDouble(get(kEndTime), sub(kEndTime));
+  span.hasRemoteParent = asBool(get(kHasRemoteParent), sub(kHasRemoteParent));
+  span.hasEnded = asBool(get(kHasEnded), sub(kHasEnded));
+  span.totalRecordedEvents = asInt64(get(kTotalRecordedEvents), sub(kTotalRecordedEvents));
+  span.totalRecordedLinks = asInt64(get(kTotalRecordedLinks), sub(kTotalRecordedLinks));
+  span.totalAttributeCount = asInt64(get(kTotalAttributeCount), sub(kTotalAttributeCount));
+  return span;
+}
+
+void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySpan>& out) {
+  auto a = asArray(e, path);
+  out.reserve(out.size() + a.size());
+  std::size_t i = 0;
+  for (element item : a) out.push_back(decodeSpan(item, path.child(i++)));
+}
+
+// Parses a JSON text that has no padding of its own.
+template <typename T, typename F>
+std::expected<T, TelemetryJsonError> parseAndDecode(std::string_view json, F&& decode) {
+  simdjson::padded_string padded(json.data(), json.size());
+  simdjson::dom::parser scratch(0);
+  auto root = detail::parsePadded(padded.data(), padded.size(), scratch);
+  if (!root) return std::unexpected(root.error());
+  try {
+    return decode(*root);
+  } catch (const DecodeFailure& failure) {
+    return std::unexpected(failure.error);
+  }
+}
+
+bool isFiniteAttributes(const TelemetryAttributes& attributes);
+
+bool isFiniteValue(const TelemetryAttributeValue& value) {
+  if (auto d = value.asDouble()) return std::isfinite(*d);
+  if (auto a = value.asDoubleArray()) {
+    for (double d : *a) {
+      if (!std::isfinite(d)) return false;
+    }
+    return true;
+  }
+  if (auto a = value.asArray()) {
+    for (const auto& v : a->values) {
+      if (!isFiniteValue(v)) return false;
+    }
+    return true;
+  }
+  if (auto s = value.asSet()) return isFiniteAttributes(s->labels);
+  return true;
+}
+
+bool isFiniteAttributes(const TelemetryAttributes& attributes) {
+  for (const auto& [key, value] : attributes) {
+    if (!isFiniteValue(value)) return false;
+  }
+  return true;
+}
+
+bool isFiniteSpan(const TelemetrySpan& span) {
+  if (!std::isfinite(span.startTime) || !std::isfinite(span.endTime)) return false;
+  if (!isFiniteAttributes(span.attributes) || !isFiniteAttributes(span.resource.attributes)) return false;
+  if (span.instrumentationScope.attributes && !isFiniteAttributes(*span.instrumentationScope.attributes)) {
+    return false;
+  }
+  for (const auto& event : span.events) {
+    if (!std::isfinite(event.timestamp) || !isFiniteAttributes(event.attributes)) return false;
+  }
+  for (const auto& link : span.links) {
+    if (!isFiniteAttributes(link.attributes)) return false;
+  }
+  return true;
+}
+
+void writeDouble(JsonWriter& w, double d) { (void)w.value(d); }
+
+void writeAttributes(JsonWriter& w, const TelemetryAttributes& attributes);
+
+void writeAttributeValue(JsonWriter& w, const TelemetryAttributeValue& value) {
+  using Kind = TelemetryAttributeValue::Kind;
+  w.beginObject();
+  w.key(value.caseName());
+  w.beginObject();
+  w.key("_0");
+  const auto& s = value.storage;
+  switch (value.kind()) {
+    case Kind::string: w.value(std::string_view(std::get<std::string>(s))); break;
+    case Kind::boolValue: w.value(std::get<bool>(s)); break;
+    case Kind::intValue: w.value(std::get<std::int64_t>(s)); break;
+    case Kind::doubleValue: writeDouble(w, std::get<double>(s)); break;
+    case Kind::stringArray:
+      w.beginArray();
+      for (const auto& e : std::get<std::vector<std::string>>(s)) w.value(std::string_view(e));
+      w.endArray();
+      break;
+    case Kind::boolArray:
+      w.beginArray();
+      for (bool e : std::get<std::vector<bool>>(s)) w.value(e);
+      w.endArray();
+      break;
+    case Kind::intArray:
+      w.beginArray();
+      for (std::int64_t e : std::get<std::vector<std::int64_t>>(s)) w.value(e);
+      w.endArray();
+      break;
+    case Kind::doubleArray:
+      w.beginArray();
+      for (double e : std::get<std::vector<double>>(s)) writeDouble(w, e);
+      w.endArray();
+      break;
+    case Kind::array:
+      w.beginObject();
+      w.key("values");
+      w.beginArray();
+      for (const auto& e : std::get<TelemetryAttributeArray>(s).values) writeAttributeValue(w, e);
+      w.endArray();
+      w.endObject();
+      break;
+    case Kind::set:
+      w.beginObject();
+      w.key("labels");
+      writeAttributes(w, std::get<TelemetryAttributeSet>(s).labels);
+      w.endObject();
+      break;
+  }
+  w.endObject();
+  w.endObject();
+}
+
+void writeAttributes(JsonWriter& w, const TelemetryAttributes& attributes) {
+  w.beginObject();
+  for (const auto& [key, value] : attributes) {
+    w.key(key);
+    writeAttributeValue(w, value);
+  }
+  w.endObject();
+}
+
+void writeTraceId(JsonWriter& w, const TelemetryTraceId& id) {
+  w.beginObject();
+  w.key("idHi");
+  w.value(id.idHi);
+  w.key("idLo");
+  w.value(id.idLo);
+  w.endObject();
+}
+
+void writeSpanId(JsonWriter& w, const TelemetrySpanId& id) {
+  w.beginObject();
+  w.key("id");
+  w.value(id.id);
+  w.endObject();
+}
+
+void writeTraceFlags(JsonWriter& w, const TelemetryTraceFlags& flags) {
+  w.beginObject();
+  w.key("options");
+  w.value(static_cast<int>(flags.options));
+  w.endObject();
+}
+
+void writeTraceState(JsonWriter& w, const TelemetryTraceState& state) {
+  w.beginObject();
+  w.key("entries");
+  w.beginArray();
+  for (const auto& entry : state.entries) {
+    w.beginObject();
+    w.key("key");
+    w.value(std::string_view(entry.key));
+    w.key("value");
+    w.value(std::string_view(entry.value));
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
+void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
+  w.beginObject();
+  w.key("traceId");
+  writeTraceId(w, span.traceId);
+  w.key("spanId");
+  writeSpanId(w, span.spanId);
+  w.key("traceFlags");
+  writeTraceFlags(w, span.traceFlags);
+  w.key("traceState");
+  writeTraceState(w, span.traceState);
+  if (span.parentSpanId) {
+    w.key("parentSpanId");
+    writeSpanId(w, *span.parentSpanId);
+  }
+  w.key("resource");
+  w.beginObject();
+  w.key("attributes");
+  writeAttributes(w, span.resource.attributes);
+  w.endObject();
+  w.key("instrumentationScope");
+  w.beginObject();
+  w.key("name");
+  w.value(std::string_view(span.instrumentationScope.name));
+  if (span.instrumentationScope.version) {
+    w.key("version");
+    w.value(std::string_view(*span.instrumentationScope.version));
+  }
+  if (span.instrumentationScope.schemaUrl) {
+    w.key("schemaUrl");
+    w.value(std::string_view(*span.instrumentationScope.schemaUrl));
+  }
+  if (span.instrumentationScope.attributes) {
+    w.key("attributes");
+    writeAttributes(w, *span.instrumentationScope.attributes);
+  }
+  w.endObject();
+  w.key("name");
+  w.value(std::string_view(span.name));
+  w.key("kind");
+  w.value(spanKindText(span.kind));
+  w.key("startTime");
+  writeDouble(w, span.startTime);
+  w.key("attributes");
+  writeAttributes(w, span.attributes);
+  w.key("events");
+  w.beginArray();
+  for (const auto& event : span.events) {
+    w.beginObject();
+    w.key("timestamp");
+    writeDouble(w, event.timestamp);
+    w.key("name");
+    w.value(std::string_view(event.name));
+    w.key("attributes");
+    writeAttributes(w, event.attributes);
+    w.endObject();
+  }
+  w.endArray();
+  w.key("links");
+  w.beginArray();
+  for (const auto& link : span.links) {
+    w.beginObject();
+    w.key("context");
+    w.beginObject();
+    w.key("traceId");
+    writeTraceId(w, link.context.traceId);
+    w.key("spanId");
+    writeSpanId(w, link.context.spanId);
+    w.key("traceFlags");
+    writeTraceFlags(w, link.context.traceFlags);
+    w.key("traceState");
+    writeTraceState(w, link.context.traceState);
+    w.key("isRemote");
+    w.value(link.context.isRemote);
+    w.endObject();
+    w.key("attributes");
+    writeAttributes(w, link.attributes);
+    w.endObject();
+  }
+  w.endArray();
+  w.key("status");
+  w.beginObject();
+  w.key(span.status.caseName());
+  w.beginObject();
+  if (span.status.isError()) {
+    w.key("description");
+    w.value(std::string_view(span.status.description));
+  }
+  w.endObject();
+  w.endObject();
+  w.key("endTime");
+  writeDouble(w, span.endTime);
+  w.key("hasRemoteParent");
+  w.value(span.hasRemoteParent);
+  w.key("hasEnded");
+  w.value(span.hasEnded);
+  w.key("totalRecordedEvents");
+  w.value(span.totalRecordedEvents);
+  w.key("totalRecordedLinks");
+  w.value(span.totalRecordedLinks);
+  w.key("totalAttributeCount");
+  w.value(span.totalAttributeCount);
+  w.endObject();
+}
+
+}  // namespace
+
+namespace detail {
+
+TelemetryJsonError malformedJsonError(simdjson::error_code code) {
+  return TelemetryJsonError{TelemetryJsonError::Kind::dataCorrupted, {},
+                            fmt::format("The given data was not valid JSON. ({})", simdjson::error_message(code))};
+}
+
+std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char* data, std::size_t length,
+                                                                       simdjson::dom::parser& scratch) {
+  // Small documents (nearly every trace file) reuse one parser per thread; its buffers stay small.
+  constexpr std::size_t kReuseLimit = 4u << 20;
+  thread_local simdjson::dom::parser reusable;
+  simdjson::dom::parser& parser = length <= kReuseLimit ? reusable : scratch;
+  if (parser.capacity() < length) {
+    if (auto error = parser.allocate(length)) return std::unexpected(malformedJsonError(error));
+  }
+  element root;
+  if (auto error = parser.parse(data, length, false).get(root)) return std::unexpected(malformedJsonError(error));
+  return root;
+}
+
+std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector<TelemetrySpan>& out) {
+  try {
+    Path path;
+    auto runs = asArray(root, path);
+    std::size_t i = 0;
+    for (element run : runs) {
+      Path p = path.child(i++);
+      if (run.type() == element_type::NULL_VALUE) continue;
+      decodeSpanArray(run, p, out);
+    }
+    return {};
+  } catch (const DecodeFailure& failure) {
+    return std::unexpected(failure.error);
+  }
+}
+
+}  // namespace detail
+
+std::expected<TelemetrySpan, TelemetryJsonError> decodeTelemetrySpan(std::string_view json) {
+  return parseAndDecode<TelemetrySpan>(json, [](const element& root) { return decodeSpan(root, Path{}); });
+}
+
+std::expected<std::vector<TelemetrySpan>, TelemetryJsonError> decodeTelemetrySpans(std::string_view json) {
+  return parseAndDecode<std::vector<TelemetrySpan>>(json, [](const element& root) {
+    std::vector<TelemetrySpan> out;
+    decodeSpanArray(root, Path{}, out);
+    return out;
+  });
+}
+
+std::expected<TelemetryAttributeValue, TelemetryJsonError> decodeTelemetryAttributeValue(std::string_view json) {
+  return parseAndDecode<TelemetryAttributeValue>(
+      json, [](const element& root) { return decodeAttributeValue(root, Path{}); });
+}
+
+std::expected<TelemetryAttributes, TelemetryJsonError> decodeTelemetryAttributes(std::string_view json) {
+  return parseAndDecode<TelemetryAttributes>(json,
+                                             [](const element& root) { return decodeAttributes(root, Path{}); });
+}
+
+bool encodeTelemetrySpan(JsonWriter& writer, const TelemetrySpan& span) {
+  if (!isFiniteSpan(span)) return false;
+  writeSpan(writer, span);
+  return true;
+}
+
+bool encodeTelemetryAttributes(JsonWriter& writer, const TelemetryAttributes& attributes) {
+  if (!isFiniteAttributes(attributes)) return false;
+  writeAttributes(writer, attributes);
+  return true;
+}
+
+bool encodeTelemetryAttributeValue(JsonWriter& writer, const TelemetryAttributeValue& value) {
+  if (!isFiniteValue(value)) return false;
+  writeAttributeValue(writer, value);
+  return true;
+}
+
+std::optional<std::string> encodeTelemetrySpan(const TelemetrySpan& span) {
+  JsonWriter writer;
+  if (!encodeTelemetrySpan(writer, span)) return std::nullopt;
+  return writer.take();
+}
+
+std::optional<std::string> encodeTelemetrySpans(const std::vector<TelemetrySpan>& spans) {
+  for (const auto& span : spans) {
+    if (!isFiniteSpan(span)) return std::nullopt;
+  }
+  JsonWriter writer;
+  writer.beginArray();
+  for (const auto& span : spans) writeSpan(writer, span);
+  writer.endArray();
+  return writer.take();
+}
+
+std::optional<std::string> encodeTraceFileRun(const std::vector<TelemetrySpan>& spans) {
+  auto json = encodeTelemetrySpans(spans);
+  if (!json) return std::nullopt;
+  json->push_back(',');
+  return json;
+}
+
+}  // namespace zolva::tracekit

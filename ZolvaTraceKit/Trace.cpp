@@ -1,0 +1,102 @@
+#include "ZolvaTraceKit/Trace.h"
+
+#include <algorithm>
+
+#include "Platform/Foundation/NumberText.h"
+#include "Platform/Foundation/Unicode.h"
+
+namespace zolva::tracekit {
+
+std::string_view description(TraceModelError error) {
+  switch (error) {
+    case TraceModelError::emptySpans: return "emptySpans";
+    case TraceModelError::invalidFileName: return "invalidFileName";
+    case TraceModelError::mismatchedTraceIds: return "mismatchedTraceIds";
+    case TraceModelError::duplicateSpanIds: return "duplicateSpanIds";
+  }
+  return "invalidFileName";
+}
+
+std::optional<TelemetryDate> TraceFileNameParser::timestamp(std::string_view name) {
+  // The leading run of numeric characters must be ASCII digits only. Scan the ASCII digits, then look
+  // at what ends the run: another numeric character (any script) or a mark that joins the last digit
+  // into a non-ASCII character both make the run unreadable.
+  std::size_t end = 0;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == 0) return std::nullopt;
+  if (end < name.size() && static_cast<unsigned char>(name[end]) >= 0x80) {
+    std::size_t pos = end;
+    auto cp = platform::foundation::decodeUtf8(name, pos);
+    if (cp) {
+      if (platform::foundation::hasNumericType(*cp)) return std::nullopt;
+      if (platform::foundation::graphemeCount(name.substr(0, pos)) ==
+          platform::foundation::graphemeCount(name.substr(0, end))) {
+        return std::nullopt;
+      }
+    }
+  }
+  auto millis = platform::foundation::parseUInt64(name.substr(0, end));
+  if (!millis) return std::nullopt;
+  return static_cast<double>(*millis) / 1000.0;
+}
+
+std::vector<TelemetrySpan> TraceSpanList::toVector() const {
+  std::vector<TelemetrySpan> out;
+  out.reserve(count_);
+  for (std::size_t i = 0; i < count_; ++i) out.push_back(*items_[i]);
+  return out;
+}
+
+std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vector<TelemetrySpan> spans) {
+  if (spans.empty()) return std::unexpected(TraceModelError::emptySpans);
+  auto timestamp = TraceFileNameParser::timestamp(fileName);
+  if (!timestamp) return std::unexpected(TraceModelError::invalidFileName);
+  const TelemetryTraceId traceID = spans.front().traceId;
+  for (const auto& span : spans) {
+    if (span.traceId != traceID) return std::unexpected(TraceModelError::mismatchedTraceIds);
+  }
+  {
+    // A sorted copy of the ids finds a repeat without a node per span.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(spans.size());
+    for (const auto& span : spans) ids.push_back(span.spanId.id);
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
+      return std::unexpected(TraceModelError::duplicateSpanIds);
+    }
+  }
+
+  auto storage = std::make_shared<Storage>();
+  storage->id = std::move(fileName);
+  storage->fileTimestamp = *timestamp;
+  storage->traceID = traceID;
+  storage->spans = std::move(spans);
+  const auto& all = storage->spans;
+
+  storage->given.reserve(all.size());
+  for (const auto& span : all) storage->given.push_back(&span);
+  storage->ordered = storage->given;
+  std::stable_sort(storage->ordered.begin(), storage->ordered.end(),
+                   [](const TelemetrySpan* a, const TelemetrySpan* b) {
+                     if (a->startTime < b->startTime) return true;
+                     return a->startTime == b->startTime && a->endTime < b->endTime;
+                   });
+
+  double start = storage->ordered.front()->startTime;
+  double end = storage->ordered.front()->endTime;
+  bool hasError = false;
+  for (const TelemetrySpan* span : storage->ordered) {
+    start = std::min(start, span->startTime);
+    end = std::max(end, span->endTime);
+    if (!span->parentSpanId) storage->roots.push_back(span);
+    if (span->status.isError()) hasError = true;
+  }
+  storage->startTime = start;
+  storage->endTime = end;
+  storage->duration = end - start;
+  storage->hasError = hasError;
+  storage->displayName = storage->roots.empty() ? storage->ordered.front()->name : storage->roots.front()->name;
+  return Trace(std::move(storage));
+}
+
+}  // namespace zolva::tracekit

@@ -1,0 +1,153 @@
+#include "ZolvaTraceKit/TraceFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform/Foundation/NumberText.h"
+
+namespace zolva::tracekit {
+
+namespace fs = std::filesystem;
+
+std::string fileUrlText(const fs::path& path) {
+  std::string absolute = path.is_absolute() ? path.string() : (fs::current_path() / path).string();
+  std::string out = "file://";
+  out.reserve(out.size() + absolute.size());
+  constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:@/";
+  for (unsigned char c : absolute) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        kAllowed.find(static_cast<char>(c)) != std::string_view::npos) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += fmt::format("%{:02X}", static_cast<unsigned>(c));
+    }
+  }
+  return out;
+}
+
+fs::path TraceFileLocator::defaultTracesDirectoryURL() {
+  fs::path caches;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+    caches = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    caches = fs::path(home) / ".cache";
+  } else {
+    std::error_code ec;
+    caches = fs::temp_directory_path(ec);
+    if (ec) caches = "/tmp";
+  }
+  return caches / "opentelemetry" / "zolva" / "traces";
+}
+
+std::optional<TelemetryDate> TraceFileLocator::traceFileNameTimestamp(std::string_view name) {
+  bool negative = false;
+  if (!name.empty() && (name.front() == '+' || name.front() == '-')) {
+    negative = name.front() == '-';
+    name.remove_prefix(1);
+  }
+  if (name.empty()) return std::nullopt;
+  auto value = platform::foundation::parseUInt64(name);
+  if (!value) return std::nullopt;
+  if (negative && *value != 0) return std::nullopt;
+  return static_cast<double>(*value) / 1000.0;
+}
+
+std::expected<std::vector<TraceFileReference>, std::error_code> TraceFileLocator::listTraceFiles() const {
+  std::error_code ec;
+  if (!fs::exists(tracesDirectoryURL, ec)) {
+    if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+      return std::vector<TraceFileReference>{};
+    }
+    return std::unexpected(ec);
+  }
+  fs::directory_iterator it(tracesDirectoryURL, ec);
+  if (ec) return std::unexpected(ec);
+  std::vector<TraceFileReference> references;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    auto timestamp = traceFileNameTimestamp(name);
+    if (!timestamp) continue;
+    references.push_back(TraceFileReference{it->path(), std::move(name), *timestamp});
+  }
+  if (ec) return std::unexpected(ec);
+  std::stable_sort(references.begin(), references.end(),
+                   [](const TraceFileReference& a, const TraceFileReference& b) { return a.timestamp < b.timestamp; });
+  return references;
+}
+
+std::string TraceFileError::description() const {
+  switch (kind) {
+    case Kind::fileMissing: return fmt::format("fileMissing({})", fileUrlText(url));
+    case Kind::fileTooLarge:
+      return fmt::format("fileTooLarge({}, actualBytes: {}, maxBytes: {})", fileUrlText(url), actualBytes, maxBytes);
+    case Kind::readFailed: return fmt::format("readFailed({})", fileUrlText(url));
+  }
+  return fmt::format("readFailed({})", fileUrlText(url));
+}
+
+namespace {
+
+// Closes the descriptor on every path out of read().
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::expected<std::string, TraceFileError> TraceFileReader::read(const TraceFileReference& file) const {
+  const fs::path& path = file.url;
+  // Non-blocking open so that a FIFO never stalls us; whatever is not a regular file is refused below
+  // before a byte is read.
+  FileDescriptor f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (f.fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::unexpected(TraceFileError::fileMissing(path));
+    // A folder cannot be opened for reading on some systems; anything else is a read failure.
+    return std::unexpected(TraceFileError::readFailed(path));
+  }
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return std::unexpected(TraceFileError::readFailed(path));
+  const std::int64_t cap = std::max<std::int64_t>(maxFileSizeBytes, 0);
+  const std::int64_t size = static_cast<std::int64_t>(st.st_size);
+  // A folder's size says nothing about content (and differs between file systems), so the type is
+  // checked before the size.
+  if (!S_ISREG(st.st_mode)) return std::unexpected(TraceFileError::readFailed(path));
+  if (size > maxFileSizeBytes) return std::unexpected(TraceFileError::fileTooLarge(path, size, maxFileSizeBytes));
+
+  // Read at most cap + 1 bytes: one byte beyond the cap proves the file grew past it.
+  std::string bytes;
+  const std::size_t limit = static_cast<std::size_t>(cap) + 1;
+  bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit));
+  std::size_t filled = 0;
+  while (true) {
+    if (filled == bytes.size()) {
+      if (bytes.size() >= limit) break;
+      bytes.resize(std::min<std::size_t>(std::max<std::size_t>(bytes.size() * 2, 4096), limit));
+    }
+    ssize_t n = ::read(f.fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(TraceFileError::readFailed(path));
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  if (static_cast<std::int64_t>(filled) > maxFileSizeBytes) {
+    struct stat now {};
+    std::int64_t actual = static_cast<std::int64_t>(filled);
+    if (::fstat(f.fd, &now) == 0) actual = std::max<std::int64_t>(actual, static_cast<std::int64_t>(now.st_size));
+    return std::unexpected(TraceFileError::fileTooLarge(path, actual, maxFileSizeBytes));
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace zolva::tracekit

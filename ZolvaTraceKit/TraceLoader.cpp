@@ -1,0 +1,79 @@
+#include "ZolvaTraceKit/TraceLoader.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace zolva::tracekit {
+
+std::string description(const TraceLoadError& error) {
+  struct Visitor {
+    std::string operator()(const TraceFileError& e) const { return e.description(); }
+    std::string operator()(const TraceDecodingError& e) const { return e.description(); }
+    std::string operator()(TraceModelError e) const { return std::string(tracekit::description(e)); }
+  };
+  return std::visit(Visitor{}, error);
+}
+
+std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailures(
+    std::optional<std::int64_t> maxFiles) const {
+  auto listed = locator.listTraceFiles();
+  if (!listed) return std::unexpected(listed.error());
+  const std::vector<TraceFileReference>& files = *listed;
+
+  std::size_t first = 0;
+  if (maxFiles) {
+    const auto keep = static_cast<std::size_t>(std::max<std::int64_t>(0, *maxFiles));
+    first = files.size() > keep ? files.size() - keep : 0;
+  }
+
+  TraceLoadResult result;
+  result.totalFileCount = static_cast<std::int64_t>(files.size());
+  result.loadedFileCount = static_cast<std::int64_t>(files.size() - first);
+
+  for (std::size_t i = first; i < files.size(); ++i) {
+    const TraceFileReference& file = files[i];
+    std::vector<TelemetrySpan> spans;
+    {
+      // The bytes go out of scope before the next file is read.
+      auto bytes = reader.read(file);
+      if (!bytes) {
+        result.failures.push_back(TraceLoadFailure{file.url, bytes.error()});
+        continue;
+      }
+      auto decoded = decoder.decodeSpans(*bytes);
+      if (!decoded) {
+        result.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
+        continue;
+      }
+      spans = std::move(*decoded);
+    }
+    if (spans.empty()) continue;
+
+    // Group by trace id, keeping file order within a group and first appearance across groups.
+    std::vector<std::vector<TelemetrySpan>> groups;
+    std::unordered_map<TelemetryTraceId, std::size_t> groupIndex;
+    for (auto& span : spans) {
+      auto [it, inserted] = groupIndex.try_emplace(span.traceId, groups.size());
+      if (inserted) groups.emplace_back();
+      groups[it->second].push_back(std::move(span));
+    }
+    for (auto& group : groups) {
+      std::string name = file.fileName + "-" + group.front().traceId.text();
+      auto trace = Trace::make(std::move(name), std::move(group));
+      if (trace) {
+        result.traces.push_back(std::move(*trace));
+      } else {
+        result.failures.push_back(TraceLoadFailure{file.url, trace.error()});
+      }
+    }
+  }
+  return result;
+}
+
+std::expected<std::vector<Trace>, std::error_code> TraceLoader::loadTraces() const {
+  auto result = loadTracesWithFailures(std::nullopt);
+  if (!result) return std::unexpected(result.error());
+  return std::move(result->traces);
+}
+
+}  // namespace zolva::tracekit

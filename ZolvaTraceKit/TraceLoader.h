@@ -1,0 +1,55 @@
+#pragma once
+
+// Loads the newest trace files of the traces folder into traces, collecting per file what failed.
+// Runs entirely on the caller's thread and keeps no state between calls.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "ZolvaTraceKit/Trace.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFiles.h"
+
+namespace zolva::tracekit {
+
+// What one trace file (or one trace id in it) gave instead of a trace.
+using TraceLoadError = std::variant<TraceFileError, TraceDecodingError, TraceModelError>;
+
+// The error's text form: TraceFileError / TraceDecodingError description, or the model error's case name.
+std::string description(const TraceLoadError& error);
+
+struct TraceLoadFailure {
+  std::filesystem::path file;
+  TraceLoadError error;
+
+  friend bool operator==(const TraceLoadFailure&, const TraceLoadFailure&) = default;
+};
+
+struct TraceLoadResult {
+  std::vector<Trace> traces;
+  std::vector<TraceLoadFailure> failures;
+  std::int64_t loadedFileCount = 0;  // files the load attempted
+  std::int64_t totalFileCount = 0;   // files the folder listed
+};
+
+struct TraceLoader {
+  TraceFileLocator locator;
+  TraceFileReader reader;
+  TraceDecoder decoder;
+
+  // Loads the newest max(0, maxFiles) files (all when absent), oldest first. Within a file, traces
+  // come in the order their trace ids first appear. Fails only when the folder cannot be listed.
+  std::expected<TraceLoadResult, std::error_code> loadTracesWithFailures(
+      std::optional<std::int64_t> maxFiles = std::nullopt) const;
+
+  // The traces of every file, failures dropped.
+  std::expected<std::vector<Trace>, std::error_code> loadTraces() const;
+};
+
+}  // namespace zolva::tracekit
