@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform::foundation {
@@ -45,6 +47,18 @@ public:
   void value(std::uint64_t number);
   void value(int number);
   [[nodiscard]] bool value(double number);
+
+  // Other integer types (unsigned, long long, size_t...) widen to 64 bits.
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
+  void value(T number) {
+    if constexpr (std::is_signed_v<T>) {
+      value(static_cast<std::int64_t>(number));
+    } else {
+      value(static_cast<std::uint64_t>(number));
+    }
+  }
   void null();
 
   // Inserts already-encoded JSON as one value.

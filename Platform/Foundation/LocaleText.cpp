@@ -2,14 +2,18 @@
 
 #include <unicode/locid.h>
 #include <unicode/measunit.h>
+#include <unicode/coll.h>
 #include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace platform::foundation {
 
@@ -80,6 +84,89 @@ std::string formatDate(Date date, std::string_view icuPattern, std::string_view 
   icu::UnicodeString out;
   formatter.format(unixSecondsFromDate(date) * 1000.0, out);
   return toUtf8(out);
+}
+
+namespace {
+
+// ICU formatters and collators are costly to build; each thread keeps one per locale and style.
+icu::RelativeDateTimeFormatter* relativeFormatter(RelativeUnitsStyle style, std::string_view locale) {
+  thread_local std::map<std::string, std::unique_ptr<icu::RelativeDateTimeFormatter>> cache;
+  const std::string key = std::string(locale) + "|" + std::to_string(static_cast<int>(style));
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    UDateRelativeDateTimeFormatterStyle icuStyle = UDAT_STYLE_NARROW;
+    if (style == RelativeUnitsStyle::full) icuStyle = UDAT_STYLE_LONG;
+    if (style == RelativeUnitsStyle::shortUnits) icuStyle = UDAT_STYLE_SHORT;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+        icu::Locale(std::string(locale).c_str()), nullptr, icuStyle, UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) formatter.reset();
+    it = cache.emplace(key, std::move(formatter)).first;
+  }
+  return it->second.get();
+}
+
+icu::Collator* caseInsensitiveCollator(std::string_view locale) {
+  thread_local std::map<std::string, std::unique_ptr<icu::Collator>> cache;
+  const std::string key(locale);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(key.c_str()), status));
+    if (U_SUCCESS(status) && collator) {
+      collator->setStrength(icu::Collator::SECONDARY);  // accents count, case does not
+    } else {
+      collator.reset();
+    }
+    it = cache.emplace(key, std::move(collator)).first;
+  }
+  return it->second.get();
+}
+
+}  // namespace
+
+std::string formatRelative(Date date, Date now, RelativeUnitsStyle style, std::string_view locale) {
+  if (!std::isfinite(date) || !std::isfinite(now)) return {};
+  icu::RelativeDateTimeFormatter* formatter = relativeFormatter(style, locale);
+  if (!formatter) return {};
+
+  const double delta = date - now;
+  const double magnitude = std::fabs(delta);
+  constexpr double kMinute = 60, kHour = 3600, kDay = 86400, kWeek = 7 * kDay;
+  constexpr double kMonth = 30.436875 * kDay, kYear = 365.2425 * kDay;
+  URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+  double size = 1;
+  if (magnitude >= kYear) {
+    unit = UDAT_REL_UNIT_YEAR, size = kYear;
+  } else if (magnitude >= kMonth) {
+    unit = UDAT_REL_UNIT_MONTH, size = kMonth;
+  } else if (magnitude >= kWeek) {
+    unit = UDAT_REL_UNIT_WEEK, size = kWeek;
+  } else if (magnitude >= kDay) {
+    unit = UDAT_REL_UNIT_DAY, size = kDay;
+  } else if (magnitude >= kHour) {
+    unit = UDAT_REL_UNIT_HOUR, size = kHour;
+  } else if (magnitude >= kMinute) {
+    unit = UDAT_REL_UNIT_MINUTE, size = kMinute;
+  }
+  double count = std::trunc(delta / size);
+  if (count == 0) count = 0;  // no "-0"; zero reads as "in 0 sec."
+
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString out;
+  formatter->formatNumeric(count, unit, out, status);
+  return U_SUCCESS(status) ? toUtf8(out) : std::string{};
+}
+
+int compareCaseInsensitive(std::string_view a, std::string_view b, std::string_view locale) {
+  icu::Collator* collator = caseInsensitiveCollator(locale);
+  if (!collator) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result = collator->compareUTF8(
+      icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  if (U_FAILURE(status)) return 0;
+  return result == UCOL_LESS ? -1 : (result == UCOL_EQUAL ? 0 : 1);
 }
 
 }  // namespace platform::foundation

@@ -22,4 +22,16 @@ std::string formatPercent(double fraction, int fractionDigits);
 std::string formatDate(Date date, std::string_view icuPattern, std::string_view timeZone = "UTC",
                        std::string_view locale = "en_US_POSIX");
 
+// How a relative time spells its unit: full ("2 hours ago"), short ("2 hr. ago"),
+// abbreviated ("2h ago").
+enum class RelativeUnitsStyle { full, shortUnits, abbreviated };
+
+// The time from `now` to `date` as a count of the largest whole unit that fits (seconds, minutes,
+// hours, days, weeks, months, years), "in 3 min." / "2 hr. ago".
+std::string formatRelative(Date date, Date now, RelativeUnitsStyle style = RelativeUnitsStyle::abbreviated,
+                           std::string_view locale = "en_US");
+
+// Locale-aware comparison that ignores case but not accents (<0, 0, >0).
+int compareCaseInsensitive(std::string_view a, std::string_view b, std::string_view locale = "en_US");
+
 }  // namespace platform::foundation

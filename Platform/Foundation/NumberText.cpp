@@ -99,6 +99,8 @@ std::string formatFixed(double value, int fractionDigits) {
   return fmt::format("{:.{}f}", value, fractionDigits);
 }
 
+std::string formatGeneral(double value) { return fmt::format("{:g}", value); }
+
 namespace {
 // 2^63 is exactly representable; every double below it in magnitude fits in int64.
 constexpr double kTwoPow63 = 9223372036854775808.0;

@@ -26,6 +26,9 @@ std::optional<double> parseDouble(std::string_view text);
 // Locale-free "%.*f" (fractionDigits is clamped to 0...17).
 std::string formatFixed(double value, int fractionDigits);
 
+// Locale-free "%g" (six significant digits, trailing zeros dropped): "0.5", "1e-05", "1e+06".
+std::string formatGeneral(double value);
+
 // True when `value` is finite, integral and within the int64 range.
 bool isFiniteInt64(double value);
 

@@ -217,6 +217,90 @@ std::size_t utf16Length(std::string_view utf8) {
   return count;
 }
 
+std::size_t utf16OffsetFromByte(std::string_view utf8, std::size_t byteOffset) {
+  byteOffset = std::min(byteOffset, utf8.size());
+  std::size_t units = 0;
+  std::size_t pos = 0;
+  while (pos < byteOffset) {
+    std::size_t next = pos;
+    const auto cp = decodeUtf8(utf8, next);
+    if (!cp) next = pos + 1;
+    if (next > byteOffset) break;  // inside a character
+    units += cp && *cp >= 0x10000 ? 2 : 1;
+    pos = next;
+  }
+  return units;
+}
+
+std::size_t byteOffsetFromUtf16(std::string_view utf8, std::size_t utf16Offset) {
+  std::size_t units = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t next = pos;
+    const auto cp = decodeUtf8(utf8, next);
+    if (!cp) next = pos + 1;
+    const std::size_t width = cp && *cp >= 0x10000 ? 2 : 1;
+    if (units + width > utf16Offset) break;
+    units += width;
+    pos = next;
+  }
+  return pos;
+}
+
+std::string_view prefixGraphemes(std::string_view utf8, std::size_t count) {
+  if (count == 0) return utf8.substr(0, 0);
+  Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();
+  if (!breaks.reset(utf8)) return utf8;
+  breaks.iterator->first();
+  int32_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int32_t next = breaks.iterator->next();
+    if (next == icu::BreakIterator::DONE) return utf8;
+    end = next;
+  }
+  return utf8.substr(0, static_cast<std::size_t>(end));
+}
+
+namespace {
+bool inCategories(char32_t cp, uint32_t mask) {
+  if (cp > 0x10FFFF) return false;
+  return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & mask) != 0;
+}
+}  // namespace
+
+bool isLetter(char32_t cp) { return inCategories(cp, U_GC_L_MASK); }
+bool isDecimalDigit(char32_t cp) { return inCategories(cp, U_GC_ND_MASK); }
+bool isAlphanumeric(char32_t cp) { return inCategories(cp, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
+bool isPunctuation(char32_t cp) { return inCategories(cp, U_GC_P_MASK); }
+bool isSymbol(char32_t cp) { return inCategories(cp, U_GC_S_MASK); }
+
+std::string caseFolded(std::string_view utf8) {
+  if (isAscii(utf8)) return lowercased(utf8);
+  icu::UnicodeString s = fromUtf8(nfc(utf8));
+  s.foldCase(U_FOLD_CASE_DEFAULT);
+  // Folding can leave decomposed sequences behind, so compose again.
+  return nfc(toUtf8(s));
+}
+
+bool containsCaseInsensitive(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return true;
+  const std::string h = caseFolded(haystack);
+  const std::string n = caseFolded(needle);
+  std::size_t at = h.find(n);
+  if (isAscii(h) && isAscii(n)) return at != std::string::npos;
+  // A match must start and end on character boundaries: "e" is not inside "e" + a combining mark.
+  Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();
+  if (!breaks.reset(h)) return at != std::string::npos;
+  while (at != std::string::npos) {
+    if (breaks.iterator->isBoundary(static_cast<int32_t>(at)) &&
+        breaks.iterator->isBoundary(static_cast<int32_t>(at + n.size()))) {
+      return true;
+    }
+    at = h.find(n, at + 1);
+  }
+  return false;
+}
+
 std::string lowercased(std::string_view utf8) {
   if (isAscii(utf8)) {
     std::string out(utf8);

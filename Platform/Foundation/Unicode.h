@@ -45,6 +45,30 @@ std::size_t graphemeCount(std::string_view utf8);
 // Length in UTF-16 code units (astral characters count 2).
 std::size_t utf16Length(std::string_view utf8);
 
+// Byte offset <-> UTF-16 offset within `utf8`. Offsets past the end clamp to the end; an offset
+// inside a character (or between the halves of a surrogate pair) moves back to that character's
+// start. Invalid bytes count as one U+FFFD each.
+std::size_t utf16OffsetFromByte(std::string_view utf8, std::size_t byteOffset);
+std::size_t byteOffsetFromUtf16(std::string_view utf8, std::size_t utf16Offset);
+
+// The first `count` user-perceived characters of `utf8` (all of it when it has fewer).
+std::string_view prefixGraphemes(std::string_view utf8, std::size_t count);
+
+// General-category tests: letters (L*), decimal digits (Nd), letters/marks/numbers (L*, M*, N*),
+// punctuation (P*), symbols (S*).
+bool isLetter(char32_t cp);
+bool isDecimalDigit(char32_t cp);
+bool isAlphanumeric(char32_t cp);
+bool isPunctuation(char32_t cp);
+bool isSymbol(char32_t cp);
+
+// Full Unicode case folding of the NFC form, for caseless matching ("Straße" -> "strasse").
+std::string caseFolded(std::string_view utf8);
+
+// True when `needle` occurs in `haystack` ignoring case (full folding, canonical equivalence).
+// The empty needle is contained in every text.
+bool containsCaseInsensitive(std::string_view haystack, std::string_view needle);
+
 // Locale-independent full case mapping ("ß" upper-cases to "SS").
 std::string lowercased(std::string_view utf8);
 std::string uppercased(std::string_view utf8);

@@ -183,3 +183,19 @@ TEST(JsonDocument, ReportsParseErrorsAndTypedLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonWriter, OtherIntegerTypesWiden) {
+  JsonWriter w;
+  w.beginArray();
+  w.value(7u);
+  w.value(std::size_t{8});
+  w.value(-9LL);
+  w.value(std::uint8_t{255});
+  w.value(std::int16_t{-3});
+  w.endArray();
+  EXPECT_EQ(w.str(), "[7,8,-9,255,-3]");
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform::foundation;
 
 namespace {
@@ -36,6 +38,31 @@ TEST(LocaleText, DatesInAFixedZoneAndLocale) {
   EXPECT_EQ(formatDate(d, "yyyy-MM-dd HH:mm", "Europe/Berlin"), "2023-11-14 23:13");
   EXPECT_EQ(formatDate(d, "MMM d, h:mm a", "America/New_York", "en_US"), "Nov 14, 5:13 PM");
   EXPECT_EQ(formatDate(d, "EEEE", "UTC", "de_DE"), "Dienstag");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocaleText, RelativeTimesPickTheLargestWholeUnit) {
+  const Date now = 700000000.0;
+  EXPECT_EQ(formatRelative(now - 30, now, RelativeUnitsStyle::full), "30 seconds ago");
+  EXPECT_EQ(formatRelative(now - 7200, now, RelativeUnitsStyle::full), "2 hours ago");
+  EXPECT_EQ(formatRelative(now + 180, now, RelativeUnitsStyle::full), "in 3 minutes");
+  EXPECT_EQ(formatRelative(now - 3 * 86400, now, RelativeUnitsStyle::full), "3 days ago");
+  EXPECT_EQ(formatRelative(now - 15 * 86400, now, RelativeUnitsStyle::full), "2 weeks ago");
+  EXPECT_EQ(formatRelative(now - 400 * 86400, now, RelativeUnitsStyle::full), "1 year ago");
+  EXPECT_EQ(formatRelative(now - 7200, now, RelativeUnitsStyle::shortUnits), "2 hr. ago");
+  EXPECT_FALSE(formatRelative(now - 7200, now, RelativeUnitsStyle::abbreviated).empty());
+  EXPECT_EQ(formatRelative(std::nan(""), now), "");
+}
+
+TEST(LocaleText, CaseInsensitiveComparisonKeepsAccents) {
+  EXPECT_EQ(compareCaseInsensitive("alpha", "ALPHA"), 0);
+  EXPECT_LT(compareCaseInsensitive("alpha", "Beta"), 0);
+  EXPECT_GT(compareCaseInsensitive("beta", "Alpha"), 0);
+  EXPECT_NE(compareCaseInsensitive("cafe", "caf\xC3\xA9"), 0);
+  EXPECT_EQ(compareCaseInsensitive("CAF\xC3\x89", "cafe\xCC\x81"), 0);
 }
 
 }  // namespace

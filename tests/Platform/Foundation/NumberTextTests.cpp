@@ -109,3 +109,17 @@ TEST(CheckedInt64, RefusesNonFiniteAndOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatGeneral, MatchesPercentG) {
+  EXPECT_EQ(formatGeneral(0.5), "0.5");
+  EXPECT_EQ(formatGeneral(100000.0), "100000");
+  EXPECT_EQ(formatGeneral(1e6), "1e+06");
+  EXPECT_EQ(formatGeneral(0.00001), "1e-05");
+  EXPECT_EQ(formatGeneral(3.14159265), "3.14159");
+  EXPECT_EQ(formatGeneral(2.0), "2");
+  EXPECT_EQ(formatGeneral(std::numeric_limits<double>::infinity()), "inf");
+}
+
+}  // namespace

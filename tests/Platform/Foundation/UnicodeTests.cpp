@@ -158,3 +158,67 @@ TEST(CaseMapping, FullAndLocaleIndependent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utf16Offsets, ConvertBothWaysAndSnapToCharacterStarts) {
+  const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80z";  // a é 😀 z: bytes 0,1,3,7; UTF-16 0,1,2,4
+  EXPECT_EQ(utf16OffsetFromByte(text, 0), 0u);
+  EXPECT_EQ(utf16OffsetFromByte(text, 1), 1u);
+  EXPECT_EQ(utf16OffsetFromByte(text, 2), 1u);  // inside é
+  EXPECT_EQ(utf16OffsetFromByte(text, 3), 2u);
+  EXPECT_EQ(utf16OffsetFromByte(text, 7), 4u);
+  EXPECT_EQ(utf16OffsetFromByte(text, 8), 5u);
+  EXPECT_EQ(utf16OffsetFromByte(text, 100), 5u);
+
+  EXPECT_EQ(byteOffsetFromUtf16(text, 0), 0u);
+  EXPECT_EQ(byteOffsetFromUtf16(text, 2), 3u);
+  EXPECT_EQ(byteOffsetFromUtf16(text, 3), 3u);  // between the halves of the pair
+  EXPECT_EQ(byteOffsetFromUtf16(text, 4), 7u);
+  EXPECT_EQ(byteOffsetFromUtf16(text, 5), 8u);
+  EXPECT_EQ(byteOffsetFromUtf16(text, 99), 8u);
+}
+
+TEST(PrefixGraphemes, WholeCharacters) {
+  const std::string text = "e\xCC\x81" "b\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "c";
+  EXPECT_EQ(prefixGraphemes(text, 0), "");
+  EXPECT_EQ(prefixGraphemes(text, 1), "e\xCC\x81");
+  EXPECT_EQ(prefixGraphemes(text, 3), "e\xCC\x81" "b\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+  EXPECT_EQ(prefixGraphemes(text, 4), text);
+  EXPECT_EQ(prefixGraphemes(text, 40), text);
+  EXPECT_EQ(prefixGraphemes("abc", 2), "ab");
+}
+
+TEST(CharacterProperties, GeneralCategories) {
+  EXPECT_TRUE(isLetter(U'a'));
+  EXPECT_TRUE(isLetter(U'\u00E9'));
+  EXPECT_TRUE(isLetter(U'\u4E2D'));
+  EXPECT_FALSE(isLetter(U'1'));
+  EXPECT_TRUE(isDecimalDigit(U'7'));
+  EXPECT_TRUE(isDecimalDigit(U'\u0663'));
+  EXPECT_FALSE(isDecimalDigit(U'\u00B2'));  // superscript: numeric, not a decimal digit
+  EXPECT_TRUE(isAlphanumeric(U'\u0301'));    // marks count
+  EXPECT_TRUE(isAlphanumeric(U'\u00BD'));
+  EXPECT_FALSE(isAlphanumeric(U'-'));
+  EXPECT_TRUE(isPunctuation(U'-'));
+  EXPECT_TRUE(isPunctuation(U'\u201C'));
+  EXPECT_FALSE(isPunctuation(U'+'));
+  EXPECT_TRUE(isSymbol(U'+'));
+  EXPECT_TRUE(isSymbol(U'\u20AC'));
+  EXPECT_FALSE(isSymbol(char32_t{0x110000}));
+}
+
+TEST(CaseInsensitive, FoldingAndContainment) {
+  EXPECT_EQ(caseFolded("HeLLo"), "hello");
+  EXPECT_EQ(caseFolded("Stra\xC3\x9F" "e"), "strasse");
+  EXPECT_EQ(caseFolded("\xC3\x89"), "\xC3\xA9");
+  EXPECT_TRUE(containsCaseInsensitive("Evaluation FAILED", "eval"));
+  EXPECT_TRUE(containsCaseInsensitive("anything", ""));
+  EXPECT_FALSE(containsCaseInsensitive("", "a"));
+  EXPECT_TRUE(containsCaseInsensitive("GROSSE", "gro\xC3\x9F"));
+  EXPECT_TRUE(containsCaseInsensitive("Caf\xC3\x89", "cafe\xCC\x81"));
+  EXPECT_FALSE(containsCaseInsensitive("caf\xC3\xA9", "cafe"));      // accents count
+  EXPECT_FALSE(containsCaseInsensitive("cafe\xCC\x81", "cafe"));     // no half characters
+}
+
+}  // namespace
