@@ -1,0 +1,54 @@
+#include "Skorvel/Services/TraceFormatter.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/LocaleText.h"
+#include "Platform/Foundation/NumberText.h"
+
+namespace skorvel {
+
+std::string TraceFormatter::abbreviatedDuration(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return {};
+  const auto whole = platform::foundation::checkedInt64(std::round(seconds));
+  if (!whole) return {};
+  const std::int64_t units[3] = {*whole / 3600, (*whole % 3600) / 60, *whole % 60};
+  const char* suffix[3] = {"h", "m", "s"};
+  // The two most significant units from the first non-zero one; zero units are left out.
+  int first = 0;
+  while (first < 2 && units[first] == 0) ++first;
+  std::string out;
+  for (int i = first; i < 3 && i < first + 2; ++i) {
+    if (units[i] == 0 && !(i == first)) continue;
+    if (!out.empty()) out += ' ';
+    out += fmt::format("{}{}", units[i], suffix[i]);
+  }
+  return out;
+}
+
+std::string TraceFormatter::duration(double seconds) {
+  if (std::isnan(seconds) || seconds < 0) seconds = 0;
+  if (seconds < 1) {
+    // std::round rounds halves away from zero.
+    return fmt::format("{}ms", static_cast<std::int64_t>(std::round(seconds * 1000)));
+  }
+  std::string text = abbreviatedDuration(seconds);
+  if (!text.empty()) return text;
+  return std::string(unavailable);
+}
+
+std::string TraceFormatter::errorRate(double fraction) {
+  const double percent = fraction * 100;
+  if (percent == 0) return "0%";
+  if (!std::isfinite(percent)) return std::string(unavailable);
+  return platform::foundation::formatDecimal(percent, 1, 1) + "%";
+}
+
+std::string TraceFormatter::timestamp(platform::foundation::Date date, std::string_view timeZone) {
+  if (!std::isfinite(date)) return std::string(unavailable);
+  return platform::foundation::formatDate(date, "h:mm:ss a", timeZone, "en_US");
+}
+
+}  // namespace skorvel
