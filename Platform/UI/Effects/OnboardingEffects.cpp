@@ -74,7 +74,7 @@ void onboardingFlux(QImage& image, const EffectInput& in) {
     const float cx = p.x / std::max(w, 1.0f) - 0.62f, cy = p.y / std::max(h, 1.0f) - 0.28f;
     const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx * cx + cy * cy) * 1.25f);
     const Rgb colour = mix(kAccent, kCyan, smoothstep(0.3f, 0.8f, n1));
-    return add(scale(colour, b * mask * 0.34f), scale(mix(kViolet, kAccent, n2), mask * 0.045f));
+    return add(scale(colour, b * mask * 0.5f), scale(mix(kViolet, kAccent, n2), mask * 0.06f));
   });
 }
 
@@ -296,23 +296,48 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
                                          std::clamp(static_cast<int>((ry + 0.25f + 0.5f * unit(hash3(uk, 2, 5))) * rows / 3), 0, rows - 1)};
   }
   const float pulse = 0.7f + 0.3f * std::sin(t * 4.0f);
+  // Each row and column of the grid is cut into runs of 2 to 7 cells; about half the runs carry a
+  // trace. A run's ends get vias and a pulse of current travels along it.
+  struct Run {
+    bool present;
+    float from, to;  // cell coordinates of its ends along the line
+    float phase;
+  };
+  auto runAt = [](int line, int cell, std::uint32_t salt) {
+    const std::uint32_t hl = hash3(static_cast<std::uint32_t>(line), salt, 17);
+    const int len = 2 + static_cast<int>(hl % 6u);
+    const int shifted = cell + static_cast<int>((hl >> 8) % 7u);
+    const int index = shifted >= 0 ? shifted / len : (shifted - len + 1) / len;
+    const std::uint32_t hr = hash3(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(line), salt);
+    const float start = static_cast<float>(index * len - static_cast<int>((hl >> 8) % 7u));
+    return Run{(hr & 3u) == 0u || (hr & 3u) == 1u, start + 0.5f, start + len - 0.5f, unit(hr)};
+  };
   shadeImage(image, in, [&](Pt p) {
-    const int cx = static_cast<int>(std::floor(p.x / kCell)), cy = static_cast<int>(std::floor(p.y / kCell));
-    const float lx = p.x - (cx + 0.5f) * kCell, ly = p.y - (cy + 0.5f) * kCell;
-    const std::uint32_t hc = hash3(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 404);
+    const float gx = p.x / kCell, gy = p.y / kCell;
+    const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
     Rgb light{};
-    const bool horizontal = (hc & 3u) != 0, vertical = (hc & 12u) == 12u;
-    const float line = 0.75f;
-    if (horizontal) {
-      light = add(light, scale(kAccent, glow(ly * ly, line) * 0.22f));
-      const float pos = std::fmod(t * 0.6f + unit(hc), 1.0f) * kCell - kCell / 2;  // a pulse running along
-      const float d2 = (lx - pos) * (lx - pos) + ly * ly;
-      if ((hc & 16u) != 0) light = add(light, scale(kCyan, glow(d2, 2.5f) * 0.6f));
+    constexpr float kLine = 0.75f;
+    // Horizontal trace on this row, vertical trace on this column (vertical runs are sparser).
+    const Run hr = runAt(cy, cx, 1);
+    const Run vr = runAt(cx, cy, 2);
+    const bool hasV = vr.present && (hash3(static_cast<std::uint32_t>(cx), 9, 3) & 1u);
+    if (hr.present) {
+      const float ly = (gy - (cy + 0.5f)) * kCell;
+      const float beyond = std::max({0.0f, hr.from - gx, gx - hr.to}) * kCell;
+      light = add(light, scale(kAccent, glow(ly * ly + beyond * beyond, kLine) * 0.26f));
+      const float pos = hr.from + std::fmod(t * 0.35f + hr.phase, 1.0f) * (hr.to - hr.from);
+      const float dx = (gx - pos) * kCell;
+      light = add(light, scale(kCyan, glow(dx * dx + ly * ly, 2.2f) * 0.7f));
+      for (float end : {hr.from, hr.to}) {
+        const float ex = (gx - end) * kCell;
+        const float r = std::sqrt(ex * ex + ly * ly) - 2.6f;
+        light = add(light, scale(kAmber, glow(r * r, 0.7f) * 0.4f));
+      }
     }
-    if (vertical) light = add(light, scale(kAccent, glow(lx * lx, line) * 0.2f));
-    if (horizontal && vertical) {
-      const float r = std::sqrt(lx * lx + ly * ly) - 3.0f;
-      light = add(light, scale(kAmber, glow(r * r, 0.8f) * 0.35f));
+    if (hasV) {
+      const float lx = (gx - (cx + 0.5f)) * kCell;
+      const float beyond = std::max({0.0f, vr.from - gy, gy - vr.to}) * kCell;
+      light = add(light, scale(kAccent, glow(lx * lx + beyond * beyond, kLine) * 0.2f));
     }
     for (int k = 0; k < kPads; ++k) {
       const auto [px, py] = pads[static_cast<std::size_t>(k)];
