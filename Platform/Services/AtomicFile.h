@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace platform::services {
+
+enum class FileWriteError { folderMissing, alreadyExists, permissionDenied, noSpace, failed };
+
+constexpr std::string_view description(FileWriteError error) {
+    switch (error) {
+        case FileWriteError::folderMissing: return "The folder to write into doesn't exist.";
+        case FileWriteError::alreadyExists: return "A file with that name already exists.";
+        case FileWriteError::permissionDenied: return "You don't have permission to write the file.";
+        case FileWriteError::noSpace: return "There isn't enough space to write the file.";
+        case FileWriteError::failed: return "The file couldn't be written.";
+    }
+    return "";
+}
+
+// Whole-file writes that readers never see half done: the bytes go to a temporary file in the
+// same folder, which is flushed to disk and then renamed over (or linked to) the destination.
+// On failure nothing is left behind and an existing destination is untouched.
+class AtomicFile {
+public:
+    // Replaces the destination if it exists. `mode` is reduced by the process umask.
+    static std::expected<void, FileWriteError> write(const std::filesystem::path& destination,
+                                                     std::span<const std::uint8_t> bytes, unsigned mode = 0666);
+    static std::expected<void, FileWriteError> write(const std::filesystem::path& destination, std::string_view text,
+                                                     unsigned mode = 0666);
+
+    // Claims the name: fails with alreadyExists, leaving the other file alone, when it is taken,
+    // even when another writer takes it at the same moment.
+    static std::expected<void, FileWriteError> writeNew(const std::filesystem::path& destination,
+                                                        std::span<const std::uint8_t> bytes, unsigned mode = 0666);
+};
+
+}  // namespace platform::services

@@ -1,0 +1,102 @@
+#include "Platform/Services/DefaultsStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QString>
+
+#include <charconv>
+#include <cstdio>
+
+namespace platform::services {
+
+std::optional<DefaultsValue> InMemoryDefaultsStore::value(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void InMemoryDefaultsStore::setValue(const std::string& key, const DefaultsValue& value) { values_[key] = value; }
+
+void InMemoryDefaultsStore::remove(const std::string& key) { values_.erase(key); }
+
+namespace {
+
+// Stored form: a type letter, ':' and the value ("b:1", "i:42", "d:0.5", "s:text", "a:[...]").
+QString encode(const DefaultsValue& value) {
+    struct Visitor {
+        QString operator()(bool v) const { return v ? QStringLiteral("b:1") : QStringLiteral("b:0"); }
+        QString operator()(std::int64_t v) const { return QStringLiteral("i:") + QString::number(v); }
+        QString operator()(double v) const {
+            char buffer[64];
+            auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+            return QStringLiteral("d:") + QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+        }
+        QString operator()(const std::string& v) const { return QStringLiteral("s:") + QString::fromStdString(v); }
+        QString operator()(const std::vector<std::string>& v) const {
+            QJsonArray array;
+            for (const auto& element : v) array.append(QString::fromStdString(element));
+            return QStringLiteral("a:") + QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+std::optional<DefaultsValue> decode(const QString& stored) {
+    if (stored.size() < 2 || stored[1] != QLatin1Char(':')) return DefaultsValue(stored.toStdString());
+    const QString body = stored.mid(2);
+    switch (stored[0].toLatin1()) {
+        case 'b': return DefaultsValue(body == QLatin1String("1"));
+        case 'i': {
+            bool ok = false;
+            qlonglong v = body.toLongLong(&ok);
+            if (ok) return DefaultsValue(static_cast<std::int64_t>(v));
+            return std::nullopt;
+        }
+        case 'd': {
+            std::string text = body.toStdString();
+            double v = 0;
+            auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (result.ec == std::errc()) return DefaultsValue(v);
+            return std::nullopt;
+        }
+        case 's': return DefaultsValue(body.toStdString());
+        case 'a': {
+            QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+            if (!document.isArray()) return std::nullopt;
+            std::vector<std::string> elements;
+            for (const auto& element : document.array()) {
+                if (element.isString()) elements.push_back(element.toString().toStdString());
+            }
+            return DefaultsValue(std::move(elements));
+        }
+        default: return DefaultsValue(stored.toStdString());
+    }
+}
+
+}  // namespace
+
+struct IniDefaultsStore::Impl {
+    explicit Impl(const std::filesystem::path& file) : settings(QString::fromStdString(file.string()), QSettings::IniFormat) {}
+    QSettings settings;
+};
+
+IniDefaultsStore::IniDefaultsStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>(file)) {}
+
+IniDefaultsStore::~IniDefaultsStore() { impl_->settings.sync(); }
+
+std::optional<DefaultsValue> IniDefaultsStore::value(const std::string& key) const {
+    QVariant stored = impl_->settings.value(QString::fromStdString(key));
+    if (!stored.isValid()) return std::nullopt;
+    return decode(stored.toString());
+}
+
+void IniDefaultsStore::setValue(const std::string& key, const DefaultsValue& value) {
+    impl_->settings.setValue(QString::fromStdString(key), encode(value));
+}
+
+void IniDefaultsStore::remove(const std::string& key) { impl_->settings.remove(QString::fromStdString(key)); }
+
+void IniDefaultsStore::flush() { impl_->settings.sync(); }
+
+}  // namespace platform::services

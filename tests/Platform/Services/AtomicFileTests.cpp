@@ -1,0 +1,93 @@
+#include "Platform/Services/AtomicFile.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+using namespace platform::services;
+
+namespace {
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+std::size_t entryCount(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+}  // namespace
+
+TEST(AtomicFileTests, WritesAndReplacesLeavingNoTemporaryFiles) {
+    TemporaryFolder folder;
+    const auto file = folder / "eval-sets.json";
+    ASSERT_TRUE(AtomicFile::write(file, std::string_view("first")));
+    ASSERT_TRUE(AtomicFile::write(file, std::string_view("second, longer")));
+    EXPECT_EQ(TemporaryFolder::readText(file), "second, longer");
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
+
+TEST(AtomicFileTests, EmptyContentsGiveAnEmptyFile) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(AtomicFile::write(folder / "empty", std::string_view()));
+    EXPECT_EQ(std::filesystem::file_size(folder / "empty"), 0u);
+}
+
+TEST(AtomicFileTests, MissingFolderFailsCleanly) {
+    TemporaryFolder folder;
+    auto result = AtomicFile::write(folder / "nope" / "file", std::string_view("x"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), FileWriteError::folderMissing);
+    EXPECT_EQ(description(result.error()), "The folder to write into doesn't exist.");
+}
+
+TEST(AtomicFileTests, FailureLeavesTheOldFileUntouched) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions, so the write cannot be made to fail";
+    TemporaryFolder folder;
+    const auto file = folder / "keep";
+    ASSERT_TRUE(AtomicFile::write(file, std::string_view("old")));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto result = AtomicFile::write(file, std::string_view("new"));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), FileWriteError::permissionDenied);
+    EXPECT_EQ(TemporaryFolder::readText(file), "old");
+}
+
+TEST(AtomicFileTests, ModeIsApplied) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(AtomicFile::write(folder / "secret", std::string_view("s"), 0600));
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "secret").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFileTests, WriteNewNeverOverwrites) {
+    TemporaryFolder folder;
+    const auto file = folder / "1765843200000.json";
+    ASSERT_TRUE(AtomicFile::writeNew(file, bytesOf("mine")));
+    auto second = AtomicFile::writeNew(file, bytesOf("theirs"));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), FileWriteError::alreadyExists);
+    EXPECT_EQ(TemporaryFolder::readText(file), "mine");
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
+
+TEST(AtomicFileTests, RacingWriteNewHasExactlyOneWinner) {
+    TemporaryFolder folder;
+    const auto file = folder / "claimed";
+    std::atomic<int> wins{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i) {
+        writers.emplace_back([&, i] {
+            std::string text = "writer " + std::to_string(i);
+            if (AtomicFile::writeNew(file, bytesOf(text))) ++wins;
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(wins.load(), 1);
+    EXPECT_EQ(TemporaryFolder::readText(file).rfind("writer ", 0), 0u);
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
