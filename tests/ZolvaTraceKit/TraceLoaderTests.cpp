@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TraceTestSupport.h"
+#include "ZolvaTraceKit/TraceLoader.h"
+
+using namespace zolva::tracekit;
+using namespace zolva::tracekit::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const TelemetrySpan A = makeSpan(1, 1, 0, 3, std::nullopt, "A");
+const TelemetrySpan B = makeSpan(1, 2, 1, 2, 1, "B");
+const TelemetrySpan C = makeSpan(2, 3, 5, 6, std::nullopt, "C");
+
+std::string json(const std::vector<TelemetrySpan>& spans) { return *encodeTelemetrySpans(spans); }
+
+std::vector<std::string> spanNames(const std::vector<TelemetrySpan>& spans) {
+  std::vector<std::string> out;
+  for (const auto& s : spans) out.push_back(s.name);
+  return out;
+}
+
+TraceLoader loaderFor(const fs::path& folder, std::int64_t cap = TraceFileReader::kApplicationMaxFileSizeBytes) {
+  return TraceLoader{TraceFileLocator{folder}, TraceFileReader{cap}, TraceDecoder{}};
+}
+
+}  // namespace
+
+struct RunCase {
+  const char* label;
+  std::string content;
+  std::optional<std::vector<std::string>> names;  // nullopt: decoding fails
+};
+
+class TraceFileGrammar : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(TraceFileGrammar, Decodes) {
+  const auto& c = GetParam();
+  auto decoded = TraceDecoder{}.decodeSpans(c.content);
+  if (!c.names) {
+    EXPECT_FALSE(decoded) << c.label;
+    if (!decoded) {
+      EXPECT_EQ(decoded.error().description().rfind("Trace decoding failed: ", 0), 0u);
+    }
+    return;
+  }
+  ASSERT_TRUE(decoded) << c.label << ": " << decoded.error().description();
+  EXPECT_EQ(spanNames(*decoded), *c.names) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceFileGrammar,
+    ::testing::Values(
+        RunCase{"two runs", json({A, B}) + ",\n" + json({C}) + ",", std::vector<std::string>{"A", "B", "C"}},
+        RunCase{"blanks around runs", " \t\r\n" + json({A}) + " \n , " + json({C}) + "\n,\n",
+                std::vector<std::string>{"A", "C"}},
+        RunCase{"no final comma", json({A, B}) + "," + json({C}), std::nullopt},
+        RunCase{"doubled comma", json({A}) + ",,", std::nullopt},
+        RunCase{"null element in a run", "[" + *encodeTelemetrySpan(A) + ",null],", std::nullopt},
+        RunCase{"null run", "null," + json({A}) + ",", std::vector<std::string>{"A"}},
+        RunCase{"empty run", "[],", std::vector<std::string>{}},
+        RunCase{"empty file", "", std::vector<std::string>{}},
+        RunCase{"blanks only", " \n\r\t ", std::vector<std::string>{}},
+        RunCase{"a run that is not an array", "{},", std::nullopt},
+        RunCase{"closing the wrapper early", "[]],[", std::nullopt},
+        RunCase{"one bad record spoils the file", json({A}) + ",[{\"name\":1}],", std::nullopt},
+        RunCase{"invalid UTF-8", "[\"\xff\"],", std::nullopt}));
+
+TEST(TraceDecoderErrors, ContextNamesTheFailingPath) {
+  auto decoded = TraceDecoder{}.decodeSpans(json({A}) + "," + replaced(json({B, C}), "\"kind\":\"internal\"", "\"kind\":\"INTERNAL\"") + ",");
+  ASSERT_FALSE(decoded);
+  EXPECT_NE(decoded.error().context.find("[1][0].kind"), std::string::npos) << decoded.error().context;
+}
+
+TEST(TraceLoading, FolderWithTwoTraceIdsJsonFileAndPlusName) {
+  ScratchFolder folder;
+  folder.write("1700000000000", json({A, C, B}) + ",");
+  folder.write("1700000000000.json", json({A}) + ",");
+  folder.write("+5", json({A, C}) + ",");
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->totalFileCount, 2);
+  EXPECT_EQ(result->loadedFileCount, 2);
+  ASSERT_EQ(result->traces.size(), 2u);
+  std::vector<std::string> ids;
+  for (const auto& t : result->traces) ids.push_back(t.id());
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"1700000000000-00000000000000000000000000000001",
+                                           "1700000000000-00000000000000000000000000000002"}));
+  const Trace& first = result->traces[0].traceID().idLo == 1 ? result->traces[0] : result->traces[1];
+  EXPECT_EQ(first.spanCount(), 2u);
+  EXPECT_EQ(first.spans()[0].name, "A");
+  EXPECT_EQ(first.spans()[1].name, "B");
+  EXPECT_EQ(first.fileTimestamp(), 1700000000.0);
+  EXPECT_EQ(first.displayName(), "A");
+  // "+5" sorts first (5 ms) and each of its two trace ids fails.
+  ASSERT_EQ(result->failures.size(), 2u);
+  for (const auto& failure : result->failures) {
+    EXPECT_EQ(failure.file, folder.path() / "+5");
+    EXPECT_EQ(failure.error, TraceLoadError(TraceModelError::invalidFileName));
+    EXPECT_EQ(description(failure.error), "invalidFileName");
+  }
+}
+
+TEST(TraceLoading, BadTraceIdDoesNotSpoilTheOthers) {
+  ScratchFolder folder;
+  folder.write("10", json({A, makeSpan(1, 1, 0, 1, std::nullopt, "A again"), C}) + ",");
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->traces.size(), 1u);
+  EXPECT_EQ(result->traces[0].id(), "10-00000000000000000000000000000002");
+  ASSERT_EQ(result->failures.size(), 1u);
+  EXPECT_EQ(result->failures[0].error, TraceLoadError(TraceModelError::duplicateSpanIds));
+}
+
+TEST(TraceLoading, EmptyFilesCountButGiveNothing) {
+  ScratchFolder folder;
+  folder.write("1", "");
+  folder.write("2", " \n");
+  folder.write("3", "[],");
+  folder.write("4", "null,");
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->loadedFileCount, 4);
+  EXPECT_TRUE(result->traces.empty());
+  EXPECT_TRUE(result->failures.empty());
+}
+
+TEST(TraceLoading, MaxFilesTakesTheNewest) {
+  ScratchFolder folder;
+  for (int i = 1; i <= 5; ++i) {
+    folder.write(std::to_string(i * 10), json({makeSpan(static_cast<std::uint64_t>(i), 1, 0, 1)}) + ",");
+  }
+  auto loader = loaderFor(folder.path());
+  for (std::int64_t none : {0, -3}) {
+    auto result = loader.loadTracesWithFailures(none);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->traces.empty());
+    EXPECT_TRUE(result->failures.empty());
+    EXPECT_EQ(result->loadedFileCount, 0);
+    EXPECT_EQ(result->totalFileCount, 5);
+  }
+  auto two = loader.loadTracesWithFailures(2);
+  ASSERT_TRUE(two);
+  ASSERT_EQ(two->traces.size(), 2u);
+  EXPECT_EQ(two->traces[0].id(), "40-00000000000000000000000000000004");
+  EXPECT_EQ(two->traces[1].id(), "50-00000000000000000000000000000005");
+  EXPECT_EQ(two->loadedFileCount, 2);
+  auto many = loader.loadTracesWithFailures(50);
+  ASSERT_TRUE(many);
+  EXPECT_EQ(many->traces.size(), 5u);
+  auto all = loader.loadTraces();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 5u);
+  EXPECT_EQ(all->front().id(), "10-00000000000000000000000000000001");
+}
+
+TEST(TraceLoading, ReadAndDecodeFailuresAreRecordedAndTheLoadGoesOn) {
+  ScratchFolder folder;
+  folder.write("1", std::string(2000, ' '));
+  folder.write("2", "[{\"name\":\"x\"}],");
+  folder.write("3", json({A}) + ",");
+  auto result = loaderFor(folder.path(), 1000).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->failures.size(), 2u);
+  EXPECT_EQ(result->failures[0].error, TraceLoadError(TraceFileError::fileTooLarge(folder.path() / "1", 2000, 1000)));
+  ASSERT_TRUE(std::holds_alternative<TraceDecodingError>(result->failures[1].error));
+  EXPECT_EQ(result->failures[1].file, folder.path() / "2");
+  EXPECT_NE(description(result->failures[1].error).find("Trace decoding failed: keyNotFound at [0][0].traceId"),
+            std::string::npos)
+      << description(result->failures[1].error);
+  ASSERT_EQ(result->traces.size(), 1u);
+  EXPECT_EQ(result->traces[0].id(), "3-00000000000000000000000000000001");
+}
+
+TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
+  ScratchFolder folder;
+  auto missing = loaderFor(folder.path() / "none").loadTracesWithFailures();
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->totalFileCount, 0);
+  EXPECT_FALSE(loaderFor(folder.write("file", "")).loadTracesWithFailures());
+  EXPECT_FALSE(loaderFor(folder.path() / "file").loadTraces());
+}
