@@ -1,0 +1,166 @@
+#include "ZolvaTraceKit/OTLPDecompressor.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace zolva::tracekit {
+namespace {
+
+using Error = OTLPRequestDecoderError;
+
+constexpr const char* kCodecError = "Zlib decompression error";
+
+struct InflateStream {
+    z_stream stream{};
+    bool initialised = false;
+    ~InflateStream() {
+        if (initialised) inflateEnd(&stream);
+    }
+};
+
+// Inflates one stream from `input` (held in full, so the input is final) and appends to `out`.
+// Returns the number of input bytes the stream used.
+std::expected<std::size_t, Error> inflateStream(std::span<const std::uint8_t> input, bool zlibWrapped,
+                                                std::int64_t maxOutputBytes, std::vector<std::uint8_t>& out) {
+    InflateStream s;
+    if (inflateInit2(&s.stream, zlibWrapped ? MAX_WBITS : -MAX_WBITS) != Z_OK) {
+        return std::unexpected(Error::decompressionFailed("Unable to initialize zlib stream"));
+    }
+    s.initialised = true;
+
+    auto window = std::make_unique<std::uint8_t[]>(OTLPDecompressor::kChunkBytes);
+    std::size_t fed = 0;
+    auto refill = [&] {
+        if (s.stream.avail_in == 0 && fed < input.size()) {
+            std::size_t piece = std::min<std::size_t>(input.size() - fed, UINT_MAX / 2);
+            s.stream.next_in = const_cast<Bytef*>(input.data() + fed);
+            s.stream.avail_in = static_cast<uInt>(piece);
+            fed += piece;
+        }
+    };
+
+    for (;;) {
+        refill();
+        s.stream.next_out = window.get();
+        s.stream.avail_out = static_cast<uInt>(OTLPDecompressor::kChunkBytes);
+        int status = inflate(&s.stream, Z_NO_FLUSH);
+        std::size_t produced = OTLPDecompressor::kChunkBytes - s.stream.avail_out;
+        if (produced > 0) {
+            if (static_cast<std::int64_t>(out.size() + produced) > maxOutputBytes) {
+                return std::unexpected(Error::decompressedSizeLimitExceeded(maxOutputBytes));
+            }
+            out.insert(out.end(), window.get(), window.get() + produced);
+        }
+        if (status == Z_STREAM_END) {
+            return fed - s.stream.avail_in;
+        }
+        if (status == Z_OK) continue;
+        // Z_BUF_ERROR without progress: the input ended before the final block.
+        return std::unexpected(Error::decompressionFailed(kCodecError));
+    }
+}
+
+std::expected<std::vector<std::uint8_t>, Error> decompressDeflate(std::span<const std::uint8_t> data,
+                                                                  std::int64_t maxOutputBytes) {
+    std::vector<std::uint8_t> out;
+    if (data.empty()) return out;
+    out.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(maxOutputBytes, 0, OTLPDecompressor::kChunkBytes)));
+    auto used = inflateStream(data, OTLPDecompressor::hasZlibHeader(data), maxOutputBytes, out);
+    if (!used) return std::unexpected(used.error());
+    return out;
+}
+
+// Offset of the DEFLATE data of the gzip member that starts at `start`, checked against the
+// member's 8-byte trailer at the very end of the body.
+std::expected<std::size_t, Error> gzipPayloadStart(std::span<const std::uint8_t> data, std::size_t start) {
+    const std::size_t n = data.size() - start;
+    const std::uint8_t* b = data.data() + start;
+    if (n < 18) return std::unexpected(Error::malformedData("Gzip payload too small"));
+    if (b[0] != 0x1f || b[1] != 0x8b) return std::unexpected(Error::malformedData("Invalid gzip header"));
+    if (b[2] != 8) return std::unexpected(Error::malformedData("Unsupported gzip compression method"));
+    const std::uint8_t flags = b[3];
+    std::size_t pos = 10;
+    if (flags & 0x04) {
+        std::size_t xlen = static_cast<std::size_t>(b[10]) | (static_cast<std::size_t>(b[11]) << 8);
+        pos = 12 + xlen;
+        if (n < pos) return std::unexpected(Error::malformedData("Invalid gzip extra field length"));
+    }
+    auto skipZeroTerminated = [&](const char* reason) -> std::expected<void, Error> {
+        if (pos >= n) return std::unexpected(Error::malformedData(reason));
+        const std::uint8_t* zero = std::find(b + pos, b + n, std::uint8_t{0});
+        if (zero == b + n) return std::unexpected(Error::malformedData(reason));
+        pos = static_cast<std::size_t>(zero - b) + 1;
+        return {};
+    };
+    if (flags & 0x08) {
+        if (auto r = skipZeroTerminated("Invalid gzip filename"); !r) return std::unexpected(r.error());
+    }
+    if (flags & 0x10) {
+        if (auto r = skipZeroTerminated("Invalid gzip comment"); !r) return std::unexpected(r.error());
+    }
+    if (flags & 0x02) {
+        pos += 2;
+        if (pos > n) return std::unexpected(Error::malformedData("Invalid gzip header CRC"));
+    }
+    if (n - 8 < pos) return std::unexpected(Error::malformedData("Invalid gzip trailer"));
+    return start + pos;
+}
+
+std::expected<std::vector<std::uint8_t>, Error> decompressGzip(std::span<const std::uint8_t> data,
+                                                               std::int64_t maxOutputBytes) {
+    std::vector<std::uint8_t> out;
+    std::size_t memberStart = 0;
+    bool first = true;
+    for (;;) {
+        auto payload = gzipPayloadStart(data, memberStart);
+        if (!payload) return std::unexpected(payload.error());
+        // The last 8 bytes of the body are the final member's trailer and never DEFLATE data.
+        std::span<const std::uint8_t> deflate = data.subspan(*payload, data.size() - 8 - *payload);
+        if (deflate.empty()) return out;
+        if (first) {
+            out.reserve(static_cast<std::size_t>(
+                std::clamp<std::int64_t>(maxOutputBytes, 0, OTLPDecompressor::kChunkBytes)));
+            first = false;
+        }
+        auto used = inflateStream(deflate, false, maxOutputBytes, out);
+        if (!used) return std::unexpected(used.error());
+        // Another member follows when a gzip magic starts right after this member's trailer;
+        // anything else after the stream is ignored.
+        std::size_t next = *payload + *used + 8;
+        if (next + 18 <= data.size() && data[next] == 0x1f && data[next + 1] == 0x8b) {
+            memberStart = next;
+            continue;
+        }
+        return out;
+    }
+}
+
+}  // namespace
+
+bool OTLPDecompressor::hasZlibHeader(std::span<const std::uint8_t> data) {
+    if (data.size() < 2) return false;
+    const unsigned cmf = data[0];
+    const unsigned flg = data[1];
+    if ((cmf & 0x0f) != 8 || (cmf >> 4) > 7) return false;
+    if ((flg & 0x20) != 0) return false;  // preset dictionaries are not supported
+    return ((cmf << 8) | flg) % 31 == 0;
+}
+
+std::expected<std::vector<std::uint8_t>, OTLPRequestDecoderError> OTLPDecompressor::decompress(
+    std::span<const std::uint8_t> data, OTLPContentEncoding encoding, std::int64_t maxOutputBytes) {
+    switch (encoding) {
+        case OTLPContentEncoding::identity:
+            if (static_cast<std::int64_t>(data.size()) > maxOutputBytes) {
+                return std::unexpected(Error::decompressedSizeLimitExceeded(maxOutputBytes));
+            }
+            return std::vector<std::uint8_t>(data.begin(), data.end());
+        case OTLPContentEncoding::deflate: return decompressDeflate(data, maxOutputBytes);
+        case OTLPContentEncoding::gzip: return decompressGzip(data, maxOutputBytes);
+    }
+    return std::unexpected(Error::decompressionFailed(kCodecError));
+}
+
+}  // namespace zolva::tracekit

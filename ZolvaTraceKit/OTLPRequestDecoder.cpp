@@ -1,0 +1,365 @@
+#include "ZolvaTraceKit/OTLPRequestDecoder.h"
+
+#include "Platform/Foundation/Unicode.h"
+#include "ZolvaTraceKit/OTLPDecompressor.h"
+
+#include "otlp_trace_service.pb.h"
+
+#include <google/protobuf/arena.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <functional>
+#include <optional>
+
+namespace zolva::tracekit {
+namespace {
+
+namespace pb = google::protobuf;
+namespace otlp_common = opentelemetry::proto::common::v1;
+namespace otlp_trace = opentelemetry::proto::trace::v1;
+using ExportRequest = opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest;
+using Error = OTLPRequestDecoderError;
+
+constexpr int kRecursionLimit = 100;
+
+// libprotobuf reports only that parsing failed. To give the peer something to act on, a failed
+// buffer is walked once more, guided by the message descriptors, to name the first defect.
+class WireDefectFinder {
+public:
+    explicit WireDefectFinder(std::span<const std::uint8_t> data) : base_(data.data()), size_(data.size()) {}
+
+    std::string describe(const pb::Descriptor* root) {
+        if (auto defect = walk(0, size_, root, 0, 0)) return *defect;
+        return "message could not be parsed";
+    }
+
+private:
+    struct Cursor {
+        std::size_t pos;
+        std::size_t end;
+    };
+
+    std::optional<std::uint64_t> varint(Cursor& c) const {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 70; shift += 7) {
+            if (c.pos >= c.end) return std::nullopt;
+            std::uint8_t byte = base_[c.pos++];
+            if (shift == 63 && byte > 1) return std::nullopt;
+            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) return value;
+        }
+        return std::nullopt;
+    }
+
+    static std::string fieldName(const pb::Descriptor* d, std::uint64_t number) {
+        if (d) {
+            if (const auto* f = d->FindFieldByNumber(static_cast<int>(number))) {
+                return fmt::format("field {} ({}) of {}", number, f->name(), d->full_name());
+            }
+            return fmt::format("unknown field {} of {}", number, d->full_name());
+        }
+        return fmt::format("field {}", number);
+    }
+
+    static bool validUtf8(const std::uint8_t* p, std::size_t n) {
+        std::string_view text(reinterpret_cast<const char*>(p), n);
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            if (!platform::foundation::decodeUtf8(text, pos)) return false;
+        }
+        return true;
+    }
+
+    // Walks fields in [pos, end). `group` is the field number of an open group (0: none).
+    std::optional<std::string> walk(std::size_t pos, std::size_t end, const pb::Descriptor* d, int depth,
+                                    std::uint64_t group) {
+        Cursor c{pos, end};
+        while (c.pos < c.end) {
+            const std::size_t at = c.pos;
+            auto tag = varint(c);
+            if (!tag) return fmt::format("truncated or malformed field tag at byte {}", at);
+            const std::uint64_t number = *tag >> 3;
+            const unsigned wireType = static_cast<unsigned>(*tag & 7);
+            if (number == 0) return fmt::format("invalid field number 0 at byte {}", at);
+            const pb::FieldDescriptor* field = d ? d->FindFieldByNumber(static_cast<int>(number)) : nullptr;
+            switch (wireType) {
+                case 0:
+                    if (!varint(c)) return fmt::format("truncated or malformed varint in {} at byte {}", fieldName(d, number), at);
+                    break;
+                case 1:
+                    if (c.end - c.pos < 8) return fmt::format("truncated 64-bit value in {} at byte {}", fieldName(d, number), at);
+                    c.pos += 8;
+                    break;
+                case 5:
+                    if (c.end - c.pos < 4) return fmt::format("truncated 32-bit value in {} at byte {}", fieldName(d, number), at);
+                    c.pos += 4;
+                    break;
+                case 2: {
+                    auto length = varint(c);
+                    if (!length) return fmt::format("truncated or malformed length of {} at byte {}", fieldName(d, number), at);
+                    if (*length > c.end - c.pos) {
+                        return fmt::format("length {} of {} at byte {} runs past the end of its message", *length,
+                                           fieldName(d, number), at);
+                    }
+                    const std::size_t start = c.pos;
+                    c.pos += static_cast<std::size_t>(*length);
+                    if (field && field->type() == pb::FieldDescriptor::TYPE_MESSAGE) {
+                        if (depth + 1 > kRecursionLimit) {
+                            return fmt::format("messages nested deeper than {} levels at byte {}", kRecursionLimit, at);
+                        }
+                        if (auto defect = walk(start, c.pos, field->message_type(), depth + 1, 0)) return defect;
+                    } else if (field && field->type() == pb::FieldDescriptor::TYPE_STRING &&
+                               !validUtf8(base_ + start, c.pos - start)) {
+                        return fmt::format("invalid UTF-8 in {} at byte {}", fieldName(d, number), at);
+                    }
+                    break;
+                }
+                case 3: {
+                    if (depth + 1 > kRecursionLimit) {
+                        return fmt::format("groups nested deeper than {} levels at byte {}", kRecursionLimit, at);
+                    }
+                    // Groups are not part of these messages; skip one as unknown data.
+                    auto defect = walk(c.pos, c.end, nullptr, depth + 1, number);
+                    if (defect) return defect;
+                    c.pos = groupEnd_;
+                    break;
+                }
+                case 4:
+                    if (group == number) {
+                        groupEnd_ = c.pos;
+                        return std::nullopt;
+                    }
+                    return fmt::format("unexpected end-group tag for field {} at byte {}", number, at);
+                default:
+                    return fmt::format("invalid wire type {} for field {} at byte {}", wireType, number, at);
+            }
+        }
+        if (group != 0) return fmt::format("group of field {} is never closed", group);
+        return std::nullopt;
+    }
+
+    const std::uint8_t* base_;
+    std::size_t size_;
+    std::size_t groupEnd_ = 0;
+};
+
+std::string asciiLower(std::string_view text) { return platform::foundation::lowercased(text); }
+
+class Mapper {
+public:
+    explicit Mapper(const OTLPRequestDecoder::Limits& limits) : limits_(limits) {}
+
+    std::expected<std::vector<SpanRecord>, Error> mapRequest(const ExportRequest& request) const {
+        std::int64_t total = 0;
+        for (const auto& resourceSpans : request.resource_spans()) {
+            for (const auto& scopeSpans : resourceSpans.scope_spans()) total += scopeSpans.spans_size();
+        }
+        if (total > limits_.maxSpansPerRequest) {
+            return std::unexpected(
+                Error::malformedData(fmt::format("Span count {} exceeds limit {}", total, limits_.maxSpansPerRequest)));
+        }
+        std::vector<SpanRecord> records;
+        records.reserve(static_cast<std::size_t>(total));
+        for (const auto& resourceSpans : request.resource_spans()) {
+            auto resourceAttributes = attributesDictionary(resourceSpans.resource().attributes());
+            if (!resourceAttributes) return std::unexpected(resourceAttributes.error());
+            const Resource resource{Attributes(*resourceAttributes)};
+            for (const auto& scopeSpans : resourceSpans.scope_spans()) {
+                for (const auto& span : scopeSpans.spans()) {
+                    auto record = mapSpan(span, resource, *resourceAttributes);
+                    if (!record) return std::unexpected(record.error());
+                    records.push_back(std::move(*record));
+                }
+            }
+        }
+        return records;
+    }
+
+private:
+    std::expected<SpanRecord, Error> mapSpan(const otlp_trace::Span& span, const Resource& resource,
+                                             const AttributeMap& resourceAttributes) const {
+        SpanRecord record;
+        auto bytesOf = [](const std::string& s) {
+            return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+        };
+        auto traceID = TraceID::fromBytes(bytesOf(span.trace_id()));
+        if (!traceID) return std::unexpected(Error::malformedData("Invalid trace_id length"));
+        auto spanID = SpanID::fromBytes(bytesOf(span.span_id()));
+        if (!spanID) return std::unexpected(Error::malformedData("Invalid span_id length"));
+        if (!span.parent_span_id().empty()) {
+            auto parent = SpanID::fromBytes(bytesOf(span.parent_span_id()));
+            if (!parent) return std::unexpected(Error::malformedData("Invalid parent_span_id length"));
+            record.parentSpanID = *parent;
+        }
+        record.traceID = *traceID;
+        record.spanID = *spanID;
+
+        const int kindValue = static_cast<int>(span.kind());
+        record.kind = kindValue >= 0 && kindValue <= 5 ? static_cast<SpanKind>(kindValue) : SpanKind::unspecified;
+        const int statusValue = span.has_status() ? static_cast<int>(span.status().code()) : 0;
+        record.status = statusValue == 1 ? StatusCode::ok : statusValue == 2 ? StatusCode::error : StatusCode::unset;
+
+        if (span.attributes_size() > limits_.maxAttributesPerSpan) {
+            return std::unexpected(Error::malformedData(fmt::format("Span '{}' has {} attributes (limit {})", span.name(),
+                                                                    span.attributes_size(),
+                                                                    limits_.maxAttributesPerSpan)));
+        }
+        auto attrs = attributesDictionary(span.attributes());
+        if (!attrs) return std::unexpected(attrs.error());
+
+        if (auto it = resourceAttributes.find(std::string_view("service.name")); it != resourceAttributes.end()) {
+            attrs->insert_or_assign(it->first, it->second);
+        }
+        for (const auto& [key, value] : resourceAttributes) {
+            if (key.starts_with("gen_ai.") || key.starts_with("zolva.")) attrs->try_emplace(key, value);
+        }
+        attrs->insert_or_assign("span.kind", AttributeValue::string(std::string(rawValue(record.kind))));
+        attrs->insert_or_assign("status.code", AttributeValue::string(std::string(rawValue(record.status))));
+
+        record.name = span.name();
+        record.startTimeUnixNano = span.start_time_unix_nano();
+        record.endTimeUnixNano = span.end_time_unix_nano();
+        record.attributes = Attributes(*attrs);
+        record.resource = resource;
+        return record;
+    }
+
+    std::expected<AttributeMap, Error> attributesDictionary(
+        const pb::RepeatedPtrField<otlp_common::KeyValue>& list) const {
+        AttributeMap map;
+        for (const auto& kv : list) {
+            if (kv.key().empty()) continue;
+            auto value = attributeValue(kv.value(), 0);
+            if (!value) return std::unexpected(value.error());
+            map.insert_or_assign(kv.key(), std::move(*value));
+        }
+        return map;
+    }
+
+    std::expected<AttributeValue, Error> attributeValue(const otlp_common::AnyValue& any, std::int64_t depth) const {
+        if (depth > limits_.maxAnyValueDepth) {
+            return std::unexpected(
+                Error::malformedData(fmt::format("AnyValue nesting depth exceeded limit {}", limits_.maxAnyValueDepth)));
+        }
+        switch (any.value_case()) {
+            case otlp_common::AnyValue::kStringValue: return AttributeValue::string(any.string_value());
+            case otlp_common::AnyValue::kBoolValue: return AttributeValue::boolean(any.bool_value());
+            case otlp_common::AnyValue::kIntValue: return AttributeValue::integer(any.int_value());
+            case otlp_common::AnyValue::kDoubleValue: return AttributeValue::floating(any.double_value());
+            case otlp_common::AnyValue::kBytesValue: {
+                const auto& b = any.bytes_value();
+                return AttributeValue::bytes(AttributeValue::Bytes(b.begin(), b.end()));
+            }
+            case otlp_common::AnyValue::kArrayValue: {
+                AttributeValue::Array values;
+                values.reserve(static_cast<std::size_t>(any.array_value().values_size()));
+                for (const auto& element : any.array_value().values()) {
+                    auto converted = attributeValue(element, depth + 1);
+                    if (!converted) return std::unexpected(converted.error());
+                    values.push_back(std::move(*converted));
+                }
+                return AttributeValue::array(std::move(values));
+            }
+            case otlp_common::AnyValue::kKvlistValue: {
+                AttributeValue::KeyValueList entries;
+                entries.reserve(static_cast<std::size_t>(any.kvlist_value().values_size()));
+                for (const auto& kv : any.kvlist_value().values()) {
+                    auto converted = attributeValue(kv.value(), depth + 1);
+                    if (!converted) return std::unexpected(converted.error());
+                    entries.emplace_back(kv.key(), std::move(*converted));
+                }
+                return AttributeValue::kvlist(std::move(entries));
+            }
+            case otlp_common::AnyValue::VALUE_NOT_SET: break;
+        }
+        return AttributeValue::null();
+    }
+
+    const OTLPRequestDecoder::Limits& limits_;
+};
+
+}  // namespace
+
+std::size_t OTLPRequestDecoder::Limits::hash() const {
+    std::size_t seed = std::hash<std::int64_t>{}(maxBodyBytes);
+    for (std::int64_t v : {maxDecompressedBytes, maxSpansPerRequest, maxAttributesPerSpan, maxAnyValueDepth}) {
+        seed = hashCombine(seed, std::hash<std::int64_t>{}(v));
+    }
+    return seed;
+}
+
+const std::string* OTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {
+    if (auto it = headers.find(std::string(name)); it != headers.end()) return &it->second;
+    const std::string wanted = asciiLower(name);
+    for (const auto& [key, value] : headers) {
+        if (asciiLower(key) == wanted) return &value;
+    }
+    return nullptr;
+}
+
+std::expected<OTLPContentEncoding, OTLPRequestDecoderError> OTLPRequestDecoder::parseEncoding(const Headers& headers) {
+    const std::string* value = headerValue("content-encoding", headers);
+    if (!value || value->empty()) return OTLPContentEncoding::identity;
+
+    std::vector<std::string> pieces;
+    std::string_view rest(*value);
+    for (;;) {
+        std::size_t comma = rest.find(',');
+        std::string_view piece = rest.substr(0, comma);
+        if (!piece.empty()) pieces.push_back(asciiLower(platform::foundation::trimWhitespace(piece)));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (pieces.size() != 1) return std::unexpected(Error::unsupportedEncoding(*value));
+    const std::string& coding = pieces.front();
+    if (coding == "gzip" || coding == "x-gzip") return OTLPContentEncoding::gzip;
+    if (coding == "deflate") return OTLPContentEncoding::deflate;
+    if (coding == "identity") return OTLPContentEncoding::identity;
+    return std::unexpected(Error::unsupportedEncoding(coding));
+}
+
+std::expected<std::vector<SpanRecord>, OTLPRequestDecoderError> OTLPRequestDecoder::decode(
+    std::span<const std::uint8_t> body, const Headers& headers) const {
+    if (static_cast<std::int64_t>(body.size()) > limits_.maxBodyBytes) {
+        return std::unexpected(
+            Error::compressedSizeLimitExceeded(static_cast<std::int64_t>(body.size()), limits_.maxBodyBytes));
+    }
+    auto encoding = parseEncoding(headers);
+    if (!encoding) return std::unexpected(encoding.error());
+
+    std::vector<std::uint8_t> inflated;
+    std::span<const std::uint8_t> message = body;
+    if (*encoding == OTLPContentEncoding::identity) {
+        // Plain bodies are parsed in place; only the size cap applies.
+        if (static_cast<std::int64_t>(body.size()) > limits_.maxDecompressedBytes) {
+            return std::unexpected(Error::decompressedSizeLimitExceeded(limits_.maxDecompressedBytes));
+        }
+    } else {
+        auto decompressed = OTLPDecompressor::decompress(body, *encoding, limits_.maxDecompressedBytes);
+        if (!decompressed) return std::unexpected(decompressed.error());
+        inflated = std::move(*decompressed);
+        message = inflated;
+    }
+
+    if (message.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::unexpected(Error::invalidProtobuf("message larger than 2 GiB"));
+    }
+    pb::ArenaOptions options;
+    options.start_block_size = 64 * 1024;
+    options.max_block_size = 1024 * 1024;
+    pb::Arena arena(options);
+    auto* request = pb::Arena::CreateMessage<ExportRequest>(&arena);
+    pb::io::CodedInputStream input(message.data(), static_cast<int>(message.size()));
+    input.SetRecursionLimit(kRecursionLimit);
+    if (!request->ParseFromCodedStream(&input) || !input.ConsumedEntireMessage()) {
+        return std::unexpected(
+            Error::invalidProtobuf(WireDefectFinder(message).describe(ExportRequest::descriptor())));
+    }
+    return Mapper(limits_).mapRequest(*request);
+}
+
+}  // namespace zolva::tracekit
