@@ -19,7 +19,9 @@ namespace platform::foundation {
 // as "0.5", "0.001", and magnitudes below 1e-4 or from 1e16 in exponent form ("1e-05", "2.5e-07",
 // "1e+20"). Non-finite values are refused: value() returns false and writes nothing.
 // Pretty form: two-space indent, one member per line, " : " between key and value,
-// "{\n  \"a\" : 1\n}"; empty containers stay "{}" / "[]".
+// "{\n  \"a\" : 1\n}"; an empty container still gets its line breaks ("[\n\n]", "{\n\n  }" when
+// nested), as the platform's pretty printer writes them.
+// Sorted keys: members of each object are reordered at endObject() by compareKeys().
 //
 // The writer trusts its caller for structure (key before each object member); misuse is caught by
 // assertions in debug builds.
@@ -28,7 +30,12 @@ public:
   struct Options {
     bool pretty = false;
     bool escapeSlash = true;
+    bool sortedKeys = false;
   };
+
+  // The order of sorted keys: case-insensitive (ASCII letters folded to lower case), runs of ASCII
+  // digits compared by numeric value ("item9" < "item10"), ties broken by plain byte order.
+  static int compareKeys(std::string_view a, std::string_view b);
 
   JsonWriter();
   explicit JsonWriter(Options options);
@@ -74,10 +81,19 @@ public:
   static void appendQuoted(std::string& out, std::string_view text, bool escapeSlash = true);
 
 private:
+  struct Member {
+    std::string key;
+    std::size_t begin = 0;  // offset of the member's text in out_ (after any separator)
+  };
   struct Level {
     bool isObject = false;
     bool empty = true;
+    std::size_t bodyStart = 0;    // offset just after the opening brace
+    std::vector<Member> members;  // only with sortedKeys
   };
+
+  void closeContainer(char closer);
+  void sortMembers(Level& level);
 
   void beforeValue();
   void newline();

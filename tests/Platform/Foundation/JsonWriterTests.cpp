@@ -94,7 +94,8 @@ TEST(JsonWriter, PrettyForm) {
   w.null();
   w.endObject();
   w.endObject();
-  EXPECT_EQ(w.str(), "{\n  \"a\" : 1,\n  \"b\" : [\n    \"x\",\n    {}\n  ],\n  \"c\" : {\n    \"d\" : null\n  }\n}");
+  EXPECT_EQ(w.str(),
+            "{\n  \"a\" : 1,\n  \"b\" : [\n    \"x\",\n    {\n\n    }\n  ],\n  \"c\" : {\n    \"d\" : null\n  }\n}");
 
   JsonWriter single(JsonWriter::Options{.pretty = true});
   single.beginObject();
@@ -197,5 +198,83 @@ TEST(JsonWriter, OtherIntegerTypesWiden) {
   w.endArray();
   EXPECT_EQ(w.str(), "[7,8,-9,255,-3]");
 }
+
+}  // namespace
+
+namespace {
+
+TEST(JsonWriter, PrettyEmptyTopLevelContainers) {
+  JsonWriter a(JsonWriter::Options{.pretty = true});
+  a.beginArray();
+  a.endArray();
+  EXPECT_EQ(a.str(), "[\n\n]");
+  JsonWriter o(JsonWriter::Options{.pretty = true});
+  o.beginObject();
+  o.endObject();
+  EXPECT_EQ(o.str(), "{\n\n}");
+}
+
+TEST(JsonWriter, SortedKeysCompact) {
+  JsonWriter w(JsonWriter::Options{.sortedKeys = true});
+  w.beginObject();
+  w.key("runs");
+  w.beginArray();
+  w.beginObject();
+  w.key("z");
+  w.value(1);
+  w.key("a");
+  w.value(2);
+  w.endObject();
+  w.endArray();
+  w.key("Beta");
+  w.value(true);
+  w.key("alpha");
+  w.null();
+  w.endObject();
+  EXPECT_EQ(w.str(), R"({"alpha":null,"Beta":true,"runs":[{"a":2,"z":1}]})");
+}
+
+TEST(JsonWriter, SortedKeysPretty) {
+  JsonWriter w(JsonWriter::Options{.pretty = true, .sortedKeys = true});
+  w.beginObject();
+  w.key("schemaVersion");
+  w.value(1);
+  w.key("sets");
+  w.beginArray();
+  w.beginObject();
+  w.key("name");
+  w.value("n");
+  w.key("id");
+  w.value("x");
+  w.endObject();
+  w.endArray();
+  w.key("createdAt");
+  w.value("2023-11-14T22:13:20Z");
+  w.endObject();
+  EXPECT_EQ(w.str(),
+            "{\n  \"createdAt\" : \"2023-11-14T22:13:20Z\",\n  \"schemaVersion\" : 1,\n  \"sets\" : [\n    {\n"
+            "      \"id\" : \"x\",\n      \"name\" : \"n\"\n    }\n  ]\n}");
+}
+
+struct KeyOrderCase {
+  const char* a;
+  const char* b;
+  int expected;
+};
+
+class JsonKeyOrder : public testing::TestWithParam<KeyOrderCase> {};
+
+TEST_P(JsonKeyOrder, ThreeWay) {
+  const auto& c = GetParam();
+  EXPECT_EQ(JsonWriter::compareKeys(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  EXPECT_EQ(JsonWriter::compareKeys(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonKeyOrder,
+                         testing::Values(KeyOrderCase{"a", "b", -1}, KeyOrderCase{"a", "a", 0},
+                                         KeyOrderCase{"B", "a", 1}, KeyOrderCase{"A", "a", -1},
+                                         KeyOrderCase{"item9", "item10", -1}, KeyOrderCase{"item010", "item9", 1},
+                                         KeyOrderCase{"a01", "a1", -1}, KeyOrderCase{"ab", "a", 1},
+                                         KeyOrderCase{"_x", "a", -1}, KeyOrderCase{"runID", "runId", -1}));
 
 }  // namespace
