@@ -63,11 +63,22 @@ Date currentDate() {
   return dateFromUnixSeconds(std::chrono::duration<double>(now).count());
 }
 
-std::string iso8601(Date date) {
-  if (!std::isfinite(date)) return {};
-  const double unix = std::floor(unixSecondsFromDate(date));
-  if (unix < kMinUnixSeconds || unix > kMaxUnixSeconds) return {};
-  const auto seconds = static_cast<std::int64_t>(unix);
+namespace {
+// Whole milliseconds since 1970 for a date inside the supported years, rounding toward the past.
+std::optional<std::int64_t> unixMilliseconds(Date date) {
+  if (!std::isfinite(date)) return std::nullopt;
+  const double unix = unixSecondsFromDate(date);
+  if (unix < kMinUnixSeconds || unix >= kMaxUnixSeconds + 1) return std::nullopt;
+  return static_cast<std::int64_t>(std::floor(unix * 1000.0));
+}
+
+std::string formatUtc(std::int64_t unixMs, bool withMilliseconds) {
+  std::int64_t seconds = unixMs / 1000;
+  std::int64_t millis = unixMs % 1000;
+  if (millis < 0) {
+    millis += 1000;
+    seconds -= 1;
+  }
   std::int64_t days = seconds / 86400;
   std::int64_t rest = seconds % 86400;
   if (rest < 0) {
@@ -75,11 +86,25 @@ std::string iso8601(Date date) {
     days -= 1;
   }
   const Civil c = civilFromDays(days);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", c.year, c.month, c.day, rest / 3600, rest / 60 % 60,
-                     rest % 60);
+  std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, rest / 3600,
+                                 rest / 60 % 60, rest % 60);
+  if (withMilliseconds) text += fmt::format(".{:03}", millis);
+  text.push_back('Z');
+  return text;
+}
+}  // namespace
+
+std::string iso8601(Date date) {
+  const auto ms = unixMilliseconds(date);
+  return ms ? formatUtc(*ms, false) : std::string{};
 }
 
-std::optional<Date> parseIso8601(std::string_view text) {
+std::string iso8601WithMilliseconds(Date date) {
+  const auto ms = unixMilliseconds(date);
+  return ms ? formatUtc(*ms, true) : std::string{};
+}
+
+std::optional<Date> parseIso8601(std::string_view text, Iso8601Fraction fractionRule) {
   std::size_t pos = 0;
   const auto digits = [&](std::size_t count) -> std::optional<int> {
     if (text.size() - pos < count) return std::nullopt;
@@ -118,6 +143,10 @@ std::optional<Date> parseIso8601(std::string_view text) {
   }
 
   double fraction = 0;
+  const bool hasFraction = pos < text.size() && text[pos] == '.';
+  if (hasFraction ? fractionRule == Iso8601Fraction::forbidden : fractionRule == Iso8601Fraction::required) {
+    return std::nullopt;
+  }
   if (literal('.')) {
     const std::size_t start = pos;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;

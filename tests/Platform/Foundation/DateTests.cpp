@@ -55,3 +55,22 @@ TEST(Iso8601, RoundTripsWholeSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Iso8601, MillisecondsForm) {
+  EXPECT_EQ(iso8601WithMilliseconds(dateFromUnixSeconds(1700000000.1234)), "2023-11-14T22:13:20.123Z");
+  EXPECT_EQ(iso8601WithMilliseconds(dateFromUnixSeconds(1700000000.0)), "2023-11-14T22:13:20.000Z");
+  EXPECT_EQ(iso8601WithMilliseconds(-0.0005), "2000-12-31T23:59:59.999Z");
+  EXPECT_EQ(iso8601WithMilliseconds(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+TEST(Iso8601, FractionRules) {
+  EXPECT_EQ(parseIso8601("2023-11-14T22:13:20Z", Iso8601Fraction::forbidden), dateFromUnixSeconds(1700000000.0));
+  EXPECT_EQ(parseIso8601("2023-11-14T22:13:20.5Z", Iso8601Fraction::forbidden), std::nullopt);
+  EXPECT_EQ(parseIso8601("2023-11-14T22:13:20Z", Iso8601Fraction::required), std::nullopt);
+  EXPECT_EQ(parseIso8601("2023-11-14T22:13:20.250Z", Iso8601Fraction::required),
+            dateFromUnixSeconds(1700000000.25));
+}
+
+}  // namespace
