@@ -247,6 +247,19 @@ std::size_t byteOffsetFromUtf16(std::string_view utf8, std::size_t utf16Offset) 
   return pos;
 }
 
+std::size_t nextGraphemeBoundary(std::string_view utf8, std::size_t pos) {
+  if (pos >= utf8.size()) return utf8.size();
+  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  // Two ASCII characters other than CR are always separate characters.
+  if (byteAt(pos) < 0x80 && byteAt(pos) != '\r' && (pos + 1 == utf8.size() || byteAt(pos + 1) < 0x80)) {
+    return pos + 1;
+  }
+  Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();
+  if (!breaks.reset(utf8)) return pos + 1;
+  const int32_t next = breaks.iterator->following(static_cast<int32_t>(pos));
+  return next == icu::BreakIterator::DONE ? utf8.size() : static_cast<std::size_t>(next);
+}
+
 std::string_view prefixGraphemes(std::string_view utf8, std::size_t count) {
   if (count == 0) return utf8.substr(0, 0);
   Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();

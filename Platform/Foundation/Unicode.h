@@ -51,6 +51,10 @@ std::size_t utf16Length(std::string_view utf8);
 std::size_t utf16OffsetFromByte(std::string_view utf8, std::size_t byteOffset);
 std::size_t byteOffsetFromUtf16(std::string_view utf8, std::size_t utf16Offset);
 
+// Byte offset of the end of the user-perceived character that starts at `pos` (text.size() at or
+// past the end). Lets callers walk characters: the first code point of each sits at `pos`.
+std::size_t nextGraphemeBoundary(std::string_view utf8, std::size_t pos);
+
 // The first `count` user-perceived characters of `utf8` (all of it when it has fewer).
 std::string_view prefixGraphemes(std::string_view utf8, std::size_t count);
 

@@ -222,3 +222,20 @@ TEST(CaseInsensitive, FoldingAndContainment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NextGraphemeBoundary, WalksUserPerceivedCharacters) {
+  // "1", "2" + combining acute, "\r\n", Arabic-Indic three, "x"
+  const std::string text = "12\xCC\x81\r\n\xD9\xA3x";
+  std::vector<std::size_t> ends;
+  for (std::size_t pos = 0; pos < text.size(); pos = nextGraphemeBoundary(text, pos)) {
+    ends.push_back(nextGraphemeBoundary(text, pos));
+  }
+  EXPECT_EQ(ends, (std::vector<std::size_t>{1, 4, 6, 8, 9}));
+  EXPECT_EQ(nextGraphemeBoundary(text, text.size()), text.size());
+  EXPECT_EQ(nextGraphemeBoundary("ab", 0), 1u);
+  EXPECT_EQ(nextGraphemeBoundary("", 0), 0u);
+}
+
+}  // namespace
