@@ -24,7 +24,7 @@ function(skorvel_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   skorvel_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOLVAVIEWER_RUNNING_TESTS=1")
 endfunction()
 
