@@ -17,18 +17,18 @@ using Kind = TelemetryAttributeValue::Kind;
 
 std::string_view trimmed(std::string_view text) { return platform::foundation::trimWhitespace(text); }
 
-const std::unordered_set<std::string>& agentOperationNames() {
-  static const std::unordered_set<std::string> names{"invoke_agent", "invoke", "agent", "agent_run",
+const TelemetryKeySet& agentOperationNames() {
+  static const TelemetryKeySet names{"invoke_agent", "invoke", "agent", "agent_run",
                                                      "delegate_agent"};
   return names;
 }
-const std::unordered_set<std::string>& toolOperationNames() {
-  static const std::unordered_set<std::string> names{"execute_tool", "invoke_tool",   "tool",
+const TelemetryKeySet& toolOperationNames() {
+  static const TelemetryKeySet names{"execute_tool", "invoke_tool",   "tool",
                                                      "tool_call",    "function_call", "call_tool"};
   return names;
 }
-const std::unordered_set<std::string>& inferenceOperationNames() {
-  static const std::unordered_set<std::string> names{"inference", "chat", "text_completion", "completion",
+const TelemetryKeySet& inferenceOperationNames() {
+  static const TelemetryKeySet names{"inference", "chat", "text_completion", "completion",
                                                      "generate"};
   return names;
 }
@@ -43,15 +43,51 @@ std::optional<std::int64_t> truncatedInt64(double value) {
   return static_cast<std::int64_t>(t);
 }
 
-bool spanMatches(const zolva::tracekit::TelemetrySpan& span, const std::unordered_set<std::string>& operations,
+bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Lower-cases `text` and tests set membership; ASCII texts are folded on the stack, so the common
+// case allocates nothing.
+bool lowercasedIsMember(std::string_view text, const TelemetryKeySet& set) {
+  if (text.size() <= 64 && isAscii(text)) {
+    char buffer[64];
+    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = asciiLower(text[i]);
+    return set.contains(std::string_view(buffer, text.size()));
+  }
+  return set.contains(platform::foundation::lowercased(text));
+}
+
+bool lowercasedEquals(std::string_view text, std::string_view lowerTarget) {
+  if (isAscii(text)) {
+    if (text.size() != lowerTarget.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (asciiLower(text[i]) != lowerTarget[i]) return false;
+    }
+    return true;
+  }
+  return platform::foundation::lowercased(text) == lowerTarget;
+}
+
+bool spanMatches(const zolva::tracekit::TelemetrySpan& span, const TelemetryKeySet& operations,
                  std::string_view spanName) {
-  if (auto operation = TraceTelemetryAttributes::normalizedKey(
-          TraceTelemetryAttributes::stringValue(span.attributes, TraceTelemetryAttributes::operationNameKeys))) {
-    if (operations.contains(*operation)) return true;
+  std::string scratch;
+  for (const std::string& key : TraceTelemetryAttributes::operationNameKeys) {
+    const auto it = span.attributes.find(key);
+    if (it == span.attributes.end()) continue;
+    if (auto operation = TraceTelemetryAttributes::usableText(it->second, scratch)) {
+      if (lowercasedIsMember(*operation, operations)) return true;
+      break;  // the first usable operation name decides
+    }
   }
   const std::string_view name = trimmed(span.name);
   if (name.empty()) return false;
-  return platform::foundation::lowercased(name) == spanName;
+  return lowercasedEquals(name, spanName);
 }
 
 std::string fallbackName(const zolva::tracekit::TelemetrySpan& span, std::string_view generic,
@@ -147,19 +183,49 @@ std::optional<double> TraceTelemetryAttributes::parseNumberText(std::string_view
   return negative ? -value : value;
 }
 
+std::optional<std::string_view> TraceTelemetryAttributes::usableText(const AttributeValue& value,
+                                                                     std::string& scratch) {
+  if (const std::string* text = value.asString()) {
+    const std::string_view t = trimmed(*text);
+    if (t.empty()) return std::nullopt;
+    return t;
+  }
+  scratch = value.text();
+  const std::string_view t = trimmed(scratch);
+  if (t.empty()) return std::nullopt;
+  return t;
+}
+
+std::optional<std::int64_t> TraceTelemetryAttributes::usableInt(const AttributeValue& value) {
+  std::optional<std::int64_t> result;
+  switch (value.kind()) {
+    case Kind::string: result = parseIntegerText(*value.asString()); break;
+    case Kind::intValue: result = *value.asInt(); break;
+    case Kind::doubleValue: result = truncatedInt64(*value.asDouble()); break;
+    default: break;
+  }
+  if (result && *result >= 0) return result;
+  return std::nullopt;
+}
+
+std::optional<double> TraceTelemetryAttributes::usableDouble(const AttributeValue& value) {
+  std::optional<double> result;
+  switch (value.kind()) {
+    case Kind::string: result = parseNumberText(*value.asString()); break;
+    case Kind::intValue: result = static_cast<double>(*value.asInt()); break;
+    case Kind::doubleValue: result = *value.asDouble(); break;
+    default: break;
+  }
+  if (result && !std::isnan(*result) && !(*result < 0)) return result;
+  return std::nullopt;
+}
+
 std::optional<std::string> TraceTelemetryAttributes::stringValue(const AttributeMap& attributes, Keys keys) {
+  std::string scratch;
   for (const std::string& key : keys) {
     const auto it = attributes.find(key);
     if (it == attributes.end()) continue;
-    const AttributeValue& value = it->second;
-    if (const std::string* text = value.asString()) {
-      const std::string_view t = trimmed(*text);
-      if (!t.empty()) return std::string(t);
-      continue;
-    }
-    const std::string text = value.text();
-    const std::string_view t = trimmed(text);
-    if (!t.empty()) return std::string(t);
+    if (auto text = usableText(it->second, scratch)) return std::string(*text);
   }
   return std::nullopt;
 }
@@ -168,15 +234,7 @@ std::optional<std::int64_t> TraceTelemetryAttributes::intValue(const AttributeMa
   for (const std::string& key : keys) {
     const auto it = attributes.find(key);
     if (it == attributes.end()) continue;
-    const AttributeValue& value = it->second;
-    std::optional<std::int64_t> result;
-    switch (value.kind()) {
-      case Kind::string: result = parseIntegerText(*value.asString()); break;
-      case Kind::intValue: result = *value.asInt(); break;
-      case Kind::doubleValue: result = truncatedInt64(*value.asDouble()); break;
-      default: break;
-    }
-    if (result && *result >= 0) return result;
+    if (auto v = usableInt(it->second)) return v;
   }
   return std::nullopt;
 }
@@ -185,15 +243,7 @@ std::optional<double> TraceTelemetryAttributes::doubleValue(const AttributeMap& 
   for (const std::string& key : keys) {
     const auto it = attributes.find(key);
     if (it == attributes.end()) continue;
-    const AttributeValue& value = it->second;
-    std::optional<double> result;
-    switch (value.kind()) {
-      case Kind::string: result = parseNumberText(*value.asString()); break;
-      case Kind::intValue: result = static_cast<double>(*value.asInt()); break;
-      case Kind::doubleValue: result = *value.asDouble(); break;
-      default: break;
-    }
-    if (result && !std::isnan(*result) && !(*result < 0)) return result;
+    if (auto v = usableDouble(it->second)) return v;
   }
   return std::nullopt;
 }

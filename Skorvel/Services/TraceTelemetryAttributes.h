@@ -154,6 +154,11 @@ public:
   static std::string textForm(const AttributeValue& value);
   /// Splits "a, b | c; d" or "[a, 'b']" into trimmed pieces; "[]" stays one element.
   static std::vector<std::string> splitTelemetryList(std::string_view text);
+  /// What each lookup makes of one value; nothing when the value is not usable for it.
+  /// `usableText` returns a view into the value for strings and into `scratch` otherwise.
+  static std::optional<std::string_view> usableText(const AttributeValue& value, std::string& scratch);
+  static std::optional<std::int64_t> usableInt(const AttributeValue& value);
+  static std::optional<double> usableDouble(const AttributeValue& value);
   /// Parsers the lookups use for numbers carried as text (trimmed first).
   static std::optional<std::int64_t> parseIntegerText(std::string_view text);
   static std::optional<double> parseNumberText(std::string_view text);

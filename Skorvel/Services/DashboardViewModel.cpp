@@ -1,0 +1,358 @@
+#include "Skorvel/Services/DashboardViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/TelemetryKeyIndex.h"
+#include "Skorvel/Services/TextOrdering.h"
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
+#include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ZolvaTelemetryClassifier.h"
+
+namespace skorvel {
+
+namespace {
+
+using zolva::tracekit::TelemetryAttributeValue;
+using zolva::tracekit::TelemetrySpan;
+using zolva::tracekit::Trace;
+using A = TraceTelemetryAttributes;
+using Kind = TelemetryAttributeValue::Kind;
+
+// Slot lists of every key list the metrics read, resolved once.
+struct MetricKeys {
+  TelemetryKeyIndex index;
+  std::vector<int> agentName, toolName, model;
+  std::vector<int> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
+  std::vector<int> gpu, footprint, kv, gflops, efficiency, memoryBound, computeBound, aneExecution;
+  std::vector<int> hostOverheadMs, hostOverheadUs;
+  int processMemoryPeak = -1, memoryPeak = -1, rss = -1;
+  std::vector<int> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus,
+      probeSource;
+
+  MetricKeys() {
+    agentName = index.addList(A::agentNameKeys);
+    toolName = index.addList(A::toolNameKeys);
+    model = index.addList(A::modelKeys);
+    ttft = index.addList(A::ttftKeys);
+    modelLoad = index.addList(A::modelLoadLatencyKeys);
+    queue = index.addList(A::queueLatencyKeys);
+    e2e = index.addList(A::e2eLatencyKeys);
+    promptEval = index.addList(A::promptEvalLatencyKeys);
+    decode = index.addList(A::decodeLatencyKeys);
+    tokensPerSecond = index.addList(A::tokensPerSecondKeys);
+    gpu = index.addList(A::gpuOccupancyKeys);
+    footprint = index.addList(A::modelFootprintMBKeys);
+    kv = index.addList(A::kvUsagePercentKeys);
+    gflops = index.addList(A::espressoTotalGFlopsKeys);
+    efficiency = index.addList(A::espressoAverageEfficiencyKeys);
+    memoryBound = index.addList(A::espressoMemoryBoundOpsKeys);
+    computeBound = index.addList(A::espressoComputeBoundOpsKeys);
+    aneExecution = index.addList(A::aneHardwareExecutionTimeKeys);
+    // The two host-overhead keys carry different units, so they are read one at a time.
+    hostOverheadMs = index.addList(std::vector<std::string>{A::aneHostOverheadKeys[0]});
+    hostOverheadUs = index.addList(std::vector<std::string>{A::aneHostOverheadKeys[1]});
+    processMemoryPeak = index.addList(std::vector<std::string>{"zolva.process.memory_peak_mb"}).front();
+    memoryPeak = index.addList(std::vector<std::string>{"process.memory.peak_mb"}).front();
+    rss = index.addList(std::vector<std::string>{"zolva.hw.rss_mb"}).front();
+    observedRoute = index.addList(A::routeObservedKeys);
+    requestedRoute = index.addList(A::routeRequestedKeys);
+    estimatedPrimaryRoute = index.addList(A::routeEstimatedPrimaryKeys);
+    captureMode = index.addList(A::routeCaptureModeKeys);
+    routeConfidence = index.addList(A::routeConfidenceKeys);
+    probeStatus = index.addList(A::aneProbeStatusKeys);
+    probeSource = index.addList(A::aneProbeSourceKeys);
+  }
+};
+
+const MetricKeys& metricKeys() {
+  static const MetricKeys keys;
+  return keys;
+}
+
+// A number as the whole text denotes it (no surrounding blanks allowed); negatives and NaN included.
+std::optional<double> attributeToDouble(const TelemetryAttributeValue* value) {
+  if (!value) return std::nullopt;
+  switch (value->kind()) {
+    case Kind::string: {
+      const std::string& text = *value->asString();
+      if (text.empty() || platform::foundation::trimWhitespace(text).size() != text.size()) return std::nullopt;
+      return A::parseNumberText(text);
+    }
+    case Kind::intValue: return static_cast<double>(*value->asInt());
+    case Kind::doubleValue: return *value->asDouble();
+    default: return std::nullopt;
+  }
+}
+
+void raise(double& peak, double value) {
+  if (!std::isnan(value) && peak <= value) peak = value;
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                                                       : std::numeric_limits<std::int64_t>::min();
+  return out;
+}
+
+struct Hardware {
+  double gpu = 0, memory = 0, footprint = 0, kv = 0, gflops = 0;
+  std::int64_t memoryBound = 0, computeBound = 0;
+  std::vector<double> efficiency, aneExecution, hostOverhead;
+  std::vector<std::string> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence,
+      probeStatus, probeSource;
+};
+
+void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Values& v, Hardware& h,
+                              std::string& scratch) {
+  if (v.empty()) return;
+  if (auto gpu = v.number(k.gpu)) raise(h.gpu, *gpu <= 1 ? *gpu * 100 : *gpu);
+
+  std::optional<double> memory = attributeToDouble(v[k.processMemoryPeak]);
+  if (!memory) memory = attributeToDouble(v[k.memoryPeak]);
+  if (!memory) memory = attributeToDouble(v[k.rss]);
+  if (!memory) memory = v.number(k.footprint);
+  if (memory) raise(h.memory, *memory);
+
+  if (auto footprint = v.number(k.footprint)) raise(h.footprint, *footprint);
+  if (auto kv = v.number(k.kv)) raise(h.kv, *kv);
+  if (auto gflops = v.number(k.gflops)) raise(h.gflops, *gflops);
+  if (auto efficiency = v.number(k.efficiency)) h.efficiency.push_back(*efficiency);
+  h.memoryBound = saturatingAdd(h.memoryBound, v.integer(k.memoryBound).value_or(0));
+  h.computeBound = saturatingAdd(h.computeBound, v.integer(k.computeBound).value_or(0));
+  if (auto ns = v.number(k.aneExecution)) h.aneExecution.push_back(std::max(*ns / 1'000'000, 0.0) / 1000);
+
+  std::optional<double> overheadMs = v.number(k.hostOverheadMs);
+  if (!overheadMs) {
+    if (auto us = v.number(k.hostOverheadUs)) overheadMs = *us / 1000;
+  }
+  if (overheadMs) h.hostOverhead.push_back(std::max(*overheadMs, 0.0) / 1000);
+
+  auto text = [&](const std::vector<int>& slots, std::vector<std::string>& into) {
+    if (auto t = v.text(slots, scratch)) into.emplace_back(*t);
+  };
+  text(k.observedRoute, h.observedRoute);
+  text(k.requestedRoute, h.requestedRoute);
+  text(k.estimatedPrimaryRoute, h.estimatedPrimaryRoute);
+  text(k.captureMode, h.captureMode);
+  text(k.routeConfidence, h.routeConfidence);
+  text(k.probeStatus, h.probeStatus);
+  text(k.probeSource, h.probeSource);
+}
+
+struct Percentiles {
+  double p50 = 0, p95 = 0, p99 = 0;
+};
+
+double interpolate(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  const double pos = static_cast<double>(sorted.size() - 1) * p;
+  const auto lo = static_cast<std::size_t>(pos);
+  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
+  const double fraction = pos - static_cast<double>(lo);
+  // Skipping equal neighbours keeps an infinite value from turning into NaN.
+  if (fraction == 0 || sorted[hi] == sorted[lo]) return sorted[lo];
+  return sorted[lo] + fraction * (sorted[hi] - sorted[lo]);
+}
+
+// NaN sorts last, so a corrupted value never breaks the ordering the sort relies on.
+void sortValues(std::vector<double>& values) {
+  std::sort(values.begin(), values.end(), [](double a, double b) {
+    if (std::isnan(a)) return false;
+    if (std::isnan(b)) return true;
+    return a < b;
+  });
+}
+
+Percentiles percentiles(std::vector<double>& values) {
+  sortValues(values);
+  return {interpolate(values, 0.5), interpolate(values, 0.95), interpolate(values, 0.99)};
+}
+
+// A set of names that keeps views into the traces where it can and owns the rest.
+class NameSet {
+public:
+  void insert(std::string_view name, bool stable) {
+    if (names_.contains(name)) return;
+    if (!stable) name = owned_.emplace_back(name);
+    names_.insert(name);
+  }
+  std::int64_t size() const { return static_cast<std::int64_t>(names_.size()); }
+
+private:
+  std::unordered_set<std::string_view> names_;
+  std::deque<std::string> owned_;
+};
+
+}  // namespace
+
+double DashboardViewModel::percentile(std::vector<double>& values, double p) {
+  sortValues(values);
+  return interpolate(values, p);
+}
+
+std::optional<std::string> DashboardViewModel::dominantDisplayValue(const std::vector<std::string>& values) {
+  struct Entry {
+    std::size_t count = 0;
+    const std::string* label = nullptr;
+  };
+  std::unordered_map<std::string, Entry> entries;
+  for (const std::string& value : values) {
+    const std::string_view trimmed = platform::foundation::trimWhitespace(value);
+    if (trimmed.empty()) continue;
+    Entry& e = entries[platform::foundation::lowercased(trimmed)];
+    if (!e.label) e.label = &value;
+    ++e.count;
+  }
+  const Entry* best = nullptr;
+  for (const auto& [key, entry] : entries) {
+    if (!best || entry.count > best->count ||
+        (entry.count == best->count && caseInsensitiveLess(*entry.label, *best->label))) {
+      best = &entry;
+    }
+  }
+  if (!best) return std::nullopt;
+  return *best->label;
+}
+
+DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
+  const MetricKeys& k = metricKeys();
+  DashboardMetrics m;
+  for (TraceRuntimeFilter runtime : TraceRuntimeFilters::allCases) m.runtimeCounts[runtime] = 0;
+
+  m.totalTraces = static_cast<std::int64_t>(traces.size());
+  std::vector<double> durations;
+  durations.reserve(traces.size());
+  std::int64_t errors = 0;
+  double durationSum = 0;
+  for (const Trace& trace : traces) {
+    m.totalSpans += static_cast<std::int64_t>(trace.spanCount());
+    durations.push_back(trace.duration());
+    durationSum += trace.duration();
+    if (trace.hasError()) ++errors;
+    ++m.runtimeCounts[TraceRuntimeClassifier::classify(trace).runtime];
+  }
+  if (!traces.empty()) {
+    m.averageDuration = durationSum / static_cast<double>(traces.size());
+    m.errorRate = static_cast<double>(errors) / static_cast<double>(traces.size());
+  }
+
+  NameSet agents, tools, models;
+  std::vector<double> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
+  Hardware hardware;
+  TelemetryKeyIndex::Values values(k.index);
+  std::string scratch;
+
+  auto latency = [&](const std::vector<int>& slots, std::vector<double>& into) {
+    if (auto v = values.number(slots)) into.push_back(std::max(*v, 0.0) / 1000);
+  };
+
+  for (const Trace& trace : traces) {
+    for (const TelemetrySpan& span : trace.spanVector()) {
+      values.fill(span.attributes);
+
+      // Names read from string values point into the trace, which outlives this call; texts made
+      // from other values live in `scratch` and must be copied.
+      auto stable = [&](std::string_view v) {
+        return v.data() < scratch.data() || v.data() >= scratch.data() + scratch.size();
+      };
+      if (auto agent = values.text(k.agentName, scratch)) {
+        agents.insert(*agent, stable(*agent));
+      } else if (A::isAgentSpan(span)) {
+        agents.insert(A::fallbackAgentName(span), false);
+      }
+      if (auto tool = values.text(k.toolName, scratch)) {
+        tools.insert(*tool, stable(*tool));
+        ++m.toolCallCount;
+      } else if (A::isToolSpan(span)) {
+        tools.insert(A::fallbackToolName(span), false);
+        ++m.toolCallCount;
+      }
+      if (auto model = values.text(k.model, scratch)) models.insert(*model, stable(*model));
+
+      latency(k.ttft, ttft);
+      latency(k.modelLoad, modelLoad);
+      latency(k.queue, queue);
+      latency(k.e2e, e2e);
+      latency(k.promptEval, promptEval);
+      latency(k.decode, decode);
+      if (auto v = values.number(k.tokensPerSecond)) tokensPerSecond.push_back(*v);
+
+      collectHardwareTelemetry(k, values, hardware, scratch);
+
+      for (const TelemetrySpan::Event& event : span.events) {
+        ++m.totalEventCount;
+        if (event.name == "zolva.anomaly.stalled_token") ++m.stalledTokenCount;
+        if (ZolvaTelemetryClassifier::isRecommendationEvent(event.name, event.attributes)) ++m.recommendationCount;
+        if (ZolvaTelemetryClassifier::isAnomalyEvent(event.name, event.attributes)) ++m.anomalyCount;
+        if (ZolvaTelemetryClassifier::isHardwareEvent(event.name, event.attributes)) ++m.hardwareTelemetryEventCount;
+        values.fill(event.attributes);
+        collectHardwareTelemetry(k, values, hardware, scratch);
+      }
+    }
+  }
+
+  m.uniqueAgents = agents.size();
+  m.uniqueTools = tools.size();
+  m.uniqueModels = models.size();
+
+  auto store = [](std::vector<double>& list, double& p50, double& p95, double& p99) {
+    const Percentiles p = percentiles(list);
+    p50 = p.p50;
+    p95 = p.p95;
+    p99 = p.p99;
+  };
+  store(durations, m.p50Duration, m.p95Duration, m.p99Duration);
+  store(ttft, m.ttftP50, m.ttftP95, m.ttftP99);
+  store(modelLoad, m.modelLoadP50, m.modelLoadP95, m.modelLoadP99);
+  store(queue, m.queueP50, m.queueP95, m.queueP99);
+  store(e2e, m.e2eP50, m.e2eP95, m.e2eP99);
+
+  // Pairing is by position before the lists are sorted for their percentiles.
+  {
+    const std::size_t n = std::min(promptEval.size(), decode.size());
+    double p = 0, d = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      p += promptEval[i];
+      d += decode[i];
+    }
+    m.promptDecodeSplit = (p + d > 0) ? p / (p + d) : 0;
+  }
+  store(promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
+  store(decode, m.decodeP50, m.decodeP95, m.decodeP99);
+  store(tokensPerSecond, m.tokensPerSecondP50, m.tokensPerSecondP95, m.tokensPerSecondP99);
+
+  m.stalledTokenRate = static_cast<double>(m.stalledTokenCount) / static_cast<double>(std::max<std::int64_t>(m.totalSpans, 1));
+
+  m.peakGPUPercent = hardware.gpu;
+  m.peakMemoryMB = hardware.memory;
+  m.peakModelFootprintMB = hardware.footprint;
+  m.peakKVUsagePercent = hardware.kv;
+  m.espressoPeakGFLOPS = hardware.gflops;
+  if (!hardware.efficiency.empty()) {
+    double sum = 0;
+    for (double e : hardware.efficiency) sum += e;
+    m.espressoAverageEfficiency = sum / static_cast<double>(hardware.efficiency.size());
+  }
+  m.espressoMemoryBoundOpsTotal = hardware.memoryBound;
+  m.espressoComputeBoundOpsTotal = hardware.computeBound;
+  store(hardware.aneExecution, m.aneHardwareExecutionP50, m.aneHardwareExecutionP95, m.aneHardwareExecutionP99);
+  store(hardware.hostOverhead, m.aneHostOverheadP50, m.aneHostOverheadP95, m.aneHostOverheadP99);
+  m.dominantObservedRoute = dominantDisplayValue(hardware.observedRoute);
+  m.dominantRequestedRoute = dominantDisplayValue(hardware.requestedRoute);
+  m.dominantEstimatedPrimaryRoute = dominantDisplayValue(hardware.estimatedPrimaryRoute);
+  m.dominantCaptureMode = dominantDisplayValue(hardware.captureMode);
+  m.dominantRouteConfidence = dominantDisplayValue(hardware.routeConfidence);
+  m.dominantProbeStatus = dominantDisplayValue(hardware.probeStatus);
+  m.dominantProbeSource = dominantDisplayValue(hardware.probeSource);
+  return m;
+}
+
+}  // namespace skorvel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Skorvel/Services/DashboardMetrics.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+class DashboardViewModel {
+public:
+  DashboardViewModel() = delete;
+
+  /// Every figure is derived from the given traces alone; there is no time window.
+  static DashboardMetrics compute(std::span<const zolva::tracekit::Trace> traces);
+
+  /// Linear interpolation between closest ranks (type 7); 0 for an empty list. Sorts `values`.
+  static double percentile(std::vector<double>& values, double p);
+  /// The most frequent value by its trimmed, lower-cased key, shown as first met; ties go to the
+  /// label that sorts first case-insensitively.
+  static std::optional<std::string> dominantDisplayValue(const std::vector<std::string>& values);
+};
+
+}  // namespace skorvel

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/Services/DashboardViewModel.h"
+#include "tests/Skorvel/Services/SpanFixtures.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::test;
+
+DashboardMetrics computeSpans(std::vector<TelemetrySpan> spans) {
+  const std::vector<Trace> traces{makeTrace(std::move(spans))};
+  return DashboardViewModel::compute(traces);
+}
+
+TEST(DashboardViewModel, EmptyListGivesZerosAndAbsentValues) {
+  const DashboardMetrics m = DashboardViewModel::compute({});
+  EXPECT_EQ(m.totalTraces, 0);
+  EXPECT_EQ(m.totalSpans, 0);
+  EXPECT_EQ(m.averageDuration, 0);
+  EXPECT_EQ(m.errorRate, 0);
+  EXPECT_EQ(m.p99Duration, 0);
+  EXPECT_EQ(m.promptDecodeSplit, 0);
+  EXPECT_EQ(m.stalledTokenRate, 0);
+  EXPECT_EQ(m.peakMemoryMB, 0);
+  EXPECT_EQ(m.runtimeCounts.size(), 10u);
+  for (const auto& [runtime, count] : m.runtimeCounts) EXPECT_EQ(count, 0);
+  EXPECT_FALSE(m.espressoAverageEfficiency.has_value());
+  EXPECT_FALSE(m.dominantObservedRoute.has_value());
+  EXPECT_FALSE(m.dominantProbeSource.has_value());
+}
+
+TEST(DashboardViewModel, DurationPercentiles) {
+  std::vector<Trace> traces;
+  for (int i = 1; i <= 4; ++i) {
+    traces.push_back(makeTrace({makeSpan(1, "s", {}, 0, i, static_cast<std::uint64_t>(i))}));
+  }
+  const auto m = DashboardViewModel::compute(traces);
+  EXPECT_DOUBLE_EQ(m.p50Duration, 2.5);
+  EXPECT_DOUBLE_EQ(m.p95Duration, 3.85);
+  EXPECT_DOUBLE_EQ(m.p99Duration, 3.97);
+  EXPECT_DOUBLE_EQ(m.averageDuration, 2.5);
+
+  const std::vector<Trace> one{makeTrace({makeSpan(1, "s", {}, 0, 2)})};
+  const auto single = DashboardViewModel::compute(one);
+  EXPECT_EQ(single.p50Duration, 2);
+  EXPECT_EQ(single.p95Duration, 2);
+  EXPECT_EQ(single.p99Duration, 2);
+}
+
+TEST(DashboardViewModel, LatencyListsConvertMillisecondsToSeconds) {
+  const auto m = computeSpans({makeSpan(1, "s",
+                                        attrs({{"zolva.latency.ttft_ms", integer(250)},
+                                               {"zolva.stream.tokens_per_second", integer(42)},
+                                               {"latency_ms", str("120")},
+                                               {"zolva.latency.queue_ms", integer(-5)}}))});
+  EXPECT_DOUBLE_EQ(m.ttftP50, 0.25);
+  EXPECT_DOUBLE_EQ(m.tokensPerSecondP99, 42);
+  EXPECT_DOUBLE_EQ(m.e2eP50, 0.12);
+  EXPECT_EQ(m.queueP50, 0);
+}
+
+TEST(DashboardViewModel, Identities) {
+  const auto m = computeSpans({
+      makeSpan(1, "a", attrs({{"gen_ai.tool.name", str("search")}})),
+      makeSpan(2, "b", attrs({{"gen_ai.tool.name", str("search")}})),
+      makeSpan(3, "gen_ai.tool"),
+      makeSpan(4, "fetch_weather", attrs({{"gen_ai.operation.name", str("execute_tool")}})),
+      makeSpan(5, "x", attrs({{"gen_ai.agent.name", str("Planner")}})),
+      makeSpan(6, "y", attrs({{"gen_ai.agent.name", str("planner")}})),
+      makeSpan(7, " ", attrs({{"gen_ai.operation.name", str("invoke_agent")}})),
+      makeSpan(8, "z", attrs({{"gen_ai.request.model", str("llama3")}, {"zolva.agent.name", integer(7)}})),
+  });
+  EXPECT_EQ(m.uniqueTools, 3);  // search, tool, fetch_weather
+  EXPECT_EQ(m.toolCallCount, 4);
+  EXPECT_EQ(m.uniqueAgents, 4);  // Planner, planner, agent, 7
+  EXPECT_EQ(m.uniqueModels, 1);
+}
+
+TEST(DashboardViewModel, GpuFractionsAndEventAttributes) {
+  auto gpu = [](TelemetryAttributeValue v) {
+    return computeSpans({makeSpan(1, "s", attrs({{"zolva.hw.gpu_occupancy_pct", v}}))}).peakGPUPercent;
+  };
+  EXPECT_DOUBLE_EQ(gpu(dbl(0.42)), 42);
+  EXPECT_DOUBLE_EQ(gpu(integer(1)), 100);
+  EXPECT_DOUBLE_EQ(gpu(dbl(1.5)), 1.5);
+  const auto fromEvent =
+      computeSpans({withEvent(makeSpan(1, "s"), "zolva.hw.sample", attrs({{"zolva.hw.gpu_occupancy_pct", dbl(0.5)}}))});
+  EXPECT_DOUBLE_EQ(fromEvent.peakGPUPercent, 50);
+  EXPECT_EQ(fromEvent.hardwareTelemetryEventCount, 1);
+}
+
+TEST(DashboardViewModel, MemoryChain) {
+  auto memory = [](TelemetryAttributes a) { return computeSpans({makeSpan(1, "s", std::move(a))}); };
+  EXPECT_DOUBLE_EQ(memory(attrs({{"zolva.process.memory_peak_mb", str("512")}, {"zolva.hw.rss_mb", integer(900)}}))
+                       .peakMemoryMB,
+                   512);
+  const auto footprintOnly = memory(attrs({{"zolva.memory.model_footprint_mb", integer(300)}}));
+  EXPECT_DOUBLE_EQ(footprintOnly.peakMemoryMB, 300);
+  EXPECT_DOUBLE_EQ(footprintOnly.peakModelFootprintMB, 300);
+  EXPECT_DOUBLE_EQ(memory(attrs({{"zolva.process.memory_peak_mb", str(" 512")}, {"zolva.hw.rss_mb", integer(900)}}))
+                       .peakMemoryMB,
+                   900);
+  // A negative figure ends the chain without raising the peak.
+  EXPECT_DOUBLE_EQ(memory(attrs({{"zolva.process.memory_peak_mb", integer(-1)}, {"zolva.hw.rss_mb", integer(900)}}))
+                       .peakMemoryMB,
+                   0);
+}
+
+TEST(DashboardViewModel, NeuralEngineFigures) {
+  const auto m = computeSpans({makeSpan(1, "s",
+                                        attrs({{"zolva.hw.ane.hw_execution_time_ns", integer(2500000)},
+                                               {"zolva.ane.host_overhead_us", integer(800)}}))});
+  EXPECT_DOUBLE_EQ(m.aneHardwareExecutionP50, 0.0025);
+  EXPECT_DOUBLE_EQ(m.aneHostOverheadP50, 0.0008);
+  const auto ms = computeSpans({makeSpan(1, "s",
+                                         attrs({{"zolva.hw.ane.host_overhead_ms", dbl(1.5)},
+                                                {"zolva.ane.host_overhead_us", integer(800)}}))});
+  EXPECT_DOUBLE_EQ(ms.aneHostOverheadP50, 0.0015);
+}
+
+TEST(DashboardViewModel, PromptDecodeSplitPairsByPosition) {
+  const auto m = computeSpans({makeSpan(1, "a", attrs({{"zolva.latency.prompt_eval_ms", integer(100)},
+                                                       {"zolva.latency.decode_ms", integer(900)}})),
+                               makeSpan(2, "b", attrs({{"zolva.latency.prompt_eval_ms", integer(300)}}))});
+  EXPECT_DOUBLE_EQ(m.promptDecodeSplit, 0.1);
+  EXPECT_EQ(computeSpans({makeSpan(1, "a", attrs({{"zolva.latency.prompt_eval_ms", integer(100)}}))}).promptDecodeSplit,
+            0);
+}
+
+TEST(DashboardViewModel, EventCounts) {
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t i = 1; i <= 10; ++i) spans.push_back(makeSpan(i, "s"));
+  spans[0] = withEvent(spans[0], "zolva.anomaly.stalled_token");
+  spans[1] = withEvent(spans[1], "zolva.anomaly.stalled_token");
+  spans[2] = withEvent(spans[2], "zolva.recommendation");
+  spans[2] = withEvent(spans[2], "plain");
+  const auto m = computeSpans(spans);
+  EXPECT_EQ(m.stalledTokenCount, 2);
+  EXPECT_DOUBLE_EQ(m.stalledTokenRate, 0.2);
+  EXPECT_EQ(m.anomalyCount, 2);
+  EXPECT_EQ(m.recommendationCount, 1);
+  EXPECT_EQ(m.totalEventCount, 4);
+}
+
+TEST(DashboardViewModel, RuntimeCounts) {
+  auto t = [](std::uint64_t id, const char* runtime) {
+    return makeTrace({makeSpan(1, "s", attrs({{"zolva.runtime", str(runtime)}}), 0, 1, id)});
+  };
+  const std::vector<Trace> traces{t(1, "ollama"), t(2, "ollama"), t(3, "mlx")};
+  const auto m = DashboardViewModel::compute(traces);
+  EXPECT_EQ(m.runtimeCounts.at(TraceRuntimeFilter::ollama), 2);
+  EXPECT_EQ(m.runtimeCounts.at(TraceRuntimeFilter::mlx), 1);
+  std::int64_t total = 0;
+  for (const auto& [runtime, count] : m.runtimeCounts) total += count;
+  EXPECT_EQ(total, 3);
+}
+
+TEST(DashboardViewModel, DominantRoutes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(DashboardViewModel::dominantDisplayValue(V{"ANE", " ane", "GPU"}), "ANE");
+  EXPECT_EQ(DashboardViewModel::dominantDisplayValue(V{"gpu", "ANE"}), "ANE");
+  EXPECT_EQ(DashboardViewModel::dominantDisplayValue(V{" ", ""}), std::nullopt);
+  const auto m = computeSpans({makeSpan(1, "a", attrs({{"zolva.exec.route.observed", str("ANE")}})),
+                               makeSpan(2, "b", attrs({{"zolva.exec.route.observed", str(" ane")}})),
+                               makeSpan(3, "c", attrs({{"zolva.exec.route.observed", str("GPU")}}))});
+  EXPECT_EQ(m.dominantObservedRoute, "ANE");
+}
+
+TEST(DashboardViewModel, EspressoSumsAndMean) {
+  auto span = withEvent(makeSpan(1, "s", attrs({{"zolva.espresso.memory_bound_ops", integer(3)},
+                                                 {"zolva.espresso.avg_work_unit_efficiency", dbl(0.5)}})),
+                        "zolva.espresso.sample",
+                        attrs({{"zolva.espresso.memory_bound_ops", integer(4)},
+                               {"zolva.espresso.avg_work_unit_efficiency", dbl(1.0)}}));
+  const auto m = computeSpans({span});
+  EXPECT_EQ(m.espressoMemoryBoundOpsTotal, 7);
+  EXPECT_EQ(m.espressoAverageEfficiency, 0.75);
+  // Absurd counts saturate instead of overflowing.
+  const auto huge = computeSpans({withEvent(
+      makeSpan(1, "s", attrs({{"zolva.espresso.compute_bound_ops", integer(INT64_MAX)}})), "e",
+      attrs({{"zolva.espresso.compute_bound_ops", integer(5)}}))});
+  EXPECT_EQ(huge.espressoComputeBoundOpsTotal, INT64_MAX);
+}
+
+TEST(DashboardViewModel, PercentileHelper) {
+  std::vector<double> values{4, 1, 3, 2};
+  EXPECT_DOUBLE_EQ(DashboardViewModel::percentile(values, 0.5), 2.5);
+  std::vector<double> empty;
+  EXPECT_EQ(DashboardViewModel::percentile(empty, 0.5), 0);
+}
+
+}  // namespace
+}  // namespace skorvel
