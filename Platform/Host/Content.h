@@ -1,0 +1,95 @@
+#pragma once
+// What a window shows: a Content gets the window's paint, input and frame-clock events, and
+// talks back through the ContentHost the window attaches (repaint, cursor, tooltip).
+// Coordinates are points from the content's top-left corner. ViewHostContent adapts the view
+// toolkit's ViewHost to this interface.
+#include <cstdint>
+#include <string>
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace platform::host {
+
+enum class Modifiers : unsigned { none = 0, shift = 1, control = 2, option = 4, command = 8 };
+constexpr Modifiers operator|(Modifiers a, Modifiers b) { return Modifiers(unsigned(a) | unsigned(b)); }
+constexpr bool has(Modifiers set, Modifiers m) { return unsigned(m) != 0 && (unsigned(set) & unsigned(m)) == unsigned(m); }
+
+enum class MouseButton { left, right, middle };
+
+enum class Cursor { arrow, pointingHand, iBeam, resizeLeftRight, resizeUpDown, openHand, closedHand, crosshair };
+
+// A key: a printable character (letters lower-case) or one of the special codes below, which
+// sit past the last Unicode code point.
+struct Key {
+  enum Special : std::uint32_t {
+    none = 0,
+    returnKey = 0x110000,
+    escape,
+    tab,
+    deleteKey,      // backspace
+    deleteForward,
+    leftArrow,
+    rightArrow,
+    upArrow,
+    downArrow,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    space,
+    clear,
+  };
+  std::uint32_t code = none;
+  std::string text;  // UTF-8 the key types, empty for special keys
+  Modifiers modifiers = Modifiers::none;
+  bool isRepeat = false;
+};
+
+class ContentHost {
+ public:
+  virtual ~ContentHost() = default;
+  virtual void setNeedsRepaint(const QRectF& rect) = 0;  // an empty rect means everything
+  virtual void setCursor(Cursor cursor) = 0;
+  virtual void showTooltip(const std::string& text, QPointF at) = 0;  // empty text hides it
+  virtual bool reduceMotion() const = 0;
+};
+
+class Content {
+ public:
+  virtual ~Content() = default;
+
+  // The window attaches itself before the first resize and detaches (nullptr) when it goes.
+  virtual void attach(ContentHost* host) { host_ = host; }
+  ContentHost* host() const { return host_; }
+
+  virtual void resize(QSizeF size) = 0;
+  virtual void paint(QPainter& painter, const QRectF& dirty) = 0;
+
+  virtual void mouseDown(QPointF, MouseButton, Modifiers, int /*clickCount*/) {}
+  virtual void mouseDragged(QPointF) {}
+  virtual void mouseUp(QPointF) {}
+  virtual void mouseMoved(QPointF) {}
+  virtual void mouseExited() {}
+  // Deltas in points; a positive dy shows content further down.
+  virtual void scrollWheel(QPointF, double /*dx*/, double /*dy*/) {}
+  virtual void magnify(QPointF, double /*scale*/) {}
+  // Returns true when handled; an unhandled key goes on to the window (menus, shortcuts).
+  virtual bool keyDown(const Key&) { return false; }
+  virtual void keyUp(const Key&) {}
+  virtual void focusChanged(bool /*focused*/) {}
+  virtual void reduceMotionChanged(bool /*on*/) {}
+
+  // Frame clock: while needsFrame() is true the window calls advanceFrame() about 60 times a
+  // second with seconds on a monotonic clock, then repaints.
+  virtual bool needsFrame() const { return false; }
+  virtual void advanceFrame(double /*seconds*/) {}
+
+ private:
+  ContentHost* host_ = nullptr;
+};
+
+}  // namespace platform::host

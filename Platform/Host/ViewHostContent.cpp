@@ -1,0 +1,87 @@
+#include "Platform/Host/ViewHostContent.h"
+
+#include <QPainter>
+
+#include "Platform/Host/Pasteboard.h"
+#include "Platform/Host/ReduceMotion.h"
+
+namespace platform::host {
+namespace {
+
+namespace ui = platform::ui;
+
+ui::Point pointOf(QPointF p) { return {p.x(), p.y()}; }
+
+ui::EventModifiers uiModifiers(Modifiers m) { return ui::EventModifiers(static_cast<unsigned>(m)); }
+
+ui::MouseButton uiButton(MouseButton b) {
+  switch (b) {
+    case MouseButton::right: return ui::MouseButton::right;
+    case MouseButton::middle: return ui::MouseButton::middle;
+    case MouseButton::left: break;
+  }
+  return ui::MouseButton::left;
+}
+
+// Both sides number special keys the same way, past the last code point.
+ui::KeyPress uiKey(const Key& key, ui::KeyPhase phase) {
+  ui::KeyPress k;
+  k.key = ui::KeyEquivalent(static_cast<uint32_t>(key.code));
+  k.characters = key.text;
+  k.modifiers = uiModifiers(key.modifiers);
+  k.phase = phase;
+  return k;
+}
+
+Cursor hostCursor(ui::CursorShape c) { return static_cast<Cursor>(static_cast<int>(c)); }
+
+}  // namespace
+
+ViewHostContent::ViewHostContent(ui::View root, ui::EnvironmentValues environment)
+    : host_(std::make_unique<ui::ViewHost>(std::move(root), ui::Size{0, 0}, std::move(environment))) {
+  host_->setReduceMotion(ReduceMotion::isOn());
+  host_->readPasteboard = [] { return Pasteboard::string().value_or(std::string()); };
+  host_->writePasteboard = [](const std::string& s) { Pasteboard::setString(s); };
+}
+
+ViewHostContent::~ViewHostContent() = default;
+
+void ViewHostContent::attach(ContentHost* h) {
+  Content::attach(h);
+  if (!h) {
+    host_->onNeedsRepaint = nullptr;
+    host_->onCursorChange = nullptr;
+    host_->onTooltip = nullptr;
+    return;
+  }
+  host_->onNeedsRepaint = [h] { h->setNeedsRepaint(QRectF()); };
+  host_->onCursorChange = [h](ui::CursorShape c) { h->setCursor(hostCursor(c)); };
+  host_->onTooltip = [h](const std::string& text, ui::Point at) { h->showTooltip(text, QPointF(at.x, at.y)); };
+  host_->setReduceMotion(h->reduceMotion());
+}
+
+void ViewHostContent::resize(QSizeF size) { host_->resize({size.width(), size.height()}); }
+
+void ViewHostContent::paint(QPainter& painter, const QRectF& dirty) {
+  host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  host_->paint(painter, ui::Rect(dirty.x(), dirty.y(), dirty.width(), dirty.height()));
+}
+
+void ViewHostContent::mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) {
+  host_->mouseDown(pointOf(p), uiButton(button), uiModifiers(modifiers), clickCount);
+}
+void ViewHostContent::mouseDragged(QPointF p) { host_->mouseDragged(pointOf(p)); }
+void ViewHostContent::mouseUp(QPointF p) { host_->mouseUp(pointOf(p)); }
+void ViewHostContent::mouseMoved(QPointF p) { host_->mouseMoved(pointOf(p)); }
+void ViewHostContent::mouseExited() { host_->mouseExited(); }
+void ViewHostContent::scrollWheel(QPointF p, double dx, double dy) { host_->scrollWheel(pointOf(p), dx, dy); }
+void ViewHostContent::magnify(QPointF p, double scale) { host_->magnify(pointOf(p), scale); }
+bool ViewHostContent::keyDown(const Key& key) {
+  return host_->keyDown(uiKey(key, key.isRepeat ? ui::KeyPhase::repeat : ui::KeyPhase::down));
+}
+void ViewHostContent::keyUp(const Key& key) { host_->keyUp(uiKey(key, ui::KeyPhase::up)); }
+void ViewHostContent::reduceMotionChanged(bool on) { host_->setReduceMotion(on); }
+bool ViewHostContent::needsFrame() const { return host_->needsFrame(); }
+void ViewHostContent::advanceFrame(double seconds) { host_->advanceFrame(seconds); }
+
+}  // namespace platform::host

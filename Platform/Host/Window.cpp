@@ -1,0 +1,363 @@
+#include "Platform/Host/Window.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "Platform/Host/KeyMapping.h"
+#include "Platform/Host/ReduceMotion.h"
+
+namespace platform::host {
+
+namespace {
+
+Qt::CursorShape qtCursor(Cursor c) {
+  switch (c) {
+    case Cursor::arrow: return Qt::ArrowCursor;
+    case Cursor::pointingHand: return Qt::PointingHandCursor;
+    case Cursor::iBeam: return Qt::IBeamCursor;
+    case Cursor::resizeLeftRight: return Qt::SizeHorCursor;
+    case Cursor::resizeUpDown: return Qt::SizeVerCursor;
+    case Cursor::openHand: return Qt::OpenHandCursor;
+    case Cursor::closedHand: return Qt::ClosedHandCursor;
+    case Cursor::crosshair: return Qt::CrossCursor;
+  }
+  return Qt::ArrowCursor;
+}
+
+MouseButton buttonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton: return MouseButton::right;
+    case Qt::MiddleButton: return MouseButton::middle;
+    default: return MouseButton::left;
+  }
+}
+
+// One wheel notch scrolls about three lines of text.
+constexpr double kPointsPerNotch = 40;
+
+}  // namespace
+
+// The content's widget: the ContentHost side of the window.
+class HostView final : public QWidget, public ContentHost {
+ public:
+  explicit HostView(Window& owner) : owner_(owner) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    frameTimer_.setInterval(16);
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
+    clock_.start();
+    reduceMotionToken_ = ReduceMotion::observe([this](bool on) {
+      if (content_) content_->reduceMotionChanged(on);
+      frameIfNeeded();
+    });
+  }
+
+  ~HostView() override {
+    ReduceMotion::unobserve(reduceMotionToken_);
+    if (content_) content_->attach(nullptr);
+  }
+
+  void setContent(std::unique_ptr<Content> content) {
+    if (content_) content_->attach(nullptr);
+    content_ = std::move(content);
+    if (content_) {
+      content_->attach(this);
+      content_->resize(QSizeF(size()));
+    }
+    update();
+    frameIfNeeded();
+  }
+  Content* content() const { return content_.get(); }
+
+  // ContentHost
+  void setNeedsRepaint(const QRectF& rect) override {
+    if (rect.isEmpty()) {
+      update();
+    } else {
+      update(rect.toAlignedRect());
+    }
+  }
+  void setCursor(Cursor cursor) override { QWidget::setCursor(qtCursor(cursor)); }
+  void showTooltip(const std::string& text, QPointF at) override {
+    if (text.empty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(mapToGlobal(at.toPoint()), QString::fromStdString(text), this);
+    }
+  }
+  bool reduceMotion() const override { return ReduceMotion::isOn(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    if (!content_) {
+      painter.fillRect(event->rect(), palette().window());
+      return;
+    }
+    // The frame is advanced right before it is painted, so what shows is never a frame behind.
+    content_->advanceFrame(seconds());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    content_->paint(painter, QRectF(event->rect()));
+    painter.end();
+    frameIfNeeded();
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (content_) content_->resize(QSizeF(size()));
+    owner_.frameChanged();
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!content_) return;
+    setFocus(Qt::MouseFocusReason);
+    content_->mouseDown(e->position(), buttonOf(e->button()), modifiersOf(e->modifiers()), 1);
+    frameIfNeeded();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (!content_) return;
+    content_->mouseDown(e->position(), buttonOf(e->button()), modifiersOf(e->modifiers()), 2);
+    frameIfNeeded();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!content_) return;
+    if (e->buttons() != Qt::NoButton) {
+      content_->mouseDragged(e->position());
+    } else {
+      content_->mouseMoved(e->position());
+    }
+    frameIfNeeded();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!content_) return;
+    content_->mouseUp(e->position());
+    frameIfNeeded();
+  }
+  void leaveEvent(QEvent* e) override {
+    QWidget::leaveEvent(e);
+    if (!content_) return;
+    content_->mouseExited();
+    frameIfNeeded();
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (!content_) return;
+    double dx = 0, dy = 0;
+    if (!e->pixelDelta().isNull()) {
+      dx = -e->pixelDelta().x();
+      dy = -e->pixelDelta().y();
+    } else {
+      dx = -e->angleDelta().x() / 120.0 * kPointsPerNotch;
+      dy = -e->angleDelta().y() / 120.0 * kPointsPerNotch;
+    }
+    if (e->inverted()) {
+      dx = -dx;
+      dy = -dy;
+    }
+    // Shift turns a vertical wheel sideways, as desktop users expect.
+    if (e->modifiers().testFlag(Qt::ShiftModifier) && dx == 0) std::swap(dx, dy);
+    content_->scrollWheel(e->position(), dx, dy);
+    e->accept();
+    frameIfNeeded();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!content_) return QWidget::keyPressEvent(e);
+    const Key key = keyOf(*e);
+    if (key.code == Key::none) return QWidget::keyPressEvent(e);
+    if (content_->keyDown(key)) {
+      e->accept();
+    } else {
+      e->ignore();
+    }
+    frameIfNeeded();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!content_ || e->isAutoRepeat()) return QWidget::keyReleaseEvent(e);
+    const Key key = keyOf(*e);
+    if (key.code != Key::none) content_->keyUp(key);
+    frameIfNeeded();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    if (content_) content_->focusChanged(true);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QWidget::focusOutEvent(e);
+    if (content_) content_->focusChanged(false);
+  }
+  // Tab and Backtab belong to the content (its own focus order), not to widget focus chains.
+  bool focusNextPrevChild(bool) override { return false; }
+
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      // Tooltips come from the content (showTooltip), never from the widget itself.
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::NativeGesture && content_) {
+      auto* g = static_cast<QNativeGestureEvent*>(e);
+      if (g->gestureType() == Qt::ZoomNativeGesture) {
+        content_->magnify(g->position(), 1.0 + g->value());
+        frameIfNeeded();
+        return true;
+      }
+    }
+    return QWidget::event(e);
+  }
+
+ private:
+  double seconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+  void frameIfNeeded() {
+    const bool wanted = content_ && content_->needsFrame() && isVisible();
+    if (wanted && !frameTimer_.isActive()) {
+      frameTimer_.start();
+    } else if (!wanted && frameTimer_.isActive()) {
+      frameTimer_.stop();
+    }
+  }
+
+  Window& owner_;
+  std::unique_ptr<Content> content_;
+  QTimer frameTimer_;
+  QElapsedTimer clock_;
+  int reduceMotionToken_ = 0;
+};
+
+namespace {
+
+// The top-level window: saves its frame on moves and closes.
+class MainWindowWidget final : public QMainWindow {
+ public:
+  explicit MainWindowWidget(Window& owner) : owner_(owner) {}
+
+ protected:
+  void moveEvent(QMoveEvent* e) override {
+    QMainWindow::moveEvent(e);
+    owner_.frameChanged();
+  }
+  void closeEvent(QCloseEvent* e) override {
+    owner_.saveFrame();
+    QMainWindow::closeEvent(e);
+    if (e->isAccepted()) {
+      // After the event: the handler may drop the Window that owns this widget.
+      QTimer::singleShot(0, this, [this] { owner_.closed(); });
+    }
+  }
+
+ private:
+  Window& owner_;
+};
+
+}  // namespace
+
+Window::Window(WindowOptions options, std::shared_ptr<FrameStore> frames)
+    : options_(std::move(options)), frames_(std::move(frames)) {
+  if (!frames_ && !options_.frameAutosaveName.empty()) frames_ = std::make_shared<SettingsFrameStore>();
+  window_ = new MainWindowWidget(*this);
+  view_ = new HostView(*this);
+  window_->setCentralWidget(view_);
+  window_->setWindowTitle(QString::fromStdString(options_.title));
+  view_->setMinimumSize(options_.minimumSize);
+  saveTimer_ = new QTimer(window_);
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(400);
+  QObject::connect(saveTimer_, &QTimer::timeout, window_, [this] { saveFrame(); });
+  restoreFrame();
+}
+
+Window::~Window() {
+  // Children (the view with its content, the timer) go with the top-level widget.
+  delete window_;
+}
+
+void Window::setContent(std::unique_ptr<Content> content) { view_->setContent(std::move(content)); }
+Content* Window::content() const { return view_->content(); }
+
+void Window::show() {
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  view_->setFocus(Qt::ActiveWindowFocusReason);
+  if (auto* c = content()) c->focusChanged(true);
+}
+
+void Window::close() { window_->close(); }
+void Window::raise() {
+  window_->raise();
+  window_->activateWindow();
+}
+bool Window::isVisible() const { return window_->isVisible(); }
+
+void Window::setTitle(const std::string& title) {
+  options_.title = title;
+  window_->setWindowTitle(QString::fromStdString(title));
+}
+std::string Window::title() const { return window_->windowTitle().toStdString(); }
+
+QRect Window::frame() const { return window_->geometry(); }
+
+void Window::setFrame(const QRect& frame) {
+  // The layout turns the content's minimum size into the window's (menu bar included).
+  if (auto* layout = window_->layout()) layout->activate();
+  QRect r = frame;
+  r.setSize(r.size().expandedTo(window_->minimumSize()));
+  window_->setGeometry(r);
+}
+
+QSize Window::contentSize() const { return view_->size(); }
+QWidget* Window::view() const { return view_; }
+
+void Window::saveFrame() {
+  if (restoring_ || !frames_ || options_.frameAutosaveName.empty()) return;
+  if (saveTimer_) saveTimer_->stop();
+  frames_->save(options_.frameAutosaveName, window_->geometry());
+}
+
+void Window::frameChanged() {
+  if (restoring_ || !frames_ || options_.frameAutosaveName.empty() || !window_->isVisible()) return;
+  saveTimer_->start();
+}
+
+void Window::restoreFrame() {
+  restoring_ = true;
+  window_->resize(options_.initialSize.expandedTo(options_.minimumSize));
+  std::optional<QRect> saved;
+  if (frames_ && !options_.frameAutosaveName.empty()) saved = frames_->load(options_.frameAutosaveName);
+  bool onScreen = false;
+  if (saved) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+      // Enough of the window must be on a screen to grab it.
+      const QRect overlap = screen->availableGeometry().intersected(*saved);
+      if (overlap.width() >= 40 && overlap.height() >= 20) onScreen = true;
+    }
+  }
+  if (saved && onScreen) {
+    setFrame(*saved);
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r(QPoint(0, 0), window_->size());
+    r.moveCenter(screen->availableGeometry().center());
+    window_->move(r.topLeft());
+  }
+  restoring_ = false;
+}
+
+void Window::closed() {
+  if (onClose) onClose();
+}
+
+}  // namespace platform::host
