@@ -1,0 +1,14 @@
+#pragma once
+// CPU blurs for shadows, glows and blurred layers (three box passes approximate a Gaussian).
+#include <QImage>
+
+#include "Platform/UI/Color.h"
+
+namespace platform::ui {
+
+// Blurs an ARGB32 (premultiplied) image in place with standard deviation about `radius` / 2.
+void gaussianBlur(QImage& image, double radius);
+// The blurred silhouette of `image`'s alpha, filled with `color`.
+QImage shadowImage(const QImage& image, double radius, Color color);
+
+}  // namespace platform::ui

@@ -1,0 +1,142 @@
+#include "Platform/UI/Element.h"
+
+#include <unordered_map>
+
+#include "Platform/UI/Painter.h"
+#include "Platform/UI/ViewHost.h"
+
+namespace platform::ui {
+
+Element::Element(ViewHost& h, Element* p) : host(h), parent(p), depth(p ? p->depth + 1 : 0) {}
+
+Element::~Element() {
+  // Children go first, so their disappear actions run before their parent's.
+  children.clear();
+  slot.reset();
+  if (self_) *self_ = nullptr;
+}
+
+ElementRef Element::ref() {
+  if (!self_) self_ = std::make_shared<Element*>(this);
+  return ElementRef(self_);
+}
+
+void Element::update(const View& v, EnvPtr e) {
+  bool sameEnv = env == e || (env && e && *env == *e);
+  if (node && node == v.node() && sameEnv) return;
+  node = v.node();
+  if (!sameEnv) env = std::move(e);
+  cacheCount_ = 0;
+  node->update(*this);
+}
+
+Size Element::measure(ProposedSize p) {
+  for (int i = 0; i < cacheCount_; ++i)
+    if (cache_[i].proposal == p) return cache_[i].size;
+  Size s = node->sizeThatFits(*this, p);
+  constexpr int capacity = int(sizeof(cache_) / sizeof(cache_[0]));
+  cache_[cacheNext_] = {p, s};
+  cacheNext_ = (cacheNext_ + 1) % capacity;
+  if (cacheCount_ < capacity) ++cacheCount_;
+  return s;
+}
+
+void Element::place(const Rect& r) { node->place(*this, r); }
+
+void Element::paint(Painter& p) { node->paint(*this, p); }
+
+void Element::invalidateLayout() {
+  for (Element* e = this; e; e = e->parent) e->cacheCount_ = 0;
+  host.setNeedsLayout();
+}
+
+void Element::flatten(const std::vector<View>& views, std::vector<FlatChild>& out) {
+  for (size_t i = 0; i < views.size(); ++i) {
+    const auto& n = views[i].node();
+    if (n->isMulti()) {
+      size_t count = n->multiCount();
+      for (size_t j = 0; j < count; ++j) {
+        View c = n->multiChild(j);
+        if (c.node()->isMulti()) {
+          std::vector<FlatChild> inner;
+          flatten({c}, inner);
+          for (auto& f : inner) out.push_back({f.view, hashCombine(hashCombine(i, n->multiKey(j)), f.key)});
+        } else {
+          out.push_back({c, hashCombine(hashCombine(i + 1, n->multiKey(j)), 0x51)});
+        }
+      }
+    } else {
+      out.push_back({views[i], i});
+    }
+  }
+}
+
+void Element::reconcileChildren(const std::vector<View>& views) {
+  std::vector<FlatChild> flat;
+  flat.reserve(views.size());
+  flatten(views, flat);
+  reconcileFlat(flat);
+}
+
+void Element::reconcileFlat(std::vector<FlatChild>& flat) {
+  for (auto& f : flat) {
+    const auto& n = f.view.node();
+    f.key = hashCombine(hashCombine(f.key, reinterpret_cast<uintptr_t>(n->kind())), n->explicitId());
+  }
+  std::vector<std::unique_ptr<Element>> old = std::move(children);
+  children.clear();
+  children.reserve(flat.size());
+  auto take = [&](uint64_t k, size_t hint) -> std::unique_ptr<Element> {
+    if (hint < old.size() && old[hint] && old[hint]->key == k) return std::move(old[hint]);
+    for (auto& o : old)
+      if (o && o->key == k) return std::move(o);
+    return nullptr;
+  };
+  if (old.size() > 32) {
+    // Many children: index them instead of scanning.
+    std::unordered_map<uint64_t, size_t> index;
+    for (size_t i = 0; i < old.size(); ++i) index.emplace(old[i]->key, i);
+    for (size_t i = 0; i < flat.size(); ++i) {
+      std::unique_ptr<Element> e;
+      auto it = index.find(flat[i].key);
+      if (it != index.end() && old[it->second]) e = std::move(old[it->second]);
+      if (!e) { e = std::make_unique<Element>(host, this); e->key = flat[i].key; }
+      children.push_back(std::move(e));
+    }
+  } else {
+    for (size_t i = 0; i < flat.size(); ++i) {
+      auto e = take(flat[i].key, i);
+      if (!e) { e = std::make_unique<Element>(host, this); e->key = flat[i].key; }
+      children.push_back(std::move(e));
+    }
+  }
+  old.clear();  // elements that left the tree
+  for (size_t i = 0; i < flat.size(); ++i) children[i]->update(flat[i].view, env);
+}
+
+void Element::reconcileSingle(const View& v) { reconcileSingle(v, env); }
+
+void Element::reconcileSingle(const View& v, EnvPtr childEnv) {
+  const auto& n = v.node();
+  uint64_t k = hashCombine(hashCombine(0, reinterpret_cast<uintptr_t>(n->kind())), n->explicitId());
+  if (children.size() != 1 || children[0]->key != k) {
+    children.clear();
+    children.push_back(std::make_unique<Element>(host, this));
+    children[0]->key = k;
+  }
+  children[0]->update(v, std::move(childEnv));
+}
+
+QRectF toQRect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
+
+void Painter::paintChild(Element& child) {
+  if (cull) {
+    Rect f = child.frame;
+    constexpr double margin = 64;
+    Rect grown(f.x - margin, f.y - margin, f.width + 2 * margin, f.height + 2 * margin);
+    if (!grown.intersects(visible)) return;
+  }
+  child.paint(*this);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,104 @@
+#pragma once
+// The persistent tree behind the views on show. An element lives while its view keeps its
+// identity (structural place, kind and explicit id); it keeps view-local state, layout results
+// (frames in root coordinates), interaction state and running animations.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Environment.h"
+#include "Platform/UI/View.h"
+
+namespace platform::ui {
+
+class ViewHost;
+
+// Per-node persistent data (component state, scroll offset, editing state...).
+class ElementSlot {
+ public:
+  virtual ~ElementSlot() = default;
+};
+
+class Element;
+// A weak reference to an element: empty once the element is gone.
+class ElementRef {
+ public:
+  ElementRef() = default;
+  explicit ElementRef(std::shared_ptr<Element*> p) : p_(std::move(p)) {}
+  Element* get() const { return p_ ? *p_ : nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ElementRef& o) const { return get() == o.get(); }
+
+ private:
+  std::shared_ptr<Element*> p_;
+};
+
+struct FlatChild {
+  View view;
+  uint64_t key = 0;
+};
+
+class Element {
+ public:
+  Element(ViewHost& host, Element* parent);
+  ~Element();
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  ViewHost& host;
+  Element* parent;
+  std::shared_ptr<const ViewNode> node;
+  EnvPtr env;
+  std::vector<std::unique_ptr<Element>> children;
+  uint64_t key = 0;
+  int depth = 0;
+  std::optional<Axis> stackAxis;  // the axis of the stack this element sits in, if any
+  Rect frame;                     // in root coordinates
+  std::unique_ptr<ElementSlot> slot;
+
+  // Applies a new description; skips the subtree when nothing changed.
+  void update(const View& v, EnvPtr env);
+  Size measure(ProposedSize p);
+  void place(const Rect& r);
+  void paint(Painter& p);
+  void invalidateLayout();
+  void clearLayoutCache() { cacheCount_ = 0; }
+
+  ElementRef ref();
+  template <class S, class... A>
+  S& slotAs(A&&... a) {
+    if (!slot) slot = std::make_unique<S>(std::forward<A>(a)...);
+    return static_cast<S&>(*slot);
+  }
+
+  // Child reconciliation helpers used by nodes.
+  void reconcileChildren(const std::vector<View>& views);
+  void reconcileFlat(std::vector<FlatChild>& flat);
+  void reconcileSingle(const View& v);
+  void reconcileSingle(const View& v, EnvPtr childEnv);
+  static void flatten(const std::vector<View>& views, std::vector<FlatChild>& out);
+  Element* child(size_t i) const { return i < children.size() ? children[i].get() : nullptr; }
+
+  // Walks this element and its descendants depth first, parents before children.
+  template <class F>
+  void visit(F&& f) {
+    f(*this);
+    for (auto& c : children) c->visit(f);
+  }
+
+  // Set by modifiers that change hit testing for the subtree.
+  bool hitTestingDisabled = false;
+
+ private:
+  struct CacheEntry {
+    ProposedSize proposal;
+    Size size;
+  };
+  CacheEntry cache_[6];
+  int cacheCount_ = 0;
+  int cacheNext_ = 0;
+  std::shared_ptr<Element*> self_;
+};
+
+}  // namespace platform::ui

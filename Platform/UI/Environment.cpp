@@ -1,0 +1,31 @@
+#include "Platform/UI/Environment.h"
+
+namespace platform::ui {
+
+bool EnvironmentValues::operator==(const EnvironmentValues& o) const {
+  return font == o.font && fontWeight == o.fontWeight && fontDesign == o.fontDesign &&
+         monospacedDigit == o.monospacedDigit && bold == o.bold && tracking == o.tracking &&
+         foreground == o.foreground && secondaryForeground == o.secondaryForeground && tint == o.tint &&
+         lineLimit == o.lineLimit && reservesLineSpace == o.reservesLineSpace && truncation == o.truncation &&
+         multilineAlignment == o.multilineAlignment && minimumScaleFactor == o.minimumScaleFactor &&
+         lineSpacing == o.lineSpacing && textCase == o.textCase && isEnabled == o.isEnabled &&
+         reduceMotion == o.reduceMotion && colorScheme == o.colorScheme && buttonStyle == o.buttonStyle &&
+         toggleStyle == o.toggleStyle && pickerStyle == o.pickerStyle && textSelectable == o.textSelectable &&
+         objects == o.objects;
+}
+
+Font EnvironmentValues::resolvedFont() const {
+  Font f = font;
+  if (fontWeight) f.weight = *fontWeight;
+  if (bold) f.weight = FontWeight::bold;
+  if (fontDesign) f.design = *fontDesign;
+  if (monospacedDigit) f.monospacedDigits = true;
+  return f;
+}
+
+Color EnvironmentValues::foregroundColor() const {
+  if (auto* c = foreground.color()) return *c;
+  return Color::rgb(0.1, 0.1, 0.12);
+}
+
+}  // namespace platform::ui

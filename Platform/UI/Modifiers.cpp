@@ -1,0 +1,656 @@
+#include <QPainter>
+#include <cmath>
+#include <span>
+
+#include "Platform/UI/Blur.h"
+#include "Platform/UI/Nodes.h"
+#include "Platform/UI/Shape.h"
+
+#if __has_include("Platform/UI/Effects/Effects.h")
+#include "Platform/UI/Effects/Effects.h"
+#define SKORVEL_UI_HAS_EFFECTS 1
+#endif
+
+namespace platform::ui {
+
+namespace {
+
+ProposedSize shrink(ProposedSize p, double dw, double dh) {
+  auto f = [](std::optional<double> v, double d) -> std::optional<double> {
+    if (!v) return v;
+    return std::max(0.0, *v - d);
+  };
+  return {f(p.width, dw), f(p.height, dh)};
+}
+
+class PaddingNode : public KindedModifier<PaddingNode> {
+ public:
+  PaddingNode(View c, EdgeInsets i) : KindedModifier(std::move(c)), insets(i) {}
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    Size s = el.children[0]->measure(shrink(p, insets.horizontal(), insets.vertical()));
+    return {s.width + insets.horizontal(), s.height + insets.vertical()};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    el.children[0]->place(Rect(r.x + insets.leading, r.y + insets.top, std::max(0.0, r.width - insets.horizontal()),
+                               std::max(0.0, r.height - insets.vertical())));
+  }
+  std::optional<double> firstBaseline(Element& el, Size s) const override {
+    auto b = el.children[0]->node->firstBaseline(*el.children[0], {s.width - insets.horizontal(), s.height - insets.vertical()});
+    return b ? std::optional<double>(*b + insets.top) : std::nullopt;
+  }
+  std::optional<double> lastBaseline(Element& el, Size s) const override {
+    auto b = el.children[0]->node->lastBaseline(*el.children[0], {s.width - insets.horizontal(), s.height - insets.vertical()});
+    return b ? std::optional<double>(*b + insets.top) : std::nullopt;
+  }
+  const char* debugName() const override { return "Padding"; }
+  EdgeInsets insets;
+};
+
+class FixedFrameNode : public KindedModifier<FixedFrameNode> {
+ public:
+  FixedFrameNode(View c, std::optional<double> w, std::optional<double> h, Alignment a)
+      : KindedModifier(std::move(c)), width(w), height(h), alignment(a) {}
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    if (width && height) {
+      el.children[0]->measure({*width, *height});
+      return {*width, *height};
+    }
+    Size c = el.children[0]->measure({width ? width : p.width, height ? height : p.height});
+    return {width.value_or(c.width), height.value_or(c.height)};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Size c = el.children[0]->measure({width.value_or(r.width), height.value_or(r.height)});
+    el.children[0]->place(Rect(alignedOrigin(r, c, alignment), c));
+  }
+  std::optional<double> firstBaseline(Element& el, Size s) const override {
+    Size c = el.children[0]->measure(s);
+    auto b = el.children[0]->node->firstBaseline(*el.children[0], c);
+    return b ? std::optional<double>(*b + alignOffset(alignment.vertical, s.height, c.height)) : std::nullopt;
+  }
+  std::optional<double> lastBaseline(Element& el, Size s) const override {
+    Size c = el.children[0]->measure(s);
+    auto b = el.children[0]->node->lastBaseline(*el.children[0], c);
+    return b ? std::optional<double>(*b + alignOffset(alignment.vertical, s.height, c.height)) : std::nullopt;
+  }
+  const char* debugName() const override { return "Frame"; }
+  std::optional<double> width, height;
+  Alignment alignment;
+};
+
+class FlexFrameNode : public KindedModifier<FlexFrameNode> {
+ public:
+  FlexFrameNode(View c, FrameBounds b) : KindedModifier(std::move(c)), b(b) {}
+  static std::optional<double> childProposal(std::optional<double> p, std::optional<double> mn,
+                                             std::optional<double> ideal, std::optional<double> mx) {
+    if (!p) return ideal ? ideal : p;
+    double v = *p;
+    if (mx) v = std::min(v, *mx);
+    if (mn) v = std::max(v, *mn);
+    return v;
+  }
+  static double result(std::optional<double> p, double child, std::optional<double> mn, std::optional<double> ideal,
+                       std::optional<double> mx) {
+    if (!mn && !mx) return ideal && !p ? *ideal : child;
+    double v = p ? *p : ideal.value_or(child);
+    double r;
+    if (mn && mx) r = std::max(*mn, std::min(*mx, v));
+    else if (mx) r = std::min(*mx, std::max(child, v));  // grows toward the offer, up to the bound
+    else r = std::max(*mn, std::min(child, v));            // shrinks with the offer, down to the bound
+    if (std::isinf(r)) r = std::max(child, mn.value_or(0));  // offering infinity never makes a frame infinite
+    return r;
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    ProposedSize cp{childProposal(p.width, b.minWidth, b.idealWidth, b.maxWidth),
+                    childProposal(p.height, b.minHeight, b.idealHeight, b.maxHeight)};
+    Size c = el.children[0]->measure(cp);
+    return {result(p.width, c.width, b.minWidth, b.idealWidth, b.maxWidth),
+            result(p.height, c.height, b.minHeight, b.idealHeight, b.maxHeight)};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    ProposedSize cp{childProposal(r.width, b.minWidth, b.idealWidth, b.maxWidth),
+                    childProposal(r.height, b.minHeight, b.idealHeight, b.maxHeight)};
+    Size c = el.children[0]->measure(cp);
+    el.children[0]->place(Rect(alignedOrigin(r, c, b.alignment), c));
+  }
+  std::optional<double> firstBaseline(Element& el, Size s) const override {
+    Size c = el.children[0]->measure(s);
+    auto bl = el.children[0]->node->firstBaseline(*el.children[0], c);
+    return bl ? std::optional<double>(*bl + alignOffset(b.alignment.vertical, s.height, c.height)) : std::nullopt;
+  }
+  const char* debugName() const override { return "FlexFrame"; }
+  FrameBounds b;
+};
+
+class FixedSizeNode : public KindedModifier<FixedSizeNode> {
+ public:
+  FixedSizeNode(View c, bool h, bool v) : KindedModifier(std::move(c)), h(h), v(v) {}
+  ProposedSize adjust(ProposedSize p) const {
+    if (h) p.width.reset();
+    if (v) p.height.reset();
+    return p;
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override { return el.children[0]->measure(adjust(p)); }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Size c = el.children[0]->measure(adjust(r.size()));
+    el.children[0]->place(Rect(alignedOrigin(r, c, Alignment::center()), c));
+  }
+  bool h, v;
+};
+
+struct OffsetSlot : ElementSlot {
+  Animated<Point> offset;
+};
+
+class OffsetNode : public KindedModifier<OffsetNode> {
+ public:
+  OffsetNode(View c, Point o) : KindedModifier(std::move(c)), offset(o) {}
+  void update(Element& el) const override {
+    auto& s = el.slotAs<OffsetSlot>();
+    el.host.animationStarted(s.offset.set(offset, currentTransactionAnimation(), el.host.now()));
+    ModifierNode::update(el);
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Point o = el.slotAs<OffsetSlot>().offset.value(el.host.now());
+    el.children[0]->place(r.offsetBy(o.x, o.y));
+  }
+  Point offset;
+};
+
+class PositionNode : public KindedModifier<PositionNode> {
+ public:
+  PositionNode(View c, Point at) : KindedModifier(std::move(c)), at(at) {}
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    el.children[0]->measure(p);
+    return p.replacingUnspecified();
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Size c = el.children[0]->measure(r.size());
+    el.children[0]->place(Rect(r.x + at.x - c.width / 2, r.y + at.y - c.height / 2, c.width, c.height));
+  }
+  Point at;
+};
+
+class PriorityNode : public KindedModifier<PriorityNode> {
+ public:
+  PriorityNode(View c, double p) : KindedModifier(std::move(c)), priority(p) {}
+  double layoutPriority() const override { return priority; }
+  double priority;
+};
+
+class AspectRatioNode : public KindedModifier<AspectRatioNode> {
+ public:
+  AspectRatioNode(View c, std::optional<double> r, bool fill) : KindedModifier(std::move(c)), ratio(r), fill(fill) {}
+  Size fit(Element& el, ProposedSize p) const {
+    double r = ratio.value_or(0);
+    if (r <= 0) {
+      Size ideal = el.children[0]->measure(ProposedSize());
+      r = ideal.height > 0 ? ideal.width / ideal.height : 1;
+    }
+    if (!p.width && !p.height) {
+      Size ideal = el.children[0]->measure(ProposedSize());
+      return {ideal.width, ideal.width / r};
+    }
+    double w = p.width.value_or(infinity), h = p.height.value_or(infinity);
+    if (std::isinf(w) && std::isinf(h)) return {w, h};
+    double byW = w / r;  // height if width governs
+    bool useWidth = fill ? byW >= h : byW <= h;
+    if (std::isinf(h)) useWidth = true;
+    if (std::isinf(w)) useWidth = false;
+    return useWidth ? Size{w, byW} : Size{h * r, h};
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    Size s = fit(el, p);
+    return el.children[0]->measure(s);
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Size c = el.children[0]->measure(fit(el, r.size()));
+    el.children[0]->place(Rect(alignedOrigin(r, c, Alignment::center()), c));
+  }
+  std::optional<double> ratio;
+  bool fill;
+};
+
+// Background (layer painted first) or overlay (painted last); the content decides the size.
+class LayerNode : public ViewNode {
+ public:
+  LayerNode(View c, View l, Alignment a, bool behind) : content(std::move(c)), layer(std::move(l)), alignment(a), behind(behind) {}
+  const void* kind() const override { return behind ? kindOf<struct BackgroundTag>() : kindOf<struct OverlayTag>(); }
+  size_t contentIndex() const { return behind ? 1 : 0; }
+  void update(Element& el) const override {
+    if (behind) el.reconcileChildren({layer, content}); else el.reconcileChildren({content, layer});
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override { return el.children[contentIndex()]->measure(p); }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    el.children[contentIndex()]->place(r);
+    Element& l = *el.children[1 - contentIndex()];
+    Size ls = l.measure(r.size());
+    l.place(Rect(alignedOrigin(r, ls, alignment), ls));
+  }
+  std::optional<double> firstBaseline(Element& el, Size s) const override {
+    auto& c = *el.children[contentIndex()];
+    return c.node->firstBaseline(c, s);
+  }
+  std::optional<double> lastBaseline(Element& el, Size s) const override {
+    auto& c = *el.children[contentIndex()];
+    return c.node->lastBaseline(c, s);
+  }
+  double layoutPriority() const override { return content.node()->layoutPriority(); }
+  bool isSpacer() const override { return content.node()->isSpacer(); }
+  const char* debugName() const override { return behind ? "Background" : "Overlay"; }
+  View content, layer;
+  Alignment alignment;
+  bool behind;
+};
+
+class ClipNode : public KindedModifier<ClipNode> {
+ public:
+  ClipNode(View c, Shape s) : KindedModifier(std::move(c)), shape(std::move(s)) {}
+  bool clipsContent() const override { return true; }
+  void paint(Element& el, Painter& p) const override {
+    p.q.save();
+    p.q.setRenderHint(QPainter::Antialiasing, true);
+    if (shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+    else p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
+    Rect saved = p.visible;
+    p.visible = p.visible.intersected(el.frame);
+    if (!p.visible.isEmpty()) el.children[0]->paint(p);
+    p.visible = saved;
+    p.q.restore();
+  }
+  Shape shape;
+};
+
+struct ScalarSlot : ElementSlot {
+  Animated<double> a, b;
+};
+
+class OpacityNode : public KindedModifier<OpacityNode> {
+ public:
+  OpacityNode(View c, double o) : KindedModifier(std::move(c)), opacity(o) {}
+  void update(Element& el) const override {
+    auto& s = el.slotAs<ScalarSlot>();
+    el.host.animationStarted(s.a.set(opacity, currentTransactionAnimation(), el.host.now()));
+    ModifierNode::update(el);
+  }
+  void paint(Element& el, Painter& p) const override {
+    double o = el.slotAs<ScalarSlot>().a.value(p.time);
+    if (o <= 0.001) return;
+    p.q.save();
+    p.q.setOpacity(p.q.opacity() * std::min(o, 1.0));
+    el.children[0]->paint(p);
+    p.q.restore();
+  }
+  double opacity;
+};
+
+class TransformNode : public KindedModifier<TransformNode> {
+ public:
+  TransformNode(View c, double sx, double sy, double degrees, UnitPoint anchor)
+      : KindedModifier(std::move(c)), sx(sx), sy(sy), degrees(degrees), anchor(anchor) {}
+  struct Slot : ElementSlot {
+    Animated<double> sx, sy, rot;
+  };
+  void update(Element& el) const override {
+    auto& s = el.slotAs<Slot>();
+    auto a = currentTransactionAnimation();
+    double now = el.host.now();
+    el.host.animationStarted(s.sx.set(sx, a, now));
+    el.host.animationStarted(s.sy.set(sy, a, now));
+    el.host.animationStarted(s.rot.set(degrees, a, now));
+    ModifierNode::update(el);
+  }
+  void paint(Element& el, Painter& p) const override {
+    auto& s = el.slotAs<Slot>();
+    double x = s.sx.value(p.time), y = s.sy.value(p.time), r = s.rot.value(p.time);
+    if (x == 1 && y == 1 && r == 0) { el.children[0]->paint(p); return; }
+    Point a = anchor.in(el.frame);
+    p.q.save();
+    p.q.translate(a.x, a.y);
+    if (r != 0) p.q.rotate(r);
+    p.q.scale(x, y);
+    p.q.translate(-a.x, -a.y);
+    bool cull = p.cull;
+    p.cull = false;
+    el.children[0]->paint(p);
+    p.cull = cull;
+    p.q.restore();
+  }
+  double sx, sy, degrees;
+  UnitPoint anchor;
+};
+
+// Paints an element into an image of `area` (root coordinates) at `scale`.
+QImage paintToImage(Element& el, const Rect& area, double scale, double time) {
+  int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter q(&img);
+  q.setRenderHint(QPainter::Antialiasing, true);
+  q.setRenderHint(QPainter::TextAntialiasing, true);
+  q.scale(scale, scale);
+  q.translate(-area.x, -area.y);
+  Painter p(q, area, time);
+  el.paint(p);
+  q.end();
+  return img;
+}
+
+struct ImageCacheSlot : ElementSlot {
+  QImage image;
+  Rect area;
+  bool valid = false;
+};
+
+class ShadowNode : public KindedModifier<ShadowNode> {
+ public:
+  ShadowNode(View c, ShadowStyle s) : KindedModifier(std::move(c)), style(s) {}
+  void update(Element& el) const override {
+    el.slotAs<ImageCacheSlot>().valid = false;
+    ModifierNode::update(el);
+  }
+  void paint(Element& el, Painter& p) const override {
+    if (!style.color.isClear()) {
+      auto& cache = el.slotAs<ImageCacheSlot>();
+      double margin = std::ceil(style.radius * 2 + 2);
+      Rect area(el.frame.x - margin, el.frame.y - margin, el.frame.width + 2 * margin, el.frame.height + 2 * margin);
+      double scale = std::max(1.0, p.q.transform().m11());
+      if (!cache.valid || cache.area.size() != area.size()) {
+        QImage img = paintToImage(*el.children[0], area, scale, p.time);
+        cache.image = shadowImage(img, style.radius * scale, style.color);
+        cache.valid = true;
+      }
+      cache.area = area;
+      p.q.drawImage(QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
+    }
+    el.children[0]->paint(p);
+  }
+  ShadowStyle style;
+};
+
+class BlurNode : public KindedModifier<BlurNode> {
+ public:
+  BlurNode(View c, double r) : KindedModifier(std::move(c)), radius(r) {}
+  void update(Element& el) const override {
+    el.slotAs<ImageCacheSlot>().valid = false;
+    ModifierNode::update(el);
+  }
+  void paint(Element& el, Painter& p) const override {
+    if (radius <= 0) { el.children[0]->paint(p); return; }
+    auto& cache = el.slotAs<ImageCacheSlot>();
+    double margin = std::ceil(radius * 2);
+    Rect area(el.frame.x - margin, el.frame.y - margin, el.frame.width + 2 * margin, el.frame.height + 2 * margin);
+    if (!cache.valid || cache.area.size() != area.size()) {
+      QImage img = paintToImage(*el.children[0], area, 1, p.time);
+      gaussianBlur(img, radius);
+      cache.image = img;
+      cache.valid = true;
+    }
+    cache.area = area;
+    p.q.drawImage(toQRect(area), cache.image);
+  }
+  double radius;
+};
+
+class ColorEffectNode : public KindedModifier<ColorEffectNode> {
+ public:
+  ColorEffectNode(View c, std::string n, std::vector<double> params)
+      : KindedModifier(std::move(c)), name(std::move(n)), params(std::move(params)) {}
+  void update(Element& el) const override {
+    el.slotAs<ImageCacheSlot>().valid = false;
+    ModifierNode::update(el);
+  }
+  void paint(Element& el, Painter& p) const override {
+#ifdef SKORVEL_UI_HAS_EFFECTS
+    auto& cache = el.slotAs<ImageCacheSlot>();
+    if (!cache.valid || cache.area != el.frame) {
+      QImage img = paintToImage(*el.children[0], el.frame, 1, p.time);
+      std::vector<effects::Argument> args;
+      for (double v : params) args.emplace_back(float(v));
+      if (!effects::apply(name, img, std::span<const effects::Argument>(args))) {
+        cache.valid = false;
+        el.children[0]->paint(p);
+        return;
+      }
+      cache.image = img;
+      cache.area = el.frame;
+      cache.valid = true;
+    }
+    p.q.drawImage(toQRect(el.frame), cache.image);
+#else
+    el.children[0]->paint(p);  // no effects registry yet: content unchanged
+#endif
+  }
+  std::string name;
+  std::vector<double> params;
+};
+
+class BlendNode : public KindedModifier<BlendNode> {
+ public:
+  BlendNode(View c, BlendMode m) : KindedModifier(std::move(c)), mode(m) {}
+  void paint(Element& el, Painter& p) const override {
+    QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
+    switch (mode) {
+      case BlendMode::normal: break;
+      case BlendMode::plusLighter: m = QPainter::CompositionMode_Plus; break;
+      case BlendMode::multiply: m = QPainter::CompositionMode_Multiply; break;
+      case BlendMode::screen: m = QPainter::CompositionMode_Screen; break;
+      case BlendMode::overlay: m = QPainter::CompositionMode_Overlay; break;
+      case BlendMode::darken: m = QPainter::CompositionMode_Darken; break;
+      case BlendMode::lighten: m = QPainter::CompositionMode_Lighten; break;
+      case BlendMode::difference: m = QPainter::CompositionMode_Difference; break;
+    }
+    p.q.save();
+    p.q.setCompositionMode(m);
+    el.children[0]->paint(p);
+    p.q.restore();
+  }
+  BlendMode mode;
+};
+
+class HiddenNode : public KindedModifier<HiddenNode> {
+ public:
+  using KindedModifier::KindedModifier;
+  void paint(Element&, Painter&) const override {}
+  void update(Element& el) const override {
+    el.hitTestingDisabled = true;
+    ModifierNode::update(el);
+  }
+};
+
+class IdNode : public KindedModifier<IdNode> {
+ public:
+  IdNode(View c, uint64_t id) : KindedModifier(std::move(c)), id(id) {}
+  uint64_t explicitId() const override { return id; }
+  uint64_t id;
+};
+
+class HitTestNode : public KindedModifier<HitTestNode> {
+ public:
+  HitTestNode(View c, bool enabled) : KindedModifier(std::move(c)), enabled(enabled) {}
+  void update(Element& el) const override {
+    el.hitTestingDisabled = !enabled;
+    ModifierNode::update(el);
+  }
+  bool enabled;
+};
+
+class AccessibilityNode : public KindedModifier<AccessibilityNode> {
+ public:
+  AccessibilityNode(View c, AccessibilityInfo i) : KindedModifier(std::move(c)), info(std::move(i)) {}
+  const AccessibilityInfo* accessibility() const override { return &info; }
+  AccessibilityInfo info;
+};
+
+class InputNode : public KindedModifier<InputNode> {
+ public:
+  InputNode(View c, InputHandlers h) : KindedModifier(std::move(c)), handlers(std::move(h)) {}
+  const InputHandlers* input() const override { return &handlers; }
+  const char* debugName() const override { return "Input"; }
+  InputHandlers handlers;
+};
+
+// Accessibility modifiers stack: each adds to what an inner one set.
+View withAccessibility(const View& v, const std::function<void(AccessibilityInfo&)>& f) {
+  AccessibilityInfo info;
+  if (auto* a = v.node()->accessibility(); a && v.node()->kind() == kindOf<AccessibilityNode>()) {
+    info = *a;
+    f(info);
+    auto* an = static_cast<const AccessibilityNode*>(v.node().get());
+    return View(std::make_shared<AccessibilityNode>(an->content, std::move(info)));
+  }
+  f(info);
+  return View(std::make_shared<AccessibilityNode>(v, std::move(info)));
+}
+
+View withInput(const View& v, const std::function<void(InputHandlers&)>& f) {
+  InputHandlers h;
+  f(h);
+  return View(std::make_shared<InputNode>(v, std::move(h)));
+}
+
+View env(const View& v, std::function<void(EnvironmentValues&)> f) {
+  return View(std::make_shared<EnvironmentModifierNode>(v, std::move(f)));
+}
+
+}  // namespace
+
+// ---- View modifier methods --------------------------------------------------------------------
+
+View View::padding(double all) const { return padding(EdgeInsets::all(all)); }
+View View::padding(double h, double v) const { return padding(EdgeInsets::symmetric(h, v)); }
+View View::padding(Edges e, double amount) const { return padding(EdgeInsets::edges(e, amount)); }
+View View::padding(EdgeInsets insets) const { return wrapped<PaddingNode>(insets); }
+View View::frame(std::optional<double> w, std::optional<double> h, Alignment a) const { return wrapped<FixedFrameNode>(w, h, a); }
+View View::frame(FrameBounds b) const { return wrapped<FlexFrameNode>(b); }
+View View::fixedSize(bool h, bool v) const { return wrapped<FixedSizeNode>(h, v); }
+View View::offset(double x, double y) const { return wrapped<OffsetNode>(Point{x, y}); }
+View View::position(double x, double y) const { return wrapped<PositionNode>(Point{x, y}); }
+View View::layoutPriority(double p) const { return wrapped<PriorityNode>(p); }
+View View::aspectRatio(std::optional<double> r, bool fill) const { return wrapped<AspectRatioNode>(r, fill); }
+
+View View::background(View v, Alignment a) const { return View(std::make_shared<LayerNode>(*this, std::move(v), a, true)); }
+View View::background(ShapeStyle s) const { return background(Fill(std::move(s))); }
+View View::background(ShapeStyle s, const Shape& shape) const { return background(shape.fill(std::move(s))); }
+View View::overlay(View v, Alignment a) const { return View(std::make_shared<LayerNode>(*this, std::move(v), a, false)); }
+View View::clipShape(const Shape& s) const { return wrapped<ClipNode>(s); }
+View View::clipped() const { return clipShape(Rectangle()); }
+View View::cornerRadius(double r) const { return clipShape(RoundedRectangle(r, CornerStyle::circular)); }
+View View::opacity(double o) const { return wrapped<OpacityNode>(o); }
+View View::scaleEffect(double s, UnitPoint a) const { return wrapped<TransformNode>(s, s, 0.0, a); }
+View View::scaleEffect(double sx, double sy, UnitPoint a) const { return wrapped<TransformNode>(sx, sy, 0.0, a); }
+View View::rotationEffect(double d, UnitPoint a) const { return wrapped<TransformNode>(1.0, 1.0, d, a); }
+View View::shadow(Color c, double r, double x, double y) const { return wrapped<ShadowNode>(ShadowStyle{c, r, x, y}); }
+View View::blendMode(BlendMode m) const { return wrapped<BlendNode>(m); }
+View View::hidden(bool h) const { return h ? wrapped<HiddenNode>() : *this; }
+View View::colorEffect(std::string name, std::vector<double> params) const {
+  return wrapped<ColorEffectNode>(std::move(name), std::move(params));
+}
+View View::blur(double r) const { return wrapped<BlurNode>(r); }
+
+View View::font(Font f) const { return env(*this, [f](EnvironmentValues& e) { e.font = f; e.fontWeight.reset(); e.bold = false; }); }
+View View::fontWeight(FontWeight w) const { return env(*this, [w](EnvironmentValues& e) { e.fontWeight = w; }); }
+View View::fontDesign(FontDesign d) const { return env(*this, [d](EnvironmentValues& e) { e.fontDesign = d; }); }
+View View::bold(bool on) const { return env(*this, [on](EnvironmentValues& e) { e.bold = on; }); }
+View View::monospacedDigit() const { return env(*this, [](EnvironmentValues& e) { e.monospacedDigit = true; }); }
+View View::tracking(double t) const { return env(*this, [t](EnvironmentValues& e) { e.tracking = t; }); }
+View View::foregroundStyle(ShapeStyle s) const { return env(*this, [s](EnvironmentValues& e) { e.foreground = s; }); }
+View View::foregroundStyle(ShapeStyle p, ShapeStyle s) const {
+  return env(*this, [p, s](EnvironmentValues& e) { e.foreground = p; e.secondaryForeground = s; });
+}
+View View::tint(Color c) const { return env(*this, [c](EnvironmentValues& e) { e.tint = c; }); }
+View View::lineLimit(std::optional<int> n, bool reserves) const {
+  return env(*this, [n, reserves](EnvironmentValues& e) { e.lineLimit = n; e.reservesLineSpace = reserves; });
+}
+View View::truncationMode(TruncationMode m) const { return env(*this, [m](EnvironmentValues& e) { e.truncation = m; }); }
+View View::multilineTextAlignment(TextAlignment a) const { return env(*this, [a](EnvironmentValues& e) { e.multilineAlignment = a; }); }
+View View::minimumScaleFactor(double f) const { return env(*this, [f](EnvironmentValues& e) { e.minimumScaleFactor = f; }); }
+View View::lineSpacing(double s) const { return env(*this, [s](EnvironmentValues& e) { e.lineSpacing = s; }); }
+View View::textCase(TextCase c) const { return env(*this, [c](EnvironmentValues& e) { e.textCase = c; }); }
+View View::textSelection(bool on) const { return env(*this, [on](EnvironmentValues& e) { e.textSelectable = on; }); }
+View View::disabled(bool d) const {
+  if (!d) return *this;
+  return env(*this, [](EnvironmentValues& e) { e.isEnabled = false; });
+}
+View View::buttonStyle(std::shared_ptr<const ButtonStyle> s) const {
+  return env(*this, [s](EnvironmentValues& e) { e.buttonStyle = s; });
+}
+View View::toggleStyle(std::shared_ptr<const ToggleStyle> s) const {
+  return env(*this, [s](EnvironmentValues& e) { e.toggleStyle = s; });
+}
+View View::pickerStyle(PickerStyle s) const { return env(*this, [s](EnvironmentValues& e) { e.pickerStyle = s; }); }
+View View::transformEnvironment(std::function<void(EnvironmentValues&)> f) const { return env(*this, std::move(f)); }
+View View::reduceMotion(bool on) const { return env(*this, [on](EnvironmentValues& e) { e.reduceMotion = on; }); }
+
+View View::id(uint64_t id) const { return wrapped<IdNode>(hashCombine(id, 0x1d)); }
+View View::id(std::string_view id) const { return wrapped<IdNode>(hashCombine(std::hash<std::string_view>()(id), 0x1e)); }
+View View::help(std::string text) const { return withInput(*this, [&](InputHandlers& h) { h.help = std::move(text); }); }
+View View::accessibilityLabel(std::string l) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.label = l; }); }
+View View::accessibilityValue(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.value = v; }); }
+View View::accessibilityHint(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.hint = v; }); }
+View View::accessibilityHidden(bool hidden) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.hidden = hidden; }); }
+View View::accessibilityCombine() const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.combine = true; }); }
+View View::accessibilityIdentifier(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.identifier = v; }); }
+View View::accessibilityAddTraits(std::string t) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.traits.push_back(t); }); }
+
+View View::onTapGesture(std::function<void()> action) const {
+  return withInput(*this, [&](InputHandlers& h) { h.tap = [action](Element&, Point, int) { if (action) action(); }; });
+}
+View View::onTapGesture(int count, std::function<void(Point)> action) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.tapCount = count;
+    h.tap = [action](Element& el, Point p, int) { if (action) action(Point{p.x - el.frame.x, p.y - el.frame.y}); };
+  });
+}
+View View::onHover(std::function<void(bool)> action) const {
+  return withInput(*this, [&](InputHandlers& h) { h.hover = [action](Element&, bool in) { if (action) action(in); }; });
+}
+View View::onContinuousHover(std::function<void(std::optional<Point>)> action) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.continuousHover = [action](Element& el, std::optional<Point> p) {
+      if (!action) return;
+      if (p) action(Point{p->x - el.frame.x, p->y - el.frame.y}); else action(std::nullopt);
+    };
+  });
+}
+View View::onDrag(DragHandlers d) const { return withInput(*this, [&](InputHandlers& h) { h.drag = std::move(d); }); }
+View View::onScrollWheel(std::function<void(double, double)> action) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.scroll = [action](Element&, double dx, double dy) { if (action) action(dx, dy); return true; };
+  });
+}
+View View::onMagnify(std::function<void(double)> action) const {
+  return withInput(*this, [&](InputHandlers& h) { h.magnify = [action](Element&, double s) { if (action) action(s); }; });
+}
+View View::onKeyPress(std::function<KeyResult(const KeyPress&)> action) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.key = [action](Element&, const KeyPress& k) { return action ? action(k) : KeyResult::ignored; };
+  });
+}
+View View::focusable(bool on) const { return withInput(*this, [&](InputHandlers& h) { h.focusable = on; }); }
+View View::allowsHitTesting(bool enabled) const { return wrapped<HitTestNode>(enabled); }
+View View::contentShape(const Shape&) const { return *this; }  // hit testing already uses the whole frame
+View View::keyboardShortcut(KeyEquivalent key, EventModifiers mods) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.shortcut = std::make_pair(key, mods);
+    h.shortcutAction = [](Element& el) {
+      // Activates the first tappable element inside (the button the shortcut is on).
+      Element* target = nullptr;
+      el.visit([&](Element& e) {
+        if (target || &e == &el) return;
+        if (auto* in = e.node->input(); in && in->tap) target = &e;
+      });
+      if (target && target->env->isEnabled) target->node->input()->tap(*target, target->frame.center(), 1);
+    };
+  });
+}
+View View::cursor(CursorShape shape) const { return withInput(*this, [&](InputHandlers& h) { h.cursor = shape; }); }
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The one painter every node draws with: a QPainter plus the visible part in root coordinates,
+// the frame time, and the current layer opacity.
+#include <QPainter>
+
+#include "Platform/UI/Geometry.h"
+
+namespace platform::ui {
+
+class Element;
+
+class Painter {
+ public:
+  Painter(QPainter& q, Rect visible, double time) : q(q), visible(visible), time(time) {}
+  QPainter& q;
+  Rect visible;  // what needs painting, in root coordinates (clips and scroll viewports narrow it)
+  double time;
+  // Paints `child` unless it lies wholly outside what is visible.
+  void paintChild(Element& child);
+  bool cull = false;  // set inside scroll views, where far-off content is skipped
+};
+
+QRectF toQRect(const Rect& r);
+
+}  // namespace platform::ui

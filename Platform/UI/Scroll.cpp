@@ -1,0 +1,375 @@
+#include "Platform/UI/Scroll.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "Platform/UI/Nodes.h"
+
+namespace platform::ui {
+
+struct ScrollProxy::Target {
+  std::optional<uint64_t> id;
+  UnitPoint anchor;
+  std::optional<Point> offset;
+  Point current;
+  ElementRef scrollElement;
+};
+
+ScrollProxy::ScrollProxy() : target(std::make_shared<Target>()) {}
+void ScrollProxy::scrollTo(std::string_view id, UnitPoint anchor) {
+  scrollTo(hashCombine(std::hash<std::string_view>()(id), 0x1e) ^ 0x8000000000000000ULL, anchor);
+}
+void ScrollProxy::scrollTo(uint64_t id, UnitPoint anchor) {
+  // Strings are marked with the top bit above; numbers hash the same way `.id(uint64_t)` does.
+  target->id = (id & 0x8000000000000000ULL) ? (id ^ 0x8000000000000000ULL) : hashCombine(id, 0x1d);
+  target->anchor = anchor;
+  if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
+}
+void ScrollProxy::scrollToOffset(Point o) {
+  target->offset = o;
+  if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
+}
+Point ScrollProxy::offset() const { return target->current; }
+
+namespace {
+
+struct ScrollSlot : ElementSlot {
+  Point offset;
+  Size content;
+  Size viewport;
+  double lastScrollTime = -10;
+};
+
+class ScrollNode : public ViewNode {
+ public:
+  ScrollNode(View c, ScrollAxes a, bool ind, std::optional<ScrollProxy> p)
+      : content(std::move(c)), axes(a), indicators(ind), proxy(std::move(p)) {
+    handlers.scroll = [this](Element& el, double dx, double dy) { return scrollBy(el, dx, dy); };
+  }
+  const void* kind() const override { return kindOf<ScrollNode>(); }
+  bool vertical() const { return axes != ScrollAxes::horizontal; }
+  bool horizontal() const { return axes != ScrollAxes::vertical; }
+  void update(Element& el) const override {
+    el.reconcileSingle(content);
+    el.children[0]->stackAxis = std::nullopt;
+    if (proxy) proxy->target->scrollElement = el.ref();
+  }
+  ProposedSize contentProposal(ProposedSize p) const {
+    return {horizontal() ? std::nullopt : p.width, vertical() ? std::nullopt : p.height};
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    Size c = el.children[0]->measure(contentProposal(p));
+    double w = p.width ? (std::isinf(*p.width) ? c.width : *p.width) : c.width;
+    double h = p.height ? (std::isinf(*p.height) ? c.height : *p.height) : c.height;
+    return {w, h};
+  }
+  static Element* findId(Element& e, uint64_t id) {
+    if (e.node && e.node->explicitId() == id) return &e;
+    for (auto& c : e.children)
+      if (Element* f = findId(*c, id)) return f;
+    return nullptr;
+  }
+  void clamp(ScrollSlot& s) const {
+    s.offset.x = horizontal() ? std::clamp(s.offset.x, 0.0, std::max(0.0, s.content.width - s.viewport.width)) : 0;
+    s.offset.y = vertical() ? std::clamp(s.offset.y, 0.0, std::max(0.0, s.content.height - s.viewport.height)) : 0;
+  }
+  void placeContent(Element& el, const Rect& r, ScrollSlot& s) const {
+    Element& c = *el.children[0];
+    Size cs = c.measure(contentProposal(r.size()));
+    s.content = cs;
+    s.viewport = r.size();
+    clamp(s);
+    double x = r.x - s.offset.x, y = r.y - s.offset.y;
+    // Content narrower than the viewport is centred across the scroll axis.
+    if (!horizontal() && cs.width < r.width) x += (r.width - cs.width) / 2;
+    if (!vertical() && cs.height < r.height) y += (r.height - cs.height) / 2;
+    el.host.viewports.push_back(r);
+    c.place(Rect(x, y, cs.width, cs.height));
+    el.host.viewports.pop_back();
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    auto& s = el.slotAs<ScrollSlot>();
+    placeContent(el, r, s);
+    if (proxy) {
+      auto& t = *proxy->target;
+      if (t.offset) {
+        s.offset = *t.offset;
+        t.offset.reset();
+        placeContent(el, r, s);
+      }
+      if (t.id) {
+        if (Element* target = findId(*el.children[0], *t.id)) {
+          Rect f = target->frame;
+          double cy = f.y - el.children[0]->frame.y, cx = f.x - el.children[0]->frame.x;
+          if (vertical()) s.offset.y = cy - t.anchor.y * (r.height - f.height);
+          if (horizontal()) s.offset.x = cx - t.anchor.x * (r.width - f.width);
+          placeContent(el, r, s);
+        }
+        t.id.reset();
+      }
+      t.current = s.offset;
+    }
+  }
+  bool scrollBy(Element& el, double dx, double dy) const {
+    auto& s = el.slotAs<ScrollSlot>();
+    Point before = s.offset;
+    if (horizontal()) s.offset.x += dx;
+    if (vertical()) s.offset.y += dy;
+    if (!horizontal() && vertical() && dy == 0 && dx != 0) return false;
+    clamp(s);
+    if (s.offset == before) return false;
+    s.lastScrollTime = el.host.now();
+    if (proxy) proxy->target->current = s.offset;
+    el.host.setNeedsLayout();
+    return true;
+  }
+  void paint(Element& el, Painter& p) const override {
+    auto& s = el.slotAs<ScrollSlot>();
+    p.q.save();
+    p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+    Rect saved = p.visible;
+    bool cull = p.cull;
+    p.visible = p.visible.intersected(el.frame);
+    p.cull = true;
+    if (!p.visible.isEmpty()) el.children[0]->paint(p);
+    p.visible = saved;
+    p.cull = cull;
+    if (indicators && vertical() && s.content.height > s.viewport.height + 0.5) {
+      double frac = s.viewport.height / s.content.height;
+      double h = std::max(20.0, el.frame.height * frac);
+      double range = s.content.height - s.viewport.height;
+      double y = el.frame.y + (el.frame.height - h) * (range > 0 ? s.offset.y / range : 0);
+      QRectF bar(el.frame.maxX() - 7, y + 2, 5, h - 4);
+      p.q.setRenderHint(QPainter::Antialiasing, true);
+      p.q.setPen(Qt::NoPen);
+      p.q.setBrush(QColor(128, 128, 128, 90));
+      p.q.drawRoundedRect(bar, 2.5, 2.5);
+    }
+    p.q.restore();
+  }
+  bool clipsContent() const override { return true; }
+  const InputHandlers* input() const override { return &handlers; }
+  const char* debugName() const override { return "ScrollView"; }
+  View content;
+  ScrollAxes axes;
+  bool indicators;
+  std::optional<ScrollProxy> proxy;
+  InputHandlers handlers;
+};
+
+class SectionNode : public ViewNode {
+ public:
+  SectionNode(View h, Views c) : header(std::move(h)), content(std::move(c)) {}
+  const void* kind() const override { return kindOf<SectionNode>(); }
+  // Outside a lazy stack a section is its header followed by its rows.
+  bool isMulti() const override { return true; }
+  size_t multiCount() const override { return 1 + content.size(); }
+  View multiChild(size_t i) const override { return i == 0 ? header : content[i - 1]; }
+  View header;
+  Views content;
+};
+
+// ---- lazy vertical stack ----------------------------------------------------------------------
+
+struct LazyItem {
+  const ViewNode* source;  // the multi node, or nullptr for a plain child
+  size_t child, index;
+  uint64_t key;
+  bool header;
+  size_t section;  // index of the section header item, or SIZE_MAX
+};
+
+struct LazySlot : ElementSlot {
+  std::unordered_map<uint64_t, double> heights;
+  double estimate = 0;
+  double knownTotal = 0;
+  size_t knownCount = 0;
+};
+
+class LazyVStackNode : public ViewNode {
+ public:
+  LazyVStackNode(HAlign a, double s, Views c, bool pinned) : alignment(a), spacing(s), children(std::move(c)), pinned(pinned) {}
+  const void* kind() const override { return kindOf<LazyVStackNode>(); }
+
+  void items(std::vector<LazyItem>& out) const {
+    out.clear();
+    for (size_t i = 0; i < children.size(); ++i) {
+      const auto& n = children[i].node();
+      if (n->kind() == kindOf<SectionNode>()) {
+        auto* s = static_cast<const SectionNode*>(n.get());
+        size_t headerIndex = SIZE_MAX;
+        if (!s->header.isEmpty()) {
+          headerIndex = out.size();
+          out.push_back({n.get(), i, 0, hashCombine(i, 0x4ead), true, headerIndex});
+        }
+        for (size_t j = 0; j < s->content.size(); ++j) {
+          const auto& cn = s->content[j].node();
+          if (cn->isMulti()) {
+            for (size_t k = 0; k < cn->multiCount(); ++k)
+              out.push_back({cn.get(), i, k, hashCombine(hashCombine(i, j + 1), cn->multiKey(k)), false, headerIndex});
+          } else {
+            out.push_back({cn.get(), i, SIZE_MAX, hashCombine(hashCombine(i, j + 1), 0x5eed), false, headerIndex});
+          }
+        }
+      } else if (n->isMulti()) {
+        for (size_t k = 0; k < n->multiCount(); ++k)
+          out.push_back({n.get(), i, k, hashCombine(i + 1, n->multiKey(k)), false, SIZE_MAX});
+      } else {
+        out.push_back({nullptr, i, 0, hashCombine(i + 1, 0x51a7), false, SIZE_MAX});
+      }
+    }
+  }
+  View viewOf(const LazyItem& it) const {
+    if (it.header) return static_cast<const SectionNode*>(it.source)->header;
+    if (!it.source) return children[it.child];
+    if (it.index == SIZE_MAX) {
+      // A plain row of a section: find it by pointer.
+      auto* s = static_cast<const SectionNode*>(children[it.child].node().get());
+      for (auto& v : s->content)
+        if (v.node().get() == it.source) return v;
+      return View();
+    }
+    return it.source->multiChild(it.index);
+  }
+  // Children of a lazy stack are keyed by item; a row whose view changes kind or id is made anew.
+  Element& materialise(Element& el, const LazyItem& it, std::unordered_map<uint64_t, std::unique_ptr<Element>>& pool) const {
+    View v = viewOf(it);
+    std::unique_ptr<Element> e;
+    if (auto found = pool.find(it.key); found != pool.end()) {
+      Element& old = *found->second;
+      if (old.node && old.node->kind() == v.node()->kind() && old.node->explicitId() == v.node()->explicitId())
+        e = std::move(found->second);
+      pool.erase(found);
+    }
+    if (!e) {
+      e = std::make_unique<Element>(el.host, &el);
+      e->key = it.key;
+    }
+    e->stackAxis = Axis::vertical;
+    e->update(v, el.env);
+    el.children.push_back(std::move(e));
+    return *el.children.back();
+  }
+  void update(Element& el) const override {
+    // Rows on show are brought up to date; the rest are made when they scroll into view.
+    if (el.children.empty()) return;
+    std::vector<LazyItem> list;
+    items(list);
+    std::unordered_map<uint64_t, std::unique_ptr<Element>> pool;
+    for (auto& c : el.children) pool.emplace(c->key, std::move(c));
+    el.children.clear();
+    for (auto& it : list) {
+      if (pool.empty()) break;
+      if (pool.count(it.key)) materialise(el, it, pool);
+    }
+  }
+
+  double heightOf(LazySlot& s, uint64_t key) const {
+    auto it = s.heights.find(key);
+    if (it != s.heights.end()) return it->second;
+    return s.estimate;
+  }
+  // Returns true when the height differs from what layout assumed.
+  bool record(LazySlot& s, uint64_t key, double h) const {
+    double assumed = s.estimate;
+    auto [it, inserted] = s.heights.emplace(key, h);
+    bool changed = inserted ? std::abs(h - assumed) > 0.01 : std::abs(it->second - h) > 0.01;
+    if (inserted) { s.knownTotal += h; ++s.knownCount; }
+    else if (it->second != h) { s.knownTotal += h - it->second; it->second = h; }
+    s.estimate = s.knownCount ? s.knownTotal / double(s.knownCount) : h;
+    return changed;
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    auto& s = el.slotAs<LazySlot>();
+    std::vector<LazyItem> list;
+    items(list);
+    if (list.empty()) return {0, 0};
+    if (s.knownCount == 0) {
+      // Measure the first row for an estimate.
+      std::unordered_map<uint64_t, std::unique_ptr<Element>> pool;
+      auto saved = std::move(el.children);
+      el.children.clear();
+      Element& e = materialise(el, list[0], pool);
+      Size sz = e.measure({p.width, std::nullopt});
+      record(s, list[0].key, sz.height);
+      el.children = std::move(saved);
+    }
+    double total = 0, width = 0;
+    for (auto& it : list) total += heightOf(s, it.key);
+    total += spacing * double(list.size() - 1);
+    for (auto& c : el.children) width = std::max(width, c->measure({p.width, std::nullopt}).width);
+    return {p.width && !std::isinf(*p.width) ? *p.width : std::max(width, 1.0), total};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    auto& s = el.slotAs<LazySlot>();
+    std::vector<LazyItem> list;
+    items(list);
+    Rect view = el.host.currentViewport();
+    constexpr double overscan = 80;
+    double top = view.y - overscan, bottom = view.maxY() + overscan;
+    std::unordered_map<uint64_t, std::unique_ptr<Element>> byItem;
+    for (auto& c : el.children) byItem.emplace(c->key, std::move(c));
+    el.children.clear();
+    double y = r.y;
+    bool heightsChanged = false;
+    std::vector<std::pair<size_t, double>> shown;  // item index, y
+    for (size_t i = 0; i < list.size(); ++i) {
+      double h = heightOf(s, list[i].key);
+      if (y + h >= top && y <= bottom) {
+        Element& e = materialise(el, list[i], byItem);
+        Size sz = e.measure({r.width, std::nullopt});
+        if (record(s, list[i].key, sz.height)) heightsChanged = true;
+        h = sz.height;
+        shown.emplace_back(i, y);
+        double x = r.x + alignOffset(alignment, r.width, sz.width);
+        e.place(Rect(x, y, sz.width, sz.height));
+      }
+      y += h + spacing;
+    }
+    // Rows measured for the first time change the total: lay out again on the next pass.
+    if (heightsChanged) el.invalidateLayout();
+    if (pinned) {
+      // A section's header sticks to the top of the viewport while its rows scroll under it.
+      for (size_t idx = 0; idx < el.children.size(); ++idx) {
+        auto [i, iy] = shown[idx];
+        if (!list[i].header) continue;
+        Element& h = *el.children[idx];
+        // End of the section: the next header's top.
+        double sectionEnd = infinity;
+        for (size_t j = idx + 1; j < el.children.size(); ++j)
+          if (list[shown[j].first].header) { sectionEnd = shown[j].second; break; }
+        double pinnedY = std::max(iy, std::min(view.y, sectionEnd - h.frame.height));
+        if (pinnedY != iy) h.place(Rect(h.frame.x, pinnedY, h.frame.width, h.frame.height));
+      }
+      // Headers paint above rows.
+      std::stable_partition(el.children.begin(), el.children.end(), [&](const std::unique_ptr<Element>& c) {
+        return !isHeader(*c, list, shown, el);
+      });
+    }
+  }
+  bool isHeader(const Element& c, const std::vector<LazyItem>& list, const std::vector<std::pair<size_t, double>>& shown,
+                const Element& el) const {
+    for (size_t idx = 0; idx < el.children.size(); ++idx)
+      if (el.children[idx].get() == &c) return list[shown[idx].first].header;
+    return false;
+  }
+  const char* debugName() const override { return "LazyVStack"; }
+  HAlign alignment;
+  double spacing;
+  Views children;
+  bool pinned;
+};
+
+}  // namespace
+
+View ScrollView(View content, ScrollAxes axes, bool showsIndicators, std::optional<ScrollProxy> proxy) {
+  return View(std::make_shared<ScrollNode>(std::move(content), axes, showsIndicators, std::move(proxy)));
+}
+View Section(View header, Views content) { return View(std::make_shared<SectionNode>(std::move(header), std::move(content))); }
+View Section(Views content) { return Section(View(), std::move(content)); }
+View LazyVStack(HAlign a, double s, Views c, bool pinned) { return View(std::make_shared<LazyVStackNode>(a, s, std::move(c), pinned)); }
+View LazyVStack(Views c) { return LazyVStack(HAlign::center, defaultSpacing, std::move(c)); }
+
+}  // namespace platform::ui

@@ -1,0 +1,87 @@
+#pragma once
+// Scrolling and lazy containers: ScrollView (with a proxy to scroll to an id), LazyVStack with
+// sections and pinned headers, LazyVGrid with fixed, flexible and adaptive columns.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/UI/View.h"
+
+namespace platform::ui {
+
+enum class ScrollAxes { vertical, horizontal, both };
+
+// Scrolls its ScrollView so that the view with `.id(...)` shows at `anchor` on the next layout.
+class ScrollProxy {
+ public:
+  ScrollProxy();
+  void scrollTo(std::string_view id, UnitPoint anchor = UnitPoint::top());
+  void scrollTo(uint64_t id, UnitPoint anchor = UnitPoint::top());
+  void scrollToOffset(Point offset);
+  Point offset() const;
+  struct Target;
+  std::shared_ptr<Target> target;
+};
+
+View ScrollView(View content, ScrollAxes axes = ScrollAxes::vertical, bool showsIndicators = true,
+                std::optional<ScrollProxy> proxy = std::nullopt);
+
+// A block of a lazy stack: an optional header and its rows.
+View Section(View header, Views content);
+View Section(Views content);
+
+View LazyVStack(HAlign alignment, double spacing, Views children, bool pinnedHeaders = false);
+View LazyVStack(Views children);
+
+struct GridItem {
+  enum class Kind { fixed, flexible, adaptive };
+  Kind kind = Kind::flexible;
+  double minimum = 10, maximum = infinity;  // fixed: minimum is the width
+  std::optional<double> spacing;
+  HAlign alignment = HAlign::center;
+  static GridItem fixed(double w, std::optional<double> spacing = std::nullopt) {
+    return {Kind::fixed, w, w, spacing};
+  }
+  static GridItem flexible(double mn = 10, double mx = infinity, std::optional<double> spacing = std::nullopt) {
+    return {Kind::flexible, mn, mx, spacing};
+  }
+  static GridItem adaptive(double mn, double mx = infinity, std::optional<double> spacing = std::nullopt) {
+    return {Kind::adaptive, mn, mx, spacing};
+  }
+};
+
+// Widths of the columns a lazy grid makes of `items` in `width`.
+std::vector<double> gridColumnWidths(const std::vector<GridItem>& items, double width, double defaultSpacing = 8);
+
+View LazyVGrid(std::vector<GridItem> columns, double spacing, Views children, HAlign alignment = HAlign::center);
+
+// A table-like grid: rows of cells, a cell may span columns.
+View Grid(HAlign alignment, double horizontalSpacing, double verticalSpacing, Views rows);
+View GridRow(Views cells);
+View gridCellColumns(View cell, int span);
+
+// The first child that fits the proposal along `axes` (the last one otherwise).
+View ViewThatFits(Views candidates, ScrollAxes axes = ScrollAxes::both);
+
+// Offers its whole proposed size and hands it to `content`.
+View GeometryReader(std::function<View(Size)> content);
+
+// A custom layout: size the subviews and place them.
+class LayoutSubview {
+ public:
+  explicit LayoutSubview(Element* e) : e_(e) {}
+  Size sizeThatFits(ProposedSize p) const;
+  void place(Point at, UnitPoint anchor, ProposedSize p) const;
+  double priority() const;
+ private:
+  Element* e_;
+};
+class Layout {
+ public:
+  virtual ~Layout() = default;
+  virtual Size sizeThatFits(ProposedSize proposal, const std::vector<LayoutSubview>& subviews) const = 0;
+  virtual void placeSubviews(const Rect& bounds, ProposedSize proposal, const std::vector<LayoutSubview>& subviews) const = 0;
+};
+View CustomLayout(std::shared_ptr<const Layout> layout, Views children);
+
+}  // namespace platform::ui

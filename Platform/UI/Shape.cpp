@@ -1,0 +1,177 @@
+#include "Platform/UI/Shape.h"
+
+#include <QPen>
+#include <cmath>
+
+#include "Platform/UI/Nodes.h"
+
+namespace platform::ui {
+
+namespace {
+// A rounded corner; continuous corners start earlier and bend more gently than a circular arc.
+void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle style) {
+  double limit = std::min(r.width, r.height) / 2;
+  bool cont = style == CornerStyle::continuous;
+  double k = cont ? 1.28 : 1.0;
+  auto clampR = [&](double v) { return std::clamp(v, 0.0, cont ? limit / k : limit); };
+  double tl = clampR(c.topLeading), tr = clampR(c.topTrailing), br = clampR(c.bottomTrailing), bl = clampR(c.bottomLeading);
+  // Circle-arc control factor 0.5523; continuous corners extend k*r with flatter tangents.
+  double f = cont ? 0.64 : 0.4477;
+  double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+  p.moveTo(x0 + tl * k, y0);
+  p.lineTo(x1 - tr * k, y0);
+  if (tr > 0) p.cubicTo(x1 - tr * k * f, y0, x1, y0 + tr * k * f, x1, y0 + tr * k);
+  p.lineTo(x1, y1 - br * k);
+  if (br > 0) p.cubicTo(x1, y1 - br * k * f, x1 - br * k * f, y1, x1 - br * k, y1);
+  p.lineTo(x0 + bl * k, y1);
+  if (bl > 0) p.cubicTo(x0 + bl * k * f, y1, x0, y1 - bl * k * f, x0, y1 - bl * k);
+  p.lineTo(x0, y0 + tl * k);
+  if (tl > 0) p.cubicTo(x0, y0 + tl * k * f, x0 + tl * k * f, y0, x0 + tl * k, y0);
+  p.closeSubpath();
+}
+}  // namespace
+
+QPainterPath trimmedPath(const QPainterPath& p, double from, double to) {
+  from = std::clamp(from, 0.0, 1.0);
+  to = std::clamp(to, 0.0, 1.0);
+  if (from <= 0 && to >= 1) return p;
+  QPainterPath out;
+  if (to <= from) return out;
+  double len = p.length();
+  int steps = std::max(8, int(len * (to - from) / 2));
+  steps = std::min(steps, 2000);
+  for (int i = 0; i <= steps; ++i) {
+    double t = from + (to - from) * double(i) / steps;
+    QPointF pt = p.pointAtPercent(std::clamp(t, 0.0, 1.0));
+    if (i == 0) out.moveTo(pt); else out.lineTo(pt);
+  }
+  return out;
+}
+
+QPen makePen(const QBrush& brush, const StrokeStyle& s) {
+  QPen pen(brush, s.lineWidth);
+  pen.setCapStyle(s.lineCap == LineCap::round ? Qt::RoundCap : s.lineCap == LineCap::square ? Qt::SquareCap : Qt::FlatCap);
+  pen.setJoinStyle(s.lineJoin == LineJoin::round ? Qt::RoundJoin : s.lineJoin == LineJoin::bevel ? Qt::BevelJoin : Qt::MiterJoin);
+  pen.setMiterLimit(s.miterLimit);
+  if (!s.dash.empty() && s.lineWidth > 0) {
+    QList<qreal> pattern;
+    for (double d : s.dash) pattern.push_back(std::max(d, 0.01) / s.lineWidth);
+    if (pattern.size() % 2) pattern.append(pattern);
+    pen.setDashPattern(pattern);
+    pen.setDashOffset(s.dashPhase / s.lineWidth);
+  }
+  return pen;
+}
+
+QPainterPath Shape::path(const Rect& in) const {
+  Rect r = in.insetBy(insetAmount, insetAmount);
+  QPainterPath p;
+  if (r.width < 0 || r.height < 0) return p;
+  switch (kind) {
+    case Kind::rectangle: p.addRect(toQRect(r)); break;
+    case Kind::roundedRectangle:
+    case Kind::unevenRounded: roundedRect(p, r, radii, style); break;
+    case Kind::capsule: {
+      double rad = std::min(r.width, r.height) / 2;
+      roundedRect(p, r, {rad, rad, rad, rad}, CornerStyle::circular);
+      break;
+    }
+    case Kind::circle: {
+      double d = std::min(r.width, r.height);
+      p.addEllipse(QRectF(r.midX() - d / 2, r.midY() - d / 2, d, d));
+      break;
+    }
+    case Kind::ellipse: p.addEllipse(toQRect(r)); break;
+    case Kind::custom: if (custom) p = custom(r); break;
+  }
+  if (trimFrom > 0 || trimTo < 1) p = trimmedPath(p, trimFrom, trimTo);
+  return p;
+}
+
+Shape Rectangle() { return Shape{}; }
+Shape RoundedRectangle(double radius, CornerStyle style) {
+  Shape s;
+  s.kind = Shape::Kind::roundedRectangle;
+  s.radii = {radius, radius, radius, radius};
+  s.style = style;
+  return s;
+}
+Shape UnevenRoundedRectangle(CornerRadii radii, CornerStyle style) {
+  Shape s;
+  s.kind = Shape::Kind::unevenRounded;
+  s.radii = radii;
+  s.style = style;
+  return s;
+}
+Shape Capsule(CornerStyle) { Shape s; s.kind = Shape::Kind::capsule; return s; }
+Shape Circle() { Shape s; s.kind = Shape::Kind::circle; return s; }
+Shape Ellipse() { Shape s; s.kind = Shape::Kind::ellipse; return s; }
+Shape PathShape(std::function<QPainterPath(const Rect&)> path) {
+  Shape s;
+  s.kind = Shape::Kind::custom;
+  s.custom = std::move(path);
+  return s;
+}
+
+namespace {
+struct ShapeSlot : ElementSlot {
+  Animated<double> from, to;
+  Animated<Color> color;
+};
+
+class ShapeNode : public ViewNode {
+ public:
+  enum class Mode { fill, stroke, strokeBorder };
+  ShapeNode(Shape s, Mode m, ShapeStyle st, StrokeStyle stroke)
+      : shape(std::move(s)), mode(m), style(std::move(st)), stroke(std::move(stroke)) {}
+  const void* kind() const override { return kindOf<ShapeNode>(); }
+  void update(Element& el) const override {
+    auto& s = el.slotAs<ShapeSlot>();
+    auto anim = currentTransactionAnimation();
+    double now = el.host.now();
+    el.host.animationStarted(s.from.set(shape.trimFrom, anim, now));
+    el.host.animationStarted(s.to.set(shape.trimTo, anim, now));
+    if (auto* c = style.color()) el.host.animationStarted(s.color.set(*c, anim, now));
+    el.children.clear();
+  }
+  Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
+  void paint(Element& el, Painter& p) const override {
+    auto& s = el.slotAs<ShapeSlot>();
+    Shape sh = shape;
+    sh.trimFrom = s.from.value(p.time);
+    sh.trimTo = s.to.value(p.time);
+    ShapeStyle st = style;
+    if (style.color()) st = s.color.value(p.time);
+    Rect r = el.frame;
+    QBrush brush = st.brush(r, el.env->foregroundColor());
+    p.q.save();
+    p.q.setRenderHint(QPainter::Antialiasing, true);
+    if (mode == Mode::fill) {
+      p.q.fillPath(sh.path(r), brush);
+    } else {
+      if (mode == Mode::strokeBorder) sh.insetAmount += stroke.lineWidth / 2;
+      p.q.strokePath(sh.path(r), makePen(brush, stroke));
+    }
+    p.q.restore();
+  }
+  const char* debugName() const override { return "Shape"; }
+  Shape shape;
+  Mode mode;
+  ShapeStyle style;
+  StrokeStyle stroke;
+};
+}  // namespace
+
+View::View(const Shape& shape) : View(shape.fill()) {}
+
+View Shape::fill(ShapeStyle s) const { return View(std::make_shared<ShapeNode>(*this, ShapeNode::Mode::fill, std::move(s), StrokeStyle{})); }
+View Shape::stroke(ShapeStyle s, double w) const { return stroke(std::move(s), StrokeStyle{.lineWidth = w}); }
+View Shape::stroke(ShapeStyle s, StrokeStyle st) const {
+  return View(std::make_shared<ShapeNode>(*this, ShapeNode::Mode::stroke, std::move(s), std::move(st)));
+}
+View Shape::strokeBorder(ShapeStyle s, double w) const { return strokeBorder(std::move(s), StrokeStyle{.lineWidth = w}); }
+View Shape::strokeBorder(ShapeStyle s, StrokeStyle st) const {
+  return View(std::make_shared<ShapeNode>(*this, ShapeNode::Mode::strokeBorder, std::move(s), std::move(st)));
+}
+
+}  // namespace platform::ui

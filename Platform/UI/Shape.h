@@ -1,0 +1,72 @@
+#pragma once
+// Shapes: a path in a rectangle. A shape is also a view (filled with the foreground style), and
+// `fill`, `stroke` and `strokeBorder` make views of it.
+#include <QPainterPath>
+#include <functional>
+#include <vector>
+
+#include "Platform/UI/ShapeStyle.h"
+#include "Platform/UI/View.h"
+
+namespace platform::ui {
+
+enum class CornerStyle { circular, continuous };
+enum class LineCap { butt, round, square };
+enum class LineJoin { miter, round, bevel };
+
+struct StrokeStyle {
+  double lineWidth = 1;
+  LineCap lineCap = LineCap::butt;
+  LineJoin lineJoin = LineJoin::miter;
+  double miterLimit = 10;
+  std::vector<double> dash;
+  double dashPhase = 0;
+  friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
+};
+
+struct CornerRadii {
+  double topLeading = 0, bottomLeading = 0, bottomTrailing = 0, topTrailing = 0;
+  friend bool operator==(const CornerRadii&, const CornerRadii&) = default;
+};
+
+class Shape {
+ public:
+  enum class Kind { rectangle, roundedRectangle, unevenRounded, capsule, circle, ellipse, custom };
+  Kind kind = Kind::rectangle;
+  CornerRadii radii;
+  CornerStyle style = CornerStyle::continuous;
+  std::function<QPainterPath(const Rect&)> custom;
+  double insetAmount = 0;
+  double trimFrom = 0, trimTo = 1;
+
+  QPainterPath path(const Rect& r) const;
+  Shape inset(double amount) const { Shape s = *this; s.insetAmount += amount; return s; }
+  Shape trim(double from, double to) const { Shape s = *this; s.trimFrom = from; s.trimTo = to; return s; }
+
+  View fill(ShapeStyle style = ForegroundStyle{}) const;
+  View stroke(ShapeStyle style, double lineWidth = 1) const;
+  View stroke(ShapeStyle style, StrokeStyle stroke) const;
+  View strokeBorder(ShapeStyle style, double lineWidth = 1) const;
+  View strokeBorder(ShapeStyle style, StrokeStyle stroke) const;
+  // Modifiers applied to the default fill.
+  View frame(std::optional<double> w, std::optional<double> h = std::nullopt, Alignment a = Alignment::center()) const {
+    return View(*this).frame(w, h, a);
+  }
+  View frame(FrameBounds b) const { return View(*this).frame(b); }
+  View opacity(double o) const { return View(*this).opacity(o); }
+  View foregroundStyle(ShapeStyle s) const { return fill(std::move(s)); }
+};
+
+Shape Rectangle();
+Shape RoundedRectangle(double radius, CornerStyle style = CornerStyle::continuous);
+Shape UnevenRoundedRectangle(CornerRadii radii, CornerStyle style = CornerStyle::continuous);
+Shape Capsule(CornerStyle style = CornerStyle::continuous);
+Shape Circle();
+Shape Ellipse();
+Shape PathShape(std::function<QPainterPath(const Rect&)> path);
+
+// Part of a path between two fractions of its length.
+QPainterPath trimmedPath(const QPainterPath& p, double from, double to);
+QPen makePen(const QBrush& brush, const StrokeStyle& s);
+
+}  // namespace platform::ui

@@ -1,0 +1,89 @@
+#pragma once
+// Drives a view without a display: build it from its inputs, lay it out at a size, query the
+// result (texts, frames, accessibility), press buttons by label, type, send keys, hover, scroll
+// and advance the frame clock. PNGs are written only when SKORVEL_UI_PNG_DIR names a folder.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/UI/Nodes.h"
+#include "Platform/UI/ViewHost.h"
+
+namespace platform::ui::test {
+
+// Makes sure a QGuiApplication exists (offscreen platform unless one is set).
+void ensureApplication();
+
+enum class role { any, button, toggle, slider, textField, text, image, picker, menu, link, progress };
+
+class Found {
+ public:
+  Found() = default;
+  explicit Found(Element* e) : ref_(e ? e->ref() : ElementRef()) {}
+  bool exists() const { return ref_.get() != nullptr; }
+  Element* element() const { return ref_.get(); }
+  Rect frame() const;
+  std::string text() const;  // all text inside, joined by spaces
+  std::optional<std::string> accessibilityLabel() const;
+  std::optional<std::string> accessibilityValue() const;
+  std::optional<std::string> accessibilityHint() const;
+  // Numeric accessibility value (sliders, progress), NaN when none.
+  double value() const;
+  bool isEnabled() const;
+  std::string help() const;
+
+ private:
+  ElementRef ref_;
+};
+
+class Harness {
+ public:
+  Harness(View root, Size size, EnvironmentValues env = {});
+  ~Harness();
+  ViewHost& host() { return *host_; }
+
+  // Elements whose own text equals `text` (first one, or all).
+  Found findText(std::string_view text);
+  std::vector<Found> findAllText(std::string_view text);
+  // Texts containing `part`.
+  Found findTextContaining(std::string_view part);
+  Found findLabel(std::string_view accessibilityLabel);
+  Found find(role r, std::optional<std::string_view> label = std::nullopt);
+  std::vector<Found> findAll(role r);
+  std::vector<std::string> allTexts();
+
+  // Clicks the control (or tappable view) whose label, accessibility label or text matches.
+  bool press(std::string_view label);
+  void click(Point p, int clickCount = 1);
+  void rightClick(Point p);
+  void drag(Point from, Point to, int steps = 4);
+  void hover(Point p);
+  bool hover(std::string_view label);
+  void unhover();
+  void scroll(Point p, double dx, double dy);
+  void type(std::string_view text);
+  bool key(KeyEquivalent k, EventModifiers m = EventModifiers::none, std::string characters = {});
+  void advance(std::chrono::milliseconds ms);
+  void advanceSeconds(double s);
+  void resize(Size s);
+  void settle();  // renders until nothing is dirty
+
+  QImage render(double scale = 2);
+  // Writes <SKORVEL_UI_PNG_DIR>/<name> when that variable is set; returns the path or empty.
+  std::string writePng(const std::string& name, double scale = 2);
+
+  // Hook run by advance() so tests can drive a manual executor with the same clock.
+  std::function<void(double seconds)> onAdvance;
+
+ private:
+  std::unique_ptr<ViewHost> host_;
+  double clock_ = 0;
+};
+
+// Writes a view rendered at `size` to `path`; false on failure.
+bool renderPng(View v, Size size, const std::string& path, double scale = 2, Color background = Color::white());
+
+}  // namespace platform::ui::test

@@ -1,0 +1,63 @@
+#pragma once
+// Measures and lays out text: wrapping to a width, line limits, truncation (head, middle, tail)
+// and scaling down to a minimum factor. Results are cached by (text, font, options, width).
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Environment.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Geometry.h"
+
+namespace platform::ui {
+
+struct TextRun {
+  std::string text;
+  std::optional<Color> color;
+  std::optional<FontWeight> weight;
+  std::optional<Font> font;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+struct TextOptions {
+  Font font;
+  double tracking = 0;
+  std::optional<int> lineLimit;
+  bool reservesLineSpace = false;
+  TruncationMode truncation = TruncationMode::tail;
+  double minimumScaleFactor = 1;
+  double lineSpacing = 0;
+  friend bool operator==(const TextOptions&, const TextOptions&) = default;
+};
+
+struct TextLine {
+  QString text;       // what this line shows (elided when truncated)
+  int start = 0;      // position in the whole string, for attributed runs
+  int length = 0;
+  double y = 0;       // top of the line
+  double width = 0;
+  bool elided = false;
+};
+
+struct TextLayoutResult {
+  Size size;
+  std::vector<TextLine> lines;
+  double ascent = 0, lineHeight = 0;
+  double scale = 1;  // font scale applied (minimumScaleFactor)
+  bool truncated = false;
+  QFont font;        // the font used, scaled
+};
+
+// Lays out `text` for a proposed width and height (nullopt: ideal size).
+std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& options,
+                                                   std::optional<double> width, std::optional<double> height);
+QFont fontWithTracking(const Font& f, double tracking, double scale = 1);
+// Drops every cached layout (fonts may have changed).
+void clearTextLayoutCache();
+size_t textLayoutCacheSize();
+
+}  // namespace platform::ui

@@ -1,0 +1,15 @@
+#pragma once
+// Everything a screen needs from the toolkit.
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Component.h"
+#include "Platform/UI/Environment.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Observable.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/ShapeStyle.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewHost.h"

@@ -1,0 +1,432 @@
+#include "Platform/UI/ViewHost.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/UI/Component.h"
+#include "Platform/UI/Nodes.h"
+
+namespace platform::ui {
+
+ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
+    : rootView_(std::move(root)), size_(size), env_(std::make_shared<EnvironmentValues>(std::move(environment))) {
+  root_ = std::make_unique<Element>(*this, nullptr);
+  update();
+}
+
+ViewHost::~ViewHost() {
+  destroying_ = true;
+  root_.reset();
+}
+
+void ViewHost::setRoot(View root) {
+  rootView_ = std::move(root);
+  rendering_ = true;
+  root_->update(rootView_, env_);
+  rendering_ = false;
+  root_->invalidateLayout();
+  update();
+}
+
+void ViewHost::resize(Size s) {
+  if (s == size_) return;
+  size_ = s;
+  setNeedsLayout();
+  notifyNeedsRepaint();
+}
+
+void ViewHost::setEnvironment(EnvironmentValues env) {
+  env_ = std::make_shared<EnvironmentValues>(std::move(env));
+  rendering_ = true;
+  root_->update(rootView_, env_);
+  rendering_ = false;
+  root_->invalidateLayout();
+  update();
+}
+
+void ViewHost::setReduceMotion(bool on) {
+  if (env_->reduceMotion == on) return;
+  EnvironmentValues e = *env_;
+  e.reduceMotion = on;
+  setEnvironment(std::move(e));
+}
+
+bool ViewHost::needsFrame() const {
+  return !dirtyComponents_.empty() || needsLayout_ || !deferred_.empty() || now_ < animationsEnd_;
+}
+
+void ViewHost::advanceFrame(double seconds) {
+  bool animating = now_ < animationsEnd_;
+  now_ = std::max(now_, seconds);
+  if (animating) {
+    // Running animations move offsets and paint-time values; re-place and repaint.
+    needsLayout_ = true;
+    setNeedsRepaint();
+  }
+  update();
+}
+
+void ViewHost::update() {
+  for (int pass = 0; pass < 4; ++pass) {
+    renderDirty();
+    layout();
+    flushDeferred();
+    if (dirtyComponents_.empty() && deferred_.empty()) break;
+    // Work scheduled by appear/change actions lands in this same frame, a bounded number of times.
+  }
+}
+
+void ViewHost::renderDirty() {
+  rendering_ = true;
+  if (!root_->node) {
+    root_->update(rootView_, env_);
+    needsLayout_ = true;
+  }
+  if (!dirtyComponents_.empty()) {
+    auto list = std::move(dirtyComponents_);
+    dirtyComponents_.clear();
+    std::stable_sort(list.begin(), list.end(), [](const DirtyEntry& a, const DirtyEntry& b) {
+      Element* x = a.element.get();
+      Element* y = b.element.get();
+      return (x ? x->depth : 0) < (y ? y->depth : 0);
+    });
+    for (auto& d : list) {
+      Element* e = d.element.get();
+      if (!e || !e->slot) continue;
+      auto* slot = dynamic_cast<ComponentSlotBase*>(e->slot.get());
+      if (!slot || !slot->dirty) continue;  // already rendered with a dirty ancestor
+      detail::TransactionScope scope(d.animation);
+      renderAnimation_ = d.animation;
+      e->node->update(*e);
+      e->invalidateLayout();
+    }
+    renderAnimation_.reset();
+    setNeedsRepaint();
+  }
+  rendering_ = false;
+}
+
+void ViewHost::layout() {
+  if (!needsLayout_) return;
+  needsLayout_ = false;
+  Size s = root_->measure(size_);
+  Rect r(alignedOrigin(Rect(0, 0, size_.width, size_.height), s, Alignment::center()), s);
+  viewports.clear();
+  root_->place(r);
+  setNeedsRepaint();
+}
+
+void ViewHost::flushDeferred() {
+  for (int round = 0; round < 8 && !deferred_.empty(); ++round) {
+    auto list = std::move(deferred_);
+    deferred_.clear();
+    for (auto& f : list) f();
+  }
+}
+
+void ViewHost::defer(std::function<void()> f) {
+  if (destroying_) return;
+  deferred_.push_back(std::move(f));
+  notifyNeedsRepaint();
+}
+
+void ViewHost::markDirty(Element& e) {
+  auto* slot = dynamic_cast<ComponentSlotBase*>(e.slot.get());
+  if (!slot) return;
+  slot->dirty = true;
+  dirtyComponents_.push_back({e.ref(), currentTransactionAnimation()});
+  notifyNeedsRepaint();
+}
+
+void ViewHost::setNeedsLayout() {
+  needsLayout_ = true;
+  notifyNeedsRepaint();
+}
+
+void ViewHost::setNeedsRepaint() {
+  needsRepaint_ = true;
+  dirty_ = Rect(0, 0, size_.width, size_.height);
+  notifyNeedsRepaint();
+}
+
+void ViewHost::notifyNeedsRepaint() {
+  if (onNeedsRepaint && !destroying_) onNeedsRepaint();
+}
+
+void ViewHost::animationStarted(double end) {
+  if (end > 0) {
+    animationsEnd_ = std::max(animationsEnd_, end);
+    notifyNeedsRepaint();
+  }
+}
+
+std::optional<Animation> ViewHost::currentAnimation() const { return currentTransactionAnimation(); }
+
+void ViewHost::paint(QPainter& q, const Rect& dirty) {
+  q.save();
+  q.setRenderHint(QPainter::Antialiasing, true);
+  q.setRenderHint(QPainter::TextAntialiasing, true);
+  q.setClipRect(toQRect(dirty), Qt::IntersectClip);
+  Painter p(q, dirty, now_);
+  root_->paint(p);
+  q.restore();
+  needsRepaint_ = false;
+  dirty_ = Rect();
+}
+
+QImage ViewHost::renderImage(double scale, Color background) {
+  update();
+  QImage img(std::max(1, int(std::ceil(size_.width * scale))), std::max(1, int(std::ceil(size_.height * scale))),
+             QImage::Format_ARGB32_Premultiplied);
+  img.fill(background.toQColor());
+  QPainter q(&img);
+  q.scale(scale, scale);
+  paint(q, Rect(0, 0, size_.width, size_.height));
+  q.end();
+  return img;
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+namespace {
+const InputHandlers* handlersOf(const Element& e) { return e.node ? e.node->input() : nullptr; }
+bool acceptsPress(Element& e) {
+  auto* h = handlersOf(e);
+  return h && h->wantsPress() && e.env->isEnabled;
+}
+bool acceptsHover(Element& e) {
+  auto* h = handlersOf(e);
+  return h && (h->hover || h->continuousHover || h->cursor || !h->help.empty());
+}
+bool acceptsScroll(Element& e) {
+  auto* h = handlersOf(e);
+  return h && h->scroll;
+}
+bool acceptsMagnify(Element& e) {
+  auto* h = handlersOf(e);
+  return h && h->magnify;
+}
+bool acceptsSecondary(Element& e) {
+  auto* h = handlersOf(e);
+  return h && h->secondaryClick;
+}
+bool acceptsAny(Element& e) { return handlersOf(e) != nullptr; }
+}  // namespace
+
+Element* ViewHost::hitTest(Element& e, Point p, bool (*accept)(Element&)) {
+  if (e.hitTestingDisabled || !e.node) return nullptr;
+  if (e.node->clipsContent() && !e.frame.contains(p)) return nullptr;
+  for (auto it = e.children.rbegin(); it != e.children.rend(); ++it)
+    if (Element* h = hitTest(**it, p, accept)) return h;
+  if (accept(e) && e.frame.contains(p)) return &e;
+  return nullptr;
+}
+
+bool ViewHost::isHovered(const Element* e) const {
+  for (auto& h : hovered_)
+    if (h.get() == e) return true;
+  return false;
+}
+
+void ViewHost::setFocus(Element* e) {
+  Element* old = focused_.get();
+  if (old == e) return;
+  focused_ = e ? e->ref() : ElementRef();
+  setNeedsRepaint();
+}
+
+std::string ViewHost::pasteboard() const { return readPasteboard ? readPasteboard() : localPasteboard_; }
+void ViewHost::setPasteboard(const std::string& s) {
+  if (writePasteboard) writePasteboard(s);
+  else localPasteboard_ = s;
+}
+
+void ViewHost::mouseDown(Point p, MouseButton button, EventModifiers, int clickCount) {
+  update();
+  lastMouse_ = p;
+  if (button == MouseButton::right) {
+    if (Element* t = hitTest(*root_, p, acceptsSecondary)) handlersOf(*t)->secondaryClick(*t, p);
+    update();
+    return;
+  }
+  Element* target = hitTest(*root_, p, acceptsPress);
+  // Clicking outside the focused field ends its editing.
+  if (Element* f = focused_.get()) {
+    bool inside = false;
+    for (Element* x = target; x; x = x->parent) inside |= x == f;
+    if (!inside) setFocus(nullptr);
+  }
+  pressed_ = target ? target->ref() : ElementRef();
+  dragStart_ = p;
+  dragging_ = ElementRef();
+  clickCount_ = clickCount;
+  if (target) {
+    auto* h = handlersOf(*target);
+    if (h->focusable) setFocus(target);
+    if (h->pressDown) h->pressDown(*target, p);
+  }
+  update();
+}
+
+void ViewHost::mouseDragged(Point p) {
+  lastMouse_ = p;
+  Element* t = pressed_.get();
+  if (!t) return;
+  auto* h = handlersOf(*t);
+  if (h->pressDrag) h->pressDrag(*t, p);
+  if (h->drag && dragStart_) {
+    double dx = p.x - dragStart_->x, dy = p.y - dragStart_->y;
+    if (dragging_ || std::hypot(dx, dy) >= h->drag->minimumDistance) {
+      dragging_ = t->ref();
+      if (h->drag->onChanged) h->drag->onChanged(DragValue{*dragStart_, p, {dx, dy}});
+    }
+  }
+  update();
+}
+
+void ViewHost::mouseUp(Point p) {
+  lastMouse_ = p;
+  Element* t = pressed_.get();
+  pressed_ = ElementRef();
+  if (!t) { update(); return; }
+  auto* h = handlersOf(*t);
+  bool inside = t->frame.contains(p);
+  ElementRef ref = t->ref();
+  if (h->pressUp) h->pressUp(*t, p, inside);
+  if ((t = ref.get()) && dragging_ && h->drag) {
+    if (h->drag->onEnded && dragStart_)
+      h->drag->onEnded(DragValue{*dragStart_, p, {p.x - dragStart_->x, p.y - dragStart_->y}});
+  } else if ((t = ref.get()) && inside && h->tap && t->env->isEnabled && clickCount_ >= h->tapCount &&
+             (h->tapCount == 1 || clickCount_ % h->tapCount == 0)) {
+    h->tap(*t, p, clickCount_);
+  }
+  dragging_ = ElementRef();
+  dragStart_.reset();
+  update();
+}
+
+void ViewHost::updateHover(Point p) {
+  std::vector<ElementRef> now;
+  Element* deepest = hitTest(*root_, p, acceptsAny);
+  for (Element* e = deepest; e; e = e->parent)
+    if (acceptsHover(*e) && e->frame.contains(p) && !e->hitTestingDisabled) now.push_back(e->ref());
+  for (auto& old : hovered_) {
+    Element* e = old.get();
+    if (!e || std::find(now.begin(), now.end(), old) != now.end()) continue;
+    auto* h = handlersOf(*e);
+    if (h->hover) h->hover(*e, false);
+    if ((e = old.get()) && h->continuousHover) h->continuousHover(*e, std::nullopt);
+  }
+  for (auto& n : now) {
+    Element* e = n.get();
+    if (!e) continue;
+    auto* h = handlersOf(*e);
+    bool isNew = std::find(hovered_.begin(), hovered_.end(), n) == hovered_.end();
+    if (isNew && h->hover) h->hover(*e, true);
+    if ((e = n.get()) && h->continuousHover) h->continuousHover(*e, p);
+  }
+  hovered_ = std::move(now);
+  // Cursor and help text of the innermost element that names one.
+  CursorShape cursor = CursorShape::arrow;
+  std::string help;
+  bool cursorSet = false;
+  for (auto& n : hovered_) {
+    Element* e = n.get();
+    if (!e) continue;
+    auto* h = handlersOf(*e);
+    if (!cursorSet && h->cursor) { cursor = *h->cursor; cursorSet = true; }
+    if (help.empty() && !h->help.empty()) help = h->help;
+  }
+  if (onCursorChange) onCursorChange(cursor);
+  if (onTooltip) onTooltip(help, p);
+  tooltip_ = help;
+}
+
+void ViewHost::mouseMoved(Point p) {
+  update();
+  lastMouse_ = p;
+  updateHover(p);
+  update();
+}
+
+void ViewHost::mouseExited() {
+  for (auto& old : hovered_) {
+    Element* e = old.get();
+    if (!e) continue;
+    auto* h = handlersOf(*e);
+    if (h->hover) h->hover(*e, false);
+    if ((e = old.get()) && h->continuousHover) h->continuousHover(*e, std::nullopt);
+  }
+  hovered_.clear();
+  if (onTooltip) onTooltip({}, lastMouse_);
+  update();
+}
+
+void ViewHost::scrollWheel(Point p, double dx, double dy) {
+  update();
+  for (Element* e = hitTest(*root_, p, acceptsScroll); e; e = e->parent) {
+    if (!acceptsScroll(*e) || !e->frame.contains(p)) continue;
+    if (handlersOf(*e)->scroll(*e, dx, dy)) break;
+  }
+  update();
+  // Content moved under the pointer.
+  updateHover(p);
+  update();
+}
+
+void ViewHost::magnify(Point p, double scale) {
+  update();
+  if (Element* e = hitTest(*root_, p, acceptsMagnify)) handlersOf(*e)->magnify(*e, scale);
+  update();
+}
+
+bool ViewHost::keyDown(const KeyPress& k) {
+  update();
+  auto runShortcuts = [&](bool commandOnly) {
+    Element* match = nullptr;
+    root_->visit([&](Element& e) {
+      if (match) return;
+      auto* h = handlersOf(e);
+      if (!h || !h->shortcut || !h->shortcutAction) return;
+      bool cmd = has(h->shortcut->second, EventModifiers::command);
+      if (commandOnly != cmd) return;
+      if (h->shortcut->first == k.key && h->shortcut->second == k.modifiers) match = &e;
+    });
+    if (match && k.phase != KeyPhase::up) {
+      handlersOf(*match)->shortcutAction(*match);
+      return true;
+    }
+    return false;
+  };
+  bool handled = runShortcuts(true);
+  if (!handled) {
+    Element* start = focused_.get();
+    if (!start) {
+      // Root content focus: the first key handler in tree order.
+      root_->visit([&](Element& e) {
+        if (!start && handlersOf(e) && handlersOf(e)->key) start = &e;
+      });
+    }
+    std::vector<ElementRef> chain;
+    for (Element* e = start; e; e = e->parent)
+      if (handlersOf(*e) && handlersOf(*e)->key) chain.push_back(e->ref());
+    for (auto& r : chain) {
+      Element* e = r.get();
+      if (!e) continue;
+      if (handlersOf(*e)->key(*e, k) == KeyResult::handled) { handled = true; break; }
+    }
+  }
+  if (!handled) handled = runShortcuts(false);
+  update();
+  return handled;
+}
+
+void ViewHost::keyUp(const KeyPress& k) {
+  KeyPress up = k;
+  up.phase = KeyPhase::up;
+  if (Element* f = focused_.get(); f && handlersOf(*f) && handlersOf(*f)->key) handlersOf(*f)->key(*f, up);
+  update();
+}
+
+}  // namespace platform::ui

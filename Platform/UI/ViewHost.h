@@ -1,0 +1,140 @@
+#pragma once
+// ViewHost shows a root view at a size: it keeps the element tree, re-renders dirty components
+// on the next frame, lays out, paints and dispatches input.
+//
+// Contract with the window host (Platform/Host):
+//   - construct a ViewHost with the root view and the window's content size; call resize() on
+//     every size change;
+//   - forward Qt events as they come: mouseDown/mouseDragged/mouseUp/mouseMoved/mouseExited,
+//     scrollWheel (deltas in points, positive dy shows content further down), magnify, keyDown /
+//     keyUp (KeyPress with the key, its text and modifiers); coordinates are in points from the
+//     content's top-left corner;
+//   - drive frames: when onNeedsRepaint fires, schedule an update; on the frame, call
+//     advanceFrame(seconds on a monotonic clock) and then paint(painter, dirty) where dirty is
+//     dirtyRect() (or the exposed rectangle); keep a frame timer running while needsFrame();
+//   - optional hooks: onCursorChange (set the widget cursor), onTooltip (show or hide help text),
+//     readPasteboard / writePasteboard (the clipboard), setReduceMotion (accessibility setting).
+//   - the host gives the root content key focus when its window opens: keys go to the focused
+//     element, else to the first key handler of the tree, and propagate to ancestors while ignored.
+//
+// Symbols and effects come from Platform/UI/Symbols (symbols::lookup / imageSize / paint) and
+// Platform/UI/Effects (effects::apply over rendered content, effects::filled over flat fills).
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/Environment.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/View.h"
+
+class QPainter;
+
+namespace platform::ui {
+
+class ViewHost {
+ public:
+  ViewHost(View root, Size size, EnvironmentValues environment = {});
+  ~ViewHost();
+  ViewHost(const ViewHost&) = delete;
+  ViewHost& operator=(const ViewHost&) = delete;
+
+  void setRoot(View root);
+  void resize(Size size);
+  Size size() const { return size_; }
+  void setEnvironment(EnvironmentValues env);
+  const EnvironmentValues& environment() const { return *env_; }
+  void setReduceMotion(bool on);
+
+  // Frames. advanceFrame renders what is dirty, advances animations to `seconds` and lays out.
+  bool needsFrame() const;
+  void advanceFrame(double seconds);
+  // Renders and lays out without moving the clock.
+  void update();
+  double now() const { return now_; }
+  Rect dirtyRect() const { return dirty_; }
+  void paint(QPainter& painter, const Rect& dirty);
+  QImage renderImage(double scale = 1, Color background = Color::white());
+
+  // Input, in root coordinates.
+  void mouseDown(Point p, MouseButton button = MouseButton::left, EventModifiers m = EventModifiers::none,
+                 int clickCount = 1);
+  void mouseDragged(Point p);
+  void mouseUp(Point p);
+  void mouseMoved(Point p);
+  void mouseExited();
+  void scrollWheel(Point p, double dx, double dy);
+  void magnify(Point p, double scale);
+  bool keyDown(const KeyPress& key);
+  void keyUp(const KeyPress& key);
+
+  std::function<void()> onNeedsRepaint;
+  std::function<void(CursorShape)> onCursorChange;
+  std::function<void(const std::string& text, Point at)> onTooltip;
+  std::function<std::string()> readPasteboard;
+  std::function<void(const std::string&)> writePasteboard;
+
+  Element* rootElement() const { return root_.get(); }
+
+  // Used by elements and nodes.
+  void markDirty(Element& componentElement);
+  void setNeedsLayout();
+  void setNeedsRepaint();
+  bool isRendering() const { return rendering_; }
+  void defer(std::function<void()> f);  // runs after the current render
+  void animationStarted(double endTime);
+  void foreverAnimation(int delta) { foreverAnimations_ += delta; }
+  std::optional<Animation> currentAnimation() const;
+  // Viewports of enclosing scroll views while placing (root coordinates).
+  std::vector<Rect> viewports;
+  Rect currentViewport() const { return viewports.empty() ? Rect(0, 0, size_.width, size_.height) : viewports.back(); }
+  Element* focused() const { return focused_.get(); }
+  void setFocus(Element* e);
+  Element* pressed() const { return pressed_.get(); }
+  bool isHovered(const Element* e) const;
+  std::string pasteboard() const;
+  void setPasteboard(const std::string& s);
+  double displayScale = 1;
+  const std::string& tooltip() const { return tooltip_; }
+
+ private:
+  struct DirtyEntry {
+    ElementRef element;
+    std::optional<Animation> animation;
+  };
+  void renderDirty();
+  void layout();
+  void flushDeferred();
+  Element* hitTest(Element& e, Point p, bool (*accept)(Element&));
+  void updateHover(Point p);
+  void notifyNeedsRepaint();
+
+  std::unique_ptr<Element> root_;
+  View rootView_;
+  Size size_;
+  EnvPtr env_;
+  double now_ = 0;
+  bool rendering_ = false;
+  bool needsLayout_ = true;
+  bool needsRepaint_ = true;
+  Rect dirty_;
+  std::vector<DirtyEntry> dirtyComponents_;
+  std::vector<std::function<void()>> deferred_;
+  double animationsEnd_ = 0;
+  int foreverAnimations_ = 0;
+  std::optional<Animation> renderAnimation_;
+  ElementRef focused_, pressed_, dragging_;
+  std::vector<ElementRef> hovered_;
+  std::optional<Point> dragStart_;
+  Point lastMouse_;
+  std::string localPasteboard_;
+  bool destroying_ = false;
+  int clickCount_ = 1;
+  std::string tooltip_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,70 @@
+#pragma once
+// The node behind a View value: immutable, shared, and asked by the persistent element tree to
+// reconcile children, measure, place, paint and name itself for tests.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/UI/Geometry.h"
+
+namespace platform::ui {
+
+class Element;
+class Painter;
+class View;
+struct InputHandlers;
+struct AccessibilityInfo;
+
+// A unique address per node type, used to tell whether an element can be reused.
+template <class T>
+const void* kindOf() {
+  static const char tag = 0;
+  return &tag;
+}
+
+inline uint64_t hashCombine(uint64_t a, uint64_t b) {
+  return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+// One child after expansion of ForEach and groups: the view and its identity among its siblings.
+struct FlatChild;
+
+class ViewNode {
+ public:
+  virtual ~ViewNode() = default;
+  virtual const void* kind() const = 0;
+  // An explicit identity (`.id(...)`, a branch of a condition); 0 when none.
+  virtual uint64_t explicitId() const { return 0; }
+  // True for nodes that stand for several siblings (ForEach, Group).
+  virtual bool isMulti() const { return false; }
+  virtual size_t multiCount() const { return 0; }
+  virtual View multiChild(size_t i) const;
+  virtual uint64_t multiKey(size_t i) const { return i; }
+
+  // Brings the element's children in line with this node's description.
+  virtual void update(Element& el) const;
+  virtual Size sizeThatFits(Element& el, ProposedSize p) const;
+  virtual void place(Element& el, const Rect& r) const;
+  virtual void paint(Element& el, Painter& p) const;
+  // Distances from the top of a view of size `s` to its first and last text baselines.
+  virtual std::optional<double> firstBaseline(Element& el, Size s) const;
+  virtual std::optional<double> lastBaseline(Element& el, Size s) const;
+  virtual double layoutPriority() const { return 0; }
+  virtual bool isSpacer() const { return false; }
+  virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
+  // Text a test can find ("findText"); empty when the node shows none.
+  virtual std::string text() const { return {}; }
+  // Whether this node (rather than only its children) takes part in hit testing for taps.
+  virtual bool blocksHitTesting() const { return false; }
+  // Whether points outside this node's frame miss its children too (clips, scroll views).
+  virtual bool clipsContent() const { return false; }
+  virtual const char* debugName() const { return "View"; }
+  // Input handlers and accessibility properties this node attaches to its element.
+  virtual const InputHandlers* input() const { return nullptr; }
+  virtual const AccessibilityInfo* accessibility() const { return nullptr; }
+};
+
+}  // namespace platform::ui

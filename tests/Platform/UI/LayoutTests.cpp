@@ -1,0 +1,168 @@
+// Layout behaviour: stacks sharing space, spacers, frames, padding, fixed size and ZStacks.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+
+namespace {
+
+View box(double w, double h) { return Rectangle().frame(w, h); }
+
+TEST(Layout, SpacerTakesWhatTheFixedChildrenLeave) {
+  Harness h(HStack(0, {box(50, 20).id("a"), Spacer(), Text("end").fixedSize()}).frame(300, 40), {300, 40});
+  Rect a = h.findText("end").frame();
+  EXPECT_DOUBLE_EQ(a.maxX(), 300);
+}
+
+TEST(Layout, TwoSpacersShareEqually) {
+  Harness h(HStack(0, {Spacer(), Text("mid"), Spacer()}).frame(400, 40), {400, 40});
+  Rect m = h.findText("mid").frame();
+  EXPECT_NEAR(m.midX(), 200, 0.01);
+}
+
+TEST(Layout, SpacerMinimumLengthHoldsWhenCrowded) {
+  Harness h(HStack(0, {Text("a").frame(100, 10, Alignment::leading()), Spacer(30), Text("x")}).frame(120, 20), {120, 20});
+  Rect a = h.findText("a").frame(), t = h.findText("x").frame();
+  EXPECT_NEAR(t.x - (a.x + 100), 30, 1e-9);  // the spacer keeps its 30 even though the row overflows
+}
+
+TEST(Layout, FlexibleChildrenShareByFlexibility) {
+  // The least flexible child is served first; the two flexible fills split the rest.
+  Harness h(HStack(0, {box(100, 10), Color_(Color::black()).id("l"), Color_(Color::white()).id("r")}).frame(300, 10),
+            {300, 10});
+  auto* root = h.host().rootElement();
+  std::vector<Rect> fills;
+  root->visit([&](Element& e) {
+    if (std::string(e.node->debugName()) == "Color") fills.push_back(e.frame);
+  });
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_DOUBLE_EQ(fills[0].width, 100);
+  EXPECT_DOUBLE_EQ(fills[1].width, 100);
+  EXPECT_DOUBLE_EQ(fills[1].x, 200);
+}
+
+TEST(Layout, LayoutPriorityServesFirst) {
+  Harness h(HStack(0, {Color_(Color::black()).layoutPriority(1).id("p"), Color_(Color::white()).frame(FrameBounds{.minWidth = 40})})
+                .frame(300, 10),
+            {300, 10});
+  std::vector<Rect> fills;
+  h.host().rootElement()->visit([&](Element& e) {
+    if (std::string(e.node->debugName()) == "Color") fills.push_back(e.frame);
+  });
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_DOUBLE_EQ(fills[0].width, 260);  // the other keeps only its minimum
+}
+
+TEST(Layout, PaddingAddsItsInsets) {
+  Harness h(VStack({Text("pad").padding(EdgeInsets{1, 2, 3, 4})}).fixedSize(), {400, 400});
+  Rect t = h.findText("pad").frame();
+  Size whole = h.host().rootElement()->frame.size();
+  EXPECT_DOUBLE_EQ(whole.width, t.width + 6);
+  EXPECT_DOUBLE_EQ(whole.height, t.height + 4);
+}
+
+struct FrameCase {
+  const char* name;
+  FrameBounds bounds;
+  double proposed;
+  double childIdeal;
+  double expected;
+};
+
+class FlexibleFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FlexibleFrame, WidthFollowsBoundsAndProposal) {
+  const auto& c = GetParam();
+  // A fixed-size child of `childIdeal` inside the flexible frame, offered `proposed`.
+  View v = box(c.childIdeal, 10).frame(c.bounds).frame(c.proposed, 10, Alignment::leading());
+  Harness h(v, {1000, 100});
+  Rect f;
+  h.host().rootElement()->visit([&](Element& e) {
+    if (std::string(e.node->debugName()) == "FlexFrame") f = e.frame;
+  });
+  EXPECT_DOUBLE_EQ(f.width, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, FlexibleFrame,
+    ::testing::Values(FrameCase{"maxWidth infinity fills", {.maxWidth = infinity}, 300, 50, 300},
+                      FrameCase{"maxWidth caps", {.maxWidth = 120}, 300, 50, 120},
+                      FrameCase{"minWidth raises", {.minWidth = 80}, 300, 50, 80},
+                      FrameCase{"min and max clamp the proposal", {.minWidth = 80, .maxWidth = 200}, 150, 50, 150},
+                      FrameCase{"child wider than max is still bounded", {.maxWidth = 40}, 300, 50, 40},
+                      FrameCase{"min beats a smaller proposal", {.minWidth = 250}, 200, 50, 250}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (auto& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(Layout, FrameAlignsItsChild) {
+  Harness h(Text("tl").frame(200, 100, Alignment::topLeading()), {200, 100});
+  Rect t = h.findText("tl").frame();
+  EXPECT_DOUBLE_EQ(t.x, 0);
+  EXPECT_DOUBLE_EQ(t.y, 0);
+  Harness b(Text("br").frame(200, 100, Alignment::bottomTrailing()), {200, 100});
+  Rect r = b.findText("br").frame();
+  EXPECT_NEAR(r.maxX(), 200, 1e-9);
+  EXPECT_NEAR(r.maxY(), 100, 1e-9);
+}
+
+TEST(Layout, VStackAlignmentAndSpacing) {
+  Harness h(VStack(HAlign::leading, 10, {Text("short"), Text("a much longer line")}), {400, 200});
+  Rect a = h.findText("short").frame(), b = h.findText("a much longer line").frame();
+  EXPECT_DOUBLE_EQ(a.x, b.x);
+  EXPECT_NEAR(b.y - a.maxY(), 10, 1e-9);
+  Harness t(VStack(HAlign::trailing, 0, {Text("short"), Text("a much longer line")}), {400, 200});
+  EXPECT_NEAR(t.findText("short").frame().maxX(), t.findText("a much longer line").frame().maxX(), 1e-9);
+}
+
+TEST(Layout, ZStackAlignsEveryLayer) {
+  Harness h(ZStack(Alignment::bottomTrailing(), {box(100, 100), Text("corner")}), {100, 100});
+  Rect t = h.findText("corner").frame();
+  EXPECT_NEAR(t.maxX(), 100, 1e-9);
+  EXPECT_NEAR(t.maxY(), 100, 1e-9);
+}
+
+TEST(Layout, BackgroundTakesTheContentSize) {
+  Harness h(Text("label").padding(8).background(Color::black()), {300, 300});
+  Rect t = h.findText("label").frame();
+  Rect whole = h.host().rootElement()->frame;
+  EXPECT_NEAR(whole.width, t.width + 16, 1e-9);
+}
+
+TEST(Layout, OffsetMovesWithoutChangingLayout) {
+  Harness h(HStack(0, {Text("a").offset(10, 5), Text("b")}), {300, 100});
+  Harness base(HStack(0, {Text("a"), Text("b")}), {300, 100});
+  EXPECT_NEAR(h.findText("a").frame().x, base.findText("a").frame().x + 10, 1e-9);
+  EXPECT_NEAR(h.findText("b").frame().x, base.findText("b").frame().x, 1e-9);
+}
+
+TEST(Layout, EmptyViewsTakeNoSpacing) {
+  Harness h(VStack(0, {Text("a"), If(false, Text("hidden")), Text("b")}).fixedSize(), {300, 300});
+  EXPECT_NEAR(h.findText("b").frame().y, h.findText("a").frame().maxY(), 1e-9);
+  EXPECT_FALSE(h.findText("hidden").exists());
+}
+
+TEST(Layout, DividerFollowsItsStack) {
+  Harness h(VStack(0, {Text("x"), Divider(), Text("y")}).frame(200, 100), {200, 100});
+  Rect d;
+  h.host().rootElement()->visit([&](Element& e) {
+    if (std::string(e.node->debugName()) == "Divider") d = e.frame;
+  });
+  EXPECT_DOUBLE_EQ(d.height, 1);
+  EXPECT_DOUBLE_EQ(d.width, 200);
+}
+
+TEST(Layout, FirstBaselineAlignmentLinesUpTexts) {
+  Harness h(HStack(VAlign::firstTextBaseline, 4, {Text("Big").font(Font::system(30)), Text("small").font(Font::system(10))}),
+            {400, 100});
+  Rect big = h.findText("Big").frame(), small = h.findText("small").frame();
+  // Baselines: top + ascent; the small text sits lower.
+  EXPECT_GT(small.y, big.y + 10);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Text measurement: ideal size, wrapping, line limits, truncation and scaling.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+
+namespace {
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ensureApplication(); }
+  TextOptions opts(std::optional<int> lines = std::nullopt) {
+    TextOptions o;
+    o.font = Font::system(13);
+    o.lineLimit = lines;
+    return o;
+  }
+};
+
+TEST_F(TextTest, IdealSizeIsOneLine) {
+  auto r = layoutText("Hello world", opts(), std::nullopt, std::nullopt);
+  EXPECT_GT(r->size.width, 40);
+  EXPECT_EQ(r->lines.size(), 1u);
+  EXPECT_FALSE(r->truncated);
+}
+
+TEST_F(TextTest, WrapsToTheProposedWidth) {
+  auto ideal = layoutText("one two three four five six", opts(), std::nullopt, std::nullopt);
+  auto r = layoutText("one two three four five six", opts(), ideal->size.width / 2, std::nullopt);
+  EXPECT_GE(r->lines.size(), 2u);
+  EXPECT_LE(r->size.width, ideal->size.width / 2 + 0.01);
+  EXPECT_GT(r->size.height, ideal->size.height);
+}
+
+TEST_F(TextTest, LineLimitTruncatesTheLastLine) {
+  auto ideal = layoutText("one two three four five six", opts(), std::nullopt, std::nullopt);
+  auto r = layoutText("one two three four five six", opts(1), ideal->size.width / 2, std::nullopt);
+  ASSERT_EQ(r->lines.size(), 1u);
+  EXPECT_TRUE(r->truncated);
+  EXPECT_TRUE(r->lines[0].text.endsWith(QChar(0x2026)));
+  EXPECT_DOUBLE_EQ(r->size.height, ideal->size.height);
+}
+
+struct TruncCase {
+  TruncationMode mode;
+  bool startsWithEllipsis, endsWithEllipsis;
+};
+class Truncation : public TextTest, public ::testing::WithParamInterface<TruncCase> {};
+
+TEST_P(Truncation, PutsTheEllipsisWhereAsked) {
+  auto o = opts(1);
+  o.truncation = GetParam().mode;
+  auto r = layoutText("abcdefghijklmnopqrstuvwxyz0123456789", o, 80, std::nullopt);
+  ASSERT_EQ(r->lines.size(), 1u);
+  const QString& t = r->lines[0].text;
+  EXPECT_EQ(t.startsWith(QChar(0x2026)), GetParam().startsWithEllipsis) << t.toStdString();
+  EXPECT_EQ(t.endsWith(QChar(0x2026)), GetParam().endsWithEllipsis) << t.toStdString();
+  EXPECT_TRUE(t.contains(QChar(0x2026)));
+  EXPECT_LE(r->size.width, 80.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Truncation,
+                         ::testing::Values(TruncCase{TruncationMode::head, true, false},
+                                           TruncCase{TruncationMode::middle, false, false},
+                                           TruncCase{TruncationMode::tail, false, true}));
+
+TEST_F(TextTest, MinimumScaleFactorShrinksBeforeTruncating) {
+  auto o = opts(1);
+  auto ideal = layoutText("Scaling text", o, std::nullopt, std::nullopt);
+  o.minimumScaleFactor = 0.5;
+  auto r = layoutText("Scaling text", o, ideal->size.width * 0.8, std::nullopt);
+  EXPECT_FALSE(r->truncated);
+  EXPECT_LT(r->scale, 1);
+  EXPECT_GE(r->scale, 0.5);
+}
+
+TEST_F(TextTest, ProposedHeightLimitsLines) {
+  auto one = layoutText("x", opts(), std::nullopt, std::nullopt);
+  auto r = layoutText("one two three four five six seven eight", opts(), 40, one->size.height * 2.5);
+  EXPECT_EQ(r->lines.size(), 2u);
+  EXPECT_TRUE(r->truncated);
+}
+
+TEST_F(TextTest, ReservedLinesKeepTheirHeight) {
+  auto o = opts(2);
+  o.reservesLineSpace = true;
+  auto one = layoutText("short", opts(), std::nullopt, std::nullopt);
+  auto r = layoutText("short", o, 200, std::nullopt);
+  EXPECT_GT(r->size.height, one->size.height * 1.9);
+}
+
+TEST_F(TextTest, CacheReturnsTheSameLayout) {
+  auto a = layoutText("cached", opts(), 100, std::nullopt);
+  auto b = layoutText("cached", opts(), 100, std::nullopt);
+  EXPECT_EQ(a.get(), b.get());
+}
+
+TEST_F(TextTest, UppercaseTextCaseIsShownButFoundByItsOwnText) {
+  Harness h(Text("quiet").textCase(TextCase::uppercase), {200, 50});
+  EXPECT_TRUE(h.findText("quiet").exists());
+}
+
+TEST_F(TextTest, TextInAStackTruncatesToTheWidth) {
+  Harness h(HStack({Text("a fairly long label that cannot fit").lineLimit(1)}).frame(100, 40), {100, 40});
+  EXPECT_LE(h.findText("a fairly long label that cannot fit").frame().width, 100.01);
+}
+
+}  // namespace
