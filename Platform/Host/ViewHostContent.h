@@ -1,5 +1,6 @@
 #pragma once
-// Shows a view tree of the toolkit in a Window: adapts platform::ui::ViewHost to Content.
+// Shows a view tree of the toolkit in a Window: adapts platform::ui::ViewHost to Content
+// (library PlatformHostViews).
 //   window.setContent(std::make_unique<ViewHostContent>(RootView{...}));
 #include <memory>
 

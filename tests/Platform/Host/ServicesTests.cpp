@@ -1,0 +1,114 @@
+// Pasteboard, opening URLs and key mapping.
+#include <QKeyEvent>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "Platform/Host/KeyMapping.h"
+#include "Platform/Host/Pasteboard.h"
+#include "Platform/Host/Workspace.h"
+#include "tests/Platform/Host/HostTestSupport.h"
+
+using namespace platform::host;
+
+namespace {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { hosttest::app(); }
+  void TearDown() override { Workspace::setOpener(nullptr); }
+};
+
+TEST_F(ServicesTest, PasteboardRoundTrip) {
+  Pasteboard::setString("http://127.0.0.1:4318/v1/traces");
+  EXPECT_EQ(Pasteboard::string(), "http://127.0.0.1:4318/v1/traces");
+  Pasteboard::setString("naïve — 日本語 ✓");
+  EXPECT_EQ(Pasteboard::string(), "naïve — 日本語 ✓");
+  Pasteboard::setString("");
+  EXPECT_EQ(Pasteboard::string().value_or("x"), "");
+  Pasteboard::clearContents();
+  EXPECT_FALSE(Pasteboard::string().has_value());
+}
+
+TEST_F(ServicesTest, OpensOnlyPlainLinks) {
+  std::vector<std::string> opened;
+  Workspace::setOpener([&](const QUrl& u) {
+    opened.push_back(u.toString().toStdString());
+    return true;
+  });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://example.com/privacy", true},
+      {"http://127.0.0.1:8787/callback", true},
+      {"mailto:support@example.com", true},
+      {"file:///tmp/traces", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com/file", false},
+      {"vscode://open?file=/etc/passwd", false},
+      {"https://", false},
+      {"not a url", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    EXPECT_EQ(Workspace::openURL(c.url), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+}
+
+TEST_F(ServicesTest, KeySequencesFromKeyEquivalents) {
+  struct Case {
+    const char* key;
+    Modifiers modifiers;
+    const char* expected;  // nullptr: not a key
+  };
+  const Case cases[] = {
+      {"o", Modifiers::command, "Ctrl+O"},
+      {"O", Modifiers::command, "Ctrl+Shift+O"},
+      {",", Modifiers::command, "Ctrl+,"},
+      {"1", Modifiers::command | Modifiers::option, "Ctrl+Alt+1"},
+      {"return", Modifiers::command, "Ctrl+Return"},
+      {"left", Modifiers::none, "Left"},
+      {"k", Modifiers::control, "Meta+K"},
+      {"", Modifiers::command, ""},
+      {"ab", Modifiers::command, nullptr},
+      {"é", Modifiers::command, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto seq = keySequence(c.key, c.modifiers);
+    if (!c.expected) {
+      EXPECT_FALSE(seq.has_value()) << c.key;
+      continue;
+    }
+    ASSERT_TRUE(seq.has_value()) << c.key;
+    EXPECT_EQ(seq->toString(QKeySequence::PortableText).toStdString(), c.expected) << c.key;
+  }
+}
+
+TEST_F(ServicesTest, KeysFromQtEvents) {
+  QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(keyOf(ret).code, static_cast<std::uint32_t>(Key::returnKey));
+  EXPECT_EQ(keyOf(ret).text, "");
+  QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+  EXPECT_EQ(keyOf(ctrlC).code, static_cast<std::uint32_t>('c'));
+  EXPECT_EQ(keyOf(ctrlC).text, "");  // control characters are not text
+  EXPECT_EQ(keyOf(ctrlC).modifiers, Modifiers::command);
+  QKeyEvent meta(QEvent::KeyPress, Qt::Key_K, Qt::MetaModifier | Qt::AltModifier, "k");
+  EXPECT_EQ(keyOf(meta).modifiers, Modifiers::control | Modifiers::option);
+  QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::NoModifier);
+  EXPECT_EQ(keyOf(backtab).code, static_cast<std::uint32_t>(Key::tab));
+  EXPECT_TRUE(has(keyOf(backtab).modifiers, Modifiers::shift));
+  QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, "é");
+  EXPECT_EQ(keyOf(accented).code, 0xE9u);
+  EXPECT_EQ(keyOf(accented).text, "é");
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+  EXPECT_TRUE(keyOf(repeat).isRepeat);
+  EXPECT_EQ(keyOf(repeat).code, static_cast<std::uint32_t>(Key::downArrow));
+  QKeyEvent shiftOnly(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(keyOf(shiftOnly).code, static_cast<std::uint32_t>(Key::none));
+}
+
+}  // namespace
