@@ -172,34 +172,34 @@ bool operator==(const TelemetryAttributeValue& a, const TelemetryAttributeValue&
 }
 
 TelemetryAttributeValue TelemetryAttributeValue::makeString(std::string v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<0>, std::move(v)));
+  return TelemetryAttributeValue(std::in_place_index<0>, std::move(v));
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeBool(bool v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<1>, v));
+  return TelemetryAttributeValue(std::in_place_index<1>, v);
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeInt(std::int64_t v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<2>, v));
+  return TelemetryAttributeValue(std::in_place_index<2>, v);
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeDouble(double v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<3>, v));
+  return TelemetryAttributeValue(std::in_place_index<3>, v);
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeStringArray(std::vector<std::string> v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<4>, std::move(v)));
+  return TelemetryAttributeValue(std::in_place_index<4>, std::move(v));
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeBoolArray(std::vector<bool> v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<5>, std::move(v)));
+  return TelemetryAttributeValue(std::in_place_index<5>, std::move(v));
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeIntArray(std::vector<std::int64_t> v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<6>, std::move(v)));
+  return TelemetryAttributeValue(std::in_place_index<6>, std::move(v));
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeDoubleArray(std::vector<double> v) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<7>, std::move(v)));
+  return TelemetryAttributeValue(std::in_place_index<7>, std::move(v));
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeArray(std::vector<TelemetryAttributeValue> values) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<8>, TelemetryAttributeArray{std::move(values)}));
+  return TelemetryAttributeValue(std::in_place_index<8>, TelemetryAttributeArray{std::move(values)});
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeSet(TelemetryAttributes labels) {
-  return TelemetryAttributeValue(Storage(std::in_place_index<9>, TelemetryAttributeSet{std::move(labels)}));
+  return TelemetryAttributeValue(std::in_place_index<9>, TelemetryAttributeSet{std::move(labels)});
 }
 
 std::string_view TelemetryAttributeValue::caseName(Kind kind) {

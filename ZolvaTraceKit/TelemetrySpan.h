@@ -107,6 +107,8 @@ class TelemetryAttributeValue {
 
   TelemetryAttributeValue() : storage(std::string()) {}
   explicit TelemetryAttributeValue(Storage s) : storage(std::move(s)) {}
+  template <std::size_t N, typename T>
+  TelemetryAttributeValue(std::in_place_index_t<N> index, T&& payload) : storage(index, std::forward<T>(payload)) {}
 
   static TelemetryAttributeValue makeString(std::string v);
   static TelemetryAttributeValue makeBool(bool v);

@@ -1,5 +1,6 @@
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -777,6 +778,10 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
 
 namespace detail {
 
+// Outside data must not drive our recursion deep: a span record needs a handful of levels, and this
+// still leaves room for attribute values nested some eighty deep.
+constexpr std::size_t kMaxJsonDepth = 256;
+
 TelemetryJsonError malformedJsonError(simdjson::error_code code) {
   return TelemetryJsonError{TelemetryJsonError::Kind::dataCorrupted, {},
                             fmt::format("The given data was not valid JSON. ({})", simdjson::error_message(code))};
@@ -788,8 +793,10 @@ std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char
   constexpr std::size_t kReuseLimit = 4u << 20;
   thread_local simdjson::dom::parser reusable;
   simdjson::dom::parser& parser = length <= kReuseLimit ? reusable : scratch;
-  if (parser.capacity() < length) {
-    if (auto error = parser.allocate(length)) return std::unexpected(malformedJsonError(error));
+  if (parser.capacity() < length || parser.max_depth() != kMaxJsonDepth) {
+    std::size_t capacity = length;
+    if (&parser == &reusable) capacity = std::max(length, std::min(kReuseLimit, parser.capacity() * 2));
+    if (auto error = parser.allocate(capacity, kMaxJsonDepth)) return std::unexpected(malformedJsonError(error));
   }
   element root;
   if (auto error = parser.parse(data, length, false).get(root)) return std::unexpected(malformedJsonError(error));

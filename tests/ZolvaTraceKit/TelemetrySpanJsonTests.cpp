@@ -266,3 +266,27 @@ TEST(TelemetrySpanJson, IdOnePastTheRangeFails) {
   auto error = decodeError(replaced(minimalJson(), "{\"id\":2}", "{\"id\":18446744073709551616}"));
   EXPECT_EQ(error.kind, TelemetryJsonError::Kind::dataCorrupted);
 }
+
+namespace {
+
+std::string nestedArrayValue(int depth) {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += "{\"array\":{\"_0\":{\"values\":[";
+  json += "{\"int\":{\"_0\":1}}";
+  for (int i = 0; i < depth; ++i) json += "]}}}";
+  return json;
+}
+
+}  // namespace
+
+TEST(TelemetrySpanJson, NestingIsBoundedWithoutCrashing) {
+  auto shallow = decodeTelemetryAttributeValue(nestedArrayValue(20));
+  ASSERT_TRUE(shallow);
+  EXPECT_EQ(shallow->text(), std::string(20, '[') + "1" + std::string(20, ']'));
+  auto deep = decodeTelemetryAttributeValue(nestedArrayValue(5000));
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().kind, TelemetryJsonError::Kind::dataCorrupted);
+  auto wrapped = decodeTelemetrySpan(replaced(minimalJson(), "\"attributes\":{},\"events\"",
+                                              "\"attributes\":{\"x\":" + nestedArrayValue(5000) + "},\"events\""));
+  EXPECT_FALSE(wrapped);
+}

@@ -1,0 +1,151 @@
+// Loading trace files beside simdjson's raw parse of the same bytes. Target: loading runs at no
+// less than a fifth of the raw parse throughput.
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceLoader.h"
+
+using namespace zolva::tracekit;
+namespace fs = std::filesystem;
+
+namespace {
+
+TelemetrySpan syntheticSpan(std::mt19937_64& rng, std::uint64_t trace, std::uint64_t id, int attributeCount) {
+  using V = TelemetryAttributeValue;
+  TelemetrySpan span;
+  span.traceId = TelemetryTraceId{rng(), trace};
+  span.traceId.idHi = trace * 7919;
+  span.spanId = TelemetrySpanId{id};
+  if (id % 10 != 0) span.parentSpanId = TelemetrySpanId{id - id % 10};
+  span.resource.attributes = {{"service.name", V::makeString("agent-service")},
+                              {"telemetry.sdk.language", V::makeString("python")}};
+  span.instrumentationScope = TelemetryScope{"openinference.instrumentation", "0.1.0", std::nullopt, std::nullopt};
+  span.name = "chat gpt-4o-mini";
+  span.kind = TelemetrySpanKind::client;
+  span.startTime = 780000000.0 + static_cast<double>(rng() % 100000) / 1000.0;
+  span.endTime = span.startTime + 0.25;
+  for (int a = 0; a < attributeCount; ++a) {
+    std::string key = "gen_ai.attribute." + std::to_string(a);
+    switch (a % 4) {
+      case 0: span.attributes.emplace(key, V::makeString("value text number " + std::to_string(rng() % 1000))); break;
+      case 1: span.attributes.emplace(key, V::makeInt(static_cast<std::int64_t>(rng() % 100000))); break;
+      case 2: span.attributes.emplace(key, V::makeDouble(static_cast<double>(rng() % 10000) / 7.0)); break;
+      default: span.attributes.emplace(key, V::makeBool(rng() % 2 == 0)); break;
+    }
+  }
+  span.status = TelemetryStatus::ok();
+  span.hasEnded = true;
+  span.totalAttributeCount = attributeCount;
+  return span;
+}
+
+// A traces folder of `files` files with `spansPerFile` spans each, made once per shape.
+struct Corpus {
+  fs::path folder;
+  std::vector<std::string> contents;
+  std::size_t bytes = 0;
+  std::size_t spans = 0;
+
+  Corpus(int files, int spansPerFile) {
+    std::string pattern = (fs::temp_directory_path() / "trace-load-bench-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    std::mt19937_64 rng(42);
+    for (int f = 0; f < files; ++f) {
+      std::vector<TelemetrySpan> batch;
+      for (int s = 0; s < spansPerFile; ++s) {
+        batch.push_back(syntheticSpan(rng, static_cast<std::uint64_t>(f + 1), static_cast<std::uint64_t>(s + 1), 30));
+      }
+      std::string content = *encodeTraceFileRun(batch);
+      std::ofstream(folder / std::to_string(1700000000000 + f), std::ios::binary) << content;
+      bytes += content.size();
+      spans += batch.size();
+      contents.push_back(std::move(content));
+    }
+  }
+  ~Corpus() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
+Corpus& corpus(int files, int spansPerFile) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Corpus>> made;
+  auto& slot = made[{files, spansPerFile}];
+  if (!slot) slot = std::make_unique<Corpus>(files, spansPerFile);
+  return *slot;
+}
+
+void rawParse(benchmark::State& state) {
+  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  // The decoder's own wrapping, so both sides parse the same document shape.
+  std::vector<simdjson::padded_string> docs;
+  for (const auto& content : c.contents) docs.emplace_back("[" + content + "null]");
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    for (const auto& doc : docs) {
+      simdjson::dom::element root;
+      if (parser.parse(doc).get(root)) state.SkipWithError("parse failed");
+      benchmark::DoNotOptimize(root);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations() * c.spans),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void loadTraces(benchmark::State& state) {
+  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TraceLoader loader{TraceFileLocator{c.folder}, TraceFileReader{}, TraceDecoder{}};
+  for (auto _ : state) {
+    auto result = loader.loadTracesWithFailures();
+    if (!result || !result->failures.empty()) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(result);
+    // Releasing the previous result is not part of loading.
+    state.PauseTiming();
+    result = std::unexpected(std::error_code());
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations() * c.spans),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void decodeOnly(benchmark::State& state) {
+  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TraceDecoder decoder;
+  for (auto _ : state) {
+    std::vector<std::vector<TelemetrySpan>> decoded;
+    decoded.reserve(c.contents.size());
+    for (const auto& content : c.contents) decoded.push_back(*decoder.decodeSpans(content));
+    benchmark::DoNotOptimize(decoded);
+    state.PauseTiming();
+    decoded.clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations() * c.spans),
+                                                 benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// 300 files of 100 spans, then 5,000 files of 10 spans; each shape: raw parse, decode, full load.
+BENCHMARK(rawParse)->Args({300, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOnly)->Args({300, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({300, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({5000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOnly)->Args({5000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({5000, 10})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
