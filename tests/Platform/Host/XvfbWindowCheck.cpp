@@ -1,0 +1,141 @@
+// A real window on an X display (ctest runs this under xvfb-run): input is injected through the
+// X server with XTEST, so it travels the whole way a user's click, key and wheel would.
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Platform/Host/Window.h"
+#include "Platform/UI/Symbols/Symbols.h"
+#include "tests/Platform/Host/HostTestSupport.h"
+
+namespace xinput {
+bool open();
+void close();
+void moveTo(int x, int y);
+void click(int button);
+void typeLetter(char letter);
+}  // namespace xinput
+
+namespace {
+
+namespace host = platform::host;
+namespace sym = platform::ui::symbols;
+
+struct PaintedContent : hosttest::RecordingContent {
+  void paint(QPainter& p, const QRectF& dirty) override {
+    ++paints;
+    p.fillRect(dirty, QColor(0x10, 0x11, 0x14));
+    const char* names[] = {"magnifyingglass", "chevron.left", "exclamationmark.triangle.fill", "sparkles",
+                           "wrench.and.screwdriver", "checkmark.circle.fill"};
+    double x = 24;
+    for (const char* n : names) {
+      sym::paint(p, QRectF(x, 24, 28, 28), sym::lookup(n), QColor(0xE6, 0xE8, 0xEE), 500);
+      x += 44;
+    }
+    p.setPen(QColor(0x9A, 0xA0, 0xAE));
+    p.drawText(QRectF(24, 70, 400, 20), Qt::AlignLeft, QString("events: %1").arg(events.size()));
+  }
+};
+
+TEST(XvfbWindow, ClickKeyAndScrollReachTheContent) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display: Xvfb did not start (xvfb-run missing?)";
+  if (!xinput::open()) GTEST_SKIP() << "cannot open X display " << display << " with the XTEST extension";
+  static int argc = 1;
+  static char arg0[] = "xvfb-window";
+  static char* argv[] = {arg0, nullptr};
+  QApplication app(argc, argv);
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+
+  host::Window window({.title = "Skorvel", .initialSize = {480, 320}});
+  auto owned = std::make_unique<PaintedContent>();
+  PaintedContent* content = owned.get();
+  window.setContent(std::move(owned));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.qtWindow(), 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->paints > 0; }, 10000));
+
+  const QPoint target = window.view()->mapToGlobal(QPoint(120, 90));
+  xinput::moveTo(target.x(), target.y());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->saw("move"); }, 10000)) << "pointer motion never arrived";
+  xinput::click(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->saw("up"); }, 10000)) << "the click never arrived";
+  EXPECT_TRUE(content->saw("down 120,90 b0 x1"));
+
+  xinput::typeLetter('a');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !content->keys.empty(); }, 10000)) << "the key never arrived";
+  EXPECT_EQ(content->keys.front().code, static_cast<std::uint32_t>('a'));
+  EXPECT_EQ(content->keys.front().text, "a");
+
+  xinput::click(5);  // wheel down
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !content->scrolls.empty(); }, 10000)) << "the wheel never arrived";
+  EXPECT_GT(content->scrolls.front().second, 0);  // down shows content further down
+
+  if (const char* dir = std::getenv("SKORVEL_WRITE_PNGS"); dir && *dir) {
+    window.view()->update();
+    (void)QTest::qWaitFor([&] { return false; }, 200);  // let the last paint land
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QDir(dir).filePath("xvfb-window.png")));
+  }
+  window.close();
+  xinput::close();
+}
+
+}  // namespace
+
+// X11 last: its macros (None, KeyPress, Bool, ...) would clash with Qt and our names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace xinput {
+namespace {
+Display* gDisplay = nullptr;
+}
+
+bool open() {
+  gDisplay = XOpenDisplay(nullptr);
+  if (!gDisplay) return false;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(gDisplay, &eventBase, &errorBase, &major, &minor)) {
+    XCloseDisplay(gDisplay);
+    gDisplay = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void close() {
+  if (gDisplay) XCloseDisplay(gDisplay);
+  gDisplay = nullptr;
+}
+
+void moveTo(int x, int y) {
+  XTestFakeMotionEvent(gDisplay, 0, x, y, CurrentTime);
+  XFlush(gDisplay);
+}
+
+void click(int button) {
+  XTestFakeButtonEvent(gDisplay, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(gDisplay, static_cast<unsigned>(button), False, CurrentTime);
+  XFlush(gDisplay);
+}
+
+void typeLetter(char letter) {
+  const KeySym sym = XStringToKeysym(std::string(1, letter).c_str());
+  const KeyCode code = XKeysymToKeycode(gDisplay, sym);
+  XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
+  XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
+  XFlush(gDisplay);
+}
+
+}  // namespace xinput
