@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,3 +82,13 @@ struct TraceFileReader {
 };
 
 }  // namespace zolva::tracekit
+
+template <>
+struct std::hash<zolva::tracekit::TraceFileReference> {
+  std::size_t operator()(const zolva::tracekit::TraceFileReference& r) const noexcept {
+    std::size_t h = std::hash<std::string>{}(r.url.native());
+    h ^= std::hash<std::string>{}(r.fileName) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<double>{}(r.timestamp) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+  }
+};

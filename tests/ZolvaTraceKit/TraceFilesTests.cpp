@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,4 +175,12 @@ TEST(TraceFileWriting, SameMillisecondGetsTheNextName) {
 TEST(TraceFileWriting, NowIsAfterTheReferenceDate) {
   // 2020-01-01 is 599,616,000 s after the reference date.
   EXPECT_GT(TraceFileWriter::currentMillis(), 599616000000ull);
+}
+
+TEST(TraceFileReferences, EqualityAndHashCoverAllFields) {
+  TraceFileReference a{"/t/5", "5", 0.005};
+  std::unordered_set<TraceFileReference> set{a, a, TraceFileReference{"/t/+5", "+5", 0.005},
+                                             TraceFileReference{"/t/5", "5", 0.006}};
+  EXPECT_EQ(set.size(), 3u);
+  EXPECT_NE(a, (TraceFileReference{"/t/5", "05", 0.005}));
 }
