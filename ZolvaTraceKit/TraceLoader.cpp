@@ -51,11 +51,16 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
 
     // Group by trace id, keeping file order within a group and first appearance across groups.
     std::vector<std::vector<TelemetrySpan>> groups;
-    std::unordered_map<TelemetryTraceId, std::size_t> groupIndex;
-    for (auto& span : spans) {
-      auto [it, inserted] = groupIndex.try_emplace(span.traceId, groups.size());
-      if (inserted) groups.emplace_back();
-      groups[it->second].push_back(std::move(span));
+    const TelemetryTraceId firstId = spans.front().traceId;
+    if (std::all_of(spans.begin(), spans.end(), [&](const TelemetrySpan& s) { return s.traceId == firstId; })) {
+      groups.push_back(std::move(spans));  // the usual case: one batch, one trace
+    } else {
+      std::unordered_map<TelemetryTraceId, std::size_t> groupIndex;
+      for (auto& span : spans) {
+        auto [it, inserted] = groupIndex.try_emplace(span.traceId, groups.size());
+        if (inserted) groups.emplace_back();
+        groups[it->second].push_back(std::move(span));
+      }
     }
     for (auto& group : groups) {
       std::string name = file.fileName + "-" + group.front().traceId.text();
