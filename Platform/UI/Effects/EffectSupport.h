@@ -16,7 +16,7 @@ namespace platform::ui::effects::detail {
 struct EffectInput {
   std::span<const Argument> arguments;
   qreal pointsPerPixel = 1;
-  // The effect's view size in points (from a size argument, or the image size).
+  // The effect's view size in points (from the first (w, h) argument, or the image size).
   float width = 0;
   float height = 0;
 };
@@ -28,12 +28,23 @@ struct EffectEntry {
   EffectKind kind;
   EffectFunction function;
   int filledDivisor;  // `filled` computes at 1/divisor of the size and scales up (smooth pictures)
-  int sizeArgument;   // index of the (w, h) argument, or -1
+  bool takesSize;      // reads a (w, h) argument
 };
 
 inline float floatArg(std::span<const Argument> args, std::size_t i, float fallback) {
   if (i < args.size()) {
     if (auto f = std::get_if<float>(&args[i])) return *f;
+  }
+  return fallback;
+}
+// The n-th float among the arguments, skipping sizes and colours, so that (size, t) and a bare
+// (t) both read t as scalar 0.
+inline float scalarArg(std::span<const Argument> args, std::size_t n, float fallback) {
+  for (const auto& a : args) {
+    if (auto f = std::get_if<float>(&a)) {
+      if (n == 0) return *f;
+      --n;
+    }
   }
   return fallback;
 }

@@ -20,15 +20,15 @@ namespace {
 using detail::EffectEntry;
 
 constexpr EffectEntry kEffects[] = {
-    {"classicGrain", EffectKind::colorEffect, detail::classicGrain, 1, -1},
-    {"observatoryGrain", EffectKind::colorEffect, detail::observatoryGrain, 1, -1},
-    {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 2, 0},
-    {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 2, 0},
-    {"onboardingDepthField", EffectKind::colorEffect, detail::onboardingDepthField, 2, 0},
-    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 3, 0},
-    {"onboardingLattice", EffectKind::colorEffect, detail::onboardingLattice, 2, 0},
-    {"onboardingOrbit", EffectKind::colorEffect, detail::onboardingOrbit, 2, 0},
-    {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, 0},
+    {"classicGrain", EffectKind::colorEffect, detail::classicGrain, 1, false},
+    {"observatoryGrain", EffectKind::colorEffect, detail::observatoryGrain, 1, false},
+    {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 2, true},
+    {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 2, true},
+    {"onboardingDepthField", EffectKind::colorEffect, detail::onboardingDepthField, 2, true},
+    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 3, true},
+    {"onboardingLattice", EffectKind::colorEffect, detail::onboardingLattice, 2, true},
+    {"onboardingOrbit", EffectKind::colorEffect, detail::onboardingOrbit, 2, true},
+    {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, true},
 };
 
 constexpr std::string_view kNames[] = {
@@ -148,9 +148,15 @@ ImageCache& blurCache() {
 
 void run(const EffectEntry& effect, QImage& image, std::span<const Argument> arguments, qreal pointsPerPixel) {
   detail::EffectInput input{arguments, pointsPerPixel, 0, 0};
-  const Float2 size = effect.sizeArgument >= 0
-                          ? detail::float2Arg(arguments, static_cast<std::size_t>(effect.sizeArgument), Float2{0, 0})
-                          : Float2{0, 0};
+  Float2 size{0, 0};
+  if (effect.takesSize) {
+    for (const auto& a : arguments) {
+      if (auto f = std::get_if<Float2>(&a)) {
+        size = *f;
+        break;
+      }
+    }
+  }
   input.width = size[0] > 0 ? size[0] : static_cast<float>(image.width() * pointsPerPixel);
   input.height = size[1] > 0 ? size[1] : static_cast<float>(image.height() * pointsPerPixel);
   effect.function(image, input);

@@ -5,7 +5,9 @@
 // Names: "observatoryGrain", "classicGrain" (arguments: intensity), "onboardingFlux",
 // "onboardingOrbit", "onboardingConstellation", "onboardingLattice", "onboardingDepthField",
 // "onboardingCircuitBoard" (arguments: size (w, h) in points, time in seconds) and "spanActiveGlow"
-// (a layer effect; arguments: size, time, dash speed, strength, error colour, accent colour).
+// (a layer effect; arguments: size, time, reach in points (up to 30), strength, error colour,
+// accent colour). The size may be left out (the image's size is used); floats are read in order
+// whatever sizes and colours stand between them.
 //
 // Use from the view toolkit:
 //  - a colour effect over a flat fill (the usual case: a canvas colour with grain, a backdrop with

@@ -11,9 +11,9 @@
 namespace platform::ui::effects::detail {
 
 void spanActiveGlow(QImage& image, const EffectInput& in) {
-  const float t = floatArg(in.arguments, 1, 0);
-  const float speed = floatArg(in.arguments, 2, 20);
-  const float strength = std::clamp(floatArg(in.arguments, 3, 0.4f), 0.0f, 2.0f);
+  const float t = scalarArg(in.arguments, 0, 0);
+  const float speed = scalarArg(in.arguments, 1, 20);
+  const float strength = std::clamp(scalarArg(in.arguments, 2, 0.4f), 0.0f, 2.0f);
   // The glow reaches at most 30 points from a stroke.
   const float reachPoints = std::clamp(speed, 2.0f, 30.0f);
   const float reachPixels = reachPoints / static_cast<float>(std::max(in.pointsPerPixel, 0.01));

@@ -8,7 +8,7 @@ namespace platform::ui::effects::detail {
 
 // Fine monochrome speckle, a little brighter than it is dark so it shows on pure black.
 void observatoryGrain(QImage& image, const EffectInput& input) {
-  const float intensity = floatArg(input.arguments, 0, 0.016f);
+  const float intensity = scalarArg(input.arguments, 0, 0.016f);
   const float amplitude = intensity * 2.2f;
   const float lift = intensity * 0.35f;
   for (int y = 0; y < image.height(); ++y) {
@@ -24,7 +24,7 @@ void observatoryGrain(QImage& image, const EffectInput& input) {
 
 // Softer, clumpier grain that is strongest in the mid-tones, like film.
 void classicGrain(QImage& image, const EffectInput& input) {
-  const float intensity = floatArg(input.arguments, 0, 0.018f);
+  const float intensity = scalarArg(input.arguments, 0, 0.018f);
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {

@@ -37,7 +37,7 @@ float segmentDistance(Pt p, Pt a, Pt b) {
 
 float glow(float d2, float radius) { return std::exp(-d2 / (radius * radius)); }
 
-float timeArg(const EffectInput& in) { return floatArg(in.arguments, 1, 0); }
+float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
 // Runs `shade(point) -> light` over every pixel and adds the light.
 template <class Shade>

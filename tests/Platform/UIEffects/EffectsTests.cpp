@@ -90,6 +90,19 @@ TEST_F(EffectsTest, AnimatedEffectsMoveWithTime) {
   }
 }
 
+TEST_F(EffectsTest, SizeArgumentIsOptional) {
+  // Without a size the effect takes the image's; the scalars keep their order.
+  for (std::string_view name : {"onboardingOrbit", "onboardingLattice", "spanActiveGlow"}) {
+    QImage withSize = inputFor(name, {120, 80});
+    QImage bare = withSize.copy();
+    auto args = argsFor(name, 2.5f, {120, 80});
+    fx::apply(name, withSize, args);
+    args.erase(args.begin());
+    fx::apply(name, bare, args);
+    EXPECT_EQ(withSize, bare) << name;
+  }
+}
+
 TEST_F(EffectsTest, UnknownNameLeavesImageUnchanged) {
   QImage image = inputFor("onboardingFlux", {40, 30});
   const QImage before = image.copy();
