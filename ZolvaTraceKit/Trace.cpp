@@ -55,23 +55,24 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   for (const auto& span : spans) {
     if (span.traceId != traceID) return std::unexpected(TraceModelError::mismatchedTraceIds);
   }
-  {
-    // A sorted copy of the ids finds a repeat without a node per span.
-    std::vector<std::uint64_t> ids;
-    ids.reserve(spans.size());
-    for (const auto& span : spans) ids.push_back(span.spanId.id);
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
+  auto storage = std::make_shared<Storage>();
+  storage->spans = std::move(spans);
+  const auto& all = storage->spans;
+
+  // Sorted ids find a repeat without a node per span, and serve lookups by id afterwards.
+  storage->byId.reserve(all.size());
+  for (const auto& span : all) storage->byId.emplace_back(span.spanId.id, &span);
+  std::sort(storage->byId.begin(), storage->byId.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < storage->byId.size(); ++i) {
+    if (storage->byId[i - 1].first == storage->byId[i].first) {
       return std::unexpected(TraceModelError::duplicateSpanIds);
     }
   }
 
-  auto storage = std::make_shared<Storage>();
   storage->id = std::move(fileName);
   storage->fileTimestamp = *timestamp;
   storage->traceID = traceID;
-  storage->spans = std::move(spans);
-  const auto& all = storage->spans;
 
   storage->given.reserve(all.size());
   for (const auto& span : all) storage->given.push_back(&span);
@@ -97,6 +98,26 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   storage->hasError = hasError;
   storage->displayName = storage->roots.empty() ? storage->ordered.front()->name : storage->roots.front()->name;
   return Trace(std::move(storage));
+}
+
+const TelemetrySpan* Trace::span(TelemetrySpanId id) const {
+  const auto& index = storage_->byId;
+  auto it = std::lower_bound(index.begin(), index.end(), id.id,
+                             [](const auto& entry, std::uint64_t value) { return entry.first < value; });
+  return it != index.end() && it->first == id.id ? it->second : nullptr;
+}
+
+std::size_t Trace::depth(const TelemetrySpan& span) const {
+  std::size_t depth = 0;
+  const TelemetrySpan* current = &span;
+  const std::size_t limit = storage_->spans.size();
+  while (current->parentSpanId && depth < limit) {
+    const TelemetrySpan* parent = this->span(*current->parentSpanId);
+    if (!parent) break;
+    ++depth;
+    current = parent;
+  }
+  return std::min(depth, limit > 0 ? limit - 1 : 0);
 }
 
 }  // namespace zolva::tracekit

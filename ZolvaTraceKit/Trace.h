@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
@@ -121,6 +122,12 @@ class Trace {
   // The first root span's name, else the first ordered span's.
   const std::string& displayName() const { return storage_->displayName; }
 
+  // The span with this id, or nullptr. Binary search over an index built at construction.
+  const TelemetrySpan* span(TelemetrySpanId id) const;
+  // How many ancestors of `span` are in this trace, following parent ids. Stops at a parent that is
+  // not in the trace and never loops: a cycle ends the walk after at most spanCount() steps.
+  std::size_t depth(const TelemetrySpan& span) const;
+
   // The given spans in their order, without going through the list wrapper.
   const std::vector<TelemetrySpan>& spanVector() const { return storage_->spans; }
   std::size_t spanCount() const { return storage_->spans.size(); }
@@ -134,6 +141,7 @@ class Trace {
     std::vector<const TelemetrySpan*> given;
     std::vector<const TelemetrySpan*> ordered;
     std::vector<const TelemetrySpan*> roots;
+    std::vector<std::pair<std::uint64_t, const TelemetrySpan*>> byId;  // sorted by id
     TelemetryDate startTime = 0;
     TelemetryDate endTime = 0;
     double duration = 0;

@@ -111,3 +111,31 @@ TEST(TraceConstruction, CopiesShareStorageAndListsOutliveTheTrace) {
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots.front().name, "root");
 }
+
+TEST(TraceLookups, SpanByIdAndDepth) {
+  auto trace = Trace::make("1", {makeSpan(1, 30, 0, 1, 20), makeSpan(1, 10, 0, 1), makeSpan(1, 20, 0, 1, 10),
+                                 makeSpan(1, 40, 0, 1, 99)});
+  ASSERT_TRUE(trace);
+  ASSERT_NE(trace->span(TelemetrySpanId{20}), nullptr);
+  EXPECT_EQ(trace->span(TelemetrySpanId{20})->spanId.id, 20u);
+  EXPECT_EQ(trace->span(TelemetrySpanId{21}), nullptr);
+  EXPECT_EQ(trace->depth(*trace->span(TelemetrySpanId{10})), 0u);
+  EXPECT_EQ(trace->depth(*trace->span(TelemetrySpanId{30})), 2u);
+  EXPECT_EQ(trace->depth(*trace->span(TelemetrySpanId{40})), 0u);  // parent not in the trace
+}
+
+TEST(TraceLookups, CyclesAndLongChainsEndWithoutRecursion) {
+  auto cycle = Trace::make("1", {makeSpan(1, 1, 0, 1, 2), makeSpan(1, 2, 0, 1, 1), makeSpan(1, 3, 0, 1, 3)});
+  ASSERT_TRUE(cycle);
+  EXPECT_LT(cycle->depth(cycle->spans()[0]), cycle->spanCount());
+  EXPECT_LT(cycle->depth(cycle->spans()[2]), cycle->spanCount());  // its own parent
+
+  std::vector<TelemetrySpan> chain;
+  for (std::uint64_t i = 1; i <= 20000; ++i) {
+    chain.push_back(makeSpan(1, i, 0, 1, i > 1 ? std::optional<std::uint64_t>(i - 1) : std::nullopt));
+  }
+  auto deep = Trace::make("1", std::move(chain));
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(deep->depth(deep->spans().back()), 19999u);
+  EXPECT_EQ(deep->rootSpans().size(), 1u);
+}
