@@ -29,7 +29,10 @@ struct EffectEntry {
   EffectFunction function;
   int filledDivisor;  // `filled` computes at 1/divisor of the size and scales up (smooth pictures)
   bool takesSize;      // reads a (w, h) argument
+  int tile = 0;        // > 0: the output over a flat fill repeats with this period in pixels
 };
+
+constexpr std::uint32_t kGrainTile = 256;
 
 inline float floatArg(std::span<const Argument> args, std::size_t i, float fallback) {
   if (i < args.size()) {

@@ -20,8 +20,8 @@ namespace {
 using detail::EffectEntry;
 
 constexpr EffectEntry kEffects[] = {
-    {"classicGrain", EffectKind::colorEffect, detail::classicGrain, 1, false},
-    {"observatoryGrain", EffectKind::colorEffect, detail::observatoryGrain, 1, false},
+    {"classicGrain", EffectKind::colorEffect, detail::classicGrain, 1, false, detail::kGrainTile},
+    {"observatoryGrain", EffectKind::colorEffect, detail::observatoryGrain, 1, false, detail::kGrainTile},
     {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 2, true},
     {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 2, true},
     {"onboardingDepthField", EffectKind::colorEffect, detail::onboardingDepthField, 2, true},
@@ -141,6 +141,11 @@ ImageCache& filledCache() {
   static ImageCache cache(192u << 20);
   return cache;
 }
+// Tiles of periodic effects; not counted in cacheStats(), which is about finished pictures.
+ImageCache& tileCache() {
+  static ImageCache cache(16u << 20);
+  return cache;
+}
 ImageCache& blurCache() {
   static ImageCache cache(128u << 20);
   return cache;
@@ -160,6 +165,33 @@ void run(const EffectEntry& effect, QImage& image, std::span<const Argument> arg
   input.width = size[0] > 0 ? size[0] : static_cast<float>(image.width() * pointsPerPixel);
   input.height = size[1] > 0 ? size[1] : static_cast<float>(image.height() * pointsPerPixel);
   effect.function(image, input);
+}
+
+// A periodic effect over a flat fill: one tile computed (and cached), then repeated.
+QImage tiled(const EffectEntry& effect, QSize pixelSize, const QColor& fill, std::span<const Argument> arguments,
+             qreal dpr) {
+  const int period = effect.tile;
+  std::string tileKey = KeyBuilder{}.add(std::string_view("tile")).add(effect.name).add(fill).add(arguments).add(dpr).take();
+  auto& cache = tileCache();
+  QImage tile;
+  if (auto hit = cache.get(tileKey)) {
+    tile = *hit;
+  } else {
+    tile = QImage(period, period, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(fill);
+    run(effect, tile, arguments, 1 / dpr);
+    cache.put(tileKey, tile);
+  }
+  QImage out(pixelSize, QImage::Format_ARGB32_Premultiplied);
+  const int w = pixelSize.width();
+  for (int y = 0; y < pixelSize.height(); ++y) {
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    const auto* src = reinterpret_cast<const QRgb*>(tile.constScanLine(y % period));
+    for (int x = 0; x < w; x += period) {
+      std::memcpy(dst + x, src, static_cast<std::size_t>(std::min(period, w - x)) * sizeof(QRgb));
+    }
+  }
+  return out;
 }
 
 qreal sigmaFor(qreal radius) { return std::max<qreal>(0, radius) / 2; }
@@ -201,14 +233,19 @@ QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::s
   if (auto hit = cache.get(key)) return *hit;
 
   const qreal dpr = std::max<qreal>(devicePixelRatio, 0.01);
-  const int divisor = std::max(1, effect->filledDivisor);
-  const QSize work((pixelSize.width() + divisor - 1) / divisor, (pixelSize.height() + divisor - 1) / divisor);
-  QImage image(work, QImage::Format_ARGB32_Premultiplied);
-  image.fill(fill);
-  run(*effect, image, arguments, divisor / dpr);
-  if (work != pixelSize) {
-    image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  QImage image;
+  if (effect->tile > 0) {
+    image = tiled(*effect, pixelSize, fill, arguments, dpr);
+  } else {
+    const int divisor = std::max(1, effect->filledDivisor);
+    const QSize work((pixelSize.width() + divisor - 1) / divisor, (pixelSize.height() + divisor - 1) / divisor);
+    image = QImage(work, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    run(*effect, image, arguments, divisor / dpr);
+    if (work != pixelSize) {
+      image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
   }
   image.setDevicePixelRatio(dpr);
   cache.put(key, image);
@@ -280,6 +317,7 @@ CacheStats cacheStats() {
 
 void clearCaches() {
   filledCache().clear();
+  tileCache().clear();
   blurCache().clear();
 }
 

@@ -161,13 +161,28 @@ TEST_F(EffectsTest, FilledIsCachedAndSharedOnSecondCall) {
   EXPECT_EQ(fx::cacheStats().misses, afterSecond.misses + 3);
 }
 
-TEST_F(EffectsTest, FilledMatchesApplyForFullResolutionEffects) {
-  const std::vector<fx::Argument> args{0.018f};
-  const QImage viaFilled = fx::filled("classicGrain", {50, 40}, QColor(30, 30, 30), args);
-  QImage viaApply(50, 40, QImage::Format_ARGB32_Premultiplied);
-  viaApply.fill(QColor(30, 30, 30));
-  fx::apply("classicGrain", viaApply, args);
-  EXPECT_EQ(viaFilled, viaApply);
+TEST_F(EffectsTest, FilledGrainMatchesApplyAtAnySize) {
+  // Grain over a fill is built from a repeated tile; it must equal the effect run pixel by pixel.
+  for (const char* name : {"classicGrain", "observatoryGrain"}) {
+    for (QSize size : {QSize(50, 40), QSize(700, 300), QSize(256, 513)}) {
+      const std::vector<fx::Argument> args{0.018f};
+      const QImage viaFilled = fx::filled(name, size, QColor(30, 30, 30), args);
+      QImage viaApply(size, QImage::Format_ARGB32_Premultiplied);
+      viaApply.fill(QColor(30, 30, 30));
+      fx::apply(name, viaApply, args);
+      EXPECT_EQ(viaFilled, viaApply) << name << " " << size.width() << "x" << size.height();
+    }
+  }
+}
+
+TEST_F(EffectsTest, GrainDoesNotRepeatWithinATile) {
+  QImage image(256, 2, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(128, 128, 128));
+  const std::vector<fx::Argument> args{0.2f};
+  fx::apply("classicGrain", image, args);
+  int same = 0;
+  for (int x = 0; x + 1 < 256; ++x) same += image.pixel(x, 0) == image.pixel(x + 1, 0);
+  EXPECT_LT(same, 128);
 }
 
 TEST_F(EffectsTest, BlurSpreadsAndConservesInk) {
