@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QDir>
+#include <QSettings>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -175,6 +179,67 @@ TEST_F(WindowTest, SavedFrameSmallerThanMinimumGrows) {
   Window w({.initialSize = {400, 300}, .minimumSize = {320, 240}, .frameAutosaveName = "main"}, store);
   EXPECT_GE(w.frame().width(), 320);
   EXPECT_GE(w.frame().height(), 240);
+}
+
+TEST_F(WindowTest, ContentSetsCursorAndTooltip) {
+  RecordingContent* content = nullptr;
+  auto w = makeWindow(content, {.initialSize = {300, 200}});
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->qtWindow()));
+  ASSERT_NE(content->host(), nullptr);
+  content->host()->setCursor(Cursor::pointingHand);
+  EXPECT_EQ(w->view()->cursor().shape(), Qt::PointingHandCursor);
+  content->host()->setCursor(Cursor::iBeam);
+  EXPECT_EQ(w->view()->cursor().shape(), Qt::IBeamCursor);
+
+  content->host()->showTooltip("Close tab", QPointF(20, 20));
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Close tab");
+  content->host()->showTooltip("", QPointF());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+
+  // The widget's own tooltip events never show anything of their own.
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->view()->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(w->view(), &help);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(WindowTest, ContentIsDetachedWhenReplaced) {
+  RecordingContent* first = nullptr;
+  auto w = makeWindow(first, {.initialSize = {100, 100}});
+  auto second = std::make_unique<RecordingContent>();
+  // Keep the first alive to see it detached.
+  struct Watch : RecordingContent {
+    bool* detached;
+    explicit Watch(bool* d) : detached(d) {}
+    void attach(ContentHost* h) override {
+      RecordingContent::attach(h);
+      if (!h) *detached = true;
+    }
+  };
+  bool detached = false;
+  w->setContent(std::make_unique<Watch>(&detached));
+  EXPECT_FALSE(detached);
+  w->setContent(std::move(second));
+  EXPECT_TRUE(detached);
+  EXPECT_NE(w->content(), nullptr);
+}
+
+TEST(SettingsFrameStoreTest, KeepsFramesInTheSettingsFile) {
+  hosttest::app();
+  const QString dir = QDir::temp().filePath(QStringLiteral("skorvel-frames-%1").arg(QCoreApplication::applicationPid()));
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+  {
+    SettingsFrameStore store;
+    EXPECT_FALSE(store.load("main").has_value());
+    store.save("main", QRect(11, 22, 333, 444));
+  }
+  SettingsFrameStore again;
+  EXPECT_EQ(again.load("main"), QRect(11, 22, 333, 444));
+  QSettings().setValue("Windows/broken", "11 22 zero 444");
+  EXPECT_FALSE(again.load("broken").has_value());
+  QDir(dir).removeRecursively();
 }
 
 TEST(FrameTextTest, ParsesOnlyWellFormedFrames) {
