@@ -82,7 +82,7 @@ std::optional<double> attributeToDouble(const TelemetryAttributeValue* value) {
   switch (value->kind()) {
     case Kind::string: {
       const std::string& text = *value->asString();
-      if (text.empty() || platform::foundation::trimWhitespace(text).size() != text.size()) return std::nullopt;
+      if (text.empty() || TraceTelemetryAttributes::trimmed(text).size() != text.size()) return std::nullopt;
       return A::parseNumberText(text);
     }
     case Kind::intValue: return static_cast<double>(*value->asInt());
@@ -205,7 +205,7 @@ std::optional<std::string> DashboardViewModel::dominantDisplayValue(const std::v
   };
   std::unordered_map<std::string, Entry> entries;
   for (const std::string& value : values) {
-    const std::string_view trimmed = platform::foundation::trimWhitespace(value);
+    const std::string_view trimmed = TraceTelemetryAttributes::trimmed(value);
     if (trimmed.empty()) continue;
     Entry& e = entries[platform::foundation::lowercased(trimmed)];
     if (!e.label) e.label = &value;
@@ -237,7 +237,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
     durations.push_back(trace.duration());
     durationSum += trace.duration();
     if (trace.hasError()) ++errors;
-    ++m.runtimeCounts[TraceRuntimeClassifier::classify(trace).runtime];
+    ++m.runtimeCounts[TraceRuntimeClassifier::detectRuntime(trace)];
   }
   if (!traces.empty()) {
     m.averageDuration = durationSum / static_cast<double>(traces.size());

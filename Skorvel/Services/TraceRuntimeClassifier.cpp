@@ -5,6 +5,7 @@
 #include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
 
@@ -32,6 +33,50 @@ std::optional<std::string> scalarText(const TelemetryAttributeValue& value) {
     case Kind::doubleValue: return platform::foundation::shortestDoubleText(*value.asDouble());
     default: return std::nullopt;
   }
+}
+
+bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Lower-cases into a buffer reused across calls, so ASCII texts cost no allocation.
+std::string_view lowerInto(std::string& buffer, std::string_view text) {
+  if (isAscii(text)) {
+    buffer.assign(text);
+    for (char& c : buffer) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  } else {
+    buffer = platform::foundation::lowercased(text);
+  }
+  return buffer;
+}
+
+std::string_view normalizeInto(std::string& buffer, std::string_view text) {
+  lowerInto(buffer, TraceTelemetryAttributes::trimmed(text));
+  for (char& c : buffer) {
+    if (c == '-' || c == ' ' || c == '.') c = '_';
+  }
+  return buffer;
+}
+
+// The text a value shows as: a view into string values, `scratch` for the rest.
+std::string_view viewText(const TelemetryAttributeValue& value, std::string& scratch) {
+  if (const std::string* text = value.asString()) return *text;
+  scratch = value.text();
+  return scratch;
+}
+
+// Scalar values only, as a view when the value is a string.
+std::optional<std::string_view> scalarView(const TelemetryAttributeValue& value, std::string& scratch) {
+  if (const std::string* text = value.asString()) return std::string_view(*text);
+  auto text = scalarText(value);
+  if (!text) return std::nullopt;
+  scratch = std::move(*text);
+  return std::string_view(scratch);
 }
 
 std::optional<TokenMatch> classifyRuntimeToken(std::string_view t) {
@@ -118,7 +163,7 @@ std::optional<TraceRuntimeDetectionConfidence> confidenceFromRawValue(std::strin
 }
 
 std::string TraceRuntimeClassifier::normalize(std::string_view text) {
-  std::string out = platform::foundation::lowercased(platform::foundation::trimWhitespace(text));
+  std::string out = platform::foundation::lowercased(TraceTelemetryAttributes::trimmed(text));
   for (char& c : out) {
     if (c == '-' || c == ' ' || c == '.') c = '_';
   }
@@ -126,21 +171,66 @@ std::string TraceRuntimeClassifier::normalize(std::string_view text) {
 }
 
 OpenClawTraceSource TraceRuntimeClassifier::openClawSource(const zolva::tracekit::Trace& trace) {
-  const std::string id = platform::foundation::lowercased(trace.id());
+  std::string buffer;
+  const std::string_view id = lowerInto(buffer, trace.id());
   if (contains(id, "diagnostics") || contains(id, "gateway.log") || contains(id, "openclaw-"))
     return OpenClawTraceSource::diagnostics;
-  auto lowerText = [](const TelemetrySpan& span, std::string_view key) -> std::optional<std::string> {
+  static const std::string gatewayKey = "zolva.openclaw.gateway";
+  static const std::string runtimeKey = "zolva.runtime";
+  static const std::string modeKey = "zolva.openclaw.mode";
+  std::string scratch;
+  // The attribute's text form, lower-cased but not trimmed.
+  auto lowerText = [&](const TelemetrySpan& span, const std::string& key) -> std::optional<std::string_view> {
     const auto it = span.attributes.find(key);
     if (it == span.attributes.end()) return std::nullopt;
-    return platform::foundation::lowercased(it->second.text());
+    return lowerInto(buffer, viewText(it->second, scratch));
   };
   for (const TelemetrySpan& span : trace.spanVector()) {
-    if (auto v = lowerText(span, "zolva.openclaw.gateway"); v && *v == "true") return OpenClawTraceSource::gateway;
-    if (auto v = lowerText(span, "zolva.runtime"); v && *v == "openclaw_gateway") return OpenClawTraceSource::gateway;
-    if (auto v = lowerText(span, "zolva.openclaw.mode"); v && contains(*v, "diagnostics"))
-      return OpenClawTraceSource::diagnostics;
+    if (span.attributes.empty()) continue;
+    if (auto v = lowerText(span, gatewayKey); v && *v == "true") return OpenClawTraceSource::gateway;
+    if (auto v = lowerText(span, runtimeKey); v && *v == "openclaw_gateway") return OpenClawTraceSource::gateway;
+    if (auto v = lowerText(span, modeKey); v && contains(*v, "diagnostics")) return OpenClawTraceSource::diagnostics;
   }
   return OpenClawTraceSource::other;
+}
+
+TraceRuntimeFilter TraceRuntimeClassifier::detectRuntime(const zolva::tracekit::Trace& trace) {
+  if (openClawSource(trace) == OpenClawTraceSource::gateway) return TraceRuntimeFilter::openClawGateway;
+  static const std::string gatewayKey = "zolva.openclaw.gateway";
+  static const std::string modeKey = "zolva.openclaw.mode";
+  std::string scratch;
+  std::string buffer;
+  const auto& spans = trace.spanVector();
+  for (const TelemetrySpan& span : spans) {
+    if (span.attributes.empty()) continue;
+    if (auto it = span.attributes.find(gatewayKey); it != span.attributes.end()) {
+      if (auto raw = scalarView(it->second, scratch); raw && normalizeInto(buffer, *raw) == "true")
+        return TraceRuntimeFilter::openClawGateway;
+    }
+    if (auto it = span.attributes.find(modeKey); it != span.attributes.end()) {
+      if (auto raw = scalarView(it->second, scratch); raw && contains(normalizeInto(buffer, *raw), "gateway"))
+        return TraceRuntimeFilter::openClawGateway;
+    }
+  }
+  for (const TelemetrySpan& span : spans) {
+    for (const std::string& key : runtimeSignalKeys) {
+      const auto it = span.attributes.find(key);
+      if (it == span.attributes.end()) continue;
+      if (auto raw = scalarView(it->second, scratch)) {
+        if (auto match = classifyRuntimeToken(normalizeInto(buffer, *raw))) return match->runtime;
+      }
+    }
+  }
+  for (const TelemetrySpan& span : spans) {
+    for (const std::string& key : modelSignalKeys) {
+      const auto it = span.attributes.find(key);
+      if (it == span.attributes.end()) continue;
+      if (auto raw = scalarView(it->second, scratch)) {
+        if (auto hint = classifyModelHintToken(normalizeInto(buffer, *raw))) return hint->runtime;
+      }
+    }
+  }
+  return TraceRuntimeFilter::other;
 }
 
 TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {

@@ -59,6 +59,8 @@ public:
   inline static const std::vector<std::string> modelSignalKeys{"gen_ai.request.model", "gen_ai.response.model"};
 
   static TraceRuntimeClassification classify(const zolva::tracekit::Trace& trace);
+  /// The runtime `classify` decides, without gathering evidence: stops at the first decisive span.
+  static TraceRuntimeFilter detectRuntime(const zolva::tracekit::Trace& trace);
 
   /// Trim, lower-case, and turn "-", " " and "." into "_".
   static std::string normalize(std::string_view text);

@@ -15,7 +15,7 @@ namespace {
 using zolva::tracekit::TelemetryAttributeValue;
 using Kind = TelemetryAttributeValue::Kind;
 
-std::string_view trimmed(std::string_view text) { return platform::foundation::trimWhitespace(text); }
+std::string_view trimmed(std::string_view text) { return TraceTelemetryAttributes::trimmed(text); }
 
 const TelemetryKeySet& agentOperationNames() {
   static const TelemetryKeySet names{"invoke_agent", "invoke", "agent", "agent_run",
@@ -98,6 +98,17 @@ std::string fallbackName(const zolva::tracekit::TelemetrySpan& span, std::string
 }
 
 }  // namespace
+
+std::string_view TraceTelemetryAttributes::trimmed(std::string_view text) {
+  if (text.empty()) return text;
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  if (first < 0x80 && last < 0x80 && !platform::foundation::isWhitespaceOrNewline(first) &&
+      !platform::foundation::isWhitespaceOrNewline(last)) {
+    return text;
+  }
+  return platform::foundation::trimWhitespace(text);
+}
 
 const TelemetryKeySet& TraceTelemetryAttributes::focusedTelemetryAttributeKeys() {
   static const TelemetryKeySet keys = [] {

@@ -154,6 +154,9 @@ public:
   static std::string textForm(const AttributeValue& value);
   /// Splits "a, b | c; d" or "[a, 'b']" into trimmed pieces; "[]" stays one element.
   static std::vector<std::string> splitTelemetryList(std::string_view text);
+  /// Without Unicode whitespace and newlines at both ends; texts that start and end with a visible
+  /// ASCII character come back as they are without decoding.
+  static std::string_view trimmed(std::string_view text);
   /// What each lookup makes of one value; nothing when the value is not usable for it.
   /// `usableText` returns a view into the value for strings and into `scratch` otherwise.
   static std::optional<std::string_view> usableText(const AttributeValue& value, std::string& scratch);

@@ -10,8 +10,15 @@ using namespace skorvel::test;
 using C = TraceRuntimeDetectionConfidence;
 using R = TraceRuntimeFilter;
 
+// Classifies, and checks that the evidence-free detection agrees.
+TraceRuntimeClassification classify(const Trace& trace) {
+  auto result = TraceRuntimeClassifier::classify(trace);
+  EXPECT_EQ(TraceRuntimeClassifier::detectRuntime(trace), result.runtime);
+  return result;
+}
+
 TraceRuntimeClassification classifyOne(TelemetryAttributes attributes, std::string file = "1700000000000") {
-  return TraceRuntimeClassifier::classify(makeTrace({makeSpan(0xf067aa0ba902b7, "root", std::move(attributes))}, file));
+  return classify(makeTrace({makeSpan(0xf067aa0ba902b7, "root", std::move(attributes))}, file));
 }
 
 TEST(TraceRuntimeFilter, RawValuesTitlesAndColours) {
@@ -77,7 +84,7 @@ TEST(TraceRuntimeClassifier, EvidenceRecordOfAnUnrecognisedName) {
 TEST(TraceRuntimeClassifier, OpenClawSourceOutranksEverything) {
   auto span = makeSpan(1, "s", attrs({{"zolva.runtime", str("openclaw_gateway")}}));
   auto other = makeSpan(2, "t", attrs({{"zolva.runtime", str("ollama")}}));
-  const auto result = TraceRuntimeClassifier::classify(makeTrace({other, span}));
+  const auto result = classify(makeTrace({other, span}));
   EXPECT_EQ(result.runtime, R::openClawGateway);
   EXPECT_EQ(result.reason, "openclaw_source_gateway");
   ASSERT_EQ(result.evidence.size(), 1u);
@@ -108,7 +115,7 @@ TEST(TraceRuntimeClassifier, OpenClawAttributes) {
 TEST(TraceRuntimeClassifier, FirstMatchDecidesEvenOverALaterExactMatch) {
   auto a = makeSpan(1, "a", attrs({{"zolva.runtime", str("mlx_server")}}), 0, 1);
   auto b = makeSpan(2, "b", attrs({{"zolva.runtime", str("ollama")}}), 0, 1);
-  const auto result = TraceRuntimeClassifier::classify(makeTrace({a, b}));
+  const auto result = classify(makeTrace({a, b}));
   EXPECT_EQ(result.runtime, R::mlx);
   EXPECT_EQ(result.confidence, C::medium);
   EXPECT_EQ(result.reason, "runtime_alias_mlx");

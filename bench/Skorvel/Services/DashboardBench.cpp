@@ -1,0 +1,40 @@
+#include <benchmark/benchmark.h>
+
+#include "Skorvel/Services/DashboardViewModel.h"
+#include "bench/Skorvel/Services/BenchTraces.h"
+
+namespace {
+
+void BM_DashboardCompute_300x100(benchmark::State& state) {
+  const auto traces = skorvel::bench::benchTraces(300, 100, 30, 5);
+  for (auto _ : state) benchmark::DoNotOptimize(skorvel::DashboardViewModel::compute(traces));
+}
+BENCHMARK(BM_DashboardCompute_300x100)->Unit(benchmark::kMillisecond);
+
+void BM_DashboardCompute_10x10000(benchmark::State& state) {
+  const auto traces = skorvel::bench::benchTraces(10, 10000, 30, 5);
+  for (auto _ : state) benchmark::DoNotOptimize(skorvel::DashboardViewModel::compute(traces));
+}
+BENCHMARK(BM_DashboardCompute_10x10000)->Unit(benchmark::kMillisecond);
+
+// The floor: visiting every span attribute and event attribute once.
+void BM_VisitAttributes_300x100(benchmark::State& state) {
+  const auto traces = skorvel::bench::benchTraces(300, 100, 30, 5);
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const auto& trace : traces) {
+      for (const auto& span : trace.spanVector()) {
+        for (const auto& [key, value] : span.attributes) total += key.size() + value.storage.index();
+        for (const auto& event : span.events) {
+          for (const auto& [key, value] : event.attributes) total += key.size();
+        }
+      }
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_VisitAttributes_300x100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
