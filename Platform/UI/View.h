@@ -18,6 +18,11 @@
 #include "Platform/UI/ShapeStyle.h"
 #include "Platform/UI/ViewNode.h"
 
+namespace platform::concurrency {
+template <class T>
+class Task;
+}
+
 namespace platform::ui {
 
 class Context;
@@ -218,6 +223,9 @@ class View {
     });
   }
   View onChangeTyped(AnyValue value, std::function<void(const AnyValue&, const AnyValue&)> action) const;
+  // Work tied to the view's life on the main executor; `id` changes restart it.
+  View task(std::function<concurrency::Task<void>()> body) const;
+  View task(AnyValue id, std::function<concurrency::Task<void>()> body) const;
 
   // Animation
   View animation(std::optional<Animation> animation, AnyValue value) const;

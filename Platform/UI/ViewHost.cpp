@@ -1,6 +1,7 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +18,29 @@ ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
 
 ViewHost::~ViewHost() {
   destroying_ = true;
+  overlay_.reset();
   root_.reset();
+}
+
+void ViewHost::presentOverlay(View v, Point at, std::function<void()> onDismiss) {
+  overlayView_ = std::move(v);
+  overlayAt_ = at;
+  overlayDismiss_ = std::move(onDismiss);
+  overlay_ = std::make_unique<Element>(*this, nullptr);
+  rendering_ = true;
+  overlay_->update(overlayView_, env_);
+  rendering_ = false;
+  setNeedsLayout();
+}
+
+void ViewHost::dismissOverlay() {
+  if (!overlay_) return;
+  auto d = std::move(overlayDismiss_);
+  overlayDismiss_ = nullptr;
+  // The overlay may be dismissed from one of its own handlers: destroy it after the event.
+  defer([this, keep = std::shared_ptr<Element>(overlay_.release())]() mutable { keep.reset(); });
+  setNeedsLayout();
+  if (d) d();
 }
 
 void ViewHost::setRoot(View root) {
@@ -114,6 +137,12 @@ void ViewHost::layout() {
   Rect r(alignedOrigin(Rect(0, 0, size_.width, size_.height), s, Alignment::center()), s);
   viewports.clear();
   root_->place(r);
+  if (overlay_) {
+    Size os = overlay_->measure(ProposedSize());
+    double x = std::clamp(overlayAt_.x, 0.0, std::max(0.0, size_.width - os.width));
+    double y = std::clamp(overlayAt_.y, 0.0, std::max(0.0, size_.height - os.height));
+    overlay_->place(Rect(x, y, os.width, os.height));
+  }
   setNeedsRepaint();
 }
 
@@ -170,6 +199,18 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   q.setClipRect(toQRect(dirty), Qt::IntersectClip);
   Painter p(q, dirty, now_);
   root_->paint(p);
+  if (overlay_) {
+    Rect f = overlay_->frame;
+    q.save();
+    QPainterPath path;
+    path.addRoundedRect(toQRect(f.insetBy(-1, -1)), 7, 7);
+    q.fillPath(path.translated(0, 2), QColor(0, 0, 0, 30));
+    q.fillPath(path, QColor(250, 250, 252));
+    q.setPen(QPen(QColor(0, 0, 0, 45), 1));
+    q.drawPath(path);
+    q.restore();
+    overlay_->paint(p);
+  }
   q.restore();
   needsRepaint_ = false;
   dirty_ = Rect();
@@ -250,6 +291,20 @@ void ViewHost::mouseDown(Point p, MouseButton button, EventModifiers, int clickC
     update();
     return;
   }
+  if (overlay_) {
+    Element* hit = hitTest(*overlay_, p, acceptsPress);
+    if (!hit && !overlay_->frame.contains(p)) {
+      dismissOverlay();
+      update();
+      return;
+    }
+    pressed_ = hit ? hit->ref() : ElementRef();
+    dragStart_ = p;
+    clickCount_ = clickCount;
+    if (hit && handlersOf(*hit)->pressDown) handlersOf(*hit)->pressDown(*hit, p);
+    update();
+    return;
+  }
   Element* target = hitTest(*root_, p, acceptsPress);
   // Clicking outside the focused field ends its editing.
   if (Element* f = focused_.get()) {
@@ -263,7 +318,14 @@ void ViewHost::mouseDown(Point p, MouseButton button, EventModifiers, int clickC
   clickCount_ = clickCount;
   if (target) {
     auto* h = handlersOf(*target);
-    if (h->focusable) setFocus(target);
+    // Focus goes to the focusable view the click landed on: the target, a modifier it wraps,
+    // or an enclosing one.
+    Element* focus = nullptr;
+    for (Element* x = target; x && !focus; x = x->children.size() == 1 ? x->children[0].get() : nullptr)
+      if (handlersOf(*x) && handlersOf(*x)->focusable) focus = x;
+    for (Element* x = target->parent; x && !focus; x = x->parent)
+      if (handlersOf(*x) && handlersOf(*x)->focusable) focus = x;
+    if (focus) setFocus(focus);
     if (h->pressDown) h->pressDown(*target, p);
   }
   update();
@@ -308,7 +370,8 @@ void ViewHost::mouseUp(Point p) {
 
 void ViewHost::updateHover(Point p) {
   std::vector<ElementRef> now;
-  Element* deepest = hitTest(*root_, p, acceptsAny);
+  Element* deepest = overlay_ ? hitTest(*overlay_, p, acceptsAny) : nullptr;
+  if (!deepest && !(overlay_ && overlay_->frame.contains(p))) deepest = hitTest(*root_, p, acceptsAny);
   for (Element* e = deepest; e; e = e->parent)
     if (acceptsHover(*e) && e->frame.contains(p) && !e->hitTestingDisabled) now.push_back(e->ref());
   for (auto& old : hovered_) {
@@ -383,6 +446,11 @@ void ViewHost::magnify(Point p, double scale) {
 
 bool ViewHost::keyDown(const KeyPress& k) {
   update();
+  if (overlay_ && k.key == KeyEquivalent::escape) {
+    dismissOverlay();
+    update();
+    return true;
+  }
   auto runShortcuts = [&](bool commandOnly) {
     Element* match = nullptr;
     root_->visit([&](Element& e) {
@@ -409,6 +477,13 @@ bool ViewHost::keyDown(const KeyPress& k) {
       });
     }
     std::vector<ElementRef> chain;
+    // Handlers on modifiers inside the focused view come first (innermost first), then ancestors.
+    std::vector<Element*> inner;
+    Element* explicitFocus = focused_.get();
+    for (Element* x = explicitFocus && explicitFocus->children.size() == 1 ? explicitFocus->children[0].get() : nullptr; x;
+         x = x->children.size() == 1 ? x->children[0].get() : nullptr)
+      if (handlersOf(*x) && handlersOf(*x)->key) inner.push_back(x);
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) chain.push_back((*it)->ref());
     for (Element* e = start; e; e = e->parent)
       if (handlersOf(*e) && handlersOf(*e)->key) chain.push_back(e->ref());
     for (auto& r : chain) {

@@ -80,6 +80,12 @@ class ViewHost {
 
   Element* rootElement() const { return root_.get(); }
 
+  // A layer above the content (menus, pickers): laid out at its ideal size with its top-left
+  // corner at `at` (kept inside the window). A click outside it dismisses it.
+  void presentOverlay(View v, Point at, std::function<void()> onDismiss = {});
+  void dismissOverlay();
+  Element* overlayElement() const { return overlay_.get(); }
+
   // Used by elements and nodes.
   void markDirty(Element& componentElement);
   void setNeedsLayout();
@@ -114,6 +120,10 @@ class ViewHost {
   void notifyNeedsRepaint();
 
   std::unique_ptr<Element> root_;
+  std::unique_ptr<Element> overlay_;
+  View overlayView_;
+  Point overlayAt_;
+  std::function<void()> overlayDismiss_;
   View rootView_;
   Size size_;
   EnvPtr env_;

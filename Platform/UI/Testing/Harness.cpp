@@ -29,6 +29,13 @@ void collectText(Element& e, std::string& out) {
   for (auto& c : e.children) collectText(*c, out);
 }
 
+// The content and, above it, any presented menu.
+template <class F>
+void visitAll(ViewHost& h, F&& f) {
+  h.rootElement()->visit(f);
+  if (Element* o = h.overlayElement()) o->visit(f);
+}
+
 const AccessibilityInfo* a11y(Element& e) { return e.node ? e.node->accessibility() : nullptr; }
 
 // The accessibility info that describes this element: its own, or the nearest wrapping modifier's.
@@ -126,7 +133,7 @@ void Harness::settle() {
 std::vector<Found> Harness::findAllText(std::string_view text) {
   settle();
   std::vector<Found> out;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (e.node && e.node->text() == text && !(e.parent && e.parent->node && e.parent->node->text() == text))
       out.emplace_back(&e);
   });
@@ -139,7 +146,7 @@ Found Harness::findText(std::string_view text) {
 Found Harness::findTextContaining(std::string_view part) {
   settle();
   Element* hit = nullptr;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (!hit && e.node && e.node->text().find(part) != std::string::npos) hit = &e;
   });
   return Found(hit);
@@ -147,7 +154,7 @@ Found Harness::findTextContaining(std::string_view part) {
 std::vector<std::string> Harness::allTexts() {
   settle();
   std::vector<std::string> out;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (e.node && !e.node->text().empty() && !(e.parent && e.parent->node && !e.parent->node->text().empty()))
       out.push_back(e.node->text());
   });
@@ -156,7 +163,7 @@ std::vector<std::string> Harness::allTexts() {
 Found Harness::findLabel(std::string_view label) {
   settle();
   Element* hit = nullptr;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (hit) return;
     if (auto* a = a11y(e); a && a->label && *a->label == label) hit = &e;
   });
@@ -172,7 +179,7 @@ Found Harness::find(role r, std::optional<std::string_view> label) {
 std::vector<Found> Harness::findAll(role r) {
   settle();
   std::vector<Found> out;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (a11y(e) && matchesRole(e, r)) out.emplace_back(&e);
   });
   return out;
@@ -182,7 +189,7 @@ bool Harness::press(std::string_view label) {
   settle();
   // A tappable element whose accessibility label, or whose text, is the label.
   Element* hit = nullptr;
-  host_->rootElement()->visit([&](Element& e) {
+  visitAll(*host_, [&](Element& e) {
     if (hit || !e.node) return;
     auto* in = e.node->input();
     if (!in || !in->wantsPress()) return;

@@ -1,0 +1,251 @@
+// Controls driven through the harness: buttons and styles, toggles, sliders, text editing,
+// pickers, menus, keyboard shortcuts and key propagation, hover.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+namespace role = platform::ui::test;
+
+namespace {
+
+struct PressProbe : ButtonStyle {
+  View makeBody(const ButtonStyleConfiguration& c) const override {
+    return c.label.padding(4).overlay(Text(c.isPressed ? "pressed" : "idle").opacity(0)).opacity(c.isEnabled ? 1 : 0.4);
+  }
+};
+
+TEST(Button, CustomStyleSeesPressedState) {
+  int taps = 0;
+  Harness h(Button("Tap", [&] { ++taps; }).buttonStyle(PressProbe{}), {200, 100});
+  EXPECT_TRUE(h.findText("idle").exists());
+  Rect f = h.findText("Tap").frame();
+  h.host().mouseDown(f.center());
+  h.settle();
+  EXPECT_TRUE(h.findText("pressed").exists());
+  h.host().mouseUp(f.center());
+  h.settle();
+  EXPECT_TRUE(h.findText("idle").exists());
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(Button, ReleasingOutsideDoesNotFire) {
+  int taps = 0;
+  Harness h(Button("Tap", [&] { ++taps; }), {200, 100});
+  Rect f = h.findText("Tap").frame();
+  h.host().mouseDown(f.center());
+  h.host().mouseUp({f.maxX() + 50, f.maxY() + 30});
+  EXPECT_EQ(taps, 0);
+}
+
+TEST(Button, KeyboardShortcutWorksOnHiddenButtons) {
+  int taps = 0;
+  Harness h(VStack({Text("content"), Button("Refresh", [&] { ++taps; }).keyboardShortcut('r').hidden()}), {200, 100});
+  EXPECT_TRUE(h.key('r', EventModifiers::command));
+  EXPECT_EQ(taps, 1);
+  EXPECT_FALSE(h.key('t', EventModifiers::command));
+}
+
+struct Field {
+  std::string* submitted;
+  struct State {
+    std::string text;
+  };
+  View body(State& s, Context& ctx) const {
+    TextFieldOptions o;
+    o.onSubmit = [sub = submitted, st = ctx.state(s)] {
+      if (auto* v = st.get()) *sub = v->text;
+    };
+    return VStack({TextField("Search", ctx.binding(s, &State::text), o), Text("[" + s.text + "]")})
+        .onKeyPress([](const KeyPress&) { return KeyResult::handled; });  // an ancestor that eats keys
+  }
+};
+
+TEST(TextField, TypingEditingAndSubmit) {
+  std::string submitted;
+  Harness h(Field{&submitted}, {300, 100});
+  auto field = h.find(role::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click(field.frame().center());
+  h.type("helo");
+  EXPECT_TRUE(h.findText("[helo]").exists());  // the field got the keys before its ancestor
+  h.key(KeyEquivalent::leftArrow);
+  h.type("l");
+  EXPECT_TRUE(h.findText("[hello]").exists());
+  h.key(KeyEquivalent::deleteKey);
+  h.key(KeyEquivalent::deleteKey);
+  EXPECT_TRUE(h.findText("[heo]").exists());
+  h.key('a', EventModifiers::command);
+  h.type("new");
+  EXPECT_TRUE(h.findText("[new]").exists());
+  h.key(KeyEquivalent::returnKey);
+  EXPECT_EQ(submitted, "new");
+}
+
+TEST(TextField, CopyAndPasteUseThePasteboard) {
+  std::string submitted;
+  Harness h(Field{&submitted}, {300, 100});
+  h.click(h.find(role::role::textField).frame().center());
+  h.type("abc");
+  h.key('a', EventModifiers::command);
+  h.key('c', EventModifiers::command);
+  EXPECT_EQ(h.host().pasteboard(), "abc");
+  h.key(KeyEquivalent::rightArrow);
+  h.key('v', EventModifiers::command);
+  EXPECT_TRUE(h.findText("[abcabc]").exists());
+}
+
+TEST(TextField, UnfocusedFieldIgnoresKeys) {
+  std::string submitted;
+  Harness h(Field{&submitted}, {300, 100});
+  h.type("x");
+  EXPECT_TRUE(h.findText("[]").exists());
+}
+
+TEST(KeyPress, IgnoredKeysPropagateToTheParent) {
+  std::vector<std::string> log;
+  Harness h(VStack({Text("inner").onKeyPress([&](const KeyPress& k) {
+                  log.push_back("inner");
+                  return k.key == KeyEquivalent('i') ? KeyResult::handled : KeyResult::ignored;
+                })})
+                .onKeyPress([&](const KeyPress&) {
+                  log.push_back("outer");
+                  return KeyResult::handled;
+                }),
+            {200, 100});
+  // The root content has focus: the outermost handler sees keys first.
+  h.key('x');
+  EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
+}
+
+TEST(KeyPress, FocusedChildHandlesBeforeAncestors) {
+  std::vector<std::string> log;
+  Harness h(VStack({Text("inner")
+                        .onKeyPress([&](const KeyPress& k) {
+                          log.push_back("inner");
+                          return k.key == KeyEquivalent('i') ? KeyResult::handled : KeyResult::ignored;
+                        })
+                        .focusable()
+                        .onTapGesture([] {})})
+                .onKeyPress([&](const KeyPress&) {
+                  log.push_back("outer");
+                  return KeyResult::handled;
+                }),
+            {200, 100});
+  h.click(h.findText("inner").frame().center());
+  h.key('i');
+  h.key('x');
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner", "outer"}));
+}
+
+struct SliderForm {
+  struct State {
+    double v = 0;
+  };
+  View body(State& s, Context& ctx) const {
+    return VStack({Slider(ctx.binding(s, &State::v), {0, 10}, 1.0).frame(216, std::nullopt)});
+  }
+};
+
+TEST(Slider, DragSetsSteppedValue) {
+  Harness h(SliderForm{}, {300, 100});
+  auto sl = h.find(role::role::slider);
+  ASSERT_TRUE(sl.exists());
+  Rect f = sl.frame();
+  // 8 + 0.5 * 200 = the middle of the track.
+  h.drag({f.x + 8, f.midY()}, {f.x + 8 + 0.52 * 200, f.midY()});
+  EXPECT_DOUBLE_EQ(h.find(role::role::slider).value(), 5);
+  h.drag({f.x + 100, f.midY()}, {f.maxX() + 100, f.midY()});
+  EXPECT_DOUBLE_EQ(h.find(role::role::slider).value(), 10);
+}
+
+enum class Mode { a, b, c };
+struct Chooser {
+  PickerStyle style;
+  struct State {
+    Mode mode = Mode::a;
+  };
+  View body(State& s, Context& ctx) const {
+    return VStack({Picker<Mode>("Mode", ctx.binding(s, &State::mode), {{Mode::a, "Alpha"}, {Mode::b, "Beta"}, {Mode::c, "Gamma"}})
+                       .pickerStyle(style),
+                   Text(s.mode == Mode::b ? "chose beta" : s.mode == Mode::c ? "chose gamma" : "chose alpha")});
+  }
+};
+
+TEST(Picker, SegmentedSelectsOnClick) {
+  Harness h(Chooser{PickerStyle::segmented}, {400, 100});
+  h.press("Beta");
+  EXPECT_TRUE(h.findText("chose beta").exists());
+  EXPECT_EQ(h.find(role::role::picker).accessibilityValue(), "Beta");
+}
+
+TEST(Picker, MenuStyleOpensAndChooses) {
+  Harness h(Chooser{PickerStyle::menu}, {400, 300});
+  EXPECT_FALSE(h.findText("Gamma").exists());
+  ASSERT_TRUE(h.press("Alpha"));  // the menu button shows the current choice
+  EXPECT_TRUE(h.findText("Gamma").exists());
+  ASSERT_TRUE(h.press("Gamma"));
+  EXPECT_TRUE(h.findText("chose gamma").exists());
+  EXPECT_EQ(h.host().overlayElement(), nullptr);
+}
+
+TEST(Menu, ClickOutsideDismisses) {
+  int picked = 0;
+  Harness h(VStack({Menu("Actions", {Button("Do it", [&] { ++picked; })}), Spacer()}).frame(300, 300), {300, 300});
+  h.press("Actions");
+  EXPECT_TRUE(h.findText("Do it").exists());
+  h.click({290, 290});
+  EXPECT_FALSE(h.findText("Do it").exists());
+  EXPECT_EQ(picked, 0);
+}
+
+struct Hoverable {
+  struct State {
+    bool hovering = false;
+  };
+  View body(State& s, Context& ctx) const {
+    return Text(s.hovering ? "over" : "out").padding(20).onHover([st = ctx.state(s)](bool in) {
+      st.update([in](State& x) { x.hovering = in; });
+    });
+  }
+};
+
+TEST(Hover, EntersAndLeaves) {
+  Harness h(VStack({Hoverable{}, Spacer()}).frame(300, 300), {300, 300});
+  Rect f = h.findText("out").frame();
+  h.hover(f.center());
+  EXPECT_TRUE(h.findText("over").exists());
+  h.hover({299, 299});
+  EXPECT_TRUE(h.findText("out").exists());
+}
+
+TEST(Help, TooltipComesFromTheHoveredView) {
+  Harness h(Text("info").padding(10).help("More about this"), {200, 100});
+  h.hover(h.findText("info").frame().center());
+  EXPECT_EQ(h.host().tooltip(), "More about this");
+  EXPECT_EQ(h.findText("info").help(), "More about this");
+}
+
+TEST(Tap, LocationIsInTheViewsCoordinates) {
+  Point got{-1, -1};
+  Harness h(Color_(Color::black()).frame(100, 100).onTapGesture(1, [&](Point p) { got = p; }), {100, 100});
+  h.click({30, 40});
+  EXPECT_DOUBLE_EQ(got.x, 30);
+  EXPECT_DOUBLE_EQ(got.y, 40);
+}
+
+TEST(HitTesting, DisabledLayersLetClicksThrough) {
+  int below = 0, above = 0;
+  Harness h(ZStack({Color_(Color::black()).onTapGesture([&] { ++below; }),
+                    Color_(Color::white()).onTapGesture([&] { ++above; }).allowsHitTesting(false)})
+                .frame(100, 100),
+            {100, 100});
+  h.click({50, 50});
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(above, 0);
+}
+
+}  // namespace
