@@ -10,10 +10,10 @@ TaskStateBase::TaskStateBase(Executor& executor, CancellationToken parent) : exe
     }
 }
 
-TaskStateBase::~TaskStateBase() {
-    // Nothing can resume this task any more; free its frames so their locals are destroyed.
-    if (root_) root_.destroy();
-}
+// A task that nothing can resume any more (whoever should have completed its await dropped the
+// resolver) keeps its frames: destroying frames suspended mid-expression is not reliable with
+// every compiler, and a leak is the lesser harm.
+TaskStateBase::~TaskStateBase() = default;
 
 void TaskStateBase::start(std::coroutine_handle<> root) {
     {
@@ -40,15 +40,6 @@ void TaskStateBase::postResume() {
     executor_->post([self = shared_from_this()] { self->resumeOrCancel(); });
 }
 
-void TaskStateBase::parkForCancellation(std::coroutine_handle<> parent) {
-    {
-        std::lock_guard lock(mutex_);
-        suspended_ = parent;
-        flag_ = std::make_shared<WakeFlag>(true);
-    }
-    postResume();
-}
-
 void TaskStateBase::cancelRequested() {
     std::shared_ptr<WakeFlag> flag;
     {
@@ -67,7 +58,10 @@ void TaskStateBase::resumeOrCancel() {
         handle = std::exchange(suspended_, {});
         flag_.reset();
         if (!handle || finished_) return;
-        if (source_.isCancelled()) root = std::exchange(root_, {});
+        // Cancelled before its first step: the frame holds nothing yet and is simply freed.
+        // Later, the resumed await throws TaskCancelled instead.
+        if (!started_ && source_.isCancelled()) root = std::exchange(root_, {});
+        started_ = true;
     }
     if (root) {
         root.destroy();
@@ -119,14 +113,17 @@ void TaskStateBase::whenFinished(std::function<void()> callback) {
     callback();
 }
 
-void reportUnhandledException(std::exception_ptr exception) {
+bool reportUnhandledException(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
+    } catch (const TaskCancelled&) {
+        return false;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "platform::concurrency: a task ended with an exception: %s\n", error.what());
     } catch (...) {
         std::fputs("platform::concurrency: a task ended with an exception of unknown type\n", stderr);
     }
+    return true;
 }
 
 }  // namespace platform::concurrency::detail

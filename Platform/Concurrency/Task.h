@@ -13,11 +13,18 @@
 //
 // A Task does nothing until it is spawned or awaited; an awaited task runs on the awaiting task's
 // executor and shares its cancellation. Cancellation is checked whenever a task resumes from an
-// await: a cancelled task does not resume, its coroutine frames are destroyed instead (locals are
-// destroyed as usual, so clean-up belongs in destructors). Awaits of sleepFor(), runOnWorker(),
+// await: the await then throws TaskCancelled, which unwinds the task (and the tasks awaiting it)
+// like any exception, so clean-up belongs in destructors. TaskCancelled is not a std::exception;
+// a `catch (...)` inside a task must rethrow it. Awaits of sleepFor(), runOnWorker(),
 // awaitCompletion() and of another TaskHandle end early when the task is cancelled.
+// co_await currentTaskIsCancelled() asks without throwing.
 //
 // Tasks run on a serial executor: the main executor, a SerialQueue or a ManualExecutor.
+//
+// GCC 12 destroys a lambda twice when it is written inside a co_await expression in a coroutine
+// and captures anything with a destructor (a string, a shared_ptr...). Name it first:
+//   auto job = [path] { return read(path); };
+//   auto bytes = co_await runOnWorker(std::move(job));
 
 #include "Platform/Concurrency/CancellationToken.h"
 #include "Platform/Concurrency/Executor.h"
@@ -58,6 +65,9 @@ constexpr std::string_view description(TaskFailure failure) {
 template <class T>
 using TaskOutcome = std::expected<T, TaskFailure>;
 
+// Thrown out of an await in a cancelled task; the task then ends as cancelled.
+struct TaskCancelled final {};
+
 namespace detail {
 
 template <class T>
@@ -89,8 +99,9 @@ public:
         if (claim(flag)) postResume();
     }
 
-    // Used when a child task ends while the task is cancelled: the parent must not go on.
-    void parkForCancellation(std::coroutine_handle<> parent);
+    void throwIfCancelled() const {
+        if (isCancelled()) throw TaskCancelled{};
+    }
 
     // Root completion, called from the root's final suspension after its value was stored.
     void detachRoot();
@@ -114,6 +125,7 @@ private:
     std::coroutine_handle<> root_;
     std::coroutine_handle<> suspended_;
     std::shared_ptr<WakeFlag> flag_;
+    bool started_ = false;
     bool finished_ = false;
     std::optional<TaskFailure> failure_;
     std::vector<std::function<void()>> onFinished_;
@@ -126,7 +138,8 @@ public:
     std::optional<Stored<T>> value;  // written once, before finished()
 };
 
-void reportUnhandledException(std::exception_ptr exception);
+// Reports an exception that ended a task; false when it was the task's cancellation.
+bool reportUnhandledException(std::exception_ptr exception);
 
 struct PromiseBase {
     TaskStateBase* state = nullptr;
@@ -149,18 +162,11 @@ struct FinalAwaiter {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise<T>> handle) noexcept {
         Promise<T>& promise = handle.promise();
         TaskStateBase* state = promise.state;
-        if (promise.continuation) {
-            if (state->isCancelled()) {
-                state->parkForCancellation(promise.continuation);
-                return std::noop_coroutine();
-            }
-            return promise.continuation;
-        }
+        if (promise.continuation) return promise.continuation;
         // Root: hand the result to the shared state, then free the frame.
         std::optional<TaskFailure> failure;
         if (promise.exception) {
-            reportUnhandledException(promise.exception);
-            failure = TaskFailure::failed;
+            failure = reportUnhandledException(promise.exception) ? TaskFailure::failed : TaskFailure::cancelled;
         } else {
             static_cast<TaskState<T>*>(state)->value = std::move(promise.value);
         }
@@ -279,6 +285,7 @@ public:
         }
         T await_resume() {
             if (child.promise().exception) std::rethrow_exception(child.promise().exception);
+            child.promise().state->throwIfCancelled();
             if constexpr (!std::is_void_v<T>) return std::move(*child.promise().value);
         }
     };
@@ -338,10 +345,18 @@ struct CompletionAwaiter {
     Starter starter;
     std::shared_ptr<CompletionSlot<T>> slot;
 
+    explicit CompletionAwaiter(Starter s) : starter(std::move(s)) {}
+    CompletionAwaiter(CompletionAwaiter&& other) noexcept
+        : starter(std::move(other.starter)), slot(std::move(other.slot)), state(other.state) {}
+    CompletionAwaiter(const CompletionAwaiter&) = delete;
+    ~CompletionAwaiter() {}
+
     bool await_ready() const noexcept { return false; }
+    TaskStateBase* state = nullptr;
+
     template <TaskPromise P>
     void await_suspend(std::coroutine_handle<P> handle) {
-        TaskStateBase* state = handle.promise().state;
+        state = handle.promise().state;
         slot = std::make_shared<CompletionSlot<T>>();
         slot->flag = state->beginWait(handle);
         if (state->isCancelled()) {
@@ -351,6 +366,7 @@ struct CompletionAwaiter {
         starter(Resolver<T>(slot, state->shared_from_this()));
     }
     T await_resume() {
+        state->throwIfCancelled();
         if (slot->exception) std::rethrow_exception(slot->exception);
         if constexpr (!std::is_void_v<T>) return std::move(*slot->value);
     }
@@ -380,7 +396,12 @@ struct SleepAwaiter {
         }
         timer = state->executor().postAfter(delay, [owner = state->shared_from_this(), flag] { owner->wake(flag); });
     }
-    void await_resume() noexcept { timer = 0; }
+    void await_resume() {
+        // Woken early by a cancellation: withdraw the delayed job before unwinding.
+        if (timer != 0 && state->isCancelled()) state->executor().cancelDelayed(timer);
+        timer = 0;
+        state->throwIfCancelled();
+    }
 };
 
 template <class Result>
@@ -402,7 +423,7 @@ struct CurrentStateAwaiter {
 // resolves it; the value becomes the await's result. The bridge from callback APIs into tasks.
 template <class T, class Starter>
 auto awaitCompletion(Starter starter) {
-    return detail::CompletionAwaiter<T, Starter>{std::move(starter), nullptr};
+    return detail::CompletionAwaiter<T, Starter>(std::move(starter));
 }
 
 // Suspends the task for `delay` on its executor's clock (virtual under a ManualExecutor).

@@ -312,3 +312,26 @@ TEST(TaskTests, FailureDescriptions) {
     EXPECT_EQ(description(TaskFailure::cancelled), "The task was cancelled.");
     EXPECT_EQ(description(CancellationError::cancelled), "The operation was cancelled.");
 }
+
+TEST(TaskTests, WorkerJobOwningItsCapturesSurvivesCompletionAndCancellation) {
+    ManualExecutor executor;
+    WorkerPool pool(1);
+    auto body = [&](bool cancelFirst) -> Task<std::size_t> {
+        std::string path = "/some/long/path/that/does/not/fit/in/a/small/string/buffer.json";
+        auto job = [path](CancellationToken token) {
+            for (int i = 0; i < 200 && !token.isCancelled(); ++i) std::this_thread::sleep_for(1ms);
+            return path.size();
+        };
+        if (cancelFirst) co_await sleepFor(1s);
+        co_return co_await runOnWorker(pool, std::move(job));
+    };
+    auto finished = spawn(executor, body(false));
+    ASSERT_TRUE(executor.runUntil([&] { return finished.isFinished(); }));
+    EXPECT_EQ(**finished.outcome(), 63u);
+
+    auto cancelled = spawn(executor, body(true));
+    executor.runUntilIdle();
+    cancelled.cancel();
+    executor.runUntilIdle();
+    EXPECT_EQ(cancelled.outcome()->error(), TaskFailure::cancelled);
+}
