@@ -107,6 +107,9 @@ void rawParse(benchmark::State& state) {
 void loadTraces(benchmark::State& state) {
   Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   TraceLoader loader{TraceFileLocator{c.folder}, TraceFileReader{}, TraceDecoder{}};
+  // One untimed load first: the first touch of fresh heap pages costs far more than the decoding
+  // itself on some virtual machines, and an application's heap is warm after its first load.
+  (void)loader.loadTracesWithFailures();
   for (auto _ : state) {
     auto result = loader.loadTracesWithFailures();
     if (!result || !result->failures.empty()) state.SkipWithError("load failed");
@@ -121,31 +124,12 @@ void loadTraces(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
-void decodeOnly(benchmark::State& state) {
-  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  TraceDecoder decoder;
-  for (auto _ : state) {
-    std::vector<std::vector<TelemetrySpan>> decoded;
-    decoded.reserve(c.contents.size());
-    for (const auto& content : c.contents) decoded.push_back(*decoder.decodeSpans(content));
-    benchmark::DoNotOptimize(decoded);
-    state.PauseTiming();
-    decoded.clear();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
-  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations() * c.spans),
-                                                 benchmark::Counter::kIsRate);
-}
-
 }  // namespace
 
-// 300 files of 100 spans, then 5,000 files of 10 spans; each shape: raw parse, decode, full load.
+// 300 files of 100 spans, then 5,000 files of 10 spans; each shape: raw parse, then the full load.
 BENCHMARK(rawParse)->Args({300, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeOnly)->Args({300, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(loadTraces)->Args({300, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(rawParse)->Args({5000, 10})->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeOnly)->Args({5000, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(loadTraces)->Args({5000, 10})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
