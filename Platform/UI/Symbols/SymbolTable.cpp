@@ -97,6 +97,7 @@ constexpr SymbolEntry kEntries[] = {
     {"flag", "outlined_flag", 0xe16e},
     {"flag.fill", "flag", 0xe153},
     {"folder", "folder", 0xe2c7},
+    {"g.circle.fill", "", 0, S::gCircleFill},
     {"gearshape", "settings", 0xe8b8},
     {"hand.thumbsdown.fill", "thumb_down", 0xe8db},
     {"heart.fill", "favorite", 0xe87d},

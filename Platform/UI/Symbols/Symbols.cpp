@@ -119,6 +119,21 @@ QPainterPath drawnShape(DrawnShape shape) {
       path.lineTo(3, 19.5);
       path.closeSubpath();
       break;
+    case DrawnShape::gCircleFill: {
+      QPainterPath disc;
+      disc.addEllipse(QPointF(12, 12), 9.5, 9.5);
+      // The letter: an open ring from the upper right round to the middle, and its bar.
+      QPainterPath letter;
+      letter.arcMoveTo(QRectF(7, 7, 10, 10), 40);
+      letter.arcTo(QRectF(7, 7, 10, 10), 40, 320);
+      letter.lineTo(12.2, 12);
+      QPainterPathStroker stroker;
+      stroker.setWidth(2.0);
+      stroker.setCapStyle(Qt::FlatCap);
+      stroker.setJoinStyle(Qt::MiterJoin);
+      path = disc.subtracted(stroker.createStroke(letter));  // keeps the fill rule its holes need
+      break;
+    }
     case DrawnShape::none:
     case DrawnShape::placeholder: {
       // A framed box crossed from corner to corner: plainly "missing".

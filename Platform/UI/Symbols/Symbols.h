@@ -30,6 +30,7 @@ enum class DrawnShape : std::uint8_t {
   circleDotted,  // "circle.dotted"
   diamondFill,   // "diamond.fill"
   triangleFill,  // "triangle.fill"
+  gCircleFill,   // "g.circle.fill": a disc with a G cut out
   placeholder,   // unknown names: a box with a cross
 };
 

@@ -164,6 +164,17 @@ TEST_F(SymbolsTest, WritesTablePng) {
   }
   p.end();
   EXPECT_TRUE(image.save(QDir(dir).filePath("symbols-table.png")));
+
+  // The shapes we draw ourselves, large, beside font glyphs for comparison.
+  const char* large[] = {"circle.dotted", "diamond.fill", "triangle.fill", "g.circle.fill", "circle", "xmark.circle.fill", "unknown.large"};
+  QImage big(static_cast<int>(std::size(large)) * 110, 110, QImage::Format_ARGB32_Premultiplied);
+  big.fill(Qt::white);
+  QPainter bp(&big);
+  for (std::size_t i = 0; i < std::size(large); ++i) {
+    sym::paint(bp, QRectF(i * 110.0 + 7, 7, 96, 96), sym::lookup(large[i]), QColor(20, 20, 30));
+  }
+  bp.end();
+  EXPECT_TRUE(big.save(QDir(dir).filePath("symbols-drawn.png")));
 }
 
 }  // namespace
