@@ -315,9 +315,21 @@ class LazyVStackNode : public ViewNode {
     double y = r.y;
     bool heightsChanged = false;
     std::vector<std::pair<size_t, double>> shown;  // item index, y
+    // Which items show: those in the viewport and, with pinned headers, the header of every
+    // section that shows.
+    std::vector<char> want(list.size(), 0);
     for (size_t i = 0; i < list.size(); ++i) {
       double h = heightOf(s, list[i].key);
       if (y + h >= top && y <= bottom) {
+        want[i] = 1;
+        if (pinned && list[i].section != SIZE_MAX) want[list[i].section] = 1;
+      }
+      y += h + spacing;
+    }
+    y = r.y;
+    for (size_t i = 0; i < list.size(); ++i) {
+      double h = heightOf(s, list[i].key);
+      if (want[i]) {
         Element& e = materialise(el, list[i], byItem);
         Size sz = e.measure({r.width, std::nullopt});
         if (record(s, list[i].key, sz.height)) heightsChanged = true;

@@ -15,8 +15,8 @@ void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle styl
   double k = cont ? 1.28 : 1.0;
   auto clampR = [&](double v) { return std::clamp(v, 0.0, cont ? limit / k : limit); };
   double tl = clampR(c.topLeading), tr = clampR(c.topTrailing), br = clampR(c.bottomTrailing), bl = clampR(c.bottomLeading);
-  // Circle-arc control factor 0.5523; continuous corners extend k*r with flatter tangents.
-  double f = cont ? 0.64 : 0.4477;
+  // Control points sit this fraction of the corner length from the corner (0.4477: a circular arc).
+  double f = cont ? 0.297 : 0.4477;
   double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
   p.moveTo(x0 + tl * k, y0);
   p.lineTo(x1 - tr * k, y0);

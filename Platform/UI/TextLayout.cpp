@@ -61,7 +61,10 @@ TextLayoutResult compute(const QString& text, const TextOptions& o, std::optiona
     r.size = {0, o.reservesLineSpace && o.lineLimit ? step * *o.lineLimit - o.lineSpacing : 0};
     return r;
   }
-  QTextLayout layout(text, r.font);
+  // Hard line breaks must be line separators for QTextLayout.
+  QString laid = text;
+  laid.replace(u'\n', QChar::LineSeparator);
+  QTextLayout layout(laid, r.font);
   QTextOption opt;
   opt.setWrapMode(std::isinf(wrapWidth) ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(opt);
