@@ -3,37 +3,60 @@
 #include <cstring>
 
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
+#include "ZolvaTraceKit/TraceFilesDetail.h"
 
 namespace zolva::tracekit {
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::decodeSpans(std::string_view bytes) const {
-  bool onlyWhitespace = true;
+namespace {
+
+constexpr std::string_view kPrefix = "[";
+constexpr std::string_view kSuffix = "null]";
+
+bool onlyWhitespace(std::string_view bytes) {
   for (char c : bytes) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      onlyWhitespace = false;
-      break;
-    }
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
   }
-  if (onlyWhitespace) return std::vector<TelemetrySpan>{};
+  return true;
+}
 
-  // The one copy of the content: wrapped so that the runs form a single array, with the parser's
-  // padding after it.
-  constexpr std::string_view kPrefix = "[";
-  constexpr std::string_view kSuffix = "null]";
-  const std::size_t length = kPrefix.size() + bytes.size() + kSuffix.size();
-  simdjson::padded_string wrapped(length);
-  char* out = wrapped.data();
-  std::memcpy(out, kPrefix.data(), kPrefix.size());
-  std::memcpy(out + kPrefix.size(), bytes.data(), bytes.size());
-  std::memcpy(out + kPrefix.size() + bytes.size(), kSuffix.data(), kSuffix.size());
-
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length) {
   simdjson::dom::parser scratch(0);
-  auto root = detail::parsePadded(wrapped.data(), length, scratch);
+  auto root = detail::parsePadded(data, length, scratch);
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
   std::vector<TelemetrySpan> spans;
   auto decoded = detail::decodeSpanRuns(*root, spans);
   if (!decoded) return std::unexpected(TraceDecodingError::decodingFailed(decoded.error().description()));
   return spans;
 }
+
+}  // namespace
+
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::decodeSpans(std::string_view bytes) const {
+  if (onlyWhitespace(bytes)) return std::vector<TelemetrySpan>{};
+
+  // The one copy of the content: wrapped so that the runs form a single array, with the parser's
+  // padding after it.
+  const std::size_t length = kPrefix.size() + bytes.size() + kSuffix.size();
+  simdjson::padded_string wrapped(length);
+  char* out = wrapped.data();
+  std::memcpy(out, kPrefix.data(), kPrefix.size());
+  std::memcpy(out + kPrefix.size(), bytes.data(), bytes.size());
+  std::memcpy(out + kPrefix.size() + bytes.size(), kSuffix.data(), kSuffix.size());
+  return decodePadded(wrapped.data(), length);
+}
+
+namespace detail {
+
+std::size_t wrappedTraceFileTailroom() { return kSuffix.size() + simdjson::SIMDJSON_PADDING; }
+
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer) {
+  if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
+  buffer += kSuffix;
+  const std::size_t length = buffer.size();
+  buffer.append(simdjson::SIMDJSON_PADDING, '\0');
+  return decodePadded(buffer.data(), length);
+}
+
+}  // namespace detail
 
 }  // namespace zolva::tracekit

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Platform/Foundation/NumberText.h"
+#include "ZolvaTraceKit/TraceFilesDetail.h"
 
 namespace zolva::tracekit {
 
@@ -103,14 +104,16 @@ struct FileDescriptor {
 
 }  // namespace
 
-std::expected<std::string, TraceFileError> TraceFileReader::read(const TraceFileReference& file) const {
+namespace detail {
+
+std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
+                                                    std::string& out, std::size_t tailroom) {
   const fs::path& path = file.url;
   // Non-blocking open so that a FIFO never stalls us; whatever is not a regular file is refused below
   // before a byte is read.
   FileDescriptor f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (f.fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::unexpected(TraceFileError::fileMissing(path));
-    // A folder cannot be opened for reading on some systems; anything else is a read failure.
     return std::unexpected(TraceFileError::readFailed(path));
   }
   struct stat st {};
@@ -123,18 +126,25 @@ std::expected<std::string, TraceFileError> TraceFileReader::read(const TraceFile
   if (size > maxFileSizeBytes) return std::unexpected(TraceFileError::fileTooLarge(path, size, maxFileSizeBytes));
 
   // Read at most cap + 1 bytes: one byte beyond the cap proves the file grew past it.
-  std::string bytes;
+  const std::size_t base = out.size();
   const std::size_t limit = static_cast<std::size_t>(cap) + 1;
-  bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit));
+  std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit);
   std::size_t filled = 0;
+  out.reserve(base + want + tailroom);
   while (true) {
-    if (filled == bytes.size()) {
-      if (bytes.size() >= limit) break;
-      bytes.resize(std::min<std::size_t>(std::max<std::size_t>(bytes.size() * 2, 4096), limit));
+    if (filled == want) {
+      if (want >= limit) break;
+      want = std::min<std::size_t>(std::max<std::size_t>(want * 2, 4096), limit);
+      out.reserve(base + want + tailroom);
     }
-    ssize_t n = ::read(f.fd, bytes.data() + filled, bytes.size() - filled);
+    ssize_t n = 0;
+    out.resize_and_overwrite(base + want, [&](char* data, std::size_t) {
+      n = ::read(f.fd, data + base + filled, want - filled);
+      return base + filled + (n > 0 ? static_cast<std::size_t>(n) : 0);
+    });
     if (n < 0) {
       if (errno == EINTR) continue;
+      out.resize(base);
       return std::unexpected(TraceFileError::readFailed(path));
     }
     if (n == 0) break;
@@ -144,9 +154,18 @@ std::expected<std::string, TraceFileError> TraceFileReader::read(const TraceFile
     struct stat now {};
     std::int64_t actual = static_cast<std::int64_t>(filled);
     if (::fstat(f.fd, &now) == 0) actual = std::max<std::int64_t>(actual, static_cast<std::int64_t>(now.st_size));
+    out.resize(base);
     return std::unexpected(TraceFileError::fileTooLarge(path, actual, maxFileSizeBytes));
   }
-  bytes.resize(filled);
+  return {};
+}
+
+}  // namespace detail
+
+std::expected<std::string, TraceFileError> TraceFileReader::read(const TraceFileReference& file) const {
+  std::string bytes;
+  auto appended = detail::appendTraceFile(file, maxFileSizeBytes, bytes, 0);
+  if (!appended) return std::unexpected(appended.error());
   return bytes;
 }
 

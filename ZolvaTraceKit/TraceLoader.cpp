@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "ZolvaTraceKit/TraceFilesDetail.h"
+
 namespace zolva::tracekit {
 
 std::string description(const TraceLoadError& error) {
@@ -34,13 +36,15 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     const TraceFileReference& file = files[i];
     std::vector<TelemetrySpan> spans;
     {
-      // The bytes go out of scope before the next file is read.
-      auto bytes = reader.read(file);
-      if (!bytes) {
-        result.failures.push_back(TraceLoadFailure{file.url, bytes.error()});
+      // The file is read straight into the buffer the decoder parses ("[" + content + "null]"),
+      // which goes out of scope before the next file is read.
+      std::string buffer = "[";
+      auto read = detail::appendTraceFile(file, reader.maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
+      if (!read) {
+        result.failures.push_back(TraceLoadFailure{file.url, read.error()});
         continue;
       }
-      auto decoded = decoder.decodeSpans(*bytes);
+      auto decoded = detail::decodeWrappedTraceFile(buffer);
       if (!decoded) {
         result.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
         continue;

@@ -37,6 +37,30 @@ struct RunCase {
 
 class TraceFileGrammar : public ::testing::TestWithParam<RunCase> {};
 
+TEST_P(TraceFileGrammar, LoadsTheSameFromAFile) {
+  // The loader reads files straight into its parse buffer; it must agree with decodeSpans.
+  const auto& c = GetParam();
+  ScratchFolder folder;
+  folder.write("1", c.content);
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->loadedFileCount, 1);
+  if (!c.names) {
+    ASSERT_EQ(result->failures.size(), 1u) << c.label;
+    EXPECT_TRUE(std::holds_alternative<TraceDecodingError>(result->failures[0].error)) << c.label;
+    auto direct = TraceDecoder{}.decodeSpans(c.content);
+    ASSERT_FALSE(direct);
+    EXPECT_EQ(result->failures[0].error, TraceLoadError(direct.error()));
+    return;
+  }
+  EXPECT_TRUE(result->failures.empty()) << c.label;
+  std::vector<std::string> names;
+  for (const auto& trace : result->traces) {
+    for (const auto& span : trace.spans()) names.push_back(span.name);
+  }
+  EXPECT_EQ(names, *c.names) << c.label;
+}
+
 TEST_P(TraceFileGrammar, Decodes) {
   const auto& c = GetParam();
   auto decoded = TraceDecoder{}.decodeSpans(c.content);

@@ -1,0 +1,30 @@
+#pragma once
+
+// Kit-internal reading and decoding entry points that let the loader read a file straight into the
+// buffer the decoder parses, so each file's bytes are held once.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFiles.h"
+
+namespace zolva::tracekit::detail {
+
+// Appends the file's content to `out` under the reader's rules, with capacity left for `tailroom`
+// more bytes. On failure `out` is as it was.
+std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
+                                                    std::string& out, std::size_t tailroom);
+
+// Bytes the loader leaves free after a file's content for decodeWrappedTraceFile.
+std::size_t wrappedTraceFileTailroom();
+
+// `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
+// closing bytes and parser padding to the buffer itself.
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer);
+
+}  // namespace zolva::tracekit::detail
