@@ -34,27 +34,52 @@ std::vector<Attribute> canonicalOrder(std::vector<Attribute> items) {
 
 }  // namespace
 
-Attributes::Attributes(std::vector<Attribute> items) : items_(canonicalOrder(std::move(items))) {}
+const std::vector<Attribute>& Attributes::emptyItems() {
+    static const std::vector<Attribute> empty;
+    return empty;
+}
 
+void Attributes::adopt(std::vector<Attribute> items) {
+    if (items.empty()) {
+        items_.reset();
+    } else {
+        items_ = std::make_shared<const std::vector<Attribute>>(std::move(items));
+    }
+}
+
+Attributes::Attributes(std::vector<Attribute> items) { adopt(canonicalOrder(std::move(items))); }
+
+// A map's keys are unique and already in canonical order, so its entries need no sorting.
 Attributes::Attributes(const AttributeMap& dictionary) {
     std::vector<Attribute> items;
     items.reserve(dictionary.size());
     for (const auto& [key, value] : dictionary) items.emplace_back(key, value);
-    items_ = canonicalOrder(std::move(items));
+    adopt(std::move(items));
+}
+
+Attributes::Attributes(AttributeMap&& dictionary) {
+    std::vector<Attribute> items;
+    items.reserve(dictionary.size());
+    while (!dictionary.empty()) {
+        auto node = dictionary.extract(dictionary.begin());
+        items.emplace_back(std::move(node.key()), std::move(node.mapped()));
+    }
+    adopt(std::move(items));
 }
 
 const AttributeValue* Attributes::find(std::string_view key) const {
     std::size_t lo = 0;
-    std::size_t hi = items_.size();
+    const auto& items = this->items();
+    std::size_t hi = items.size();
     while (lo < hi) {
         std::size_t mid = lo + (hi - lo) / 2;
-        int c = platform::foundation::compareCanonical(items_[mid].key, key);
+        int c = platform::foundation::compareCanonical(items[mid].key, key);
         if (c < 0) {
             lo = mid + 1;
         } else if (c > 0) {
             hi = mid;
         } else {
-            return &items_[mid].value;
+            return &items[mid].value;
         }
     }
     return nullptr;
@@ -72,13 +97,13 @@ std::optional<std::string> Attributes::string(std::string_view key) const {
 
 AttributeMap Attributes::byKey() const {
     AttributeMap map;
-    for (const auto& item : items_) map.insert_or_assign(item.key, item.value);
+    for (const auto& item : items()) map.insert_or_assign(item.key, item.value);
     return map;
 }
 
 std::size_t Attributes::hash() const {
-    std::size_t seed = std::hash<std::size_t>{}(items_.size());
-    for (const auto& item : items_) seed = hashCombine(seed, item.hash());
+    std::size_t seed = std::hash<std::size_t>{}(size());
+    for (const auto& item : items()) seed = hashCombine(seed, item.hash());
     return seed;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,11 @@ public:
     explicit Attributes(std::vector<Attribute> items);
     Attributes(std::initializer_list<Attribute> items) : Attributes(std::vector<Attribute>(items)) {}
     explicit Attributes(const AttributeMap& dictionary);
+    explicit Attributes(AttributeMap&& dictionary);
 
-    const std::vector<Attribute>& items() const { return items_; }
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
+    const std::vector<Attribute>& items() const { return items_ ? *items_ : emptyItems(); }
+    std::size_t size() const { return items().size(); }
+    bool empty() const { return items().empty(); }
 
     // Halving search over the sorted items; with a repeated key, the occurrence met first.
     const AttributeValue* find(std::string_view key) const;
@@ -44,14 +46,18 @@ public:
     // A fresh map of every item; for a repeated key the last item in canonical order wins.
     AttributeMap byKey() const;
 
-    AttributesIterator begin() const { return items_.begin(); }
-    AttributesIterator end() const { return items_.end(); }
+    AttributesIterator begin() const { return items().begin(); }
+    AttributesIterator end() const { return items().end(); }
 
-    friend bool operator==(const Attributes& a, const Attributes& b) { return a.items_ == b.items_; }
+    friend bool operator==(const Attributes& a, const Attributes& b) { return a.items() == b.items(); }
     std::size_t hash() const;
 
 private:
-    std::vector<Attribute> items_;
+    static const std::vector<Attribute>& emptyItems();
+    void adopt(std::vector<Attribute> items);
+
+    // Immutable once built, so copies share one list.
+    std::shared_ptr<const std::vector<Attribute>> items_;
 };
 
 }  // namespace zolva::tracekit

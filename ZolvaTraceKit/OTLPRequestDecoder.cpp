@@ -223,7 +223,7 @@ private:
         record.name = span.name();
         record.startTimeUnixNano = span.start_time_unix_nano();
         record.endTimeUnixNano = span.end_time_unix_nano();
-        record.attributes = Attributes(*attrs);
+        record.attributes = Attributes(std::move(*attrs));
         record.resource = resource;
         return record;
     }

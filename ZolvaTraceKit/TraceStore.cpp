@@ -6,17 +6,96 @@
 
 namespace zolva::tracekit {
 
-TraceStore::TraceStore(std::int64_t maxSpans) : maxSpans_(maxSpans < 0 ? 0 : maxSpans) {}
+TraceStore::TraceStore(std::int64_t maxSpans) : maxSpans_(maxSpans < 0 ? 0 : maxSpans) {
+    table_.resize(64);
+}
+
+bool TraceStore::containsKey(const SpanKey& key) const {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = SpanKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+        if (!table_[i].used) return false;
+        if (table_[i].key == key) return true;
+    }
+}
+
+void TraceStore::insertKey(const SpanKey& key) {
+    if ((tableCount_ + 1) * 2 > table_.size()) growTable();
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = SpanKeyHash{}(key) & mask;
+    while (table_[i].used) i = (i + 1) & mask;
+    table_[i] = Slot{key, true};
+    ++tableCount_;
+}
+
+void TraceStore::eraseKey(const SpanKey& key) {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = SpanKeyHash{}(key) & mask;
+    for (;; i = (i + 1) & mask) {
+        if (!table_[i].used) return;
+        if (table_[i].key == key) break;
+    }
+    // Shift later members of the probe run back so lookups never meet a hole too early.
+    std::size_t j = i;
+    for (;;) {
+        j = (j + 1) & mask;
+        if (!table_[j].used) break;
+        const std::size_t home = SpanKeyHash{}(table_[j].key) & mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        table_[i] = table_[j];
+        i = j;
+    }
+    table_[i].used = false;
+    --tableCount_;
+}
+
+void TraceStore::growTable() {
+    std::vector<Slot> old(table_.size() * 2);
+    old.swap(table_);
+    tableCount_ = 0;
+    const std::size_t mask = table_.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.used) continue;
+        std::size_t i = SpanKeyHash{}(slot.key) & mask;
+        while (table_[i].used) i = (i + 1) & mask;
+        table_[i] = slot;
+        ++tableCount_;
+    }
+}
+
+void TraceStore::pushSpan(const SpanRecord& span) {
+    if (ringSize_ == ring_.size()) {
+        std::vector<SpanRecord> grown;
+        grown.reserve(std::max<std::size_t>(64, ring_.size() * 2));
+        for (std::size_t k = 0; k < ringSize_; ++k) {
+            grown.push_back(std::move(ring_[(ringHead_ + k) % ring_.size()]));
+        }
+        grown.resize(grown.capacity());
+        ring_.swap(grown);
+        ringHead_ = 0;
+    }
+    ring_[(ringHead_ + ringSize_) % ring_.size()] = span;
+    ++ringSize_;
+}
+
+void TraceStore::popOldest() {
+    SpanRecord& oldest = ring_[ringHead_];
+    eraseKey(SpanKey{oldest.traceID, oldest.spanID});
+    oldest = SpanRecord{};
+    ringHead_ = (ringHead_ + 1) % ring_.size();
+    --ringSize_;
+}
 
 std::vector<SpanRecord> TraceStore::ingest(const std::vector<SpanRecord>& spans) {
     if (spans.empty()) return {};
     std::lock_guard lock(mutex_);
     std::vector<SpanRecord> stored;
+    stored.reserve(spans.size());
     for (const auto& span : spans) {
         SpanKey key{span.traceID, span.spanID};
-        auto [it, inserted] = spansByKey_.try_emplace(key, span);
-        if (!inserted) continue;
-        insertionOrder_.push_back(key);
+        if (containsKey(key)) continue;  // the first stored copy stays
+        insertKey(key);
+        pushSpan(span);
         stored.push_back(span);
     }
     enforceMaxSpans();
@@ -27,15 +106,7 @@ std::vector<SpanRecord> TraceStore::ingest(const std::vector<SpanRecord>& spans)
 void TraceStore::enforceMaxSpans() {
     if (maxSpans_ <= 0) return;
     const auto cap = static_cast<std::size_t>(maxSpans_);
-    while (spansByKey_.size() > cap && insertionHead_ < insertionOrder_.size()) {
-        spansByKey_.erase(insertionOrder_[insertionHead_]);
-        ++insertionHead_;
-    }
-    // Drop the spent prefix in one step once it outweighs the live part.
-    if (insertionHead_ > insertionOrder_.size() / 2) {
-        insertionOrder_.erase(insertionOrder_.begin(), insertionOrder_.begin() + static_cast<long>(insertionHead_));
-        insertionHead_ = 0;
-    }
+    while (ringSize_ > cap) popOldest();
 }
 
 TraceSnapshot TraceStore::snapshot(const std::optional<TraceFilter>& filter) {
@@ -43,8 +114,9 @@ TraceSnapshot TraceStore::snapshot(const std::optional<TraceFilter>& filter) {
     if (!filter && cachedSnapshot_ && !snapshotDirty_) return *cachedSnapshot_;
 
     TraceSnapshot view;
-    view.allSpans.reserve(spansByKey_.size());
-    for (const auto& [key, span] : spansByKey_) {
+    view.allSpans.reserve(ringSize_);
+    for (std::size_t k = 0; k < ringSize_; ++k) {
+        const SpanRecord& span = spanAt(k);
         if (!filter || filter->matches(span)) view.allSpans.push_back(span);
     }
     std::stable_sort(view.allSpans.begin(), view.allSpans.end(), spanStreamLess);

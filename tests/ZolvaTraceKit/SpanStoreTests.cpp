@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <thread>
 
 using namespace zolva::tracekit;
@@ -135,4 +137,40 @@ TEST(SpanStoreTests, ConcurrentIngestsStoreEachSpanOnce) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(store.snapshot().allSpans.size(), 500u);
+}
+
+TEST(SpanStoreTests, MatchesASimpleModelUnderChurn) {
+    // Small key space so that repeats, evictions and re-ingests of evicted keys all happen often.
+    TraceStore store(37);
+    std::deque<std::pair<std::uint64_t, std::uint64_t>> model;  // oldest first
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<SpanRecord> batch;
+        std::vector<std::uint64_t> expectedNew;
+        std::size_t size = next() % 9;
+        for (std::size_t i = 0; i < size; ++i) {
+            std::uint64_t traceLo = next() % 3;
+            std::uint64_t id = next() % 60;
+            batch.push_back(span(id, 0, id, TraceID(0, traceLo)));
+            auto key = std::make_pair(traceLo, id);
+            if (std::find(model.begin(), model.end(), key) == model.end()) {
+                model.push_back(key);
+                expectedNew.push_back(id);
+            }
+        }
+        while (model.size() > 37) model.pop_front();
+        EXPECT_EQ(ids(store.ingest(batch)), expectedNew) << round;
+        auto view = store.snapshot();
+        ASSERT_EQ(view.allSpans.size(), model.size()) << round;
+        for (const auto& [traceLo, id] : model) {
+            auto found = std::find_if(view.allSpans.begin(), view.allSpans.end(), [&](const SpanRecord& s) {
+                return s.traceID == TraceID(0, traceLo) && s.spanID == SpanID(id);
+            });
+            EXPECT_NE(found, view.allSpans.end()) << round;
+        }
+    }
 }
