@@ -789,8 +789,9 @@ TelemetryJsonError malformedJsonError(simdjson::error_code code) {
 
 std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char* data, std::size_t length,
                                                                        simdjson::dom::parser& scratch) {
-  // Small documents (nearly every trace file) reuse one parser per thread; its buffers stay small.
-  constexpr std::size_t kReuseLimit = 4u << 20;
+  // Small documents (nearly every trace file holds one batch) reuse one parser per thread. The parser
+  // keeps roughly ten times its capacity in working memory, so the reused one stays small.
+  constexpr std::size_t kReuseLimit = 512u << 10;
   thread_local simdjson::dom::parser reusable;
   simdjson::dom::parser& parser = length <= kReuseLimit ? reusable : scratch;
   if (parser.capacity() < length || parser.max_depth() != kMaxJsonDepth) {
