@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/Insights/InsightsTraceAnalysis.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+using A = InsightsTraceAnalysis;
+
+const std::pair<const std::string, TelemetryAttributeValue> kChat{"gen_ai.operation.name", text(" Chat ")};
+
+TEST(InsightsInferenceContent, TokensSumOverInferenceSpans) {
+  auto t = trace({
+      span({.id = 1, .attributes = {kChat, {"gen_ai.usage.input_tokens", integer(100)}}, .start = 0}),
+      span({.id = 2, .attributes = {kChat, {"gen_ai.usage.input_tokens", integer(50)},
+                                    {"zolva.latency.ttft_ms", number(12)}}, .start = 1}),
+      span({.id = 3, .attributes = {{"gen_ai.usage.input_tokens", integer(1000)}}, .start = 2}),
+  });
+  auto s = A::inferenceContentSummary(t);
+  EXPECT_EQ(s.inputTokens, 150);
+  EXPECT_EQ(s.outputTokens, 0);
+  EXPECT_EQ(s.ttftMs, 12);
+}
+
+TEST(InsightsInferenceContent, WithoutInferenceSpansAllSpansCount) {
+  auto t = trace({
+      span({.id = 1, .name = "root", .attributes = {{"gen_ai.usage.output_tokens", integer(3)},
+                                                    {"gen_ai.completion", text("lead answer")}}, .start = 0}),
+      span({.id = 2, .attributes = {{"gen_ai.usage.output_tokens", integer(4)},
+                                    {"gen_ai.completion", text("later answer")}}, .start = 1, .parent = 1}),
+  });
+  auto s = A::inferenceContentSummary(t);
+  EXPECT_EQ(s.outputTokens, 7);
+  EXPECT_EQ(s.responseBody, "lead answer");
+  EXPECT_EQ(s.responseLength, 11);
+}
+
+TEST(InsightsInferenceContent, TextSearchOrder) {
+  auto t = trace({
+      span({.id = 1, .attributes = {{"gen_ai.prompt.content", text("early")}}, .start = 0, .parent = 9}),
+      span({.id = 2, .name = "root", .attributes = {{"gen_ai.prompt.content", text("   ")},
+                                                    {"gen_ai.prompt", text(" lead prompt ")}}, .start = 1}),
+      span({.id = 3, .attributes = {kChat, {"gen_ai.completion.content", text("from inference")}}, .start = 2, .parent = 2}),
+      span({.id = 4, .attributes = {{"gen_ai.completion", text("later")}}, .start = 3, .parent = 2}),
+  });
+  auto s = A::inferenceContentSummary(t);
+  EXPECT_EQ(s.requestBody, "lead prompt");
+  EXPECT_EQ(s.responseBody, "from inference");
+  EXPECT_FALSE(s.isRedacted);
+}
+
+TEST(InsightsInferenceContent, Redaction) {
+  auto hashed = trace({span({.id = 1, .attributes = {{"zolva.prompt.sha256", text("abc")}}})});
+  EXPECT_TRUE(A::inferenceContentSummary(hashed).isRedacted);
+  EXPECT_EQ(A::inferenceContentSummary(hashed).promptHash, "abc");
+  auto answered = trace({span({.id = 1, .attributes = {{"zolva.prompt.sha256", text("abc")},
+                                                       {"gen_ai.completion", text("hi")}}})});
+  EXPECT_FALSE(A::inferenceContentSummary(answered).isRedacted);
+  struct Case {
+    std::string policy;
+    bool redacted;
+  };
+  const Case cases[] = {{"Always", true}, {"ALWAYS", true}, {"never", false}, {"hash-only", true},
+                        {"Redacted", true}, {"always please", false}};
+  for (const auto& c : cases) {
+    auto t = trace({span({.id = 1, .attributes = {{"zolva.privacy.content_policy", text(c.policy)}}})});
+    auto s = A::inferenceContentSummary(t);
+    EXPECT_EQ(s.isRedacted, c.redacted) << c.policy;
+    EXPECT_EQ(s.redactionPolicy, c.policy);
+  }
+  auto zeroLength = trace({span({.id = 1, .attributes = {{"zolva.prompt.length", integer(0)}}})});
+  EXPECT_EQ(A::inferenceContentSummary(zeroLength).promptLength, 0);
+  EXPECT_TRUE(A::inferenceContentSummary(zeroLength).isRedacted);
+}
+
+TEST(InsightsInferenceContent, ThinkingLengthCountsCharacters) {
+  // Three emoji made of several code points each.
+  const std::string thinking = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"
+                               "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"
+                               "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+  auto t = trace({span({.id = 1, .attributes = {kChat, {"gen_ai.thinking", text(thinking)}}})});
+  auto s = A::inferenceContentSummary(t);
+  EXPECT_EQ(s.thinkingBody, thinking);
+  EXPECT_EQ(s.thinkingLength, 3);
+  EXPECT_FALSE(s.inferenceMode);
+  EXPECT_FALSE(s.inferenceChannel);
+}
+
+TEST(InsightsInferenceContent, EmptyFacts) {
+  auto s = A::inferenceContentSummary(trace({span({.id = 1})}));
+  EXPECT_EQ(s, InsightsInferenceContentSummary{});
+}
+
+}  // namespace
+}  // namespace skorvel
