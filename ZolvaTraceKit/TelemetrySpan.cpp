@@ -40,7 +40,7 @@ void appendQuotedForList(std::string& out, std::string_view s) {
       case '\r': out += "\\r"; break;
       default:
         if (c < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(c));
+          out += fmt::format("\\u{{{:02x}}}", static_cast<unsigned>(c));
         } else {
           out.push_back(static_cast<char>(c));
         }

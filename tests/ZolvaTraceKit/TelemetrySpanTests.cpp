@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"small double", V::makeDouble(1e-05), "1e-05"},
         TextCase{"string array quoted", V::makeStringArray({"a", "b"}), "[\"a\", \"b\"]"},
         TextCase{"string array escapes", V::makeStringArray({"q\"\\\n"}), "[\"q\\\"\\\\\\n\"]"},
+        TextCase{"string array control characters", V::makeStringArray({std::string("\x01\x7f\t'\0", 5)}),
+                 "[\"\\u{01}\\u{7f}\\t\\'\\0\"]"},
         TextCase{"empty string array", V::makeStringArray({}), "[]"},
         TextCase{"bool array", V::makeBoolArray({true, false}), "[true, false]"},
         TextCase{"int array", V::makeIntArray({1, -2}), "[1, -2]"},
