@@ -3,7 +3,9 @@
 # Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
 function(skorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # GCC 12 reports false maybe-uninitialized positives on optional/variant at -O2 and above.
+    -Wno-error=maybe-uninitialized)
 endfunction()
 
 # skorvel_add_module(Name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
