@@ -133,6 +133,12 @@ class TransitionNode : public KindedModifier<TransitionNode> {
   Transition transition;
 };
 
+// The closure that made a coroutine must outlive it (the coroutine reads its captures): the
+// wrapper's frame keeps a reference to it for as long as the inner task runs.
+concurrency::Task<void> keepingClosureAlive(std::shared_ptr<const std::function<concurrency::Task<void>()>> body) {
+  co_await (*body)();
+}
+
 struct TaskSlot : ElementSlot {
   std::optional<concurrency::TaskHandle<void>> handle;
   AnyValue id;
@@ -158,7 +164,8 @@ class TaskNode : public KindedModifier<TaskNode> {
         Element* e = ref.get();
         if (!e || !f) return;
         auto& slot = e->slotAs<TaskSlot>();
-        slot.handle = concurrency::spawnOnMain(f());
+        slot.handle = concurrency::spawnOnMain(
+            keepingClosureAlive(std::make_shared<const std::function<concurrency::Task<void>()>>(f)));
       });
     }
     ModifierNode::update(el);

@@ -280,6 +280,7 @@ class OpacityNode : public KindedModifier<OpacityNode> {
     el.host.animationStarted(s.a.set(opacity, currentTransactionAnimation(), el.host.now()));
     ModifierNode::update(el);
   }
+  double paintOpacity(Element& el, double time) const override { return el.slotAs<ScalarSlot>().a.value(time); }
   void paint(Element& el, Painter& p) const override {
     double o = el.slotAs<ScalarSlot>().a.value(p.time);
     if (o <= 0.001) return;
@@ -458,6 +459,7 @@ class BlendNode : public KindedModifier<BlendNode> {
 class HiddenNode : public KindedModifier<HiddenNode> {
  public:
   using KindedModifier::KindedModifier;
+  double paintOpacity(Element&, double) const override { return 0; }
   void paint(Element&, Painter&) const override {}
   void update(Element& el) const override {
     el.hitTestingDisabled = true;

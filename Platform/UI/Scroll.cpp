@@ -16,12 +16,13 @@ struct ScrollProxy::Target {
 };
 
 ScrollProxy::ScrollProxy() : target(std::make_shared<Target>()) {}
+// Ids hash the same way `.id(...)` does.
 void ScrollProxy::scrollTo(std::string_view id, UnitPoint anchor) {
-  scrollTo(hashCombine(std::hash<std::string_view>()(id), 0x1e) ^ 0x8000000000000000ULL, anchor);
+  scrollToExplicitId(hashCombine(std::hash<std::string_view>()(id), 0x1e), anchor);
 }
-void ScrollProxy::scrollTo(uint64_t id, UnitPoint anchor) {
-  // Strings are marked with the top bit above; numbers hash the same way `.id(uint64_t)` does.
-  target->id = (id & 0x8000000000000000ULL) ? (id ^ 0x8000000000000000ULL) : hashCombine(id, 0x1d);
+void ScrollProxy::scrollTo(uint64_t id, UnitPoint anchor) { scrollToExplicitId(hashCombine(id, 0x1d), anchor); }
+void ScrollProxy::scrollToExplicitId(uint64_t explicitId, UnitPoint anchor) {
+  target->id = explicitId;
   target->anchor = anchor;
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }

@@ -21,6 +21,9 @@ class ScrollProxy {
   Point offset() const;
   struct Target;
   std::shared_ptr<Target> target;
+
+ private:
+  void scrollToExplicitId(uint64_t explicitId, UnitPoint anchor);
 };
 
 View ScrollView(View content, ScrollAxes axes = ScrollAxes::vertical, bool showsIndicators = true,

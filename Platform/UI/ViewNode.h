@@ -62,6 +62,8 @@ class ViewNode {
   // Whether points outside this node's frame miss its children too (clips, scroll views).
   virtual bool clipsContent() const { return false; }
   virtual const char* debugName() const { return "View"; }
+  // The opacity this node applies to its content when painted at `time` (tests read it).
+  virtual double paintOpacity(Element&, double) const { return 1; }
   // Input handlers and accessibility properties this node attaches to its element.
   virtual const InputHandlers* input() const { return nullptr; }
   virtual const AccessibilityInfo* accessibility() const { return nullptr; }

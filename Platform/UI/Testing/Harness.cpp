@@ -108,6 +108,11 @@ double Found::value() const {
   double d = std::strtod(v->c_str(), &end);
   return end == v->c_str() ? std::nan("") : d;
 }
+double Found::opacity() const {
+  double o = 1;
+  for (Element* x = element(); x; x = x->parent) o *= x->node->paintOpacity(*x, x->host.now());
+  return o;
+}
 bool Found::isEnabled() const {
   Element* e = element();
   return e && e->env && e->env->isEnabled;

@@ -33,6 +33,8 @@ class Found {
   // Numeric accessibility value (sliders, progress), NaN when none.
   double value() const;
   bool isEnabled() const;
+  // Product of the opacities applied to this view at the host's current time.
+  double opacity() const;
   std::string help() const;
 
  private:

@@ -1,0 +1,83 @@
+#include "Platform/UI/Canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "Platform/UI/Nodes.h"
+#include "Platform/UI/TextLayout.h"
+
+namespace platform::ui {
+
+void GraphicsContext::fill(const QPainterPath& path, const ShapeStyle& style) {
+  QRectF b = path.boundingRect();
+  painter_.fillPath(path, style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_));
+}
+void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, double w) {
+  stroke(path, style, StrokeStyle{.lineWidth = w});
+}
+void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, const StrokeStyle& s) {
+  QRectF b = path.boundingRect();
+  painter_.strokePath(path, makePen(style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_), s));
+}
+Size GraphicsContext::measure(const std::string& text, const Font& font) const {
+  QFontMetricsF fm(font.qfont());
+  QString t = QString::fromStdString(text);
+  return {fm.horizontalAdvance(t), fm.ascent() + fm.descent()};
+}
+void GraphicsContext::draw(const std::string& text, Point at, const Font& font, const ShapeStyle& style, UnitPoint anchor) {
+  QFontMetricsF fm(font.qfont());
+  QString t = QString::fromStdString(text);
+  double w = fm.horizontalAdvance(t), h = fm.ascent() + fm.descent();
+  double x = at.x - anchor.x * w, y = at.y - anchor.y * h;
+  painter_.save();
+  painter_.setFont(font.qfont());
+  painter_.setPen(QPen(style.brush(Rect(x, y, w, h), foreground_), 1));
+  painter_.drawText(QPointF(x, y + fm.ascent()), t);
+  painter_.restore();
+}
+void GraphicsContext::setOpacity(double o) { painter_.setOpacity(o); }
+double GraphicsContext::opacity() const { return painter_.opacity(); }
+void GraphicsContext::clip(const QPainterPath& path) { painter_.setClipPath(path, Qt::IntersectClip); }
+void GraphicsContext::clip(const Rect& r) {
+  painter_.setClipRect(toQRect(r), Qt::IntersectClip);
+  visible_ = visible_.intersected(r);
+}
+void GraphicsContext::translate(double dx, double dy) {
+  painter_.translate(dx, dy);
+  visible_ = visible_.offsetBy(-dx, -dy);
+}
+void GraphicsContext::scale(double sx, double sy) { painter_.scale(sx, sy); }
+void GraphicsContext::rotate(double d) { painter_.rotate(d); }
+void GraphicsContext::layer(const std::function<void(GraphicsContext&)>& f) {
+  painter_.save();
+  Rect saved = visible_;
+  f(*this);
+  visible_ = saved;
+  painter_.restore();
+}
+
+namespace {
+class CanvasNode : public ViewNode {
+ public:
+  explicit CanvasNode(std::function<void(GraphicsContext&, Size)> d) : draw(std::move(d)) {}
+  const void* kind() const override { return kindOf<CanvasNode>(); }
+  Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
+  void paint(Element& el, Painter& p) const override {
+    Rect vis = p.visible.intersected(el.frame);
+    if (vis.isEmpty() || !draw) return;
+    p.q.save();
+    p.q.setRenderHint(QPainter::Antialiasing, true);
+    p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+    p.q.translate(el.frame.x, el.frame.y);
+    GraphicsContext ctx(p.q, el.frame.size(), vis.offsetBy(-el.frame.x, -el.frame.y), el.env->foregroundColor(), p.time);
+    draw(ctx, el.frame.size());
+    p.q.restore();
+  }
+  const char* debugName() const override { return "Canvas"; }
+  std::function<void(GraphicsContext&, Size)> draw;
+};
+}  // namespace
+
+View Canvas(std::function<void(GraphicsContext&, Size)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
+
+}  // namespace platform::ui

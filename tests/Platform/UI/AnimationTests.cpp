@@ -1,0 +1,136 @@
+// Animation curves, transactions, value-driven animations and reduce motion, on the frame clock.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(Curves, EndsAndMidpoints) {
+  for (auto a : {Animation::linear(1), Animation::easeIn(1), Animation::easeOut(1), Animation::easeInOut(1)}) {
+    EXPECT_NEAR(a.progress(0), 0, 1e-6);
+    EXPECT_NEAR(a.progress(1), 1, 1e-6);
+    EXPECT_TRUE(a.isFinished(1));
+  }
+  EXPECT_NEAR(Animation::easeInOut(1).progress(0.5), 0.5, 1e-3);
+  EXPECT_LT(Animation::easeIn(1).progress(0.5), 0.5);
+  EXPECT_GT(Animation::easeOut(1).progress(0.5), 0.5);
+  EXPECT_NEAR(Animation::linear(2).delay(1).progress(2), 0.5, 1e-9);
+}
+
+TEST(Curves, SpringOvershootsAndSettles) {
+  auto s = Animation::spring(0.5, 0.5);
+  double peak = 0;
+  for (double t = 0; t < 1; t += 0.01) peak = std::max(peak, s.progress(t));
+  EXPECT_GT(peak, 1.0);
+  EXPECT_NEAR(s.progress(s.passDuration() - 1e-3), 1, 0.01);
+}
+
+TEST(Curves, RepeatForeverAutoreverses) {
+  auto a = Animation::linear(1).repeatForever(true);
+  EXPECT_TRUE(std::isinf(a.totalDuration()));
+  EXPECT_NEAR(a.progress(0.25), 0.25, 1e-9);
+  EXPECT_NEAR(a.progress(1.25), 0.75, 1e-9);
+  EXPECT_NEAR(a.progress(2.25), 0.25, 1e-9);
+}
+
+struct Fader {
+  struct State {
+    bool visible = true;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({Text("fading").opacity(s.visible ? 1 : 0),
+                   Button("Animate", [st] { withAnimation(Animation::linear(1), [&] { st.update([](State& x) { x.visible = !x.visible; }); }); }),
+                   Button("Jump", [st] { st.update([](State& x) { x.visible = !x.visible; }); })});
+  }
+};
+
+TEST(Transaction, WithAnimationInterpolatesOnTheClock) {
+  Harness h(Fader{}, {300, 200});
+  EXPECT_DOUBLE_EQ(h.findText("fading").opacity(), 1);
+  h.press("Animate");
+  h.advance(500ms);
+  EXPECT_NEAR(h.findText("fading").opacity(), 0.5, 0.02);
+  h.advance(600ms);
+  EXPECT_DOUBLE_EQ(h.findText("fading").opacity(), 0);
+  EXPECT_FALSE(h.host().needsFrame());
+}
+
+TEST(Transaction, WithoutAnimationChangesAtOnce) {
+  Harness h(Fader{}, {300, 200});
+  h.press("Jump");
+  EXPECT_DOUBLE_EQ(h.findText("fading").opacity(), 0);
+}
+
+TEST(Transaction, InterruptedAnimationStartsFromTheShownValue) {
+  Harness h(Fader{}, {300, 200});
+  h.press("Animate");
+  h.advance(500ms);
+  h.press("Animate");  // back toward 1 from about 0.5
+  EXPECT_NEAR(h.findText("fading").opacity(), 0.5, 0.03);
+  h.advance(500ms);
+  EXPECT_NEAR(h.findText("fading").opacity(), 0.75, 0.03);
+}
+
+struct ValueAnimated {
+  struct State {
+    int step = 0;
+    bool other = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({Text("mover").offset(s.step * 100.0, 0).opacity(s.other ? 0.5 : 1).animation(Animation::linear(1), s.step),
+                   Button("Step", [st] { st.update([](State& x) { ++x.step; }); }),
+                   Button("Other", [st] { st.update([](State& x) { x.other = !x.other; }); })});
+  }
+};
+
+TEST(ValueAnimation, AnimatesOnlyWhenItsValueChanges) {
+  Harness h(ValueAnimated{}, {600, 200});
+  double x0 = h.findText("mover").frame().x;
+  h.press("Step");
+  h.advance(250ms);
+  EXPECT_NEAR(h.findText("mover").frame().x - x0, 25, 2);
+  h.advance(1s);
+  EXPECT_NEAR(h.findText("mover").frame().x - x0, 100, 1e-9);
+  h.press("Other");  // a change the animation does not watch: at once
+  EXPECT_DOUBLE_EQ(h.findText("mover").opacity(), 0.5);
+}
+
+TEST(ValueAnimation, ReduceMotionTurnsItOff) {
+  EnvironmentValues env;
+  env.reduceMotion = true;
+  Harness h(ValueAnimated{}, {600, 200}, env);
+  double x0 = h.findText("mover").frame().x;
+  h.press("Step");
+  EXPECT_NEAR(h.findText("mover").frame().x - x0, 100, 1e-9);
+}
+
+TEST(NumericText, CountsThroughValuesWhileAnimating) {
+  struct Counter {
+    struct State {
+      double v = 0;
+    };
+    View body(State& s, Context& ctx) const {
+      auto st = ctx.state(s);
+      return VStack({NumericText(s.v, [](double v) { return std::to_string(int(std::lround(v))); }),
+                     Button("Go", [st] { withAnimation(Animation::linear(1), [&] { st.update([](State& x) { x.v = 100; }); }); })});
+    }
+  };
+  Harness h(Counter{}, {300, 200});
+  h.press("Go");
+  h.advance(500ms);
+  h.render(1);
+  EXPECT_TRUE(h.findText("50").exists() || h.findText("49").exists() || h.findText("51").exists());
+  h.advance(600ms);
+  h.render(1);
+  EXPECT_TRUE(h.findText("100").exists());
+}
+
+}  // namespace

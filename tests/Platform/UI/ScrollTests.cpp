@@ -1,0 +1,207 @@
+// Scroll views, lazy stacks and grids, ViewThatFits, GeometryReader and custom layouts.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+
+namespace {
+
+View rows(size_t n, double h = 20) {
+  return ForEach(n, [h](size_t i) { return View(Text("row " + std::to_string(i)).frame(100, h, Alignment::topLeading())); });
+}
+
+size_t materialisedRows(Harness& h) {
+  size_t n = 0;
+  h.host().rootElement()->visit([&](Element& e) {
+    if (e.node->text().rfind("row ", 0) == 0) ++n;
+  });
+  return n;
+}
+
+TEST(ScrollView, WheelMovesContentAndStopsAtTheEnd) {
+  Harness h(ScrollView(VStack(0, {rows(50)})).frame(200, 200), {200, 200});
+  EXPECT_DOUBLE_EQ(h.findText("row 0").frame().y, 0);
+  h.scroll({100, 100}, 0, 100);
+  EXPECT_DOUBLE_EQ(h.findText("row 0").frame().y, -100);
+  h.scroll({100, 100}, 0, 100000);
+  // Content is 1000 high in a 200 viewport: the last row ends at the bottom.
+  EXPECT_DOUBLE_EQ(h.findText("row 49").frame().y, 180);
+  h.scroll({100, 100}, 0, -100000);
+  EXPECT_DOUBLE_EQ(h.findText("row 0").frame().y, 0);
+}
+
+TEST(ScrollView, ContentShorterThanTheViewportDoesNotScroll) {
+  Harness h(ScrollView(VStack(0, {rows(3)})).frame(200, 200), {200, 200});
+  h.scroll({100, 100}, 0, 50);
+  EXPECT_DOUBLE_EQ(h.findText("row 0").frame().y, 0);
+}
+
+TEST(ScrollView, HorizontalIgnoresVerticalWheel) {
+  Harness h(ScrollView(HStack(0, {ForEach(30, [](size_t i) { return View(Text("c" + std::to_string(i)).frame(50, 20, Alignment::topLeading())); })}),
+                       ScrollAxes::horizontal)
+                .frame(200, 40),
+            {200, 40});
+  h.scroll({100, 20}, 0, 80);
+  EXPECT_DOUBLE_EQ(h.findText("c0").frame().x, 0);
+  h.scroll({100, 20}, 80, 0);
+  EXPECT_DOUBLE_EQ(h.findText("c0").frame().x, -80);
+}
+
+TEST(ScrollView, NestedScrollPassesTheWheelOnAtItsEdge) {
+  View inner = ScrollView(VStack(0, {rows(10)})).frame(100, 100);
+  Harness h(ScrollView(VStack(0, {inner, ForEach(20, [](size_t i) { return View(Text("outer " + std::to_string(i)).frame(100, 20, Alignment::topLeading())); })}))
+                .frame(200, 200),
+            {200, 200});
+  h.scroll({50, 50}, 0, 100);  // the inner view scrolls to its end
+  EXPECT_DOUBLE_EQ(h.findText("row 0").frame().y, -100);
+  EXPECT_DOUBLE_EQ(h.findText("outer 0").frame().y, 100);
+  h.scroll({50, 50}, 0, 40);  // nothing left inside: the outer view moves
+  EXPECT_DOUBLE_EQ(h.findText("outer 0").frame().y, 60);
+}
+
+TEST(ScrollView, ProxyScrollsToAnId) {
+  ScrollProxy proxy;
+  Harness h(ScrollView(VStack(0, {ForEach(100, [](size_t i) {
+                          return View(Text("row " + std::to_string(i)).frame(100, 20, Alignment::topLeading())).id("r" + std::to_string(i));
+                        })}),
+                       ScrollAxes::vertical, true, proxy)
+                .frame(200, 200),
+            {200, 200});
+  proxy.scrollTo("r40");
+  h.settle();
+  EXPECT_DOUBLE_EQ(h.findText("row 40").frame().y, 0);
+  proxy.scrollTo("r60", UnitPoint::bottom());
+  h.settle();
+  EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
+}
+
+TEST(LazyVStack, MakesOnlyTheRowsOnShow) {
+  Harness h(ScrollView(LazyVStack(HAlign::leading, 0, {rows(10000)})).frame(300, 200), {300, 200});
+  size_t made = materialisedRows(h);
+  EXPECT_GT(made, 9u);
+  EXPECT_LT(made, 30u);
+  h.scroll({100, 100}, 0, 20 * 5000);
+  EXPECT_TRUE(h.findText("row 5000").exists());
+  EXPECT_FALSE(h.findText("row 10").exists());
+  EXPECT_LT(materialisedRows(h), 30u);
+}
+
+TEST(LazyVStack, ContentHeightFollowsMeasuredRows) {
+  Harness h(ScrollView(LazyVStack(HAlign::leading, 0, {rows(100, 30)})).frame(300, 300), {300, 300});
+  h.scroll({100, 100}, 0, 1e9);
+  EXPECT_DOUBLE_EQ(h.findText("row 99").frame().y, 270);
+}
+
+TEST(LazyVStack, RowStateSurvivesWhileOnShow) {
+  struct Row {
+    size_t index;
+    struct State {
+      int taps = 0;
+    };
+    View body(State& s, Context& ctx) const {
+      return Button("tap " + std::to_string(index) + " (" + std::to_string(s.taps) + ")",
+                    [st = ctx.state(s)] { st.update([](State& x) { ++x.taps; }); });
+    }
+    bool operator==(const Row&) const = default;
+  };
+  Harness h(ScrollView(LazyVStack(HAlign::leading, 0, {ForEach(1000, [](size_t i) { return View(Row{i}); })})).frame(300, 200),
+            {300, 200});
+  ASSERT_TRUE(h.press("tap 2 (0)"));
+  EXPECT_TRUE(h.findText("tap 2 (1)").exists());
+  h.scroll({100, 100}, 0, 10);
+  EXPECT_TRUE(h.findText("tap 2 (1)").exists());
+}
+
+struct GridCase {
+  const char* name;
+  std::vector<GridItem> items;
+  double width;
+  std::vector<double> expected;
+};
+class GridColumns : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(GridColumns, Maths) {
+  auto got = gridColumnWidths(GetParam().items, GetParam().width, 8);
+  ASSERT_EQ(got.size(), GetParam().expected.size()) << GetParam().name;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], GetParam().expected[i], 1e-9) << GetParam().name << " column " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GridColumns,
+    ::testing::Values(GridCase{"fixed", {GridItem::fixed(50), GridItem::fixed(70)}, 500, {50, 70}},
+                      GridCase{"flexible share", {GridItem::flexible(), GridItem::flexible()}, 208, {100, 100}},
+                      GridCase{"flexible capped", {GridItem::flexible(10, 60), GridItem::flexible()}, 208, {60, 140}},
+                      GridCase{"fixed then flexible", {GridItem::fixed(40), GridItem::flexible()}, 208, {40, 160}},
+                      GridCase{"adaptive packs", {GridItem::adaptive(60)}, 208, {64, 64, 64}},
+                      GridCase{"adaptive at least one", {GridItem::adaptive(300)}, 208, {300}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (auto& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST(LazyVGrid, PlacesItemsInRows) {
+  Views cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(Text("cell " + std::to_string(i)).frame(50, 30));
+  Harness h(LazyVGrid({GridItem::flexible(), GridItem::flexible()}, 10, std::move(cells)).frame(208, 200, Alignment::top()), {208, 200});
+  Rect c0 = h.findText("cell 0").frame(), c1 = h.findText("cell 1").frame(), c2 = h.findText("cell 2").frame();
+  EXPECT_DOUBLE_EQ(c0.y, c1.y);
+  EXPECT_DOUBLE_EQ(c2.y, c0.y + 40);
+  EXPECT_NEAR(c1.midX() - c0.midX(), 108, 1e-9);
+}
+
+TEST(ViewThatFits, ChoosesTheFirstThatFits) {
+  auto pick = [](double width) {
+    Harness h(ViewThatFits({Text("a rather long label").fixedSize(), Text("short").fixedSize(), Text("s").fixedSize()}).frame(width, 30), {400, 30});
+    for (const char* t : {"a rather long label", "short", "s"}) {
+      bool shown = h.findText(t).exists();
+      for (Element* x = h.findText(t).element(); x && shown; x = x->parent) shown = !x->hitTestingDisabled;
+      if (shown) return std::string(t);
+    }
+    return std::string();
+  };
+  EXPECT_EQ(pick(400), "a rather long label");
+  EXPECT_EQ(pick(60), "short");
+  EXPECT_EQ(pick(5), "s");
+}
+
+TEST(GeometryReader, SeesItsSize) {
+  Harness h(GeometryReader([](Size s) { return View(Text(std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)))); }).frame(120, 80),
+            {300, 300});
+  EXPECT_TRUE(h.findText("120x80").exists());
+}
+
+class Diagonal : public Layout {
+ public:
+  Size sizeThatFits(ProposedSize, const std::vector<LayoutSubview>& subviews) const override {
+    double w = 0, hgt = 0;
+    for (auto& s : subviews) {
+      Size z = s.sizeThatFits(ProposedSize());
+      w += z.width;
+      hgt += z.height;
+    }
+    return {w, hgt};
+  }
+  void placeSubviews(const Rect& b, ProposedSize, const std::vector<LayoutSubview>& subviews) const override {
+    Point at = b.origin();
+    for (auto& s : subviews) {
+      Size z = s.sizeThatFits(ProposedSize());
+      s.place(at, UnitPoint::topLeading(), ProposedSize());
+      at = {at.x + z.width, at.y + z.height};
+    }
+  }
+};
+
+TEST(CustomLayout, PlacesSubviews) {
+  Harness h(CustomLayout(std::make_shared<Diagonal>(), {Text("one").frame(40, 20, Alignment::topLeading()), Text("two").frame(40, 20, Alignment::topLeading())}), {300, 300});
+  Rect a = h.findText("one").frame(), b = h.findText("two").frame();
+  EXPECT_NEAR(b.x - a.x, 40, 1e-9);
+  EXPECT_NEAR(b.y - a.y, 20, 1e-9);
+}
+
+}  // namespace
