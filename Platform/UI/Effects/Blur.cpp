@@ -20,10 +20,9 @@ std::array<int, 3> boxWidths(qreal sigma) {
   return out;
 }
 
-// One box pass along a line of `n` pixels spaced `stride` apart; outside the line is transparent.
-void boxLine(const QRgb* in, QRgb* out, int n, int stride, int r, std::vector<QRgb>& scratch) {
-  scratch.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) scratch[static_cast<std::size_t>(i)] = in[static_cast<std::ptrdiff_t>(i) * stride];
+// Box pass along one row; outside the row is transparent.
+void boxRow(QRgb* row, int n, int r, std::vector<QRgb>& scratch) {
+  scratch.assign(row, row + n);
   const int width = 2 * r + 1;
   int sa = 0, sr = 0, sg = 0, sb = 0;
   auto addPx = [&](int i, int sign) {
@@ -34,12 +33,49 @@ void boxLine(const QRgb* in, QRgb* out, int n, int stride, int r, std::vector<QR
     sg += sign * qGreen(p);
     sb += sign * qBlue(p);
   };
+  const std::uint32_t inv = (1u << 22) / static_cast<std::uint32_t>(width) + 1;  // division by multiplication
+  auto avg = [&](int s) { return static_cast<int>((static_cast<std::uint32_t>(s) * inv + (1u << 21)) >> 22); };
   for (int i = -r; i < r; ++i) addPx(i, 1);
   for (int i = 0; i < n; ++i) {
     addPx(i + r, 1);
-    auto avg = [&](int s) { return (s + width / 2) / width; };
-    out[static_cast<std::ptrdiff_t>(i) * stride] = qRgba(avg(sr), avg(sg), avg(sb), avg(sa));
+    row[i] = qRgba(avg(sr), avg(sg), avg(sb), avg(sa));
     addPx(i - r, -1);
+  }
+}
+
+// Box pass down the columns, a row at a time with running column sums (cache friendly).
+void boxColumns(QImage& image, int r, std::vector<QRgb>& copy, std::vector<int>& sums) {
+  const int w = image.width(), h = image.height();
+  const int width = 2 * r + 1;
+  copy.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w, copy.begin() + static_cast<std::ptrdiff_t>(y) * w);
+  }
+  sums.assign(static_cast<std::size_t>(w) * 4, 0);
+  auto addRow = [&](int y, int sign) {
+    if (y < 0 || y >= h) return;
+    const QRgb* src = copy.data() + static_cast<std::ptrdiff_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = src[x];
+      if (p == 0) continue;
+      int* s = &sums[static_cast<std::size_t>(x) * 4];
+      s[0] += sign * qAlpha(p);
+      s[1] += sign * qRed(p);
+      s[2] += sign * qGreen(p);
+      s[3] += sign * qBlue(p);
+    }
+  };
+  const std::uint32_t inv = (1u << 22) / static_cast<std::uint32_t>(width) + 1;
+  auto avg = [&](int v) { return static_cast<int>((static_cast<std::uint32_t>(v) * inv + (1u << 21)) >> 22); };
+  for (int y = -r; y < r; ++y) addRow(y, 1);
+  for (int y = 0; y < h; ++y) {
+    addRow(y + r, 1);
+    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int* s = &sums[static_cast<std::size_t>(x) * 4];
+      dst[x] = qRgba(avg(s[1]), avg(s[2]), avg(s[3]), avg(s[0]));
+    }
+    addRow(y - r, -1);
   }
 }
 
@@ -48,15 +84,14 @@ void boxLine(const QRgb* in, QRgb* out, int n, int stride, int r, std::vector<QR
 void blurInPlace(QImage& image, qreal sigma) {
   if (sigma < 0.2 || image.isNull()) return;
   if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
-  const int w = image.width(), h = image.height();
-  const int stride = static_cast<int>(image.bytesPerLine() / 4);
-  auto* bits = reinterpret_cast<QRgb*>(image.bits());
-  std::vector<QRgb> scratch;
+  // Kept between calls: first touches of fresh memory cost more than the blur itself.
+  thread_local std::vector<QRgb> scratch, copy;
+  thread_local std::vector<int> sums;
   for (int box : boxWidths(sigma)) {
     const int r = (box - 1) / 2;
     if (r <= 0) continue;
-    for (int y = 0; y < h; ++y) boxLine(bits + static_cast<std::ptrdiff_t>(y) * stride, bits + static_cast<std::ptrdiff_t>(y) * stride, w, 1, r, scratch);
-    for (int x = 0; x < w; ++x) boxLine(bits + x, bits + x, h, stride, r, scratch);
+    for (int y = 0; y < image.height(); ++y) boxRow(reinterpret_cast<QRgb*>(image.scanLine(y)), image.width(), r, scratch);
+    boxColumns(image, r, copy, sums);
   }
 }
 

@@ -22,10 +22,10 @@ using detail::EffectEntry;
 constexpr EffectEntry kEffects[] = {
     {"classicGrain", EffectKind::colorEffect, detail::classicGrain, 1, false, detail::kGrainTile},
     {"observatoryGrain", EffectKind::colorEffect, detail::observatoryGrain, 1, false, detail::kGrainTile},
-    {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 2, true},
-    {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 2, true},
+    {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 1, true},
+    {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 1, true},
     {"onboardingDepthField", EffectKind::colorEffect, detail::onboardingDepthField, 2, true},
-    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 3, true},
+    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 5, true},
     {"onboardingLattice", EffectKind::colorEffect, detail::onboardingLattice, 2, true},
     {"onboardingOrbit", EffectKind::colorEffect, detail::onboardingOrbit, 2, true},
     {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, true},
@@ -242,12 +242,10 @@ QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::s
     image = QImage(work, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     run(*effect, image, arguments, divisor / dpr);
-    if (work != pixelSize) {
-      image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
   }
-  image.setDevicePixelRatio(dpr);
+  // A smooth picture computed at a reduced size keeps the same size in points: the painter
+  // scales it when it is drawn.
+  image.setDevicePixelRatio(dpr * image.width() / pixelSize.width());
   cache.put(key, image);
   return image;
 }

@@ -45,7 +45,10 @@ EffectKind kindOf(std::string_view name);  // colorEffect for unknown names
 bool apply(std::string_view name, QImage& image, std::span<const Argument> arguments, qreal devicePixelRatio = 1);
 
 // The effect over a rectangle of `pixelSize` filled with `fill`, cached per (name, size, fill,
-// arguments, ratio). A null image for an unknown name.
+// arguments, ratio). Smooth pictures (the onboarding backdrops) come at a reduced pixel size with
+// a device pixel ratio that keeps their size in points (pixelSize / devicePixelRatio): draw them
+// into their target rectangle (drawImage(rect, image)) and the painter scales them. A null image
+// for an unknown name.
 QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::span<const Argument> arguments,
               qreal devicePixelRatio = 1);
 

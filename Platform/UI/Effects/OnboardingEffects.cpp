@@ -1,10 +1,16 @@
-// The moving pictures of the onboarding screens: light drawn over the backdrop fill. Each is a
-// pure function of (pixel position, size, time), so a frame is reproducible from its time.
+// The moving pictures of the onboarding screens: light added over the backdrop fill. Each is a
+// pure function of (size, time), so a frame is reproducible from its time. The smooth flux field
+// is evaluated per pixel at a reduced resolution; the others are drawn as a few hundred
+// primitives in additive light, which keeps a full-window frame within a few milliseconds.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 
 #include "Platform/UI/Effects/EffectSupport.h"
 
@@ -26,17 +32,6 @@ struct Pt {
 };
 float dist2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
-float segmentDistance(Pt p, Pt a, Pt b) {
-  const float vx = b.x - a.x, vy = b.y - a.y;
-  const float len2 = vx * vx + vy * vy;
-  float t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0;
-  t = std::clamp(t, 0.0f, 1.0f);
-  const float dx = p.x - (a.x + vx * t), dy = p.y - (a.y + vy * t);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-float glow(float d2, float radius) { return std::exp(-d2 / (radius * radius)); }
-
 float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
 // Runs `shade(point) -> light` over every pixel and adds the light.
@@ -53,9 +48,73 @@ void shadeImage(QImage& image, const EffectInput& in, Shade&& shade) {
   }
 }
 
-float vignette(Pt p, float w, float h) {
-  const float dx = p.x / std::max(w, 1.0f) - 0.5f, dy = p.y / std::max(h, 1.0f) - 0.5f;
-  return 1.0f - std::clamp((dx * dx + dy * dy) * 1.6f, 0.0f, 0.7f);
+// Additive light over the image, in points.
+class Light {
+ public:
+  Light(QImage& image, const EffectInput& in) : p_(&image) {
+    p_.setRenderHint(QPainter::Antialiasing);
+    p_.setCompositionMode(QPainter::CompositionMode_Plus);
+    const qreal scale = 1 / std::max<qreal>(in.pointsPerPixel, 1e-3);
+    p_.scale(scale, scale);
+  }
+  // Under additive composition the premultiplied colour is what gets added, so the colour is
+  // given with an alpha equal to its brightest channel: premultiplied, it is exactly the light.
+  static QColor colour(Rgb c, float amount) {
+    const float r = std::clamp(c.r * amount, 0.0f, 1.0f), g = std::clamp(c.g * amount, 0.0f, 1.0f),
+                b = std::clamp(c.b * amount, 0.0f, 1.0f);
+    const float a = std::max({r, g, b});
+    if (a <= 0) return QColor(0, 0, 0, 0);
+    return QColor::fromRgbF(r / a, g / a, b / a, a);
+  }
+  // A soft round glow: `amount` at the centre falling to nothing at `radius`.
+  void glow(Pt c, float radius, Rgb colour, float amount) {
+    if (amount <= 0.002f || radius <= 0) return;
+    QRadialGradient g(QPointF(c.x, c.y), radius);
+    g.setColorAt(0, Light::colour(colour, amount));
+    g.setColorAt(0.35, Light::colour(colour, amount * 0.38f));
+    g.setColorAt(1, QColor(0, 0, 0, 0));
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(g);
+    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+  }
+  void dot(Pt c, float radius, Rgb colour, float amount) {
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(Light::colour(colour, amount));
+    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+  }
+  void line(Pt a, Pt b, float width, Rgb colour, float amount) {
+    if (amount <= 0.002f) return;
+    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap));
+    p_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  }
+  void stroke(const QPainterPath& path, float width, Rgb colour, float amount) {
+    if (amount <= 0.002f) return;
+    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(path);
+  }
+  void rect(QRectF r, Rgb colour, float amount) {
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(Light::colour(colour, amount));
+    p_.drawRect(r);
+  }
+  QPainter& painter() { return p_; }
+
+ private:
+  QPainter p_;
+};
+
+// Premultiplied light must not exceed the pixel's alpha where the content is translucent.
+void clampToAlpha(QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb px = row[x];
+      const int a = qAlpha(px);
+      if (a == 255) continue;
+      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+    }
+  }
 }
 
 }  // namespace
@@ -87,37 +146,31 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
   constexpr float kTilt = 0.5f;
   constexpr int kBodies = 5;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 2.4f)) % kBodies;
-  std::array<Pt, kBodies> bodies{};
-  std::array<float, kBodies> radii{};
-  for (int k = 0; k < kBodies; ++k) {
-    radii[static_cast<std::size_t>(k)] = R * (0.28f + 0.18f * k);
-    const float speed = 0.55f / (1.0f + 0.6f * k);
-    const float a = t * speed + k * 1.9f;
-    bodies[static_cast<std::size_t>(k)] = {c.x + radii[static_cast<std::size_t>(k)] * std::cos(a),
-                                           c.y + radii[static_cast<std::size_t>(k)] * std::sin(a) * kTilt};
-  }
-  const Pt link = bodies[static_cast<std::size_t>(active)];
   const float pulse = 0.75f + 0.25f * std::sin(t * 3.2f);
-  shadeImage(image, in, [&](Pt p) {
-    Rgb light{};
-    const float dx = p.x - c.x, dy = (p.y - c.y) / kTilt;
-    const float r = std::sqrt(dx * dx + dy * dy);
+  {
+    Light light(image, in);
+    std::array<Pt, kBodies> bodies{};
     for (int k = 0; k < kBodies; ++k) {
-      const float off = (r - radii[static_cast<std::size_t>(k)]) * kTilt;
-      light = add(light, scale(kAccent, glow(off * off, 0.9f) * 0.16f));
+      const float r = R * (0.28f + 0.18f * k);
+      QPainterPath ring;
+      ring.addEllipse(QPointF(c.x, c.y), r, r * kTilt);
+      light.stroke(ring, 1.1f, kAccent, 0.22f);
+      const float a = t * 0.55f / (1.0f + 0.6f * k) + k * 1.9f;
+      bodies[static_cast<std::size_t>(k)] = {c.x + r * std::cos(a), c.y + r * std::sin(a) * kTilt};
     }
-    light = add(light, scale(kViolet, glow(dist2(p, c), 26.0f) * 0.35f + glow(dist2(p, c), 5.0f) * 0.6f));
+    light.glow(c, 30, kViolet, 0.34f);
+    light.dot(c, 3.2f, kViolet, 0.75f);
+    const Pt link = bodies[static_cast<std::size_t>(active)];
+    light.line(c, link, 1.1f, kCyan, 0.4f * pulse);
     for (int k = 0; k < kBodies; ++k) {
-      const float d2 = dist2(p, bodies[static_cast<std::size_t>(k)]);
       const bool isActive = k == active;
       const Rgb colour = isActive ? kCyan : (k % 2 ? kViolet : kAccent);
-      light = add(light, scale(colour, glow(d2, isActive ? 14.0f : 7.0f) * (isActive ? 0.5f * pulse : 0.22f) +
-                                           glow(d2, isActive ? 3.2f : 2.2f) * 0.9f));
+      const Pt b = bodies[static_cast<std::size_t>(k)];
+      light.glow(b, isActive ? 22.0f : 10.0f, colour, isActive ? 0.55f * pulse : 0.25f);
+      light.dot(b, isActive ? 2.6f : 1.8f, colour, 0.9f);
     }
-    const float dl = segmentDistance(p, c, link);
-    light = add(light, scale(kCyan, glow(dl * dl, 0.9f) * 0.35f * pulse));
-    return scale(light, vignette(p, w, h));
-  });
+  }
+  clampToAlpha(image);
 }
 
 // Fixed stars joined to their neighbours; a wave of light spreads outward from the first star.
@@ -177,33 +230,23 @@ void onboardingConstellation(QImage& image, const EffectInput& in) {
   }
   const float period = static_cast<float>(maxDepth + 3);
   const float front = std::fmod(std::max(0.0f, t) * 1.25f, period) - 0.5f;
-  std::vector<float> edgeLight(edges.size());
-  for (std::size_t k = 0; k < edges.size(); ++k) {
-    const float mid = 0.5f * static_cast<float>(depth[static_cast<std::size_t>(edges[k].a)] +
-                                                depth[static_cast<std::size_t>(edges[k].b)]);
-    edgeLight[k] = 0.07f + 0.45f * std::exp(-(mid - front) * (mid - front) * 2.5f);
-  }
-  shadeImage(image, in, [&](Pt p) {
-    Rgb light{};
-    for (std::size_t k = 0; k < edges.size(); ++k) {
-      const Pt a = stars[static_cast<std::size_t>(edges[k].a)], b = stars[static_cast<std::size_t>(edges[k].b)];
-      if (p.x < std::min(a.x, b.x) - 4 || p.x > std::max(a.x, b.x) + 4 || p.y < std::min(a.y, b.y) - 4 ||
-          p.y > std::max(a.y, b.y) + 4) {
-        continue;
-      }
-      const float d = segmentDistance(p, a, b);
-      light = add(light, scale(kAccent, glow(d * d, 0.8f) * edgeLight[k]));
+  {
+    Light light(image, in);
+    for (const auto& e : edges) {
+      const float mid = 0.5f * static_cast<float>(depth[static_cast<std::size_t>(e.a)] + depth[static_cast<std::size_t>(e.b)]);
+      const float lit = std::exp(-(mid - front) * (mid - front) * 2.5f);
+      light.line(stars[static_cast<std::size_t>(e.a)], stars[static_cast<std::size_t>(e.b)], 1.0f, kAccent,
+                 0.09f + 0.5f * lit);
     }
     for (int i = 0; i < kStars; ++i) {
-      const float d2 = dist2(p, stars[static_cast<std::size_t>(i)]);
-      if (d2 > 900) continue;
       const float dd = static_cast<float>(depth[static_cast<std::size_t>(i)]) - front;
       const float lit = std::exp(-dd * dd * 2.0f);
-      light = add(light, scale(mix(kWhite, kCyan, lit), glow(d2, 2.0f) * (0.45f + 0.5f * lit)));
-      light = add(light, scale(kCyan, glow(d2, 11.0f) * 0.3f * lit));
+      const Pt s = stars[static_cast<std::size_t>(i)];
+      light.glow(s, 16, kCyan, 0.4f * lit);
+      light.dot(s, 1.5f + lit, mix(kWhite, kCyan, lit), 0.5f + 0.45f * lit);
     }
-    return scale(light, vignette(p, w, h));
-  });
+  }
+  clampToAlpha(image);
 }
 
 // Eleven layers of units; a forward pass lights them left to right, one layer at a time.
@@ -213,7 +256,7 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
   constexpr int kLayers = 11, kUnits = 6;
   const float x0 = w * 0.09f, dx = w * 0.82f / (kLayers - 1);
   const float y0 = h * 0.2f, dy = h * 0.6f / (kUnits - 1);
-  const float phase = std::fmod(std::max(0.0f, t) / 4.5f, 1.0f) * kLayers;  // layer index at front
+  const float phase = std::fmod(std::max(0.0f, t) / 4.5f, 1.0f) * kLayers;  // layer index at the front
   auto unitPos = [&](int i, int j) {
     // Every other layer is offset by half a row, which reads as a lattice rather than a table.
     return Pt{x0 + dx * i, y0 + dy * (j + ((i % 2) ? 0.5f : 0.0f) - 0.25f)};
@@ -222,27 +265,26 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
     const float d = i + 0.5f - phase;
     return 0.18f + 0.85f * std::exp(-d * d * 1.6f);
   };
-  shadeImage(image, in, [&](Pt p) {
-    Rgb light{};
-    const int gap = std::clamp(static_cast<int>(std::floor((p.x - x0) / dx)), 0, kLayers - 2);
-    const float ll = layerLight(gap), lr = layerLight(gap + 1);
-    for (int j = 0; j < kUnits; ++j) {
-      const Pt a = unitPos(gap, j);
-      for (int k = std::max(0, j - 1); k <= std::min(kUnits - 1, j + 1); ++k) {
-        const float d = segmentDistance(p, a, unitPos(gap + 1, k));
-        light = add(light, scale(kAccent, glow(d * d, 0.7f) * 0.22f * std::min(ll, lr)));
-      }
-    }
-    for (int i = std::max(0, gap - 1); i <= std::min(kLayers - 1, gap + 2); ++i) {
-      const float li = layerLight(i);
+  {
+    Light light(image, in);
+    for (int i = 0; i + 1 < kLayers; ++i) {
+      const float l = std::min(layerLight(i), layerLight(i + 1));
       for (int j = 0; j < kUnits; ++j) {
-        const float d2 = dist2(p, unitPos(i, j));
-        light = add(light, scale(mix(kAccent, kCyan, li - 0.18f), glow(d2, 3.0f) * (0.25f + 0.7f * li) +
-                                                                    glow(d2, 12.0f) * 0.25f * (li - 0.18f)));
+        for (int k = std::max(0, j - 1); k <= std::min(kUnits - 1, j + 1); ++k) {
+          light.line(unitPos(i, j), unitPos(i + 1, k), 0.8f, kAccent, 0.05f + 0.3f * l);
+        }
       }
     }
-    return scale(light, vignette(p, w, h));
-  });
+    for (int i = 0; i < kLayers; ++i) {
+      const float l = layerLight(i);
+      for (int j = 0; j < kUnits; ++j) {
+        const Pt u = unitPos(i, j);
+        light.glow(u, 16, kCyan, 0.3f * (l - 0.18f));
+        light.dot(u, 2.6f, mix(kAccent, kCyan, l - 0.18f), 0.3f + 0.65f * l);
+      }
+    }
+  }
+  clampToAlpha(image);
 }
 
 // Seven noisy traces at different depths; the current track carries a clean, bright signal.
@@ -251,106 +293,91 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
   const float w = in.width, h = in.height;
   constexpr int kTracks = 7;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 1.2f)) % kTracks;
-  std::array<float, kTracks> depth{}, baseY{};
-  for (int k = 0; k < kTracks; ++k) {
-    depth[static_cast<std::size_t>(k)] = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
-    baseY[static_cast<std::size_t>(k)] = h * (0.16f + 0.68f * k / (kTracks - 1));
-  }
-  shadeImage(image, in, [&](Pt p) {
-    Rgb light{};
+  {
+    Light light(image, in);
     for (int k = 0; k < kTracks; ++k) {
-      const float z = depth[static_cast<std::size_t>(k)];
+      const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
+      const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
       const bool isActive = k == active;
-      const float u = p.x / std::max(w, 1.0f);
-      const float noise = (valueNoise(p.x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
-      const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
-      const float y = baseY[static_cast<std::size_t>(k)] + noise + signal * std::sin(u * std::numbers::pi_v<float>);
-      const float off = p.y - y;
-      const float width = 0.7f + z * 2.6f;  // far tracks are out of focus
-      const float strength = isActive ? 0.85f : 0.32f - z * 0.14f;
-      light = add(light, scale(isActive ? kCyan : mix(kAccent, kViolet, z), glow(off * off, width) * strength));
-      if (isActive) light = add(light, scale(kCyan, glow(off * off, 10.0f) * 0.12f));
+      QPainterPath path;
+      const float step = 6.0f;
+      for (float x = 0; x <= w + step; x += step) {
+        const float u = x / std::max(w, 1.0f);
+        const float noise = (valueNoise(x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
+        const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
+        const float y = base + noise + signal * std::sin(u * std::numbers::pi_v<float>);
+        if (x == 0) {
+          path.moveTo(x, y);
+        } else {
+          path.lineTo(x, y);
+        }
+      }
+      // Far tracks are out of focus: wider and dimmer.
+      if (isActive) {
+        light.stroke(path, 6, kCyan, 0.14f);
+        light.stroke(path, 1.4f, kCyan, 0.85f);
+      } else {
+        light.stroke(path, 1.0f + z * 3.0f, mix(kAccent, kViolet, z), 0.3f - z * 0.14f);
+      }
     }
-    // Background hiss.
-    const float hiss = unit(hash3(static_cast<std::uint32_t>(p.x * 2), static_cast<std::uint32_t>(p.y * 2),
-                                  static_cast<std::uint32_t>(t * 24))) * 0.025f;
-    return scale(add(light, {hiss, hiss, hiss * 1.2f}), vignette(p, w, h));
-  });
+  }
+  clampToAlpha(image);
 }
 
-// Manhattan traces on a grid with vias, nine pads (the current one lit) and current pulses.
+// Manhattan traces on a grid with vias at their ends, nine pads (the current one lit) and
+// pulses of current running along the traces.
 void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
   const float t = timeArg(in);
   const float w = in.width, h = in.height;
   constexpr float kCell = 26.0f;
   constexpr int kPads = 9;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 1.4f)) % kPads;
-  const int cols = std::max(1, static_cast<int>(w / kCell));
-  const int rows = std::max(1, static_cast<int>(h / kCell));
-  std::array<std::pair<int, int>, kPads> pads{};
-  for (int k = 0; k < kPads; ++k) {
-    // Pads spread over a 3 x 3 arrangement of regions, jittered inside each.
-    const int rx = k % 3, ry = k / 3;
-    const auto uk = static_cast<std::uint32_t>(k);
-    pads[static_cast<std::size_t>(k)] = {std::clamp(static_cast<int>((rx + 0.25f + 0.5f * unit(hash3(uk, 1, 5))) * cols / 3), 0, cols - 1),
-                                         std::clamp(static_cast<int>((ry + 0.25f + 0.5f * unit(hash3(uk, 2, 5))) * rows / 3), 0, rows - 1)};
-  }
+  const int cols = std::max(1, static_cast<int>(std::ceil(w / kCell)));
+  const int rows = std::max(1, static_cast<int>(std::ceil(h / kCell)));
   const float pulse = 0.7f + 0.3f * std::sin(t * 4.0f);
-  // Each row and column of the grid is cut into runs of 2 to 7 cells; about half the runs carry a
-  // trace. A run's ends get vias and a pulse of current travels along it.
-  struct Run {
-    bool present;
-    float from, to;  // cell coordinates of its ends along the line
-    float phase;
-  };
-  auto runAt = [](int line, int cell, std::uint32_t salt) {
-    const std::uint32_t hl = hash3(static_cast<std::uint32_t>(line), salt, 17);
-    const int len = 2 + static_cast<int>(hl % 6u);
-    const int shifted = cell + static_cast<int>((hl >> 8) % 7u);
-    const int index = shifted >= 0 ? shifted / len : (shifted - len + 1) / len;
-    const std::uint32_t hr = hash3(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(line), salt);
-    const float start = static_cast<float>(index * len - static_cast<int>((hl >> 8) % 7u));
-    return Run{(hr & 3u) == 0u || (hr & 3u) == 1u, start + 0.5f, start + len - 0.5f, unit(hr)};
-  };
-  shadeImage(image, in, [&](Pt p) {
-    const float gx = p.x / kCell, gy = p.y / kCell;
-    const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
-    Rgb light{};
-    constexpr float kLine = 0.75f;
-    // Horizontal trace on this row, vertical trace on this column (vertical runs are sparser).
-    const Run hr = runAt(cy, cx, 1);
-    const Run vr = runAt(cx, cy, 2);
-    const bool hasV = vr.present && (hash3(static_cast<std::uint32_t>(cx), 9, 3) & 1u);
-    if (hr.present) {
-      const float ly = (gy - (cy + 0.5f)) * kCell;
-      const float beyond = std::max({0.0f, hr.from - gx, gx - hr.to}) * kCell;
-      light = add(light, scale(kAccent, glow(ly * ly + beyond * beyond, kLine) * 0.26f));
-      const float pos = hr.from + std::fmod(t * 0.35f + hr.phase, 1.0f) * (hr.to - hr.from);
-      const float dx = (gx - pos) * kCell;
-      light = add(light, scale(kCyan, glow(dx * dx + ly * ly, 2.2f) * 0.7f));
-      for (float end : {hr.from, hr.to}) {
-        const float ex = (gx - end) * kCell;
-        const float r = std::sqrt(ex * ex + ly * ly) - 2.6f;
-        light = add(light, scale(kAmber, glow(r * r, 0.7f) * 0.4f));
+  {
+    Light light(image, in);
+    // Each row and column is cut into runs of 2 to 7 cells; about half the runs carry a trace.
+    auto runs = [&](int line, int count, std::uint32_t salt, auto&& draw) {
+      const std::uint32_t hl = hash3(static_cast<std::uint32_t>(line), salt, 17);
+      const int len = 2 + static_cast<int>(hl % 6u);
+      int start = -static_cast<int>((hl >> 8) % 7u);
+      for (int index = 0; start < count; ++index, start += len) {
+        const std::uint32_t hr = hash3(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(line), salt);
+        if ((hr & 3u) <= 1u) draw(start + 0.5f, start + len - 0.5f, unit(hr));
       }
+    };
+    for (int r = 0; r < rows; ++r) {
+      const float y = (r + 0.5f) * kCell;
+      runs(r, cols, 1, [&](float from, float to, float phase) {
+        const Pt a{from * kCell, y}, b{to * kCell, y};
+        light.line(a, b, 1.1f, kAccent, 0.28f);
+        light.dot(a, 2.6f, kAmber, 0.35f);
+        light.dot(b, 2.6f, kAmber, 0.35f);
+        const float pos = from + std::fmod(t * 0.35f + phase, 1.0f) * (to - from);
+        light.glow({pos * kCell, y}, 5.5f, kCyan, 0.75f);
+      });
     }
-    if (hasV) {
-      const float lx = (gx - (cx + 0.5f)) * kCell;
-      const float beyond = std::max({0.0f, vr.from - gy, gy - vr.to}) * kCell;
-      light = add(light, scale(kAccent, glow(lx * lx + beyond * beyond, kLine) * 0.2f));
+    for (int c = 0; c < cols; ++c) {
+      if (!(hash3(static_cast<std::uint32_t>(c), 9, 3) & 1u)) continue;  // vertical traces are sparser
+      const float x = (c + 0.5f) * kCell;
+      runs(c, rows, 2, [&](float from, float to, float) {
+        light.line({x, from * kCell}, {x, to * kCell}, 1.1f, kAccent, 0.22f);
+      });
     }
     for (int k = 0; k < kPads; ++k) {
-      const auto [px, py] = pads[static_cast<std::size_t>(k)];
-      if (std::abs(px - cx) > 2 || std::abs(py - cy) > 2) continue;
-      const float qx = p.x - (px + 0.5f) * kCell, qy = p.y - (py + 0.5f) * kCell;
-      const float box = std::max(std::fabs(qx) - 8.0f, std::fabs(qy) - 5.0f);  // rectangle 16 x 10
+      // Pads spread over a 3 x 3 arrangement of regions, jittered inside each.
+      const int rx = k % 3, ry = k / 3;
+      const auto uk = static_cast<std::uint32_t>(k);
+      const int px = std::clamp(static_cast<int>((rx + 0.25f + 0.5f * unit(hash3(uk, 1, 5))) * cols / 3), 0, cols - 1);
+      const int py = std::clamp(static_cast<int>((ry + 0.25f + 0.5f * unit(hash3(uk, 2, 5))) * rows / 3), 0, rows - 1);
+      const Pt centre{(px + 0.5f) * kCell, (py + 0.5f) * kCell};
       const bool isActive = k == active;
-      const float inside = box <= 0 ? 1.0f : glow(box * box, 0.8f);
-      light = add(light, scale(isActive ? kCyan : kAmber, inside * (isActive ? 0.75f : 0.28f)));
-      if (isActive) light = add(light, scale(kCyan, glow(std::max(box, 0.0f) * std::max(box, 0.0f), 14.0f) * 0.35f * pulse));
+      if (isActive) light.glow(centre, 34, kCyan, 0.4f * pulse);
+      light.rect(QRectF(centre.x - 8, centre.y - 5, 16, 10), isActive ? kCyan : kAmber, isActive ? 0.8f : 0.3f);
     }
-    return scale(light, vignette(p, w, h));
-  });
+  }
+  clampToAlpha(image);
 }
 
 }  // namespace platform::ui::effects::detail
