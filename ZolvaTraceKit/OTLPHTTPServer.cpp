@@ -188,9 +188,19 @@ private:
         acceptor_->async_accept([weak = weak_from_this()](asio::error_code ec, tcp::socket socket) {
             auto self = weak.lock();
             if (!self || !self->acceptor_) return;
-            if (!ec) self->handle(std::move(socket));
             if (ec == asio::error::operation_aborted) return;
-            self->accept();
+            if (!ec) {
+                self->handle(std::move(socket));
+                self->accept();
+                return;
+            }
+            // Accept failures such as running out of descriptors are usually brief: retry shortly
+            // rather than spinning.
+            auto retry = std::make_shared<asio::steady_timer>(self->io_, std::chrono::milliseconds(100));
+            retry->async_wait([weak, retry](asio::error_code waitError) {
+                auto again = weak.lock();
+                if (again && !waitError) again->accept();
+            });
         });
     }
 
@@ -358,9 +368,14 @@ private:
             std::shared_ptr<Impl> self = weak.lock();
             if (!self || cancelled->load()) return;
             auto spans = self->decoder_.decode(body, head->headers);
+            // Replies go back to the I/O thread; the posted blocks hold the server weakly so a
+            // server that ends meanwhile is not kept alive by its own queue.
             if (!spans) {
-                asio::post(self->io_, [self, id, cancelled] {
-                    if (!cancelled->load() && self->find(id)) self->sendError(id, kBadRequest, "Invalid OTLP payload");
+                asio::post(self->io_, [weak, id, cancelled] {
+                    auto server = weak.lock();
+                    if (server && !cancelled->load() && server->find(id)) {
+                        server->sendError(id, kBadRequest, "Invalid OTLP payload");
+                    }
                 });
                 return;
             }
@@ -368,8 +383,9 @@ private:
             auto stored = self->traceStore_->ingest(*spans);
             if (cancelled->load()) return;
             if (self->onSpans_) self->onSpans_(stored);
-            asio::post(self->io_, [self, id, cancelled] {
-                if (!cancelled->load() && self->find(id)) self->sendSuccess(id);
+            asio::post(self->io_, [weak, id, cancelled] {
+                auto server = weak.lock();
+                if (server && !cancelled->load() && server->find(id)) server->sendSuccess(id);
             });
         });
     }

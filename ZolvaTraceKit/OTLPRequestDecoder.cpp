@@ -8,6 +8,7 @@
 #include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <fmt/format.h>
 
@@ -355,7 +356,13 @@ std::expected<std::vector<SpanRecord>, OTLPRequestDecoderError> OTLPRequestDecod
     auto* request = pb::Arena::CreateMessage<ExportRequest>(&arena);
     pb::io::CodedInputStream input(message.data(), static_cast<int>(message.size()));
     input.SetRecursionLimit(kRecursionLimit);
-    if (!request->ParseFromCodedStream(&input) || !input.ConsumedEntireMessage()) {
+    bool parsed = false;
+    {
+        // Peers choose what the reader complains about; its complaints go into our error instead.
+        pb::LogSilencer quiet;
+        parsed = request->ParseFromCodedStream(&input) && input.ConsumedEntireMessage();
+    }
+    if (!parsed) {
         return std::unexpected(
             Error::invalidProtobuf(WireDefectFinder(message).describe(ExportRequest::descriptor())));
     }
