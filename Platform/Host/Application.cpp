@@ -50,24 +50,18 @@ void Application::setMainWindow(Window* window) {
   if (main_ == window) return;
   main_ = window;
   if (!window) return;
-  auto previous = window->onClose;
-  window->onClose = [this, window, previous] {
-    if (previous) previous();
+  window->observeClose([this, window] {
     if (main_ == window) {
       main_ = nullptr;
       if (quitsWhenMainWindowCloses) quit();
     }
-  };
+  });
 }
 
 void Application::addWindow(Window* window) {
   if (!window || std::find(windows_.begin(), windows_.end(), window) != windows_.end()) return;
   windows_.push_back(window);
-  auto previous = window->onClose;
-  window->onClose = [this, window, previous] {
-    removeWindow(window);
-    if (previous) previous();
-  };
+  window->observeClose([this, window] { removeWindow(window); });
 }
 
 void Application::removeWindow(Window* window) { std::erase(windows_, window); }

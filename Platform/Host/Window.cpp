@@ -358,6 +358,8 @@ void Window::restoreFrame() {
 
 void Window::closed() {
   if (onClose) onClose();
+  const auto observers = closeObservers_;  // an observer may drop this window
+  for (const auto& o : observers) o();
 }
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QRect>
 #include <QSize>
@@ -55,6 +56,8 @@ class Window {
   void saveFrame();  // also done when the window moves, resizes or closes
 
   std::function<void()> onClose;  // after the window closed
+  // More listeners for the close (the application object uses one); each runs after onClose.
+  void observeClose(std::function<void()> observer) { closeObservers_.push_back(std::move(observer)); }
 
   QMainWindow* qtWindow() const { return window_; }
   QWidget* view() const;  // the content's widget (key focus, events)
@@ -72,6 +75,7 @@ class Window {
   HostView* view_ = nullptr;
   QTimer* saveTimer_ = nullptr;
   bool restoring_ = false;
+  std::vector<std::function<void()>> closeObservers_;
 };
 
 }  // namespace platform::host

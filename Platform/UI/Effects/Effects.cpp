@@ -141,6 +141,11 @@ ImageCache& filledCache() {
   static ImageCache cache(192u << 20);
   return cache;
 }
+// Frames of the animated pictures: each differs by its time, so only the last few are kept.
+ImageCache& animatedCache() {
+  static ImageCache cache(48u << 20);
+  return cache;
+}
 // Tiles of periodic effects; not counted in cacheStats(), which is about finished pictures.
 ImageCache& tileCache() {
   static ImageCache cache(16u << 20);
@@ -229,7 +234,7 @@ QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::s
                         .add(arguments)
                         .add(devicePixelRatio)
                         .take();
-  auto& cache = filledCache();
+  auto& cache = effect->takesSize ? animatedCache() : filledCache();
   if (auto hit = cache.get(key)) return *hit;
 
   const qreal dpr = std::max<qreal>(devicePixelRatio, 0.01);
@@ -309,12 +314,14 @@ QImage shadow(const QPainterPath& shape, const QColor& colour, qreal radius, qre
 CacheStats cacheStats() {
   CacheStats s;
   filledCache().addStats(s);
+  animatedCache().addStats(s);
   blurCache().addStats(s);
   return s;
 }
 
 void clearCaches() {
   filledCache().clear();
+  animatedCache().clear();
   tileCache().clear();
   blurCache().clear();
 }
