@@ -480,6 +480,10 @@ inline auto currentTaskExecutor() {
 template <class T>
 TaskHandle<T> spawn(Executor& executor, Task<T> task, CancellationToken parent = {}) {
     auto state = std::make_shared<detail::TaskState<T>>(executor, std::move(parent));
+    if (!task.isValid()) {  // an empty (moved-from) task ends at once as failed
+        state->finished(TaskFailure::failed);
+        return TaskHandle<T>(std::move(state));
+    }
     auto handle = task.release();
     handle.promise().state = state.get();
     state->start(handle);

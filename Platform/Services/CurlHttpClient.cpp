@@ -248,12 +248,20 @@ private:
         // Shutting down: whatever is still in flight ends as cancelled.
         for (auto& [easy, transfer] : active_) {
             curl_multi_remove_handle(multi_, easy);
-            complete(std::move(transfer), std::unexpected(HttpError::cancelled));
+            fail(std::move(transfer), HttpError::cancelled);
         }
         active_.clear();
         std::lock_guard lock(mutex_);
-        for (auto& transfer : incoming_) complete(std::move(transfer), std::unexpected(HttpError::cancelled));
+        for (auto& transfer : incoming_) fail(std::move(transfer), HttpError::cancelled);
         incoming_.clear();
+    }
+
+    // The outcome is built on the executor: building an error-holding std::expected here trips a
+    // false maybe-uninitialized warning in GCC 12.
+    static void fail(std::unique_ptr<Transfer> transfer, HttpError error) {
+        Executor* executor = transfer->executor;
+        auto completion = std::move(transfer->completion);
+        executor->post([completion = std::move(completion), error] { completion(std::unexpected(error)); });
     }
 
     static void complete(std::unique_ptr<Transfer> transfer, HttpOutcome outcome) {
@@ -268,7 +276,7 @@ private:
         for (auto it = active_.begin(); it != active_.end();) {
             if (it->second->cancelled->load()) {
                 curl_multi_remove_handle(multi_, it->first);
-                complete(std::move(it->second), std::unexpected(HttpError::cancelled));
+                fail(std::move(it->second), HttpError::cancelled);
                 it = active_.erase(it);
             } else {
                 ++it;
@@ -278,7 +286,7 @@ private:
 
     // Starts a hop: the first request, or the next one after a redirect.
     void begin(std::unique_ptr<Transfer> transfer, bool first) {
-        if (transfer->cancelled->load()) return complete(std::move(transfer), std::unexpected(HttpError::cancelled));
+        if (transfer->cancelled->load()) return fail(std::move(transfer), HttpError::cancelled);
         if (first) {
             auto parsed = parseUrl(transfer->request.url);
             transfer->url = parsed->first;
@@ -290,7 +298,7 @@ private:
         if (request.timeout) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 *request.timeout - (Clock::now() - transfer->started));
-            if (left.count() <= 0) return complete(std::move(transfer), std::unexpected(HttpError::timedOut));
+            if (left.count() <= 0) return fail(std::move(transfer), HttpError::timedOut);
             timeoutMs = static_cast<long>(left.count());
         }
         if (transfer->easy) curl_easy_cleanup(transfer->easy);
@@ -301,7 +309,7 @@ private:
         transfer->lastProgressAt = Clock::now();
         CURL* easy = curl_easy_init();
         transfer->easy = easy;
-        if (easy == nullptr) return complete(std::move(transfer), std::unexpected(HttpError::networkFailure));
+        if (easy == nullptr) return fail(std::move(transfer), HttpError::networkFailure);
 
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -359,10 +367,10 @@ private:
         active_.erase(it);
         curl_multi_remove_handle(multi_, easy);
 
-        if (transfer->cancelled->load()) return complete(std::move(transfer), std::unexpected(HttpError::cancelled));
-        if (transfer->tooLarge) return complete(std::move(transfer), std::unexpected(HttpError::responseTooLarge));
-        if (transfer->idleExpired) return complete(std::move(transfer), std::unexpected(HttpError::timedOut));
-        if (result != CURLE_OK) return complete(std::move(transfer), std::unexpected(fromCurl(result)));
+        if (transfer->cancelled->load()) return fail(std::move(transfer), HttpError::cancelled);
+        if (transfer->tooLarge) return fail(std::move(transfer), HttpError::responseTooLarge);
+        if (transfer->idleExpired) return fail(std::move(transfer), HttpError::timedOut);
+        if (result != CURLE_OK) return fail(std::move(transfer), fromCurl(result));
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -375,11 +383,11 @@ private:
             HttpResponse response = std::move(transfer->response);
             return complete(std::move(transfer), std::move(response));
         }
-        if (++transfer->redirects > 10) return complete(std::move(transfer), std::unexpected(HttpError::tooManyRedirects));
+        if (++transfer->redirects > 10) return fail(std::move(transfer), HttpError::tooManyRedirects);
         auto next = parseUrl(*location, &transfer->url);
-        if (!next) return complete(std::move(transfer), std::unexpected(HttpError::invalidURL));
+        if (!next) return fail(std::move(transfer), HttpError::invalidURL);
         if ((next->second.scheme != "http" && next->second.scheme != "https") || next->second.host.empty()) {
-            return complete(std::move(transfer), std::unexpected(HttpError::unsupportedScheme));
+            return fail(std::move(transfer), HttpError::unsupportedScheme);
         }
         HttpRequest& request = transfer->request;
         const UrlParts& from = transfer->parts;

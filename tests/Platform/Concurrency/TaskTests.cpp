@@ -335,3 +335,10 @@ TEST(TaskTests, WorkerJobOwningItsCapturesSurvivesCompletionAndCancellation) {
     executor.runUntilIdle();
     EXPECT_EQ(cancelled.outcome()->error(), TaskFailure::cancelled);
 }
+
+TEST(TaskTests, SpawningAnEmptyTaskFailsInsteadOfCrashing) {
+    ManualExecutor executor;
+    auto handle = spawn(executor, Task<int>());
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_EQ(handle.outcome()->error(), TaskFailure::failed);
+}

@@ -91,3 +91,17 @@ TEST(AtomicFileTests, RacingWriteNewHasExactlyOneWinner) {
     EXPECT_EQ(TemporaryFolder::readText(file).rfind("writer ", 0), 0u);
     EXPECT_EQ(entryCount(folder.path()), 1u);
 }
+
+TEST(AtomicFileTests, DestinationThatIsAFolderFailsAndLeavesNothingBehind) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "taken");
+    TemporaryFolder::writeText(folder / "taken" / "inside", "keep");
+    auto result = AtomicFile::write(folder / "taken", std::string_view("new"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(TemporaryFolder::readText(folder / "taken" / "inside"), "keep");
+    EXPECT_EQ(entryCount(folder.path()), 1u) << "the temporary file is removed";
+    auto claimed = AtomicFile::writeNew(folder / "taken", bytesOf("new"));
+    ASSERT_FALSE(claimed);
+    EXPECT_EQ(claimed.error(), FileWriteError::alreadyExists);
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
