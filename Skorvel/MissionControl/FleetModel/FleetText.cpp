@@ -37,6 +37,20 @@ bool containsLowered(std::string_view text, std::string_view needle) {
   return it != text.end();
 }
 
+bool containsAsciiInsensitive(std::string_view text, std::string_view needle) {
+  const std::size_t m = needle.size();
+  if (m == 0) return true;
+  if (text.size() < m) return false;
+  const char first = needle[0];
+  for (std::size_t i = 0; i + m <= text.size(); ++i) {
+    if (lowerAscii(text[i]) != first) continue;
+    std::size_t j = 1;
+    while (j < m && lowerAscii(text[i + j]) == needle[j]) ++j;
+    if (j == m) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> scalarText(const zolva::tracekit::TelemetryAttributeValue& value) {
   if (const auto* s = value.asString()) return *s;
   if (const auto* b = value.asBool()) return std::string(*b ? "true" : "false");

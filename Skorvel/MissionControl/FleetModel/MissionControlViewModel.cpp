@@ -1,7 +1,7 @@
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 
 #include "Platform/Foundation/NumberText.h"
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
+#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <algorithm>
@@ -18,54 +18,6 @@ using Attr = TraceTelemetryAttributes;
 namespace {
 
 constexpr double kDaySeconds = 86'400;
-
-const std::string kMemoryPeakKeys[] = {"zolva.process.memory_peak_mb", "process.memory.peak_mb",
-                                       "zolva.hw.rss_mb"};
-
-// A memory figure as the peak reads it: text parsed whole without trimming, ints and doubles as
-// they are, negatives allowed; nothing for other kinds or unreadable text.
-std::optional<double> rawMemoryValue(const TelemetryAttributes& attributes) {
-  for (const auto& key : kMemoryPeakKeys) {
-    auto it = attributes.find(key);
-    if (it == attributes.end()) continue;
-    const auto& value = it->second;
-    if (const auto* text = value.asString()) {
-      if (auto number = platform::foundation::parseDouble(*text)) return number;
-    } else if (const auto* i = value.asInt()) {
-      return static_cast<double>(*i);
-    } else if (const auto* d = value.asDouble()) {
-      return *d;
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<const TelemetrySpan*> spanPool(std::span<const Trace> traces) {
-  std::vector<const TelemetrySpan*> pool;
-  std::size_t total = 0;
-  for (const auto& trace : traces) total += trace.spanCount();
-  pool.reserve(total);
-  for (const auto& trace : traces) {
-    for (const auto& span : trace.spanVector()) pool.push_back(&span);
-  }
-  return pool;
-}
-
-struct Samples {
-  std::vector<double> ttft;
-  std::vector<double> e2e;
-  std::vector<double> decode;
-};
-
-Samples collectSamples(const std::vector<const TelemetrySpan*>& pool) {
-  Samples samples;
-  for (const TelemetrySpan* span : pool) {
-    if (auto v = Attr::doubleValue(span->attributes, Attr::ttftKeys)) samples.ttft.push_back(*v / 1000.0);
-    if (auto v = Attr::doubleValue(span->attributes, Attr::e2eLatencyKeys)) samples.e2e.push_back(*v / 1000.0);
-    if (auto v = Attr::doubleValue(span->attributes, Attr::tokensPerSecondKeys)) samples.decode.push_back(*v);
-  }
-  return samples;
-}
 
 }  // namespace
 
@@ -113,60 +65,53 @@ MissionControlMetrics MissionControlViewModel::compute(
   const std::vector<Trace> current = currentWindow ? std::move(*currentWindow)
                                                    : std::vector<Trace>(traces.begin(), traces.end());
   const std::vector<Trace> previous = windowedTraces(traces, now, -24).value_or(std::vector<Trace>{});
-  const auto currentSpans = spanPool(current);
-  const auto previousSpans = spanPool(previous);
   metrics.hasPreviousWindowData = !previous.empty();
+
+  // One pass over every span of both windows; the builders below work from these facts.
+  fleet::FactReader reader;
+  fleet::Accumulator accumulator;
+  std::vector<fleet::TraceFacts> currentFacts;
+  currentFacts.reserve(current.size());
+  for (const auto& trace : current) currentFacts.push_back(reader.read(trace, &accumulator));
+  std::vector<fleet::TraceFacts> previousFacts;
+  previousFacts.reserve(previous.size());
+  for (const auto& trace : previous) previousFacts.push_back(reader.read(trace, nullptr, false));
+
+  struct Samples {
+    std::vector<double> ttft, e2e, decode;
+    std::int64_t spans = 0;
+  };
+  auto collect = [](const std::vector<fleet::TraceFacts>& facts) {
+    Samples samples;
+    for (const auto& trace : facts) {
+      samples.spans += static_cast<std::int64_t>(trace.spans.size());
+      for (const auto& span : trace.spans) {
+        if (span.ttftMs) samples.ttft.push_back(*span.ttftMs / 1000.0);
+        if (span.e2eMs) samples.e2e.push_back(*span.e2eMs / 1000.0);
+        if (span.tokensPerSecond) samples.decode.push_back(*span.tokensPerSecond);
+      }
+    }
+    return samples;
+  };
+  const Samples currentSamples = collect(currentFacts);
+  const Samples previousSamples = collect(previousFacts);
 
   const double currentRate = errorRate(current);
   const double previousRate = errorRate(previous);
   metrics.errorCount = std::count_if(current.begin(), current.end(), [](const Trace& t) { return t.hasError(); });
 
-  const Samples currentSamples = collectSamples(currentSpans);
-  const Samples previousSamples = collectSamples(previousSpans);
-
   std::vector<DeviceInfo> deviceInfos;
-  deviceInfos.reserve(current.size());
-  for (const auto& trace : current) deviceInfos.push_back(extractDeviceInfo(trace));
+  deviceInfos.reserve(currentFacts.size());
+  for (const auto& facts : currentFacts) deviceInfos.push_back(fleet::deviceInfo(facts));
 
-  metrics.allSessions = buildAllSessions(current, deviceInfos);
+  metrics.allSessions = fleet::sessions(currentFacts, deviceInfos);
   const double fleetE2EP95 = percentile(currentSamples.e2e, 0.95);
 
-  std::unordered_set<std::string> agents;
-  std::unordered_set<std::string> tools;
-  std::unordered_set<std::string> models;
-  double gpuPeak = 0;
-  double memoryPeak = 0;
-  double kvPeak = 0;
-  std::int64_t aneRoutes = 0;
   std::int64_t thermalSpans = 0;
-  for (const TelemetrySpan* span : currentSpans) {
-    const auto& attributes = span->attributes;
-    if (attributes.empty()) {
-      if (isThermalSignal(span->name, attributes)) ++thermalSpans;
-      continue;
-    }
-    if (auto name = Attr::stringValue(attributes, Attr::agentNameKeys)) agents.insert(std::move(*name));
-    if (auto name = Attr::stringValue(attributes, Attr::toolNameKeys)) tools.insert(std::move(*name));
-    if (auto name = Attr::stringValue(attributes, Attr::modelKeys)) models.insert(std::move(*name));
-    if (auto g = Attr::doubleValue(attributes, Attr::gpuOccupancyKeys)) {
-      const double percent = *g <= 1 ? *g * 100 : *g;
-      gpuPeak = std::max(gpuPeak, percent);
-    }
-    auto memory = rawMemoryValue(attributes);
-    if (!memory) memory = Attr::doubleValue(attributes, Attr::modelFootprintMBKeys);
-    if (memory && *memory > memoryPeak) memoryPeak = *memory;
-    if (auto k = Attr::doubleValue(attributes, Attr::kvUsagePercentKeys)) kvPeak = std::max(kvPeak, *k);
-    if (auto route = Attr::stringValue(attributes, Attr::routeObservedKeys);
-        route && fleet_text::containsLowered(*route, "ane")) {
-      ++aneRoutes;
-    }
-    if (isThermalSignal(span->name, attributes)) ++thermalSpans;
-  }
   std::int64_t thermalEvents = 0;
-  for (const TelemetrySpan* span : currentSpans) {
-    for (const auto& event : span->events) {
-      if (isThermalSignal(event.name, event.attributes)) ++thermalEvents;
-    }
+  for (const auto& facts : currentFacts) {
+    thermalSpans += facts.thermalSpanCount;
+    thermalEvents += facts.thermalEventCount;
   }
 
   metrics.errorRate = currentRate;
@@ -181,17 +126,21 @@ MissionControlMetrics MissionControlViewModel::compute(
 
   metrics.fleetCoverage =
       buildFleetCoverage(deviceInfos, deployedDevices, static_cast<std::int64_t>(current.size()));
-  metrics.activeIncidents = buildIncidents(current, deviceInfos);
-  metrics.runtimeBreakdown = buildRuntimeBreakdown(current);
-  metrics.errorBreakdown = categorizeErrors(currentSpans);
-  metrics.trends = buildTrendSeries(current);
-  metrics.notableSessions = buildNotableSessions(current, deviceInfos, fleetE2EP95);
+  metrics.activeIncidents = fleet::incidents(currentFacts, deviceInfos);
+  metrics.runtimeBreakdown = fleet::runtimeBreakdown(currentFacts);
+  std::string scratch;
+  for (const auto& facts : currentFacts) {
+    for (const auto& span : facts.spans) fleet::categorize(*span.span, span.statusMessage, metrics.errorBreakdown, scratch);
+  }
+  metrics.trends = fleet::trendSeries(currentFacts);
+  metrics.notableSessions = fleet::notableSessions(currentFacts, deviceInfos, fleetE2EP95);
 
-  metrics.gpuUtilPeak = gpuPeak;
-  metrics.peakMemoryMB = memoryPeak;
-  metrics.kvCachePeak = kvPeak;
-  metrics.aneHitRate =
-      currentSpans.empty() ? 0 : static_cast<double>(aneRoutes) / static_cast<double>(currentSpans.size());
+  metrics.gpuUtilPeak = accumulator.gpuPeak;
+  metrics.peakMemoryMB = accumulator.memoryPeak;
+  metrics.kvCachePeak = accumulator.kvPeak;
+  metrics.aneHitRate = currentSamples.spans == 0
+                           ? 0
+                           : static_cast<double>(accumulator.aneRoutes) / static_cast<double>(currentSamples.spans);
   metrics.thermalEventCount = thermalSpans + thermalEvents;
 
   auto& throughput = metrics.throughput;
@@ -200,15 +149,15 @@ MissionControlMetrics MissionControlViewModel::compute(
       relativeChange(static_cast<double>(current.size()), static_cast<double>(previous.size()));
   throughput.decodeSpeed = percentile(currentSamples.decode, 0.5);
   throughput.decodeSpeedDelta = relativeChange(throughput.decodeSpeed, percentile(previousSamples.decode, 0.5));
-  throughput.totalSpans = static_cast<std::int64_t>(currentSpans.size());
+  throughput.totalSpans = currentSamples.spans;
   throughput.spansDeltaPercent =
-      relativeChange(static_cast<double>(currentSpans.size()), static_cast<double>(previousSpans.size()));
-  throughput.uniqueAgents = static_cast<std::int64_t>(agents.size());
-  throughput.uniqueTools = static_cast<std::int64_t>(tools.size());
-  throughput.uniqueModels = static_cast<std::int64_t>(models.size());
-  throughput.hasAgentTelemetry = !agents.empty();
-  throughput.hasToolTelemetry = !tools.empty();
-  throughput.hasModelTelemetry = !models.empty();
+      relativeChange(static_cast<double>(currentSamples.spans), static_cast<double>(previousSamples.spans));
+  throughput.uniqueAgents = static_cast<std::int64_t>(accumulator.agents.size());
+  throughput.uniqueTools = static_cast<std::int64_t>(accumulator.tools.size());
+  throughput.uniqueModels = static_cast<std::int64_t>(accumulator.models.size());
+  throughput.hasAgentTelemetry = !accumulator.agents.empty();
+  throughput.hasToolTelemetry = !accumulator.tools.empty();
+  throughput.hasModelTelemetry = !accumulator.models.empty();
 
   metrics.sourceTraceIDs.reserve(traces.size());
   for (const auto& trace : traces) metrics.sourceTraceIDs.push_back(trace.id());

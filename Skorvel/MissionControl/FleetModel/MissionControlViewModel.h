@@ -51,6 +51,8 @@ struct MissionControlViewModel {
   static std::optional<std::string> firstString(const zolva::tracekit::TraceSpanList& spans,
                                                 std::span<const std::string> keys);
   static std::string fallbackDeviceName(const zolva::tracekit::Trace& trace);
+  // The same with the trace's runtime already classified.
+  static std::string fallbackDeviceName(const zolva::tracekit::Trace& trace, TraceRuntimeFilter runtime);
   static DeviceClass classifyDevice(std::string_view deviceName);
   static std::optional<std::string> firstModelName(const zolva::tracekit::TraceSpanList& spans);
   static std::vector<SessionSummary> buildAllSessions(std::span<const zolva::tracekit::Trace> traces,

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the fleet engine reads of each trace, gathered in one pass over the spans so that every
+// builder works from the same figures without searching the attribute maps again (private to this
+// folder).
+
+#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Services/TelemetryKeyIndex.h"
+
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace skorvel::fleet {
+
+struct SpanFacts {
+  const zolva::tracekit::TelemetrySpan* span = nullptr;
+  std::optional<double> ttftMs;
+  std::optional<double> e2eMs;
+  std::optional<double> tokensPerSecond;
+  std::optional<std::string> statusMessage;
+  bool thermal = false;
+};
+
+struct TraceFacts {
+  const zolva::tracekit::Trace* trace = nullptr;
+  TraceRuntimeFilter runtime = TraceRuntimeFilter::other;
+  std::vector<SpanFacts> spans;  // in the trace's stored span order
+  std::int64_t thermalSpanCount = 0;
+  std::int64_t thermalEventCount = 0;
+  std::int64_t errorSpanCount = 0;
+};
+
+// Window-wide figures that only the engine's own pass collects.
+struct Accumulator {
+  std::set<std::string, std::less<>> agents;
+  std::set<std::string, std::less<>> tools;
+  std::set<std::string, std::less<>> models;
+  double gpuPeak = 0;
+  double memoryPeak = 0;
+  double kvPeak = 0;
+  std::int64_t aneRoutes = 0;
+};
+
+class FactReader {
+ public:
+  FactReader();
+  // With an accumulator, also adds the span's names, peaks and route to it. Without `signals` only
+  // the latency and speed samples are read (the previous window needs no more).
+  TraceFacts read(const zolva::tracekit::Trace& trace, Accumulator* accumulator = nullptr, bool signals = true);
+
+ private:
+  TelemetryKeyIndex::Values values_;
+  std::string scratch_;
+};
+
+std::vector<TraceFacts> readAll(std::span<const zolva::tracekit::Trace> traces);
+
+MissionControlViewModel::DeviceInfo deviceInfo(const TraceFacts& facts);
+std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces,
+                                     std::span<const MissionControlViewModel::DeviceInfo> devices);
+std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces,
+                                            std::span<const MissionControlViewModel::DeviceInfo> devices,
+                                            double fleetE2EP95);
+std::vector<Incident> incidents(std::span<const TraceFacts> traces,
+                                std::span<const MissionControlViewModel::DeviceInfo> devices);
+std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces);
+MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces);
+void categorize(const zolva::tracekit::TelemetrySpan& span, const std::optional<std::string>& statusMessage,
+                std::map<ErrorCategory, std::int64_t>& breakdown, std::string& scratch);
+
+}  // namespace skorvel::fleet
