@@ -63,7 +63,7 @@ Key keyOf(const QKeyEvent& event) {
   for (const auto& s : kSpecials) {
     if (s.qt == qk) {
       key.code = s.special;
-      if (s.special == Key::space) key.text = " ";
+      if (s.special == Key::space) key.text.push_back(' ');
       if (qk == Qt::Key_Backtab) key.modifiers = key.modifiers | Modifiers::shift;
       return key;
     }

@@ -276,6 +276,8 @@ TEST_F(WindowTest, ClosingMainWindowQuitsButExtraWindowDoesNot) {
   Window extra({.initialSize = {200, 100}});
   application.setMainWindow(&main);
   application.addWindow(&extra);
+  bool ownHandlerRan = false;
+  main.onClose = [&] { ownHandlerRan = true; };  // set after: the application still hears the close
   main.show();
   extra.show();
   EXPECT_EQ(application.windows().size(), 1u);
@@ -293,6 +295,7 @@ TEST_F(WindowTest, ClosingMainWindowQuitsButExtraWindowDoesNot) {
   quits = application.run();
   EXPECT_EQ(quits, 0);
   EXPECT_EQ(application.mainWindow(), nullptr);
+  EXPECT_TRUE(ownHandlerRan);
   QObject::disconnect(conn);
   (void)quitting;
 }
