@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -370,4 +371,43 @@ TEST_F(ServerTest, LoopbackHostWithPortZeroStaysOnLoopback) {
     int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     ::close(fd);
     EXPECT_NE(rc, 0) << "bound to all interfaces, not to 127.0.0.1";
+}
+
+TEST(ServerStopTests, StopDuringDecodeSendsNoReply) {
+    auto store = std::make_shared<TraceStore>(0);
+    std::mutex gate;
+    std::condition_variable changed;
+    bool entered = false;
+    bool release = false;
+    bool left = false;
+    auto server = std::make_unique<OTLPHTTPServer>(
+        "127.0.0.1", 0, OTLPRequestDecoder(), store, limits(), [&](const std::vector<SpanRecord>&) {
+            std::unique_lock lock(gate);
+            entered = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+            left = true;
+            changed.notify_all();
+        });
+    ASSERT_TRUE(server->start());
+    Client client(server->port());
+    client.send(post(sampleRequest(2)));
+    {
+        std::unique_lock lock(gate);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
+    }
+    server->stop();
+    EXPECT_EQ(client.readAll(), "");
+    {
+        std::lock_guard lock(gate);
+        release = true;
+    }
+    changed.notify_all();
+    {
+        std::unique_lock lock(gate);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return left; }));
+    }
+    // The spans were stored before the stop; only the reply is dropped.
+    EXPECT_EQ(store->snapshot().allSpans.size(), 2u);
+    server.reset();
 }

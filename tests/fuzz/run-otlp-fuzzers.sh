@@ -10,6 +10,12 @@ seconds=${FUZZ_SECONDS:-600}
 cxx=${FUZZ_CXX:-clang++-16}
 mkdir -p "$out/proto" "$out/work"
 
+if ! command -v "$cxx" >/dev/null || ! ls /usr/lib/llvm-16/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "fuzz: installing clang-16 and libfuzzer-16-dev"
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang-16 libfuzzer-16-dev
+fi
+
 protoc -I "$root/ZolvaTraceKit/Proto" --cpp_out="$out/proto" "$root"/ZolvaTraceKit/Proto/*.proto
 
 flags=(-std=c++2b -O1 -g -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer
