@@ -99,7 +99,8 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
 
-    // `completion` runs once on `executor`.
+    // `completion` runs once on `executor`. Destroying a client ends its requests as cancelled;
+    // their handles must not be used after that.
     virtual HttpRequestHandle send(HttpRequest request, concurrency::Executor& executor,
                                    std::function<void(HttpOutcome)> completion) = 0;
 

@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ ProcessError launchError(int error) {
 struct Control {
     int cancelFd = -1;
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
     ~Control() {
         if (cancelFd >= 0) ::close(cancelFd);
     }
@@ -136,25 +138,63 @@ public:
         ::fcntl(out[0], F_SETFL, O_NONBLOCK);
         ::fcntl(err[0], F_SETFL, O_NONBLOCK);
 
-        std::thread([pid, outFd = out[0], errFd = err[0], control, &executor, completion = std::move(completion),
-                     timeout = request.timeout, limit = request.maxOutputBytes] {
+        std::thread thread([pid, outFd = out[0], errFd = err[0], control, &executor, completion = std::move(completion),
+                            timeout = request.timeout, limit = request.maxOutputBytes] {
             ProcessResult result = supervise(pid, outFd, errFd, *control, timeout, limit);
             ::close(outFd);
             ::close(errFd);
             executor.post([completion, result = std::move(result)]() mutable { completion(std::move(result)); });
-        }).detach();
+            control->finished = true;
+        });
+        {
+            std::lock_guard lock(mutex_);
+            reapFinished();
+            running_.push_back({std::move(thread), control});
+        }
 
         std::weak_ptr<Control> weak = control;
         return ProcessHandle([weak] {
-            if (auto control = weak.lock()) {
-                control->cancelled = true;
-                std::uint64_t one = 1;
-                (void)!::write(control->cancelFd, &one, sizeof one);
-            }
+            if (auto control = weak.lock()) requestStop(*control);
         });
     }
 
+    // Kills what still runs and waits for every supervisor, so no completion is posted later.
+    ~PosixProcessRunner() override {
+        std::vector<Running> running;
+        {
+            std::lock_guard lock(mutex_);
+            running.swap(running_);
+        }
+        for (auto& entry : running) requestStop(*entry.control);
+        for (auto& entry : running) entry.thread.join();
+    }
+
 private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<Control> control;
+    };
+
+    static void requestStop(Control& control) {
+        control.cancelled = true;
+        std::uint64_t one = 1;
+        (void)!::write(control.cancelFd, &one, sizeof one);
+    }
+
+    void reapFinished() {
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (it->control->finished) {
+                it->thread.join();
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Running> running_;
+
     static ProcessResult supervise(pid_t pid, int outFd, int errFd, Control& control,
                                    std::optional<Duration> timeout, std::size_t limit) {
         using namespace std::chrono;

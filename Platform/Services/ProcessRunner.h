@@ -76,6 +76,7 @@ public:
     virtual ~ProcessRunner() = default;
 
     // `completion` runs once on `executor`, after the process has ended and both streams closed.
+    // Destroying the runner kills the processes still running; their completions are posted first.
     virtual ProcessHandle start(ProcessRequest request, concurrency::Executor& executor,
                                 std::function<void(ProcessOutcome)> completion) = 0;
 
