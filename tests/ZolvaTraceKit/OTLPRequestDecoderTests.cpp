@@ -449,3 +449,30 @@ TEST(OTLPRequestDecoderTests, RecordsKeepRequestOrder) {
                                                "g2s0a", "g2s0b", "g2s1a", "g2s1b"}));
     EXPECT_EQ((*result)[5].resourceAttributes().string("service.name"), "svc1");
 }
+
+TEST(OTLPRequestDecoderTests, IgnoredAndUnknownFieldsAreSkipped) {
+    Request request = oneSpanRequest();
+    auto* rs = request.mutable_resource_spans(0);
+    rs->set_schema_url("https://example.invalid/schema");
+    auto* scope = rs->mutable_scope_spans(0);
+    scope->mutable_scope()->set_name("lib");
+    auto* span = scope->mutable_spans(0);
+    span->set_trace_state("k=v");
+    span->set_flags(1);
+    span->set_dropped_attributes_count(3);
+    auto* event = span->add_events();
+    event->set_name("evt");
+    addString(event->mutable_attributes(), "e", "1");
+    auto* link = span->add_links();
+    link->set_trace_id(idBytes(3, 1));  // wrong length, but links are not read
+    span->mutable_status()->set_message("ignored");
+    Bytes body = serialize(request);
+    // An unknown varint field (number 99) inside the request.
+    body.push_back(static_cast<std::uint8_t>((99 << 3) & 0x7f) | 0x80);
+    body.push_back(static_cast<std::uint8_t>(99 >> 4));
+    body.push_back(0x05);
+    auto result = OTLPRequestDecoder().decode(body, Headers{});
+    ASSERT_TRUE(result) << failure(result);
+    ASSERT_EQ(result->size(), 1u);
+    EXPECT_EQ(result->front().attributes.size(), 2u);  // span.kind and status.code only
+}
