@@ -1,5 +1,8 @@
 #include "Platform/Host/Workspace.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <QDesktopServices>
 #include <QUrl>
 #include <QtDebug>
@@ -10,6 +13,16 @@ namespace {
 std::function<bool(const QUrl&)>& opener() {
   static std::function<bool(const QUrl&)> f;
   return f;
+}
+
+std::string& noted() {
+  static std::string url;
+  return url;
+}
+
+bool underTestHarness() {
+  const char* v = std::getenv("ZOLVAVIEWER_RUNNING_TESTS");
+  return v && std::string_view(v) == "1";
 }
 
 }  // namespace
@@ -31,8 +44,14 @@ bool Workspace::openURL(const std::string& url) {
   }
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (opener()) return opener()(u);
+  if (underTestHarness()) {
+    noted() = u.toString().toStdString();
+    return true;
+  }
   return QDesktopServices::openUrl(u);
 }
+
+std::string Workspace::lastNotedURL() { return noted(); }
 
 void Workspace::setOpener(std::function<bool(const QUrl&)> f) { opener() = std::move(f); }
 

@@ -14,8 +14,10 @@ class Workspace {
   // True when the URL was handed to a handler.
   static bool openURL(const std::string& url);
   static bool isOpenable(const std::string& url);
-  // Tests (and harness mode) replace the desktop handler; null restores it.
+  // Tests replace the desktop handler; null restores it. Under the test harness
+  // (ZOLVAVIEWER_RUNNING_TESTS=1) the desktop handler is never started: the URL is only noted.
   static void setOpener(std::function<bool(const QUrl&)> opener);
+  static std::string lastNotedURL();  // the last URL noted under the harness
 };
 
 }  // namespace platform::host

@@ -1,4 +1,7 @@
 // Pasteboard, opening URLs and key mapping.
+#include <cstdlib>
+#include <string>
+
 #include <QKeyEvent>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -56,6 +59,21 @@ TEST_F(ServicesTest, OpensOnlyPlainLinks) {
     opened.clear();
     EXPECT_EQ(Workspace::openURL(c.url), c.opens) << c.url;
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+}
+
+TEST_F(ServicesTest, HarnessNotesURLsInsteadOfStartingABrowser) {
+  const char* before = std::getenv("ZOLVAVIEWER_RUNNING_TESTS");
+  const std::string saved = before ? before : "";
+  setenv("ZOLVAVIEWER_RUNNING_TESTS", "1", 1);
+  EXPECT_TRUE(Workspace::openURL("https://example.com/eula"));
+  EXPECT_EQ(Workspace::lastNotedURL(), "https://example.com/eula");
+  EXPECT_FALSE(Workspace::openURL("javascript:alert(1)"));
+  EXPECT_EQ(Workspace::lastNotedURL(), "https://example.com/eula");
+  if (before) {
+    setenv("ZOLVAVIEWER_RUNNING_TESTS", saved.c_str(), 1);
+  } else {
+    unsetenv("ZOLVAVIEWER_RUNNING_TESTS");
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(WindowTest, FrameClockRunsOnlyWhileContentNeedsFrames) {
   // Once the content is satisfied the clock stops: no further frames arrive by themselves.
   const int settled = content->frames;
   QTest::qWait(100);
-  EXPECT_LE(content->frames, settled + 1);
+  EXPECT_LE(content->frames, settled + 2);  // an expose may still paint once or twice
 }
 
 TEST_F(WindowTest, KeepsMinimumSize) {
