@@ -11,6 +11,13 @@ DelayedDispatcher::~DelayedDispatcher() {
     }
     wake_.notify_all();
     thread_.join();
+    // Jobs left over die here, outside the maps: their captures may call cancel() on the way.
+    std::map<DelayedJobId, std::pair<TimePoint, Job>> leftover;
+    {
+        std::lock_guard lock(mutex_);
+        leftover.swap(jobs_);
+        byDeadline_.clear();
+    }
 }
 
 DelayedDispatcher& DelayedDispatcher::shared() {

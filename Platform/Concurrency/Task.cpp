@@ -10,10 +10,11 @@ TaskStateBase::TaskStateBase(Executor& executor, CancellationToken parent) : exe
     }
 }
 
-// A task that nothing can resume any more (whoever should have completed its await dropped the
-// resolver) keeps its frames: destroying frames suspended mid-expression is not reliable with
-// every compiler, and a leak is the lesser harm.
-TaskStateBase::~TaskStateBase() = default;
+// Nothing can resume this task any more (its executor dropped the job, or whoever should have
+// completed its await dropped the resolver): free its frames so their locals are destroyed.
+TaskStateBase::~TaskStateBase() {
+    if (root_) root_.destroy();
+}
 
 void TaskStateBase::start(std::coroutine_handle<> root) {
     {

@@ -342,3 +342,18 @@ TEST(TaskTests, SpawningAnEmptyTaskFailsInsteadOfCrashing) {
     ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(handle.outcome()->error(), TaskFailure::failed);
 }
+
+TEST(TaskTests, TaskLeftSuspendedIsFreedWithItsExecutor) {
+    std::vector<std::string> log;
+    {
+        ManualExecutor executor;
+        auto body = [&]() -> Task<void> {
+            Tracker tracker(log, "abandoned");
+            for (;;) co_await sleepFor(1s);
+        };
+        spawn(executor, body());
+        executor.advanceBy(3s);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed abandoned"}));
+}
