@@ -7,7 +7,7 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: bootstrap run demo test bench release debug clean
+.PHONY: bootstrap run demo test bench fuzz release debug clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -31,6 +31,9 @@ test: debug
 
 bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks
+
+fuzz: bootstrap
+	tests/fuzz/run-otlp-fuzzers.sh
 
 clean:
 	rm -rf build
