@@ -91,11 +91,17 @@ std::optional<DefaultsValue> IniDefaultsStore::value(const std::string& key) con
     return decode(stored.toString());
 }
 
+// Every change goes to disk at once (QSettings replaces the file atomically), so nothing waits on
+// an event loop or is lost when the process ends abruptly.
 void IniDefaultsStore::setValue(const std::string& key, const DefaultsValue& value) {
     impl_->settings.setValue(QString::fromStdString(key), encode(value));
+    impl_->settings.sync();
 }
 
-void IniDefaultsStore::remove(const std::string& key) { impl_->settings.remove(QString::fromStdString(key)); }
+void IniDefaultsStore::remove(const std::string& key) {
+    impl_->settings.remove(QString::fromStdString(key));
+    impl_->settings.sync();
+}
 
 void IniDefaultsStore::flush() { impl_->settings.sync(); }
 

@@ -128,3 +128,13 @@ TEST(UserDefaultsTests, UnreadableIniFileReadsAsEmpty) {
     defaults.registerDefaults({{"k", std::int64_t{1}}});
     EXPECT_EQ(defaults.integerForKey("k"), 1);
 }
+
+TEST(UserDefaultsTests, WritesReachTheFileWithoutSynchronize) {
+    TemporaryFolder folder;
+    const auto file = folder / "now.ini";
+    UserDefaults writer(std::make_unique<IniDefaultsStore>(file));
+    writer.set("skorvel.watchTracesDirectory", true);
+    UserDefaults reader(std::make_unique<IniDefaultsStore>(file));
+    EXPECT_TRUE(reader.boolForKey("skorvel.watchTracesDirectory"));
+    EXPECT_TRUE(reader.isPersisted("skorvel.watchTracesDirectory"));
+}
