@@ -1,0 +1,642 @@
+#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/JsonWriter.h"
+#include "Platform/Foundation/NumberText.h"
+#include "Platform/Foundation/Unicode.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceFileWriter.h"
+
+namespace skorvel {
+
+namespace tk = zolva::tracekit;
+namespace ps = platform::services;
+namespace pc = platform::concurrency;
+namespace pf = platform::foundation;
+
+struct OTLPReceiver::Connection {
+  std::shared_ptr<ps::TcpConnection> connection;
+  std::string buffer;
+  // Bumped by every read; an idle check that finds another value has been overtaken. (Delayed
+  // checks are left to lapse rather than withdrawn.)
+  std::uint64_t readGeneration = 0;
+  bool closed = false;
+};
+
+namespace {
+
+std::string_view reasonPhrase(int code) {
+  switch (code) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+  }
+}
+
+std::string reply(std::string_view statusLine, const std::string& body) {
+  return fmt::format("HTTP/1.1 {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+                     statusLine, body.size(), body);
+}
+
+bool isValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!pf::decodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
+
+bool holdsLineBreakOrNul(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Text of an error of the kit's decoder the way the platform's generic error text names it: the
+// type and the case number, nothing more.
+std::string genericErrorText(const tk::OTLPRequestDecoderError& error) {
+  return fmt::format("The operation couldn\u2019t be completed. (ZolvaTraceKit.OTLPRequestDecoderError error {}.)",
+                     error.value.index());
+}
+
+struct ParsedURL {
+  std::string scheme;    // lower case
+  std::string host;      // lower case, without brackets
+  std::optional<std::uint16_t> port;
+  bool valid = false;
+};
+
+ParsedURL parseURL(std::string_view url) {
+  ParsedURL out;
+  std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos || schemeEnd == 0) return out;
+  out.scheme = pf::lowercased(url.substr(0, schemeEnd));
+  std::string_view rest = url.substr(schemeEnd + 3);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view host = authority;
+  std::string_view portText;
+  if (!authority.empty() && authority.front() == '[') {
+    std::size_t close = authority.find(']');
+    if (close == std::string_view::npos) return out;
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return out;
+      portText = after.substr(1);
+    }
+  } else if (std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    portText = authority.substr(colon + 1);
+  }
+  if (host.empty()) return out;
+  out.host = pf::lowercased(host);
+  if (!portText.empty()) {
+    auto p = pf::parseUInt64(portText);
+    if (!p || *p > 65535) return out;
+    out.port = static_cast<std::uint16_t>(*p);
+  }
+  out.valid = true;
+  return out;
+}
+
+bool isLocalHostName(std::string_view host) {
+  if (host == "localhost" || host == "localhost." || host == "::1" || host == "0.0.0.0" || host == "::" ||
+      host == "0:0:0:0:0:0:0:1") {
+    return true;
+  }
+  return host.starts_with("127.");
+}
+
+}  // namespace
+
+OTLPReceiver::OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiverEnvironment environment)
+    : configuration_(std::move(configuration)),
+      environment_(std::move(environment)),
+      richOTLPDecoder_(RichOTLPRequestDecoder::Limits{10'485'760, 52'428'800}),
+      otlpDecoder_(tk::OTLPRequestDecoder::Limits::defaults()),
+      queue_("com.zolva.otlp-receiver") {}
+
+std::shared_ptr<OTLPReceiver> OTLPReceiver::make(OTLPReceiverConfiguration configuration,
+                                                 OTLPReceiverEnvironment environment) {
+  return std::shared_ptr<OTLPReceiver>(new OTLPReceiver(std::move(configuration), std::move(environment)));
+}
+
+OTLPReceiver::~OTLPReceiver() { stop(); }
+
+std::expected<void, OTLPReceiverStartError> OTLPReceiver::start() {
+  std::unique_ptr<ps::TcpListener> listener = ps::TcpListener::make();
+  if (!listener) return std::unexpected(OTLPReceiverStartError{"The listener could not be created."});
+  ps::TcpListenerOptions options;
+  options.scope = configuration_.bindAllAddresses ? ps::TcpListenerOptions::Scope::allInterfaces
+                                                  : ps::TcpListenerOptions::Scope::loopback;
+  options.port = configuration_.port;
+
+  std::weak_ptr<OTLPReceiver> weak = weak_from_this();
+  const std::uint16_t configuredPort = configuration_.port;
+  auto onState = [weak, configuredPort](const ps::TcpListenerEvent& event) {
+    auto self = weak.lock();
+    if (!self) return;
+    pc::Executor& main = self->environment_.mainExecutor ? *self->environment_.mainExecutor : pc::mainExecutor();
+    auto log = self->environment_.writeLogLine;
+    switch (event.kind) {
+      case ps::TcpListenerEvent::Kind::ready: {
+        const std::uint16_t port = event.port != 0 ? event.port : configuredPort;
+        self->boundPort_ = port;
+        self->ready_ = true;
+        main.post([weak, log, port] {
+          std::string line = fmt::format("[INFO] otlp.receiver started on port {}", port);
+          if (log) log(line); else std::fprintf(stderr, "%s\n", line.c_str());
+          if (auto receiver = weak.lock(); receiver && receiver->onLifecycleStateChange) {
+            receiver->onLifecycleStateChange(LifecycleState::ready(port));
+          }
+        });
+        break;
+      }
+      case ps::TcpListenerEvent::Kind::failed: {
+        self->ready_ = false;
+        std::string message(event.error ? ps::description(*event.error) : ps::description(ps::TcpError::failed));
+        main.post([weak, log, configuredPort, message] {
+          std::string line = "[ERROR] otlp.receiver failed: " + message;
+          if (log) log(line); else std::fprintf(stderr, "%s\n", line.c_str());
+          if (auto receiver = weak.lock(); receiver && receiver->onLifecycleStateChange) {
+            receiver->onLifecycleStateChange(LifecycleState::failed(configuredPort, message));
+          }
+        });
+        break;
+      }
+      case ps::TcpListenerEvent::Kind::cancelled: break;
+    }
+  };
+  auto onConnection = [weak](std::shared_ptr<ps::TcpConnection> connection) {
+    if (auto self = weak.lock()) {
+      self->handleConnection(std::move(connection));
+    } else {
+      connection->cancel();
+    }
+  };
+
+  ps::TcpListener* raw = listener.get();
+  {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+  }
+  raw->start(options, queue_, std::move(onState), std::move(onConnection));
+  return {};
+}
+
+void OTLPReceiver::stop() {
+  std::unique_ptr<ps::TcpListener> listener;
+  {
+    std::lock_guard lock(listenerMutex_);
+    listener = std::move(listener_);
+  }
+  ready_ = false;
+  stopped_ = true;
+  if (!listener) return;
+  // Closes every open connection; destroying it waits for its I/O thread, so nothing of it
+  // outlives this call.
+  listener->cancel();
+  listener.reset();
+}
+
+bool OTLPReceiver::isRunning() const {
+  std::lock_guard lock(listenerMutex_);
+  return listener_ != nullptr && ready_.load();
+}
+
+std::uint16_t OTLPReceiver::boundPort() const { return boundPort_.load(); }
+
+void OTLPReceiver::postLogLine(std::string line) {
+  pc::Executor& main = environment_.mainExecutor ? *environment_.mainExecutor : pc::mainExecutor();
+  main.post([log = environment_.writeLogLine, line = std::move(line)] {
+    if (log) log(line); else std::fprintf(stderr, "%s\n", line.c_str());
+  });
+}
+
+void OTLPReceiver::postTracesReceived() {
+  pc::Executor& main = environment_.mainExecutor ? *environment_.mainExecutor : pc::mainExecutor();
+  main.post([weak = weak_from_this()] {
+    if (auto self = weak.lock(); self && self->onTracesReceived) self->onTracesReceived();
+  });
+}
+
+// MARK: connections
+
+void OTLPReceiver::handleConnection(std::shared_ptr<ps::TcpConnection> tcp) {
+  auto connection = std::make_shared<Connection>();
+  connection->connection = std::move(tcp);
+  ++openConnections_;
+  if (openConnections_ > configuration_.maxOpenConnections) {
+    sendResponse(connection, errorResponse(503, "Too many open connections"));
+    return;
+  }
+  receiveHTTPRequest(connection);
+}
+
+void OTLPReceiver::closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket) {
+  if (connection->closed) return;
+  connection->closed = true;
+  // Dropping our reference breaks the cycle through the completion the connection still holds.
+  auto tcp = std::move(connection->connection);
+  // Once stopped, the listener has closed its connections and takes no more work.
+  if (tcp && cancelSocket && !stopped_) tcp->cancel();
+  --openConnections_;
+}
+
+void OTLPReceiver::armIdleTimer(const std::shared_ptr<Connection>& connection) {
+  if (configuration_.idleReadTimeout.count() <= 0) return;
+  const std::uint64_t generation = ++connection->readGeneration;
+  queue_.postAfter(configuration_.idleReadTimeout,
+                   [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
+                     auto self = weak.lock();
+                     auto c = weakConnection.lock();
+                     if (self && c && c->readGeneration == generation) self->closeConnection(c);
+                   });
+}
+
+void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
+  armIdleTimer(connection);
+  std::weak_ptr<OTLPReceiver> weak = weak_from_this();
+  connection->connection->receive(1, kMaxReadBytes, [weak, connection](ps::TcpReceiveResult result) {
+    auto self = weak.lock();
+    if (!self) {
+      connection->connection.reset();
+      return;
+    }
+    if (connection->closed) return;
+    connection->buffer.append(result.data);
+    if (connection->buffer.size() > kMaxBufferedBytes) {
+      self->sendResponse(connection, errorResponse(413, "Request too large"));
+      return;
+    }
+    if (result.error) {
+      if (self->stopped_) {
+        self->closeConnection(connection, false);
+        return;
+      }
+      self->postLogLine(std::string("[ERROR] otlp.receiver connection error: ") +
+                        std::string(ps::description(*result.error)));
+      self->closeConnection(connection);
+      return;
+    }
+    if (auto response = self->tryParseAndRespond(connection->buffer)) {
+      self->sendResponse(connection, std::move(*response));
+    } else if (!result.isComplete) {
+      self->receiveHTTPRequest(connection);
+    } else {
+      self->sendResponse(connection, errorResponse(400, "Incomplete request"));
+    }
+  });
+}
+
+void OTLPReceiver::sendResponse(std::shared_ptr<Connection> connection, std::string response) {
+  ++connection->readGeneration;
+  std::weak_ptr<OTLPReceiver> weak = weak_from_this();
+  connection->connection->send(std::move(response), true, [weak, connection](std::optional<ps::TcpError>) {
+    // The final write closed the socket already.
+    if (auto self = weak.lock()) {
+      self->closeConnection(connection, false);
+    } else {
+      connection->connection.reset();
+    }
+  });
+}
+
+// MARK: parsing
+
+std::optional<std::size_t> OTLPReceiver::findHTTPHeaderEnd(std::string_view buffer) {
+  if (buffer.size() < 4) return std::nullopt;
+  std::size_t pos = buffer.find("\r\n\r\n");
+  if (pos == std::string_view::npos) return std::nullopt;
+  return pos;
+}
+
+std::optional<std::string> OTLPReceiver::tryParseAndRespond(std::string_view buffer) {
+  auto headerEnd = findHTTPHeaderEnd(buffer);
+  if (!headerEnd) return std::nullopt;
+  std::string_view headerText = buffer.substr(0, *headerEnd);
+  if (!isValidUtf8(headerText)) return errorResponse(400, "Invalid header encoding");
+
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = headerText;;) {
+    std::size_t crlf = rest.find("\r\n");
+    lines.push_back(rest.substr(0, crlf));
+    if (crlf == std::string_view::npos) break;
+    rest.remove_prefix(crlf + 2);
+  }
+
+  std::vector<std::string_view> pieces;
+  {
+    std::string_view line = lines.front();
+    while (!line.empty() && pieces.size() < 3) {
+      std::size_t start = line.find_first_not_of(' ');
+      if (start == std::string_view::npos) break;
+      line.remove_prefix(start);
+      if (pieces.size() == 2) {
+        pieces.push_back(line);
+        break;
+      }
+      std::size_t end = line.find(' ');
+      pieces.push_back(line.substr(0, end));
+      line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+    }
+  }
+  if (pieces.size() < 2) return errorResponse(400, "Malformed request line");
+
+  Headers headers;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t colon = lines[i].find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string name = pf::lowercased(pf::trimWhitespace(lines[i].substr(0, colon)));
+    if (name.empty()) continue;
+    headers.insert_or_assign(std::move(name), std::string(pf::trimWhitespace(lines[i].substr(colon + 1))));
+  }
+
+  // A chunked (or otherwise transfer-coded) body cannot be read here; refusing it beats answering
+  // 200 for spans that were never read.
+  if (auto te = headers.find("transfer-encoding"); te != headers.end() && pf::lowercased(te->second) != "identity") {
+    return errorResponse(411, "Content-Length required; chunked bodies are not supported");
+  }
+
+  std::size_t length = 0;
+  if (auto cl = headers.find("content-length"); cl != headers.end()) {
+    std::string_view text = cl->second;
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+      negative = text.front() == '-';
+      text.remove_prefix(1);
+    }
+    auto value = pf::parseInt64(text);
+    if (text.empty() || !value || *value < 0 || (negative && *value != 0)) {
+      return errorResponse(400, "Invalid Content-Length");
+    }
+    const std::size_t bodyStart = *headerEnd + 4;
+    if (static_cast<std::uint64_t>(*value) > kMaxBufferedBytes - std::min(bodyStart, kMaxBufferedBytes)) {
+      return errorResponse(413, "Request too large");
+    }
+    length = static_cast<std::size_t>(*value);
+  }
+
+  const std::size_t bodyStart = *headerEnd + 4;
+  if (buffer.size() < bodyStart + length) return std::nullopt;
+  return processRequest(pieces[0], pieces[1], headers, buffer.substr(bodyStart, length));
+}
+
+// MARK: routing and decoding
+
+std::string OTLPReceiver::processRequest(std::string_view method, std::string_view path, const Headers& headers,
+                                         std::string_view body) {
+  if (method != "POST") return errorResponse(405, "Method not allowed");
+  if (path != "/v1/traces") return errorResponse(404, "Not found. Use POST /v1/traces");
+
+  std::string contentType;
+  if (auto it = headers.find("content-type"); it != headers.end()) contentType = pf::lowercased(it->second);
+
+  if (contentType.find("application/json") != std::string::npos) {
+    auto spans = tk::decodeTelemetrySpans(body);
+    if (!spans) return errorResponse(400, "Failed to decode spans: " + spans.error().description());
+    std::string response = ingestSpanData(*spans);
+    forwardPayload(body, headers);
+    return response;
+  }
+
+  std::vector<std::string> failures;
+  {
+    auto records = richOTLPDecoder_.decode(headers, body);
+    if (records) {
+      auto response = ingestPersistedSpans(*records);
+      if (response) {
+        forwardPayload(body, headers);
+        return *response;
+      }
+      failures.push_back("rich OTLP decode failed: " + response.error().message());
+    } else {
+      failures.push_back("rich OTLP decode failed: " + records.error().description());
+    }
+  }
+  {
+    auto records = otlpDecoder_.decode(body, headers);
+    if (records) {
+      std::vector<PersistedSpanData> converted;
+      converted.reserve(records->size());
+      for (const auto& record : *records) converted.push_back(persistedSpan(record));
+      auto response = ingestPersistedSpans(converted);
+      if (response) {
+        forwardPayload(body, headers);
+        return *response;
+      }
+      failures.push_back("legacy OTLP decode failed: " + response.error().message());
+    } else {
+      failures.push_back("legacy OTLP decode failed: " + genericErrorText(records.error()));
+    }
+  }
+  {
+    auto spans = tk::decodeTelemetrySpans(body);
+    if (spans) {
+      std::string response = ingestSpanData(*spans);
+      forwardPayload(body, headers);
+      return response;
+    }
+    failures.push_back("JSON fallback failed: " + spans.error().description());
+  }
+  return errorResponse(400, fmt::format("{}; {}; {}", failures[0], failures[1], failures[2]));
+}
+
+// MARK: ingestion
+
+namespace {
+
+std::expected<void, std::error_code> writeRun(const std::filesystem::path& folder,
+                                              const std::vector<PersistedSpanData>& spans) {
+  auto content = encodePersistedSpanRun(spans);
+  if (!content) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+  auto written = tk::TraceFileWriter{folder}.writeNewFile(*content);
+  if (!written) return std::unexpected(written.error());
+  return {};
+}
+
+}  // namespace
+
+std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans) {
+  if (spans.empty()) return successResponse("No spans to ingest");
+  if (auto written = writeRun(configuration_.tracesDirectoryURL, spans); !written) {
+    return errorResponse(400, "Failed to ingest spans: " + written.error().message());
+  }
+  postTracesReceived();
+  return successResponse(fmt::format("Ingested {} span(s)", spans.size()));
+}
+
+std::expected<std::string, std::error_code> OTLPReceiver::ingestPersistedSpans(
+    const std::vector<PersistedSpanData>& spans) {
+  if (spans.empty()) return successResponse("No spans to ingest");
+  if (auto written = writeRun(configuration_.tracesDirectoryURL, spans); !written) {
+    return std::unexpected(written.error());
+  }
+  postTracesReceived();
+  return successResponse(fmt::format("Ingested {} span(s)", spans.size()));
+}
+
+// MARK: forwarding
+
+std::string OTLPReceiver::redactedURL(std::string_view url) {
+  std::string_view rest = url;
+  std::string out;
+  std::size_t schemeEnd = url.find("://");
+  if (schemeEnd != std::string_view::npos) {
+    out.append(url.substr(0, schemeEnd + 3));
+    rest = url.substr(schemeEnd + 3);
+  }
+  std::size_t authorityEnd = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, authorityEnd);
+  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  out.append(authority);
+  if (authorityEnd != std::string_view::npos) {
+    std::string_view tail = rest.substr(authorityEnd);
+    out.append(tail.substr(0, tail.find_first_of("?#")));
+  }
+  return out;
+}
+
+bool OTLPReceiver::isForwardableEndpoint(std::string_view url) const {
+  ParsedURL parsed = parseURL(url);
+  if (!parsed.valid || (parsed.scheme != "http" && parsed.scheme != "https")) return false;
+  const std::uint16_t port = parsed.port.value_or(parsed.scheme == "https" ? 443 : 80);
+  const std::uint16_t own = boundPort_.load() != 0 ? boundPort_.load() : configuration_.port;
+  return !(port == own && isLocalHostName(parsed.host));
+}
+
+void OTLPReceiver::forwardPayload(std::string_view body, const Headers& headers) {
+  if (configuration_.forwardingEndpoints.empty()) return;
+  ps::HttpClient& client = environment_.forwardingClient ? *environment_.forwardingClient : ps::HttpClient::shared();
+  for (const std::string& endpoint : configuration_.forwardingEndpoints) {
+    if (!isForwardableEndpoint(endpoint)) {
+      postLogLine(fmt::format("[ERROR] otlp.forward failed to {}: only http and https endpoints other than this "
+                              "receiver are forwarded to",
+                              redactedURL(endpoint)));
+      continue;
+    }
+    ps::HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint;
+    request.body = std::string(body);
+    for (const char* name : {"content-type", "content-encoding"}) {
+      auto it = headers.find(name);
+      if (it == headers.end() || holdsLineBreakOrNul(it->second)) continue;
+      request.headers.push_back({name == std::string_view("content-type") ? "Content-Type" : "Content-Encoding",
+                                 it->second});
+    }
+    request.timeout = std::chrono::seconds(60);
+    request.idleTimeout = std::chrono::seconds(5);
+    request.followRedirects = false;
+    request.maxResponseBytes = 1024 * 1024;
+    std::weak_ptr<OTLPReceiver> weak = weak_from_this();
+    auto log = environment_.writeLogLine;
+    pc::Executor* main = environment_.mainExecutor ? environment_.mainExecutor : &pc::mainExecutor();
+    std::string shown = redactedURL(endpoint);
+    client.send(std::move(request), *main, [log, shown](ps::HttpOutcome outcome) {
+      std::string line;
+      if (!outcome) {
+        line = fmt::format("[ERROR] otlp.forward failed to {}: {}", shown, ps::description(outcome.error()));
+      } else if (outcome->status < 200 || outcome->status > 299) {
+        line = fmt::format("[ERROR] otlp.forward failed to {}: HTTP status {}", shown, outcome->status);
+      } else {
+        return;
+      }
+      if (log) log(line); else std::fprintf(stderr, "%s\n", line.c_str());
+    });
+  }
+}
+
+// MARK: replies
+
+std::string OTLPReceiver::jsonBody(std::string_view status, std::string_view message) {
+  pf::JsonWriter writer;
+  writer.beginObject();
+  writer.key("status");
+  writer.value(status);
+  writer.key("message");
+  writer.value(message);
+  writer.endObject();
+  return writer.take();
+}
+
+std::string OTLPReceiver::successResponse(std::string_view message) {
+  return reply("200 OK", jsonBody("ok", message));
+}
+
+std::string OTLPReceiver::errorResponse(int code, std::string_view message) {
+  return reply(fmt::format("{} {}", code, reasonPhrase(code)), jsonBody("error", message));
+}
+
+// MARK: the fallback path
+
+tk::TelemetryAttributeValue OTLPReceiver::convertAttributeValue(const tk::AttributeValue& value) {
+  using TV = tk::TelemetryAttributeValue;
+  switch (value.kind()) {
+    case tk::AttributeValue::Kind::string: return TV::makeString(*value.asString());
+    case tk::AttributeValue::Kind::boolean: return TV::makeBool(*value.asBool());
+    case tk::AttributeValue::Kind::integer: return TV::makeInt(*value.asInt());
+    case tk::AttributeValue::Kind::floating: return TV::makeDouble(*value.asDouble());
+    case tk::AttributeValue::Kind::bytes: return TV::makeString(pf::hexLower(*value.asBytes()));
+    case tk::AttributeValue::Kind::array: {
+      std::vector<TV> values;
+      values.reserve(value.asArray()->size());
+      for (const auto& element : *value.asArray()) values.push_back(convertAttributeValue(element));
+      return TV::makeArray(std::move(values));
+    }
+    case tk::AttributeValue::Kind::kvlist: {
+      tk::TelemetryAttributes labels;
+      for (const auto& pair : *value.asKvlist()) labels.insert_or_assign(pair.key, convertAttributeValue(pair.value));
+      return TV::makeSet(std::move(labels));
+    }
+    case tk::AttributeValue::Kind::null: break;
+  }
+  return TV::makeString("null");
+}
+
+tk::TelemetryAttributes OTLPReceiver::convertAttributes(const tk::AttributeMap& attributes) {
+  tk::TelemetryAttributes out;
+  for (const auto& [key, value] : attributes) out.insert_or_assign(key, convertAttributeValue(value));
+  return out;
+}
+
+PersistedSpanData OTLPReceiver::persistedSpan(const tk::SpanRecord& record) {
+  PersistedSpanData out;
+  out.traceId = {record.traceID.hi, record.traceID.lo};
+  out.spanId = {record.spanID.rawValue};
+  out.traceFlags = {1};
+  if (record.parentSpanID) out.parentSpanId = tk::TelemetrySpanId{record.parentSpanID->rawValue};
+  out.resource.attributes = convertAttributes(record.resource.attributes.byKey());
+  out.name = record.name;
+  switch (record.kind) {
+    case tk::SpanKind::unspecified:
+    case tk::SpanKind::internal: out.kind = tk::TelemetrySpanKind::internal; break;
+    case tk::SpanKind::server: out.kind = tk::TelemetrySpanKind::server; break;
+    case tk::SpanKind::client: out.kind = tk::TelemetrySpanKind::client; break;
+    case tk::SpanKind::producer: out.kind = tk::TelemetrySpanKind::producer; break;
+    case tk::SpanKind::consumer: out.kind = tk::TelemetrySpanKind::consumer; break;
+  }
+  out.startTime = static_cast<double>(record.startTimeUnixNano) / 1e9 - pf::kReferenceDateUnixSeconds;
+  out.endTime = static_cast<double>(record.endTimeUnixNano) / 1e9 - pf::kReferenceDateUnixSeconds;
+  out.attributes = convertAttributes(record.attributes.byKey());
+  switch (record.status) {
+    case tk::StatusCode::unset: out.status = tk::TelemetryStatus::unset(); break;
+    case tk::StatusCode::ok: out.status = tk::TelemetryStatus::ok(); break;
+    case tk::StatusCode::error: out.status = tk::TelemetryStatus::error("error"); break;
+  }
+  out.hasEnded = true;
+  out.totalAttributeCount = static_cast<std::int64_t>(out.attributes.size());
+  return out;
+}
+
+}  // namespace skorvel

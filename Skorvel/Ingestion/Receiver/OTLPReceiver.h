@@ -1,0 +1,153 @@
+#pragma once
+
+// The application's own small HTTP/1.1 server for OTLP trace exports: one request per connection,
+// only `POST /v1/traces`. Each accepted body becomes one new trace file in the traces folder, the
+// owner hears about it on the main thread, and the unchanged body is re-posted to the forwarding
+// endpoints.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "Platform/Concurrency/Executor.h"
+#include "Platform/Concurrency/SerialQueue.h"
+#include "Platform/Services/HttpClient.h"
+#include "Platform/Services/TcpListener.h"
+#include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
+#include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
+#include "ZolvaTraceKit/AttributeValue.h"
+#include "ZolvaTraceKit/Attributes.h"
+#include "ZolvaTraceKit/OTLPRequestDecoder.h"
+#include "ZolvaTraceKit/SpanRecord.h"
+#include "ZolvaTraceKit/TelemetrySpan.h"
+
+namespace skorvel {
+
+// What the receiver needs from the settings: the owner fills it from the user defaults.
+struct OTLPReceiverConfiguration {
+  std::uint16_t port = 4318;
+  std::filesystem::path tracesDirectoryURL;
+  bool bindAllAddresses = false;  // false: loopback only (IPv4 and IPv6)
+  std::vector<std::string> forwardingEndpoints;
+  // A connection that delivers no byte for this long is closed without a reply.
+  std::chrono::milliseconds idleReadTimeout{30'000};
+  // Connections beyond this many at once are answered 503 and closed.
+  std::size_t maxOpenConnections = 128;
+};
+
+// Collaborators, injectable for tests. Unset members fall back to the process-wide ones.
+struct OTLPReceiverEnvironment {
+  platform::concurrency::Executor* mainExecutor = nullptr;    // callbacks and log lines
+  platform::services::HttpClient* forwardingClient = nullptr;  // forwarding only
+  std::function<void(std::string line)> writeLogLine;           // one application-log line
+};
+
+struct OTLPReceiverStartError {
+  std::string message;
+  std::string description() const { return message; }
+};
+
+class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
+ public:
+  using Headers = std::map<std::string, std::string>;
+
+  struct LifecycleState {
+    enum class Kind { ready, failed };
+    Kind kind = Kind::ready;
+    std::uint16_t port = 0;
+    std::string message;  // failed only
+
+    static LifecycleState ready(std::uint16_t port) { return {Kind::ready, port, {}}; }
+    static LifecycleState failed(std::uint16_t port, std::string message) {
+      return {Kind::failed, port, std::move(message)};
+    }
+    friend bool operator==(const LifecycleState&, const LifecycleState&) = default;
+  };
+
+  static constexpr std::size_t kMaxReadBytes = 1'048'576;
+  static constexpr std::size_t kMaxBufferedBytes = 4'194'304;
+
+  static std::shared_ptr<OTLPReceiver> make(OTLPReceiverConfiguration configuration,
+                                           OTLPReceiverEnvironment environment = {});
+  ~OTLPReceiver();
+
+  // Called on the main thread, once. Readiness or failure arrives later through the callback.
+  std::expected<void, OTLPReceiverStartError> start();
+  // The owner's stop: cancels and drops the listener (open connections close with it).
+  void stop();
+  // True once the listener reported ready, until it failed or was stopped.
+  bool isRunning() const;
+  // The port actually bound (useful with port 0), 0 before ready.
+  std::uint16_t boundPort() const;
+
+  const OTLPReceiverConfiguration& configuration() const { return configuration_; }
+
+  // Set by the owner before start(); both run on the main executor.
+  std::function<void()> onTracesReceived;
+  std::function<void(const LifecycleState&)> onLifecycleStateChange;
+
+  // Request handling. Everything below runs on the receiver's queue in the server; the functions
+  // are callable directly for tests.
+  // The reply for a complete request in `buffer`, nothing while more bytes are needed.
+  std::optional<std::string> tryParseAndRespond(std::string_view buffer);
+  std::string processRequest(std::string_view method, std::string_view path, const Headers& headers,
+                             std::string_view body);
+  std::string ingestSpanData(const std::vector<zolva::tracekit::TelemetrySpan>& spans);
+  std::expected<std::string, std::error_code> ingestPersistedSpans(const std::vector<PersistedSpanData>& spans);
+  void forwardPayload(std::string_view body, const Headers& headers);
+
+  static std::optional<std::size_t> findHTTPHeaderEnd(std::string_view buffer);
+  static std::string errorResponse(int code, std::string_view message);
+  static std::string successResponse(std::string_view message);
+  static std::string jsonBody(std::string_view status, std::string_view message);
+
+  // The fallback path from the trace kit's compact span.
+  static PersistedSpanData persistedSpan(const zolva::tracekit::SpanRecord& record);
+  static zolva::tracekit::TelemetryAttributes convertAttributes(const zolva::tracekit::AttributeMap& attributes);
+  static zolva::tracekit::TelemetryAttributeValue convertAttributeValue(const zolva::tracekit::AttributeValue& value);
+
+  // A forwarding URL with its user-info and query removed, for log lines.
+  static std::string redactedURL(std::string_view url);
+  // Whether a forwarding endpoint may be used: http or https, and not this receiver itself.
+  bool isForwardableEndpoint(std::string_view url) const;
+
+ private:
+  struct Connection;
+
+  OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiverEnvironment environment);
+
+  void handleConnection(std::shared_ptr<platform::services::TcpConnection> connection);
+  void receiveHTTPRequest(std::shared_ptr<Connection> connection);
+  void sendResponse(std::shared_ptr<Connection> connection, std::string response);
+  void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
+  void armIdleTimer(const std::shared_ptr<Connection>& connection);
+  void postLogLine(std::string line);
+  void postTracesReceived();
+
+  OTLPReceiverConfiguration configuration_;
+  OTLPReceiverEnvironment environment_;
+  RichOTLPRequestDecoder richOTLPDecoder_;
+  zolva::tracekit::OTLPRequestDecoder otlpDecoder_;
+  platform::concurrency::SerialQueue queue_;
+
+  mutable std::mutex listenerMutex_;
+  std::unique_ptr<platform::services::TcpListener> listener_;
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> stopped_{false};
+  std::atomic<std::uint16_t> boundPort_{0};
+  std::size_t openConnections_ = 0;  // queue only
+};
+
+}  // namespace skorvel

@@ -1,0 +1,400 @@
+#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IngestionTestSupport.h"
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+
+// OpenSSL, loaded by libcurl for forwarding, keeps a per-thread allocation until process exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+namespace tk = zolva::tracekit;
+
+class OTLPReceiverTest : public ::testing::Test {
+ protected:
+  void startReceiver(OTLPReceiverConfiguration config = {}) {
+    config.port = 0;
+    if (config.tracesDirectoryURL.empty()) config.tracesDirectoryURL = dir.path() / "nested" / "traces";
+    OTLPReceiverEnvironment env;
+    env.mainExecutor = &main;
+    env.writeLogLine = [this](std::string line) { logLines.push_back(std::move(line)); };
+    receiver = OTLPReceiver::make(config, env);
+    receiver->onTracesReceived = [this] { ++arrivals; };
+    receiver->onLifecycleStateChange = [this](const OTLPReceiver::LifecycleState& s) { states.push_back(s); };
+    ASSERT_TRUE(receiver->start().has_value());
+    ASSERT_TRUE(main.runUntil([&] { return !states.empty(); }));
+    ASSERT_EQ(states.front().kind, OTLPReceiver::LifecycleState::Kind::ready);
+    port = receiver->boundPort();
+    ASSERT_NE(port, 0);
+  }
+
+  void TearDown() override {
+    if (receiver) receiver->stop();
+    main.runUntilIdle();
+  }
+
+  std::vector<std::string> traceFiles() const { return dir.fileNames("nested/traces"); }
+
+  TempDir dir;
+  platform::concurrency::ManualExecutor main;
+  std::shared_ptr<OTLPReceiver> receiver;
+  std::vector<std::string> logLines;
+  std::vector<OTLPReceiver::LifecycleState> states;
+  int arrivals = 0;
+  std::uint16_t port = 0;
+};
+
+TEST_F(OTLPReceiverTest, GzipProtobufRequestBecomesOneTraceFile) {
+  startReceiver();
+  EXPECT_TRUE(receiver->isRunning());
+  EXPECT_EQ(logLines.front(), "[INFO] otlp.receiver started on port " + std::to_string(port));
+
+  std::string body = gzip(exportRequest(3));
+  std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 200 OK");
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
+  EXPECT_NE(reply.find("Content-Type: application/json\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("Connection: close\r\n"), std::string::npos);
+
+  auto files = traceFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::all_of(files[0].begin(), files[0].end(), [](char c) { return c >= '0' && c <= '9'; }));
+  std::string content = readFile(dir.path() / "nested" / "traces" / files[0]);
+  ASSERT_FALSE(content.empty());
+  EXPECT_EQ(content.back(), ',');
+  auto spans = tk::TraceDecoder{}.decodeSpans(content);
+  ASSERT_TRUE(spans.has_value()) << spans.error().description();
+  ASSERT_EQ(spans->size(), 3u);
+  EXPECT_EQ((*spans)[0].name, "span-0");
+  EXPECT_EQ((*spans)[1].parentSpanId, tk::TelemetrySpanId{1});
+  EXPECT_EQ((*spans)[2].kind, tk::TelemetrySpanKind::client);
+  EXPECT_EQ((*spans)[0].traceId, (tk::TelemetryTraceId{0xAABB, 0x0102}));
+  EXPECT_EQ(*(*spans)[0].attributes.at("service.name").asString(), "svc");
+  EXPECT_DOUBLE_EQ((*spans)[0].startTime, 1'700'000'000.0 - 978'307'200.0);
+
+  ASSERT_TRUE(main.runUntil([&] { return arrivals == 1; }));
+}
+
+TEST_F(OTLPReceiverTest, JsonBodyIsStoredAndEmptyArrayWritesNothing) {
+  startReceiver();
+  tk::TelemetrySpan span;
+  span.traceId = {1, 2};
+  span.spanId = {3};
+  span.name = "json-span";
+  span.startTime = 100;
+  span.endTime = 101;
+  span.hasEnded = true;
+  std::string body = *tk::encodeTelemetrySpans({span});
+  std::string reply = roundTrip(port, {post(body, "content-type: Application/JSON; charset=utf-8\r\n")});
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 1 span(s)"})j");
+  ASSERT_EQ(traceFiles().size(), 1u);
+  auto spans = tk::TraceDecoder{}.decodeSpans(readFile(dir.path() / "nested" / "traces" / traceFiles()[0]));
+  ASSERT_TRUE(spans.has_value());
+  EXPECT_EQ(spans->at(0), span);
+
+  reply = roundTrip(port, {post("[]", "Content-Type: application/json\r\n")});
+  EXPECT_EQ(replyBody(reply), R"({"status":"ok","message":"No spans to ingest"})");
+  EXPECT_EQ(traceFiles().size(), 1u);
+  ASSERT_TRUE(main.runUntil([&] { return arrivals == 1; }));
+  main.runUntilIdle();
+  EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(OTLPReceiverTest, RequestArrivingInPiecesIsAnsweredOnceComplete) {
+  startReceiver();
+  std::string request = post(exportRequest(2), "Content-Type: application/x-protobuf\r\n");
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < request.size(); i += 7) pieces.push_back(request.substr(i, 7));
+  std::string reply = roundTrip(port, pieces);
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j");
+}
+
+struct RouteCase {
+  const char* name;
+  std::string request;
+  bool halfClose;
+  const char* status;
+  const char* message;
+};
+
+TEST_F(OTLPReceiverTest, ErrorRoutesAndTheirMessages) {
+  startReceiver();
+  const std::string protobuf = exportRequest(1);
+  const std::vector<RouteCase> cases = {
+      {"get", "GET /v1/traces HTTP/1.1\r\n\r\n", false, "HTTP/1.1 405 Method Not Allowed", "Method not allowed"},
+      {"lower-case method", post(protobuf, "", "/v1/traces", "post"), false, "HTTP/1.1 405 Method Not Allowed",
+       "Method not allowed"},
+      {"other path", post(protobuf, "", "/v1/metrics"), false, "HTTP/1.1 404 Not Found",
+       "Not found. Use POST \\/v1\\/traces"},
+      {"trailing slash", post(protobuf, "", "/v1/traces/"), false, "HTTP/1.1 404 Not Found",
+       "Not found. Use POST \\/v1\\/traces"},
+      {"query", post(protobuf, "", "/v1/traces?x=1"), false, "HTTP/1.1 404 Not Found",
+       "Not found. Use POST \\/v1\\/traces"},
+      {"header encoding", "POST /v1/traces HTTP/1.1\r\nX: \xff\xfe\r\n\r\n", false, "HTTP/1.1 400 Bad Request",
+       "Invalid header encoding"},
+      {"request line", "POST\r\n\r\n", false, "HTTP/1.1 400 Bad Request", "Malformed request line"},
+      {"empty head", "\r\n\r\n", false, "HTTP/1.1 400 Bad Request", "Malformed request line"},
+      {"incomplete", "POST /v1/traces HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", true, "HTTP/1.1 400 Bad Request",
+       "Incomplete request"},
+      {"letters as length", "POST /v1/traces HTTP/1.1\r\nContent-Length: abc\r\n\r\n", false,
+       "HTTP/1.1 400 Bad Request", "Invalid Content-Length"},
+      {"negative length", "POST /v1/traces HTTP/1.1\r\nContent-Length: -3\r\n\r\n", false, "HTTP/1.1 400 Bad Request",
+       "Invalid Content-Length"},
+      {"huge length", "POST /v1/traces HTTP/1.1\r\nContent-Length: 123456789012345678901234567890\r\n\r\n", false,
+       "HTTP/1.1 400 Bad Request", "Invalid Content-Length"},
+      {"chunked", "POST /v1/traces HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false,
+       "HTTP/1.1 411 Length Required", "Content-Length required; chunked bodies are not supported"},
+      {"too large announced", "POST /v1/traces HTTP/1.1\r\nContent-Length: 4194305\r\n\r\n", false,
+       "HTTP/1.1 413 Payload Too Large", "Request too large"},
+  };
+  for (const auto& c : cases) {
+    std::string reply = roundTrip(port, {c.request}, c.halfClose);
+    EXPECT_EQ(statusLine(reply), c.status) << c.name;
+    EXPECT_EQ(replyBody(reply), std::string(R"({"status":"error","message":")") + c.message + "\"}") << c.name;
+  }
+  EXPECT_TRUE(traceFiles().empty());
+}
+
+TEST_F(OTLPReceiverTest, BufferBeyondTheLimitIsRefused) {
+  startReceiver();
+  // No header end ever arrives: the buffer grows past its limit.
+  std::string reply = roundTrip(port, {"POST /v1/traces HTTP/1.1\r\nX: " + std::string(4'194'400, 'a')});
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 413 Payload Too Large");
+}
+
+TEST_F(OTLPReceiverTest, JsonDecodeFailureAndDecoderChainMessages) {
+  startReceiver();
+  std::string reply = roundTrip(port, {post("{not json", "Content-Type: application/json\r\n")});
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
+  EXPECT_TRUE(replyBody(reply).starts_with(R"({"status":"error","message":"Failed to decode spans: )")) << reply;
+
+  reply = roundTrip(port, {post("this is neither", "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
+  std::string body = replyBody(reply);
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
+  auto rich = body.find("rich OTLP decode failed: Malformed OTLP data: Gzip payload too small; ");
+  auto legacy = body.find("legacy OTLP decode failed: The operation couldn\u2019t be completed. "
+                          "(ZolvaTraceKit.OTLPRequestDecoderError error 4.); ");
+  auto json = body.find("JSON fallback failed: ");
+  ASSERT_NE(rich, std::string::npos) << body;
+  ASSERT_NE(legacy, std::string::npos) << body;
+  ASSERT_NE(json, std::string::npos) << body;
+  EXPECT_LT(rich, legacy);
+  EXPECT_LT(legacy, json);
+  EXPECT_TRUE(traceFiles().empty());
+}
+
+TEST_F(OTLPReceiverTest, EmptyProtobufBodyWithoutLengthIsAnEmptyExport) {
+  startReceiver();
+  std::string reply = roundTrip(port, {"POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\n\r\n"});
+  EXPECT_EQ(replyBody(reply), R"({"status":"ok","message":"No spans to ingest"})");
+  EXPECT_TRUE(traceFiles().empty());
+}
+
+TEST_F(OTLPReceiverTest, ZlibWrappedAndRawDeflateBodiesBothDecode) {
+  startReceiver();
+  for (int bits : {15, -15}) {
+    std::string body = deflateData(exportRequest(2), bits);
+    std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: deflate\r\n")});
+    EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j") << bits;
+  }
+  EXPECT_EQ(traceFiles().size(), 2u);
+}
+
+TEST_F(OTLPReceiverTest, GzipOfSeveralMembersDecodesEveryMember) {
+  startReceiver();
+  std::string request = exportRequest(2);
+  std::string half = request.substr(0, request.size() / 2);
+  std::string body = gzip(half) + gzip(request.substr(half.size()));
+  std::string reply = roundTrip(port, {post(body, "Content-Encoding: gzip\r\n")});
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j");
+}
+
+TEST_F(OTLPReceiverTest, UnwritableFolderFallsThroughEveryDecoder) {
+  // A file stands where the traces folder should be.
+  std::filesystem::path blocked = dir.path() / "blocked";
+  { FILE* f = std::fopen(blocked.c_str(), "w"); std::fclose(f); }
+  OTLPReceiverConfiguration config;
+  config.tracesDirectoryURL = blocked / "traces";
+  startReceiver(config);
+  std::string reply = roundTrip(port, {post(exportRequest(1), "")});
+  std::string body = replyBody(reply);
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
+  EXPECT_NE(body.find("rich OTLP decode failed: Not a directory"), std::string::npos) << body;
+  EXPECT_NE(body.find("legacy OTLP decode failed: Not a directory"), std::string::npos) << body;
+
+  tk::TelemetrySpan span;
+  span.name = "x";
+  reply = roundTrip(port, {post(*tk::encodeTelemetrySpans({span}), "Content-Type: application/json\r\n")});
+  EXPECT_EQ(replyBody(reply), R"({"status":"error","message":"Failed to ingest spans: Not a directory"})");
+}
+
+TEST_F(OTLPReceiverTest, ForwardsTheUnchangedBodyToEveryEndpoint) {
+  HttpSink sink;
+  OTLPReceiverConfiguration config;
+  // The first endpoint refuses connections; the second must still get the body.
+  config.forwardingEndpoints = {"http://user:secret@127.0.0.1:1/v1/traces?token=abc",
+                                "http://127.0.0.1:" + std::to_string(sink.port()) + "/v1/traces"};
+  startReceiver(config);
+  std::string body = gzip(exportRequest(3));
+  std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n"
+                                                 "Authorization: Bearer hidden\r\n")});
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
+
+  ASSERT_TRUE(main.runUntil([&] {
+    return sink.count() == 1 && std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+             return l.starts_with("[ERROR] otlp.forward failed to ");
+           });
+  }));
+  std::string forwarded = sink.requests().front();
+  EXPECT_TRUE(forwarded.starts_with("POST /v1/traces HTTP/1.1\r\n"));
+  EXPECT_EQ(replyBody(forwarded), body);
+  EXPECT_NE(forwarded.find("Content-Encoding: gzip\r\n"), std::string::npos);
+  EXPECT_NE(forwarded.find("Content-Type: application/x-protobuf\r\n"), std::string::npos);
+  EXPECT_EQ(forwarded.find("Authorization"), std::string::npos);
+
+  auto failure = std::find_if(logLines.begin(), logLines.end(),
+                              [](const std::string& l) { return l.starts_with("[ERROR] otlp.forward failed to "); });
+  EXPECT_TRUE(failure->starts_with("[ERROR] otlp.forward failed to http://127.0.0.1:1/v1/traces: ")) << *failure;
+  EXPECT_EQ(failure->find("secret"), std::string::npos);
+  EXPECT_EQ(failure->find("token"), std::string::npos);
+}
+
+TEST_F(OTLPReceiverTest, NonSuccessAnswersOfAnEndpointAreLogged) {
+  HttpSink sink(500);
+  OTLPReceiverConfiguration config;
+  config.forwardingEndpoints = {"http://127.0.0.1:" + std::to_string(sink.port()) + "/ingest"};
+  startReceiver(config);
+  roundTrip(port, {post("[]", "Content-Type: application/json\r\n")});
+  ASSERT_TRUE(main.runUntil([&] { return !logLines.empty() && logLines.back().find("HTTP status 500") != std::string::npos; }));
+  EXPECT_EQ(logLines.back(), "[ERROR] otlp.forward failed to http://127.0.0.1:" + std::to_string(sink.port()) +
+                                 "/ingest: HTTP status 500");
+}
+
+TEST_F(OTLPReceiverTest, NothingIsForwardedAfterAFailedRequest) {
+  HttpSink sink;
+  OTLPReceiverConfiguration config;
+  config.forwardingEndpoints = {"http://127.0.0.1:" + std::to_string(sink.port()) + "/v1/traces"};
+  startReceiver(config);
+  roundTrip(port, {post("{bad", "Content-Type: application/json\r\n")});
+  roundTrip(port, {post("[]", "", "/elsewhere")});
+  // A good request afterwards is the only one the sink sees.
+  roundTrip(port, {post("[]", "Content-Type: application/json\r\n")});
+  ASSERT_TRUE(main.runUntil([&] { return sink.count() >= 1; }));
+  EXPECT_EQ(sink.count(), 1u);
+  EXPECT_EQ(replyBody(sink.requests().front()), "[]");
+}
+
+TEST(OTLPReceiverForwardingRules, EndpointsAndRedaction) {
+  OTLPReceiverConfiguration config;
+  config.port = 4318;
+  auto receiver = OTLPReceiver::make(config);
+  EXPECT_TRUE(receiver->isForwardableEndpoint("http://collector.example:4318/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("HTTPS://127.0.0.1:4318/v1/traces"));
+  EXPECT_TRUE(receiver->isForwardableEndpoint("HTTPS://127.0.0.1:443/v1/traces"));
+  EXPECT_TRUE(receiver->isForwardableEndpoint("http://127.0.0.1:4319/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("http://127.0.0.1:4318/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("http://localhost:4318/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("http://[::1]:4318/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("ftp://collector.example/v1/traces"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("file:///etc/passwd"));
+  EXPECT_FALSE(receiver->isForwardableEndpoint("not a url"));
+  EXPECT_EQ(OTLPReceiver::redactedURL("https://u:p@host:9/a/b?k=v#f"), "https://host:9/a/b");
+  EXPECT_EQ(OTLPReceiver::redactedURL("http://host?x"), "http://host");
+}
+
+TEST_F(OTLPReceiverTest, SecondRequestOnTheConnectionGetsNoReply) {
+  startReceiver();
+  std::string first = post("[]", "Content-Type: application/json\r\n");
+  std::string reply = roundTrip(port, {first + first});
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK"));
+  EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos);
+}
+
+TEST_F(OTLPReceiverTest, IdleConnectionIsClosedWithoutReply) {
+  OTLPReceiverConfiguration config;
+  config.idleReadTimeout = std::chrono::milliseconds(100);
+  startReceiver(config);
+  EXPECT_EQ(roundTrip(port, {"POST /v1/traces HTTP/1.1\r\n"}), "");
+}
+
+TEST_F(OTLPReceiverTest, ConnectionsBeyondTheCapAreTurnedAway) {
+  OTLPReceiverConfiguration config;
+  config.maxOpenConnections = 1;
+  startReceiver(config);
+  int held = connectLoopback(port);
+  ASSERT_GE(held, 0);
+  sendAll(held, "POST /v1/traces HTTP/1.1\r\n");
+  std::string reply;
+  // The held connection is accepted first; a later one is refused while it stays open.
+  for (int attempt = 0; attempt < 50 && reply.find("503") == std::string::npos; ++attempt) {
+    reply = roundTrip(port, {post("[]", "Content-Type: application/json\r\n")});
+  }
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 503 Service Unavailable");
+  ::close(held);
+  std::string ok;
+  for (int attempt = 0; attempt < 200 && ok.find("200 OK") == std::string::npos; ++attempt) {
+    ok = roundTrip(port, {post("[]", "Content-Type: application/json\r\n")});
+  }
+  EXPECT_EQ(statusLine(ok), "HTTP/1.1 200 OK");
+}
+
+TEST_F(OTLPReceiverTest, PortInUseReportsFailure) {
+  startReceiver();
+  OTLPReceiverConfiguration config;
+  config.port = port;
+  config.tracesDirectoryURL = dir.path();
+  OTLPReceiverEnvironment env;
+  env.mainExecutor = &main;
+  env.writeLogLine = [this](std::string line) { logLines.push_back(std::move(line)); };
+  auto second = OTLPReceiver::make(config, env);
+  std::vector<OTLPReceiver::LifecycleState> secondStates;
+  second->onLifecycleStateChange = [&](const OTLPReceiver::LifecycleState& s) { secondStates.push_back(s); };
+  ASSERT_TRUE(second->start().has_value());
+  ASSERT_TRUE(main.runUntil([&] { return !secondStates.empty(); }));
+  EXPECT_EQ(secondStates.front(), OTLPReceiver::LifecycleState::failed(port, "Address already in use"));
+  EXPECT_FALSE(second->isRunning());
+  EXPECT_EQ(logLines.back(), "[ERROR] otlp.receiver failed: Address already in use");
+  second->stop();
+}
+
+TEST_F(OTLPReceiverTest, StoppedReceiverIsNotRunning) {
+  startReceiver();
+  receiver->stop();
+  EXPECT_FALSE(receiver->isRunning());
+}
+
+TEST(OTLPReceiverParsing, HeaderRules) {
+  TempDir dir;
+  OTLPReceiverConfiguration config;
+  config.tracesDirectoryURL = dir.path();
+  platform::concurrency::ManualExecutor main;
+  OTLPReceiverEnvironment env;
+  env.mainExecutor = &main;
+  auto receiver = OTLPReceiver::make(config, env);
+  EXPECT_EQ(OTLPReceiver::findHTTPHeaderEnd("ab\r\n\r\n"), 2u);
+  EXPECT_EQ(OTLPReceiver::findHTTPHeaderEnd("\r\n\r"), std::nullopt);
+  // Not complete until the announced body is there; "+12" reads as 12; the later length counts.
+  EXPECT_EQ(receiver->tryParseAndRespond("POST /v1/traces HTTP/1.1\r\nContent-Length: +2\r\n\r\n["), std::nullopt);
+  // The value keeps everything after the first colon, so this is not a JSON content type; the
+  // protobuf decoders refuse "[]" and the JSON fallback takes it.
+  EXPECT_EQ(receiver->tryParseAndRespond("POST /v1/traces HTTP/1.1\r\ncontent-length: 99\r\nContent-Length:  2 \r\n"
+                                         "no colon line\r\ncontent-type: a:pplication/json\r\n\r\n[]"),
+            OTLPReceiver::successResponse("No spans to ingest"));
+  EXPECT_EQ(OTLPReceiver::jsonBody("ok", "a\"b"), R"({"status":"ok","message":"a\"b"})");
+  EXPECT_EQ(OTLPReceiver::successResponse("m"),
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 29\r\nConnection: close\r\n\r\n"
+            R"({"status":"ok","message":"m"})");
+}
+
+}  // namespace
+}  // namespace skorvel
