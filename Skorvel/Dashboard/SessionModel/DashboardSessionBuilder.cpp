@@ -1,6 +1,7 @@
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <algorithm>
@@ -57,18 +58,33 @@ void sortByTime(std::vector<Record>& records) {
                    [](const Record& a, const Record& b) { return a.timestamp < b.timestamp; });
 }
 
-bool isInferenceOperation(const TelemetryAttributes& attributes) {
-  const auto operation = Attr::stringValue(attributes, Attr::operationNameKeys);
-  if (!operation) return false;
-  const std::string lowered = lowerText(*operation);
-  return std::find(std::begin(kInferenceOperationNames), std::end(kInferenceOperationNames),
-                   lowered) != std::end(kInferenceOperationNames);
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsLowered(std::string_view text, std::string_view lowerWord) {
+  if (!isAscii(text)) return lowerText(text) == lowerWord;
+  if (text.size() != lowerWord.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lowerAscii(text[i]) != lowerWord[i]) return false;
+  }
+  return true;
+}
+
+// Whether lower(text) contains `word`; exact with plain ASCII folding because no non-ASCII
+// character lower-cases to the letters of "cold", "warm" or "load".
+bool containsFolded(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    std::size_t j = 0;
+    while (j < word.size() && lowerAscii(text[i + j]) == word[j]) ++j;
+    if (j == word.size()) return true;
+  }
+  return false;
 }
 
 bool hasInferenceSpanName(const TelemetrySpan& span) {
   const auto trimmed = platform::foundation::trimWhitespace(span.name);
-  if (trimmed.empty() || trimmed.size() != kInferenceSpanName.size()) return false;
-  return lowerText(trimmed) == kInferenceSpanName;
+  if (trimmed.empty()) return false;
+  return equalsLowered(trimmed, kInferenceSpanName);
 }
 
 double positiveOrZero(double value) { return value > 0 ? value : 0; }
@@ -109,9 +125,8 @@ std::optional<DashboardModelLoadKind> loadKindFromText(std::string_view text) {
   return dashboardModelLoadKindFromRaw(lowerText(text));
 }
 
-bool nameSuggests(const std::string& loweredName, std::string_view word) {
-  return loweredName.find(word) != std::string::npos &&
-         loweredName.find("load") != std::string::npos;
+bool nameSuggests(std::string_view name, std::string_view word) {
+  return containsFolded(name, word) && containsFolded(name, "load");
 }
 
 // Ascending transitions and a query for the state in force at a moment, sorted once per session.
@@ -142,59 +157,6 @@ std::string DashboardSessionBuilder::sessionID(const Trace& trace) {
     if (auto id = Attr::stringValue(span.resource.attributes, Attr::sessionIDKeys)) return *id;
   }
   return "trace-session-" + trace.traceID().text();
-}
-
-std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<const Trace> traces) {
-  std::vector<std::string> keys;
-  std::unordered_map<std::string, std::vector<const Trace*>> groups;
-  for (const auto& trace : traces) {
-    std::string id = sessionID(trace);
-    auto [it, inserted] = groups.try_emplace(id);
-    if (inserted) keys.push_back(std::move(id));
-    it->second.push_back(&trace);
-  }
-
-  std::vector<DashboardSession> sessions;
-  sessions.reserve(keys.size());
-  for (const auto& key : keys) {
-    auto& group = groups[key];
-    if (group.empty()) continue;
-    std::stable_sort(group.begin(), group.end(),
-                     [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
-
-    DashboardSession session;
-    session.id = key;
-    session.startedAt = group.front()->startTime();
-    Date lastEnd = group.front()->endTime();
-    for (const Trace* trace : group) lastEnd = std::max(lastEnd, trace->endTime());
-
-    const TracePtrs sorted(group);
-    session.device = dashboardDevice(sorted);
-    session.inferenceSamples = buildInferenceSamples(sorted);
-    session.thermalTransitions = buildThermalTransitions(sorted);
-    session.memorySamples = buildMemorySamples(sorted);
-    session.memoryPressureEvents = buildMemoryPressureEvents(sorted);
-    session.modelLoadEvents = buildModelLoadEvents(sorted);
-    session.llmGenerations = buildLLMGenerations(sorted, session.thermalTransitions);
-    if (auto path = computePathEstimate(sorted)) {
-      session.computePathEstimate = std::move(path->value);
-      session.computePathSourceLabel = std::move(path->sourceLabel);
-    }
-    session.endedAt = std::max(
-        lastEnd, latestTimestamp(session.thermalTransitions, session.memorySamples,
-                                 session.memoryPressureEvents, session.modelLoadEvents,
-                                 session.llmGenerations, lastEnd));
-    session.originTraceIDs.reserve(group.size());
-    for (const Trace* trace : group) session.originTraceIDs.push_back(trace->id());
-    sessions.push_back(std::move(session));
-  }
-
-  // Newest first; equal start times by session id so the newest-session rules stay stable.
-  std::sort(sessions.begin(), sessions.end(), [](const DashboardSession& a, const DashboardSession& b) {
-    if (a.startedAt != b.startedAt) return a.startedAt > b.startedAt;
-    return a.id < b.id;
-  });
-  return sessions;
 }
 
 DashboardDevice DashboardSessionBuilder::dashboardDevice(TracePtrs traces) {
@@ -230,85 +192,6 @@ DashboardDevice DashboardSessionBuilder::dashboardDevice(TracePtrs traces) {
   return device;
 }
 
-std::vector<DashboardInferenceSample> DashboardSessionBuilder::buildInferenceSamples(TracePtrs traces) {
-  std::vector<DashboardInferenceSample> samples;
-  for (const Trace* trace : traces) {
-    for (const auto& span : trace->orderedSpans()) {
-      const auto& attributes = span.attributes;
-      const bool inference =
-          isInferenceOperation(attributes) || hasInferenceSpanName(span) ||
-          Attr::doubleValue(attributes, Attr::ttftKeys).has_value() ||
-          Attr::intValue(attributes, Attr::outputTokenKeys).value_or(0) >= 1;
-      if (!inference) continue;
-
-      DashboardInferenceSample sample;
-      sample.id = span.spanId.text();
-      sample.spanID = sample.id;
-      sample.timestamp = span.endTime;
-      sample.latencyMs = Attr::doubleValue(attributes, Attr::e2eLatencyKeys)
-                             .value_or(positiveOrZero((span.endTime - span.startTime) * 1000.0));
-      sample.modelName = Attr::stringValue(attributes, Attr::modelKeys);
-      sample.traceID = span.traceId.text();
-      sample.sourceLabel = kTimingSourceLabel;
-      samples.push_back(std::move(sample));
-    }
-  }
-  sortByTime(samples);
-  return samples;
-}
-
-std::vector<DashboardLLMGeneration> DashboardSessionBuilder::buildLLMGenerations(
-    TracePtrs traces, std::span<const DashboardThermalTransition> thermalTransitions) {
-  const ThermalTimeline timeline(thermalTransitions);
-  std::vector<DashboardLLMGeneration> generations;
-  for (const Trace* trace : traces) {
-    for (const auto& span : trace->orderedSpans()) {
-      const auto& attributes = span.attributes;
-      const auto ttft = Attr::doubleValue(attributes, Attr::ttftKeys);
-      const auto spanRate = Attr::doubleValue(attributes, Attr::tokensPerSecondKeys);
-      const bool generation = isInferenceOperation(attributes) || hasInferenceSpanName(span) ||
-                              ttft.has_value() || spanRate.has_value();
-      if (!generation) continue;
-
-      const std::string spanHex = span.spanId.text();
-      std::vector<DashboardLLMGenerationPoint> points;
-      if (spanRate) {
-        points.push_back({spanHex + "-llm-span", span.endTime,
-                          positiveOrZero(span.endTime - span.startTime), *spanRate,
-                          timeline.at(span.endTime)});
-      }
-      for (std::size_t index = 0; index < span.events.size(); ++index) {
-        const auto& event = span.events[index];
-        if (event.attributes.empty()) continue;
-        const auto rate = Attr::doubleValue(event.attributes, tokensPerSecondEventKeys);
-        if (!rate) continue;
-        points.push_back({numbered(spanHex, "-llm-", index), event.timestamp,
-                          positiveOrZero(event.timestamp - span.startTime), *rate,
-                          timeline.at(event.timestamp)});
-      }
-      if (points.empty() && !ttft) continue;
-      sortByTime(points);
-
-      DashboardLLMGeneration record;
-      record.id = spanHex;
-      record.traceID = trace->id();
-      record.label = Attr::stringValue(attributes, Attr::modelKeys).value_or(span.name);
-      record.ttftMs = ttft;
-      if (!points.empty()) {
-        std::vector<double> rates;
-        rates.reserve(points.size());
-        for (const auto& point : points) rates.push_back(point.tokensPerSecond);
-        std::sort(rates.begin(), rates.end());
-        record.medianTokensPerSecond = percentile(rates, 0.5);
-        record.p95TokensPerSecond = percentile(rates, 0.95);
-      }
-      record.points = std::move(points);
-      generations.push_back(std::move(record));
-    }
-  }
-  return generations;
-}
-
 std::optional<DashboardThermalState> DashboardSessionBuilder::thermalState(
     const TelemetryAttributes& attributes) {
   const auto text = Attr::stringValue(attributes, thermalKeys);
@@ -338,51 +221,297 @@ std::vector<DashboardThermalTransition> DashboardSessionBuilder::deduplicatedThe
   return kept;
 }
 
-std::vector<DashboardThermalTransition> DashboardSessionBuilder::buildThermalTransitions(TracePtrs traces) {
-  std::vector<DashboardThermalTransition> transitions;
+namespace {
+
+// Everything the signal builders read of one span and its events, gathered in one pass per map so
+// that every builder works from array reads instead of repeated tree searches.
+struct EventFacts {
+  std::size_t index = 0;
+  std::optional<double> tokensPerSecond;
+  std::optional<double> memory;
+  std::optional<DashboardThermalState> thermal;
+  std::string thermalLabel;
+  std::optional<std::string> pressure;
+  std::optional<DashboardModelLoadKind> loadKind;
+  double loadDuration = 0;
+};
+
+struct SpanFacts {
+  const TelemetrySpan* span = nullptr;
+  std::string hex;
+  bool inference = false;
+  bool generation = false;
+  std::optional<double> ttft;
+  std::optional<double> e2e;
+  std::optional<double> tokensPerSecond;
+  std::optional<double> memory;
+  std::optional<std::string> model;
+  std::optional<DashboardThermalState> thermal;
+  std::string thermalLabel;
+  std::optional<DashboardModelLoadKind> loadKind;
+  double loadDuration = 0;
+  std::optional<std::string> routeObserved, routeEstimated, routeRequested, computePath, resourceComputePath;
+  std::vector<EventFacts> events;
+};
+
+struct TraceFacts {
+  const Trace* trace = nullptr;
+  std::vector<SpanFacts> spans;  // in orderedSpans order
+};
+
+struct BuilderSlots {
+  TelemetryKeyIndex spanIndex;
+  TelemetryKeyIndex eventIndex;
+  TelemetryKeyIndex resourceIndex;
+  std::vector<int> operation, ttft, outputTokens, e2e, model, tps, thermal, memory, loadKind, loadDuration,
+      routeObserved, routeEstimated, routeRequested, computePath;
+  std::vector<int> eTps, eThermal, eMemory, ePressure, eLoadKind, eLoadDuration;
+  std::vector<int> rComputePath;
+
+  BuilderSlots() {
+    using B = DashboardSessionBuilder;
+    operation = spanIndex.addList(Attr::operationNameKeys);
+    ttft = spanIndex.addList(Attr::ttftKeys);
+    outputTokens = spanIndex.addList(Attr::outputTokenKeys);
+    e2e = spanIndex.addList(Attr::e2eLatencyKeys);
+    model = spanIndex.addList(Attr::modelKeys);
+    tps = spanIndex.addList(Attr::tokensPerSecondKeys);
+    thermal = spanIndex.addList(B::thermalKeys);
+    memory = spanIndex.addList(B::memoryKeys);
+    loadKind = spanIndex.addList(B::modelLoadKindKeys);
+    loadDuration = spanIndex.addList(B::modelLoadDurationKeys);
+    routeObserved = spanIndex.addList(Attr::routeObservedKeys);
+    routeEstimated = spanIndex.addList(Attr::routeEstimatedPrimaryKeys);
+    routeRequested = spanIndex.addList(Attr::routeRequestedKeys);
+    computePath = spanIndex.addList(B::computePathKeys);
+    eTps = eventIndex.addList(B::tokensPerSecondEventKeys);
+    eThermal = eventIndex.addList(B::thermalKeys);
+    eMemory = eventIndex.addList(B::memoryKeys);
+    ePressure = eventIndex.addList(B::memoryPressureKeys);
+    eLoadKind = eventIndex.addList(B::modelLoadKindKeys);
+    eLoadDuration = eventIndex.addList(B::modelLoadDurationKeys);
+    rComputePath = resourceIndex.addList(B::computePathKeys);
+  }
+};
+
+const BuilderSlots& builderSlots() {
+  static const BuilderSlots instance;
+  return instance;
+}
+
+std::optional<std::string> ownedText(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
+                                     std::string& scratch) {
+  auto text = values.text(slots, scratch);
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
+std::optional<DashboardThermalState> thermalFromText(std::string_view text) {
+  const std::string lowered = lowerText(text);
+  if (auto state = dashboardThermalStateFromRaw(lowered)) return state;
+  return DashboardThermalState::unknown;
+}
+
+// The thermal state of a map and the key that gave it ("Thermal state" when none did).
+void readThermal(const TelemetryKeyIndex::Values& values, std::span<const int> slots, std::string& scratch,
+                 std::optional<DashboardThermalState>& state, std::string& label) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (auto text = values.text(slots.subspan(i, 1), scratch)) {
+      state = thermalFromText(*text);
+      label = DashboardSessionBuilder::thermalKeys[i];
+      return;
+    }
+  }
+}
+
+std::optional<DashboardModelLoadKind> loadKindOf(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
+                                                 std::string& scratch) {
+  auto text = values.text(slots, scratch);
+  if (!text) return std::nullopt;
+  return loadKindFromText(*text);
+}
+
+std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
+  const BuilderSlots& s = builderSlots();
+  TelemetryKeyIndex::Values spanValues(s.spanIndex);
+  TelemetryKeyIndex::Values eventValues(s.eventIndex);
+  TelemetryKeyIndex::Values resourceValues(s.resourceIndex);
+  std::string scratch;
+
+  std::vector<TraceFacts> all;
+  all.reserve(traces.size());
   for (const Trace* trace : traces) {
+    TraceFacts traceFacts;
+    traceFacts.trace = trace;
+    traceFacts.spans.reserve(trace->spanCount());
     for (const auto& span : trace->orderedSpans()) {
-      std::string spanHex;
-      auto hex = [&]() -> const std::string& {
-        if (spanHex.empty()) spanHex = span.spanId.text();
-        return spanHex;
-      };
-      if (auto state = thermalState(span.attributes)) {
-        transitions.push_back(
-            {hex() + "-thermal-span", span.startTime, *state, thermalSourceLabel(span.attributes)});
+      SpanFacts f;
+      f.span = &span;
+      f.hex = span.spanId.text();
+      spanValues.fill(span.attributes);
+      if (!spanValues.empty()) {
+        bool operation = false;
+        if (auto name = spanValues.text(s.operation, scratch)) {
+          for (auto candidate : kInferenceOperationNames) operation = operation || equalsLowered(*name, candidate);
+        }
+        const bool spanName = hasInferenceSpanName(span);
+        f.ttft = spanValues.number(s.ttft);
+        f.tokensPerSecond = spanValues.number(s.tps);
+        f.inference = operation || spanName || f.ttft || spanValues.integer(s.outputTokens).value_or(0) >= 1;
+        f.generation = operation || spanName || f.ttft || f.tokensPerSecond;
+        if (f.inference || f.generation) {
+          f.e2e = spanValues.number(s.e2e);
+          f.model = ownedText(spanValues, s.model, scratch);
+        }
+        f.memory = spanValues.number(s.memory);
+        readThermal(spanValues, s.thermal, scratch, f.thermal, f.thermalLabel);
+        f.loadKind = loadKindOf(spanValues, s.loadKind, scratch);
+        if (f.loadKind) f.loadDuration = spanValues.number(s.loadDuration).value_or(0);
+        f.routeObserved = ownedText(spanValues, s.routeObserved, scratch);
+        f.routeEstimated = ownedText(spanValues, s.routeEstimated, scratch);
+        f.routeRequested = ownedText(spanValues, s.routeRequested, scratch);
+        f.computePath = ownedText(spanValues, s.computePath, scratch);
+      } else {
+        f.inference = f.generation = hasInferenceSpanName(span);
       }
+      if (!span.resource.attributes.empty()) {
+        resourceValues.fill(span.resource.attributes);
+        if (!resourceValues.empty()) f.resourceComputePath = ownedText(resourceValues, s.rComputePath, scratch);
+      }
+
       for (std::size_t index = 0; index < span.events.size(); ++index) {
         const auto& event = span.events[index];
-        if (event.attributes.empty()) continue;
-        if (auto state = thermalState(event.attributes)) {
-          transitions.push_back({numbered(hex(), "-thermal-", index), event.timestamp, *state,
-                                 thermalSourceLabel(event.attributes)});
+        EventFacts e;
+        e.index = index;
+        bool any = false;
+        std::optional<std::string_view> kindText;
+        if (!event.attributes.empty()) {
+          eventValues.fill(event.attributes);
+          if (!eventValues.empty()) {
+            e.tokensPerSecond = eventValues.number(s.eTps);
+            e.memory = eventValues.number(s.eMemory);
+            readThermal(eventValues, s.eThermal, scratch, e.thermal, e.thermalLabel);
+            e.pressure = ownedText(eventValues, s.ePressure, scratch);
+            if (auto text = eventValues.text(s.eLoadKind, scratch)) {
+              e.loadKind = loadKindFromText(*text);
+              kindText = *text;
+            }
+            any = e.tokensPerSecond || e.memory || e.thermal || e.pressure;
+          }
         }
+        if (!kindText) {
+          // Without a kind attribute the event's name may tell a cold or warm load.
+          if (nameSuggests(event.name, "cold")) {
+            e.loadKind = DashboardModelLoadKind::cold;
+          } else if (nameSuggests(event.name, "warm")) {
+            e.loadKind = DashboardModelLoadKind::warm;
+          }
+        }
+        if (e.loadKind) {
+          if (!event.attributes.empty() && !eventValues.empty()) {
+            e.loadDuration = eventValues.number(s.eLoadDuration).value_or(0);
+          }
+          any = true;
+        }
+        if (any) f.events.push_back(std::move(e));
+      }
+      traceFacts.spans.push_back(std::move(f));
+    }
+    all.push_back(std::move(traceFacts));
+  }
+  return all;
+}
+
+std::vector<DashboardInferenceSample> inferenceSamplesOf(const std::vector<TraceFacts>& traces) {
+  std::vector<DashboardInferenceSample> samples;
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (!f.inference) continue;
+      const auto& span = *f.span;
+      DashboardInferenceSample sample;
+      sample.id = f.hex;
+      sample.spanID = f.hex;
+      sample.timestamp = span.endTime;
+      sample.latencyMs = f.e2e.value_or(positiveOrZero((span.endTime - span.startTime) * 1000.0));
+      sample.modelName = f.model;
+      sample.traceID = span.traceId.text();
+      sample.sourceLabel = kTimingSourceLabel;
+      samples.push_back(std::move(sample));
+    }
+  }
+  sortByTime(samples);
+  return samples;
+}
+
+std::vector<DashboardLLMGeneration> generationsOf(const std::vector<TraceFacts>& traces,
+                                                  std::span<const DashboardThermalTransition> thermalTransitions) {
+  const ThermalTimeline timeline(thermalTransitions);
+  std::vector<DashboardLLMGeneration> generations;
+  std::vector<double> rates;
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (!f.generation) continue;
+      const auto& span = *f.span;
+      std::vector<DashboardLLMGenerationPoint> points;
+      if (f.tokensPerSecond) {
+        points.push_back({f.hex + "-llm-span", span.endTime, positiveOrZero(span.endTime - span.startTime),
+                          *f.tokensPerSecond, timeline.at(span.endTime)});
+      }
+      for (const auto& e : f.events) {
+        if (!e.tokensPerSecond) continue;
+        const auto& event = span.events[e.index];
+        points.push_back({numbered(f.hex, "-llm-", e.index), event.timestamp,
+                          positiveOrZero(event.timestamp - span.startTime), *e.tokensPerSecond,
+                          timeline.at(event.timestamp)});
+      }
+      if (points.empty() && !f.ttft) continue;
+      sortByTime(points);
+
+      DashboardLLMGeneration record;
+      record.id = f.hex;
+      record.traceID = trace.trace->id();
+      record.label = f.model ? *f.model : span.name;
+      record.ttftMs = f.ttft;
+      if (!points.empty()) {
+        rates.clear();
+        for (const auto& point : points) rates.push_back(point.tokensPerSecond);
+        std::sort(rates.begin(), rates.end());
+        record.medianTokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.5);
+        record.p95TokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.95);
+      }
+      record.points = std::move(points);
+      generations.push_back(std::move(record));
+    }
+  }
+  return generations;
+}
+
+std::vector<DashboardThermalTransition> thermalTransitionsOf(const std::vector<TraceFacts>& traces) {
+  std::vector<DashboardThermalTransition> transitions;
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (f.thermal) transitions.push_back({f.hex + "-thermal-span", f.span->startTime, *f.thermal, f.thermalLabel});
+      for (const auto& e : f.events) {
+        if (!e.thermal) continue;
+        transitions.push_back({numbered(f.hex, "-thermal-", e.index), f.span->events[e.index].timestamp, *e.thermal,
+                               e.thermalLabel});
       }
     }
   }
-  return deduplicatedThermalTransitions(std::move(transitions));
+  return DashboardSessionBuilder::deduplicatedThermalTransitions(std::move(transitions));
 }
 
-std::vector<DashboardMemorySample> DashboardSessionBuilder::buildMemorySamples(TracePtrs traces) {
+std::vector<DashboardMemorySample> memorySamplesOf(const std::vector<TraceFacts>& traces) {
   std::vector<DashboardMemorySample> samples;
-  for (const Trace* trace : traces) {
-    for (const auto& span : trace->orderedSpans()) {
-      std::string spanHex;
-      auto hex = [&]() -> const std::string& {
-        if (spanHex.empty()) spanHex = span.spanId.text();
-        return spanHex;
-      };
-      if (auto value = Attr::doubleValue(span.attributes, memoryKeys)) {
-        samples.push_back({hex() + "-memory-span", span.endTime, *value, std::string(kMemorySourceLabel)});
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (f.memory) {
+        samples.push_back({f.hex + "-memory-span", f.span->endTime, *f.memory, std::string(kMemorySourceLabel)});
       }
-      for (std::size_t index = 0; index < span.events.size(); ++index) {
-        const auto& event = span.events[index];
-        if (event.attributes.empty()) continue;
-        if (auto value = Attr::doubleValue(event.attributes, memoryKeys)) {
-          samples.push_back({numbered(hex(), "-memory-", index), event.timestamp, *value,
-                             std::string(kMemorySourceLabel)});
-        }
+      for (const auto& e : f.events) {
+        if (!e.memory) continue;
+        samples.push_back({numbered(f.hex, "-memory-", e.index), f.span->events[e.index].timestamp, *e.memory,
+                           std::string(kMemorySourceLabel)});
       }
     }
   }
@@ -390,18 +519,14 @@ std::vector<DashboardMemorySample> DashboardSessionBuilder::buildMemorySamples(T
   return samples;
 }
 
-std::vector<DashboardMemoryPressureEvent> DashboardSessionBuilder::buildMemoryPressureEvents(
-    TracePtrs traces) {
+std::vector<DashboardMemoryPressureEvent> pressureEventsOf(const std::vector<TraceFacts>& traces) {
   std::vector<DashboardMemoryPressureEvent> events;
-  for (const Trace* trace : traces) {
-    for (const auto& span : trace->orderedSpans()) {
-      for (std::size_t index = 0; index < span.events.size(); ++index) {
-        const auto& event = span.events[index];
-        if (event.attributes.empty()) continue;
-        if (auto level = Attr::stringValue(event.attributes, memoryPressureKeys)) {
-          events.push_back({numbered(span.spanId.text(), "-memory-pressure-", index), event.timestamp,
-                            std::move(*level), std::string(kMemoryPressureLabel)});
-        }
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      for (const auto& e : f.events) {
+        if (!e.pressure) continue;
+        events.push_back({numbered(f.hex, "-memory-pressure-", e.index), f.span->events[e.index].timestamp,
+                          *e.pressure, std::string(kMemoryPressureLabel)});
       }
     }
   }
@@ -409,39 +534,18 @@ std::vector<DashboardMemoryPressureEvent> DashboardSessionBuilder::buildMemoryPr
   return events;
 }
 
-std::vector<DashboardModelLoadEvent> DashboardSessionBuilder::buildModelLoadEvents(TracePtrs traces) {
+std::vector<DashboardModelLoadEvent> modelLoadsOf(const std::vector<TraceFacts>& traces) {
   std::vector<DashboardModelLoadEvent> loads;
-  for (const Trace* trace : traces) {
-    for (const auto& span : trace->orderedSpans()) {
-      std::string spanHex;
-      auto hex = [&]() -> const std::string& {
-        if (spanHex.empty()) spanHex = span.spanId.text();
-        return spanHex;
-      };
-      if (auto text = Attr::stringValue(span.attributes, modelLoadKindKeys)) {
-        if (auto kind = loadKindFromText(*text)) {
-          loads.push_back({hex() + "-load-span", span.startTime, *kind,
-                           Attr::doubleValue(span.attributes, modelLoadDurationKeys).value_or(0),
-                           std::string(kTimingSourceLabel)});
-        }
-      }
-      for (std::size_t index = 0; index < span.events.size(); ++index) {
-        const auto& event = span.events[index];
-        std::optional<DashboardModelLoadKind> kind;
-        if (auto text = Attr::stringValue(event.attributes, modelLoadKindKeys)) {
-          kind = loadKindFromText(*text);
-        } else {
-          const std::string lowered = lowerText(event.name);
-          if (nameSuggests(lowered, "cold")) {
-            kind = DashboardModelLoadKind::cold;
-          } else if (nameSuggests(lowered, "warm")) {
-            kind = DashboardModelLoadKind::warm;
-          }
-        }
-        if (!kind) continue;
-        loads.push_back({numbered(hex(), "-load-", index), event.timestamp, *kind,
-                         Attr::doubleValue(event.attributes, modelLoadDurationKeys).value_or(0),
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (f.loadKind) {
+        loads.push_back({f.hex + "-load-span", f.span->startTime, *f.loadKind, f.loadDuration,
                          std::string(kTimingSourceLabel)});
+      }
+      for (const auto& e : f.events) {
+        if (!e.loadKind) continue;
+        loads.push_back({numbered(f.hex, "-load-", e.index), f.span->events[e.index].timestamp, *e.loadKind,
+                         e.loadDuration, std::string(kTimingSourceLabel)});
       }
     }
   }
@@ -449,37 +553,108 @@ std::vector<DashboardModelLoadEvent> DashboardSessionBuilder::buildModelLoadEven
   return loads;
 }
 
-std::optional<DashboardComputePath> DashboardSessionBuilder::computePathEstimate(TracePtrs traces) {
-  auto firstSpanText = [&](auto read) -> std::optional<std::string> {
-    for (const Trace* trace : traces) {
-      for (const auto& span : trace->orderedSpans()) {
-        if (auto text = read(span)) return text;
+std::optional<DashboardComputePath> computePathOf(const std::vector<TraceFacts>& traces) {
+  auto first = [&](std::optional<std::string> SpanFacts::*field) -> const std::optional<std::string>* {
+    for (const auto& trace : traces) {
+      for (const auto& f : trace.spans) {
+        if (f.*field) return &(f.*field);
       }
     }
-    return std::nullopt;
+    return nullptr;
   };
-  auto spanKeys = [](const std::vector<std::string>& keys) {
-    return [&keys](const TelemetrySpan& span) { return Attr::stringValue(span.attributes, keys); };
-  };
-
-  if (auto v = firstSpanText(spanKeys(Attr::routeObservedKeys))) {
-    return DashboardComputePath{std::move(*v), std::string(kObservedRouteLabel)};
+  if (auto* v = first(&SpanFacts::routeObserved)) return DashboardComputePath{**v, std::string(kObservedRouteLabel)};
+  if (auto* v = first(&SpanFacts::routeEstimated)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
+  if (auto* v = first(&SpanFacts::routeRequested)) return DashboardComputePath{**v, std::string(kRequestedRouteLabel)};
+  if (auto* v = first(&SpanFacts::resourceComputePath)) {
+    return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
   }
-  if (auto v = firstSpanText(spanKeys(Attr::routeEstimatedPrimaryKeys))) {
-    return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
-  }
-  if (auto v = firstSpanText(spanKeys(Attr::routeRequestedKeys))) {
-    return DashboardComputePath{std::move(*v), std::string(kRequestedRouteLabel)};
-  }
-  if (auto v = firstSpanText([](const TelemetrySpan& span) {
-        return Attr::stringValue(span.resource.attributes, computePathKeys);
-      })) {
-    return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
-  }
-  if (auto v = firstSpanText(spanKeys(computePathKeys))) {
-    return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
-  }
+  if (auto* v = first(&SpanFacts::computePath)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
   return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DashboardInferenceSample> DashboardSessionBuilder::buildInferenceSamples(TracePtrs traces) {
+  return inferenceSamplesOf(gatherFacts(traces));
+}
+
+std::vector<DashboardLLMGeneration> DashboardSessionBuilder::buildLLMGenerations(
+    TracePtrs traces, std::span<const DashboardThermalTransition> thermalTransitions) {
+  return generationsOf(gatherFacts(traces), thermalTransitions);
+}
+
+std::vector<DashboardThermalTransition> DashboardSessionBuilder::buildThermalTransitions(TracePtrs traces) {
+  return thermalTransitionsOf(gatherFacts(traces));
+}
+
+std::vector<DashboardMemorySample> DashboardSessionBuilder::buildMemorySamples(TracePtrs traces) {
+  return memorySamplesOf(gatherFacts(traces));
+}
+
+std::vector<DashboardMemoryPressureEvent> DashboardSessionBuilder::buildMemoryPressureEvents(TracePtrs traces) {
+  return pressureEventsOf(gatherFacts(traces));
+}
+
+std::vector<DashboardModelLoadEvent> DashboardSessionBuilder::buildModelLoadEvents(TracePtrs traces) {
+  return modelLoadsOf(gatherFacts(traces));
+}
+
+std::optional<DashboardComputePath> DashboardSessionBuilder::computePathEstimate(TracePtrs traces) {
+  return computePathOf(gatherFacts(traces));
+}
+
+std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<const Trace> traces) {
+  std::vector<std::string> keys;
+  std::unordered_map<std::string, std::vector<const Trace*>> groups;
+  for (const auto& trace : traces) {
+    std::string id = sessionID(trace);
+    auto [it, inserted] = groups.try_emplace(id);
+    if (inserted) keys.push_back(std::move(id));
+    it->second.push_back(&trace);
+  }
+
+  std::vector<DashboardSession> sessions;
+  sessions.reserve(keys.size());
+  for (const auto& key : keys) {
+    auto& group = groups[key];
+    if (group.empty()) continue;
+    std::stable_sort(group.begin(), group.end(),
+                     [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
+
+    DashboardSession session;
+    session.id = key;
+    session.startedAt = group.front()->startTime();
+    Date lastEnd = group.front()->endTime();
+    for (const Trace* trace : group) lastEnd = std::max(lastEnd, trace->endTime());
+
+    const TracePtrs sorted(group);
+    session.device = dashboardDevice(sorted);
+    const auto facts = gatherFacts(sorted);
+    session.inferenceSamples = inferenceSamplesOf(facts);
+    session.thermalTransitions = thermalTransitionsOf(facts);
+    session.memorySamples = memorySamplesOf(facts);
+    session.memoryPressureEvents = pressureEventsOf(facts);
+    session.modelLoadEvents = modelLoadsOf(facts);
+    session.llmGenerations = generationsOf(facts, session.thermalTransitions);
+    if (auto path = computePathOf(facts)) {
+      session.computePathEstimate = std::move(path->value);
+      session.computePathSourceLabel = std::move(path->sourceLabel);
+    }
+    session.endedAt = std::max(
+        lastEnd, latestTimestamp(session.thermalTransitions, session.memorySamples,
+                                 session.memoryPressureEvents, session.modelLoadEvents,
+                                 session.llmGenerations, lastEnd));
+    session.originTraceIDs.reserve(group.size());
+    for (const Trace* trace : group) session.originTraceIDs.push_back(trace->id());
+    sessions.push_back(std::move(session));
+  }
+
+  // Newest first; equal start times by session id so the newest-session rules stay stable.
+  std::sort(sessions.begin(), sessions.end(), [](const DashboardSession& a, const DashboardSession& b) {
+    if (a.startedAt != b.startedAt) return a.startedAt > b.startedAt;
+    return a.id < b.id;
+  });
+  return sessions;
 }
 
 }  // namespace skorvel
