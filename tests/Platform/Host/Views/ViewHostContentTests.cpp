@@ -1,5 +1,6 @@
 #include "Platform/Host/ViewHostContent.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QTest>
 #include <QWheelEvent>
@@ -7,6 +8,7 @@
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Window.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/UI.h"
 #include "tests/Platform/Host/HostTestSupport.h"
 
@@ -56,6 +58,28 @@ TEST(ViewHostContent, PaintsTheTree) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.qtWindow()));
   const QImage shot = w.view()->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(255, 0, 0));
+}
+
+// A small screen with text, symbols and grain in a real host window, for people to look at.
+TEST(ViewHostContent, WritesWindowPng) {
+  const char* dir = std::getenv("SKORVEL_WRITE_PNGS");
+  if (!dir || !*dir) GTEST_SKIP() << "set SKORVEL_WRITE_PNGS to a folder to write the picture";
+  hosttest::app();
+  const ui::Color ink = ui::Color::rgb(0.9, 0.91, 0.94);
+  ui::View root = ui::VStack(ui::HAlign::leading, 14, {
+      ui::HStack({ui::Image("magnifyingglass").foreground(ink), ui::Text("Search traces").foreground(ink)}),
+      ui::HStack({ui::Image("exclamationmark.triangle.fill").foreground(ui::Color::rgb(0.96, 0.62, 0.04)),
+                  ui::Text("Receiver stopped").foreground(ink)}),
+      ui::HStack({ui::Image("no.such.symbol").foreground(ink), ui::Text("unknown symbol").foreground(ink)}),
+  })
+                      .padding(24)
+                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                      .background(ui::Color_(ui::Color::rgb(0.07, 0.075, 0.085)).colorEffect("classicGrain", {0.05}));
+  host::Window w({.initialSize = {360, 200}});
+  w.setContent(std::make_unique<host::ViewHostContent>(root));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.qtWindow()));
+  EXPECT_TRUE(w.view()->grab().save(QDir(dir).filePath("host-view-window.png")));
 }
 
 }  // namespace
