@@ -14,12 +14,15 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Host/Window.h"
+#ifdef SKORVEL_XVFB_WITH_VIEWS
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/UI/UI.h"
+#endif
 #include "Platform/UI/Symbols/Symbols.h"
 #include "tests/Platform/Host/HostTestSupport.h"
 
 namespace xinput {
 bool open();
-void close();
 void moveTo(int x, int y);
 void click(int button);
 void typeLetter(char letter);
@@ -46,16 +49,24 @@ struct PaintedContent : hosttest::RecordingContent {
   }
 };
 
-TEST(XvfbWindow, ClickKeyAndScrollReachTheContent) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display: Xvfb did not start (xvfb-run missing?)";
-  if (!xinput::open()) GTEST_SKIP() << "cannot open X display " << display << " with the XTEST extension";
-  static int argc = 1;
-  static char arg0[] = "xvfb-window";
-  static char* argv[] = {arg0, nullptr};
-  QApplication app(argc, argv);
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+// One X connection and one QApplication for the whole program.
+class XvfbWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display: Xvfb did not start (xvfb-run missing?)";
+    static const bool opened = xinput::open();
+    if (!opened) GTEST_SKIP() << "cannot open X display " << display << " with the XTEST extension";
+    static int argc = 1;
+    static char arg0[] = "xvfb-window";
+    static char* argv[] = {arg0, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  }
+};
 
+TEST_F(XvfbWindow, ClickKeyAndScrollReachTheContent) {
   host::Window window({.title = "Skorvel", .initialSize = {480, 320}});
   auto owned = std::make_unique<PaintedContent>();
   PaintedContent* content = owned.get();
@@ -87,8 +98,38 @@ TEST(XvfbWindow, ClickKeyAndScrollReachTheContent) {
     EXPECT_TRUE(shot.save(QDir(dir).filePath("xvfb-window.png")));
   }
   window.close();
-  xinput::close();
 }
+
+#ifdef SKORVEL_XVFB_WITH_VIEWS
+// The same through the view toolkit: a tap, a key handler and a scroll handler in a real window.
+TEST_F(XvfbWindow, ViewTreeRespondsToRealInput) {
+  namespace ui = platform::ui;
+  int taps = 0, keys = 0;
+  double scrolled = 0;
+  ui::View root = ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12))
+                      .onTapGesture([&] { ++taps; })
+                      .onScrollWheel([&](double, double dy) { scrolled += dy; })
+                      .onKeyPress([&](const ui::KeyPress& k) {
+                        if (k.key != ui::KeyEquivalent('k')) return ui::KeyResult::ignored;
+                        ++keys;
+                        return ui::KeyResult::handled;
+                      });
+  host::Window window({.title = "Skorvel", .initialSize = {400, 260}});
+  window.setContent(std::make_unique<host::ViewHostContent>(root));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.qtWindow(), 10000));
+  const QPoint target = window.view()->mapToGlobal(QPoint(200, 130));
+  xinput::moveTo(target.x(), target.y());
+  xinput::click(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return taps > 0; }, 10000)) << "the tap never arrived";
+  xinput::typeLetter('k');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys > 0; }, 10000)) << "the key never arrived";
+  xinput::click(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scrolled > 0; }, 10000)) << "the wheel never arrived";
+  EXPECT_EQ(taps, 1);
+  window.close();
+}
+#endif
 
 }  // namespace
 
@@ -112,11 +153,6 @@ bool open() {
     return false;
   }
   return true;
-}
-
-void close() {
-  if (gDisplay) XCloseDisplay(gDisplay);
-  gDisplay = nullptr;
 }
 
 void moveTo(int x, int y) {
