@@ -129,4 +129,17 @@ TEST_F(MainMenuTest, MenuDroppedBeforeWindowLeavesNoBar) {
   EXPECT_TRUE(bar->actions().isEmpty());
 }
 
+TEST_F(MainMenuTest, WindowDroppedBeforeMenuIsSafe) {
+  Model m;
+  MainMenu menu(menusFor(m));
+  {
+    Window w({.initialSize = {200, 100}});
+    menu.install(w);
+  }
+  menu.validate();
+  EXPECT_FALSE(menu.trigger({"File", "Open Traces Folder"}));
+  EXPECT_FALSE(menu.state({"File", "Open Traces Folder"}).has_value());
+  EXPECT_EQ(m.opened, 0);
+}
+
 }  // namespace
