@@ -250,7 +250,7 @@ struct SpanFacts {
   std::string thermalLabel;
   std::optional<DashboardModelLoadKind> loadKind;
   double loadDuration = 0;
-  std::optional<std::string> routeObserved, routeEstimated, routeRequested, computePath, resourceComputePath;
+  std::optional<std::string> routeObserved, routeEstimated, routeRequested, computePath;
   std::vector<EventFacts> events;
 };
 
@@ -262,11 +262,9 @@ struct TraceFacts {
 struct BuilderSlots {
   TelemetryKeyIndex spanIndex;
   TelemetryKeyIndex eventIndex;
-  TelemetryKeyIndex resourceIndex;
   std::vector<int> operation, ttft, outputTokens, e2e, model, tps, thermal, memory, loadKind, loadDuration,
       routeObserved, routeEstimated, routeRequested, computePath;
   std::vector<int> eTps, eThermal, eMemory, ePressure, eLoadKind, eLoadDuration;
-  std::vector<int> rComputePath;
 
   BuilderSlots() {
     using B = DashboardSessionBuilder;
@@ -290,7 +288,6 @@ struct BuilderSlots {
     ePressure = eventIndex.addList(B::memoryPressureKeys);
     eLoadKind = eventIndex.addList(B::modelLoadKindKeys);
     eLoadDuration = eventIndex.addList(B::modelLoadDurationKeys);
-    rComputePath = resourceIndex.addList(B::computePathKeys);
   }
 };
 
@@ -335,7 +332,6 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
   TelemetryKeyIndex::Values spanValues(s.spanIndex);
   TelemetryKeyIndex::Values eventValues(s.eventIndex);
-  TelemetryKeyIndex::Values resourceValues(s.resourceIndex);
   std::string scratch;
 
   std::vector<TraceFacts> all;
@@ -373,10 +369,6 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
         f.computePath = ownedText(spanValues, s.computePath, scratch);
       } else {
         f.inference = f.generation = hasInferenceSpanName(span);
-      }
-      if (!span.resource.attributes.empty()) {
-        resourceValues.fill(span.resource.attributes);
-        if (!resourceValues.empty()) f.resourceComputePath = ownedText(resourceValues, s.rComputePath, scratch);
       }
 
       for (std::size_t index = 0; index < span.events.size(); ++index) {
@@ -565,8 +557,13 @@ std::optional<DashboardComputePath> computePathOf(const std::vector<TraceFacts>&
   if (auto* v = first(&SpanFacts::routeObserved)) return DashboardComputePath{**v, std::string(kObservedRouteLabel)};
   if (auto* v = first(&SpanFacts::routeEstimated)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
   if (auto* v = first(&SpanFacts::routeRequested)) return DashboardComputePath{**v, std::string(kRequestedRouteLabel)};
-  if (auto* v = first(&SpanFacts::resourceComputePath)) {
-    return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
+  // Resource attributes are read only when no span names a route itself.
+  for (const auto& trace : traces) {
+    for (const auto& f : trace.spans) {
+      if (auto v = Attr::stringValue(f.span->resource.attributes, DashboardSessionBuilder::computePathKeys)) {
+        return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
+      }
+    }
   }
   if (auto* v = first(&SpanFacts::computePath)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
   return std::nullopt;

@@ -2,13 +2,13 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NumberText.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Skorvel/MissionControl/FleetModel/FleetText.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -96,44 +96,92 @@ int priority(NotableReason::Kind kind) {
 
 double medianOf(std::vector<double> values) { return MissionControlViewModel::percentile(std::move(values), 0.5); }
 
-// Lower-cased searchable text into `out`, reusing its buffer. Numbers are written with to_chars:
-// their digits never spell a search word, so only their place between the other parts matters.
-void buildSearchText(std::string_view name, const TelemetryAttributes& attributes,
-                     const std::optional<std::string>& statusMessage, std::string& out) {
-  out.clear();
-  out += name;
-  if (statusMessage) {
-    out += ' ';
-    out += *statusMessage;
+// The error tests in their order of precedence; the first that holds anywhere in the searchable
+// text decides.
+constexpr std::string_view kErrorWords[] = {"content_filter", "safety", "blocked", "model_load",  "load failed",
+                                            "oom",            "out_of_memory", "memory", "tool", "timeout",
+                                            "deadline",       "inference"};
+constexpr ErrorCategory kErrorWordCategories[] = {
+    ErrorCategory::safetyBlock,     ErrorCategory::safetyBlock,      ErrorCategory::safetyBlock,
+    ErrorCategory::modelLoadFail,   ErrorCategory::modelLoadFail,    ErrorCategory::oomCrash,
+    ErrorCategory::oomCrash,        ErrorCategory::oomCrash,         ErrorCategory::toolCallFailure,
+    ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout};
+constexpr std::size_t kLoadFailed = 4;
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Classifies the searchable text part by part, without joining it: every word but "load failed"
+// lies inside one part (parts are joined by single blanks), and "load failed" may also span the
+// blank between a part ending in "load" and the next starting with "failed". Numbers and bools
+// never spell a word, so they only break such a span.
+class ErrorWordScanner {
+ public:
+  void part(std::string_view text) {
+    if (best_ == 0) return;
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+      const std::string lowered = platform::foundation::lowercased(text);
+      scanLowered(lowered);
+      return;
+    }
+    scanAscii(text);
   }
-  char digits[32];
+  void opaque() { previousEndsWithLoad_ = false; }
+  std::optional<ErrorCategory> result() const {
+    if (best_ == std::size(kErrorWords)) return std::nullopt;
+    return kErrorWordCategories[best_];
+  }
+
+ private:
+  bool matchAt(std::string_view text, std::size_t i, std::string_view word) const {
+    if (i + word.size() > text.size()) return false;
+    for (std::size_t j = 0; j < word.size(); ++j) {
+      if (fold(text[i + j]) != word[j]) return false;
+    }
+    return true;
+  }
+  void test(std::string_view text, std::size_t i, std::size_t word) {
+    if (word < best_ && matchAt(text, i, kErrorWords[word])) best_ = word;
+  }
+  void scanAscii(std::string_view text) {
+    if (previousEndsWithLoad_ && kLoadFailed < best_ && matchAt(text, 0, "failed")) best_ = kLoadFailed;
+    for (std::size_t i = 0; i < text.size() && best_ > 0; ++i) {
+      switch (fold(text[i])) {
+        case 'c': test(text, i, 0); break;
+        case 's': test(text, i, 1); break;
+        case 'b': test(text, i, 2); break;
+        case 'm': test(text, i, 3); test(text, i, 7); break;
+        case 'l': test(text, i, 4); break;
+        case 'o': test(text, i, 5); test(text, i, 6); break;
+        case 't': test(text, i, 8); test(text, i, 9); break;
+        case 'd': test(text, i, 10); break;
+        case 'i': test(text, i, 11); break;
+        default: break;
+      }
+    }
+    previousEndsWithLoad_ = text.size() >= 4 && matchAt(text, text.size() - 4, "load");
+  }
+  void scanLowered(const std::string& lowered) { scanAscii(lowered); }
+
+  std::size_t best_ = std::size(kErrorWords);
+  bool previousEndsWithLoad_ = false;
+};
+
+std::optional<ErrorCategory> classifySearchable(std::string_view name, const TelemetryAttributes& attributes,
+                                                const std::optional<std::string>& statusMessage) {
+  ErrorWordScanner scanner;
+  scanner.part(name);
+  if (statusMessage) scanner.part(*statusMessage);
   for (const auto& [key, value] : attributes) {
-    out += ' ';
-    out += key;
-    if (const auto* s = value.asString()) {
-      out += ' ';
-      out += *s;
-    } else if (const auto* b = value.asBool()) {
-      out += *b ? " true" : " false";
-    } else if (const auto* i = value.asInt()) {
-      auto r = std::to_chars(digits, digits + sizeof digits, *i);
-      out += ' ';
-      out.append(digits, r.ptr);
-    } else if (const auto* d = value.asDouble()) {
-      auto r = std::to_chars(digits, digits + sizeof digits, *d);
-      out += ' ';
-      out.append(digits, r.ptr);
+    scanner.part(key);
+    if (const auto* text = value.asString()) {
+      scanner.part(*text);
+    } else if (value.asBool() || value.asInt() || value.asDouble()) {
+      scanner.opaque();
     }
   }
-  bool ascii = true;
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  if (!ascii) out = fleet_text::lower(out);
+  return scanner.result();
 }
 
 }  // namespace
@@ -457,7 +505,7 @@ MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces) {
 }
 
 void categorize(const TelemetrySpan& span, const std::optional<std::string>& statusMessage,
-                std::map<ErrorCategory, std::int64_t>& breakdown, std::string& scratch) {
+                std::map<ErrorCategory, std::int64_t>& breakdown) {
   const bool isError = span.status.isError();
   if (!isError && span.events.empty()) return;
   bool found[std::size(kAllErrorCategories)] = {};
@@ -467,16 +515,17 @@ void categorize(const TelemetrySpan& span, const std::optional<std::string>& sta
     found[static_cast<std::size_t>(*category)] = true;
     any = true;
   };
-  buildSearchText(span.name, span.attributes, statusMessage, scratch);
-  add(MissionControlViewModel::classifyErrorText(scratch));
-  for (const auto& event : span.events) {
-    buildSearchText(event.name, event.attributes, std::nullopt, scratch);
-    add(MissionControlViewModel::classifyErrorText(scratch));
-  }
+  add(classifySearchable(span.name, span.attributes, statusMessage));
+  for (const auto& event : span.events) add(classifySearchable(event.name, event.attributes, std::nullopt));
   if (isError && !any) found[static_cast<std::size_t>(ErrorCategory::inferenceTimeout)] = true;
   for (auto category : kAllErrorCategories) {
     if (found[static_cast<std::size_t>(category)]) breakdown[category] += 1;
   }
+}
+
+std::optional<ErrorCategory> classifySpanText(std::string_view name, const TelemetryAttributes& attributes,
+                                              const std::optional<std::string>& statusMessage) {
+  return classifySearchable(name, attributes, statusMessage);
 }
 
 }  // namespace skorvel::fleet

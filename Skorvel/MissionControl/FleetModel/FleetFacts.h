@@ -70,6 +70,10 @@ std::vector<Incident> incidents(std::span<const TraceFacts> traces,
 std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces);
 MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces);
 void categorize(const zolva::tracekit::TelemetrySpan& span, const std::optional<std::string>& statusMessage,
-                std::map<ErrorCategory, std::int64_t>& breakdown, std::string& scratch);
+                std::map<ErrorCategory, std::int64_t>& breakdown);
+// classifyErrorText(searchableText(...)) without building the text.
+std::optional<ErrorCategory> classifySpanText(std::string_view name,
+                                              const zolva::tracekit::TelemetryAttributes& attributes,
+                                              const std::optional<std::string>& statusMessage);
 
 }  // namespace skorvel::fleet

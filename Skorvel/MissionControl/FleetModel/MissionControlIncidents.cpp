@@ -97,9 +97,8 @@ std::optional<ErrorCategory> MissionControlViewModel::classifyErrorText(std::str
 std::map<ErrorCategory, std::int64_t> MissionControlViewModel::categorizeErrors(
     std::span<const TelemetrySpan* const> spans) {
   std::map<ErrorCategory, std::int64_t> breakdown;
-  std::string scratch;
   for (const TelemetrySpan* span : spans) {
-    fleet::categorize(*span, Attr::stringValue(span->attributes, Attr::statusMessageKeys), breakdown, scratch);
+    fleet::categorize(*span, Attr::stringValue(span->attributes, Attr::statusMessageKeys), breakdown);
   }
   return breakdown;
 }

@@ -128,9 +128,8 @@ MissionControlMetrics MissionControlViewModel::compute(
       buildFleetCoverage(deviceInfos, deployedDevices, static_cast<std::int64_t>(current.size()));
   metrics.activeIncidents = fleet::incidents(currentFacts, deviceInfos);
   metrics.runtimeBreakdown = fleet::runtimeBreakdown(currentFacts);
-  std::string scratch;
   for (const auto& facts : currentFacts) {
-    for (const auto& span : facts.spans) fleet::categorize(*span.span, span.statusMessage, metrics.errorBreakdown, scratch);
+    for (const auto& span : facts.spans) fleet::categorize(*span.span, span.statusMessage, metrics.errorBreakdown);
   }
   metrics.trends = fleet::trendSeries(currentFacts);
   metrics.notableSessions = fleet::notableSessions(currentFacts, deviceInfos, fleetE2EP95);

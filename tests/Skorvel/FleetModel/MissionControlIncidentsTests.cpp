@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace skorvel {
 namespace {
 
@@ -135,6 +137,43 @@ TEST(FleetErrorBreakdownTest, SpansCountOncePerCategory) {
                                                                {ErrorCategory::toolCallFailure, 2},
                                                                {ErrorCategory::safetyBlock, 1}}));
   EXPECT_TRUE(categorize({}).empty());
+}
+
+}  // namespace
+}  // namespace skorvel
+
+#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
+
+namespace skorvel {
+namespace {
+
+TEST(FleetErrorBreakdownTest, PartwiseClassificationMatchesTheJoinedText) {
+  struct Case {
+    std::string name;
+    TelemetryAttributes attributes;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases{
+      {"weights", attrs({{"stage.load", str("failed early")}}), std::nullopt},
+      {"x", attrs({{"a.load", num(5)}, {"failed", str("y")}}), std::nullopt},
+      {"model load", attrs({}), std::string("failed")},
+      {"LOAD", attrs({}), std::string("FAILED")},
+      {"x", attrs({{"k", str("")}, {"failed", str("")}}), std::string("load")},
+      {"Bloc\u212Aed", attrs({}), std::nullopt},
+      {"Ünicode TOOL", attrs({{"ключ", str("Память")}}), std::nullopt},
+      {"span", attrs({{"safety.level", integer(3)}, {"tool", flag(true)}}), std::string("deadline")},
+      {"quiet", attrs({{"n", num(1e-5)}, {"inf", num(INFINITY)}}), std::nullopt},
+      {"tail load", attrs({}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fleet::classifySpanText(c.name, c.attributes, c.message),
+              VM::classifyErrorText(VM::searchableText(c.name, c.attributes, c.message)))
+        << c.name;
+  }
+  EXPECT_EQ(fleet::classifySpanText("weights", attrs({{"stage.load", str("failed")}}), std::nullopt),
+            ErrorCategory::modelLoadFail);
+  EXPECT_EQ(fleet::classifySpanText("x", attrs({{"a.load", num(5)}, {"failed", str("y")}}), std::nullopt),
+            std::nullopt);
 }
 
 }  // namespace
