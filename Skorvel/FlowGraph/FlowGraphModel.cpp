@@ -56,6 +56,8 @@ void FlowGraphModel::relink(std::vector<std::string>& roots) {
   const auto& nodes = nodes_.get();
   const auto& index = nodesByID_.get();
 
+  // Child pointers beside the id lists, so sorting compares start times without id lookups.
+  std::unordered_map<const FlowGraphNode*, std::vector<FlowGraphNode*>> children;
   std::vector<FlowGraphNode*> rootNodes;
   for (const auto& node : nodes) {
     FlowGraphNode* parent = nullptr;
@@ -63,21 +65,18 @@ void FlowGraphModel::relink(std::vector<std::string>& roots) {
       auto it = index.find(*node->parentSpanId);
       if (it != index.end()) parent = it->second.get();
     }
-    if (parent)
+    if (parent) {
       parent->childIDs.push_back(node->id);
-    else
+      children[parent].push_back(node.get());
+    } else {
       rootNodes.push_back(node.get());
+    }
   }
-  std::stable_sort(rootNodes.begin(), rootNodes.end(),
-                   [](const FlowGraphNode* a, const FlowGraphNode* b) { return a->startTime < b->startTime; });
-
-  auto startOf = [&](const std::string& id) {
-    auto it = index.find(id);
-    return it == index.end() ? -std::numeric_limits<double>::infinity() : it->second->startTime;
-  };
+  auto earlier = [](const FlowGraphNode* a, const FlowGraphNode* b) { return a->startTime < b->startTime; };
+  std::stable_sort(rootNodes.begin(), rootNodes.end(), earlier);
 
   // Each node has one parent, so a walk from the roots meets every reachable node once; nodes in
-  // a cycle of parent ids are never reached and keep depth 0.
+  // a cycle of parent ids are never reached and keep depth 0 and their unsorted child lists.
   std::vector<std::pair<FlowGraphNode*, std::int64_t>> stack;
   roots.clear();
   roots.reserve(rootNodes.size());
@@ -88,12 +87,12 @@ void FlowGraphModel::relink(std::vector<std::string>& roots) {
       auto [node, depth] = stack.back();
       stack.pop_back();
       node->depth = depth;
-      std::stable_sort(node->childIDs.begin(), node->childIDs.end(),
-                       [&](const std::string& a, const std::string& b) { return startOf(a) < startOf(b); });
-      for (auto it = node->childIDs.rbegin(); it != node->childIDs.rend(); ++it) {
-        auto c = index.find(*it);
-        if (c != index.end()) stack.push_back({c->second.get(), depth + 1});
-      }
+      auto kids = children.find(node);
+      if (kids == children.end()) continue;
+      auto& list = kids->second;
+      std::stable_sort(list.begin(), list.end(), earlier);
+      for (std::size_t i = 0; i < list.size(); ++i) node->childIDs[i] = list[i]->id;
+      for (auto it = list.rbegin(); it != list.rend(); ++it) stack.push_back({*it, depth + 1});
     }
   }
 }
