@@ -1,2 +1,172 @@
+// Receiver throughput on loopback: concurrent clients posting gzip export requests of 100 spans,
+// beside the trace kit's bare decode of the same bodies.
+
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
+#include "ZolvaTraceKit/OTLPRequestDecoder.h"
+#include "otlp_trace_service.pb.h"
+
+namespace {
+
+constexpr int kSpansPerRequest = 100;
+constexpr int kClients = 64;
+
+std::string be(std::uint64_t v, int n) {
+  std::string out;
+  for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  return out;
+}
+
+std::string gzipBody(std::uint64_t seed) {
+  opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest request;
+  auto* rs = request.add_resource_spans();
+  auto* a = rs->mutable_resource()->add_attributes();
+  a->set_key("service.name");
+  a->mutable_value()->set_string_value("bench");
+  auto* ss = rs->add_scope_spans();
+  for (int i = 0; i < kSpansPerRequest; ++i) {
+    auto* span = ss->add_spans();
+    span->set_trace_id(be(seed, 8) + be(seed * 31 + 7, 8));
+    span->set_span_id(be(static_cast<std::uint64_t>(i + 1), 8));
+    span->set_name("chat llama3");
+    span->set_start_time_unix_nano(1'700'000'000'000'000'000ull + static_cast<std::uint64_t>(i));
+    span->set_end_time_unix_nano(1'700'000'000'100'000'000ull + static_cast<std::uint64_t>(i));
+    for (int k = 0; k < 6; ++k) {
+      auto* attr = span->add_attributes();
+      attr->set_key("gen_ai.attr." + std::to_string(k));
+      attr->mutable_value()->set_string_value("value-" + std::to_string(i * k));
+    }
+  }
+  std::string raw = request.SerializeAsString();
+  z_stream s{};
+  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&s, raw.size()) + 32, '\0');
+  s.next_in = reinterpret_cast<Bytef*>(raw.data());
+  s.avail_in = static_cast<uInt>(raw.size());
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = static_cast<uInt>(out.size());
+  deflate(&s, Z_FINISH);
+  out.resize(s.total_out);
+  deflateEnd(&s);
+  return out;
+}
+
+const std::vector<std::string>& bodies() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> v;
+    for (int i = 0; i < 16; ++i) v.push_back(gzipBody(static_cast<std::uint64_t>(i + 1)));
+    return v;
+  }();
+  return all;
+}
+
+bool postOnce(std::uint16_t port, const std::string& body) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval tv{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return false;
+  }
+  std::string request = "POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n"
+                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  char buf[4096];
+  std::string reply;
+  for (int i = 0; i < 1000; ++i) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    reply.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return reply.starts_with("HTTP/1.1 200");
+}
+
+void BM_BareKitDecode(benchmark::State& state) {
+  zolva::tracekit::OTLPRequestDecoder decoder;
+  const zolva::tracekit::OTLPRequestDecoder::Headers headers{{"content-encoding", "gzip"}};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto spans = decoder.decode(std::string_view(bodies()[i++ % bodies().size()]), headers);
+    benchmark::DoNotOptimize(spans);
+  }
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSpansPerRequest,
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareKitDecode)->UseRealTime();
+
+void BM_ReceiverLoopback(benchmark::State& state) {
+  std::random_device rd;
+  auto folder = std::filesystem::temp_directory_path() / ("skorvel-receiver-bench-" + std::to_string(rd()));
+  platform::concurrency::ManualExecutor main;
+  skorvel::OTLPReceiverConfiguration config;
+  config.port = 0;
+  config.tracesDirectoryURL = folder;
+  config.maxOpenConnections = 1024;
+  auto receiver = skorvel::OTLPReceiver::make(config, {&main, nullptr, [](std::string) {}});
+  std::atomic<bool> ready{false};
+  receiver->onLifecycleStateChange = [&](const skorvel::OTLPReceiver::LifecycleState&) { ready = true; };
+  (void)receiver->start();
+  main.runUntil([&] { return ready.load(); });
+  const std::uint16_t port = receiver->boundPort();
+
+  std::int64_t requests = 0;
+  std::int64_t failures = 0;
+  for (auto _ : state) {
+    std::atomic<std::int64_t> ok{0};
+    std::atomic<std::int64_t> bad{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        for (int r = 0; r < 4; ++r) {
+          (postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? ok : bad)++;
+        }
+      });
+    }
+    for (auto& t : clients) t.join();
+    requests += ok.load();
+    failures += bad.load();
+    main.runUntilIdle();
+  }
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) bytes += entry.file_size(ec);
+  receiver->stop();
+  main.runUntilIdle();
+  std::filesystem::remove_all(folder, ec);
+
+  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
+  state.counters["spans/s"] =
+      benchmark::Counter(static_cast<double>(requests) * kSpansPerRequest, benchmark::Counter::kIsRate);
+  state.counters["bytesWritten"] = static_cast<double>(bytes);
+  state.counters["failures"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_ReceiverLoopback)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
 BENCHMARK_MAIN();
