@@ -58,6 +58,7 @@ TEST(PromptResponseQualityPopover, ShowsFiguresAndSections) {
   // Recommendations show only as suggestions, never inside the issue rows.
   EXPECT_EQ(h.findAllText("Add intent, constraints, and acceptance criteria.").size(), 1u);
   EXPECT_NEAR(h.findText("Prompt Quality").frame().x, 10 + 0, 40);
+  h.writePng("quality-popover.png");
 }
 
 TEST(PromptResponseQualityPopover, EmptySections) {
