@@ -164,6 +164,12 @@ struct MissionControlMetrics {
   std::vector<SessionSummary> allSessions;
   bool hasPreviousWindowData = false;
   std::vector<std::string> sourceTraceIDs;
+
+  // Whether the previous window yielded samples of each figure. Without them the matching delta is
+  // measured against 0 and has no baseline: screens show the no-baseline form instead of it.
+  bool hasPreviousTTFTSamples = false;
+  bool hasPreviousE2ESamples = false;
+  bool hasPreviousDecodeSamples = false;
 };
 
 // One deployed device as device discovery knows it.

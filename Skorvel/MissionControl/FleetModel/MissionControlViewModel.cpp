@@ -158,6 +158,10 @@ MissionControlMetrics MissionControlViewModel::compute(
   throughput.hasToolTelemetry = !accumulator.tools.empty();
   throughput.hasModelTelemetry = !accumulator.models.empty();
 
+  metrics.hasPreviousTTFTSamples = !previousSamples.ttft.empty();
+  metrics.hasPreviousE2ESamples = !previousSamples.e2e.empty();
+  metrics.hasPreviousDecodeSamples = !previousSamples.decode.empty();
+
   metrics.sourceTraceIDs.reserve(traces.size());
   for (const auto& trace : traces) metrics.sourceTraceIDs.push_back(trace.id());
   std::sort(metrics.sourceTraceIDs.begin(), metrics.sourceTraceIDs.end());

@@ -88,6 +88,9 @@ TEST(FleetComputeTest, WithoutNowEverythingIsCurrent) {
   EXPECT_EQ(metrics.errorRate, 0.5);
   EXPECT_EQ(metrics.errorRateDelta, 0.5);
   EXPECT_DOUBLE_EQ(metrics.ttftP50Delta, metrics.ttftP50);
+  // Measured against 0: no baseline.
+  EXPECT_FALSE(metrics.hasPreviousTTFTSamples);
+  EXPECT_FALSE(metrics.hasPreviousDecodeSamples);
   EXPECT_DOUBLE_EQ(metrics.e2eP50Delta, 0.5);
   EXPECT_EQ(metrics.throughput.tracesDeltaPercent, 2);
   EXPECT_EQ(metrics.throughput.decodeSpeed, 30);
@@ -114,6 +117,9 @@ TEST(FleetComputeTest, LatencyPercentilesAndDeltas) {
   for (double ms : {100.0, 200.0, 300.0, 400.0}) traces.push_back(traceAt(kNow - 10, {{"zolva.latency.ttft_ms", num(ms)}}));
   traces.push_back(traceAt(kNow - kDay - 10, {{"zolva.latency.ttft_ms", num(200)}}));
   const auto metrics = VM::compute(traces, {}, kNow);
+  EXPECT_TRUE(metrics.hasPreviousTTFTSamples);
+  EXPECT_FALSE(metrics.hasPreviousE2ESamples);
+  EXPECT_DOUBLE_EQ(metrics.e2eP50Delta, 0);
   EXPECT_DOUBLE_EQ(metrics.ttftP50, 0.25);
   EXPECT_DOUBLE_EQ(metrics.ttftP95, 0.385);
   EXPECT_NEAR(metrics.ttftP50Delta, 0.05, 1e-12);
