@@ -33,6 +33,7 @@ struct MetricKeys {
   std::vector<int> gpu, footprint, kv, gflops, efficiency, memoryBound, computeBound, aneExecution;
   std::vector<int> hostOverheadMs, hostOverheadUs;
   int processMemoryPeak = -1, memoryPeak = -1, rss = -1;
+  int openClawGateway = -1, runtime = -1, openClawMode = -1, requestModel = -1, responseModel = -1;
   std::vector<int> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus,
       probeSource;
 
@@ -68,6 +69,12 @@ struct MetricKeys {
     routeConfidence = index.addList(A::routeConfidenceKeys);
     probeStatus = index.addList(A::aneProbeStatusKeys);
     probeSource = index.addList(A::aneProbeSourceKeys);
+    auto one = [&](const std::string& key) { return index.addList(std::vector<std::string>{key}).front(); };
+    openClawGateway = one("zolva.openclaw.gateway");
+    runtime = one(TraceRuntimeClassifier::runtimeSignalKeys[0]);
+    openClawMode = one("zolva.openclaw.mode");
+    requestModel = one(TraceRuntimeClassifier::modelSignalKeys[0]);
+    responseModel = one(TraceRuntimeClassifier::modelSignalKeys[1]);
   }
 };
 
@@ -237,7 +244,6 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
     durations.push_back(trace.duration());
     durationSum += trace.duration();
     if (trace.hasError()) ++errors;
-    ++m.runtimeCounts[TraceRuntimeClassifier::detectRuntime(trace)];
   }
   if (!traces.empty()) {
     m.averageDuration = durationSum / static_cast<double>(traces.size());
@@ -255,8 +261,13 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
   };
 
   for (const Trace& trace : traces) {
+    TraceRuntimeScan runtimeScan(trace.id());
     for (const TelemetrySpan& span : trace.spanVector()) {
       values.fill(span.attributes);
+      if (!values.empty()) {
+        runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
+                            values[k.responseModel]);
+      }
 
       // Names read from string values point into the trace, which outlives this call; texts made
       // from other values live in `scratch` and must be copied.
@@ -297,6 +308,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
         collectHardwareTelemetry(k, values, hardware, scratch);
       }
     }
+    ++m.runtimeCounts[runtimeScan.result()];
   }
 
   m.uniqueAgents = agents.size();

@@ -194,43 +194,75 @@ OpenClawTraceSource TraceRuntimeClassifier::openClawSource(const zolva::tracekit
   return OpenClawTraceSource::other;
 }
 
+TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
+  const std::string_view id = lowerInto(buffer_, traceFileID);
+  if (contains(id, "diagnostics") || contains(id, "gateway.log") || contains(id, "openclaw-"))
+    source_ = OpenClawTraceSource::diagnostics;
+}
+
+void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeValue* runtime, const AttributeValue* mode,
+                               const AttributeValue* requestModel, const AttributeValue* responseModel) {
+  // The trace's OpenClaw source: the first span that says anything about it decides.
+  if (!source_) {
+    if (gateway && lowerInto(buffer_, viewText(*gateway, scratch_)) == "true") {
+      source_ = OpenClawTraceSource::gateway;
+    } else if (runtime && lowerInto(buffer_, viewText(*runtime, scratch_)) == "openclaw_gateway") {
+      source_ = OpenClawTraceSource::gateway;
+    } else if (mode && contains(lowerInto(buffer_, viewText(*mode, scratch_)), "diagnostics")) {
+      source_ = OpenClawTraceSource::diagnostics;
+    }
+  }
+  if (!gatewayAttribute_) {
+    if (gateway) {
+      if (auto raw = scalarView(*gateway, scratch_); raw && normalizeInto(buffer_, *raw) == "true") gatewayAttribute_ = true;
+    }
+    if (!gatewayAttribute_ && mode) {
+      if (auto raw = scalarView(*mode, scratch_); raw && contains(normalizeInto(buffer_, *raw), "gateway"))
+        gatewayAttribute_ = true;
+    }
+  }
+  if (runtimeMatch_) return;
+  if (runtime) {
+    if (auto raw = scalarView(*runtime, scratch_)) {
+      if (auto match = classifyRuntimeToken(normalizeInto(buffer_, *raw))) {
+        runtimeMatch_ = match->runtime;
+        return;
+      }
+    }
+  }
+  if (modelHint_) return;
+  for (const AttributeValue* model : {requestModel, responseModel}) {
+    if (!model) continue;
+    if (auto raw = scalarView(*model, scratch_)) {
+      if (auto hint = classifyModelHintToken(normalizeInto(buffer_, *raw))) {
+        modelHint_ = hint->runtime;
+        return;
+      }
+    }
+  }
+}
+
+TraceRuntimeFilter TraceRuntimeScan::result() const {
+  if (source_ == OpenClawTraceSource::gateway || gatewayAttribute_) return TraceRuntimeFilter::openClawGateway;
+  if (runtimeMatch_) return *runtimeMatch_;
+  if (modelHint_) return *modelHint_;
+  return TraceRuntimeFilter::other;
+}
+
 TraceRuntimeFilter TraceRuntimeClassifier::detectRuntime(const zolva::tracekit::Trace& trace) {
-  if (openClawSource(trace) == OpenClawTraceSource::gateway) return TraceRuntimeFilter::openClawGateway;
   static const std::string gatewayKey = "zolva.openclaw.gateway";
   static const std::string modeKey = "zolva.openclaw.mode";
-  std::string scratch;
-  std::string buffer;
-  const auto& spans = trace.spanVector();
-  for (const TelemetrySpan& span : spans) {
+  auto find = [](const TelemetrySpan& span, const std::string& key) -> const TelemetryAttributeValue* {
+    const auto it = span.attributes.find(key);
+    return it == span.attributes.end() ? nullptr : &it->second;
+  };
+  TraceRuntimeScan scan(trace.id());
+  for (const TelemetrySpan& span : trace.spanVector()) {
     if (span.attributes.empty()) continue;
-    if (auto it = span.attributes.find(gatewayKey); it != span.attributes.end()) {
-      if (auto raw = scalarView(it->second, scratch); raw && normalizeInto(buffer, *raw) == "true")
-        return TraceRuntimeFilter::openClawGateway;
-    }
-    if (auto it = span.attributes.find(modeKey); it != span.attributes.end()) {
-      if (auto raw = scalarView(it->second, scratch); raw && contains(normalizeInto(buffer, *raw), "gateway"))
-        return TraceRuntimeFilter::openClawGateway;
-    }
+    scan.observe(find(span, gatewayKey), find(span, runtimeSignalKeys[0]), find(span, modeKey),
+                 find(span, modelSignalKeys[0]), find(span, modelSignalKeys[1]));
   }
-  for (const TelemetrySpan& span : spans) {
-    for (const std::string& key : runtimeSignalKeys) {
-      const auto it = span.attributes.find(key);
-      if (it == span.attributes.end()) continue;
-      if (auto raw = scalarView(it->second, scratch)) {
-        if (auto match = classifyRuntimeToken(normalizeInto(buffer, *raw))) return match->runtime;
-      }
-    }
-  }
-  for (const TelemetrySpan& span : spans) {
-    for (const std::string& key : modelSignalKeys) {
-      const auto it = span.attributes.find(key);
-      if (it == span.attributes.end()) continue;
-      if (auto raw = scalarView(it->second, scratch)) {
-        if (auto hint = classifyModelHintToken(normalizeInto(buffer, *raw))) return hint->runtime;
-      }
-    }
-  }
-  return TraceRuntimeFilter::other;
+  return scan.result();
 }
 
 TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {

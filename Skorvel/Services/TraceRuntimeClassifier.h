@@ -51,6 +51,26 @@ struct TraceRuntimeClassification {
 /// Where an OpenClaw trace came from. Stand-in until the trace sources provide it on the trace.
 enum class OpenClawTraceSource { gateway, diagnostics, other };
 
+/// The decision of `detectRuntime`, fed one span at a time (in the trace's stored order) with the
+/// five attribute values it reads, so callers that already index a span's attributes need no
+/// further lookups.
+class TraceRuntimeScan {
+public:
+  using AttributeValue = zolva::tracekit::TelemetryAttributeValue;
+  explicit TraceRuntimeScan(std::string_view traceFileID);
+  void observe(const AttributeValue* openClawGateway, const AttributeValue* runtime, const AttributeValue* openClawMode,
+               const AttributeValue* requestModel, const AttributeValue* responseModel);
+  TraceRuntimeFilter result() const;
+
+private:
+  std::optional<OpenClawTraceSource> source_;
+  bool gatewayAttribute_ = false;
+  std::optional<TraceRuntimeFilter> runtimeMatch_;
+  std::optional<TraceRuntimeFilter> modelHint_;
+  std::string buffer_;
+  std::string scratch_;
+};
+
 class TraceRuntimeClassifier {
 public:
   TraceRuntimeClassifier() = delete;

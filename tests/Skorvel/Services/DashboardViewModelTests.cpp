@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Skorvel/Services/DashboardViewModel.h"
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "tests/Skorvel/Services/SpanFixtures.h"
 
 namespace skorvel {
@@ -154,6 +155,31 @@ TEST(DashboardViewModel, RuntimeCounts) {
   std::int64_t total = 0;
   for (const auto& [runtime, count] : m.runtimeCounts) total += count;
   EXPECT_EQ(total, 3);
+}
+
+TEST(DashboardViewModel, RuntimeCountsAgreeWithTheClassifier) {
+  const std::vector<TelemetryAttributes> cases = {
+      attrs({{"zolva.runtime", str("LM Studio")}}),
+      attrs({{"zolva.runtime", str("vllm")}, {"gen_ai.request.model", str("mlx-community/Llama-3")}}),
+      attrs({{"zolva.runtime", str("vllm")}, {"gen_ai.response.model", str("ollama/x")}}),
+      attrs({{"zolva.runtime", str("openclaw_gateway")}}),
+      attrs({{"zolva.openclaw.gateway", str(" True ")}, {"zolva.runtime", str("ollama")}}),
+      attrs({{"zolva.openclaw.mode", str("Gateway-Proxy")}}),
+      attrs({{"zolva.openclaw.mode", str("diagnostics")}, {"zolva.runtime", str("openclaw_gateway")}}),
+      attrs({{"zolva.runtime", TelemetryAttributeValue::makeStringArray({"mlx"})}}),
+      attrs({}),
+  };
+  std::uint64_t id = 1;
+  for (const auto& a : cases) {
+    for (const char* file : {"1700000000000", "1700000000000-gateway.log"}) {
+      const std::vector<Trace> traces{
+          makeTrace({makeSpan(1, "plain", attrs({{"x", integer(1)}})), makeSpan(2, "s", a)}, file)};
+      const auto expected = TraceRuntimeClassifier::classify(traces[0]).runtime;
+      EXPECT_EQ(TraceRuntimeClassifier::detectRuntime(traces[0]), expected) << id;
+      EXPECT_EQ(DashboardViewModel::compute(traces).runtimeCounts.at(expected), 1) << id;
+      ++id;
+    }
+  }
 }
 
 TEST(DashboardViewModel, DominantRoutes) {
