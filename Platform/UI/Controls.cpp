@@ -99,7 +99,7 @@ class ToggleNode : public ViewNode {
     static const CheckboxToggleStyle fallback;
     const ToggleStyle& style = el.env->toggleStyle ? *el.env->toggleStyle : fallback;
     bool on = binding.get();
-    info.value = on ? "1" : "0";
+    info.value.emplace(1, on ? '1' : '0');
     el.reconcileSingle(style.makeBody({label, on, el.env->isEnabled, [b = binding] { b.set(!b.get()); }}));
   }
   const InputHandlers* input() const override { return &handlers; }

@@ -95,7 +95,7 @@ class Element {
     ProposedSize proposal;
     Size size;
   };
-  CacheEntry cache_[6];
+  CacheEntry cache_[12];
   int cacheCount_ = 0;
   int cacheNext_ = 0;
   std::shared_ptr<Element*> self_;

@@ -30,10 +30,8 @@ struct FontHash {
 
 size_t Font::hash() const {
   size_t h = std::hash<double>()(size);
-  h = h * 31 + size_t(weight);
-  h = h * 31 + size_t(design);
-  h = h * 31 + (monospacedDigits ? 1 : 0) + (italic ? 2 : 0);
-  return h;
+  h = h * 1000003 + size_t(weight) * 97 + size_t(design) * 7 + (monospacedDigits ? 1 : 0) + (italic ? 2 : 0);
+  return h ^ (h >> 29);
 }
 
 const QFont& Font::qfont() const {

@@ -59,6 +59,8 @@ class ScrollNode : public ViewNode {
     return {horizontal() ? std::nullopt : p.width, vertical() ? std::nullopt : p.height};
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override {
+    // A scroll view takes a finite offer whole; its content matters only for ideal sizes.
+    if (p.width && p.height && !std::isinf(*p.width) && !std::isinf(*p.height)) return {*p.width, *p.height};
     Size c = el.children[0]->measure(contentProposal(p));
     double w = p.width ? (std::isinf(*p.width) ? c.width : *p.width) : c.width;
     double h = p.height ? (std::isinf(*p.height) ? c.height : *p.height) : c.height;

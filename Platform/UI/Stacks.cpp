@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "Platform/UI/Nodes.h"
@@ -224,8 +225,17 @@ std::vector<Size> StackNode::childSizes(Element& el, ProposedSize p) const {
   double totalSpacing = visible > 1 ? sp * double(visible - 1) : 0;
   auto acrossP = p.across(axis);
   auto alongP = p.along(axis);
-  if (!alongP) {
-    for (size_t i = 0; i < n; ++i) sizes[i] = el.children[i]->measure(make(axis, std::nullopt, acrossP));
+  if (visible == 1 && alongP) {
+    // A single child gets the whole offer; there is nothing to rank.
+    for (size_t i = 0; i < n; ++i)
+      sizes[i] = el.children[i]->measure(make(axis, isEmptyElement(*el.children[i]) ? std::optional<double>(0.0) : alongP, acrossP));
+    return sizes;
+  }
+  if (!alongP || *alongP <= 0 || std::isinf(*alongP)) {
+    // Nothing, zero or infinity to share: every child gets the same offer, no need to rank them.
+    std::optional<double> offer = alongP;
+    if (alongP && !std::isinf(*alongP)) offer = 0.0;
+    for (size_t i = 0; i < n; ++i) sizes[i] = el.children[i]->measure(make(axis, offer, acrossP));
     return sizes;
   }
   struct Item {

@@ -34,8 +34,34 @@ class TextNode : public ViewNode {
       default: return qtext;
     }
   }
+  struct Slot : ElementSlot {
+    struct Entry {
+      ProposedSize proposal;
+      std::shared_ptr<const TextLayoutResult> result;
+    };
+    Entry recent[4];
+    int next = 0;
+    std::shared_ptr<const TextLayoutResult> ideal;
+    EnvPtr env;
+    const TextNode* node = nullptr;
+  };
   std::shared_ptr<const TextLayoutResult> layout(Element& el, ProposedSize p) const {
-    return layoutText(shown(*el.env), optionsFrom(*el.env), p.width, p.height);
+    // Recent layouts of this element answer repeated questions (probes, paint, baselines).
+    auto& s = el.slotAs<Slot>();
+    if (s.node != this || s.env != el.env) {
+      s = Slot{};
+      s.node = this;
+      s.env = el.env;
+    }
+    for (auto& e : s.recent)
+      if (e.result && e.proposal == p) return e.result;
+    if (!s.ideal) s.ideal = layoutText(shown(*el.env), optionsFrom(*el.env), std::nullopt, std::nullopt);
+    // Offers that leave room for the ideal size need no lookup at all.
+    bool roomy = (!p.width || *p.width + 0.01 >= s.ideal->size.width) && (!p.height || *p.height + 0.01 >= s.ideal->size.height);
+    auto r = roomy ? s.ideal : layoutText(shown(*el.env), optionsFrom(*el.env), p.width, p.height);
+    s.recent[s.next] = {p, r};
+    s.next = (s.next + 1) % 4;
+    return r;
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override { return layout(el, p)->size; }
   std::optional<double> firstBaseline(Element& el, Size s) const override {

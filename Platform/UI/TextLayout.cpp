@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform::ui {
@@ -17,15 +18,31 @@ struct Key {
     return width == o.width && height == o.height && options == o.options && text == o.text;
   }
 };
+uint64_t mix(uint64_t h, uint64_t v) {
+  // splitmix64 step over the running value
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ULL;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebULL;
+  h ^= h >> 31;
+  return h;
+}
+uint64_t bits(double d) {
+  uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    size_t h = qHash(k.text);
-    h = h * 31 + k.options.font.hash();
-    h = h * 31 + std::hash<double>()(k.width);
-    h = h * 31 + std::hash<double>()(k.height);
-    h = h * 31 + size_t(k.options.lineLimit.value_or(-1));
-    h = h * 31 + size_t(k.options.truncation) + std::hash<double>()(k.options.tracking);
-    return h;
+    uint64_t h = qHash(k.text, 0x5eed);
+    h = mix(h, k.options.font.hash());
+    h = mix(h, bits(k.width));
+    h = mix(h, bits(k.height));
+    h = mix(h, uint64_t(k.options.lineLimit.value_or(-1)));
+    h = mix(h, uint64_t(k.options.truncation) * 131 + uint64_t(k.options.reservesLineSpace));
+    h = mix(h, bits(k.options.tracking) ^ (bits(k.options.minimumScaleFactor) << 1) ^ (bits(k.options.lineSpacing) << 2));
+    return size_t(h);
   }
 };
 std::unordered_map<Key, std::shared_ptr<const TextLayoutResult>, KeyHash>& cache() {
@@ -124,6 +141,17 @@ QFont fontWithTracking(const Font& f, double tracking, double scale) {
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& o,
                                                    std::optional<double> width, std::optional<double> height) {
   auto& c = cache();
+  // Offering infinity is the same as offering nothing.
+  if (width && std::isinf(*width)) width.reset();
+  if (height && std::isinf(*height)) height.reset();
+  if (width || height) {
+    // Any offer at least as large as the ideal size gets the ideal layout: one entry serves them all.
+    auto ideal = layoutText(text, o, std::nullopt, std::nullopt);
+    bool widthOk = !width || *width + 0.01 >= ideal->size.width;
+    bool heightOk = !height || *height + 0.01 >= ideal->size.height;
+    if (widthOk && heightOk && !o.reservesLineSpace) return ideal;
+    if (widthOk && !height) return ideal;
+  }
   Key k{text, o, width.value_or(-1), height.value_or(-1)};
   if (auto it = c.find(k); it != c.end()) return it->second;
   if (c.size() > 50000) c.clear();

@@ -40,6 +40,20 @@ void frame(benchmark::State& state, const std::function<View()>& build) {
   }
 }
 
+// The same in a host that stays: each frame builds the tree anew and the host reconciles it.
+void rerender(benchmark::State& state, const std::function<View()>& build) {
+  test::ensureApplication();
+  QImage target(int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied);
+  ViewHost host(build(), kWindow);
+  for (auto _ : state) {
+    host.setRoot(build());
+    QPainter q(&target);
+    host.paint(q, Rect(0, 0, kWindow.width, kWindow.height));
+    q.end();
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+
 void BM_LazyList50(benchmark::State& s) { frame(s, [] { return list(50); }); }
 void BM_LazyList10000(benchmark::State& s) { frame(s, [] { return list(10000); }); }
 
@@ -61,7 +75,7 @@ View screen() {
                         .clipShape(RoundedRectangle(10))
                         .overlay(RoundedRectangle(10).strokeBorder(Color::rgb(0, 0, 0, 0.1), 1)));
   Views rows;
-  for (int i = 0; i < 140; ++i)
+  for (int i = 0; i < 250; ++i)
     rows.push_back(HStack(12, {Text("trace-" + std::to_string(i)).font(Font::monospaced(12)), Text("agent.run").foreground(Color::gray()),
                                Spacer(), Text(std::to_string(i * 13 % 900) + " ms"), Image("chevron.right")})
                        .padding(8, 4)
@@ -83,11 +97,17 @@ void BM_ScreenTree(benchmark::State& s) {
   }
   s.counters["nodes"] = double(nodes);
   frame(s, [] { return screen(); });
+  s.counters["textLayouts"] = double(textLayoutCacheSize());
 }
+
+void BM_LazyList10000Rerender(benchmark::State& s) { rerender(s, [] { return list(10000); }); }
+void BM_ScreenTreeRerender(benchmark::State& s) { rerender(s, [] { return screen(); }); }
 
 }  // namespace
 
 BENCHMARK(BM_LazyList50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LazyList10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LazyList10000Rerender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTreeRerender)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
