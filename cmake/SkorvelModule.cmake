@@ -21,13 +21,13 @@ endfunction()
 # skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
 function(skorvel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   skorvel_warnings(${name})
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOLVAVIEWER_RUNNING_TESTS=1")
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.
