@@ -301,9 +301,10 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
       for (const TelemetrySpan::Event& event : span.events) {
         ++m.totalEventCount;
         if (event.name == "zolva.anomaly.stalled_token") ++m.stalledTokenCount;
-        if (ZolvaTelemetryClassifier::isRecommendationEvent(event.name, event.attributes)) ++m.recommendationCount;
-        if (ZolvaTelemetryClassifier::isAnomalyEvent(event.name, event.attributes)) ++m.anomalyCount;
-        if (ZolvaTelemetryClassifier::isHardwareEvent(event.name, event.attributes)) ++m.hardwareTelemetryEventCount;
+        const auto kinds = ZolvaTelemetryClassifier::classify(event.name, event.attributes);
+        if (kinds.recommendation) ++m.recommendationCount;
+        if (kinds.anomaly) ++m.anomalyCount;
+        if (kinds.hardware) ++m.hardwareTelemetryEventCount;
         values.fill(event.attributes);
         collectHardwareTelemetry(k, values, hardware, scratch);
       }

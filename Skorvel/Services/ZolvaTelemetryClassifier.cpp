@@ -62,6 +62,30 @@ const TelemetryKeySet& ZolvaTelemetryClassifier::hardwareAttributeKeys() {
   return keys;
 }
 
+ZolvaTelemetryClassifier::EventKinds ZolvaTelemetryClassifier::classify(std::string_view name,
+                                                                        const AttributeMap& attributes) {
+  EventKinds k;
+  k.recommendation = name == recommendationEventName;
+  k.anomaly = name.starts_with(anomalyNamePrefix);
+  k.policy = name.starts_with(policyNamePrefix) || name.starts_with(auditNamePrefix);
+  k.hardware = hasHardwarePrefix(name);
+  k.lifecycle = lifecycleEventNames().contains(name);
+  const auto& hardwareKeys = hardwareAttributeKeys();
+  const auto& lifecycleKeys = lifecycleAttributeKeys();
+  for (const auto& entry : attributes) {
+    if (k.recommendation && k.anomaly && k.policy && k.hardware && k.lifecycle) break;
+    const std::string_view key = entry.first;
+    // Every prefix and key of interest starts with "zolva." or "process.".
+    if (!key.starts_with("zolva.") && !key.starts_with("process.")) continue;
+    if (!k.recommendation) k.recommendation = key.starts_with(recommendationAttributePrefix);
+    if (!k.anomaly) k.anomaly = key.starts_with(anomalyAttributePrefix);
+    if (!k.policy) k.policy = key.starts_with(policyAttributePrefix) || key.starts_with(auditAttributePrefix);
+    if (!k.hardware) k.hardware = hasHardwarePrefix(key) || hardwareKeys.contains(key);
+    if (!k.lifecycle) k.lifecycle = key.starts_with("zolva.token.") || lifecycleKeys.contains(key);
+  }
+  return k;
+}
+
 bool ZolvaTelemetryClassifier::isRecommendationEvent(std::string_view name, const AttributeMap& attributes) {
   if (name == recommendationEventName) return true;
   return anyKey(attributes, [](std::string_view key) { return key.starts_with(recommendationAttributePrefix); });

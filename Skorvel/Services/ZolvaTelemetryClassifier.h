@@ -34,6 +34,13 @@ public:
   static const TelemetryKeySet& lifecycleAttributeKeys();
   static const TelemetryKeySet& hardwareAttributeKeys();
 
+  /// All five answers from one pass over the attribute keys.
+  struct EventKinds {
+    bool recommendation = false, anomaly = false, policy = false, hardware = false, lifecycle = false;
+    friend bool operator==(const EventKinds&, const EventKinds&) = default;
+  };
+  static EventKinds classify(std::string_view name, const AttributeMap& attributes);
+
   static bool isRecommendationEvent(std::string_view name, const AttributeMap& attributes);
   static bool isAnomalyEvent(std::string_view name, const AttributeMap& attributes);
   static bool isPolicyEvent(std::string_view name, const AttributeMap& attributes);

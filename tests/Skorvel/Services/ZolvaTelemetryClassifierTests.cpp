@@ -48,6 +48,7 @@ TEST(ZolvaTelemetryClassifier, ClassifiesByNameAndAttributeKeys) {
     EXPECT_EQ(C::isPolicyEvent(c.name, a), c.policy);
     EXPECT_EQ(C::isHardwareEvent(c.name, a), c.hardware);
     EXPECT_EQ(C::isLifecycleEvent(c.name, a), c.lifecycle);
+    EXPECT_EQ(C::classify(c.name, a), (C::EventKinds{c.recommendation, c.anomaly, c.policy, c.hardware, c.lifecycle}));
   }
 }
 
