@@ -4,8 +4,9 @@
 function(skorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers
-    # GCC 12 reports false maybe-uninitialized positives on optional/variant at -O2 and above.
-    -Wno-error=maybe-uninitialized)
+    # GCC 12's flow-based warnings report false positives on optional/variant code at -O2 and above.
+    -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object -Wno-error=array-bounds
+    -Wno-error=stringop-overflow -Wno-error=stringop-overread)
 endfunction()
 
 # skorvel_add_module(Name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
