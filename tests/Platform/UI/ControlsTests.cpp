@@ -249,3 +249,31 @@ TEST(HitTesting, DisabledLayersLetClicksThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContextMenu, RightClickShowsItemsAndAnItemActs) {
+  int copied = 0;
+  Harness h(VStack({Text("span row").padding(10).contextMenu({Button("Copy", [&] { ++copied; }), MenuDivider(),
+                                                             MenuItem("Pinned", true, [] {})}),
+                    Spacer()})
+                .frame(300, 300),
+            {300, 300});
+  EXPECT_FALSE(h.findText("Copy").exists());
+  h.rightClick(h.findText("span row").frame().center());
+  EXPECT_TRUE(h.findText("Copy").exists());
+  EXPECT_EQ(h.findLabel("Pinned").accessibilityValue(), "1");
+  h.press("Copy");
+  EXPECT_EQ(copied, 1);
+  EXPECT_FALSE(h.findText("Copy").exists());
+}
+
+TEST(Menu, EscapeDismisses) {
+  Harness h(VStack({Menu("More", {Button("Item", [] {})}), Spacer()}).frame(200, 200), {200, 200});
+  h.press("More");
+  EXPECT_TRUE(h.findText("Item").exists());
+  EXPECT_TRUE(h.key(KeyEquivalent::escape));
+  EXPECT_FALSE(h.findText("Item").exists());
+}
+
+}  // namespace

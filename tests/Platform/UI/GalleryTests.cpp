@@ -2,7 +2,9 @@
 // Nothing here compares pixels; each test only checks that the picture was made.
 #include <gtest/gtest.h>
 
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Table.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
@@ -138,6 +140,40 @@ TEST(Gallery, ScrollAndGrids) {
   Harness h(HStack(VAlign::top, 16, {list, VStack(HAlign::leading, 16, {grid, table})}).padding(12).background(Color::white()), {500, 330});
   h.scroll({100, 150}, 0, 620);
   check(h, "gallery-scroll.png");
+}
+
+TEST(Gallery, CanvasAndTable) {
+  View chart = Canvas([](GraphicsContext& g, Size s) {
+                 QPainterPath grid;
+                 for (int i = 1; i < 4; ++i) {
+                   grid.moveTo(0, s.height * i / 4);
+                   grid.lineTo(s.width, s.height * i / 4);
+                 }
+                 g.stroke(grid, Color::rgb(0, 0, 0, 0.1), 1);
+                 QPainterPath line;
+                 for (int i = 0; i <= 40; ++i) {
+                   double x = s.width * i / 40, y = s.height * (0.5 - 0.35 * std::sin(i / 5.0));
+                   if (i == 0) line.moveTo(x, y); else line.lineTo(x, y);
+                 }
+                 QPainterPath area = line;
+                 area.lineTo(s.width, s.height);
+                 area.lineTo(0, s.height);
+                 area.closeSubpath();
+                 g.fill(area, LinearGradient{Gradient::colors({accent.opacity(0.35), accent.opacity(0)})});
+                 g.stroke(line, accent, StrokeStyle{.lineWidth = 2, .lineCap = LineCap::round, .lineJoin = LineJoin::round});
+                 QPainterPath arc;
+                 arc.arcMoveTo(QRectF(s.width - 60, 10, 40, 40), 90);
+                 arc.arcTo(QRectF(s.width - 60, 10, 40, 40), 90, -250);
+                 g.stroke(arc, Color::orange(), StrokeStyle{.lineWidth = 4, .lineCap = LineCap::round});
+                 g.draw("latency", {8, 8}, Font::system(11, FontWeight::semibold), Color::gray(), UnitPoint::topLeading());
+               }).frame(360, 140);
+  std::vector<TableColumn> cols{{"Span", 140, 40, [](size_t r) { return Text("llm.call." + std::to_string(r)); }},
+                                {"Duration", 80, 40, [](size_t r) { return Text(std::to_string(120 + r * 37 % 400) + " ms").monospacedDigit(); }},
+                                {"Status", 80, 40, [](size_t r) { return Text(r % 4 == 3 ? "error" : "ok").foreground(r % 4 == 3 ? Color::red_() : Color::green_()); }}};
+  size_t selected = 2;
+  View table = Table(cols, 12, Binding<std::optional<size_t>>{[&] { return std::optional<size_t>(selected); }, [](std::optional<size_t>) {}}).frame(360, 180);
+  Harness h(VStack(HAlign::leading, 12, {chart, table}).padding(12).background(Color::white()), {384, 360});
+  check(h, "gallery-canvas-table.png");
 }
 
 }  // namespace

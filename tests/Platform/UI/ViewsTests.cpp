@@ -1,0 +1,96 @@
+// Tables with resizable columns, timeline views, canvases and popovers.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Table.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TimelineView.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Listing {
+  struct State {
+    std::optional<size_t> selected;
+  };
+  View body(State& s, Context& ctx) const {
+    std::vector<TableColumn> cols{{"Name", 120, 40, [](size_t r) { return Text("name " + std::to_string(r)); }},
+                                  {"Value", 80, 40, [](size_t r) { return Text(std::to_string(r * 10)); }}};
+    return VStack(0, {Table(cols, 200, ctx.binding(s, &State::selected)),
+                      Text(s.selected ? "selected " + std::to_string(*s.selected) : "none")});
+  }
+};
+
+TEST(Table, SelectsRowsAndResizesColumns) {
+  Harness h(Listing{}, {400, 300});
+  EXPECT_TRUE(h.findText("none").exists());
+  h.click(h.findText("name 3").frame().center());
+  EXPECT_TRUE(h.findText("selected 3").exists());
+  double x0 = h.findText("30").frame().x;
+  Rect handle = h.findLabel("Resize Name").frame();
+  h.drag(handle.center(), {handle.midX() + 40, handle.midY()});
+  EXPECT_NEAR(h.findText("30").frame().x - x0, 40, 1e-6);
+  // Columns keep their minimum width.
+  handle = h.findLabel("Resize Name").frame();
+  h.drag(handle.center(), {handle.midX() - 1000, handle.midY()});
+  EXPECT_NEAR(h.findLabel("Resize Name").frame().x, 40, 1e-6);
+}
+
+TEST(TimelineView, PeriodicRebuildsOnEachInterval) {
+  int builds = 0;
+  Harness h(TimelineView(TimelineSchedule::periodic(1), [&](double t) {
+              ++builds;
+              return Text("t=" + std::to_string(int(t)));
+            }),
+            {200, 100});
+  EXPECT_TRUE(h.findText("t=0").exists());
+  h.advance(500ms);
+  EXPECT_TRUE(h.findText("t=0").exists());
+  h.advance(700ms);
+  EXPECT_TRUE(h.findText("t=1").exists());
+  h.advance(2s);
+  EXPECT_TRUE(h.findText("t=3").exists());
+  EXPECT_LE(builds, 6);
+}
+
+TEST(Canvas, DrawsOnlyWhatShows) {
+  Rect seen;
+  Harness h(Canvas([&](GraphicsContext& g, Size s) {
+              seen = g.visibleRect();
+              QPainterPath p;
+              p.moveTo(0, 0);
+              p.cubicTo(s.width / 3, s.height, 2 * s.width / 3, 0, s.width, s.height);
+              g.stroke(p, Color::black(), 2);
+              g.draw("label", {s.width / 2, s.height / 2}, Font::system(12));
+              EXPECT_GT(g.measure("label", Font::system(12)).width, 10);
+            }).frame(400, 400),
+            {400, 200});
+  h.render(1);
+  EXPECT_DOUBLE_EQ(seen.width, 400);
+  EXPECT_LE(seen.maxY(), 400);
+}
+
+TEST(Popover, ShowsItsContentWhilePresented) {
+  struct Pop {
+    struct State {
+      bool shown = false;
+    };
+    View body(State& s, Context& ctx) const {
+      auto st = ctx.state(s);
+      return Button("Info", [st] { st.update([](State& x) { x.shown = !x.shown; }); })
+          .popover(s.shown, [st] { st.update([](State& x) { x.shown = false; }); }, Text("Details").padding(10));
+    }
+  };
+  Harness h(Pop{}, {300, 200});
+  EXPECT_FALSE(h.findText("Details").exists());
+  h.press("Info");
+  EXPECT_TRUE(h.findText("Details").exists());
+  EXPECT_GT(h.findText("Details").frame().y, h.findText("Info").frame().maxY());
+}
+
+}  // namespace
