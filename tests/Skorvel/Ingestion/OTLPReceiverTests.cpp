@@ -294,6 +294,25 @@ TEST_F(OTLPReceiverTest, NothingIsForwardedAfterAFailedRequest) {
   EXPECT_EQ(replyBody(sink.requests().front()), "[]");
 }
 
+TEST_F(OTLPReceiverTest, CurlWithAGzipBodyIsAccepted) {
+  if (std::system("command -v curl >/dev/null 2>&1") != 0) GTEST_SKIP() << "curl is not installed";
+  startReceiver();
+  const auto body = dir.path() / "body.gz";
+  const auto out = dir.path() / "reply.json";
+  {
+    std::string bytes = gzip(exportRequest(5));
+    FILE* f = std::fopen(body.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  const std::string command = "curl -s --max-time 20 -o '" + out.string() + "' -H 'Content-Type: application/x-protobuf' "
+                              "-H 'Content-Encoding: gzip' --data-binary @'" + body.string() +
+                              "' http://127.0.0.1:" + std::to_string(port) + "/v1/traces";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(out), R"j({"status":"ok","message":"Ingested 5 span(s)"})j");
+  EXPECT_EQ(traceFiles().size(), 1u);
+}
+
 TEST(OTLPReceiverForwardingRules, EndpointsAndRedaction) {
   OTLPReceiverConfiguration config;
   config.port = 4318;
