@@ -139,6 +139,41 @@ concurrency::Task<void> keepingClosureAlive(std::shared_ptr<const std::function<
   co_await (*body)();
 }
 
+struct MatchedSlot : ElementSlot {
+  Animated<Rect> rect;
+  std::optional<Animation> pending;
+  bool placed = false;
+};
+
+// One indicator moving between places: a view that appears with the id of one that was shown
+// elsewhere starts at the old frame and moves to its own, when the change was animated.
+class MatchedNode : public KindedModifier<MatchedNode> {
+ public:
+  MatchedNode(View c, std::string k, bool source) : KindedModifier(std::move(c)), key(std::move(k)), source(source) {}
+  void update(Element& el) const override {
+    auto& s = el.slotAs<MatchedSlot>();
+    auto a = currentTransactionAnimation();
+    if (a && !el.env->reduceMotion) s.pending = a;
+    ModifierNode::update(el);
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    auto& s = el.slotAs<MatchedSlot>();
+    double now = el.host.now();
+    auto it = el.host.matchedFrames.find(key);
+    if (!s.placed) {
+      s.placed = true;
+      s.rect.set(it != el.host.matchedFrames.end() && s.pending ? it->second : r, std::nullopt, now);
+    }
+    el.host.animationStarted(s.rect.set(r, s.pending, now));
+    s.pending.reset();
+    if (source) el.host.matchedFrames[key] = r;
+    el.children[0]->place(s.rect.value(now));
+  }
+  std::string key;
+  bool source;
+};
+
 struct TaskSlot : ElementSlot {
   std::optional<concurrency::TaskHandle<void>> handle;
   AnyValue id;
@@ -254,7 +289,9 @@ View View::onChangeTyped(AnyValue value, std::function<void(const AnyValue&, con
 }
 View View::animation(std::optional<Animation> a, AnyValue value) const { return wrapped<AnimationNode>(a, std::move(value)); }
 View View::transition(Transition t) const { return wrapped<TransitionNode>(std::move(t)); }
-View View::matchedGeometryEffect(std::string, uint64_t, bool) const { return *this; }
+View View::matchedGeometryEffect(std::string id, uint64_t ns, bool isSource) const {
+  return wrapped<MatchedNode>(id + "#" + std::to_string(ns), isSource);
+}
 View View::contextMenu(std::vector<View> items) const { return wrapped<MenuHostNode>(std::move(items)); }
 View View::popover(bool isPresented, std::function<void()> onDismiss, View content, Edge arrowEdge) const {
   return View(std::make_shared<PopoverNode>(*this, isPresented, std::move(onDismiss), std::move(content), arrowEdge));

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/UI/Animation.h"
@@ -105,6 +106,8 @@ class ViewHost {
   std::string pasteboard() const;
   void setPasteboard(const std::string& s);
   double displayScale = 1;
+  // Last frames of views with a matched-geometry id, so a new one can start where the old one was.
+  std::unordered_map<std::string, Rect> matchedFrames;
   const std::string& tooltip() const { return tooltip_; }
 
  private:

@@ -134,3 +134,36 @@ TEST(NumericText, CountsThroughValuesWhileAnimating) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Tabs {
+  struct State {
+    int selected = 0;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    Views tabs;
+    for (int i = 0; i < 3; ++i) {
+      tabs.push_back(VStack(0, {Button("Tab " + std::to_string(i), [st, i] {
+                                  withAnimation(Animation::linear(1), [&] { st.update([i](State& x) { x.selected = i; }); });
+                                }).buttonStyle(PlainButtonStyle{}),
+                                If(s.selected == i, Rectangle().frame(60, 2).accessibilityLabel("indicator").matchedGeometryEffect("underline", 1),
+                                   Color_(Color::clear()).frame(60, 2))})
+                         .frame(100, 40));
+    }
+    return HStack(0, std::move(tabs));
+  }
+};
+
+TEST(MatchedGeometry, IndicatorMovesFromTheOldPlace) {
+  Harness h(Tabs{}, {300, 40});
+  double x0 = h.findLabel("indicator").frame().x;
+  h.press("Tab 2");
+  h.advance(500ms);
+  EXPECT_NEAR(h.findLabel("indicator").frame().x, x0 + 100, 3);  // halfway from tab 0 to tab 2
+  h.advance(600ms);
+  EXPECT_NEAR(h.findLabel("indicator").frame().x, x0 + 200, 1e-6);
+}
+
+}  // namespace
