@@ -404,7 +404,19 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
 
   if (contentType.find("application/json") != std::string::npos) {
     auto spans = tk::decodeTelemetrySpans(body);
-    if (!spans) return errorResponse(400, "Failed to decode spans: " + spans.error().description());
+    if (!spans) {
+      // SDK exporters send OTLP/JSON: an export-request object rather than an array of records.
+      std::string_view trimmed = pf::trimWhitespace(body);
+      if (!trimmed.empty() && trimmed.front() == '{') {
+        if (auto records = richOTLPDecoder_.decodeJsonExport(body)) {
+          auto response = ingestPersistedSpans(*records);
+          if (!response) return errorResponse(400, "Failed to ingest spans: " + response.error().message());
+          forwardPayload(body, headers);
+          return *response;
+        }
+      }
+      return errorResponse(400, "Failed to decode spans: " + spans.error().description());
+    }
     std::string response = ingestSpanData(*spans);
     forwardPayload(body, headers);
     return response;

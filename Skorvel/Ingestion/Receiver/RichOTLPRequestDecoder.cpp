@@ -6,7 +6,9 @@
 #include <google/protobuf/arena.h>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/util/json_util.h>
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/Unicode.h"
@@ -235,7 +237,94 @@ std::expected<PersistedSpanData, Error> mapSpan(const pbt::Span& span, const Res
   return out;
 }
 
+using ExportRequest = opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest;
+
+std::expected<std::vector<PersistedSpanData>, Error> mapRequest(const ExportRequest& r) {
+  const ExportRequest* request = &r;
+  std::size_t total = 0;
+  for (const auto& rs : request->resource_spans()) {
+    for (const auto& ss : rs.scope_spans()) total += static_cast<std::size_t>(ss.spans_size());
+  }
+  std::vector<PersistedSpanData> out;
+  out.reserve(total);
+  for (const auto& rs : request->resource_spans()) {
+    ResourceModel resource = mapResource(rs);
+    for (const auto& ss : rs.scope_spans()) {
+      tk::TelemetryScope scope = mapInstrumentationScope(ss);
+      for (const auto& span : ss.spans()) {
+        auto mapped = mapSpan(span, resource, scope);
+        if (!mapped) return std::unexpected(mapped.error());
+        out.push_back(std::move(*mapped));
+      }
+    }
+  }
+  return out;
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// OTLP/JSON writes ids as hex where the protobuf JSON mapping expects base64.
+std::string hexIdsToBase64(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  std::size_t pos = 0;
+  while (pos < json.size()) {
+    std::size_t next = std::string::npos;
+    std::size_t keyLength = 0;
+    for (std::string_view key : {"\"traceId\"", "\"spanId\"", "\"parentSpanId\""}) {
+      std::size_t at = json.find(key, pos);
+      if (at < next) {
+        next = at;
+        keyLength = key.size();
+      }
+    }
+    if (next == std::string::npos) break;
+    std::size_t p = next + keyLength;
+    while (p < json.size() && (json[p] == ' ' || json[p] == '\t' || json[p] == '\n' || json[p] == '\r')) ++p;
+    if (p >= json.size() || json[p] != ':') {
+      out.append(json.substr(pos, p - pos));
+      pos = p;
+      continue;
+    }
+    ++p;
+    while (p < json.size() && (json[p] == ' ' || json[p] == '\t' || json[p] == '\n' || json[p] == '\r')) ++p;
+    if (p >= json.size() || json[p] != '"') {
+      out.append(json.substr(pos, p - pos));
+      pos = p;
+      continue;
+    }
+    std::size_t start = p + 1;
+    std::size_t end = start;
+    while (end < json.size() && isHexDigit(json[end])) ++end;
+    out.append(json.substr(pos, start - pos));
+    auto bytes = (end < json.size() && json[end] == '"' && (end - start) % 2 == 0)
+                     ? platform::foundation::parseHex(json.substr(start, end - start))
+                     : std::nullopt;
+    if (bytes) {
+      out.append(platform::foundation::base64Encode(std::span<const std::uint8_t>(*bytes)));
+    } else {
+      out.append(json.substr(start, end - start));
+    }
+    pos = end;
+  }
+  out.append(json.substr(pos));
+  return out;
+}
+
 }  // namespace
+
+std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPRequestDecoder::decodeJsonExport(
+    std::string_view json) const {
+  if (static_cast<std::int64_t>(json.size()) > limits.maxDecompressedBytes) {
+    return std::unexpected(Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes}));
+  }
+  ExportRequest request;
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = true;
+  auto status = pb::util::JsonStringToMessage(hexIdsToBase64(json), &request, options);
+  if (!status.ok()) return std::unexpected(Error::Case(Error::InvalidProtobuf{std::string(status.message())}));
+  return mapRequest(request);
+}
 
 const std::string* RichOTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {
   if (auto it = headers.find(std::string(name)); it != headers.end()) return &it->second;
@@ -314,24 +403,7 @@ std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPReque
     return std::unexpected(Error::Case(Error::InvalidProtobuf{"The data is not a valid ExportTraceServiceRequest"}));
   }
 
-  std::size_t total = 0;
-  for (const auto& rs : request->resource_spans()) {
-    for (const auto& ss : rs.scope_spans()) total += static_cast<std::size_t>(ss.spans_size());
-  }
-  std::vector<PersistedSpanData> out;
-  out.reserve(total);
-  for (const auto& rs : request->resource_spans()) {
-    ResourceModel resource = mapResource(rs);
-    for (const auto& ss : rs.scope_spans()) {
-      tk::TelemetryScope scope = mapInstrumentationScope(ss);
-      for (const auto& span : ss.spans()) {
-        auto mapped = mapSpan(span, resource, scope);
-        if (!mapped) return std::unexpected(mapped.error());
-        out.push_back(std::move(*mapped));
-      }
-    }
-  }
-  return out;
+  return mapRequest(*request);
 }
 
 }  // namespace skorvel

@@ -41,6 +41,10 @@ class RichOTLPRequestDecoder {
     return decode(headers, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
   }
 
+  // An export request in the OTLP/JSON form ({"resourceSpans": [...]}, ids in hex), as SDK
+  // exporters send it with a JSON content type.
+  std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> decodeJsonExport(std::string_view json) const;
+
   // The exact key first, else a key equal ignoring case.
   static const std::string* headerValue(std::string_view name, const Headers& headers);
   static std::expected<RichOTLPContentEncoding, RichOTLPDecodeError> parseEncoding(const Headers& headers);

@@ -110,6 +110,32 @@ TEST_F(OTLPReceiverTest, JsonBodyIsStoredAndEmptyArrayWritesNothing) {
   EXPECT_EQ(arrivals, 1);
 }
 
+TEST_F(OTLPReceiverTest, OtlpJsonExportFromAnSdkIsAccepted) {
+  startReceiver();
+  const std::string body = R"({"resourceSpans":[{"resource":{"attributes":[{"key":"service.name","value":{"stringValue":"sdk-app"}}]},
+    "scopeSpans":[{"scope":{"name":"sdk"},"spans":[{"traceId":"5B8EFFF798038103D269B633813FC60C","spanId":"EEE19B7EC3C1B174",
+    "parentSpanId":"","name":"chat","kind":3,"startTimeUnixNano":"1700000000000000000","endTimeUnixNano":"1700000001000000000",
+    "attributes":[{"key":"gen_ai.usage.input_tokens","value":{"intValue":"42"}}],"status":{"code":2,"message":"boom"},
+    "unknownField":1}]}]}]})";
+  std::string reply = roundTrip(port, {post(body, "Content-Type: application/json\r\n")});
+  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 1 span(s)"})j");
+  ASSERT_EQ(traceFiles().size(), 1u);
+  auto spans = tk::TraceDecoder{}.decodeSpans(readFile(dir.path() / "nested" / "traces" / traceFiles()[0]));
+  ASSERT_TRUE(spans.has_value());
+  const auto& span = spans->at(0);
+  EXPECT_EQ(span.traceId.text(), "5b8efff798038103d269b633813fc60c");
+  EXPECT_EQ(span.spanId.text(), "eee19b7ec3c1b174");
+  EXPECT_FALSE(span.parentSpanId.has_value());
+  EXPECT_EQ(span.kind, tk::TelemetrySpanKind::client);
+  EXPECT_EQ(*span.attributes.at("gen_ai.usage.input_tokens").asInt(), 42);
+  EXPECT_EQ(*span.attributes.at("service.name").asString(), "sdk-app");
+  EXPECT_EQ(span.status, tk::TelemetryStatus::error("boom"));
+
+  reply = roundTrip(port, {post(R"({"resourceSpans":[{"scopeSpans":[{"spans":[{"traceId":"ab","spanId":"cd"}]}]}]})",
+                                "Content-Type: application/json\r\n")});
+  EXPECT_TRUE(replyBody(reply).starts_with(R"({"status":"error","message":"Failed to decode spans: )")) << reply;
+}
+
 TEST_F(OTLPReceiverTest, RequestArrivingInPiecesIsAnsweredOnceComplete) {
   startReceiver();
   std::string request = post(exportRequest(2), "Content-Type: application/x-protobuf\r\n");
