@@ -1,5 +1,6 @@
 #include "Platform/UI/Element.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "Platform/UI/Painter.h"
@@ -43,7 +44,27 @@ Size Element::measure(ProposedSize p) {
 
 void Element::place(const Rect& r) { node->place(*this, r); }
 
-void Element::paint(Painter& p) { node->paint(*this, p); }
+void Element::paint(Painter& p) {
+  node->paint(*this, p);
+  if (leaving.empty()) return;
+  std::erase_if(leaving, [&](const Leaving& l) { return l.animation.isFinished(p.time - l.start); });
+  for (auto& l : leaving) {
+    double amount = std::clamp(l.animation.progress(p.time - l.start), 0.0, 1.0);
+    Rect f = l.element->frame;
+    auto fx = transitionEffect(l.transition, false, amount, f.size());
+    if (fx.opacity <= 0.001) continue;
+    p.q.save();
+    p.q.setOpacity(p.q.opacity() * fx.opacity);
+    p.q.translate(fx.dx, fx.dy);
+    if (fx.scale != 1) {
+      p.q.translate(f.midX(), f.midY());
+      p.q.scale(fx.scale, fx.scale);
+      p.q.translate(-f.midX(), -f.midY());
+    }
+    l.element->paint(p);
+    p.q.restore();
+  }
+}
 
 void Element::invalidateLayout() {
   for (Element* e = this; e; e = e->parent) e->cacheCount_ = 0;
@@ -110,8 +131,27 @@ void Element::reconcileFlat(std::vector<FlatChild>& flat) {
       children.push_back(std::move(e));
     }
   }
-  old.clear();  // elements that left the tree
+  for (auto& o : old)
+    if (o) retire(std::move(o));
+  old.clear();
   for (size_t i = 0; i < flat.size(); ++i) children[i]->update(flat[i].view, env);
+}
+
+void Element::retire(std::unique_ptr<Element> gone) {
+  // The transition may sit on the view itself or just inside a branch or wrapper.
+  const Transition* t = nullptr;
+  Element* x = gone.get();
+  for (int depth = 0; x && !t && depth < 4; ++depth) {
+    t = x->node ? x->node->removalTransition() : nullptr;
+    x = x->children.size() == 1 ? x->children[0].get() : nullptr;
+  }
+  if (!t) return;  // destroyed here
+  std::optional<Animation> a = t->animation ? t->animation : currentTransactionAnimation();
+  if (!a || gone->env->reduceMotion || a->repeatCount < 0) return;
+  double now = host.now();
+  host.animationStarted(now + a->totalDuration());
+  gone->hitTestingDisabled = true;
+  leaving.push_back({std::move(gone), now, *a, *t});
 }
 
 void Element::reconcileSingle(const View& v) { reconcileSingle(v, env); }
@@ -120,6 +160,7 @@ void Element::reconcileSingle(const View& v, EnvPtr childEnv) {
   const auto& n = v.node();
   uint64_t k = hashCombine(hashCombine(0, reinterpret_cast<uintptr_t>(n->kind())), n->explicitId());
   if (children.size() != 1 || children[0]->key != k) {
+    for (auto& c : children) retire(std::move(c));
     children.clear();
     children.push_back(std::make_unique<Element>(host, this));
     children[0]->key = k;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Environment.h"
 #include "Platform/UI/View.h"
 
@@ -89,6 +90,17 @@ class Element {
 
   // Set by modifiers that change hit testing for the subtree.
   bool hitTestingDisabled = false;
+
+  // Children that left the tree and still play their removal transition (painted, not laid out
+  // or hit).
+  struct Leaving {
+    std::unique_ptr<Element> element;
+    double start;
+    Animation animation;
+    Transition transition;
+  };
+  std::vector<Leaving> leaving;
+  void retire(std::unique_ptr<Element> gone);
 
  private:
   struct CacheEntry {

@@ -93,6 +93,7 @@ struct TransitionSlot : ElementSlot {
 class TransitionNode : public KindedModifier<TransitionNode> {
  public:
   TransitionNode(View c, Transition t) : KindedModifier(std::move(c)), transition(std::move(t)) {}
+  const Transition* removalTransition() const override { return &transition; }
   void update(Element& el) const override {
     bool fresh = !el.slot;
     auto& s = el.slotAs<TransitionSlot>();

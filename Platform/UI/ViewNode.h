@@ -17,6 +17,7 @@ class Painter;
 class View;
 struct InputHandlers;
 struct AccessibilityInfo;
+struct Transition;
 
 // A unique address per node type, used to tell whether an element can be reused.
 template <class T>
@@ -59,6 +60,8 @@ class ViewNode {
   virtual std::string text() const { return {}; }
   // Whether this node (rather than only its children) takes part in hit testing for taps.
   virtual bool blocksHitTesting() const { return false; }
+  // The transition this node plays when its view leaves the tree, if any.
+  virtual const Transition* removalTransition() const { return nullptr; }
   // Whether points outside this node's frame miss its children too (clips, scroll views).
   virtual bool clipsContent() const { return false; }
   virtual const char* debugName() const { return "View"; }

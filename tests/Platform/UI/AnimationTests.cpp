@@ -167,3 +167,40 @@ TEST(MatchedGeometry, IndicatorMovesFromTheOldPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Toast {
+  struct State {
+    bool shown = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({If(s.shown, Text("toast").transition(Transition::opacity())),
+                   Button("Toggle", [st] { withAnimation(Animation::linear(1), [&] { st.update([](State& x) { x.shown = !x.shown; }); }); })});
+  }
+};
+
+TEST(Transition, InsertionFadesInAndRemovalPlaysBeforeTheViewGoes) {
+  Harness h(Toast{}, {300, 200});
+  h.press("Toggle");
+  h.advance(500ms);
+  ASSERT_TRUE(h.findText("toast").exists());
+  EXPECT_TRUE(h.host().needsFrame());
+  h.advance(600ms);
+  EXPECT_FALSE(h.host().needsFrame());
+  h.press("Toggle");
+  EXPECT_FALSE(h.findText("toast").exists());  // gone from the tree at once
+  Element* root = h.host().rootElement();
+  size_t leaving = 0;
+  root->visit([&](Element& e) { leaving += e.leaving.size(); });
+  EXPECT_EQ(leaving, 1u);  // but still painted while it fades
+  EXPECT_TRUE(h.host().needsFrame());
+  h.advance(1100ms);
+  h.render(1);
+  leaving = 0;
+  root->visit([&](Element& e) { leaving += e.leaving.size(); });
+  EXPECT_EQ(leaving, 0u);
+}
+
+}  // namespace
