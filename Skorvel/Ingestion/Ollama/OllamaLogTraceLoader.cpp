@@ -249,7 +249,7 @@ std::vector<tk::TelemetrySpan> OllamaLogTraceLoader::renderSpans(const std::vect
   const tk::TelemetryResource resource{processResource()};
   tk::TelemetryScope scope;
   scope.name = "com.zolva.skorvel.ollama-log-loader";
-  scope.version = "1";
+  scope.version.emplace(std::string_view("1"));
   spans.reserve(entries.size());
   for (const auto& entry : entries) {
     using TV = tk::TelemetryAttributeValue;
