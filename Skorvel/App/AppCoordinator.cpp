@@ -1,0 +1,289 @@
+#include "Skorvel/App/AppCoordinator.h"
+
+#include <fmt/format.h>
+
+#include "Platform/Concurrency/Executor.h"
+#include "Platform/Host/Alert.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/MainMenu.h"
+#include "Platform/Host/Panels.h"
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/Host/Window.h"
+#include "Platform/Host/Workspace.h"
+#include "Platform/Services/StandardFolders.h"
+#include "Skorvel/App/AppLog.h"
+#include "Skorvel/App/AppRuntime.h"
+#include "Skorvel/App/AppSettings.h"
+#include "Skorvel/App/DefaultsFrameStore.h"
+#include "Skorvel/App/DiagnosticsExporter.h"
+#include "Skorvel/App/MainMenuBuilder.h"
+#include "Skorvel/App/MainWindowPlacement.h"
+#include "Skorvel/App/OnboardingWindows.h"
+#include "Skorvel/App/ShellStandIns.h"
+#include "Skorvel/App/UpdateCheckModel.h"
+#include "Skorvel/App/UpdaterController.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace skorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Log lines are handed to the log's queue; nobody waits for them.
+void logInfo(std::string line) { AppLog::shared().info(std::move(line)); }
+
+const char* flag(bool on) { return on ? "true" : "false"; }
+
+// Neither an update feed nor an update back-end exists in this build.
+bool updateFeedConfigured() { return false; }
+
+constexpr const char* kNoSuchFile = "The file doesn't exist.";
+constexpr const char* kFeatureUnsupported = "The operation is not supported.";
+
+standin::AppSessionSnapshot demoSession(double now) {
+  standin::AppSessionSnapshot snapshot;
+  snapshot.userID = "usr_local_preview";
+  snapshot.email = "preview@skorvel.invalid";
+  snapshot.accessToken = "demo_local_access_tk";    // 20 characters
+  snapshot.refreshToken = "demo_local_refresh_tk";  // 21 characters
+  snapshot.expiresAt = now + 28'800;
+  snapshot.workspaces = {{"ws_demo_zolva_viewer", AppCoordinator::demoWorkspaceName, "demo-workspace",
+                          standin::WorkspaceSummary::Tier::pro}};
+  snapshot.selectedWorkspaceID = "ws_demo_zolva_viewer";
+  return snapshot;
+}
+
+standin::WorkspaceEntitlements demoEntitlements(std::size_t demoTraceCount) {
+  standin::WorkspaceEntitlements e;
+  e.localTraceViewing = e.hostedIngest = e.teamWorkspaces = e.canUsePremiumWorkflows = true;
+  e.canUseProductionMonitoring = e.canUseAdvancedQueues = e.canUseAdvancedEvaluators = true;
+  e.planKey = "growth";
+  e.planDisplayName = "Growth";
+  e.subscriptionStatus = "active";
+  e.paymentStatus = "paid";
+  e.cancelAtPeriodEnd = false;
+  e.activeDevicesLast30Days = std::max<std::int64_t>(1, static_cast<std::int64_t>(demoTraceCount));
+  e.includedDeviceAllowance = 5000;
+  e.overageDevices = std::max<std::int64_t>(0, e.activeDevicesLast30Days - 5000);
+  e.measurementState = "demo";
+  return e;
+}
+
+// Demo traces come from the demo data set once it exists; until then the count stands alone.
+constexpr std::size_t kDemoTraceCount = 12;
+
+}  // namespace
+
+AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)) {
+  updaterController_ = std::make_unique<UpdaterController>();
+  const bool demo = AppSettings::isDemoModeEnabled();
+  appState_ = std::make_unique<standin::AppState>(demo ? std::optional<std::size_t>(kDemoTraceCount) : std::nullopt);
+  authController_ = std::make_unique<standin::AppAuthController>();
+  if (AppSettings::isDemoModeEnabled()) {
+    authController_->persist(demoSession(authController_->now()));
+    authController_->currentEntitlements = demoEntitlements(appState_->traceCount());
+  }
+  updateCheckModel_ = std::make_unique<UpdateCheckModel>(std::make_shared<UpdateCheckService>());
+  themeManager_ = std::make_unique<ZolvaThemeManager>(AppSettings::defaults());
+  hasSavedMainWindowFrame_ = MainWindowPlacement::hasSavedFrame(AppSettings::defaults(), AppSettings::bundleIdentifier());
+
+  platform::host::WindowOptions options;
+  options.title = mainWindowTitle;
+  options.initialSize = QSize(int(MainWindowPlacement::preferredContentWidth),
+                              int(MainWindowPlacement::preferredContentHeight));
+  options.minimumSize = QSize(960, 600);
+  options.frameAutosaveName = MainWindowPlacement::frameAutosaveName;
+  options.isMain = true;
+  window_ = std::make_shared<platform::host::Window>(options, std::make_shared<DefaultsFrameStore>(AppSettings::defaults()));
+  window_->setContent(std::make_unique<platform::host::ViewHostContent>(
+      standin::rootView(*appState_, *authController_, *themeManager_)));
+  if (auto* app = platform::host::Application::shared()) app->setMainWindow(window_.get());
+  menu_ = MainMenuBuilder::install(*this, *window_);
+}
+
+AppCoordinator::~AppCoordinator() {
+  *self_ = nullptr;
+  if (auto* app = platform::host::Application::shared(); app && app->mainWindow() == window_.get()) {
+    app->setMainWindow(nullptr);
+  }
+}
+
+void AppCoordinator::start() {
+  bool used = MainWindowPlacement::applyInitialPlacement(*window_, hasSavedMainWindowFrame_,
+                                                         MainWindowPlacement::mainScreenVisibleFrame());
+  window_->show();
+  MainWindowPlacement::finalizeLaunchPlacement(*window_, used, MainWindowPlacement::mainScreenVisibleFrame());
+  MainWindowPlacement::finalizeLaunchPlacementAfterLayout(window_, used);
+  if (auto* app = platform::host::Application::shared()) app->activate();
+  logInfo("app.start");
+  if (!AppSettings::defaults().boolForKey(SettingsKey::didCompleteOnboarding)) showOnboarding();
+}
+
+void AppCoordinator::showMainWindow() {
+  if (!window_->isVisible()) {
+    MainWindowPlacement::recoverCurrentFrameIfNeeded(*window_, MainWindowPlacement::mainScreenVisibleFrame());
+  }
+  window_->show();
+  window_->raise();
+  if (auto* app = platform::host::Application::shared()) app->activate();
+}
+
+void AppCoordinator::showOnboarding() {
+  if (onboardingWindowController_) return;
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  auto with = [weak](void (AppCoordinator::*action)()) {
+    return [weak, action] {
+      if (auto alive = weak.lock(); alive && *alive) ((*alive)->*action)();
+    };
+  };
+  OnboardingActions actions;
+  actions.openTracesFolder = with(&AppCoordinator::openTracesFolder);
+  actions.chooseTracesFolder = with(&AppCoordinator::chooseTracesFolder);
+  actions.toggleWatchFolder = with(&AppCoordinator::toggleWatchTracesFolder);
+  actions.showQuickstart = with(&AppCoordinator::showQuickstart);
+  actions.complete = [weak] {
+    AppSettings::defaults().set(SettingsKey::didCompleteOnboarding, true);
+    auto alive = weak.lock();
+    if (!alive || !*alive) return;
+    AppCoordinator& self = **alive;
+    if (!self.onboardingWindowController_) return;
+    // Dropped after this job: the callback running now belongs to the window's view.
+    std::shared_ptr<OnboardingWindowController> closing(std::move(self.onboardingWindowController_));
+    closing->window().close();
+    platform::concurrency::mainExecutor().post([closing] {});
+  };
+  onboardingWindowController_ = std::make_unique<OnboardingWindowController>(std::move(actions));
+  onboardingWindowController_->showWindow();
+}
+
+void AppCoordinator::showQuickstart() {
+  if (!quickstartWindowController_) quickstartWindowController_ = std::make_unique<QuickstartWindowController>();
+  quickstartWindowController_->showWindow();
+}
+
+void AppCoordinator::presentErrorAlert(const std::string& message, const std::string& error) {
+  AppLog::shared().error("ui.alert message=" + message + " error=" + AppLog::field(error));
+  platform::host::presentAlert(platform::host::Alert{message, error, platform::host::AlertStyle::warning, {}},
+                               window_.get(), [](int) {});
+}
+
+void AppCoordinator::reloadTraces() {
+  if (appState_->isDemoMode()) return;
+  appState_->requestReload(false);
+}
+
+void AppCoordinator::openTracesFolder() {
+  fs::path folder = AppSettings::tracesDirectoryURL();
+  logInfo("traces.open_folder path=" + AppLog::field(folder.string()));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    presentErrorAlert("Could not create traces folder.", ec.message());
+    return;
+  }
+  platform::host::Workspace::openURL("file://" + fs::absolute(folder).string());
+}
+
+void AppCoordinator::chooseTracesFolder() {
+  platform::host::OpenFolderOptions options;
+  options.prompt = "Use This Folder";
+  options.directory = AppSettings::tracesDirectoryURL();
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  platform::host::panelPresenter().chooseFolder(options, window_.get(), [weak](std::optional<fs::path> chosen) {
+    auto alive = weak.lock();
+    if (!alive || !*alive || !chosen) return;
+    AppLog::shared().info("traces.choose_folder path=" + AppLog::field(chosen->string()));
+    // The line goes first, then the model changes folder.
+    AppLog::shared().flush();
+    (*alive)->appState_->configureTracesDirectory(*chosen);
+  });
+}
+
+void AppCoordinator::toggleWatchTracesFolder() {
+  if (AppSettings::defaults().boolForKey(SettingsKey::watchTracesDirectory)) {
+    appState_->stopWatching();
+  } else {
+    appState_->startWatching();
+  }
+  logInfo(std::string("traces.toggle_watch enabled=") +
+          flag(AppSettings::defaults().boolForKey(SettingsKey::watchTracesDirectory)));
+}
+
+void AppCoordinator::checkForUpdates() {
+  logInfo("updates.check");
+  if (!updaterController_->updater()) {
+    presentErrorAlert("Updates are not available in this build.", kFeatureUnsupported);
+    return;
+  }
+  if (!updateFeedConfigured()) {
+    presentErrorAlert("Updates are not configured.", kNoSuchFile);
+    return;
+  }
+  updaterController_->checkForUpdates();
+}
+
+void AppCoordinator::exportDiagnostics() {
+  logInfo("export.diagnostics");
+  DiagnosticsExporter::exportFrom(window_.get(), AppSettings::tracesDirectoryURL());
+}
+
+void AppCoordinator::openPrivacyPolicy() {
+  auto url = LegalDocs::url(LegalDocs::privacyPolicyKey);
+  if (!url) {
+    presentErrorAlert("Privacy Policy URL is not configured.", kNoSuchFile);
+    return;
+  }
+  platform::host::Workspace::openURL(*url);
+}
+
+void AppCoordinator::openEULA() {
+  auto url = LegalDocs::url(LegalDocs::eulaKey);
+  if (!url) {
+    presentErrorAlert("EULA URL is not configured.", kNoSuchFile);
+    return;
+  }
+  platform::host::Workspace::openURL(*url);
+}
+
+void AppCoordinator::toggleCrashReporting() {
+  auto& defaults = AppSettings::defaults();
+  defaults.set(SettingsKey::crashReportingEnabled, !defaults.boolForKey(SettingsKey::crashReportingEnabled));
+  logInfo(std::string("privacy.toggle_crash_reporting enabled=") +
+          flag(defaults.boolForKey(SettingsKey::crashReportingEnabled)));
+}
+
+void AppCoordinator::toggleAutomaticUpdateChecks() {
+  auto& defaults = AppSettings::defaults();
+  bool on = !defaults.boolForKey(SettingsKey::automaticUpdateChecksEnabled);
+  defaults.set(SettingsKey::automaticUpdateChecksEnabled, on);
+  logInfo(std::string("privacy.toggle_auto_update_checks enabled=") + flag(on));
+  if (auto* updater = updaterController_->updater()) updater->setAutomaticallyChecksForUpdates(on);
+}
+
+void AppCoordinator::revealCrashReports() {
+  // Core dumps and crash logs of the desktop live under the XDG state folder.
+  fs::path folder = platform::services::StandardFolders::home() / ".local" / "state" / "Skorvel" / "crash-reports";
+  platform::host::Workspace::openURL("file://" + folder.string());
+}
+
+bool AppCoordinator::isEnabled(Command command) const {
+  switch (command) {
+    case Command::checkForUpdates: return updateFeedConfigured() && updaterController_->updater() != nullptr;
+    case Command::openPrivacyPolicy: return LegalDocs::url(LegalDocs::privacyPolicyKey).has_value();
+    case Command::openEULA: return LegalDocs::url(LegalDocs::eulaKey).has_value();
+    default: return true;
+  }
+}
+
+bool AppCoordinator::isChecked(Command command) const {
+  auto& defaults = AppSettings::defaults();
+  switch (command) {
+    case Command::toggleWatchTracesFolder: return defaults.boolForKey(SettingsKey::watchTracesDirectory);
+    case Command::toggleCrashReporting: return defaults.boolForKey(SettingsKey::crashReportingEnabled);
+    case Command::toggleAutomaticUpdateChecks: return defaults.boolForKey(SettingsKey::automaticUpdateChecksEnabled);
+    default: return false;
+  }
+}
+
+}  // namespace skorvel

@@ -1,0 +1,153 @@
+#include "Skorvel/App/OnboardingWindows.h"
+
+#include "Platform/Concurrency/Executor.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Pasteboard.h"
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/Host/Window.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/UI.h"
+
+namespace skorvel {
+
+using namespace platform::ui;
+
+namespace {
+
+// Secondary text of the shell's own windows.
+const Font& subtitleFont() {
+  static const Font font = Font::system(11);
+  return font;
+}
+const Color& subtitleColor() {
+  static const Color color = Color::rgb(0.24, 0.24, 0.26, 0.5);
+  return color;
+}
+
+std::function<void()> later(const std::function<void()>& action) {
+  return [action] {
+    if (!action) return;
+    platform::concurrency::mainExecutor().post([action] { action(); });
+  };
+}
+
+View pushButton(const std::string& title, std::function<void()> action) {
+  return Button(title, std::move(action)).buttonStyle(BorderedButtonStyle{});
+}
+
+}  // namespace
+
+View onboardingView(const OnboardingActions& actions) {
+  return VStack(HAlign::leading, 14,
+                {
+                    Text("Get set up in under a minute.").font(Font::system(15, FontWeight::semibold)),
+                    Text("Skorvel reads traces from Zolva\u2019s persistence folder (local-only by default).")
+                        .font(subtitleFont())
+                        .foreground(subtitleColor()),
+                    VStack(HAlign::leading, 8,
+                           {
+                               pushButton("Open Traces Folder", later(actions.openTracesFolder)),
+                               pushButton("Choose Traces Folder\u2026", later(actions.chooseTracesFolder)),
+                               pushButton("Toggle Watch Folder", later(actions.toggleWatchFolder)),
+                               pushButton("Instrument Your App (60s)\u2026", later(actions.showQuickstart)),
+                           }),
+                    Button("Done", later(actions.complete))
+                        .buttonStyle(BorderedProminentButtonStyle{})
+                        .keyboardShortcut(KeyEquivalent::returnKey, EventModifiers::none),
+                })
+      .padding(18)
+      .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+      .background(Color::white(0.96));
+}
+
+OnboardingWindowController::OnboardingWindowController(OnboardingActions actions) : actions_(std::move(actions)) {
+  platform::host::WindowOptions options;
+  options.title = "Welcome to Skorvel";
+  options.initialSize = QSize(560, 420);
+  options.minimumSize = QSize(560, 420);
+  window_ = std::make_unique<platform::host::Window>(options);
+  window_->setContent(std::make_unique<platform::host::ViewHostContent>(onboardingView(actions_)));
+}
+
+OnboardingWindowController::~OnboardingWindowController() {
+  if (auto* app = platform::host::Application::shared()) app->removeWindow(window_.get());
+}
+
+void OnboardingWindowController::showWindow() {
+  if (auto* app = platform::host::Application::shared()) app->addWindow(window_.get());
+  window_->show();
+  window_->raise();
+}
+
+std::string_view quickstartSnippet() {
+  static constexpr std::string_view snippet =
+      "import Zolva\n"
+      "\n"
+      "// 1) Install OpenTelemetry wiring once (OTLP export optional, persistence recommended).\n"
+      "try Zolva.installOpenTelemetry(\n"
+      "  .init(\n"
+      "    enableLogs: false,\n"
+      "    persistence: .init(storageURL: Zolva.defaultPersistenceStorageURL())\n"
+      "  )\n"
+      ")\n"
+      "\n"
+      "// 2) Install Zolva privacy defaults (safe by default).\n"
+      "Zolva.install(.init(privacy: .default))\n"
+      "\n"
+      "// 3) Instrument the boundaries you own.\n"
+      "let request = Zolva.InferenceRequest(model: \"local/llama-3.2-1b\", promptCapture: .never)\n"
+      "try await Zolva.withInferenceSpan(request) { scope in\n"
+      "  scope.addEvent(\"inference.start\")\n"
+      "  // ... run your model\n"
+      "  scope.addEvent(\"inference.end\")\n"
+      "}";
+  return snippet;
+}
+
+void copyQuickstartSnippet() {
+  platform::host::Pasteboard::clearContents();
+  platform::host::Pasteboard::setString(std::string(quickstartSnippet()));
+}
+
+View quickstartView(std::function<void()> copy) {
+  auto surface = RoundedRectangle(10);
+  return VStack(HAlign::leading, 12,
+                {
+                    Text("Instrument your app to generate traces:").font(Font::system(13, FontWeight::semibold)),
+                    ScrollView(Text(std::string(quickstartSnippet()))
+                                   .font(Font::monospaced(11))
+                                   .textSelection(true)
+                                   .padding(10)
+                                   .frame(FrameBounds{.maxWidth = infinity, .alignment = Alignment::topLeading()}))
+                        .frame(FrameBounds{.maxWidth = infinity, .minHeight = 360, .maxHeight = infinity})
+                        .background(Color::white(1, 0.55), surface)
+                        .overlay(surface.strokeBorder(Color::rgb(0.24, 0.24, 0.26, 0.3), 1))
+                        .clipShape(surface),
+                    HStack(VAlign::center, {Button("Copy", std::move(copy)).buttonStyle(BorderedButtonStyle{})}),
+                })
+      .padding(16)
+      .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+      .background(Color::white(0.96));
+}
+
+QuickstartWindowController::QuickstartWindowController() {
+  platform::host::WindowOptions options;
+  options.title = "Instrument Your App (60s)";
+  options.initialSize = QSize(640, 560);
+  options.minimumSize = QSize(420, 460);
+  window_ = std::make_unique<platform::host::Window>(options);
+  window_->setContent(std::make_unique<platform::host::ViewHostContent>(quickstartView([] { copyQuickstartSnippet(); })));
+}
+
+QuickstartWindowController::~QuickstartWindowController() {
+  if (auto* app = platform::host::Application::shared()) app->removeWindow(window_.get());
+}
+
+void QuickstartWindowController::showWindow() {
+  if (auto* app = platform::host::Application::shared()) app->addWindow(window_.get());
+  window_->show();
+  window_->raise();
+}
+
+}  // namespace skorvel
