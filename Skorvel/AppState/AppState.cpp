@@ -1,0 +1,768 @@
+#include "Skorvel/AppState/AppState.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/Concurrency/WorkerPool.h"
+#include "Skorvel/App/AppLog.h"
+#include "Skorvel/App/AppSettings.h"
+#include "Skorvel/AppState/TraceRetention.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Ingestion/Ollama/OllamaLogTraceLoader.h"
+#include "Skorvel/Services/InsightsService.h"
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
+
+namespace skorvel {
+
+namespace fs = std::filesystem;
+namespace pc = platform::concurrency;
+namespace tk = zolva::tracekit;
+
+namespace {
+
+// Retention passes run on the worker pool; the owner waits for them when it goes away so that no
+// pass outlives the folder it was given.
+struct PassTracker {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int running = 0;
+};
+
+std::shared_ptr<PassTracker>& passTracker() {
+  static auto tracker = std::make_shared<PassTracker>();
+  return tracker;
+}
+
+std::int64_t clampInt(std::int64_t value, std::int64_t low, std::int64_t high) {
+  return std::clamp(value, low, high);
+}
+
+bool newestFirstLess(const tk::Trace& a, const tk::Trace& b) {
+  if (a.startTime() != b.startTime()) return a.startTime() > b.startTime();
+  if (a.endTime() != b.endTime()) return a.endTime() > b.endTime();
+  if (a.fileTimestamp() != b.fileTimestamp()) return a.fileTimestamp() > b.fileTimestamp();
+  if (a.id() != b.id()) return a.id() < b.id();
+  return a.traceID() < b.traceID();  // same order as the lower-case hex text
+}
+
+bool oldestFirstLess(const tk::Trace& a, const tk::Trace& b) {
+  if (a.startTime() != b.startTime()) return a.startTime() < b.startTime();
+  if (a.endTime() != b.endTime()) return a.endTime() < b.endTime();
+  if (a.fileTimestamp() != b.fileTimestamp()) return a.fileTimestamp() < b.fileTimestamp();
+  if (a.id() != b.id()) return a.id() < b.id();
+  return a.traceID() < b.traceID();  // same order as the lower-case hex text
+}
+
+std::string_view openClawSourceRaw(const tk::Trace& trace) {
+  switch (TraceRuntimeClassifier::openClawSource(trace)) {
+    case OpenClawTraceSource::gateway: return "gateway";
+    case OpenClawTraceSource::diagnostics: return "diagnostics";
+    case OpenClawTraceSource::other: return "other";
+  }
+  return "other";
+}
+
+bool isMissingFileFailure(const tk::TraceLoadFailure& failure) {
+  const auto* fileError = std::get_if<tk::TraceFileError>(&failure.error);
+  return fileError != nullptr && fileError->kind == tk::TraceFileError::Kind::fileMissing;
+}
+
+}  // namespace
+
+struct AppState::TraceLoadExecution {
+  std::expected<tk::TraceLoadResult, std::error_code> result;
+  OllamaLogTraceLoadResult ollamaLoad;
+};
+
+AppState::AppState(AppStateEnvironment environment) : environment_(std::move(environment)) {
+  // Start values from the settings; the accessors apply the fallbacks and clamps.
+  AppSettings::defaults();
+  tracePageSize_.set(AppSettings::tracePageSize());
+  requestedTraceFileCount_.set(AppSettings::tracePageSize());
+  isOTLPReceiverBindAll_.set(AppSettings::isOTLPReceiverBindAll());
+  runtimeFilter_.set(AppSettings::runtimeFilter());
+  timelineZoomScale_.set(AppSettings::timelineZoomScale());
+  timelineMaxEventMarkers_.set(AppSettings::timelineMaxEventMarkers());
+  isTraceEnrichmentEnabled_.set(AppSettings::isTraceEnrichmentEnabled());
+  isTraceEnrichmentPayloadsEnabled_.set(AppSettings::isTraceEnrichmentPayloadsEnabled());
+  traceEnrichmentMaxLatencyMs_.set(AppSettings::traceEnrichmentMaxLatencyMs());
+  isOpenClawGatewayCaptureEnabled_.set(AppSettings::isOpenClawGatewayCaptureEnabled());
+  openClawGatewayEndpoint_.set(AppSettings::openClawGatewayEndpoint());
+  openClawGatewayAuthMode_.set(AppSettings::openClawGatewayAuthMode());
+  openClawSourceFilter_.set(AppSettings::openClawSourceFilter());
+  isOllamaMonitoringEnabled_.set(AppSettings::isOllamaMonitoringEnabled());
+  openClawGatewayBearerToken_.set(readGatewayToken());
+
+  loader_ = makeLoader(AppSettings::tracesDirectoryURL());
+
+  if (environment_.demoData) {
+    applyDemoData(*environment_.demoData);
+    return;
+  }
+  traceReloadCoordinator().request(true);
+  if (AppSettings::isWatchingTracesDirectory()) startWatching();
+  if (AppSettings::isOTLPReceiverEnabled()) startOTLPReceiver();
+}
+
+AppState::~AppState() {
+  lifetime_.reset();
+  if (pc::hasMainExecutor()) {
+    if (telemetryThrottleJob_ != 0) pc::mainExecutor().cancelDelayed(telemetryThrottleJob_);
+    if (livePollJob_ != 0) pc::mainExecutor().cancelDelayed(livePollJob_);
+  }
+  if (coordinator_) coordinator_->cancel();
+  for (auto& task : graphTasks_) task.cancel();
+  streamingController_.reset();
+  if (const auto& receiver = otlpReceiver_.peek()) {
+    receiver->onTracesReceived = nullptr;
+    receiver->onLifecycleStateChange = nullptr;
+    receiver->stop();
+  }
+  if (const auto& watcher = watcher_.peek()) watcher->stop();
+  auto tracker = passTracker();
+  std::unique_lock lock(tracker->mutex);
+  tracker->idle.wait(lock, [&] { return tracker->running == 0; });
+}
+
+void AppState::writeLog(std::string line) const {
+  if (environment_.writeLogLine) {
+    environment_.writeLogLine(std::move(line));
+  } else {
+    AppLog::shared().writeLine(std::move(line));
+  }
+}
+
+tk::TraceLoader AppState::makeLoader(const fs::path& folder) const {
+  tk::TraceLoader loader;
+  loader.locator.tracesDirectoryURL = folder;
+  loader.reader.maxFileSizeBytes = kMaxTraceFileBytes;
+  return loader;
+}
+
+// ---- Gateway token -------------------------------------------------------------------------------
+
+std::string AppState::readGatewayToken() {
+  auto store = environment_.secureStore ? environment_.secureStore : AppSettings::makeTokenStore();
+  if (!store) return {};
+  auto item = store->readData(gatewayTokenAccount);
+  // A store that cannot be read gives no token; the token never falls back to user defaults.
+  if (!item) return {};
+  if (*item) return std::string((*item)->begin(), (*item)->end());
+  auto& defaults = AppSettings::defaults();
+  auto legacy = defaults.stringForKey(SettingsKey::legacyOpenClawGatewayBearerToken);
+  if (!legacy || legacy->empty()) return {};
+  platform::services::SecureBytes bytes(legacy->begin(), legacy->end());
+  // The copy in user defaults goes only once the secure store holds it.
+  if (store->writeData(bytes, gatewayTokenAccount)) {
+    defaults.removeObject(SettingsKey::legacyOpenClawGatewayBearerToken);
+  }
+  return *legacy;
+}
+
+void AppState::setOpenClawGatewayBearerToken(std::string token) {
+  openClawGatewayBearerToken_.set(token);
+  auto store = environment_.secureStore ? environment_.secureStore : AppSettings::makeTokenStore();
+  if (!store) return;
+  if (token.empty()) {
+    (void)store->deleteData(gatewayTokenAccount);
+  } else if (!store->writeData(platform::services::SecureBytes(token.begin(), token.end()), gatewayTokenAccount)) {
+    errorMessage = std::string("Could not store the OpenClaw gateway token in the secure store.");
+  }
+}
+
+// ---- Settings with assignment effects ------------------------------------------------------------
+
+void AppState::setTracePageSize(std::int64_t value) {
+  const std::int64_t clamped = clampInt(value, 25, 5000);
+  tracePageSize_.set(clamped);
+  AppSettings::setTracePageSize(clamped);
+  if (requestedTraceFileCount_.peek() < clamped) requestedTraceFileCount_.set(clamped);
+}
+
+void AppState::setOTLPReceiverBindAll(bool value) {
+  isOTLPReceiverBindAll_.set(value);
+  AppSettings::setOTLPReceiverBindAll(value);
+  const auto& receiver = otlpReceiver_.peek();
+  if (receiver && receiver->isRunning()) startOTLPReceiver();
+}
+
+void AppState::setRuntimeFilter(TraceRuntimeFilter value) {
+  runtimeFilter_.set(value);
+  AppSettings::setRuntimeFilter(value);
+}
+
+void AppState::setOpenClawSourceFilter(OpenClawTraceSourceFilter value) {
+  openClawSourceFilter_.set(value);
+  AppSettings::setOpenClawSourceFilter(value);
+}
+
+void AppState::setTimelineZoomScale(double value) {
+  const double clamped = value <= 0.5 ? 0.5 : (value > 5.0 ? 5.0 : value);
+  timelineZoomScale_.set(clamped);
+  AppSettings::setTimelineZoomScale(clamped);
+}
+
+void AppState::setTimelineMaxEventMarkers(std::int64_t value) {
+  const std::int64_t clamped = clampInt(value, 200, 25000);
+  timelineMaxEventMarkers_.set(clamped);
+  AppSettings::setTimelineMaxEventMarkers(clamped);
+}
+
+void AppState::setTraceEnrichmentEnabled(bool value) {
+  isTraceEnrichmentEnabled_.set(value);
+  AppSettings::setTraceEnrichmentEnabled(value);
+}
+
+void AppState::setTraceEnrichmentPayloadsEnabled(bool value) {
+  isTraceEnrichmentPayloadsEnabled_.set(value);
+  AppSettings::setTraceEnrichmentPayloadsEnabled(value);
+}
+
+void AppState::setTraceEnrichmentMaxLatencyMs(std::int64_t value) {
+  // The member keeps what was assigned; the stored value is clamped.
+  traceEnrichmentMaxLatencyMs_.set(value);
+  AppSettings::setTraceEnrichmentMaxLatencyMs(clampInt(value, 200, 10000));
+}
+
+void AppState::setOpenClawGatewayCaptureEnabled(bool value) {
+  isOpenClawGatewayCaptureEnabled_.set(value);
+  AppSettings::setOpenClawGatewayCaptureEnabled(value);
+}
+
+void AppState::setOpenClawGatewayEndpoint(std::string value) {
+  AppSettings::setOpenClawGatewayEndpoint(value);
+  openClawGatewayEndpoint_.set(std::move(value));
+}
+
+void AppState::setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode value) {
+  openClawGatewayAuthMode_.set(value);
+  AppSettings::setOpenClawGatewayAuthMode(value);
+}
+
+void AppState::setOllamaMonitoringEnabled(bool value) {
+  isOllamaMonitoringEnabled_.set(value);
+  AppSettings::setOllamaMonitoringEnabled(value);
+  if (!isDemoMode_.peek()) traceReloadCoordinator().request(true);
+}
+
+// ---- Reload coordination -------------------------------------------------------------------------
+
+TraceReloadCoordinator& AppState::traceReloadCoordinator() {
+  if (!coordinator_) {
+    std::weak_ptr<int> alive = lifetime_;
+    coordinator_ = TraceReloadCoordinator::make([this, alive](bool reset) -> pc::Task<void> {
+      if (alive.expired()) return [] () -> pc::Task<void> { co_return; }();
+      return performTraceLoad(reset);
+    });
+  }
+  return *coordinator_;
+}
+
+void AppState::requestReload() {
+  if (isDemoMode_.peek()) return;
+  traceReloadCoordinator().request(false);
+}
+
+void AppState::requestTelemetryDrivenReload() {
+  if (telemetryThrottleJob_ != 0) return;
+  std::weak_ptr<int> alive = lifetime_;
+  telemetryThrottleJob_ = pc::mainExecutor().postAfter(telemetryThrottle, [this, alive] {
+    if (alive.expired()) return;
+    telemetryThrottleJob_ = 0;
+    if (!isDemoMode_.peek()) traceReloadCoordinator().request(false);
+  });
+}
+
+void AppState::cancelTelemetryThrottle() {
+  if (telemetryThrottleJob_ == 0) return;
+  pc::mainExecutor().cancelDelayed(telemetryThrottleJob_);
+  telemetryThrottleJob_ = 0;
+}
+
+void AppState::setLiveMode(bool on) {
+  isLiveMode_.set(on);
+  if (on) {
+    startLivePolling();
+  } else {
+    cancelLivePolling();
+  }
+}
+
+void AppState::cancelLivePolling() {
+  if (livePollJob_ == 0) return;
+  pc::mainExecutor().cancelDelayed(livePollJob_);
+  livePollJob_ = 0;
+}
+
+void AppState::startLivePolling() {
+  cancelLivePolling();
+  std::set<std::string> ids;
+  for (const auto& trace : traces_.peek()) ids.insert(trace.id());
+  knownTraceIDs_.set(std::move(ids));
+  if (!watcher_.peek()) startWatching();
+  scheduleLivePoll();
+}
+
+void AppState::scheduleLivePoll() {
+  std::weak_ptr<int> alive = lifetime_;
+  livePollJob_ = pc::mainExecutor().postAfter(livePollInterval, [this, alive] {
+    if (alive.expired()) return;
+    livePollJob_ = 0;
+    // A tick that finds a load running is skipped, not folded.
+    if (!isLoading_.peek() && !isDemoMode_.peek()) traceReloadCoordinator().request(false);
+    scheduleLivePoll();
+  });
+}
+
+// ---- Trace load ----------------------------------------------------------------------------------
+
+void AppState::startRetentionPass() {
+  const fs::path folder = AppSettings::tracesDirectoryURL();
+  const std::int64_t days = AppSettings::traceRetentionDays();
+  if (days <= 0) return;
+  auto writeLine = environment_.writeLogLine;
+  if (!writeLine) writeLine = [](std::string line) { AppLog::shared().writeLine(std::move(line)); };
+  auto tracker = passTracker();
+  {
+    std::lock_guard lock(tracker->mutex);
+    ++tracker->running;
+  }
+  pc::WorkerPool::shared().post([tracker, folder, days, writeLine = std::move(writeLine)] {
+    TraceRetention::prune(folder, days, std::chrono::system_clock::now(), writeLine);
+    std::lock_guard lock(tracker->mutex);
+    --tracker->running;
+    tracker->idle.notify_all();
+  });
+}
+
+pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
+  std::weak_ptr<int> alive = lifetime_;
+  const std::int64_t pageSize = tracePageSize_.peek();
+  const std::int64_t requested =
+      resetPagination ? pageSize : std::max(requestedTraceFileCount_.peek(), pageSize);
+  requestedTraceFileCount_.set(requested);
+
+  startRetentionPass();
+  isLoading_.set(true);
+  errorMessage = std::nullopt;
+
+  const std::size_t previousCount = traces_.peek().size();
+  const bool wasSelected = selectedTrace_.peek().has_value();
+  std::optional<std::string> selectedID;
+  std::optional<tk::TelemetryTraceId> selectedTraceID;
+  if (wasSelected) {
+    selectedID = selectedTrace_.peek()->id();
+    selectedTraceID = selectedTrace_.peek()->traceID();
+  }
+
+  const tk::TraceLoader loader = loader_;
+  const bool ollama = isOllamaMonitoringEnabled_.peek();
+  const fs::path ollamaFolder =
+      environment_.ollamaLogsDirectory ? *environment_.ollamaLogsDirectory : OllamaLogTraceLoader::defaultLogsDirectoryURL();
+  auto job = [loader, requested, ollama, ollamaFolder] {
+    TraceLoadExecution execution{loader.loadTracesWithFailures(requested), {}};
+    if (ollama) execution.ollamaLoad = OllamaLogTraceLoader::loadRecent(requested, ollamaFolder);
+    return execution;
+  };
+  TraceLoadExecution execution = co_await pc::runOnWorker(std::move(job));
+  if (alive.expired()) co_return;
+
+  const auto ollamaCount = static_cast<std::int64_t>(execution.ollamaLoad.traces.size());
+  if (!execution.result) {
+    errorMessage = execution.result.error().message();
+    loadedTraceFileCount_.set(ollamaCount);
+    totalTraceFileCount_.set(execution.ollamaLoad.totalEntries);
+    setTraces(std::move(execution.ollamaLoad.traces));
+    restoreSelection(selectedID, selectedTraceID, wasSelected, true);
+    prunePins();
+  } else {
+    tk::TraceLoadResult& result = *execution.result;
+    // A file pruned or removed between listing and reading is gone, not broken.
+    std::erase_if(result.failures, isMissingFileFailure);
+    loadedTraceFileCount_.set(result.loadedFileCount + ollamaCount);
+    totalTraceFileCount_.set(result.totalFileCount + execution.ollamaLoad.totalEntries);
+    const std::size_t loaded = result.traces.size();
+    setTraces(mergeTraces(std::move(result.traces), std::move(execution.ollamaLoad.traces)));
+    writeLog(fmt::format("[INFO] trace.load_success dir={} loaded={} failures={} totalFiles={}",
+                         AppLog::field(AppSettings::tracesDirectoryURL().string()), loaded, result.failures.size(),
+                         result.totalFileCount));
+    if (traces_.peek().size() > previousCount) {
+      const double now = platform::foundation::currentDate();
+      lastTraceReceivedAt_.set(now);
+      lastTraceArrivalAt_.set(now);
+    }
+    restoreSelection(selectedID, selectedTraceID, wasSelected, false);
+    prunePins();
+    if (!result.failures.empty()) {
+      const std::size_t n = result.failures.size();
+      errorMessage = fmt::format("{} trace {} could not be loaded.", n, n == 1 ? "file" : "files");
+      for (const auto& failure : result.failures) {
+        writeLog(fmt::format("[ERROR] trace.load_failure file={} error={}",
+                             AppLog::field(failure.file.filename().string()),
+                             AppLog::field(tk::description(failure.error))));
+      }
+    }
+  }
+
+  if (selectedTrace_.peek() && streamingController_) streamingController_->update(*selectedTrace_.peek());
+
+  if (isLiveMode_.peek()) {
+    std::set<std::string> all;
+    const tk::Trace* newest = nullptr;
+    for (const auto& trace : traces_.peek()) {
+      all.insert(trace.id());
+      if (knownTraceIDs_.peek().contains(trace.id())) continue;
+      if (newest == nullptr || trace.fileTimestamp() > newest->fileTimestamp()) newest = &trace;
+    }
+    if (newest != nullptr) selectTrace(*newest);
+    knownTraceIDs_.set(std::move(all));
+  }
+
+  reconcileDashboardSelection();
+  isLoading_.set(false);
+}
+
+void AppState::setTraces(std::vector<tk::Trace> traces) {
+  traces_.set(std::move(traces));
+  tracesGeneration_.set(tracesGeneration_.peek() + 1);  // wraps at 2^64
+  reconcileDashboardSelection();
+}
+
+void AppState::restoreSelection(const std::optional<std::string>& id,
+                                const std::optional<tk::TelemetryTraceId>& traceID, bool wasSelected,
+                                bool readFailed) {
+  const auto& list = traces_.peek();
+  if (wasSelected) {
+    auto byID = std::find_if(list.begin(), list.end(), [&](const tk::Trace& t) { return t.id() == *id; });
+    if (byID != list.end()) {
+      selectedTrace_.set(*byID);
+    } else {
+      auto byTrace =
+          std::find_if(list.begin(), list.end(), [&](const tk::Trace& t) { return t.traceID() == *traceID; });
+      if (byTrace != list.end()) {
+        selectedTrace_.set(*byTrace);
+      } else {
+        selectedTrace_.set(std::nullopt);
+      }
+    }
+  } else if (readFailed) {
+    selectedTrace_.set(std::nullopt);
+  }
+  if (!selectedTrace_.peek()) {
+    selectedSpan_.set(std::nullopt);
+    if (flowGraphModel_.peek()) {
+      ++selectionToken_;
+      flowGraphModel_.set(nullptr);
+      streamingController_.reset();
+    }
+  }
+}
+
+void AppState::prunePins() {
+  std::unordered_set<std::string> ids;
+  for (const auto& trace : traces_.peek()) ids.insert(trace.id());
+  std::vector<std::string> kept;
+  for (const auto& pin : insightsPinnedTraceIDs.peek()) {
+    if (ids.contains(pin)) kept.push_back(pin);
+  }
+  const bool tooFew = kept.size() < 2;
+  insightsPinnedTraceIDs = std::move(kept);
+  if (tooFew) isInsightsComparePresented = false;
+}
+
+void AppState::reconcileDashboardSelection() {
+  const auto sessions = DashboardSessionBuilder::buildSessions(traces_.peek());
+  const auto& current = dashboardSelectedSessionID.peek();
+  if (current) {
+    for (const auto& session : sessions) {
+      if (session.id == *current) return;
+    }
+  }
+  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+}
+
+std::vector<tk::Trace> AppState::mergeTraces(std::vector<tk::Trace> primary, std::vector<tk::Trace> secondary) {
+  primary.reserve(primary.size() + secondary.size());
+  for (auto& trace : secondary) primary.push_back(std::move(trace));
+  std::vector<tk::Trace> coalesced = InsightsService::coalesceTracesByTraceID(primary);
+  // One trace per id, the last one winning.
+  std::unordered_map<std::string, std::size_t> lastIndex;
+  for (std::size_t i = 0; i < coalesced.size(); ++i) lastIndex[coalesced[i].id()] = i;
+  std::vector<tk::Trace> unique;
+  unique.reserve(lastIndex.size());
+  for (std::size_t i = 0; i < coalesced.size(); ++i) {
+    if (lastIndex[coalesced[i].id()] == i) unique.push_back(std::move(coalesced[i]));
+  }
+  std::sort(unique.begin(), unique.end(), newestFirstLess);
+  return unique;
+}
+
+// ---- Ingestion control ---------------------------------------------------------------------------
+
+void AppState::startOTLPReceiver() {
+  stopOTLPReceiver();
+  const std::uint16_t port = AppSettings::otlpReceiverPort();
+  errorMessage = std::nullopt;
+  const fs::path folder = AppSettings::tracesDirectoryURL();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    AppSettings::setOTLPReceiverEnabled(false);
+    errorMessage = fmt::format("OTLP receiver cannot access traces folder ({}): {}", folder.string(), error.message());
+    return;
+  }
+  OTLPReceiverConfiguration configuration;
+  configuration.port = port;
+  configuration.tracesDirectoryURL = folder;
+  configuration.bindAllAddresses = isOTLPReceiverBindAll_.peek();
+  configuration.forwardingEndpoints = AppSettings::otlpForwardingEndpoints();
+  OTLPReceiverEnvironment receiverEnvironment;
+  receiverEnvironment.writeLogLine = environment_.writeLogLine;
+  auto receiver = OTLPReceiver::make(std::move(configuration), std::move(receiverEnvironment));
+
+  std::weak_ptr<int> alive = lifetime_;
+  receiver->onTracesReceived = [this, alive] {
+    if (alive.expired()) return;
+    const double now = platform::foundation::currentDate();
+    lastTraceArrivalAt_.set(now);
+    lastTraceReceivedAt_.set(now);
+    requestTelemetryDrivenReload();
+  };
+  std::weak_ptr<OTLPReceiver> weakReceiver = receiver;
+  receiver->onLifecycleStateChange = [this, alive, weakReceiver, port](const OTLPReceiver::LifecycleState& state) {
+    if (alive.expired()) return;
+    auto current = weakReceiver.lock();
+    if (!current) return;
+    onReceiverLifecycle(current.get(), port, state);
+  };
+  otlpReceiver_.set(receiver);
+  auto started = receiver->start();
+  if (!started) {
+    otlpReceiver_.set(nullptr);
+    AppSettings::setOTLPReceiverEnabled(false);
+    errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, started.error().description());
+    return;
+  }
+  AppSettings::setOTLPReceiverEnabled(true);
+}
+
+void AppState::onReceiverLifecycle(const OTLPReceiver* receiver, std::uint16_t port,
+                                   const OTLPReceiver::LifecycleState& state) {
+  if (state.kind != OTLPReceiver::LifecycleState::Kind::failed) return;
+  // A receiver stopped or replaced meanwhile no longer speaks for the application.
+  if (otlpReceiver_.peek().get() != receiver) return;
+  errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, state.message);
+  otlpReceiver_.peek()->stop();
+  otlpReceiver_.set(nullptr);
+  AppSettings::setOTLPReceiverEnabled(false);
+}
+
+void AppState::stopOTLPReceiver() {
+  cancelTelemetryThrottle();
+  if (const auto& receiver = otlpReceiver_.peek()) receiver->stop();
+  otlpReceiver_.set(nullptr);
+  lastTraceArrivalAt_.set(std::nullopt);
+  AppSettings::setOTLPReceiverEnabled(false);
+}
+
+bool AppState::isReceiverLive(double now, double stalenessInterval) const {
+  const auto& receiver = otlpReceiver_.get();
+  const auto& arrival = lastTraceArrivalAt_.get();
+  if (!receiver || !receiver->isRunning() || !arrival) return false;
+  return now - *arrival <= stalenessInterval;
+}
+
+void AppState::configureTracesDirectory(const fs::path& folder) {
+  cancelLivePolling();
+  const auto& receiver = otlpReceiver_.peek();
+  const bool receiverWasRunning = receiver && receiver->isRunning();
+  if (receiverWasRunning) stopOTLPReceiver();
+  AppSettings::setTracesDirectoryPath(folder.string());
+  loader_ = makeLoader(folder);
+  if (!isDemoMode_.peek()) traceReloadCoordinator().request(true);
+  if (AppSettings::isWatchingTracesDirectory()) startWatching();
+  if (receiverWasRunning) startOTLPReceiver();
+  if (isLiveMode_.peek()) startLivePolling();
+}
+
+void AppState::startWatching() {
+  stopWatching();
+  const fs::path folder = AppSettings::tracesDirectoryURL();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    errorMessage = "Could not watch traces folder: " + error.message();
+    return;
+  }
+  std::weak_ptr<int> alive = lifetime_;
+  TraceDirectoryWatcherEnvironment watcherEnvironment;
+  watcherEnvironment.queue = environment_.watcherQueue;
+  auto watcher = TraceDirectoryWatcher::make(
+      folder, watcherDebounceMilliseconds,
+      [this, alive] {
+        if (!alive.expired()) requestTelemetryDrivenReload();
+      },
+      watcherEnvironment);
+  auto started = watcher->start();
+  if (!started) {
+    errorMessage = "Could not watch traces folder: " + started.error().description();
+    return;
+  }
+  watcher_.set(std::move(watcher));
+  AppSettings::setWatchingTracesDirectory(true);
+}
+
+void AppState::stopWatching() {
+  cancelTelemetryThrottle();
+  if (const auto& watcher = watcher_.peek()) {
+    watcher->stop();
+    watcher_.set(nullptr);
+  }
+  AppSettings::setWatchingTracesDirectory(false);
+}
+
+// ---- Selection, filters and navigation -----------------------------------------------------------
+
+std::vector<tk::Trace> AppState::filteredTraces() const {
+  const std::string query =
+      platform::foundation::lowercased(platform::foundation::trimWhitespace(searchQuery.get()));
+  const auto sourceFilter = openClawSourceFilter_.get();
+  const auto runtime = runtimeFilter_.get();
+  const bool errorsOnly = showOnlyErrors.get();
+  std::vector<tk::Trace> result;
+  for (const auto& trace : traces_.get()) {
+    if (sourceFilter != OpenClawTraceSourceFilter::all && openClawSourceRaw(trace) != rawValue(sourceFilter)) continue;
+    if (runtime != TraceRuntimeFilter::all && TraceRuntimeClassifier::detectRuntime(trace) != runtime) continue;
+    if (errorsOnly && !trace.hasError()) continue;
+    result.push_back(trace);
+  }
+  switch (traceSortOrder.get()) {
+    case TraceSortOrder::newestFirst: std::stable_sort(result.begin(), result.end(), newestFirstLess); break;
+    case TraceSortOrder::oldestFirst: std::stable_sort(result.begin(), result.end(), oldestFirstLess); break;
+    case TraceSortOrder::durationDesc:
+      std::stable_sort(result.begin(), result.end(),
+                       [](const tk::Trace& a, const tk::Trace& b) { return a.duration() > b.duration(); });
+      break;
+    case TraceSortOrder::durationAsc:
+      std::stable_sort(result.begin(), result.end(),
+                       [](const tk::Trace& a, const tk::Trace& b) { return a.duration() < b.duration(); });
+      break;
+  }
+  if (query.empty()) return result;
+  std::erase_if(result, [&](const tk::Trace& trace) {
+    return platform::foundation::lowercased(trace.id()).find(query) == std::string::npos &&
+           platform::foundation::lowercased(trace.displayName()).find(query) == std::string::npos &&
+           trace.traceID().text().find(query) == std::string::npos;
+  });
+  return result;
+}
+
+void AppState::selectTrace(std::optional<tk::Trace> trace) {
+  std::optional<std::string> previousID;
+  if (selectedTrace_.peek()) previousID = selectedTrace_.peek()->id();
+  std::optional<std::string> newID;
+  if (trace) newID = trace->id();
+  selectedTrace_.set(trace);
+  selectedSpan_.set(std::nullopt);
+  expandedStreamSpanId = std::nullopt;
+  if (newID != previousID) telemetryFocusFilters = TraceTelemetryFocus::Filters{};
+  const std::uint64_t token = ++selectionToken_;
+  if (!trace) {
+    flowGraphModel_.set(nullptr);
+    streamingController_.reset();
+    return;
+  }
+  std::erase_if(graphTasks_, [](const pc::TaskHandle<void>& task) { return task.isFinished(); });
+  std::weak_ptr<int> alive = lifetime_;
+  auto build = [](AppState* self, std::weak_ptr<int> alive, tk::Trace trace, std::uint64_t token) -> pc::Task<void> {
+    auto job = [trace] {
+      auto model = std::make_shared<FlowGraphModel>();
+      model->build(trace);
+      return model;
+    };
+    std::shared_ptr<FlowGraphModel> model = co_await pc::runOnWorker(std::move(job));
+    // A graph built for an older selection never replaces the newer one.
+    if (alive.expired() || token != self->selectionToken_) co_return;
+    self->streamingController_ =
+        std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
+    self->flowGraphModel_.set(std::move(model));
+  };
+  graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
+}
+
+void AppState::selectSpan(std::optional<tk::TelemetrySpan> span) {
+  const auto& current = selectedSpan_.peek();
+  if (!current && !span) return;
+  if (current && span && current->spanId == span->spanId) return;
+  selectedSpan_.set(std::move(span));
+}
+
+void AppState::selectDashboardSession(std::optional<std::string> id) {
+  const auto sessions = DashboardSessionBuilder::buildSessions(traces_.peek());
+  bool found = false;
+  if (id) {
+    for (const auto& session : sessions) found = found || session.id == *id;
+  }
+  if (found) {
+    dashboardSelectedSessionID = id;
+  } else {
+    dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+  }
+  selectTrace(std::nullopt);
+}
+
+void AppState::openTraceInTraces(const tk::Trace& trace, std::optional<tk::TelemetrySpan> span) {
+  selectTrace(trace);
+  if (span) selectSpan(std::move(span));
+  inspectedSession_.set(std::nullopt);
+  showingMissionControl = true;
+  activePage = AppPage::traceTree;
+  traceWorkspaceSurface = TraceWorkspaceSurface::tree;
+}
+
+TraceTelemetryFocus AppState::selectedTraceTelemetryFocus() const {
+  const auto& trace = selectedTrace_.get();
+  if (!trace) return TraceTelemetryFocus::empty();
+  std::vector<tk::TelemetrySpan> spans(trace->spans().begin(), trace->spans().end());
+  return TraceTelemetryFocus::build(spans);
+}
+
+// ---- Demo mode -----------------------------------------------------------------------------------
+
+void AppState::applyDemoData(const ZolvaViewerDemoData& data) {
+  isDemoMode_.set(true);
+  setTraces(data.traces);
+  const auto& list = traces_.peek();
+  std::optional<tk::Trace> chosen;
+  for (const auto& trace : list) {
+    if (trace.id() == data.selectedTraceID) {
+      chosen = trace;
+      break;
+    }
+  }
+  if (!chosen && !list.empty()) chosen = list.front();
+  // Through selectTrace, so the flow graph follows the demo selection.
+  selectTrace(chosen);
+  if (chosen && chosen->orderedSpans().size() > 0) selectedSpan_.set(*chosen->orderedSpans().begin());
+  const auto count = static_cast<std::int64_t>(list.size());
+  loadedTraceFileCount_.set(count);
+  totalTraceFileCount_.set(count);
+  requestedTraceFileCount_.set(std::max<std::int64_t>(count, 300));
+  isLoading_.set(false);
+  errorMessage = std::nullopt;
+  lastTraceReceivedAt_.set(platform::foundation::currentDate());
+  lastTraceArrivalAt_.set(platform::foundation::currentDate());
+  showingMissionControl = true;
+  const auto sessions = DashboardSessionBuilder::buildSessions(list);
+  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+}
+
+}  // namespace skorvel
