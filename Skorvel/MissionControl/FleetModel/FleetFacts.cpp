@@ -96,92 +96,53 @@ int priority(NotableReason::Kind kind) {
 
 double medianOf(std::vector<double> values) { return MissionControlViewModel::percentile(std::move(values), 0.5); }
 
-// The error tests in their order of precedence; the first that holds anywhere in the searchable
-// text decides.
-constexpr std::string_view kErrorWords[] = {"content_filter", "safety", "blocked", "model_load",  "load failed",
-                                            "oom",            "out_of_memory", "memory", "tool", "timeout",
-                                            "deadline",       "inference"};
-constexpr ErrorCategory kErrorWordCategories[] = {
-    ErrorCategory::safetyBlock,     ErrorCategory::safetyBlock,      ErrorCategory::safetyBlock,
-    ErrorCategory::modelLoadFail,   ErrorCategory::modelLoadFail,    ErrorCategory::oomCrash,
-    ErrorCategory::oomCrash,        ErrorCategory::oomCrash,         ErrorCategory::toolCallFailure,
-    ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout};
-constexpr std::size_t kLoadFailed = 4;
-
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Classifies the searchable text part by part, without joining it: every word but "load failed"
-// lies inside one part (parts are joined by single blanks), and "load failed" may also span the
-// blank between a part ending in "load" and the next starting with "failed". Numbers and bools
-// never spell a word, so they only break such a span.
-class ErrorWordScanner {
- public:
-  void part(std::string_view text) {
-    if (best_ == 0) return;
-    bool ascii = true;
-    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii) {
-      const std::string lowered = platform::foundation::lowercased(text);
-      scanLowered(lowered);
-      return;
-    }
-    scanAscii(text);
-  }
-  void opaque() { previousEndsWithLoad_ = false; }
-  std::optional<ErrorCategory> result() const {
-    if (best_ == std::size(kErrorWords)) return std::nullopt;
-    return kErrorWordCategories[best_];
-  }
-
- private:
-  bool matchAt(std::string_view text, std::size_t i, std::string_view word) const {
-    if (i + word.size() > text.size()) return false;
-    for (std::size_t j = 0; j < word.size(); ++j) {
-      if (fold(text[i + j]) != word[j]) return false;
-    }
-    return true;
-  }
-  void test(std::string_view text, std::size_t i, std::size_t word) {
-    if (word < best_ && matchAt(text, i, kErrorWords[word])) best_ = word;
-  }
-  void scanAscii(std::string_view text) {
-    if (previousEndsWithLoad_ && kLoadFailed < best_ && matchAt(text, 0, "failed")) best_ = kLoadFailed;
-    for (std::size_t i = 0; i < text.size() && best_ > 0; ++i) {
-      switch (fold(text[i])) {
-        case 'c': test(text, i, 0); break;
-        case 's': test(text, i, 1); break;
-        case 'b': test(text, i, 2); break;
-        case 'm': test(text, i, 3); test(text, i, 7); break;
-        case 'l': test(text, i, 4); break;
-        case 'o': test(text, i, 5); test(text, i, 6); break;
-        case 't': test(text, i, 8); test(text, i, 9); break;
-        case 'd': test(text, i, 10); break;
-        case 'i': test(text, i, 11); break;
-        default: break;
-      }
-    }
-    previousEndsWithLoad_ = text.size() >= 4 && matchAt(text, text.size() - 4, "load");
-  }
-  void scanLowered(const std::string& lowered) { scanAscii(lowered); }
-
-  std::size_t best_ = std::size(kErrorWords);
-  bool previousEndsWithLoad_ = false;
-};
-
 std::optional<ErrorCategory> classifySearchable(std::string_view name, const TelemetryAttributes& attributes,
                                                 const std::optional<std::string>& statusMessage) {
-  ErrorWordScanner scanner;
-  scanner.part(name);
-  if (statusMessage) scanner.part(*statusMessage);
+  ErrorWordCombiner words;
+  words.add(scanPart(name));
+  if (statusMessage) words.add(scanPart(*statusMessage));
   for (const auto& [key, value] : attributes) {
-    scanner.part(key);
+    words.add(scanPart(key));
     if (const auto* text = value.asString()) {
-      scanner.part(*text);
+      words.add(scanPart(*text));
     } else if (value.asBool() || value.asInt() || value.asDouble()) {
-      scanner.opaque();
+      words.opaque();
     }
   }
-  return scanner.result();
+  return words.result();
+}
+
+struct TextFacts {
+  bool thermal = false;
+  std::optional<ErrorCategory> category;
+};
+
+// The searchable-text classification and the thermal test of one name and map in one pass. The
+// status message takes part in the classification only, as in the two tests it stands for.
+TextFacts scanTexts(std::string_view name, const TelemetryAttributes& attributes,
+                    const std::optional<std::string>* statusMessage, PartScanMemo& memo) {
+  ErrorWordCombiner words;
+  PartScan part = memo.scan(name);
+  bool thermal = part.thermal;
+  words.add(part);
+  if (statusMessage && *statusMessage) words.add(memo.scan(**statusMessage));
+  for (const auto& [key, value] : attributes) {
+    part = memo.scan(key);
+    thermal = thermal || part.thermal;
+    words.add(part);
+    if (const auto* text = value.asString()) {
+      part = memo.scan(*text);
+      thermal = thermal || part.thermal;
+      words.add(part);
+    } else if (value.asBool() || value.asInt() || value.asDouble()) {
+      words.opaque();
+    }
+  }
+  return {thermal, words.result()};
+}
+
+std::uint8_t categoryBit(ErrorCategory category) {
+  return static_cast<std::uint8_t>(1u << static_cast<unsigned>(category));
 }
 
 }  // namespace
@@ -208,12 +169,21 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
       facts.spans.push_back(std::move(f));
       continue;
     }
-    f.thermal = MissionControlViewModel::isThermalSignal(span.name, span.attributes);
+    const bool isError = span.status.isError();
+    const TextFacts own = scanTexts(span.name, span.attributes, &f.statusMessage, memo_);
+    f.thermal = own.thermal;
     if (f.thermal) ++facts.thermalSpanCount;
-    if (span.status.isError()) ++facts.errorSpanCount;
+    if (isError) ++facts.errorSpanCount;
+    std::uint8_t categories = own.category ? categoryBit(*own.category) : 0;
     for (const auto& event : span.events) {
-      if (MissionControlViewModel::isThermalSignal(event.name, event.attributes)) ++facts.thermalEventCount;
+      const TextFacts texts = scanTexts(event.name, event.attributes, nullptr, memo_);
+      if (texts.thermal) ++facts.thermalEventCount;
+      if (texts.category) categories |= categoryBit(*texts.category);
     }
+    // Spans that are neither errors nor carry events count nowhere; an error nothing names is a timeout.
+    if (!isError && span.events.empty()) categories = 0;
+    if (isError && categories == 0) categories = categoryBit(ErrorCategory::inferenceTimeout);
+    f.errorCategories = categories;
 
     if (accumulator && !values_.empty()) {
       auto& a = *accumulator;
@@ -520,6 +490,13 @@ void categorize(const TelemetrySpan& span, const std::optional<std::string>& sta
   if (isError && !any) found[static_cast<std::size_t>(ErrorCategory::inferenceTimeout)] = true;
   for (auto category : kAllErrorCategories) {
     if (found[static_cast<std::size_t>(category)]) breakdown[category] += 1;
+  }
+}
+
+void addCategories(const SpanFacts& span, std::map<ErrorCategory, std::int64_t>& breakdown) {
+  if (span.errorCategories == 0) return;
+  for (auto category : kAllErrorCategories) {
+    if (span.errorCategories & categoryBit(category)) breakdown[category] += 1;
   }
 }
 

@@ -4,6 +4,7 @@
 // builder works from the same figures without searching the attribute maps again (private to this
 // folder).
 
+#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
@@ -23,6 +24,8 @@ struct SpanFacts {
   std::optional<double> tokensPerSecond;
   std::optional<std::string> statusMessage;
   bool thermal = false;
+  // The span's error categories, one bit per category (by position in kAllErrorCategories).
+  std::uint8_t errorCategories = 0;
 };
 
 struct TraceFacts {
@@ -49,12 +52,14 @@ class FactReader {
  public:
   FactReader();
   // With an accumulator, also adds the span's names, peaks and route to it. Without `signals` only
-  // the latency and speed samples are read (the previous window needs no more).
+  // the latency and speed samples are read (the previous window needs no more). The traces must
+  // outlive the reader (it remembers their texts by view).
   TraceFacts read(const zolva::tracekit::Trace& trace, Accumulator* accumulator = nullptr, bool signals = true);
 
  private:
   TelemetryKeyIndex::Values values_;
   std::string scratch_;
+  PartScanMemo memo_;
 };
 
 std::vector<TraceFacts> readAll(std::span<const zolva::tracekit::Trace> traces);
@@ -71,6 +76,8 @@ std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces);
 MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces);
 void categorize(const zolva::tracekit::TelemetrySpan& span, const std::optional<std::string>& statusMessage,
                 std::map<ErrorCategory, std::int64_t>& breakdown);
+// Adds the categories a reader found for a span (as categorize does).
+void addCategories(const SpanFacts& span, std::map<ErrorCategory, std::int64_t>& breakdown);
 // classifyErrorText(searchableText(...)) without building the text.
 std::optional<ErrorCategory> classifySpanText(std::string_view name,
                                               const zolva::tracekit::TelemetryAttributes& attributes,

@@ -129,7 +129,7 @@ MissionControlMetrics MissionControlViewModel::compute(
   metrics.activeIncidents = fleet::incidents(currentFacts, deviceInfos);
   metrics.runtimeBreakdown = fleet::runtimeBreakdown(currentFacts);
   for (const auto& facts : currentFacts) {
-    for (const auto& span : facts.spans) fleet::categorize(*span.span, span.statusMessage, metrics.errorBreakdown);
+    for (const auto& span : facts.spans) fleet::addCategories(span, metrics.errorBreakdown);
   }
   metrics.trends = fleet::trendSeries(currentFacts);
   metrics.notableSessions = fleet::notableSessions(currentFacts, deviceInfos, fleetE2EP95);
