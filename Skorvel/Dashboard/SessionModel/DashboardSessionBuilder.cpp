@@ -52,10 +52,20 @@ std::span<const std::string> oneKey(const std::vector<std::string>& keys, std::s
   return std::span<const std::string>(keys).subspan(index, 1);
 }
 
+// A stable sort by timestamp. Records carry several strings, so the order is worked out on
+// (timestamp, position) pairs and each record then moves once; already ordered input stays as it is.
 template <typename Record>
 void sortByTime(std::vector<Record>& records) {
-  std::stable_sort(records.begin(), records.end(),
-                   [](const Record& a, const Record& b) { return a.timestamp < b.timestamp; });
+  auto earlier = [](const Record& a, const Record& b) { return a.timestamp < b.timestamp; };
+  if (std::is_sorted(records.begin(), records.end(), earlier)) return;
+  std::vector<std::pair<Date, std::size_t>> order;
+  order.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) order.emplace_back(records[i].timestamp, i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Record> sorted;
+  sorted.reserve(records.size());
+  for (const auto& entry : order) sorted.push_back(std::move(records[entry.second]));
+  records = std::move(sorted);
 }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -81,8 +91,15 @@ bool containsFolded(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Trimmed text; a text that starts and ends with printable ASCII has nothing to trim.
+std::string_view trimmedText(std::string_view text) {
+  auto printable = [](char c) { return c > ' ' && c < 0x7F; };
+  if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
+  return platform::foundation::trimWhitespace(text);
+}
+
 bool hasInferenceSpanName(const TelemetrySpan& span) {
-  const auto trimmed = platform::foundation::trimWhitespace(span.name);
+  const auto trimmed = trimmedText(span.name);
   if (trimmed.empty()) return false;
   return equalsLowered(trimmed, kInferenceSpanName);
 }
