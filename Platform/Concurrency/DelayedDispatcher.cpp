@@ -64,8 +64,11 @@ void DelayedDispatcher::run() {
             continue;
         }
         auto next = byDeadline_.begin();
-        if (Clock::now() < next->first) {
-            wake_.wait_until(lock, next->first);
+        // Copy the deadline: cancel() may erase this node while we wait, and wait_until reads
+        // its argument again after waking.
+        const TimePoint deadline = next->first;
+        if (Clock::now() < deadline) {
+            wake_.wait_until(lock, deadline);
             continue;
         }
         DelayedJobId id = next->second;
