@@ -1,0 +1,259 @@
+#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
+
+#include <algorithm>
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LoadingOverlayView.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
+#include "Skorvel/Dashboard/Shell/GroupedNavSidebar.h"
+#include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Dashboard/Shell/ShellActions.h"
+#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/Dashboard/Shell/StandInFleetAuthShellView.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel::shell {
+
+namespace ui = platform::ui;
+using ui::FontWeight;
+using ui::VAlign;
+
+QPainterPath contentFrameBorderPath(const ui::Rect& rc, bool drawsLeadingEdge) {
+  const double minX = rc.x, minY = rc.y, maxX = rc.x + rc.width, maxY = rc.y + rc.height;
+  const double r = std::max(0.0, std::min({12.0, rc.width / 2, rc.height / 2}));
+  auto box = [r](double cx, double cy) { return QRectF(cx - r, cy - r, 2 * r, 2 * r); };
+  QPainterPath p;
+  if (drawsLeadingEdge) {
+    p.moveTo(minX, maxY - r);
+    p.arcTo(box(minX + r, maxY - r), 180, 90);
+  } else {
+    p.moveTo(minX + r, maxY);
+  }
+  p.lineTo(maxX - r, maxY);
+  p.arcTo(box(maxX - r, maxY - r), 270, 90);
+  p.lineTo(maxX, minY + r);
+  p.arcTo(box(maxX - r, minY + r), 0, 90);
+  p.lineTo(minX + r, minY);
+  if (drawsLeadingEdge) {
+    p.arcTo(box(minX + r, minY + r), 90, 90);
+    p.lineTo(minX, maxY - r);
+  }
+  return p;
+}
+
+namespace {
+
+ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
+
+// Pages whose screens are not part of this window yet show their title.
+ui::View pagePlaceholder(AppPage page) {
+  return ui::VStack(10,
+                    {ui::Image(std::string(iconName(page))).font(ui::Font::system(28, FontWeight::medium)).foreground(domainColor(page)),
+                     ui::Text(std::string(label(page))).font(Zolva::Font::displayMd).foreground(Zolva::Linear::Color::text)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+}
+
+size_t routeBranch(AppPage page) {
+  switch (page) {
+    case AppPage::dashboard: return 0;
+    case AppPage::sessions: return 1;
+    case AppPage::traceTree:
+    case AppPage::timeline:
+    case AppPage::events: return 2;  // one branch: the trace workspace stays in place
+    case AppPage::intelligence: return 3;
+    case AppPage::evals: return 4;
+    case AppPage::flywheel: return 5;
+    case AppPage::workspace: return 6;
+    case AppPage::apiKeys: return 7;
+    case AppPage::debug: return 8;
+    case AppPage::settings: return 9;
+  }
+  return 0;
+}
+
+ui::View pageRouter(AppPage active) {
+  ui::Views branches;
+  const AppPage byBranch[] = {AppPage::dashboard, AppPage::sessions, AppPage::traceTree, AppPage::intelligence,
+                              AppPage::evals,     AppPage::flywheel, AppPage::workspace, AppPage::apiKeys,
+                              AppPage::debug,     AppPage::settings};
+  const size_t which = routeBranch(active);
+  for (size_t i = 0; i < std::size(byBranch); ++i)
+    branches.push_back(i == which ? pagePlaceholder(i == 2 ? active : byBranch[i]) : ui::EmptyView());
+  return ui::Switch(which, std::move(branches));
+}
+
+ui::View askVorqDock(AppState* app, bool reduceMotion) {
+  ui::View ask = plain(ui::Button(ui::HStack(VAlign::center, 7,
+                                             {ui::Image("paperplane").font(ui::Font::system(12, FontWeight::semibold)),
+                                              ui::Text("Ask Vorq").font(ui::Font::system(12, FontWeight::medium))})
+                                      .foreground(Zolva::Linear::Color::textFaint),
+                                  [app, reduceMotion] {
+                                    setActivePage(*app, AppPage::dashboard, Zolva::Motion::micro(), reduceMotion);
+                                  }))
+                     .help("Ask Vorq")
+                     .accessibilityLabel("Open Ask Vorq");
+  ui::View history = plain(ui::Button(ui::Image("clock.arrow.circlepath")
+                                          .font(ui::Font::system(13, FontWeight::semibold))
+                                          .foreground(Zolva::Linear::Color::textFaint),
+                                      [app] { app->activePage = AppPage::dashboard; }))
+                         .help("Ask Vorq history")
+                         .accessibilityLabel("Open Ask Vorq history");
+  return ui::HStack(VAlign::center, 12, {ask, history}).frame(std::nullopt, 24);
+}
+
+ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotion) {
+  return ui::HStack(VAlign::center, 10,
+                    {ui::Image("exclamationmark.triangle.fill").font(Zolva::Font::body).foreground(Zolva::Color::error),
+                     ui::Text(message).font(Zolva::Font::caption).foreground(Zolva::Color::text).lineLimit(2),
+                     ui::Spacer(),
+                     plain(ui::Button(ui::Image("xmark").font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint),
+                                      [app, reduceMotion] {
+                                        if (reduceMotion) app->errorMessage = std::nullopt;
+                                        else ui::withAnimation(Zolva::Motion::standard(), [app] { app->errorMessage = std::nullopt; });
+                                      }))
+                         .accessibilityLabel("Dismiss error")})
+      .padding(16, 10)
+      .background(Zolva::Color::error.opacity(0.12))
+      .background(Zolva::Color::bg)
+      .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())
+      .transition(ui::Transition::move(ui::Edge::top).combined(ui::Transition::opacity()));
+}
+
+ui::View demoBadge() {
+  const ui::Color cyan = colorFromHex("22D3EE");
+  return ui::Text("Investor Demo")
+      .font(ui::Font::system(10, FontWeight::medium, ui::FontDesign::monospaced))
+      .foreground(cyan)
+      .padding(8, 4)
+      .background(cyan.opacity(0.15))
+      .overlay(ui::RoundedRectangle(4).strokeBorder(cyan.opacity(0.3), 1))
+      .clipShape(ui::RoundedRectangle(4))
+      .padding(ui::EdgeInsets{52, 0, 0, 20})
+      .transition(ui::Transition::opacity().combined(ui::Transition::scaleTo(0.00001)));
+}
+
+ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceMotion) {
+  const bool collapsed = app->sidebarCollapsed;
+  const AppPage active = app->activePage;
+
+  ui::View frameBorder = ui::PathShape([collapsed](const ui::Rect& r) { return contentFrameBorderPath(r, collapsed); })
+                             .stroke(Zolva::Linear::Color::hairline, ui::StrokeStyle{1});
+  ui::View contentFrame = pageRouter(active)
+                              .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                              .background(Zolva::Linear::Color::canvas)
+                              .clipShape(ui::RoundedRectangle(12))
+                              .overlay(frameBorder)
+                              .padding(ui::EdgeInsets{0, collapsed ? 12.0 : 0.0, 0, 12})
+                              .layoutPriority(1);
+  ui::View bottomFrameBar = ui::HStack(VAlign::center, 0, {ui::Spacer(0), askVorqDock(app, reduceMotion)})
+                                .frame(std::nullopt, 30)
+                                .padding(ui::EdgeInsets{0, collapsed ? 12.0 : 0.0, 0, 18});
+  ui::View contentColumn = ui::VStack(0, {contentFrame, bottomFrameBar})
+                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+  ui::View sidebar = ui::If(!collapsed,
+                            ui::View(GroupedNavSidebar{})
+                                .frame(240, std::nullopt)
+                                .transition(ui::Transition::move(ui::Edge::leading).combined(ui::Transition::opacity())),
+                            ui::EmptyView());
+  ui::View content = ui::VStack(0, {ui::View(CommandCenterTitlebarTabs{})
+                                        .frame(std::nullopt, 44)
+                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+                                        .background(Zolva::Color::bg),
+                                    ui::HStack(VAlign::center, 0, {sidebar, contentColumn.layoutPriority(1)})
+                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                                        .layoutPriority(1)});
+
+  const auto& error = app->errorMessage.get();
+  const bool loading = app->isLoading && app->traces.get().empty();
+  ui::View banner = ui::If(error.has_value(), errorBanner(app, error.value_or(""), reduceMotion), ui::EmptyView());
+  ui::View badge = ui::If(app->isInvestorMode, demoBadge(), ui::EmptyView());
+
+  return content.background(Zolva::Color::bg)
+      .overlay(ui::View(LoadingOverlayView{"Loading traces\u2026", loading}))
+      // Under the tab row, so the banner never covers the tabs.
+      .overlay(banner.padding(ui::Edge::top, 44), ui::Alignment::top())
+      .overlay(badge, ui::Alignment::topTrailing())
+      .onAppear([app, auth] {
+        // A restored demo session goes back to the offline demo data; its placeholder tokens
+        // never reach a network client.
+        const AppSessionSnapshot* s = auth->session();
+        if (s && isDemoSession(*s) && !app->isDemoMode.peek()) {
+          app->applyDemoData();
+          app->isInvestorMode = true;
+        }
+      })
+      .onKeyPress([app, reduceMotion](const ui::KeyPress& k) {
+        if (k.phase == ui::KeyPhase::up) return ui::KeyResult::ignored;
+        if (k.key == ui::KeyEquivalent('\\')) {
+          if (!ui::has(k.modifiers, ui::EventModifiers::command)) return ui::KeyResult::ignored;
+          bool next = !app->sidebarCollapsed.peek();
+          if (reduceMotion) app->sidebarCollapsed = next;
+          else ui::withAnimation(Zolva::Motion::smooth(), [app, next] { app->sidebarCollapsed = next; });
+          return ui::KeyResult::handled;
+        }
+        if (k.key == ui::KeyEquivalent(ui::KeyEquivalent::escape)) {
+          if (app->inspectedSession.peek()) {
+            app->inspectedSession = std::nullopt;
+            return ui::KeyResult::handled;
+          }
+          if (app->errorMessage.peek()) {
+            if (reduceMotion) app->errorMessage = std::nullopt;
+            else ui::withAnimation(Zolva::Motion::standard(), [app] { app->errorMessage = std::nullopt; });
+            return ui::KeyResult::handled;
+          }
+        }
+        return ui::KeyResult::ignored;
+      });
+}
+
+}  // namespace
+
+void CommandCenterView::handleInvestorSignIn(const std::string& email, const std::string& password,
+                                             const InvestorAccessController& controller, AppState& app,
+                                             AppAuthController& auth, ui::StateHandle<State> state) {
+  auto match = controller.validate(email, password);
+  if (!match) {
+    state.update([](State& v) { v.signInError = "Invalid investor credentials."; });
+    return;
+  }
+  auth.persist(makeDemoSession(*match, auth.now()));
+  if (!auth.isAuthenticated()) {
+    auto why = auth.lastErrorMessage.peek().value_or("Could not save the local session.");
+    state.update([why](State& v) { v.signInError = why; });
+    return;
+  }
+  app.applyDemoData();
+  app.isInvestorMode = true;
+  state.update([](State& v) { v.signInError.reset(); });
+}
+
+ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
+  if (!s.investorAccessController)
+    s.investorAccessController = std::make_shared<InvestorAccessController>(
+        credentials.empty() ? configuredInvestorCredentials() : credentials);
+  AppState* app = &ctx.environment<AppState>();
+  AppAuthController* auth = &ctx.environment<AppAuthController>();
+  static const ShellSettings fallback;
+  const ShellSettings* found = ctx.environmentIfPresent<ShellSettings>();
+  const ShellSettings& settings = found ? *found : fallback;
+  const bool reduceMotion = ctx.env().reduceMotion;
+
+  const bool gated = settings.isAccountGateEnabled() && !auth->isAuthenticated();
+  if (gated) {
+    auto st = ctx.state(s);
+    auto controller = s.investorAccessController;
+    const bool restoring = std::holds_alternative<AuthRestoring>(auth->phase.get());
+    return ui::If(true,
+                  ui::View(FleetAuthShellView{[st, controller, app, auth](std::string email, std::string password) {
+                                                handleInvestorSignIn(email, password, *controller, *app, *auth, st);
+                                              },
+                                              s.signInError, restoring}),
+                  ui::EmptyView());
+  }
+  return ui::If(false, ui::EmptyView(), authenticatedShell(app, auth, reduceMotion));
+}
+
+}  // namespace skorvel::shell

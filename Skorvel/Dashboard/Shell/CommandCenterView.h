@@ -1,0 +1,41 @@
+#pragma once
+// The root of the main window: the account gate, then the themed shell (titlebar tabs, sidebar,
+// framed page area with its router, assistant dock, loading, error and demo overlays, and the
+// Cmd-\ and Escape keys). Reads AppState, AppAuthController, ZolvaThemeManager and (optionally)
+// ShellSettings from the environment.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPainterPath>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Dashboard/Shell/InvestorAccessController.h"
+#include "Skorvel/Dashboard/Shell/StandInAppState.h"
+#include "Skorvel/Dashboard/Shell/StandInAuth.h"
+
+namespace skorvel::shell {
+
+// Outline of the content frame; without the leading edge both leading corners are left out.
+QPainterPath contentFrameBorderPath(const platform::ui::Rect& rect, bool drawsLeadingEdge);
+
+struct CommandCenterView {
+  // Demo access entries; the build's configured list when empty.
+  std::vector<InvestorAccessCredential> credentials;
+
+  struct State {
+    std::shared_ptr<InvestorAccessController> investorAccessController;
+    bool traceViewerCreated = false;
+    std::optional<std::string> signInError;  // shown on the sign-in screen
+  };
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+
+  // A wrong credential or a session that cannot be saved leaves everything as it was and reports
+  // on the sign-in screen; a match opens the demo workspace.
+  static void handleInvestorSignIn(const std::string& email, const std::string& password,
+                                   const InvestorAccessController& controller, AppState& app, AppAuthController& auth,
+                                   platform::ui::StateHandle<State> state);
+};
+
+}  // namespace skorvel::shell

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
+#include "Skorvel/Theme/Zolva.h"
+
+using namespace skorvel::shell;
+
+TEST(PageLabels, TablesAndSections) {
+  EXPECT_EQ(label(AppPage::traceTree), "Traces");
+  EXPECT_EQ(label(AppPage::apiKeys), "API Keys");
+  EXPECT_EQ(domainColor(AppPage::settings), skorvel::Zolva::Color::textFaint);
+  EXPECT_EQ(domainColor(AppPage::timeline), skorvel::Zolva::Color::domainPerf);
+  EXPECT_EQ(SidebarSections::allCases().size(), 3u);
+  EXPECT_FALSE(SidebarSections::fromRawValue("overview"));
+  auto tools = SidebarSections::fromRawValue("TOOLS");
+  ASSERT_TRUE(tools);
+  EXPECT_EQ(*tools, SidebarSection::tools);
+  EXPECT_TRUE(pages(*tools).empty());
+}
+
+TEST(ShellSettings, HostAndPortClamps) {
+  struct Case {
+    bool bindAll;
+    std::int64_t port;
+    const char* host;
+    unsigned shown;
+  };
+  for (auto c : {Case{true, 4318, "0.0.0.0", 4318}, Case{false, 4318, "localhost", 4318}, Case{false, 0, "localhost", 4318},
+                 Case{false, -5, "localhost", 4318}, Case{false, 70000, "localhost", 65535},
+                 Case{false, 65535, "localhost", 65535}, Case{false, 1, "localhost", 1}}) {
+    ShellSettings s;
+    s.receiverBindAll = [c] { return c.bindAll; };
+    s.receiverPort = [c] { return c.port; };
+    EXPECT_EQ(s.receiverHost(), c.host);
+    EXPECT_EQ(s.clampedReceiverPort(), c.shown) << c.port;
+  }
+}
+
+TEST(TabsModel, ResetSyncOpenAndClose) {
+  TitlebarTabsModel m;
+  m.resetIfNeeded(AppPage::sessions);  // not tabbable: keeps the Dashboard tab
+  EXPECT_EQ(m.openTabs, (std::vector<AppPage>{AppPage::dashboard}));
+  EXPECT_FALSE(m.hasInitializedTabs);
+  m.resetIfNeeded(AppPage::evals);
+  m.syncOpenTab(AppPage::evals);
+  EXPECT_EQ(m.openTabs, (std::vector<AppPage>{AppPage::evals}));
+  m.syncOpenTab(AppPage::timeline);
+  EXPECT_EQ(m.openTabs.size(), 1u);
+
+  TitlebarTabsModel t{{AppPage::dashboard, AppPage::traceTree, AppPage::evals}, true};
+  EXPECT_EQ(t.closeTab(AppPage::evals, AppPage::evals), AppPage::traceTree);  // the new last tab
+  TitlebarTabsModel u{{AppPage::dashboard, AppPage::traceTree, AppPage::evals}, true};
+  EXPECT_EQ(u.closeTab(AppPage::traceTree, AppPage::traceTree), AppPage::evals);  // moved into its place
+  TitlebarTabsModel w{{AppPage::dashboard, AppPage::traceTree}, true};
+  EXPECT_EQ(w.closeTab(AppPage::traceTree, AppPage::dashboard), std::nullopt);
+  EXPECT_EQ(w.openTabs.size(), 1u);
+  EXPECT_EQ(w.closeTab(AppPage::dashboard, AppPage::dashboard), std::nullopt);  // last tab stays
+  EXPECT_EQ(w.openTabs.size(), 1u);
+
+  TitlebarTabsModel p{{AppPage::traceTree, AppPage::settings}, true};
+  EXPECT_EQ(p.openNewTab(), AppPage::dashboard);
+  TitlebarTabsModel all{{tabbablePages().begin(), tabbablePages().end()}, true};
+  EXPECT_EQ(all.openNewTab(), std::nullopt);
+}
