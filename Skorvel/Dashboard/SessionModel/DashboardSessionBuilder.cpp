@@ -353,6 +353,7 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
 
   std::vector<TraceFacts> all;
   all.reserve(traces.size());
+  bool routeSettled = false;
   for (const Trace* trace : traces) {
     TraceFacts traceFacts;
     traceFacts.trace = trace;
@@ -380,10 +381,15 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
         readThermal(spanValues, s.thermal, scratch, f.thermal, f.thermalLabel);
         f.loadKind = loadKindOf(spanValues, s.loadKind, scratch);
         if (f.loadKind) f.loadDuration = spanValues.number(s.loadDuration).value_or(0);
-        f.routeObserved = ownedText(spanValues, s.routeObserved, scratch);
-        f.routeEstimated = ownedText(spanValues, s.routeEstimated, scratch);
-        f.routeRequested = ownedText(spanValues, s.routeRequested, scratch);
-        f.computePath = ownedText(spanValues, s.computePath, scratch);
+        // The compute path takes the first observed route when there is one, so once a span has
+        // one, no later span's routes can matter.
+        if (!routeSettled) {
+          f.routeObserved = ownedText(spanValues, s.routeObserved, scratch);
+          f.routeEstimated = ownedText(spanValues, s.routeEstimated, scratch);
+          f.routeRequested = ownedText(spanValues, s.routeRequested, scratch);
+          f.computePath = ownedText(spanValues, s.computePath, scratch);
+          routeSettled = f.routeObserved.has_value();
+        }
       } else {
         f.inference = f.generation = hasInferenceSpanName(span);
       }
