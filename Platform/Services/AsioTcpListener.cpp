@@ -42,6 +42,7 @@ public:
     void receive(std::size_t minimum, std::size_t maximum, std::function<void(TcpReceiveResult)> completion) override {
         maximum = std::max<std::size_t>(maximum, 1);
         minimum = std::min(minimum, maximum);
+        if (ioStopped()) return deliver(std::move(completion), {{}, false, TcpError::cancelled});
         asio::post(core_->io, [self = shared_from_this(), minimum, maximum, completion = std::move(completion)] {
             self->receives_.push_back({minimum, maximum, std::move(completion), {}});
             if (self->receives_.size() == 1) self->readNext();
@@ -49,6 +50,10 @@ public:
     }
 
     void send(std::string data, bool isFinal, std::function<void(std::optional<TcpError>)> completion) override {
+        if (ioStopped()) {
+            executor_.post([completion = std::move(completion)] { completion(TcpError::cancelled); });
+            return;
+        }
         asio::post(core_->io, [self = shared_from_this(), data = std::move(data), isFinal,
                                completion = std::move(completion)]() mutable {
             self->sends_.push_back({std::move(data), isFinal, std::move(completion)});
@@ -57,8 +62,13 @@ public:
     }
 
     void cancel() override {
+        if (ioStopped()) return close();
         asio::post(core_->io, [self = shared_from_this()] { self->close(); });
     }
+
+    // Once the listener is gone its io thread has returned: a handler posted now would never run and
+    // would keep this connection (and the io core it holds) alive forever.
+    bool ioStopped() const { return core_->io.stopped(); }
 
     std::string remoteAddress() const override { return remote_; }
 

@@ -200,3 +200,22 @@ TEST(TcpListenerAddresses, ScopeDecidesWhatIsBound) {
     host.host = "localhost";
     EXPECT_EQ(TcpListener::bindAddresses(host), (std::vector<std::string>{"127.0.0.1", "::1"}));
 }
+
+// A connection kept past its listener answers every call at once with `cancelled` instead of
+// posting into the stopped io thread, where the handler (and the connection it holds) would leak.
+TEST_F(TcpListenerTest, ConnectionThatOutlivesItsListenerAnswersCancelled) {
+    start();
+    Client client(AF_INET, events.at(0).port);
+    ASSERT_TRUE(executor.runUntil([&] { return connections.size() == 1; }));
+    auto connection = connections[0];
+    listener.reset();
+    std::optional<TcpReceiveResult> received;
+    std::optional<std::optional<TcpError>> sent;
+    connection->receive(1, 10, [&](TcpReceiveResult r) { received = std::move(r); });
+    connection->send("late", true, [&](std::optional<TcpError> e) { sent = e; });
+    connection->cancel();
+    ASSERT_TRUE(executor.runUntil([&] { return received && sent; }, 2s));
+    EXPECT_EQ(received->error, TcpError::cancelled);
+    EXPECT_EQ(*sent, TcpError::cancelled);
+    listener = TcpListener::make();  // TearDown cancels a listener
+}
