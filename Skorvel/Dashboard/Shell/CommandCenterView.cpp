@@ -122,7 +122,7 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
       .transition(ui::Transition::move(ui::Edge::top).combined(ui::Transition::opacity()));
 }
 
-ui::View demoBadge() {
+ui::View demoBadge(double belowBanner) {
   const ui::Color cyan = colorFromHex("22D3EE");
   return ui::Text("Investor Demo")
       .font(ui::Font::system(10, FontWeight::medium, ui::FontDesign::monospaced))
@@ -131,7 +131,7 @@ ui::View demoBadge() {
       .background(cyan.opacity(0.15))
       .overlay(ui::RoundedRectangle(4).strokeBorder(cyan.opacity(0.3), 1))
       .clipShape(ui::RoundedRectangle(4))
-      .padding(ui::EdgeInsets{52, 0, 0, 20})
+      .padding(ui::EdgeInsets{52 + belowBanner, 0, 0, 20})
       .transition(ui::Transition::opacity().combined(ui::Transition::scaleTo(0.00001)));
 }
 
@@ -158,23 +158,24 @@ ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceM
                                 .frame(240, std::nullopt)
                                 .transition(ui::Transition::move(ui::Edge::leading).combined(ui::Transition::opacity())),
                             ui::EmptyView());
+  const auto& error = app->errorMessage.get();
+  const bool loading = app->isLoading && app->traces.get().empty();
+  // The banner sits under the tab row and pushes the shell down rather than covering the tabs,
+  // the sidebar header or the page's own header.
+  ui::View banner = ui::If(error.has_value(), errorBanner(app, error.value_or(""), reduceMotion), ui::EmptyView());
+  ui::View badge = ui::If(app->isInvestorMode, demoBadge(error.has_value() ? 38 : 0), ui::EmptyView());
+
   ui::View content = ui::VStack(0, {ui::View(CommandCenterTitlebarTabs{})
                                         .frame(std::nullopt, 44)
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                                         .background(Zolva::Color::bg),
+                                    banner,
                                     ui::HStack(VAlign::center, 0, {sidebar, contentColumn.layoutPriority(1)})
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                                         .layoutPriority(1)});
 
-  const auto& error = app->errorMessage.get();
-  const bool loading = app->isLoading && app->traces.get().empty();
-  ui::View banner = ui::If(error.has_value(), errorBanner(app, error.value_or(""), reduceMotion), ui::EmptyView());
-  ui::View badge = ui::If(app->isInvestorMode, demoBadge(), ui::EmptyView());
-
   return content.background(Zolva::Color::bg)
       .overlay(ui::View(LoadingOverlayView{"Loading traces\u2026", loading}))
-      // Under the tab row, so the banner never covers the tabs.
-      .overlay(banner.padding(ui::Edge::top, 44), ui::Alignment::top())
       .overlay(badge, ui::Alignment::topTrailing())
       .onAppear([app, auth] {
         // A restored demo session goes back to the offline demo data; its placeholder tokens
