@@ -254,10 +254,40 @@ TEST_F(AppStateTest, PortInUseIsReportedAndTheReceiverStaysOff) {
   ::close(holder);
 }
 
-TEST_F(AppStateTest, ReceiverLivenessUsesTheArrivalTime) {
+TEST_F(AppStateTest, ReceiverLivenessAndBindAllRestart) {
+  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  defaults.set(SettingsKey::otlpReceiverPort, static_cast<int>(ntohs(address.sin_port)));
   AppState& s = make();
   settle();
   EXPECT_FALSE(s.isReceiverLive(0, 1e9));  // no receiver
+  s.startOTLPReceiver();
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::otlpReceiverEnabled));
+  ASSERT_TRUE(manual.runUntil([&] { return s.otlpReceiver() && s.otlpReceiver()->isRunning(); }));
+  EXPECT_FALSE(s.isReceiverLive(1e12, 60));  // nothing arrived yet
+  s.otlpReceiver()->onTracesReceived();
+  const double arrival = *s.lastTraceArrivalAt();
+  EXPECT_TRUE(s.isReceiverLive(arrival + 60, 60));
+  EXPECT_FALSE(s.isReceiverLive(arrival + 60.5, 60));
+  EXPECT_TRUE(s.isReceiverLive(arrival - 5, 60));  // an arrival after `now` counts as live
+
+  // Assigning the value it holds still writes the key and restarts the running receiver.
+  const auto before = s.otlpReceiver();
+  defaults.removeObject(SettingsKey::otlpReceiverBindAll);
+  s.setOTLPReceiverBindAll(false);
+  EXPECT_TRUE(defaults.isPersisted(SettingsKey::otlpReceiverBindAll));
+  ASSERT_TRUE(s.otlpReceiver());
+  EXPECT_NE(s.otlpReceiver(), before);
+  EXPECT_FALSE(s.lastTraceArrivalAt());
+  EXPECT_FALSE(s.isReceiverLive(arrival, 60));
+  s.stopOTLPReceiver();
+  EXPECT_FALSE(s.otlpReceiver());
 }
 
 TEST_F(AppStateTest, LivePollingRequestsEveryTwoSecondsAndSelectsTheNewest) {
