@@ -62,3 +62,21 @@ TEST(Tokens, DerivedColoursAndNodeTypes) {
 }
 
 }  // namespace
+
+#include "Skorvel/Theme/LinearStyle.h"
+
+namespace {
+
+TEST(LinearStyle, AliasesReadThroughAndOwnColoursDiffer) {
+  namespace L = skorvel::Zolva::Linear::Color;
+  EXPECT_EQ(&skorvel::LinearPalette::hairline, &L::hairlineFaint);
+  EXPECT_EQ(skorvel::LinearPalette::hairlineMd, L::hairline);
+  EXPECT_EQ(skorvel::LinearPalette::canvasLift, L::panel);
+  EXPECT_NE(skorvel::LinearPalette::info, skorvel::LinearPalette::accent);
+  EXPECT_EQ(skorvel::LinearPalette::accent, colorFromHex("7170FF"));
+  EXPECT_TRUE(skorvel::LinearType::kpi.monospacedDigits);
+  EXPECT_EQ(skorvel::LinearType::kpi.design, platform::ui::FontDesign::default_);
+  EXPECT_EQ(skorvel::LinearType::monoSm.design, platform::ui::FontDesign::monospaced);
+}
+
+}  // namespace
