@@ -23,10 +23,10 @@ ElementRef Element::ref() {
 }
 
 void Element::update(const View& v, EnvPtr e) {
-  bool sameEnv = env == e || (env && e && *env == *e);
-  if (node && node == v.node() && sameEnv) return;
+  // Only an unchanged node needs the (deep) environment comparison to skip its subtree.
+  if (node && node == v.node() && (env == e || (env && e && *env == *e))) return;
   node = v.node();
-  if (!sameEnv) env = std::move(e);
+  env = std::move(e);
   cacheCount_ = 0;
   node->update(*this);
 }
