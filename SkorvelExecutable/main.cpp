@@ -1,41 +1,33 @@
-// Loads the traces folder (the default one, or the folder given as the first argument) and prints
-// the traces and failures it holds.
+// The skorvel executable: the application object, the main executor over its event loop and the
+// delegate that builds everything else.
 
-#include <fmt/format.h>
+#include <memory>
 
-#include <cstdio>
-#include <string_view>
-
-#include "Platform/Foundation/Date.h"
-#include "ZolvaTraceKit/TraceLoader.h"
-
-using namespace zolva::tracekit;
+#include "Platform/Concurrency/Executor.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Services/QtMainExecutor.h"
+#include "Skorvel/App/AppLog.h"
+#include "Skorvel/App/AppRuntime.h"
+#include "SkorvelExecutable/SkorvelDelegate.h"
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = TraceFileLocator::defaultTracesDirectoryURL();
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!arg.starts_with("-")) {
-      folder = arg;
-      break;
-    }
-  }
-  TraceLoader loader{TraceFileLocator{folder}, TraceFileReader{}, TraceDecoder{}};
-  fmt::print("Skorvel: traces folder {}\n", folder.string());
-  auto result = loader.loadTracesWithFailures();
-  if (!result) {
-    fmt::print(stderr, "Cannot list the traces folder: {}\n", result.error().message());
-    return 1;
-  }
-  fmt::print("{} trace file(s) listed, {} read; {} trace(s), {} failure(s)\n", result->totalFileCount,
-             result->loadedFileCount, result->traces.size(), result->failures.size());
-  for (const Trace& trace : result->traces) {
-    fmt::print("  {}  {} span(s)  {:.3f} s  {}{}  {}\n", trace.id(), trace.spanCount(), trace.duration(),
-               platform::foundation::iso8601(trace.startTime()), trace.hasError() ? "  error" : "",
-               trace.displayName());
-  }
-  for (const TraceLoadFailure& failure : result->failures) {
-    fmt::print("  failed: {}: {}\n", failure.file.filename().string(), description(failure.error));
-  }
-  return 0;
+  skorvel::AppRuntime::setLaunchArguments(argc, argv);
+  platform::host::ApplicationInfo info;
+  info.name = "Skorvel";
+  info.organization = "Skorvel";
+  info.desktopFileName = "skorvel";
+  platform::host::Application application(argc, argv, info);
+  platform::services::QtMainExecutor mainExecutor;
+  platform::concurrency::setMainExecutor(&mainExecutor);
+
+  // Lives until the process ends: the coordinator and every window hang off it.
+  static auto delegate = std::make_unique<skorvel::SkorvelDelegate>();
+  application.onQuit = [] {
+    delegate->applicationWillTerminate();
+    skorvel::AppLog::shared().flush();
+  };
+  mainExecutor.post([] { delegate->applicationDidFinishLaunching(); });
+  int status = application.run();
+  platform::concurrency::setMainExecutor(nullptr);
+  return status;
 }

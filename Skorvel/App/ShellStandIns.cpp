@@ -17,13 +17,6 @@ namespace skorvel::standin {
 
 using namespace platform::ui;
 
-namespace {
-// Outlives nothing: a load finishing after the model is gone is dropped.
-struct Alive {
-  AppState* state;
-};
-}  // namespace
-
 AppState::AppState(std::optional<std::size_t> demoTraceCount) {
   tracesDirectory_.set(AppSettings::tracesDirectoryURL());
   if (demoTraceCount) {
@@ -38,21 +31,11 @@ AppState::AppState(std::optional<std::size_t> demoTraceCount) {
 void AppState::requestReload(bool) {
   if (isDemoMode()) return;
   reloadCount_.set(reloadCount_.peek() + 1);
-  auto folder = tracesDirectory_.peek();
-  auto generation = reloadCount_.peek();
-  auto* self = this;
-  // The stand-in lives as long as the coordinator, which lives to the end of the process.
-  platform::concurrency::WorkerPool::shared().post([folder, generation, self] {
-    zolva::tracekit::TraceLoader loader{zolva::tracekit::TraceFileLocator{folder}, {}, {}};
-    auto result = loader.loadTracesWithFailures(AppSettings::tracePageSize());
-    std::size_t count = result ? result->traces.size() : 0;
-    std::string error = result ? "" : "Could not list the traces folder.";
-    platform::concurrency::mainExecutor().post([self, generation, count, error] {
-      if (self->reloadCount_.peek() != generation) return;
-      self->traceCount_.set(count);
-      self->errorMessage_.set(error);
-    });
-  });
+  // Counted on the spot: the real model loads on a background queue.
+  zolva::tracekit::TraceLoader loader{zolva::tracekit::TraceFileLocator{tracesDirectory_.peek()}, {}, {}};
+  auto result = loader.loadTracesWithFailures(AppSettings::tracePageSize());
+  traceCount_.set(result ? result->traces.size() : 0);
+  errorMessage_.set(result ? "" : "Could not list the traces folder.");
 }
 
 void AppState::configureTracesDirectory(const std::filesystem::path& folder) {

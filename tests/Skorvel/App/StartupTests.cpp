@@ -1,0 +1,60 @@
+#include "Platform/Host/Window.h"
+#include "ShellFixture.h"
+#include "Skorvel/App/AppCoordinator.h"
+#include "SkorvelExecutable/SkorvelDelegate.h"
+
+using namespace skorvel;
+
+namespace {
+
+class StartupTest : public ShellFixture {};
+
+TEST_F(StartupTest, LaunchLogsBothLinesAndShowsTheMainWindow) {
+  SkorvelDelegate delegate;
+  delegate.applicationDidFinishLaunching();
+  ASSERT_NE(delegate.coordinator(), nullptr);
+  EXPECT_TRUE(delegate.coordinator()->window().isVisible());
+  executor.runUntilIdle();
+  auto lines = logLines();
+  auto index = [&](std::string_view text) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].ends_with(text)) return static_cast<long>(i);
+    }
+    return -1L;
+  };
+  long launched = index("[INFO] app.did_finish_launching");
+  long started = index("[INFO] app.start");
+  ASSERT_GE(launched, 0);
+  ASSERT_GE(started, 0);
+  EXPECT_LT(launched, started);
+
+  // Reopen with the window closed brings it back.
+  delegate.coordinator()->window().close();
+  EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+  EXPECT_TRUE(delegate.coordinator()->window().isVisible());
+  delegate.applicationWillTerminate();
+  EXPECT_TRUE(logHas("[INFO] app.will_terminate"));
+}
+
+TEST_F(StartupTest, UncaughtExceptionWithoutReasonLogsNil) {
+  SkorvelDelegate::logUncaughtException("std::runtime_error", nullptr);
+  EXPECT_TRUE(logHas("[ERROR] uncaught_exception name=std::runtime_error reason=nil"));
+}
+
+TEST_F(StartupTest, OnlyExactlyOneOpensThePreview) {
+  setenv("ZOLVA_ONBOARDING_PREVIEW", "true", 1);
+  {
+    SkorvelDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_NE(delegate.coordinator(), nullptr);
+  }
+  setenv("ZOLVA_ONBOARDING_PREVIEW", "1", 1);
+  SkorvelDelegate delegate;
+  delegate.applicationDidFinishLaunching();
+  unsetenv("ZOLVA_ONBOARDING_PREVIEW");
+  EXPECT_EQ(delegate.coordinator(), nullptr);
+  EXPECT_TRUE(delegate.isPreviewOnly());
+  EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+}
+
+}  // namespace
