@@ -96,3 +96,26 @@ TEST(ThemeManager, Palettes) {
 }
 
 }  // namespace
+
+#include "Skorvel/Theme/ZolvaThemeShortcut.h"
+
+namespace {
+
+TEST(ThemeShortcut, OnlyExactlyCommandOrControlShiftT) {
+  using platform::ui::EventModifiers;
+  using platform::ui::KeyEquivalent;
+  using platform::ui::KeyPress;
+  auto d = freshDefaults();
+  ZolvaThemeManager m(*d);
+  EXPECT_FALSE(skorvel::handleThemeShortcut(m, KeyPress{KeyEquivalent('t'), "t", EventModifiers::command}));
+  EXPECT_FALSE(skorvel::handleThemeShortcut(
+      m, KeyPress{KeyEquivalent('t'), "T", EventModifiers::command | EventModifiers::shift | EventModifiers::option}));
+  EXPECT_FALSE(skorvel::handleThemeShortcut(m, KeyPress{KeyEquivalent('y'), "Y", EventModifiers::command | EventModifiers::shift}));
+  EXPECT_EQ(m.mode(), ZolvaThemeMode::glass());
+  EXPECT_TRUE(skorvel::handleThemeShortcut(m, KeyPress{KeyEquivalent('t'), "T", EventModifiers::command | EventModifiers::shift}));
+  EXPECT_EQ(d->stringForKey(ZolvaThemeManager::modeKey), "soft-dark");
+  EXPECT_TRUE(skorvel::handleThemeShortcut(m, KeyPress{KeyEquivalent('t'), "T", EventModifiers::control | EventModifiers::shift}));
+  EXPECT_EQ(d->stringForKey(ZolvaThemeManager::modeKey), "soft-light");
+}
+
+}  // namespace
