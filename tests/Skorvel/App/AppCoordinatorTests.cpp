@@ -183,3 +183,19 @@ TEST_F(AppCoordinatorTest, MainWindowUsesDefaultPlacementWithoutSavedFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppCoordinatorTest, RootViewShowsTheWindowIsAlive) {
+  environment["ZOLVA_DEMO_MODE"] = "1";
+  AppSettingsSourcesInstall();
+  AppCoordinator coordinator;
+  platform::ui::test::Harness h(
+      standin::rootView(coordinator.appState(), coordinator.authController(), coordinator.themeManager()),
+      {1200, 700});
+  EXPECT_TRUE(h.findText("Signed in to Demo Workspace").exists());
+  EXPECT_TRUE(h.findText("12 traces loaded").exists());
+  h.writePng("main-window.png");
+}
+
+}  // namespace
