@@ -46,3 +46,39 @@ TEST(LoadingOverlay, ClicksPassThroughWhileVisible) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "Platform/Services/DefaultsStore.h"
+#include "Platform/Services/UserDefaults.h"
+#include "Skorvel/Theme/ZolvaButtonStyles.h"
+#include "Skorvel/Theme/ZolvaSurfaceModifiers.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace {
+
+// Pictures of cards, wells and buttons in each look, for people to look at.
+TEST(Snapshots, SurfacesInEachTheme) {
+  if (!std::getenv("SKORVEL_UI_PNG_DIR")) GTEST_SKIP() << "set SKORVEL_UI_PNG_DIR to write pictures";
+  platform::services::UserDefaults d(std::make_unique<platform::services::InMemoryDefaultsStore>());
+  skorvel::ZolvaThemeManager theme(d);
+  for (int i = 0; i < 3; ++i) {
+    const auto& p = theme.palette();
+    ui::View v = ui::HStack(ui::VAlign::center, 24,
+                            {skorvel::zolvaGlass(ui::Text("Card").foreground(p.text).fixedSize().padding(30), 6),
+                             skorvel::neumorphicWell(ui::Text("Well").foreground(p.text).fixedSize().padding(30), 6),
+                             ui::Button("Primary", [] {}).buttonStyle(skorvel::ZolvaPrimaryButtonStyle{}),
+                             ui::Button("Secondary", [] {}).buttonStyle(skorvel::ZolvaSecondaryButtonStyle{}),
+                             ui::View(skorvel::NodeTypeBadge{skorvel::NodeTypeColor::tool}),
+                             ui::View(skorvel::StatusDot{skorvel::StatusDot::Status::running, 8})})
+                     .padding(40)
+                     .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                     .background(p.bg)
+                     .environment(theme);
+    Harness h(v, {760, 200});
+    EXPECT_FALSE(h.writePng("surfaces-" + std::string(skorvel::persistedText(theme.mode())) + ".png", 1).empty());
+    theme.cycle();
+  }
+}
+
+}  // namespace
