@@ -17,15 +17,6 @@ std::string_view rawValue(OpenClawTraceSource source) {
   return "other";
 }
 
-std::string_view rawValue(OpenClawTraceSourceFilter filter) {
-  switch (filter) {
-    case OpenClawTraceSourceFilter::all: return "all";
-    case OpenClawTraceSourceFilter::gateway: return "gateway";
-    case OpenClawTraceSourceFilter::diagnostics: return "diagnostics";
-  }
-  return "all";
-}
-
 std::optional<OpenClawTraceSourceFilter> openClawTraceSourceFilterFromRawValue(std::string_view text) {
   if (text == "all") return OpenClawTraceSourceFilter::all;
   if (text == "gateway") return OpenClawTraceSourceFilter::gateway;

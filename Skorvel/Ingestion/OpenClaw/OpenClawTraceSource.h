@@ -6,16 +6,16 @@
 #include <optional>
 #include <string_view>
 
+#include "Skorvel/App/SettingsEnums.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
 
 enum class OpenClawTraceSource { gateway, diagnostics, other };
 
-enum class OpenClawTraceSourceFilter { all, gateway, diagnostics };
+// The filter itself is the settings enumeration (Skorvel/App/SettingsEnums.h), with its raw values.
 
 std::string_view rawValue(OpenClawTraceSource source);
-std::string_view rawValue(OpenClawTraceSourceFilter filter);
 std::optional<OpenClawTraceSourceFilter> openClawTraceSourceFilterFromRawValue(std::string_view text);
 
 // The classification of a loaded trace: by its id first, then by the attributes of its spans in
