@@ -99,19 +99,19 @@ TEST_F(DiagnosticsExporterTest, WithoutALogTheArchiveHoldsTwoDocuments) {
   EXPECT_EQ(files, (std::set<std::string>{"diagnostics.json", "trace_files.json"}));
 }
 
-TEST_F(DiagnosticsExporterTest, FailedArchiveLeavesTheOldFileAndAlerts) {
+TEST_F(DiagnosticsExporterTest, FailedArchiveLeavesWhatWasThereAndNoPartialFile) {
   TempFolder temp;
+  // A folder holding a file stands where the archive should go: the rename over it fails.
   fs::path destination = temp.path() / "d.zip";
-  std::ofstream(destination) << "old";
-  fs::permissions(temp.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory(destination);
+  std::ofstream(destination / "keep.txt") << "old";
   auto result = DiagnosticsExporter::writeDiagnosticsZip(destination, temp.path(), temp.path() / "none.log");
-  fs::permissions(temp.path(), fs::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   ASSERT_FALSE(result);
-  std::ifstream in(destination);
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "old");
+  EXPECT_EQ(result.error(), DiagnosticsExportError::archiveFailed);
+  EXPECT_TRUE(fs::is_regular_file(destination / "keep.txt"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(temp.path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"d.zip"});
 }
 
 TEST_F(DiagnosticsExporterTest, ExportShowsAlertOnFailureAndNothingWhenCancelled) {
