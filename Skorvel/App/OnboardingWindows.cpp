@@ -123,7 +123,8 @@ View quickstartView(std::function<void()> copy) {
                         .frame(FrameBounds{.maxWidth = infinity, .minHeight = 360, .maxHeight = infinity})
                         .background(Color::white(1, 0.55), surface)
                         .overlay(surface.strokeBorder(Color::rgb(0.24, 0.24, 0.26, 0.3), 1))
-                        .clipShape(surface),
+                        .clipShape(surface)
+                        .layoutPriority(1),
                     HStack(VAlign::center, {Button("Copy", std::move(copy)).buttonStyle(BorderedButtonStyle{})}),
                 })
       .padding(16)
