@@ -20,6 +20,7 @@
 #include "Skorvel/App/MainWindowPlacement.h"
 #include "Skorvel/App/OnboardingWindows.h"
 #include "Skorvel/App/ShellStandIns.h"
+#include "Skorvel/App/ThemeShortcutContent.h"
 #include "Skorvel/App/UpdateCheckModel.h"
 #include "Skorvel/App/UpdaterController.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
@@ -96,8 +97,10 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   options.frameAutosaveName = MainWindowPlacement::frameAutosaveName;
   options.isMain = true;
   window_ = std::make_shared<platform::host::Window>(options, std::make_shared<DefaultsFrameStore>(AppSettings::defaults()));
-  window_->setContent(std::make_unique<platform::host::ViewHostContent>(
-      standin::rootView(*appState_, *authController_, *themeManager_)));
+  // The window keeps the desktop's own (dark) frame; the theme decides the content's look.
+  window_->setContent(std::make_unique<ThemeShortcutContent>(
+      std::make_unique<platform::host::ViewHostContent>(standin::rootView(*appState_, *authController_, *themeManager_)),
+      [theme = themeManager_.get()] { theme->cycle(); }));
   if (auto* app = platform::host::Application::shared()) app->setMainWindow(window_.get());
   menu_ = MainMenuBuilder::install(*this, *window_);
 }

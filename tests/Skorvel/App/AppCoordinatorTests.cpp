@@ -199,3 +199,28 @@ TEST_F(AppCoordinatorTest, RootViewShowsTheWindowIsAlive) {
 }
 
 }  // namespace
+
+#include "Skorvel/App/ThemeShortcutContent.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace {
+
+TEST_F(AppCoordinatorTest, CommandShiftTCyclesTheThemeOnly) {
+  AppCoordinator coordinator;
+  auto* content = dynamic_cast<ThemeShortcutContent*>(coordinator.window().content());
+  ASSERT_NE(content, nullptr);
+  using platform::host::Key;
+  using platform::host::Modifiers;
+  auto before = coordinator.themeManager().mode();
+  Key commandOnly{'t', "t", Modifiers::command};
+  content->keyDown(commandOnly);
+  EXPECT_EQ(coordinator.themeManager().mode(), before);
+  Key withOption{'t', "t", Modifiers::command | Modifiers::shift | Modifiers::option};
+  content->keyDown(withOption);
+  EXPECT_EQ(coordinator.themeManager().mode(), before);
+  Key shortcut{'t', "T", Modifiers::command | Modifiers::shift};
+  EXPECT_TRUE(content->keyDown(shortcut));
+  EXPECT_FALSE(coordinator.themeManager().mode() == before);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// Wraps a window's content so that Command-Shift-T (exactly those modifiers) cycles the theme in
+// every view of the window; every other event goes to the wrapped content unchanged.
+
+#include <functional>
+#include <memory>
+
+#include "Platform/Host/Content.h"
+
+namespace skorvel {
+
+class ThemeShortcutContent final : public platform::host::Content {
+public:
+  ThemeShortcutContent(std::unique_ptr<platform::host::Content> inner, std::function<void()> cycleTheme)
+      : inner_(std::move(inner)), cycleTheme_(std::move(cycleTheme)) {}
+
+  static bool isThemeShortcut(const platform::host::Key& key);
+
+  platform::host::Content& inner() { return *inner_; }
+
+  void attach(platform::host::ContentHost* host) override {
+    Content::attach(host);
+    inner_->attach(host);
+  }
+  void resize(QSizeF size) override { inner_->resize(size); }
+  void paint(QPainter& painter, const QRectF& dirty) override { inner_->paint(painter, dirty); }
+  void mouseDown(QPointF p, platform::host::MouseButton b, platform::host::Modifiers m, int clicks) override {
+    inner_->mouseDown(p, b, m, clicks);
+  }
+  void mouseDragged(QPointF p) override { inner_->mouseDragged(p); }
+  void mouseUp(QPointF p) override { inner_->mouseUp(p); }
+  void mouseMoved(QPointF p) override { inner_->mouseMoved(p); }
+  void mouseExited() override { inner_->mouseExited(); }
+  void scrollWheel(QPointF p, double dx, double dy) override { inner_->scrollWheel(p, dx, dy); }
+  void magnify(QPointF p, double scale) override { inner_->magnify(p, scale); }
+  bool keyDown(const platform::host::Key& key) override;
+  void keyUp(const platform::host::Key& key) override { inner_->keyUp(key); }
+  void focusChanged(bool focused) override { inner_->focusChanged(focused); }
+  void reduceMotionChanged(bool on) override { inner_->reduceMotionChanged(on); }
+  bool needsFrame() const override { return inner_->needsFrame(); }
+  void advanceFrame(double seconds) override { inner_->advanceFrame(seconds); }
+
+private:
+  std::unique_ptr<platform::host::Content> inner_;
+  std::function<void()> cycleTheme_;
+};
+
+}  // namespace skorvel
