@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "PrivateAvahi.h"
+#include "tests/support/PrivateAvahi.h"
 
 namespace skorvel {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+// Shared by the DNS-SD tests of the platform and of the device browser.
 // A private avahi-daemon on a private system bus, confined to the loopback interface, with
 // avahi-publish children; everything it starts is stopped when it goes away.
 
