@@ -207,10 +207,10 @@ bool Harness::press(std::string_view label) {
     if (!l.exists()) l = findText(label);
     if (l.exists()) {
       l.element()->visit([&](Element& e) {
-        if (!hit && e.node->input() && e.node->input()->wantsPress()) hit = &e;
+        if (!hit && e.node && e.node->input() && e.node->input()->wantsPress()) hit = &e;
       });
       for (Element* x = l.element(); !hit && x; x = x->parent)
-        if (x->node->input() && x->node->input()->wantsPress()) hit = x;
+        if (x->node && x->node->input() && x->node->input()->wantsPress()) hit = x;
     }
   }
   if (!hit) return false;

@@ -51,4 +51,20 @@ TEST_F(OnboardingWindowsTest, CopyPutsExactlyTheSnippetOnThePasteboard) {
   h.writePng("quickstart.png");
 }
 
+TEST_F(OnboardingWindowsTest, PressingDoneCompletesAndPressingCopyCopies) {
+  int completed = 0;
+  OnboardingActions actions;
+  actions.complete = [&] { ++completed; };
+  ui::test::Harness onboarding(onboardingView(actions), {560, 420});
+  ASSERT_TRUE(onboarding.press("Done"));
+  executor.runUntilIdle();
+  EXPECT_EQ(completed, 1);
+
+  platform::host::Pasteboard::setString("something else");
+  ui::test::Harness quickstart(quickstartView([] { copyQuickstartSnippet(); }), {640, 560});
+  ASSERT_TRUE(quickstart.press("Copy"));
+  executor.runUntilIdle();
+  EXPECT_EQ(platform::host::Pasteboard::string(), std::string(quickstartSnippet()));
+}
+
 }  // namespace
