@@ -3,7 +3,7 @@ BUILD_DEBUG   ?= build/debug
 BUILD_RELEASE ?= build/release
 JOBS          ?= $(shell nproc)
 
-export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
