@@ -1,5 +1,8 @@
 #include "Skorvel/App/AppCoordinator.h"
 
+#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
+#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+
 #include <fmt/format.h>
 
 #include "Platform/Concurrency/Executor.h"
@@ -99,10 +102,36 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   window_ = std::make_shared<platform::host::Window>(options, std::make_shared<DefaultsFrameStore>(AppSettings::defaults()));
   // The window keeps the desktop's own (dark) frame; the theme decides the content's look.
   window_->setContent(std::make_unique<ThemeShortcutContent>(
-      std::make_unique<platform::host::ViewHostContent>(standin::rootView(*appState_, *authController_, *themeManager_)),
+      std::make_unique<platform::host::ViewHostContent>(makeRootView()),
       [theme = themeManager_.get()] { theme->cycle(); }));
   if (auto* app = platform::host::Application::shared()) app->setMainWindow(window_.get());
   menu_ = MainMenuBuilder::install(*this, *window_);
+}
+
+platform::ui::View AppCoordinator::makeRootView() {
+  shellAppState_ = std::make_unique<shell::AppState>();
+  shellAuthController_ = std::make_unique<shell::AppAuthController>();
+  shellSettings_ = std::make_unique<shell::ShellSettings>();
+  shellSettings_->isAccountGateEnabled = [] { return AppSettings::isAccountGateEnabled(); };
+  shellSettings_->receiverBindAll = [] { return AppSettings::defaults().boolForKey(SettingsKey::otlpReceiverBindAll); };
+  shellSettings_->receiverPort = [] { return std::int64_t(AppSettings::otlpReceiverPort()); };
+  if (AppSettings::isDemoModeEnabled()) {
+    shellAppState_->applyDemoData();
+    shell::AppSessionSnapshot session;
+    session.userID = "usr_demo";
+    session.email = "demo@skorvel.dev";
+    session.expiresAt = std::chrono::system_clock::now() + std::chrono::hours(8);
+    session.workspaces = {{"ws-demo", "Demo Workspace", "demo-workspace", shell::WorkspaceEntitlementTier::pro}};
+    session.selectedWorkspaceID = "ws-demo";
+    shellAuthController_->phase = shell::AuthPhase(shell::AuthAuthenticated{session});
+  } else {
+    shellAuthController_->phase = shell::AuthPhase(shell::AuthSignedOut{});
+  }
+  return platform::ui::View(shell::CommandCenterView{})
+      .environment(*themeManager_)
+      .environment(*shellAppState_)
+      .environment(*shellAuthController_)
+      .environment(*shellSettings_);
 }
 
 AppCoordinator::~AppCoordinator() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/View.h"
 #include "Skorvel/App/MainMenuCoordinating.h"
 
 namespace platform::host {
@@ -26,6 +27,11 @@ namespace standin {
 class AppAuthController;
 class AppState;
 }  // namespace standin
+namespace shell {
+class AppAuthController;
+class AppState;
+struct ShellSettings;
+}  // namespace shell
 
 class AppCoordinator final : public MainMenuCoordinating {
 public:
@@ -68,12 +74,18 @@ public:
   bool hasSavedMainWindowFrame() const { return hasSavedMainWindowFrame_; }
 
 private:
+  // The themed shell over its stand-in state and sign-in (demo mode signs in at once).
+  platform::ui::View makeRootView();
   void showOnboarding();
   void presentErrorAlert(const std::string& message, const std::string& error);
 
   std::unique_ptr<UpdaterController> updaterController_;
   std::unique_ptr<standin::AppState> appState_;
   std::unique_ptr<standin::AppAuthController> authController_;
+  // What the themed shell reads until the real application state and sign-in replace both sets.
+  std::unique_ptr<shell::AppState> shellAppState_;
+  std::unique_ptr<shell::AppAuthController> shellAuthController_;
+  std::unique_ptr<shell::ShellSettings> shellSettings_;
   std::unique_ptr<UpdateCheckModel> updateCheckModel_;
   std::unique_ptr<ZolvaThemeManager> themeManager_;
   bool hasSavedMainWindowFrame_ = false;
