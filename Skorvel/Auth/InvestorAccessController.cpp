@@ -1,0 +1,86 @@
+#include "Skorvel/Auth/InvestorAccessController.h"
+
+#include <cctype>
+#include <iostream>
+
+#include "Platform/Foundation/Sha256.h"
+#include "Skorvel/Auth/DemoAccessSettings.h"
+
+namespace skorvel {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Equal length and bytes, looking at every byte of the longer text whatever it finds.
+bool equalConstantTime(std::string_view a, std::string_view b) {
+  const size_t n = std::max(a.size(), b.size());
+  unsigned diff = a.size() == b.size() ? 0u : 1u;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    diff |= unsigned(x ^ y);
+  }
+  return diff == 0;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || s[i] == sep) {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view text) {
+  std::vector<InvestorAccessCredential> out;
+  for (auto entry : split(text, ';')) {
+    auto f = split(trim(entry), '|');
+    if (f.size() != 6 || trim(f[0]).empty() || trim(f[1]).size() != 64) continue;
+    InvestorAccessCredential c;
+    c.email = std::string(trim(f[0]));
+    for (auto& ch : c.email) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    c.passwordHash = std::string(trim(f[1]));
+    for (auto& ch : c.passwordHash) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    c.workspaceName = std::string(trim(f[2]));
+    c.workspaceID = std::string(trim(f[3]));
+    c.workspaceSlug = std::string(trim(f[4]));
+    c.userID = std::string(trim(f[5]));
+    c.tier = WorkspaceEntitlementTier::pro;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::vector<InvestorAccessCredential> configuredInvestorCredentials() {
+  return parseInvestorCredentials(build::demoAccessCredentials);
+}
+
+std::optional<InvestorAccessCredential> InvestorAccessController::validate(std::string_view email,
+                                                                           std::string_view password) const {
+  std::string normalized(trim(email));
+  for (auto& ch : normalized) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string digest = platform::foundation::sha256Hex(password);
+  std::optional<InvestorAccessCredential> match;
+  for (const auto& c : credentials_) {
+    // Both comparisons run for every entry, so timing says nothing about which part differed.
+    bool emailOK = equalConstantTime(normalized, c.email);
+    bool hashOK = equalConstantTime(digest, c.passwordHash);
+    if (emailOK & hashOK) match = c;
+  }
+  std::clog << (match ? "Demo access sign-in succeeded\n" : "Demo access sign-in failed\n");
+  return match;
+}
+
+}  // namespace skorvel
