@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Platform/Foundation/SecureRandom.h"
+#include "Skorvel/Ingestion/Demo/DemoEvalArtifacts.h"
 #include "Skorvel/Ingestion/Demo/DemoTexts.h"
 #include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
@@ -171,6 +172,7 @@ ZolvaViewerDemoData ZolvaViewerDemoData::make(platform::foundation::Date now) {
     if (auto trace = makeTrace(all[i], now, static_cast<int>(i))) data.traces.push_back(std::move(*trace));
   }
   if (!data.traces.empty()) data.selectedTraceID = data.traces.front().id();
+  data.evalArtifacts = DemoEvalArtifacts::make(data.traces, now);
   return data;
 }
 

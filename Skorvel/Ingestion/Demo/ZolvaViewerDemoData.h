@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Skorvel/Evals/EvalModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
@@ -14,6 +15,7 @@ namespace skorvel {
 struct ZolvaViewerDemoData {
   std::vector<zolva::tracekit::Trace> traces;  // in table order
   std::string selectedTraceID;                 // id of the first trace, "" when none was built
+  EvalArtifacts evalArtifacts;                 // demo sets, runs, snapshots and queue jobs over `traces`
 
   // Never fails; a trace that cannot be built is left out.
   static ZolvaViewerDemoData make(platform::foundation::Date now);
