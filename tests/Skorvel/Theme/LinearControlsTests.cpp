@@ -298,6 +298,7 @@ TEST(LinearSpotlightCard, SpotlightFollowsPointerBorderBrightens) {
     ui::View card = linearSpotlightCard(ui::Color_(ui::Color::clear()).frame(300, 160), 10, 0.0, 0.3, 120);
     Harness h(pinned(card).reduceMotion(reduce), {360, 200});
     auto f = h.findLabel("subject").frame();
+    EXPECT_FALSE(h.host().needsFrame());  // measuring the card settles after one pass
     // The right edge half-way down: away from the top sheen and from the spotlight on the left.
     const ui::Point border{f.maxX() - 0.5, f.midY()};
     const int restingBorder = grey(h.render(1), border.x, border.y);
