@@ -100,6 +100,9 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
   openClawSourceFilter_.set(AppSettings::openClawSourceFilter());
   isOllamaMonitoringEnabled_.set(AppSettings::isOllamaMonitoringEnabled());
   openClawGatewayBearerToken_.set(readGatewayToken());
+  enrichment_ = std::make_unique<TraceEnrichmentOrchestrator>(environment_.enrichmentCoordinator);
+  openClaw_ = std::make_unique<OpenClawIntegration>(environment_.openClaw);
+  traceNavigation_ = std::make_unique<AppStateTraceNavigation>(*this);
 
   loader_ = makeLoader(AppSettings::tracesDirectoryURL());
 
@@ -108,6 +111,7 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
     return;
   }
   traceReloadCoordinator().request(true);
+  startDeviceDiscovery();
   if (AppSettings::isWatchingTracesDirectory()) startWatching();
   if (AppSettings::isOTLPReceiverEnabled()) startOTLPReceiver();
 }
@@ -381,6 +385,7 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     loadedTraceFileCount_.set(ollamaCount);
     totalTraceFileCount_.set(execution.ollamaLoad.totalEntries);
     setTraces(std::move(execution.ollamaLoad.traces));
+    pruneEnrichmentState(traces_.peek());
     restoreSelection(selectedID, selectedTraceID, wasSelected, true);
     prunePins();
   } else {
@@ -391,6 +396,7 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     totalTraceFileCount_.set(result.totalFileCount + execution.ollamaLoad.totalEntries);
     const std::size_t loaded = result.traces.size();
     setTraces(mergeTraces(std::move(result.traces), std::move(execution.ollamaLoad.traces)));
+    pruneEnrichmentState(traces_.peek());
     writeLog(fmt::format("[INFO] trace.load_success dir={} loaded={} failures={} totalFiles={}",
                          AppLog::field(AppSettings::tracesDirectoryURL().string()), loaded, result.failures.size(),
                          result.totalFileCount));
@@ -426,6 +432,7 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     knownTraceIDs_.set(std::move(all));
   }
 
+  if (selectedTrace_.peek()) requestEnrichment(*selectedTrace_.peek());
   reconcileDashboardSelection();
   isLoading_.set(false);
 }
@@ -694,6 +701,7 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
     self->streamingController_ =
         std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
     self->flowGraphModel_.set(std::move(model));
+    self->requestEnrichment(trace);
   };
   graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
 }

@@ -7,24 +7,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Concurrency/Task.h"
+#include "Platform/Host/Panels.h"
 #include "Platform/Services/SecureStoring.h"
 #include "Platform/UI/Observable.h"
 #include "Skorvel/App/SettingsEnums.h"
 #include "Skorvel/AppState/AppPage.h"
+#include "Skorvel/AppState/AppStateTraceNavigation.h"
 #include "Skorvel/AppState/EveryAssignment.h"
+#include "Skorvel/AppState/OpenClawIntegration.h"
+#include "Skorvel/AppState/TraceEnrichmentOrchestrator.h"
 #include "Skorvel/AppState/TraceListEnums.h"
 #include "Skorvel/AppState/TraceReloadCoordinator.h"
 #include "Skorvel/FlowGraph/FlowGraphModel.h"
 #include "Skorvel/FlowGraph/FlowGraphStreamingController.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
 #include "Skorvel/Ingestion/Demo/ZolvaViewerDemoData.h"
+#include "Skorvel/Ingestion/Devices/ZolvaDeviceBrowser.h"
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "Skorvel/Ingestion/Watcher/TraceDirectoryWatcher.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
@@ -47,6 +55,13 @@ struct AppStateEnvironment {
   std::function<bool()> reduceMotion;
   // Watcher event queue (tests give a manual executor); the watcher's own when unset.
   platform::concurrency::Executor* watcherQueue = nullptr;
+  // The enrichment pair (on-device model, then rules) when unset.
+  std::shared_ptr<TraceEnrichmentCoordinator> enrichmentCoordinator;
+  // The DNS-SD browser behind device discovery; the system's when unset.
+  std::function<std::unique_ptr<platform::services::DnsSdBrowser>()> makeDnsSdBrowser;
+  // The folder dialog of chooseTracesFolder(); the host's panel when unset.
+  std::function<void(const platform::host::OpenFolderOptions&, platform::host::PathCompletion)> chooseFolder;
+  OpenClawIntegrationEnvironment openClaw;
 };
 
 class AppState final : public platform::ui::Observable {
@@ -154,6 +169,39 @@ class AppState final : public platform::ui::Observable {
   bool isOllamaMonitoringEnabled() const { return isOllamaMonitoringEnabled_.get(); }
   void setOllamaMonitoringEnabled(bool value);
 
+  // Enrichment of the selected and shown traces, cached per trace id.
+  std::optional<TraceEnrichmentSnapshot> traceEnrichment(const std::optional<zolva::tracekit::Trace>& trace) const;
+  void requestEnrichment(const zolva::tracekit::Trace& trace);
+  const std::map<std::string, TraceEnrichmentSnapshot>& enrichmentByTraceID() const;
+  const std::map<std::string, TraceEnrichmentStatus>& enrichmentStatusByTraceID() const;
+  const TraceEnrichmentOrchestrator& traceEnrichmentOrchestrator() const { return *enrichment_; }
+
+  // OpenClaw integration.
+  using OpenClawPluginStatus = skorvel::OpenClawPluginStatus;
+  const OpenClawPluginStatus& openClawPluginStatus() const { return openClaw_->pluginStatus(); }
+  // Points the traces folder at the OpenClaw diagnostics, installs the plugin, starts capture.
+  void setupOpenClawTracing();
+  void installOpenClawDiagnosticsPlugin();
+  bool isUsingOpenClawDiagnosticsDirectory() const;
+  void openOpenClawApp();
+  // The gateway token for a request to the gateway endpoint; none unless it may be sent there.
+  std::optional<std::string> openClawGatewayBearerTokenForRequests() const;
+
+  // Devices announcing themselves on the local network.
+  void startDeviceDiscovery();
+  const std::vector<ZolvaDiscoveredDevice>& discoveredDevices() const { return discoveredDevices_.get(); }
+  std::uint64_t deviceRosterGeneration() const { return deviceRosterGeneration_.get(); }
+  const std::optional<std::string>& deviceDiscoveryErrorMessage() const { return deviceDiscoveryErrorMessage_.get(); }
+  std::vector<MissionControlDeviceRosterEntry> missionControlDeployedDevices() const;
+
+  // The folder dialog of the traces-folder command.
+  void chooseTracesFolder();
+
+  // What the dashboard's snapshot reads; the trace span stays valid until `traces` is next assigned.
+  DashboardSnapshotInputs dashboardSnapshotInputs() const;
+  // The navigation the dashboard's insight actions drive.
+  DashboardTraceNavigation& dashboardTraceNavigation();
+
   // Demo mode.
   bool isDemoMode() const { return isDemoMode_.get(); }
   bool isInvestorMode() const { return isInvestorMode_.get(); }
@@ -183,6 +231,8 @@ class AppState final : public platform::ui::Observable {
   std::string readGatewayToken();
 
   AppStateEnvironment environment_;
+  void pruneEnrichmentState(std::span<const zolva::tracekit::Trace> traces);
+  void handleDeviceRoster(const std::vector<ZolvaDiscoveredDevice>& roster);
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
   EveryAssignment<std::vector<zolva::tracekit::Trace>> traces_;
@@ -223,6 +273,16 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::int64_t> traceEnrichmentMaxLatencyMs_{1200};
 
   platform::ui::Tracked<bool> isOpenClawGatewayCaptureEnabled_{false};
+  std::unique_ptr<TraceEnrichmentOrchestrator> enrichment_;
+
+  std::unique_ptr<OpenClawIntegration> openClaw_;
+
+  std::unique_ptr<ZolvaDeviceBrowser> deviceBrowser_;
+  platform::ui::Tracked<std::vector<ZolvaDiscoveredDevice>> discoveredDevices_;
+  platform::ui::Tracked<std::uint64_t> deviceRosterGeneration_{0};
+  platform::ui::Tracked<std::optional<std::string>> deviceDiscoveryErrorMessage_;
+
+  std::unique_ptr<AppStateTraceNavigation> traceNavigation_;
   platform::ui::Tracked<std::string> openClawGatewayEndpoint_{std::string()};
   platform::ui::Tracked<OpenClawGatewayAuthMode> openClawGatewayAuthMode_{OpenClawGatewayAuthMode::none};
   platform::ui::Tracked<std::string> openClawGatewayBearerToken_{std::string()};

@@ -20,6 +20,7 @@
 #include "Platform/Services/UserDefaults.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
+#include "tests/Skorvel/AppState/FakeDnsSdBrowser.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 namespace skorvel::test {
@@ -82,6 +83,7 @@ class AppStateFixture : public ::testing::Test {
     };
     env.ollamaLogsDirectory = folder / "ollama";
     env.watcherQueue = &manual;
+    env.makeDnsSdBrowser = [hub = dnsSd] { return std::make_unique<FakeDnsSdBrowser>(hub); };
     return env;
   }
 
@@ -117,6 +119,7 @@ class AppStateFixture : public ::testing::Test {
   platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
   std::shared_ptr<platform::services::InMemorySecureStore> secureStore =
       std::make_shared<platform::services::InMemorySecureStore>("com.zolva.Skorvel");
+  std::shared_ptr<FakeDnsSdHub> dnsSd = std::make_shared<FakeDnsSdHub>();
   fs::path folder;
   fs::path tracesFolder;
   std::mutex logMutex;
