@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Effects/Effects.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Theme/FilmGrainModifiers.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearHoverEffects.h"
 #include "Skorvel/Theme/LinearStyle.h"
@@ -27,6 +29,13 @@ ui::View pinned(ui::View v, std::string label = "subject") {
 }
 
 ui::Color foregroundOf(const ui::test::Found& f) { return f.element()->env->foregroundColor(); }
+
+bool isPlain(const QImage& img) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) != img.pixel(0, 0)) return false;
+  return true;
+}
 
 int grey(const QImage& img, double x, double y) { return qRed(img.pixel(int(x), int(y))); }
 
@@ -259,6 +268,39 @@ TEST(LinearCanvas, FillsWithGrainedCanvasColour) {
   int jumps = 0;
   for (int x = 1; x < 200; ++x) jumps += std::abs(qGreen(img.pixel(x, 60)) - qGreen(img.pixel(x - 1, 60))) >= 2;
   EXPECT_GT(jumps, 10);
+}
+
+// Each grain modifier is its named effect at the given intensity over what it modifies.
+TEST(FilmGrain, ModifiersRunTheirNamedEffect) {
+  const ui::Color fill = LinearPalette::canvas;
+  struct Case {
+    ui::View view;
+    const char* effect;
+  };
+  const Case cases[] = {{linearGrain(ui::Color_(fill), 0.05), kClassicGrainEffect},
+                        {observatoryGrain(ui::Color_(fill), 0.05), kObservatoryGrainEffect}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    Harness h(c.view, {64, 48});
+    QImage expected(64, 48, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(fill.toQColor());
+    const ui::effects::Argument intensity = 0.05f;
+    ASSERT_TRUE(ui::effects::apply(c.effect, expected, std::span(&intensity, 1)));
+    QImage got = h.render(1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) differing += std::abs(qGreen(got.pixel(x, y)) - qGreen(expected.pixel(x, y))) > 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(isPlain(got));
+  }
+  // The two looks differ, so the comparison above tells them apart.
+  QImage classic(64, 48, QImage::Format_ARGB32_Premultiplied), observatory(64, 48, QImage::Format_ARGB32_Premultiplied);
+  classic.fill(fill.toQColor());
+  observatory.fill(fill.toQColor());
+  const ui::effects::Argument intensity = 0.05f;
+  ui::effects::apply(kClassicGrainEffect, classic, std::span(&intensity, 1));
+  ui::effects::apply(kObservatoryGrainEffect, observatory, std::span(&intensity, 1));
+  EXPECT_NE(classic, observatory);
 }
 
 TEST(LinearHoverTint, TintsWhileHoveredAnimatedUnlessReduceMotion) {
