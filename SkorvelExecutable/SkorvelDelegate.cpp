@@ -7,7 +7,7 @@
 
 #include <cxxabi.h>
 
-#include "Skorvel/App/AppCoordinator.h"
+#include "Skorvel/App/Coordinator/AppCoordinator.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/OnboardingWindows.h"
 

@@ -205,6 +205,8 @@ class AppState final : public platform::ui::Observable {
   // Demo mode.
   bool isDemoMode() const { return isDemoMode_.get(); }
   bool isInvestorMode() const { return isInvestorMode_.get(); }
+  // Set by the demo access sign-in: the window shows the demo badge.
+  void setInvestorMode(bool on) { isInvestorMode_.set(on); }
   void applyDemoData(const ZolvaViewerDemoData& data);
 
   // Joins traces sharing a trace id, keeps the last of equal ids and sorts newest first.

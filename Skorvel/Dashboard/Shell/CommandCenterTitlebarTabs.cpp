@@ -9,6 +9,7 @@
 #include "Skorvel/Dashboard/Shell/ShellActions.h"
 #include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel::shell {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/Shell/StandInAppState.h"
+#include "Skorvel/AppState/AppPage.h"
 
 namespace skorvel::shell {
 

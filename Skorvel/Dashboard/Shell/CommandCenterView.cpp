@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/Date.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
 #include "Skorvel/Dashboard/Shell/GroupedNavSidebar.h"
@@ -47,6 +49,12 @@ QPainterPath contentFrameBorderPath(const ui::Rect& rc, bool drawsLeadingEdge) {
 namespace {
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
+
+// The offline demo workspace: the built-in demo traces, demo mode on, the badge shown.
+void openDemoWorkspace(AppState& app) {
+  app.applyDemoData(ZolvaViewerDemoData::make(platform::foundation::currentDate()));
+  app.setInvestorMode(true);
+}
 
 // Pages whose screens are not part of this window yet show their title.
 ui::View pagePlaceholder(AppPage page) {
@@ -159,11 +167,11 @@ ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceM
                                 .transition(ui::Transition::move(ui::Edge::leading).combined(ui::Transition::opacity())),
                             ui::EmptyView());
   const auto& error = app->errorMessage.get();
-  const bool loading = app->isLoading && app->traces.get().empty();
+  const bool loading = app->isLoading() && app->traces().empty();
   // The banner sits under the tab row and pushes the shell down rather than covering the tabs,
   // the sidebar header or the page's own header.
   ui::View banner = ui::If(error.has_value(), errorBanner(app, error.value_or(""), reduceMotion), ui::EmptyView());
-  ui::View badge = ui::If(app->isInvestorMode, demoBadge(error.has_value() ? 38 : 0), ui::EmptyView());
+  ui::View badge = ui::If(app->isInvestorMode(), demoBadge(error.has_value() ? 38 : 0), ui::EmptyView());
 
   ui::View content = ui::VStack(0, {ui::View(CommandCenterTitlebarTabs{})
                                         .frame(std::nullopt, 44)
@@ -181,10 +189,7 @@ ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceM
         // A restored demo session goes back to the offline demo data; its placeholder tokens
         // never reach a network client.
         const AppSessionSnapshot* s = auth->session();
-        if (s && isDemoSession(*s) && !app->isDemoMode.peek()) {
-          app->applyDemoData();
-          app->isInvestorMode = true;
-        }
+        if (s && isDemoSession(*s) && !app->isDemoMode()) openDemoWorkspace(*app);
       })
       .onKeyPress([app, reduceMotion](const ui::KeyPress& k) {
         if (k.phase == ui::KeyPhase::up) return ui::KeyResult::ignored;
@@ -196,8 +201,8 @@ ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceM
           return ui::KeyResult::handled;
         }
         if (k.key == ui::KeyEquivalent(ui::KeyEquivalent::escape)) {
-          if (app->inspectedSession.peek()) {
-            app->inspectedSession = std::nullopt;
+          if (app->inspectedSession()) {
+            app->setInspectedSession(std::nullopt);
             return ui::KeyResult::handled;
           }
           if (app->errorMessage.peek()) {
@@ -222,12 +227,11 @@ void CommandCenterView::handleInvestorSignIn(const std::string& email, const std
   }
   auth.persist(makeDemoSession(*match, auth.now()));
   if (!auth.isAuthenticated()) {
-    auto why = auth.lastErrorMessage.peek().value_or("Could not save the local session.");
+    auto why = auth.lastErrorMessage().value_or(AppAuthController::saveFailedMessage);
     state.update([why](State& v) { v.signInError = why; });
     return;
   }
-  app.applyDemoData();
-  app.isInvestorMode = true;
+  openDemoWorkspace(app);
   state.update([](State& v) { v.signInError.reset(); });
 }
 
@@ -246,7 +250,7 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
   if (gated) {
     auto st = ctx.state(s);
     auto controller = s.investorAccessController;
-    const bool restoring = std::holds_alternative<AuthRestoring>(auth->phase.get());
+    const bool restoring = auth->isRestoring();
     return ui::If(true,
                   ui::View(FleetAuthShellView{[st, controller, app, auth](std::string email, std::string password) {
                                                 handleInvestorSignIn(email, password, *controller, *app, *auth, st);

@@ -11,9 +11,9 @@
 #include <QPainterPath>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/Shell/InvestorAccessController.h"
-#include "Skorvel/Dashboard/Shell/StandInAppState.h"
-#include "Skorvel/Dashboard/Shell/StandInAuth.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Auth/AppAuthController.h"
+#include "Skorvel/Auth/InvestorAccessController.h"
 
 namespace skorvel::shell {
 

@@ -84,7 +84,7 @@ ui::View workspaceAvatar() {
 
 ui::View workspaceHeader(const SidebarContext& c, bool running) {
   AppState* app = c.app;
-  const size_t count = app->traces.get().size();
+  const size_t count = app->traces().size();
   ui::View row1 = ui::HStack(
       VAlign::center, 10,
       {workspaceAvatar(),
@@ -124,7 +124,7 @@ ui::View sidebarSection(const SidebarContext& c, SidebarSection section) {
 }
 
 ui::View receiverCard(const SidebarContext& c, bool running, const std::string& address) {
-  const bool demo = c.app->isDemoMode;
+  const bool demo = c.app->isDemoMode();
   ui::Views bars;
   for (int i = 0; i < 4; ++i)
     bars.push_back(ui::Capsule()
@@ -177,8 +177,8 @@ ui::View GroupedNavSidebar::body(ui::Context& ctx) const {
   static const ShellSettings fallback;
   const ShellSettings* found = ctx.environmentIfPresent<ShellSettings>();
   const ShellSettings& settings = found ? *found : fallback;
-  const auto& receiver = c.app->otlpReceiver.get();
-  const bool running = receiver && receiver->isRunning;
+  const auto& receiver = c.app->otlpReceiver();
+  const bool running = receiver && receiver->isRunning();
   const std::string address = fmt::format("{}:{}", settings.receiverHost(), unsigned(settings.clampedReceiverPort()));
 
   ui::Views sections;

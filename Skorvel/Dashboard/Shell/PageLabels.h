@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/UI/Color.h"
-#include "Skorvel/Dashboard/Shell/StandInAppState.h"
+#include "Skorvel/AppState/AppPage.h"
 
 namespace skorvel::shell {
 

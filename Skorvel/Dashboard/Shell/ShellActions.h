@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Platform/UI/Animation.h"
-#include "Skorvel/Dashboard/Shell/StandInAppState.h"
+#include "Skorvel/AppState/AppState.h"
 
 namespace skorvel::shell {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "Skorvel/Dashboard/Shell/StandInAppState.h"
+#include "Skorvel/AppState/AppPage.h"
 
 namespace skorvel::shell {
 

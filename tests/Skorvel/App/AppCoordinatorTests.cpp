@@ -5,9 +5,12 @@
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "ShellFixture.h"
-#include "Skorvel/App/AppCoordinator.h"
+#include "Skorvel/App/Coordinator/AppCoordinator.h"
 #include "Skorvel/App/OnboardingWindows.h"
-#include "Skorvel/App/ShellStandIns.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Auth/AppAuthController.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 using namespace skorvel;
 using platform::host::MainMenu;
@@ -20,6 +23,26 @@ protected:
     ShellFixture::SetUp();
     defaults.set(SettingsKey::tracesDirectoryPath, (traces.path() / "traces").string());
   }
+
+  // Runs the main executor until the application state has no trace load running.
+  void settle(AppCoordinator& coordinator) {
+    ASSERT_TRUE(executor.runUntil([&] { return !coordinator.appState().traceReloadCoordinator().isRunning(); }));
+    executor.runUntilIdle();
+  }
+
+  // One trace file of one span in `folder`.
+  static void writeTraceFile(const std::filesystem::path& folder, const std::string& name, std::uint64_t traceLo) {
+    std::filesystem::create_directories(folder);
+    zolva::tracekit::TelemetrySpan span;
+    span.traceId = {0, traceLo};
+    span.spanId = {traceLo * 10 + 1};
+    span.name = "chat";
+    span.startTime = 1000;
+    span.endTime = 1001;
+    span.hasEnded = true;
+    std::ofstream(folder / name) << *zolva::tracekit::encodeTraceFileRun({span});
+  }
+
   TempFolder traces;
 };
 
@@ -105,9 +128,15 @@ TEST_F(AppCoordinatorTest, ChooseFolderCancelledChangesNothing) {
   EXPECT_FALSE(logHas("traces.choose_folder"));
 
   panels->folderAnswer = traces.path() / "chosen";
+  writeTraceFile(traces.path() / "chosen", "800000000001", 7);
+  settle(coordinator);
+  EXPECT_TRUE(coordinator.appState().traces().empty());
   coordinator.chooseTracesFolder();
   EXPECT_EQ(defaults.stringForKey(SettingsKey::tracesDirectoryPath), (traces.path() / "chosen").string());
   EXPECT_TRUE(logHas("[INFO] traces.choose_folder path=" + (traces.path() / "chosen").string()));
+  // The application state now loads from the chosen folder.
+  settle(coordinator);
+  EXPECT_EQ(coordinator.appState().traces().size(), 1u);
 }
 
 TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
@@ -115,24 +144,91 @@ TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
   AppSettingsSourcesInstall();
   AppCoordinator coordinator;
   auto& auth = coordinator.authController();
-  ASSERT_EQ(auth.phase(), standin::AppAuthController::Phase::authenticated);
+  ASSERT_TRUE(auth.isAuthenticated());
   ASSERT_EQ(auth.session()->workspaces.size(), 1u);
   EXPECT_EQ(auth.session()->workspaces[0].name, "Demo Workspace");
+  EXPECT_EQ(auth.session()->selectedWorkspaceID, "ws_demo_zolva_viewer");
+  EXPECT_EQ(auth.session()->userID, "usr_local_preview");
   EXPECT_EQ(auth.session()->accessToken.size(), 20u);
   EXPECT_EQ(auth.session()->refreshToken.size(), 21u);
   EXPECT_NEAR(auth.session()->expiresAt - auth.now(), 28800, 5);
-  ASSERT_TRUE(auth.currentEntitlements);
-  EXPECT_EQ(auth.currentEntitlements->planDisplayName, "Growth");
-  std::size_t before = coordinator.appState().reloadCount();
+  // The session lives in memory only.
+  EXPECT_NE(dynamic_cast<MemoryAppSessionStore*>(&auth.sessionStore()), nullptr);
+  ASSERT_TRUE(auth.currentEntitlements());
+  EXPECT_EQ(auth.currentEntitlements()->plan.displayName, "Growth");
+  EXPECT_EQ(auth.currentEntitlements()->usage.activeDevicesLast30Days, 4);
+  executor.runUntilIdle();  // the start-up restore leaves the demo session in place
+  EXPECT_TRUE(auth.isAuthenticated());
+
+  // The real application state holds the demo data and starts nothing.
+  AppState& state = coordinator.appState();
+  EXPECT_TRUE(state.isDemoMode());
+  EXPECT_FALSE(state.isInvestorMode());
+  EXPECT_EQ(state.traces().size(), 4u);
+  EXPECT_FALSE(state.otlpReceiver());
+  EXPECT_FALSE(state.watcher());
+  EXPECT_FALSE(state.traceReloadCoordinator().isRunning());
   EXPECT_TRUE(coordinator.mainMenu().trigger({"File", "Reload Traces"}));
-  EXPECT_EQ(coordinator.appState().reloadCount(), before);
+  EXPECT_FALSE(state.traceReloadCoordinator().isRunning());
+  EXPECT_EQ(state.traces().size(), 4u);
+}
+
+TEST_F(AppCoordinatorTest, DemoModeOffRestoresNothingAndSignsOut) {
+  AppCoordinator coordinator;
+  EXPECT_TRUE(coordinator.authController().isRestoring());
+  executor.runUntilIdle();
+  EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(coordinator.authController().phase()));
+  EXPECT_FALSE(coordinator.appState().isDemoMode());
 }
 
 TEST_F(AppCoordinatorTest, ReloadOutsideDemoModeRequestsOne) {
   AppCoordinator coordinator;
-  std::size_t before = coordinator.appState().reloadCount();
+  settle(coordinator);
+  EXPECT_TRUE(coordinator.appState().traces().empty());
+  writeTraceFile(traces.path() / "traces", "800000000001", 1);
   coordinator.reloadTraces();
-  EXPECT_EQ(coordinator.appState().reloadCount(), before + 1);
+  EXPECT_TRUE(coordinator.appState().traceReloadCoordinator().isRunning());
+  settle(coordinator);
+  EXPECT_EQ(coordinator.appState().traces().size(), 1u);
+  writeTraceFile(traces.path() / "traces", "800000000002", 2);
+  EXPECT_TRUE(coordinator.mainMenu().trigger({"File", "Reload Traces"}));
+  settle(coordinator);
+  EXPECT_EQ(coordinator.appState().traces().size(), 2u);
+}
+
+TEST_F(AppCoordinatorTest, WatchingPicksUpADroppedSpanFile) {
+  AppCoordinator coordinator;
+  settle(coordinator);
+  EXPECT_FALSE(coordinator.mainMenu().state({"View", "Watch Traces Folder"})->checked);
+  EXPECT_TRUE(coordinator.mainMenu().trigger({"View", "Watch Traces Folder"}));
+  EXPECT_TRUE(coordinator.appState().watcher());
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+  EXPECT_TRUE(coordinator.mainMenu().state({"View", "Watch Traces Folder"})->checked);
+  EXPECT_TRUE(logHas("[INFO] traces.toggle_watch enabled=true"));
+  writeTraceFile(traces.path() / "traces", "800000000001", 1);
+  // The watcher reports on its own thread; the debounced reload runs on the main executor.
+  bool seen = false;
+  for (int i = 0; i < 200 && !seen; ++i) {
+    executor.runUntil([&] { return !coordinator.appState().traces().empty(); }, std::chrono::milliseconds(50));
+    executor.advanceBy(std::chrono::milliseconds(50));
+    seen = !coordinator.appState().traces().empty();
+  }
+  EXPECT_TRUE(seen);
+  settle(coordinator);
+}
+
+TEST_F(AppCoordinatorTest, WatchingAFolderThatCannotBeMadeStaysOff) {
+  std::ofstream(traces.path() / "blocker") << "x";
+  defaults.set(SettingsKey::tracesDirectoryPath, (traces.path() / "blocker" / "traces").string());
+  AppCoordinator coordinator;
+  settle(coordinator);
+  EXPECT_TRUE(coordinator.mainMenu().trigger({"View", "Watch Traces Folder"}));
+  EXPECT_FALSE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+  EXPECT_FALSE(coordinator.mainMenu().state({"View", "Watch Traces Folder"})->checked);
+  EXPECT_TRUE(logHas("[INFO] traces.toggle_watch enabled=false"));
+  ASSERT_TRUE(coordinator.appState().errorMessage.peek());
+  EXPECT_TRUE(coordinator.appState().errorMessage.peek()->starts_with("Could not watch traces folder: "))
+      << *coordinator.appState().errorMessage.peek();
 }
 
 TEST_F(AppCoordinatorTest, OnboardingOpensUntilDoneAndDoneRecordsIt) {
@@ -160,7 +256,9 @@ TEST_F(AppCoordinatorTest, OnboardingOpensUntilDoneAndDoneRecordsIt) {
 TEST_F(AppCoordinatorTest, NoOnboardingOnceCompleted) {
   defaults.set(SettingsKey::didCompleteOnboarding, true);
   AppCoordinator coordinator;
+  EXPECT_FALSE(coordinator.relativeClock().isStarted());
   coordinator.start();
+  EXPECT_TRUE(coordinator.relativeClock().isStarted());
   EXPECT_EQ(coordinator.onboardingWindowController(), nullptr);
   EXPECT_TRUE(coordinator.window().isVisible());
 }
@@ -190,12 +288,37 @@ TEST_F(AppCoordinatorTest, RootViewShowsTheWindowIsAlive) {
   environment["ZOLVA_DEMO_MODE"] = "1";
   AppSettingsSourcesInstall();
   AppCoordinator coordinator;
-  platform::ui::test::Harness h(
-      standin::rootView(coordinator.appState(), coordinator.authController(), coordinator.themeManager()),
-      {1200, 700});
-  EXPECT_TRUE(h.findText("Signed in to Demo Workspace").exists());
-  EXPECT_TRUE(h.findText("12 traces loaded").exists());
-  h.writePng("main-window.png");
+  platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
+  // Signed in to the demo workspace: the shell, not the sign-in screen, over the four demo traces.
+  EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
+  EXPECT_TRUE(h.findText("4 traces").exists());
+  EXPECT_TRUE(h.findLabel("Demo Workspace mode").exists());
+  EXPECT_FALSE(h.findText("Investor Demo").exists());
+  h.writePng("main-window.png", 1);
+}
+
+TEST_F(AppCoordinatorTest, RootViewCountsTheTracesFolder) {
+  environment["ZOLVAVIEWER_DISABLE_ACCOUNT_GATE"] = "1";
+  AppSettingsSourcesInstall();
+  writeTraceFile(traces.path() / "traces", "800000000001", 1);
+  writeTraceFile(traces.path() / "traces", "800000000002", 2);
+  AppCoordinator coordinator;
+  settle(coordinator);
+  platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
+  EXPECT_TRUE(h.findText("2 traces").exists());
+  EXPECT_TRUE(h.findText("Start the receiver from Traces").exists());
+  // "New trace import" opens the folder chooser on the main window; cancelling changes nothing.
+  panels->folderAnswer = std::nullopt;
+  ASSERT_TRUE(h.press("New trace import"));
+  EXPECT_EQ(panels->folderAsks, 1);
+}
+
+TEST_F(AppCoordinatorTest, SignedOutWithTheGateShowsTheSignIn) {
+  AppCoordinator coordinator;
+  settle(coordinator);
+  platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
+  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
 }
 
 }  // namespace

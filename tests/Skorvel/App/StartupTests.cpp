@@ -1,6 +1,6 @@
 #include "Platform/Host/Window.h"
 #include "ShellFixture.h"
-#include "Skorvel/App/AppCoordinator.h"
+#include "Skorvel/App/Coordinator/AppCoordinator.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
 using namespace skorvel;

@@ -9,6 +9,7 @@
 #include "Skorvel/Theme/Zolva.h"
 
 namespace ui = platform::ui;
+using namespace skorvel;
 using namespace skorvel::shell;
 using shelltest::Fixture;
 using ui::test::Harness;
@@ -22,19 +23,42 @@ std::vector<InvestorAccessCredential> testCredentials() {
            WorkspaceEntitlementTier::pro}};
 }
 
-void signIn(Fixture& f) { f.auth.phase = AuthPhase(AuthAuthenticated{AppSessionSnapshot{.userID = "u1"}}); }
+void signIn(Fixture& f) { f.signIn(); }
 
 TEST(CommandCenter, GateFollowsThePhase) {
   Fixture f;
-  Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
+  AppAuthController auth{std::make_shared<MemoryAppSessionStore>()};
+  Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
+  ASSERT_TRUE(auth.isRestoring());
   EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());  // restoring shows the sign-in shell
-  f.auth.phase = AuthPhase(AuthSignedOut{});
+  EXPECT_TRUE(h.findText("Restoring your session\u2026").exists());
+  f.scope.manual.runUntilIdle();  // nothing stored: signed out
   h.settle();
+  ASSERT_TRUE(std::holds_alternative<AuthSignedOut>(auth.phase()));
   EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
-  signIn(f);
+  AppSessionSnapshot session;
+  session.userID = "u1";
+  session.expiresAt = auth.now() + 60;
+  auth.persist(session);
   h.settle();
   EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
   EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
+}
+
+TEST(CommandCenter, RestoredSessionOpensTheShellWithoutInput) {
+  Fixture f;
+  AppSessionSnapshot stored;
+  stored.userID = "u2";
+  stored.expiresAt = platform::foundation::currentDate() + 3600;
+  AppAuthController auth{std::make_shared<MemoryAppSessionStore>(stored)};
+  Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
+  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
+  f.scope.manual.runUntilIdle();
+  h.settle();
+  EXPECT_TRUE(auth.isAuthenticated());
+  EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
+  EXPECT_FALSE(f.app.isDemoMode());  // not a demo session: the traces folder stays
 }
 
 TEST(CommandCenter, DisabledGateShowsTheShellSignedOut) {
@@ -46,7 +70,6 @@ TEST(CommandCenter, DisabledGateShowsTheShellSignedOut) {
 
 TEST(CommandCenter, CapitalisedEmailWithBlanksSignsInToDemoAccess) {
   Fixture f;
-  f.auth.phase = AuthPhase(AuthSignedOut{});
   Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
   h.click(h.findLabel("E-mail").frame().center());
   h.type("  Demo@Example.TEST ");
@@ -54,15 +77,17 @@ TEST(CommandCenter, CapitalisedEmailWithBlanksSignsInToDemoAccess) {
   h.type("letmein");
   ASSERT_TRUE(h.press("Sign In"));
   EXPECT_TRUE(f.auth.isAuthenticated());
-  EXPECT_TRUE(f.app.isDemoMode.peek());
-  EXPECT_TRUE(f.app.isInvestorMode.peek());
+  EXPECT_TRUE(f.app.isDemoMode());
+  EXPECT_TRUE(f.app.isInvestorMode());
   EXPECT_TRUE(h.findText("Investor Demo").exists());
   EXPECT_EQ(f.auth.session()->selectedWorkspaceID, "ws-demo");
+  EXPECT_EQ(f.auth.session()->userID, "usr_local_preview");
+  EXPECT_EQ(f.app.traces().size(), 4u);  // the demo traces replace the traces folder's
+  EXPECT_TRUE(h.findText("4 traces").exists());
 }
 
 TEST(CommandCenter, WrongPasswordStaysOnTheSignInScreen) {
   Fixture f;
-  f.auth.phase = AuthPhase(AuthSignedOut{});
   Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
   h.click(h.findLabel("E-mail").frame().center());
   h.type("demo@example.test");
@@ -71,30 +96,42 @@ TEST(CommandCenter, WrongPasswordStaysOnTheSignInScreen) {
   ASSERT_TRUE(h.press("Sign In"));
   EXPECT_TRUE(h.findText("Invalid investor credentials.").exists());
   EXPECT_FALSE(f.auth.isAuthenticated());
-  EXPECT_FALSE(f.app.isDemoMode.peek());
+  EXPECT_FALSE(f.app.isDemoMode());
   EXPECT_FALSE(f.app.errorMessage.peek().has_value());  // never waits in the shell's banner
 }
 
+// A session store whose writes fail.
+struct UnsavableStore final : AppSessionStoring {
+  Loaded load() override { return {}; }
+  bool save(const AppSessionSnapshot&) override { return false; }
+  void clear() override {}
+};
+
 TEST(CommandCenter, UnsavableSessionAppliesNoDemoData) {
   Fixture f;
-  f.auth.phase = AuthPhase(AuthSignedOut{});
-  f.auth.store = [](const AppSessionSnapshot&) { return false; };
-  Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
+  AppAuthController auth{std::make_shared<UnsavableStore>()};
+  f.scope.manual.runUntilIdle();
+  Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
   h.click(h.findLabel("E-mail").frame().center());
   h.type("demo@example.test");
   h.click(h.findLabel("Password").frame().center());
   h.type("letmein");
   ASSERT_TRUE(h.press("Sign In"));
   EXPECT_TRUE(h.findText("Could not save the local session.").exists());
-  EXPECT_FALSE(f.app.isDemoMode.peek());
-  EXPECT_FALSE(f.app.isInvestorMode.peek());
+  EXPECT_FALSE(auth.isAuthenticated());
+  EXPECT_FALSE(f.app.isDemoMode());
+  EXPECT_FALSE(f.app.isInvestorMode());
 }
 
 TEST(CommandCenter, RestoredDemoSessionReentersDemoMode) {
   Fixture f;
-  f.auth.phase = AuthPhase(AuthAuthenticated{makeDemoSession(testCredentials()[0], f.auth.now())});
-  Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
-  EXPECT_TRUE(f.app.isDemoMode.peek());
+  AppAuthController auth{
+      std::make_shared<MemoryAppSessionStore>(makeDemoSession(testCredentials()[0], platform::foundation::currentDate()))};
+  f.scope.manual.runUntilIdle();
+  ASSERT_TRUE(auth.isAuthenticated());
+  Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
+  EXPECT_TRUE(f.app.isDemoMode());
+  EXPECT_TRUE(f.app.isInvestorMode());
   EXPECT_TRUE(h.findText("Investor Demo").exists());
 }
 
@@ -117,12 +154,24 @@ TEST(CommandCenter, CommandBackslashCollapsesTheSidebar) {
 TEST(CommandCenter, EscapeClosesDetailThenBannerThenNothing) {
   Fixture f;
   signIn(f);
-  f.app.inspectedSession = std::string("session-1");
+  SessionSummary detail{*zolva::tracekit::Trace::make(
+      "800000000001-00000000000000000000000000000001",
+      {[] {
+        zolva::tracekit::TelemetrySpan s;
+        s.traceId = {0, 1};
+        s.spanId = {11};
+        s.name = "chat";
+        s.startTime = 1;
+        s.endTime = 2;
+        s.hasEnded = true;
+        return s;
+      }()})};
+  f.app.setInspectedSession(detail);
   f.app.errorMessage = std::string("Something failed.");
   Harness h(f.wrap(CommandCenterView{}), window);
   EXPECT_TRUE(h.findText("Something failed.").exists());
   EXPECT_TRUE(h.key(ui::KeyEquivalent(ui::KeyEquivalent::escape)));
-  EXPECT_FALSE(f.app.inspectedSession.peek());
+  EXPECT_FALSE(f.app.inspectedSession());
   EXPECT_TRUE(f.app.errorMessage.peek());
   EXPECT_TRUE(h.key(ui::KeyEquivalent(ui::KeyEquivalent::escape)));
   h.advance(std::chrono::milliseconds(500));
@@ -183,8 +232,8 @@ TEST(Sidebar, ReceiverTexts) {
     signIn(f);
     f.settings.receiverBindAll = [c] { return c.bindAll; };
     f.settings.receiverPort = [c] { return c.port; };
-    if (c.running) f.app.otlpReceiver = OTLPReceiverStatus{true};
-    f.app.isDemoMode = c.demo;
+    if (c.running) f.startReceiver();
+    if (c.demo) f.applyDemoData();
     Harness h(f.wrap(CommandCenterView{}), window);
     for (const auto& t : c.texts) EXPECT_TRUE(h.findText(t).exists()) << t;
     EXPECT_TRUE(h.findLabel(c.statusLabel).exists()) << c.statusLabel;
@@ -192,6 +241,56 @@ TEST(Sidebar, ReceiverTexts) {
       EXPECT_FALSE(h.findTextContaining("OTLP ").exists());
     }
   }
+}
+
+TEST(Sidebar, CountsTheLoadedTracesAndAsksForTheFolder) {
+  Fixture f;
+  signIn(f);
+  Harness h(f.wrap(CommandCenterView{}), window);
+  EXPECT_TRUE(h.findText("0 traces").exists());
+  f.writeTraceFile("800000000001", 1);
+  f.writeTraceFile("800000000002", 2);
+  f.app.requestReload();
+  f.settle();
+  h.settle();
+  EXPECT_EQ(f.app.traces().size(), 2u);
+  EXPECT_TRUE(h.findText("2 traces").exists());
+  // "New trace import" is the application state's folder chooser: the chosen folder is loaded.
+  f.chosenFolder = f.scope.folder / "imported";
+  f.writeTraceFile("800000000003", 3, *f.chosenFolder);
+  ASSERT_TRUE(h.press("New trace import"));
+  EXPECT_EQ(f.folderAsks, 1);
+  EXPECT_EQ(f.lastFolderOptions.prompt, "Use This Folder");
+  f.settle();
+  h.settle();
+  EXPECT_EQ(f.app.traces().size(), 1u);
+  EXPECT_TRUE(h.findText("1 traces").exists());
+  ASSERT_TRUE(h.press("Search"));
+  EXPECT_EQ(f.app.activePage.peek(), AppPage::traceTree);
+  ASSERT_TRUE(h.press("Open workspace"));
+  EXPECT_EQ(f.app.activePage.peek(), AppPage::workspace);
+}
+
+TEST(CommandCenter, LoadingOverlayOnlyWhileNothingIsLoaded) {
+  Fixture f;
+  signIn(f);
+  f.writeTraceFile("800000000001", 1);
+  Harness h(f.wrap(CommandCenterView{}), window);
+  f.app.requestReload();
+  ASSERT_TRUE(f.app.traceReloadCoordinator().isRunning());
+  f.scope.manual.runUntil([&] { return f.app.isLoading(); });
+  h.settle();
+  EXPECT_TRUE(h.findText("Loading traces\u2026").exists());
+  f.settle();
+  h.settle();
+  EXPECT_FALSE(f.app.isLoading());
+  EXPECT_FALSE(h.findText("Loading traces\u2026").exists());
+  // With traces loaded a reload shows no overlay.
+  f.app.requestReload();
+  f.scope.manual.runUntil([&] { return f.app.isLoading(); });
+  h.settle();
+  EXPECT_FALSE(h.findText("Loading traces\u2026").exists());
+  f.settle();
 }
 
 TEST(Toolbar, DividerOnlyWithDeclaredActions) {
@@ -225,9 +324,9 @@ TEST(Snapshots, ShellInEachTheme) {
     Fixture f;
     signIn(f);
     f.theme.setMode(mode);
-    f.app.otlpReceiver = OTLPReceiverStatus{true};
-    f.app.applyDemoData();
-    f.app.isInvestorMode = true;
+    f.startReceiver();
+    f.applyDemoData();
+    f.app.setInvestorMode(true);
     f.app.errorMessage = std::string("The traces folder could not be read.");
     Harness h(f.wrap(CommandCenterView{}), window);
     h.press("Open new tab");
@@ -235,7 +334,6 @@ TEST(Snapshots, ShellInEachTheme) {
     EXPECT_FALSE(h.writePng(std::string("shell-") + std::string(skorvel::persistedText(mode)) + ".png", 1).empty());
   }
   Fixture g;
-  g.auth.phase = AuthPhase(AuthSignedOut{});
   Harness s(g.wrap(CommandCenterView{}), {1000, 640});
   EXPECT_FALSE(s.writePng("shell-sign-in.png", 1).empty());
 }

@@ -5,6 +5,7 @@
 #include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
 #include "Skorvel/Theme/Zolva.h"
 
+using namespace skorvel;
 using namespace skorvel::shell;
 
 TEST(PageLabels, TablesAndSections) {

@@ -1,11 +1,9 @@
-#include "Skorvel/App/AppCoordinator.h"
-
-#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/App/Coordinator/AppCoordinator.h"
 
 #include <fmt/format.h>
 
 #include "Platform/Concurrency/Executor.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/MainMenu.h"
@@ -22,10 +20,15 @@
 #include "Skorvel/App/MainMenuBuilder.h"
 #include "Skorvel/App/MainWindowPlacement.h"
 #include "Skorvel/App/OnboardingWindows.h"
-#include "Skorvel/App/ShellStandIns.h"
 #include "Skorvel/App/ThemeShortcutContent.h"
 #include "Skorvel/App/UpdateCheckModel.h"
 #include "Skorvel/App/UpdaterController.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Auth/AppAuthController.h"
+#include "Skorvel/Auth/DemoSessions.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
+#include "Skorvel/Dashboard/Shell/ShellSettings.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {
@@ -45,52 +48,41 @@ bool updateFeedConfigured() { return false; }
 constexpr const char* kNoSuchFile = "The file doesn't exist.";
 constexpr const char* kFeatureUnsupported = "The operation is not supported.";
 
-standin::AppSessionSnapshot demoSession(double now) {
-  standin::AppSessionSnapshot snapshot;
-  snapshot.userID = "usr_local_preview";
-  snapshot.email = "preview@skorvel.invalid";
-  snapshot.accessToken = "demo_local_access_tk";    // 20 characters
-  snapshot.refreshToken = "demo_local_refresh_tk";  // 21 characters
-  snapshot.expiresAt = now + 28'800;
-  snapshot.workspaces = {{"ws_demo_zolva_viewer", AppCoordinator::demoWorkspaceName, "demo-workspace",
-                          standin::WorkspaceSummary::Tier::pro}};
-  snapshot.selectedWorkspaceID = "ws_demo_zolva_viewer";
-  return snapshot;
-}
-
-standin::WorkspaceEntitlements demoEntitlements(std::size_t demoTraceCount) {
-  standin::WorkspaceEntitlements e;
-  e.localTraceViewing = e.hostedIngest = e.teamWorkspaces = e.canUsePremiumWorkflows = true;
-  e.canUseProductionMonitoring = e.canUseAdvancedQueues = e.canUseAdvancedEvaluators = true;
-  e.planKey = "growth";
-  e.planDisplayName = "Growth";
-  e.subscriptionStatus = "active";
-  e.paymentStatus = "paid";
-  e.cancelAtPeriodEnd = false;
-  e.activeDevicesLast30Days = std::max<std::int64_t>(1, static_cast<std::int64_t>(demoTraceCount));
-  e.includedDeviceAllowance = 5000;
-  e.overageDevices = std::max<std::int64_t>(0, e.activeDevicesLast30Days - 5000);
-  e.measurementState = "demo";
-  return e;
-}
-
-// Demo traces come from the demo data set once it exists; until then the count stands alone.
-constexpr std::size_t kDemoTraceCount = 12;
-
 }  // namespace
 
 AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)) {
   updaterController_ = std::make_unique<UpdaterController>();
-  const bool demo = AppSettings::isDemoModeEnabled();
-  appState_ = std::make_unique<standin::AppState>(demo ? std::optional<std::size_t>(kDemoTraceCount) : std::nullopt);
-  authController_ = std::make_unique<standin::AppAuthController>();
+  // Demo mode: the built-in demo data instead of the traces folder, the receiver and the watcher.
+  std::optional<ZolvaViewerDemoData> demoData;
+  if (AppSettings::isDemoModeEnabled()) demoData = ZolvaViewerDemoData::make(platform::foundation::currentDate());
+  const std::size_t demoTraceCount = demoData ? demoData->traces.size() : 0;
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  AppStateEnvironment environment;
+  environment.demoData = std::move(demoData);
+  // The sidebar's folder chooser opens as a sheet on the main window, like the menu's.
+  environment.chooseFolder = [weak](const platform::host::OpenFolderOptions& options, platform::host::PathCompletion done) {
+    auto alive = weak.lock();
+    platform::host::panelPresenter().chooseFolder(options, alive && *alive ? (*alive)->window_.get() : nullptr,
+                                                  std::move(done));
+  };
+  appState_ = std::make_unique<AppState>(std::move(environment));
   if (AppSettings::isDemoModeEnabled()) {
-    authController_->persist(demoSession(authController_->now()));
-    authController_->currentEntitlements = demoEntitlements(appState_->traceCount());
+    // Signed in at once, in memory only, so the account gate passes without a network.
+    authController_ = std::make_unique<AppAuthController>(std::make_shared<MemoryAppSessionStore>());
+    authController_->persist(demoWorkspaceSession(authController_->now()));
+    authController_->setCurrentEntitlements(demoWorkspaceEntitlements(demoTraceCount));
+  } else {
+    authController_ = std::make_unique<AppAuthController>();
   }
   updateCheckModel_ = std::make_unique<UpdateCheckModel>(std::make_shared<UpdateCheckService>());
+  relativeClock_ = std::make_unique<RelativeClock>();
   themeManager_ = std::make_unique<ZolvaThemeManager>(AppSettings::defaults());
   hasSavedMainWindowFrame_ = MainWindowPlacement::hasSavedFrame(AppSettings::defaults(), AppSettings::bundleIdentifier());
+
+  shellSettings_ = std::make_unique<shell::ShellSettings>();
+  shellSettings_->isAccountGateEnabled = [] { return AppSettings::isAccountGateEnabled(); };
+  shellSettings_->receiverBindAll = [] { return AppSettings::defaults().boolForKey(SettingsKey::otlpReceiverBindAll); };
+  shellSettings_->receiverPort = [] { return std::int64_t(AppSettings::otlpReceiverPort()); };
 
   platform::host::WindowOptions options;
   options.title = mainWindowTitle;
@@ -102,35 +94,19 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   window_ = std::make_shared<platform::host::Window>(options, std::make_shared<DefaultsFrameStore>(AppSettings::defaults()));
   // The window keeps the desktop's own (dark) frame; the theme decides the content's look.
   window_->setContent(std::make_unique<ThemeShortcutContent>(
-      std::make_unique<platform::host::ViewHostContent>(makeRootView()),
+      std::make_unique<platform::host::ViewHostContent>(rootView()),
       [theme = themeManager_.get()] { theme->cycle(); }));
   if (auto* app = platform::host::Application::shared()) app->setMainWindow(window_.get());
   menu_ = MainMenuBuilder::install(*this, *window_);
 }
 
-platform::ui::View AppCoordinator::makeRootView() {
-  shellAppState_ = std::make_unique<shell::AppState>();
-  shellAuthController_ = std::make_unique<shell::AppAuthController>();
-  shellSettings_ = std::make_unique<shell::ShellSettings>();
-  shellSettings_->isAccountGateEnabled = [] { return AppSettings::isAccountGateEnabled(); };
-  shellSettings_->receiverBindAll = [] { return AppSettings::defaults().boolForKey(SettingsKey::otlpReceiverBindAll); };
-  shellSettings_->receiverPort = [] { return std::int64_t(AppSettings::otlpReceiverPort()); };
-  if (AppSettings::isDemoModeEnabled()) {
-    shellAppState_->applyDemoData();
-    shell::AppSessionSnapshot session;
-    session.userID = "usr_demo";
-    session.email = "demo@skorvel.dev";
-    session.expiresAt = std::chrono::system_clock::now() + std::chrono::hours(8);
-    session.workspaces = {{"ws-demo", "Demo Workspace", "demo-workspace", shell::WorkspaceEntitlementTier::pro}};
-    session.selectedWorkspaceID = "ws-demo";
-    shellAuthController_->phase = shell::AuthPhase(shell::AuthAuthenticated{session});
-  } else {
-    shellAuthController_->phase = shell::AuthPhase(shell::AuthSignedOut{});
-  }
+platform::ui::View AppCoordinator::rootView() const {
   return platform::ui::View(shell::CommandCenterView{})
+      .environment(*appState_)
+      .environment(*authController_)
+      .environment(*updateCheckModel_)
+      .environment(*relativeClock_)
       .environment(*themeManager_)
-      .environment(*shellAppState_)
-      .environment(*shellAuthController_)
       .environment(*shellSettings_);
 }
 
@@ -142,6 +118,7 @@ AppCoordinator::~AppCoordinator() {
 }
 
 void AppCoordinator::start() {
+  relativeClock_->start();
   bool used = MainWindowPlacement::applyInitialPlacement(*window_, hasSavedMainWindowFrame_,
                                                          MainWindowPlacement::mainScreenVisibleFrame());
   window_->show();
@@ -202,7 +179,7 @@ void AppCoordinator::presentErrorAlert(const std::string& message, const std::st
 
 void AppCoordinator::reloadTraces() {
   if (appState_->isDemoMode()) return;
-  appState_->requestReload(false);
+  appState_->traceReloadCoordinator().request(false);
 }
 
 void AppCoordinator::openTracesFolder() {

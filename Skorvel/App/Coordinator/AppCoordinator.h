@@ -18,25 +18,21 @@ class Window;
 
 namespace skorvel {
 
+class AppAuthController;
+class AppState;
 class OnboardingWindowController;
 class QuickstartWindowController;
+class RelativeClock;
 class UpdateCheckModel;
 class UpdaterController;
 class ZolvaThemeManager;
-namespace standin {
-class AppAuthController;
-class AppState;
-}  // namespace standin
 namespace shell {
-class AppAuthController;
-class AppState;
 struct ShellSettings;
 }  // namespace shell
 
 class AppCoordinator final : public MainMenuCoordinating {
 public:
   static constexpr const char* mainWindowTitle = "Zolva Trace Viewer";
-  static constexpr const char* demoWorkspaceName = "Demo Workspace";
 
   AppCoordinator();
   ~AppCoordinator() override;
@@ -65,29 +61,29 @@ public:
   // For tests and the delegate.
   platform::host::Window& window() const { return *window_; }
   platform::host::MainMenu& mainMenu() const { return *menu_; }
-  standin::AppState& appState() const { return *appState_; }
-  standin::AppAuthController& authController() const { return *authController_; }
+  AppState& appState() const { return *appState_; }
+  AppAuthController& authController() const { return *authController_; }
+  RelativeClock& relativeClock() const { return *relativeClock_; }
   ZolvaThemeManager& themeManager() const { return *themeManager_; }
   UpdateCheckModel& updateCheckModel() const { return *updateCheckModel_; }
   OnboardingWindowController* onboardingWindowController() const { return onboardingWindowController_.get(); }
   QuickstartWindowController* quickstartWindowController() const { return quickstartWindowController_.get(); }
   bool hasSavedMainWindowFrame() const { return hasSavedMainWindowFrame_; }
+  // The main window's root: CommandCenterView with the long-lived objects in its environment.
+  platform::ui::View rootView() const;
 
 private:
-  // The themed shell over its stand-in state and sign-in (demo mode signs in at once).
-  platform::ui::View makeRootView();
   void showOnboarding();
   void presentErrorAlert(const std::string& message, const std::string& error);
 
   std::unique_ptr<UpdaterController> updaterController_;
-  std::unique_ptr<standin::AppState> appState_;
-  std::unique_ptr<standin::AppAuthController> authController_;
-  // What the themed shell reads until the real application state and sign-in replace both sets.
-  std::unique_ptr<shell::AppState> shellAppState_;
-  std::unique_ptr<shell::AppAuthController> shellAuthController_;
-  std::unique_ptr<shell::ShellSettings> shellSettings_;
+  std::unique_ptr<AppState> appState_;
+  std::unique_ptr<AppAuthController> authController_;
   std::unique_ptr<UpdateCheckModel> updateCheckModel_;
+  std::unique_ptr<RelativeClock> relativeClock_;
   std::unique_ptr<ZolvaThemeManager> themeManager_;
+  // What the shell reads from the settings at drawing time, and its folder chooser.
+  std::unique_ptr<shell::ShellSettings> shellSettings_;
   bool hasSavedMainWindowFrame_ = false;
   std::shared_ptr<platform::host::Window> window_;
   std::unique_ptr<platform::host::MainMenu> menu_;
