@@ -1,6 +1,9 @@
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 #include <fmt/format.h>
@@ -10,6 +13,7 @@
 #include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
 
@@ -109,6 +113,14 @@ ParsedURL parseURL(std::string_view url) {
   return out;
 }
 
+// Decoding is work for the cores, storing mostly waits for the disk: more threads than cores let
+// the flushes of many requests overlap. Process-wide, so that no receiver ever joins the thread it
+// is released on.
+pc::WorkerPool& requestWorkers() {
+  static pc::WorkerPool pool(std::clamp(8u * std::thread::hardware_concurrency(), 32u, 64u));
+  return pool;
+}
+
 bool isLocalHostName(std::string_view host) {
   if (host == "localhost" || host == "localhost." || host == "::1" || host == "0.0.0.0" || host == "::" ||
       host == "0:0:0:0:0:0:0:1") {
@@ -124,7 +136,8 @@ OTLPReceiver::OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiver
       environment_(std::move(environment)),
       richOTLPDecoder_(RichOTLPRequestDecoder::Limits{10'485'760, 52'428'800}),
       otlpDecoder_(tk::OTLPRequestDecoder::Limits::defaults()),
-      queue_("com.zolva.otlp-receiver") {}
+      queue_("com.zolva.otlp-receiver"),
+      folderSync_(configuration_.tracesDirectoryURL) {}
 
 std::shared_ptr<OTLPReceiver> OTLPReceiver::make(OTLPReceiverConfiguration configuration,
                                                  OTLPReceiverEnvironment environment) {
@@ -267,7 +280,10 @@ void OTLPReceiver::armIdleTimer(const std::shared_ptr<Connection>& connection) {
 void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
   armIdleTimer(connection);
   std::weak_ptr<OTLPReceiver> weak = weak_from_this();
-  connection->connection->receive(1, kMaxReadBytes, [weak, connection](ps::TcpReceiveResult result) {
+  // Small requests are read in small pieces (a read's buffer is allocated at its full size); the
+  // piece grows with what has arrived, up to the largest read.
+  const std::size_t maximum = std::clamp<std::size_t>(connection->buffer.size(), 65'536, kMaxReadBytes);
+  connection->connection->receive(1, maximum, [weak, connection](ps::TcpReceiveResult result) {
     auto self = weak.lock();
     if (!self) {
       connection->connection.reset();
@@ -289,13 +305,36 @@ void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
       self->closeConnection(connection);
       return;
     }
-    if (auto response = self->tryParseAndRespond(connection->buffer)) {
+    ParseOutcome parsed = parseHTTPRequest(connection->buffer);
+    if (auto* response = std::get_if<std::string>(&parsed)) {
       self->sendResponse(connection, std::move(*response));
+    } else if (auto* request = std::get_if<ParsedRequest>(&parsed)) {
+      self->dispatchRequest(connection, std::move(*request));
     } else if (!result.isComplete) {
       self->receiveHTTPRequest(connection);
     } else {
       self->sendResponse(connection, errorResponse(400, "Incomplete request"));
     }
+  });
+}
+
+void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection, ParsedRequest request) {
+  // No more reads: the idle check must not close the connection while its request is processed.
+  ++connection->readGeneration;
+  requestWorkers().post([weak = weak_from_this(), connection, buffer = std::move(connection->buffer),
+                         request = std::move(request)] {
+    auto self = weak.lock();
+    if (!self) return;
+    std::string response = self->processRequest(
+        request.method, request.path, request.headers,
+        std::string_view(buffer).substr(request.bodyOffset, request.bodyLength));
+    self->queue_.post([weak, connection, response = std::move(response)]() mutable {
+      if (auto self = weak.lock()) {
+        if (!connection->closed) self->sendResponse(connection, std::move(response));
+      } else {
+        connection->connection.reset();
+      }
+    });
   });
 }
 
@@ -322,8 +361,18 @@ std::optional<std::size_t> OTLPReceiver::findHTTPHeaderEnd(std::string_view buff
 }
 
 std::optional<std::string> OTLPReceiver::tryParseAndRespond(std::string_view buffer) {
+  ParseOutcome parsed = parseHTTPRequest(buffer);
+  if (auto* response = std::get_if<std::string>(&parsed)) return std::move(*response);
+  if (auto* request = std::get_if<ParsedRequest>(&parsed)) {
+    return processRequest(request->method, request->path, request->headers,
+                          buffer.substr(request->bodyOffset, request->bodyLength));
+  }
+  return std::nullopt;
+}
+
+OTLPReceiver::ParseOutcome OTLPReceiver::parseHTTPRequest(std::string_view buffer) {
   auto headerEnd = findHTTPHeaderEnd(buffer);
-  if (!headerEnd) return std::nullopt;
+  if (!headerEnd) return std::monostate{};
   std::string_view headerText = buffer.substr(0, *headerEnd);
   if (!isValidUtf8(headerText)) return errorResponse(400, "Invalid header encoding");
 
@@ -388,8 +437,8 @@ std::optional<std::string> OTLPReceiver::tryParseAndRespond(std::string_view buf
   }
 
   const std::size_t bodyStart = *headerEnd + 4;
-  if (buffer.size() < bodyStart + length) return std::nullopt;
-  return processRequest(pieces[0], pieces[1], headers, buffer.substr(bodyStart, length));
+  if (buffer.size() < bodyStart + length) return std::monostate{};
+  return ParsedRequest{std::string(pieces[0]), std::string(pieces[1]), std::move(headers), bodyStart, length};
 }
 
 // MARK: routing and decoding
@@ -466,22 +515,44 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
 
 // MARK: ingestion
 
-namespace {
-
-std::expected<void, std::error_code> writeRun(const std::filesystem::path& folder,
-                                              const std::vector<PersistedSpanData>& spans) {
+// The writer flushes the file's bytes before it takes the name; the name itself is made durable by
+// a folder flush shared with the requests stored at the same time. Only then is the request
+// answered, so a 200 means the file survives a crash.
+std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<PersistedSpanData>& spans) {
   auto content = encodePersistedSpanRun(spans);
   if (!content) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
-  auto written = tk::TraceFileWriter{folder}.writeNewFile(*content);
+  auto written = tk::TraceFileWriter{configuration_.tracesDirectoryURL}.writeNewFile(*content, reserveTraceFileNumber());
   if (!written) return std::unexpected(written.error());
+  if (auto number = pf::parseUInt64(written->fileName)) noteTraceFileNumberTaken(*number);
+  if (auto synced = folderSync_.sync(); !synced) {
+    // Not known to be durable: withdraw it, so that a retry or the next decoder leaves no double.
+    ::unlink(written->url.c_str());
+    return std::unexpected(synced.error());
+  }
   return {};
 }
 
-}  // namespace
+// Requests stored at the same time each start from a number of their own (the current millisecond,
+// or the next one none of them has taken), so they do not all probe the same taken names.
+std::uint64_t OTLPReceiver::reserveTraceFileNumber() {
+  const std::uint64_t now = tk::TraceFileWriter::currentMillis();
+  std::uint64_t next = nextTraceFileNumber_.load();
+  std::uint64_t mine = 0;
+  do {
+    mine = std::max(now, next);
+  } while (!nextTraceFileNumber_.compare_exchange_weak(next, mine + 1));
+  return mine;
+}
+
+void OTLPReceiver::noteTraceFileNumberTaken(std::uint64_t number) {
+  std::uint64_t next = nextTraceFileNumber_.load();
+  while (number >= next && !nextTraceFileNumber_.compare_exchange_weak(next, number + 1)) {
+  }
+}
 
 std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans) {
   if (spans.empty()) return successResponse("No spans to ingest");
-  if (auto written = writeRun(configuration_.tracesDirectoryURL, spans); !written) {
+  if (auto written = writeRun(spans); !written) {
     return errorResponse(400, "Failed to ingest spans: " + written.error().message());
   }
   postTracesReceived();
@@ -491,7 +562,7 @@ std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& s
 std::expected<std::string, std::error_code> OTLPReceiver::ingestPersistedSpans(
     const std::vector<PersistedSpanData>& spans) {
   if (spans.empty()) return successResponse("No spans to ingest");
-  if (auto written = writeRun(configuration_.tracesDirectoryURL, spans); !written) {
+  if (auto written = writeRun(spans); !written) {
     return std::unexpected(written.error());
   }
   postTracesReceived();

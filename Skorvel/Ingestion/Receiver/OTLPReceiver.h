@@ -19,12 +19,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Concurrency/SerialQueue.h"
 #include "Platform/Services/HttpClient.h"
 #include "Platform/Services/TcpListener.h"
+#include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 #include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
 #include "ZolvaTraceKit/AttributeValue.h"
@@ -98,8 +100,9 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::function<void()> onTracesReceived;
   std::function<void(const LifecycleState&)> onLifecycleStateChange;
 
-  // Request handling. Everything below runs on the receiver's queue in the server; the functions
-  // are callable directly for tests.
+  // Request handling. In the server, connections are read and parsed on the receiver's queue and
+  // complete requests are decoded and stored on the request workers, several at once; the
+  // functions are callable directly (and from any thread) for tests.
   // The reply for a complete request in `buffer`, nothing while more bytes are needed.
   std::optional<std::string> tryParseAndRespond(std::string_view buffer);
   std::string processRequest(std::string_view method, std::string_view path, const Headers& headers,
@@ -126,11 +129,28 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
  private:
   struct Connection;
 
+  // A complete request in a connection's buffer: the body is `bodyLength` bytes from `bodyOffset`.
+  struct ParsedRequest {
+    std::string method;
+    std::string path;
+    Headers headers;
+    std::size_t bodyOffset = 0;
+    std::size_t bodyLength = 0;
+  };
+  // Nothing yet (more bytes needed), an immediate reply, or a request to process.
+  using ParseOutcome = std::variant<std::monostate, std::string, ParsedRequest>;
+  static ParseOutcome parseHTTPRequest(std::string_view buffer);
+
   OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiverEnvironment environment);
 
   void handleConnection(std::shared_ptr<platform::services::TcpConnection> connection);
   void receiveHTTPRequest(std::shared_ptr<Connection> connection);
   void sendResponse(std::shared_ptr<Connection> connection, std::string response);
+  // Hands a complete request to the request workers; its reply comes back to the queue.
+  void dispatchRequest(const std::shared_ptr<Connection>& connection, ParsedRequest request);
+  std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
+  std::uint64_t reserveTraceFileNumber();
+  void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
   void armIdleTimer(const std::shared_ptr<Connection>& connection);
   void postLogLine(std::string line);
@@ -141,6 +161,7 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   RichOTLPRequestDecoder richOTLPDecoder_;
   zolva::tracekit::OTLPRequestDecoder otlpDecoder_;
   platform::concurrency::SerialQueue queue_;
+  FolderSyncGroup folderSync_;  // makes the names of new trace files durable, shared between requests
 
   mutable std::mutex listenerMutex_;
   std::unique_ptr<platform::services::TcpListener> listener_;
@@ -148,6 +169,7 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::atomic<bool> stopped_{false};
   std::atomic<std::uint16_t> boundPort_{0};
   std::size_t openConnections_ = 0;  // queue only
+  std::atomic<std::uint64_t> nextTraceFileNumber_{0};  // the lowest trace-file number not handed out
 };
 
 }  // namespace skorvel

@@ -119,6 +119,22 @@ void BM_BareKitDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_BareKitDecode)->UseRealTime();
 
+// What the receiver does with each body apart from the network and the disk: the rich decode and
+// the trace-file encoding, on one thread.
+void BM_ReceiverDecodeAndEncode(benchmark::State& state) {
+  skorvel::RichOTLPRequestDecoder decoder;
+  const skorvel::RichOTLPRequestDecoder::Headers headers{{"content-encoding", "gzip"}};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto spans = decoder.decode(headers, std::string_view(bodies()[i++ % bodies().size()]));
+    auto run = skorvel::encodePersistedSpanRun(*spans);
+    benchmark::DoNotOptimize(run);
+  }
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSpansPerRequest,
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReceiverDecodeAndEncode)->UseRealTime();
+
 void BM_ReceiverLoopback(benchmark::State& state) {
   std::random_device rd;
   auto folder = std::filesystem::temp_directory_path() / ("skorvel-receiver-bench-" + std::to_string(rd()));

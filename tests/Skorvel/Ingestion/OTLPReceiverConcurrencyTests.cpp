@@ -1,0 +1,157 @@
+#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IngestionTestSupport.h"
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFileWriter.h"
+
+// OpenSSL, loaded by libcurl for forwarding, keeps a per-thread allocation until process exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+namespace tk = zolva::tracekit;
+
+bool isDecimalName(const std::string& name) {
+  return !name.empty() && name.front() != '0' &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class OTLPReceiverConcurrencyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OTLPReceiverConfiguration config;
+    config.port = 0;
+    config.tracesDirectoryURL = folder();
+    OTLPReceiverEnvironment env;
+    env.mainExecutor = &main;
+    env.writeLogLine = [](std::string) {};
+    receiver = OTLPReceiver::make(config, env);
+    receiver->onTracesReceived = [this] { ++arrivals; };
+    receiver->onLifecycleStateChange = [this](const OTLPReceiver::LifecycleState&) { ready = true; };
+    ASSERT_TRUE(receiver->start().has_value());
+    ASSERT_TRUE(main.runUntil([&] { return ready; }));
+    port = receiver->boundPort();
+  }
+  void TearDown() override {
+    receiver->stop();
+    main.runUntilIdle();
+  }
+  std::filesystem::path folder() const { return dir.path() / "traces"; }
+
+  TempDir dir;
+  platform::concurrency::ManualExecutor main;
+  std::shared_ptr<OTLPReceiver> receiver;
+  bool ready = false;
+  int arrivals = 0;
+  std::uint16_t port = 0;
+};
+
+// Many senders at once: every one is answered 200 only with its own complete file on disk, and no
+// two share a name.
+TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsEachLeaveExactlyOneFile) {
+  constexpr int kSenders = 24;
+  // A file another program wrote at about this time: the receiver must step past it.
+  const std::uint64_t taken = tk::TraceFileWriter::currentMillis() + 1;
+  std::filesystem::create_directories(folder());
+  { FILE* f = std::fopen((folder() / std::to_string(taken)).c_str(), "w"); std::fputs("[],", f); std::fclose(f); }
+
+  std::vector<std::string> replies(kSenders);
+  std::vector<std::thread> senders;
+  for (int i = 0; i < kSenders; ++i) {
+    senders.emplace_back([&, i] {
+      // Sender i sends i + 1 spans of its own trace, so every file can be told apart.
+      std::string body = gzip(exportRequest(i + 1, 0x1000 + static_cast<std::uint64_t>(i)));
+      replies[static_cast<std::size_t>(i)] =
+          roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
+    });
+  }
+  for (auto& t : senders) t.join();
+
+  for (int i = 0; i < kSenders; ++i) {
+    EXPECT_EQ(replyBody(replies[static_cast<std::size_t>(i)]),
+              R"({"status":"ok","message":"Ingested )" + std::to_string(i + 1) + R"j( span(s)"})j")
+        << i;
+  }
+  auto names = dir.fileNames("traces");
+  names.erase(std::remove(names.begin(), names.end(), std::to_string(taken)), names.end());
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kSenders));
+  std::set<std::uint64_t> seenTraces;
+  for (const auto& name : names) {
+    EXPECT_TRUE(isDecimalName(name)) << name;
+    auto spans = tk::TraceDecoder{}.decodeSpans(readFile(folder() / name));
+    ASSERT_TRUE(spans.has_value()) << name;
+    ASSERT_FALSE(spans->empty());
+    const std::uint64_t traceLo = spans->front().traceId.idLo;
+    EXPECT_TRUE(seenTraces.insert(traceLo).second) << "two files of one request";
+    EXPECT_EQ(spans->size(), traceLo - 0x1000 + 1) << name;
+    EXPECT_TRUE(std::all_of(spans->begin(), spans->end(), [&](const auto& s) { return s.traceId.idLo == traceLo; }));
+  }
+  EXPECT_EQ(readFile(folder() / std::to_string(taken)), "[],");
+  ASSERT_TRUE(main.runUntil([&] { return arrivals == kSenders; }));
+}
+
+// Stored back to back, the names rise from the clock onward and run no further ahead than needed.
+TEST_F(OTLPReceiverConcurrencyTest, BackToBackBatchesTakeRisingNamesFromTheClock) {
+  const std::uint64_t before = tk::TraceFileWriter::currentMillis();
+  std::vector<std::uint64_t> numbers;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(receiver->ingestPersistedSpans({PersistedSpanData{}}).has_value());
+  }
+  for (const auto& name : dir.fileNames("traces")) numbers.push_back(std::stoull(name));
+  const std::uint64_t after = tk::TraceFileWriter::currentMillis();
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_GE(numbers[0], before);
+  EXPECT_LE(numbers[0], after);
+  EXPECT_LT(numbers[0], numbers[1]);
+  EXPECT_LT(numbers[1], numbers[2]);
+  // Never further ahead than the files written.
+  EXPECT_LE(numbers[2], std::max(after, numbers[0] + 2));
+}
+
+TEST(FolderSyncGroup, ConcurrentCallersShareFlushes) {
+  TempDir dir;
+  FolderSyncGroup group(dir.path());
+  constexpr int kCallers = 16;
+  constexpr int kRounds = 5;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCallers; ++i) {
+    callers.emplace_back([&] {
+      for (int r = 0; r < kRounds; ++r) {
+        if (!group.sync()) ++failures;
+      }
+    });
+  }
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GE(group.flushCount(), static_cast<std::size_t>(kRounds));
+  EXPECT_LE(group.flushCount(), static_cast<std::size_t>(kCallers * kRounds));
+  // A lone caller always gets a flush of its own.
+  const std::size_t flushes = group.flushCount();
+  ASSERT_TRUE(group.sync().has_value());
+  EXPECT_EQ(group.flushCount(), flushes + 1);
+}
+
+TEST(FolderSyncGroup, MissingFolderIsAnError) {
+  TempDir dir;
+  FolderSyncGroup group(dir.path() / "absent");
+  auto synced = group.sync();
+  ASSERT_FALSE(synced.has_value());
+  EXPECT_EQ(synced.error(), std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+}  // namespace skorvel
