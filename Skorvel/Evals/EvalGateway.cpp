@@ -150,7 +150,8 @@ std::string EvalGateway::makeLiveRequestBody(std::string_view requestText, const
   pf::JsonWriter w(pf::JsonWriter::Options{.pretty = false, .escapeSlash = false, .sortedKeys = false});
   if (auto document = parseContainer(trimmed); document && document->root().is_object()) {
     w.beginObject();
-    for (auto field : document->root().get_object().value_unsafe()) {
+    const simdjson::dom::object object = document->root().get_object().value_unsafe();
+    for (auto field : object) {
       if (modelOverride && field.key == "model") continue;
       w.key(field.key);
       w.rawValue(simdjson::minify(field.value));

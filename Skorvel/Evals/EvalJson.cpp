@@ -124,7 +124,8 @@ class Reader {
     if (!value) return std::nullopt;
     if (!value->is_array()) raise(wrongType(key, "an array"));
     std::vector<T> out;
-    for (element child : value->get_array().value_unsafe()) out.push_back(readElement(child));
+    const simdjson::dom::array array = value->get_array().value_unsafe();
+    for (element child : array) out.push_back(readElement(child));
     return out;
   }
   template <class T, class F>

@@ -49,7 +49,8 @@ std::expected<std::int64_t, std::string> decodeEnvelope(std::string_view bytes, 
     return std::unexpected(fmt::format("No array value for key \"{}\".", listKey));
   }
   std::vector<T> values;
-  for (element child : list.value_unsafe().get_array().value_unsafe()) {
+  const simdjson::dom::array array = list.value_unsafe().get_array().value_unsafe();
+  for (element child : array) {
     auto value = readElement(child);
     if (!value) return std::unexpected(value.error().message);
     values.push_back(std::move(*value));
