@@ -4,6 +4,8 @@
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/MissionControl/FleetModel/FleetText.h"
+#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <fmt/format.h>
@@ -23,34 +25,123 @@ using DeviceInfo = MissionControlViewModel::DeviceInfo;
 
 namespace {
 
-// The key lists the engine reads from every span, resolved to slots once.
+using Entry = FleetTextTable::Entry;
+
+// The keys the engine reads, each with one slot, and the slot lists of its key lists.
 struct Slots {
-  TelemetryKeyIndex index;
+  std::vector<std::string_view> keys;
   std::vector<int> ttft, e2e, decode, agent, tool, model, gpu, footprint, kv, route, status;
   std::vector<int> memory;  // read by their own rule, key by key
+  // What the runtime detection reads of a span.
+  int gateway = 0, runtime = 0, mode = 0, requestModel = 0, responseModel = 0;
+  // Device identity, in its lists' order: id (0-2), name (3-5), host name (6).
+  std::vector<int> device;
+
+  std::vector<int> add(std::span<const std::string> list) {
+    std::vector<int> slots;
+    for (const std::string& key : list) {
+      auto it = std::find(keys.begin(), keys.end(), std::string_view(key));
+      if (it == keys.end()) it = keys.insert(keys.end(), std::string_view(key));
+      slots.push_back(static_cast<int>(it - keys.begin()));
+    }
+    return slots;
+  }
 
   Slots() {
-    ttft = index.addList(Attr::ttftKeys);
-    e2e = index.addList(Attr::e2eLatencyKeys);
-    decode = index.addList(Attr::tokensPerSecondKeys);
-    agent = index.addList(Attr::agentNameKeys);
-    tool = index.addList(Attr::toolNameKeys);
-    model = index.addList(Attr::modelKeys);
-    gpu = index.addList(Attr::gpuOccupancyKeys);
-    footprint = index.addList(Attr::modelFootprintMBKeys);
-    kv = index.addList(Attr::kvUsagePercentKeys);
-    route = index.addList(Attr::routeObservedKeys);
-    status = index.addList(Attr::statusMessageKeys);
-    const std::vector<std::string> memoryKeys{"zolva.process.memory_peak_mb", "process.memory.peak_mb",
-                                              "zolva.hw.rss_mb"};
-    memory = index.addList(memoryKeys);
+    ttft = add(Attr::ttftKeys);
+    e2e = add(Attr::e2eLatencyKeys);
+    decode = add(Attr::tokensPerSecondKeys);
+    agent = add(Attr::agentNameKeys);
+    tool = add(Attr::toolNameKeys);
+    model = add(Attr::modelKeys);
+    gpu = add(Attr::gpuOccupancyKeys);
+    footprint = add(Attr::modelFootprintMBKeys);
+    kv = add(Attr::kvUsagePercentKeys);
+    route = add(Attr::routeObservedKeys);
+    status = add(Attr::statusMessageKeys);
+    memory = add(memoryKeys);
+    gateway = add(std::span(&gatewayKey, 1))[0];
+    runtime = add(TraceRuntimeClassifier::runtimeSignalKeys)[0];
+    mode = add(std::span(&modeKey, 1))[0];
+    requestModel = add(TraceRuntimeClassifier::modelSignalKeys)[0];
+    responseModel = add(TraceRuntimeClassifier::modelSignalKeys)[1];
+    device = add(deviceKeys);
   }
+
+  inline static const std::vector<std::string> memoryKeys{"zolva.process.memory_peak_mb", "process.memory.peak_mb",
+                                                          "zolva.hw.rss_mb"};
+  inline static const std::string gatewayKey = "zolva.openclaw.gateway";
+  inline static const std::string modeKey = "zolva.openclaw.mode";
+  inline static const std::vector<std::string> deviceKeys{"device.id", "host.id",   "service.instance.id",
+                                                          "device.name", "host.name", "device.model.name",
+                                                          "host.name"};
 };
 
 const Slots& slots() {
   static const Slots instance;
   return instance;
 }
+
+// Bits of FleetTextTable::Entry::names.
+constexpr std::uint8_t kAgentName = 1, kToolName = 2, kModelName = 4, kRouteKnown = 8, kRouteAne = 16,
+                       kHintKnown = 32, kHint = 64;
+
+// The values of one attribute map by slot, with the table entry of each string value.
+class SlotValues {
+ public:
+  explicit SlotValues(std::size_t size) : values_(size, nullptr), entries_(size, nullptr) {}
+
+  void clear() {
+    for (int slot : touched_) {
+      values_[static_cast<std::size_t>(slot)] = nullptr;
+      entries_[static_cast<std::size_t>(slot)] = nullptr;
+    }
+    touched_.clear();
+  }
+  void set(int slot, const TelemetryAttributeValue* value, const Entry* entry) {
+    if (!values_[static_cast<std::size_t>(slot)]) touched_.push_back(slot);
+    values_[static_cast<std::size_t>(slot)] = value;
+    entries_[static_cast<std::size_t>(slot)] = entry;
+  }
+  bool empty() const { return touched_.empty(); }
+  const TelemetryAttributeValue* operator[](int slot) const { return values_[static_cast<std::size_t>(slot)]; }
+  const Entry* entry(int slot) const { return entries_[static_cast<std::size_t>(slot)]; }
+
+  std::optional<double> number(std::span<const int> slots) const {
+    for (int slot : slots) {
+      if (const auto* value = (*this)[slot]) {
+        if (auto v = Attr::usableDouble(*value)) return v;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The first usable text of the slots (as TelemetryKeyIndex::Values::text), with the entry of the
+  // string value that gave it, if any.
+  std::optional<std::string_view> text(std::span<const int> slots, FleetTextTable& table, std::string& scratch,
+                                       const Entry** from = nullptr) const {
+    for (int slot : slots) {
+      const auto* value = (*this)[slot];
+      if (!value) continue;
+      if (const Entry* e = entry(slot)) {
+        const std::string_view t = table.trimmed(*e);
+        if (t.empty()) continue;
+        if (from) *from = e;
+        return t;
+      }
+      if (auto t = Attr::usableText(*value, scratch)) {
+        if (from) *from = nullptr;
+        return t;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<const TelemetryAttributeValue*> values_;
+  std::vector<const Entry*> entries_;
+  std::vector<int> touched_;
+};
 
 // A memory figure as the peak reads it: text parsed whole without trimming, ints and doubles as
 // they are, negatives allowed; nothing for other kinds or unreadable text.
@@ -61,15 +152,9 @@ std::optional<double> rawMemoryValue(const TelemetryAttributeValue& value) {
   return std::nullopt;
 }
 
-void addName(std::set<std::string, std::less<>>& names, std::optional<std::string_view> name) {
-  if (name && names.find(*name) == names.end()) names.emplace(*name);
-}
-
-std::optional<double> firstSeconds(const TraceFacts& facts, std::optional<double> SpanFacts::*field) {
-  for (const auto& span : facts.spans) {
-    if (span.*field) return *(span.*field) / 1000.0;
-  }
-  return std::nullopt;
+std::optional<double> firstSeconds(const std::vector<double>& milliseconds) {
+  if (milliseconds.empty()) return std::nullopt;
+  return milliseconds.front() / 1000.0;
 }
 
 bool hasAnomaly(const Trace& trace) {
@@ -112,34 +197,58 @@ std::optional<ErrorCategory> classifySearchable(std::string_view name, const Tel
   return words.result();
 }
 
-struct TextFacts {
-  bool thermal = false;
-  std::optional<ErrorCategory> category;
-};
+// The device identity lists in the order deviceInfo() tries them, over one span's slotted maps.
+struct DeviceSearch {
+  struct Found {
+    bool done = false;
+    std::string text;
+  };
+  Found found[3];
+  int open = 3;
 
-// The searchable-text classification and the thermal test of one name and map in one pass. The
-// status message takes part in the classification only, as in the two tests it stands for.
-TextFacts scanTexts(std::string_view name, const TelemetryAttributes& attributes,
-                    const std::optional<std::string>* statusMessage, PartScanMemo& memo) {
-  ErrorWordCombiner words;
-  PartScan part = memo.scan(name);
-  bool thermal = part.thermal;
-  words.add(part);
-  if (statusMessage && *statusMessage) words.add(memo.scan(**statusMessage));
-  for (const auto& [key, value] : attributes) {
-    part = memo.scan(key);
-    thermal = thermal || part.thermal;
-    words.add(part);
-    if (const auto* text = value.asString()) {
-      part = memo.scan(*text);
-      thermal = thermal || part.thermal;
-      words.add(part);
-    } else if (value.asBool() || value.asInt() || value.asDouble()) {
-      words.opaque();
+  // A usable text of a scalar value (list and set values have none here).
+  static std::optional<std::string_view> usable(const TelemetryAttributeValue* value, const Entry* entry,
+                                                FleetTextTable& table, std::string& scratch) {
+    if (!value) return std::nullopt;
+    if (entry) {
+      const std::string_view t = table.trimmed(*entry);
+      if (t.empty()) return std::nullopt;
+      return t;
+    }
+    using Kind = TelemetryAttributeValue::Kind;
+    const Kind kind = value->kind();
+    if (kind != Kind::string && kind != Kind::boolValue && kind != Kind::intValue && kind != Kind::doubleValue) {
+      return std::nullopt;
+    }
+    return Attr::usableText(*value, scratch);
+  }
+
+  void observe(const SlotValues& resource, const SlotValues& own, FleetTextTable& table, std::string& scratch) {
+    const auto& keys = slots().device;
+    const std::pair<int, int> lists[] = {{0, 3}, {3, 6}, {6, 7}};
+    for (int list = 0; list < 3; ++list) {
+      if (found[list].done) continue;
+      for (int k = lists[list].first; k < lists[list].second; ++k) {
+        const int slot = keys[static_cast<std::size_t>(k)];
+        auto text = usable(resource[slot], resource.entry(slot), table, scratch);
+        if (!text) text = usable(own[slot], own.entry(slot), table, scratch);
+        if (text) {
+          found[list] = {true, std::string(*text)};
+          --open;
+          break;
+        }
+      }
     }
   }
-  return {thermal, words.result()};
-}
+
+  DeviceInfo result(const Trace& trace, TraceRuntimeFilter runtime) {
+    DeviceInfo info;
+    info.name = found[1].done ? std::move(found[1].text) : MissionControlViewModel::fallbackDeviceName(trace, runtime);
+    if (found[2].done) info.hostName = std::move(found[2].text);
+    info.id = found[0].done ? std::move(found[0].text) : info.name;
+    return info;
+  }
+};
 
 std::uint8_t categoryBit(ErrorCategory category) {
   return static_cast<std::uint8_t>(1u << static_cast<unsigned>(category));
@@ -147,65 +256,196 @@ std::uint8_t categoryBit(ErrorCategory category) {
 
 }  // namespace
 
-FactReader::FactReader() : values_(slots().index) {}
+struct FactReader::State {
+  FleetTextTable table{slots().keys};
+  SlotValues own{slots().keys.size()};
+  SlotValues resource{slots().keys.size()};
+  std::vector<PartScan> parts;  // the span's own key and value scans, in map order
+  std::string scratch;
+
+  // Fills `own` from a span's attributes; with `parts`, also keeps the scans of its keys and string
+  // values in the order of the searchable text, and tells whether any of them is thermal.
+  bool fillOwn(const TelemetryAttributes& attributes, bool scanParts) {
+    own.clear();
+    bool thermal = false;
+    if (scanParts) parts.clear();
+    for (const auto& [key, value] : attributes) {
+      const std::string_view keyText = key;
+      const Entry* keyEntry = table.find(keyText);
+      const auto* text = value.asString();
+      if (!scanParts) {
+        if (keyEntry && keyEntry->slot >= 0) own.set(keyEntry->slot, &value, nullptr);
+        continue;
+      }
+      const PartScan keyScan = keyEntry ? keyEntry->scan : scanPart(keyText);
+      thermal = thermal || keyScan.thermal;
+      parts.push_back(keyScan);
+      const Entry* valueEntry = nullptr;
+      if (text) {
+        valueEntry = table.find(*text);
+        const PartScan valueScan = valueEntry ? valueEntry->scan : scanPart(*text);
+        thermal = thermal || valueScan.thermal;
+        parts.push_back(valueScan);
+      } else if (value.asBool() || value.asInt() || value.asDouble()) {
+        parts.push_back(PartScan{});  // a number or bool spells no word and breaks a span
+      }
+      if (keyEntry && keyEntry->slot >= 0) own.set(keyEntry->slot, &value, valueEntry);
+    }
+    return thermal;
+  }
+
+  void fillResource(const TelemetryAttributes& attributes) {
+    resource.clear();
+    for (const auto& [key, value] : attributes) {
+      const Entry* keyEntry = table.find(std::string_view(key));
+      if (!keyEntry || keyEntry->slot < 0) continue;
+      const auto* text = value.asString();
+      resource.set(keyEntry->slot, &value, text ? table.find(*text) : nullptr);
+    }
+  }
+
+  // The value the runtime detection gets for a model slot: none when it is a string that gives no
+  // runtime hint, which the detection would pass over anyway.
+  const TelemetryAttributeValue* modelForRuntime(int slot) {
+    const TelemetryAttributeValue* value = own[slot];
+    const Entry* entry = own.entry(slot);
+    if (!value || !entry) return value;
+    if (!(entry->names & kHintKnown)) {
+      TraceRuntimeScan probe("");
+      probe.observe(nullptr, nullptr, nullptr, value, nullptr);
+      table.mutableEntry(*entry).names |= kHintKnown | (probe.result() != TraceRuntimeFilter::other ? kHint : 0);
+    }
+    return (entry->names & kHint) ? value : nullptr;
+  }
+
+  void addName(std::set<std::string, std::less<>>& names, std::span<const int> slotList, std::uint8_t bit) {
+    const Entry* from = nullptr;
+    const auto name = own.text(slotList, table, scratch, &from);
+    if (!name) return;
+    if (from && (from->names & bit)) return;
+    if (names.find(*name) == names.end()) names.emplace(*name);
+    if (from) table.mutableEntry(*from).names |= bit;
+  }
+
+  bool aneRoute() {
+    const Entry* from = nullptr;
+    const auto route = own.text(slots().route, table, scratch, &from);
+    if (!route) return false;
+    if (!from) return fleet_text::containsAsciiInsensitive(*route, "ane");
+    if (!(from->names & kRouteKnown)) {
+      const bool ane = fleet_text::containsAsciiInsensitive(*route, "ane");
+      table.mutableEntry(*from).names |= kRouteKnown | (ane ? kRouteAne : 0);
+    }
+    return from->names & kRouteAne;
+  }
+};
+
+FactReader::FactReader() : state_(std::make_unique<State>()) {}
+FactReader::~FactReader() = default;
 
 TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool signals) {
   const Slots& s = slots();
+  State& st = *state_;
   TraceFacts facts;
   facts.trace = &trace;
-  if (signals) facts.runtime = fleetRuntime(trace);
-  facts.spans.reserve(trace.spanCount());
+  TraceRuntimeScan runtimeScan(trace.id());
+  DeviceSearch device;
   for (const auto& span : trace.spanVector()) {
-    SpanFacts f;
-    f.span = &span;
-    values_.fill(span.attributes);
-    if (!values_.empty()) {
-      f.ttftMs = values_.number(s.ttft);
-      f.e2eMs = values_.number(s.e2e);
-      f.tokensPerSecond = values_.number(s.decode);
-      if (auto message = values_.text(s.status, scratch_)) f.statusMessage = std::string(*message);
+    const bool anyOwn = !span.attributes.empty();
+    const bool ownThermal = st.fillOwn(span.attributes, signals);
+    if (!st.own.empty()) {
+      if (auto v = st.own.number(s.ttft)) facts.ttftMs.push_back(*v);
+      if (auto v = st.own.number(s.e2e)) facts.e2eMs.push_back(*v);
+      if (auto v = st.own.number(s.decode)) facts.tokensPerSecond.push_back(*v);
     }
-    if (!signals) {
-      facts.spans.push_back(std::move(f));
-      continue;
+    if (!signals) continue;
+
+    if (anyOwn) {
+      runtimeScan.observe(st.own[s.gateway], st.own[s.runtime], st.own[s.mode], st.modelForRuntime(s.requestModel),
+                          st.modelForRuntime(s.responseModel));
     }
+    if (device.open > 0 && (anyOwn || !span.resource.attributes.empty())) {
+      st.fillResource(span.resource.attributes);
+      device.observe(st.resource, st.own, st.table, st.scratch);
+    }
+
+    // The status message, scanned after the name and before the attributes, as the searchable
+    // text joins them. A message read from a string value is viewed in the trace and may be kept
+    // in the table; one spelled from another kind lives in scratch and is scanned on its own.
+    std::optional<std::string> statusMessage;
+    PartScan messageScan;
+    bool hasMessage = false;
+    if (!st.own.empty()) {
+      const Entry* from = nullptr;
+      if (auto message = st.own.text(s.status, st.table, st.scratch, &from)) {
+        statusMessage = std::string(*message);
+        messageScan = from ? st.table.scan(*message) : scanPart(*message);
+        hasMessage = true;
+      }
+    }
+    const PartScan nameScan = st.table.scan(span.name);
+    const bool thermal = nameScan.thermal || ownThermal;
     const bool isError = span.status.isError();
-    const TextFacts own = scanTexts(span.name, span.attributes, &f.statusMessage, memo_);
-    f.thermal = own.thermal;
-    if (f.thermal) ++facts.thermalSpanCount;
+    if (thermal) ++facts.thermalSpanCount;
     if (isError) ++facts.errorSpanCount;
-    std::uint8_t categories = own.category ? categoryBit(*own.category) : 0;
+
+    std::uint8_t categories = 0;
+    if (isError || !span.events.empty()) {
+      ErrorWordCombiner words;
+      words.add(nameScan);
+      if (hasMessage) words.add(messageScan);
+      for (const PartScan& part : st.parts) words.add(part);
+      if (auto category = words.result()) categories = categoryBit(*category);
+    }
     for (const auto& event : span.events) {
-      const TextFacts texts = scanTexts(event.name, event.attributes, nullptr, memo_);
-      if (texts.thermal) ++facts.thermalEventCount;
-      if (texts.category) categories |= categoryBit(*texts.category);
+      ErrorWordCombiner words;
+      PartScan part = st.table.scan(event.name);
+      bool eventThermal = part.thermal;
+      words.add(part);
+      for (const auto& [key, value] : event.attributes) {
+        part = st.table.scan(std::string_view(key));
+        eventThermal = eventThermal || part.thermal;
+        words.add(part);
+        if (const auto* text = value.asString()) {
+          part = st.table.scan(*text);
+          eventThermal = eventThermal || part.thermal;
+          words.add(part);
+        } else if (value.asBool() || value.asInt() || value.asDouble()) {
+          words.opaque();
+        }
+      }
+      if (eventThermal) ++facts.thermalEventCount;
+      if (auto category = words.result()) categories |= categoryBit(*category);
     }
     // Spans that are neither errors nor carry events count nowhere; an error nothing names is a timeout.
-    if (!isError && span.events.empty()) categories = 0;
     if (isError && categories == 0) categories = categoryBit(ErrorCategory::inferenceTimeout);
-    f.errorCategories = categories;
+    for (std::size_t c = 0; c < std::size(kAllErrorCategories); ++c) {
+      if (categories & categoryBit(kAllErrorCategories[c])) ++facts.categorySpans[c];
+    }
+    if (isError || thermal) facts.marked.push_back(MarkedSpan{&span, std::move(statusMessage), thermal});
 
-    if (accumulator && !values_.empty()) {
+    if (accumulator && !st.own.empty()) {
       auto& a = *accumulator;
-      addName(a.agents, values_.text(s.agent, scratch_));
-      addName(a.tools, values_.text(s.tool, scratch_));
-      addName(a.models, values_.text(s.model, scratch_));
-      if (auto g = values_.number(s.gpu)) a.gpuPeak = std::max(a.gpuPeak, *g <= 1 ? *g * 100 : *g);
+      st.addName(a.agents, s.agent, kAgentName);
+      st.addName(a.tools, s.tool, kToolName);
+      st.addName(a.models, s.model, kModelName);
+      if (auto g = st.own.number(s.gpu)) a.gpuPeak = std::max(a.gpuPeak, *g <= 1 ? *g * 100 : *g);
       std::optional<double> memory;
       for (int slot : s.memory) {
-        if (const auto* value = values_[slot]) {
+        if (const auto* value = st.own[slot]) {
           memory = rawMemoryValue(*value);
           if (memory) break;
         }
       }
-      if (!memory) memory = values_.number(s.footprint);
+      if (!memory) memory = st.own.number(s.footprint);
       if (memory && *memory > a.memoryPeak) a.memoryPeak = *memory;
-      if (auto k = values_.number(s.kv)) a.kvPeak = std::max(a.kvPeak, *k);
-      if (auto route = values_.text(s.route, scratch_); route && fleet_text::containsAsciiInsensitive(*route, "ane")) {
-        ++a.aneRoutes;
-      }
+      if (auto k = st.own.number(s.kv)) a.kvPeak = std::max(a.kvPeak, *k);
+      if (st.aneRoute()) ++a.aneRoutes;
     }
-    facts.spans.push_back(std::move(f));
+  }
+  if (signals) {
+    facts.runtime = runtimeScan.result();
+    facts.device = device.result(trace, facts.runtime);
   }
   return facts;
 }
@@ -283,8 +523,8 @@ std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces, std::sp
         .runtime = facts.runtime,
         .modelName = MissionControlViewModel::firstModelName(trace.spans()),
         .spanCount = static_cast<std::int64_t>(trace.spanCount()),
-        .ttft = firstSeconds(facts, &SpanFacts::ttftMs),
-        .e2e = firstSeconds(facts, &SpanFacts::e2eMs),
+        .ttft = firstSeconds(facts.ttftMs),
+        .e2e = firstSeconds(facts.e2eMs),
         .errorCount = facts.errorSpanCount,
         .timestamp = trace.startTime(),
     });
@@ -301,12 +541,12 @@ std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces, 
   for (std::size_t i = 0; i < traces.size() && i < devices.size(); ++i) {
     const TraceFacts& facts = traces[i];
     const Trace& trace = *facts.trace;
-    const auto e2e = firstSeconds(facts, &SpanFacts::e2eMs);
+    const auto e2e = firstSeconds(facts.e2eMs);
 
     std::optional<NotableReason> reason;
     if (trace.hasError()) {
       std::string text = "Error";
-      for (const auto& span : facts.spans) {
+      for (const auto& span : facts.marked) {
         if (!span.span->status.isError()) continue;
         if (span.statusMessage) text = *span.statusMessage;
         break;
@@ -327,7 +567,7 @@ std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces, 
         .deviceName = devices[i].name,
         .deviceClass = MissionControlViewModel::classifyDevice(devices[i].name),
         .reason = std::move(*reason),
-        .ttft = firstSeconds(facts, &SpanFacts::ttftMs),
+        .ttft = firstSeconds(facts.ttftMs),
         .e2e = e2e,
         .contextStat = facts.errorSpanCount > 0
                            ? ContextStat{"Errors", std::to_string(facts.errorSpanCount), true}
@@ -358,8 +598,7 @@ std::vector<Incident> incidents(std::span<const TraceFacts> traces, std::span<co
     const DeviceInfo& device = devices[i];
     std::string prefix;
     std::string suffix;
-    for (const auto& span : facts.spans) {
-      if (!span.span->status.isError() && !span.thermal) continue;
+    for (const auto& span : facts.marked) {
       const std::string& text = span.statusMessage ? *span.statusMessage
                                 : span.thermal     ? std::string("Thermal pressure")
                                                    : span.span->name;
@@ -425,10 +664,8 @@ std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces) {
     std::int64_t errors = 0;
     for (const TraceFacts* facts : members) {
       if (facts->trace->hasError()) ++errors;
-      for (const auto& span : facts->spans) {
-        if (span.ttftMs) ttft.push_back(*span.ttftMs / 1000.0);
-        if (span.e2eMs) e2e.push_back(*span.e2eMs / 1000.0);
-      }
+      for (double v : facts->ttftMs) ttft.push_back(v / 1000.0);
+      for (double v : facts->e2eMs) e2e.push_back(v / 1000.0);
     }
     result.push_back(RuntimeStats{
         .runtime = runtime,
@@ -458,18 +695,10 @@ MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces) {
   series.errorRates.reserve(sorted.size());
   series.ttftP50Milliseconds.reserve(sorted.size());
   series.e2eP50Milliseconds.reserve(sorted.size());
-  std::vector<double> ttft;
-  std::vector<double> e2e;
   for (const TraceFacts* facts : sorted) {
-    ttft.clear();
-    e2e.clear();
-    for (const auto& span : facts->spans) {
-      if (span.ttftMs) ttft.push_back(*span.ttftMs);
-      if (span.e2eMs) e2e.push_back(*span.e2eMs);
-    }
     series.errorRates.push_back(facts->trace->hasError() ? 1.0 : 0.0);
-    series.ttftP50Milliseconds.push_back(MissionControlViewModel::percentile(ttft, 0.5));
-    series.e2eP50Milliseconds.push_back(MissionControlViewModel::percentile(e2e, 0.5));
+    series.ttftP50Milliseconds.push_back(MissionControlViewModel::percentile(facts->ttftMs, 0.5));
+    series.e2eP50Milliseconds.push_back(MissionControlViewModel::percentile(facts->e2eMs, 0.5));
   }
   return series;
 }
@@ -493,10 +722,9 @@ void categorize(const TelemetrySpan& span, const std::optional<std::string>& sta
   }
 }
 
-void addCategories(const SpanFacts& span, std::map<ErrorCategory, std::int64_t>& breakdown) {
-  if (span.errorCategories == 0) return;
-  for (auto category : kAllErrorCategories) {
-    if (span.errorCategories & categoryBit(category)) breakdown[category] += 1;
+void addCategories(const TraceFacts& trace, std::map<ErrorCategory, std::int64_t>& breakdown) {
+  for (std::size_t c = 0; c < std::size(kAllErrorCategories); ++c) {
+    if (trace.categorySpans[c] > 0) breakdown[kAllErrorCategories[c]] += trace.categorySpans[c];
   }
 }
 

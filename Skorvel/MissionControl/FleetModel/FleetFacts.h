@@ -7,8 +7,9 @@
 #include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/Services/TelemetryKeyIndex.h"
 
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -17,24 +18,28 @@
 
 namespace skorvel::fleet {
 
-struct SpanFacts {
+// A span the incidents and notable sessions look at: an error or a thermal signal.
+struct MarkedSpan {
   const zolva::tracekit::TelemetrySpan* span = nullptr;
-  std::optional<double> ttftMs;
-  std::optional<double> e2eMs;
-  std::optional<double> tokensPerSecond;
   std::optional<std::string> statusMessage;
   bool thermal = false;
-  // The span's error categories, one bit per category (by position in kAllErrorCategories).
-  std::uint8_t errorCategories = 0;
 };
 
 struct TraceFacts {
   const zolva::tracekit::Trace* trace = nullptr;
   TraceRuntimeFilter runtime = TraceRuntimeFilter::other;
-  std::vector<SpanFacts> spans;  // in the trace's stored span order
+  // The samples of the spans that have them, in the trace's stored span order.
+  std::vector<double> ttftMs;
+  std::vector<double> e2eMs;
+  std::vector<double> tokensPerSecond;
+  std::vector<MarkedSpan> marked;  // in the trace's stored span order
   std::int64_t thermalSpanCount = 0;
   std::int64_t thermalEventCount = 0;
   std::int64_t errorSpanCount = 0;
+  // Spans per error category (by position in kAllErrorCategories).
+  std::int64_t categorySpans[std::size(kAllErrorCategories)] = {};
+  // The device, as deviceInfo() finds it, when the reader gathered signals.
+  std::optional<MissionControlViewModel::DeviceInfo> device;
 };
 
 // Window-wide figures that only the engine's own pass collects.
@@ -51,15 +56,15 @@ struct Accumulator {
 class FactReader {
  public:
   FactReader();
+  ~FactReader();
   // With an accumulator, also adds the span's names, peaks and route to it. Without `signals` only
   // the latency and speed samples are read (the previous window needs no more). The traces must
   // outlive the reader (it remembers their texts by view).
   TraceFacts read(const zolva::tracekit::Trace& trace, Accumulator* accumulator = nullptr, bool signals = true);
 
  private:
-  TelemetryKeyIndex::Values values_;
-  std::string scratch_;
-  PartScanMemo memo_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 std::vector<TraceFacts> readAll(std::span<const zolva::tracekit::Trace> traces);
@@ -76,8 +81,8 @@ std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces);
 MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces);
 void categorize(const zolva::tracekit::TelemetrySpan& span, const std::optional<std::string>& statusMessage,
                 std::map<ErrorCategory, std::int64_t>& breakdown);
-// Adds the categories a reader found for a span (as categorize does).
-void addCategories(const SpanFacts& span, std::map<ErrorCategory, std::int64_t>& breakdown);
+// Adds the categories a reader found for a trace's spans (as categorize does span by span).
+void addCategories(const TraceFacts& trace, std::map<ErrorCategory, std::int64_t>& breakdown);
 // classifyErrorText(searchableText(...)) without building the text.
 std::optional<ErrorCategory> classifySpanText(std::string_view name,
                                               const zolva::tracekit::TelemetryAttributes& attributes,

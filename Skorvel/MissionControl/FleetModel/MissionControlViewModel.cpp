@@ -43,11 +43,14 @@ double MissionControlViewModel::errorRate(std::span<const Trace> traces) {
 double MissionControlViewModel::percentile(std::vector<double> samples, double p) {
   const std::size_t n = samples.size();
   if (n == 0) return 0;
-  std::sort(samples.begin(), samples.end());
   const double position = std::clamp(static_cast<double>(n - 1) * p, 0.0, static_cast<double>(n - 1));
   const auto lower = static_cast<std::size_t>(position);
-  const std::size_t upper = std::min(lower + 1, n - 1);
-  return samples[lower] + (position - static_cast<double>(lower)) * (samples[upper] - samples[lower]);
+  // Only the two neighbours of the position matter: select them instead of sorting everything.
+  const auto at = samples.begin() + static_cast<std::ptrdiff_t>(lower);
+  std::nth_element(samples.begin(), at, samples.end());
+  const double low = *at;
+  const double high = lower + 1 < n ? *std::min_element(at + 1, samples.end()) : low;
+  return low + (position - static_cast<double>(lower)) * (high - low);
 }
 
 double MissionControlViewModel::relativeChange(double current, double previous) {
@@ -84,12 +87,10 @@ MissionControlMetrics MissionControlViewModel::compute(
   auto collect = [](const std::vector<fleet::TraceFacts>& facts) {
     Samples samples;
     for (const auto& trace : facts) {
-      samples.spans += static_cast<std::int64_t>(trace.spans.size());
-      for (const auto& span : trace.spans) {
-        if (span.ttftMs) samples.ttft.push_back(*span.ttftMs / 1000.0);
-        if (span.e2eMs) samples.e2e.push_back(*span.e2eMs / 1000.0);
-        if (span.tokensPerSecond) samples.decode.push_back(*span.tokensPerSecond);
-      }
+      samples.spans += static_cast<std::int64_t>(trace.trace->spanCount());
+      for (double v : trace.ttftMs) samples.ttft.push_back(v / 1000.0);
+      for (double v : trace.e2eMs) samples.e2e.push_back(v / 1000.0);
+      samples.decode.insert(samples.decode.end(), trace.tokensPerSecond.begin(), trace.tokensPerSecond.end());
     }
     return samples;
   };
@@ -102,7 +103,7 @@ MissionControlMetrics MissionControlViewModel::compute(
 
   std::vector<DeviceInfo> deviceInfos;
   deviceInfos.reserve(currentFacts.size());
-  for (const auto& facts : currentFacts) deviceInfos.push_back(fleet::deviceInfo(facts));
+  for (auto& facts : currentFacts) deviceInfos.push_back(std::move(*facts.device));
 
   metrics.allSessions = fleet::sessions(currentFacts, deviceInfos);
   const double fleetE2EP95 = percentile(currentSamples.e2e, 0.95);
@@ -128,9 +129,7 @@ MissionControlMetrics MissionControlViewModel::compute(
       buildFleetCoverage(deviceInfos, deployedDevices, static_cast<std::int64_t>(current.size()));
   metrics.activeIncidents = fleet::incidents(currentFacts, deviceInfos);
   metrics.runtimeBreakdown = fleet::runtimeBreakdown(currentFacts);
-  for (const auto& facts : currentFacts) {
-    for (const auto& span : facts.spans) fleet::addCategories(span, metrics.errorBreakdown);
-  }
+  for (const auto& facts : currentFacts) fleet::addCategories(facts, metrics.errorBreakdown);
   metrics.trends = fleet::trendSeries(currentFacts);
   metrics.notableSessions = fleet::notableSessions(currentFacts, deviceInfos, fleetE2EP95);
 

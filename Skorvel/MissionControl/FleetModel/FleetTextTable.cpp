@@ -1,0 +1,128 @@
+#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
+
+#include "Skorvel/Services/TraceTelemetryAttributes.h"
+
+#include <cstring>
+
+namespace skorvel::fleet {
+
+namespace {
+
+constexpr std::size_t kInitialBuckets = 1024;  // a power of two
+constexpr std::size_t kMostEntries = 1 << 16;  // a computation over unique texts stops adding here
+constexpr std::size_t kLongestKeptText = 128;  // longer texts are rare and cost their scan anyway
+constexpr std::size_t kBlockSize = 1024;
+
+std::uint64_t load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint32_t load4(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+}  // namespace
+
+// Three words that, with the size, stand for the text's first sixteen and last eight bytes (all
+// of a text up to 24 bytes). They depend only on the content, so equal texts give equal words.
+[[gnu::always_inline]] inline FleetTextTable::Words FleetTextTable::wordsOf(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 16) return {load8(p), load8(p + 8), load8(p + n - 8)};
+  if (n >= 8) return {load8(p), load8(p + n - 8), 0};
+  if (n >= 4) return {static_cast<std::uint64_t>(load4(p)) | (static_cast<std::uint64_t>(load4(p + n - 4)) << 32), 0, 0};
+  if (n == 0) return {0, 0, 0};
+  const auto byte = [](char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)); };
+  return {byte(p[0]) | (byte(p[n / 2]) << 8) | (byte(p[n - 1]) << 16), 0, 0};
+}
+
+[[gnu::always_inline]] inline std::uint64_t FleetTextTable::hashOf(const Words& words, std::size_t size) {
+  std::uint64_t h = (words.head * 0x9E3779B97F4A7C15ull) ^ (words.middle * 0xD6E8FEB86659FD93ull) ^
+                    (words.tail * 0xC2B2AE3D27D4EB4Full) ^ (size * 0x165667B19E3779F9ull);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return h;
+}
+
+FleetTextTable::FleetTextTable(std::span<const std::string_view> slotKeys)
+    : table_(kInitialBuckets, nullptr), mask_(kInitialBuckets - 1) {
+  for (std::size_t i = 0; i < slotKeys.size(); ++i) {
+    const std::string_view key = slotKeys[i];
+    const Words words = wordsOf(key);
+    Entry* entry = const_cast<Entry*>(find(key));
+    if (!entry) entry = insert(key, words, hashOf(words, key.size()));
+    if (entry->slot < 0) entry->slot = static_cast<std::int16_t>(i);
+  }
+}
+
+const FleetTextTable::Entry* FleetTextTable::find(std::string_view text) {
+  const Words words = wordsOf(text);
+  const std::size_t n = text.size();
+  const std::uint64_t hash = hashOf(words, n);
+  std::size_t at = hash & mask_;
+  while (Entry* entry = table_[at]) {
+    // The words cover texts up to 24 bytes; one more covers up to 32, the common key length.
+    if (entry->size == n && entry->head == words.head && entry->middle == words.middle && entry->tail == words.tail &&
+        (n <= 24 || (n <= 32 ? load8(entry->data + 16) == load8(text.data() + 16)
+                             : std::memcmp(entry->data + 16, text.data() + 16, n - 24) == 0))) {
+      return entry;
+    }
+    at = (at + 1) & mask_;
+  }
+  if (n > kLongestKeptText || count_ >= kMostEntries) return nullptr;
+  return insert(text, words, hash);
+}
+
+FleetTextTable::Entry* FleetTextTable::insert(std::string_view text, const Words& words, std::uint64_t hash) {
+  if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockSize);
+  }
+  Entry& entry = blocks_.back().emplace_back();
+  entry.head = words.head;
+  entry.middle = words.middle;
+  entry.tail = words.tail;
+  entry.data = text.data();
+  entry.size = static_cast<std::uint32_t>(text.size());
+  entry.scan = scanPart(text);
+  ++count_;
+  if (count_ * 2 > table_.size()) {
+    grow();
+  } else {
+    std::size_t at = hash & mask_;
+    while (table_[at]) at = (at + 1) & mask_;
+    table_[at] = &entry;
+  }
+  return &entry;
+}
+
+void FleetTextTable::grow() {
+  table_.assign(table_.size() * 2, nullptr);
+  mask_ = table_.size() - 1;
+  for (auto& block : blocks_) {
+    for (auto& entry : block) {
+      std::size_t at = hashOf(wordsOf(entry.text()), entry.size) & mask_;
+      while (table_[at]) at = (at + 1) & mask_;
+      table_[at] = &entry;
+    }
+  }
+}
+
+std::string_view FleetTextTable::trimmed(const Entry& entry) {
+  if (!entry.trimKnown) {
+    Entry& e = mutableEntry(entry);
+    const std::string_view whole = entry.text();
+    const std::string_view t = TraceTelemetryAttributes::trimmed(whole);
+    e.trimOffset = static_cast<std::uint32_t>(t.empty() ? 0 : t.data() - whole.data());
+    e.trimSize = static_cast<std::uint32_t>(t.size());
+    e.trimKnown = true;
+  }
+  return std::string_view(entry.data + entry.trimOffset, entry.trimSize);
+}
+
+}  // namespace skorvel::fleet

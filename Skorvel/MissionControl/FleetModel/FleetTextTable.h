@@ -1,0 +1,68 @@
+#pragma once
+
+// The distinct texts of one fleet computation (attribute keys and string values), each with what
+// the engine works out of it once: its error-word and thermal scan, the slot of a key the engine
+// reads, its trimmed form and which name sets already hold it. A fleet repeats the same keys and
+// values in every span, so one hash probe replaces the key lookup, the scan and the trimming
+// (private to this folder).
+
+#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace skorvel::fleet {
+
+class FleetTextTable {
+ public:
+  struct Entry {
+    std::uint64_t head = 0;  // content words: the hash and most comparisons need nothing else
+    std::uint64_t middle = 0;
+    std::uint64_t tail = 0;
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t trimOffset = 0;  // the trimmed text, worked out on first use
+    std::uint32_t trimSize = 0;
+    std::int16_t slot = -1;  // the position of the key in the seed list; -1 for other texts
+    bool trimKnown = false;
+    std::uint8_t names = 0;  // caller's bits: the name sets that already hold the trimmed text
+    PartScan scan;
+
+    std::string_view text() const { return {data, size}; }
+  };
+
+  // Seeds the table with the keys the engine reads; their slot is their position. The keys are
+  // viewed, not copied, as are all texts looked up later: they must outlive the table.
+  explicit FleetTextTable(std::span<const std::string_view> slotKeys);
+
+  // The entry of a text, added on first sight. Nothing for a text the table does not keep (too long,
+  // or the table is full); such a text is never one of the seeded keys.
+  const Entry* find(std::string_view text);
+  // The scan of a text, from its entry when there is one.
+  PartScan scan(std::string_view text) {
+    const Entry* entry = find(text);
+    return entry ? entry->scan : scanPart(text);
+  }
+  // The trimmed text of an entry.
+  std::string_view trimmed(const Entry& entry);
+  // The same entry, writable for the caller's name bits.
+  Entry& mutableEntry(const Entry& entry) { return const_cast<Entry&>(entry); }
+
+ private:
+  struct Words {
+    std::uint64_t head, middle, tail;
+  };
+  static Words wordsOf(std::string_view text);
+  static std::uint64_t hashOf(const Words& words, std::size_t size);
+  Entry* insert(std::string_view text, const Words& words, std::uint64_t hash);
+  void grow();
+
+  std::vector<Entry*> table_;  // open addressing over entries_
+  std::vector<std::vector<Entry>> blocks_;  // entries never move, so pointers stay valid
+  std::size_t count_ = 0;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace skorvel::fleet

@@ -1,0 +1,154 @@
+// The fleet computation reads every span once and remembers the texts it has seen; these tests
+// hold its answers to the step-by-step builders and classifiers it stands in for.
+
+#include "Skorvel/MissionControl/FleetModel/FleetText.h"
+#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Services/TraceRuntimeClassifier.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+using VM = MissionControlViewModel;
+
+constexpr double kNow = 1'000'000;
+
+using Attributes = std::vector<std::pair<std::string, TelemetryAttributeValue>>;
+
+struct SpanSpec {
+  Attributes own;
+  Attributes resource;
+  bool error = false;
+};
+
+Trace traceOf(const std::string& label, std::uint64_t traceLo, const std::vector<SpanSpec>& specs) {
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t spanId = 1;
+  for (const auto& spec : specs) {
+    SpanBuilder span(traceLo, spanId);
+    span.name(label + " step " + std::to_string(spanId++)).time(kNow - 60, kNow - 59);
+    for (const auto& [k, v] : spec.own) span.attr(k, v);
+    for (const auto& [k, v] : spec.resource) span.resource(k, v);
+    if (spec.error) span.error();
+    spans.push_back(span);
+  }
+  return makeTrace(label, spans);
+}
+
+std::map<std::string, SessionSummary> sessionsById(const MissionControlMetrics& metrics) {
+  std::map<std::string, SessionSummary> byId;
+  for (const auto& session : metrics.allSessions) byId.emplace(session.trace.id(), session);
+  return byId;
+}
+
+TEST(FleetComputeAgreementTest, ShortStatusMessagesOfOneTraceKeepTheirOwnCategories) {
+  // Equal lengths and short enough to live inside the string object: a remembered message must not
+  // answer for the next one.
+  const auto trace = traceOf("messages", 1,
+                             {{{{"otel.status.message", str("oom happened")}}, {}, true},
+                              {{{"otel.status.message", str("tool crashed")}}, {}, true},
+                              {{{"otel.status.message", str("oom happened")}}, {}, true},
+                              {{{"status.message", integer(42)}}, {}, true}});
+  const auto metrics = VM::compute(std::vector<Trace>{trace}, {}, kNow);
+  const std::map<ErrorCategory, std::int64_t> expected{
+      {ErrorCategory::oomCrash, 2}, {ErrorCategory::toolCallFailure, 1}, {ErrorCategory::inferenceTimeout, 1}};
+  EXPECT_EQ(metrics.errorBreakdown, expected);
+  std::vector<const TelemetrySpan*> spans;
+  for (const auto& span : trace.spans()) spans.push_back(&span);
+  EXPECT_EQ(VM::categorizeErrors(spans), expected);
+}
+
+TEST(FleetComputeAgreementTest, RuntimeMatchesTheClassifier) {
+  const std::vector<std::pair<std::string, std::vector<SpanSpec>>> cases{
+      {"none", {{{{"gen_ai.request.model", str("llama-3-8b")}}}}},
+      {"runtime", {{{{"zolva.runtime", str(" MLX ")}}}}},
+      {"alias", {{{{"zolva.runtime", str("my-ollama-build")}}}}},
+      {"unrecognised-then-hint", {{{{"zolva.runtime", str("custom")}}}, {{{"gen_ai.response.model", str("x-mlx")}}}}},
+      {"hint-then-runtime",
+       {{{{"gen_ai.request.model", str("LM Studio 7b")}}}, {{{"zolva.runtime", str("llama.cpp")}}}}},
+      {"hint-repeated",
+       {{{{"gen_ai.request.model", str("phi-3")}}}, {{{"gen_ai.request.model", str("phi-3")}}},
+        {{{"gen_ai.request.model", str("mlx-phi")}}}}},
+      {"numeric-model", {{{{"gen_ai.request.model", integer(7)}}}}},
+      {"gateway-flag", {{{{"zolva.openclaw.gateway", str("TRUE")}}}}},
+      {"gateway-bool", {{{{"zolva.openclaw.gateway", flag(true)}, {"zolva.runtime", str("mlx")}}}}},
+      {"gateway-mode", {{{{"zolva.openclaw.mode", str("gateway-proxy")}, {"zolva.runtime", str("coreml")}}}}},
+      {"diagnostics-mode",
+       {{{{"zolva.openclaw.mode", str("diagnostics")}}}, {{{"zolva.runtime", str("openclaw_gateway")}}}}},
+      {"diagnostics-dump", {{{{"zolva.runtime", str("openclaw_gateway")}}}}},
+      {"empty-first", {{}, {{{"zolva.runtime", str("http-api")}}}}},
+  };
+  std::vector<Trace> traces;
+  std::uint64_t lo = 100;
+  for (const auto& [label, specs] : cases) traces.push_back(traceOf(label, lo++, specs));
+  const auto sessions = sessionsById(VM::compute(traces, {}, kNow));
+  ASSERT_EQ(sessions.size(), traces.size());
+  for (const auto& trace : traces) {
+    EXPECT_EQ(sessions.at(trace.id()).runtime, TraceRuntimeClassifier::classify(trace).runtime) << trace.id();
+  }
+}
+
+TEST(FleetComputeAgreementTest, DeviceIdentityMatchesTheTraceByTraceReading) {
+  const std::string longName = "Lab device " + std::string(200, 'x');
+  const std::vector<std::pair<std::string, std::vector<SpanSpec>>> cases{
+      {"resource-name", {{{}, {{"device.name", str("  iPhone 15 ")}}}}},
+      {"own-before-later-resource",
+       {{{{"host.name", str("lab.local")}}, {}}, {{}, {{"device.name", str("Mac Studio")}, {"device.id", str("D1")}}}}},
+      {"key-order-beats-map", {{{{"device.id", str("own-id")}}, {{"host.id", str("resource-host-id")}}}}},
+      {"resource-before-own", {{{{"device.name", str("own")}}, {{"device.name", str("resource")}}}}},
+      {"blank-and-list",
+       {{{{"device.name", str("   ")}, {"device.id", TelemetryAttributeValue::makeStringArray({"a"})}}, {}},
+        {{{"device.model.name", str("iPad Air")}, {"service.instance.id", integer(12)}}, {}}}},
+      {"long-name", {{{}, {{"device.name", str(longName)}}}, {{}, {{"device.name", str(longName)}}}}},
+      {"nothing", {{{{"gen_ai.request.model", str("phi-3")}}, {}}}},
+      {"same-resource-twice",
+       {{{}, {{"device.name", str("Pixel")}}}, {{{{"host.name", str("pixel.lan")}}}, {{"device.name", str("Pixel")}}}}},
+  };
+  std::vector<Trace> traces;
+  std::uint64_t lo = 200;
+  for (const auto& [label, specs] : cases) {
+    auto withError = specs;
+    withError.back().error = true;
+    traces.push_back(traceOf(label, lo++, withError));
+  }
+  const auto metrics = VM::compute(traces, {}, kNow);
+  const auto sessions = sessionsById(metrics);
+  ASSERT_EQ(sessions.size(), traces.size());
+  std::map<std::string, std::string> incidentPrefixes;
+  for (const auto& incident : metrics.activeIncidents) {
+    incidentPrefixes[incident.deviceName] = incident.id.substr(0, incident.id.find('|'));
+  }
+  for (const auto& trace : traces) {
+    const auto expected = VM::extractDeviceInfo(trace);
+    EXPECT_EQ(sessions.at(trace.id()).deviceName, expected.name) << trace.id();
+    ASSERT_TRUE(incidentPrefixes.contains(expected.name)) << trace.id();
+    EXPECT_EQ(incidentPrefixes.at(expected.name), fleet_text::key(expected.id)) << trace.id();
+  }
+}
+
+TEST(FleetComputeAgreementTest, NamesCountOnceByTrimmedTextAndRoutesByTheirWord) {
+  const std::string longTool = std::string(150, 't') + " tool";
+  const auto trace = traceOf(
+      "names", 300,
+      {{{{"gen_ai.agent.name", str(" planner ")}, {"gen_ai.tool.name", str(longTool)},
+         {"zolva.exec.route.observed", str(" ANE ")}}},
+       {{{"gen_ai.agent.name", str("planner")}, {"gen_ai.tool.name", str(longTool)},
+         {"zolva.exec.route.observed", str("gpu")}}},
+       {{{"gen_ai.agent.name", str("Planner")}, {"zolva.exec.route.observed", str(" ANE ")}}},
+       {{{"gen_ai.agent.name", str("   ")},
+         {"zolva.exec.route.observed", str(std::string(140, 'g') + "-plane")}}}});
+  const auto metrics = VM::compute(std::vector<Trace>{trace}, {}, kNow);
+  EXPECT_EQ(metrics.throughput.uniqueAgents, 2);
+  EXPECT_EQ(metrics.throughput.uniqueTools, 1);
+  EXPECT_DOUBLE_EQ(metrics.aneHitRate, 3.0 / 4.0);
+}
+
+}  // namespace
+}  // namespace skorvel
