@@ -56,6 +56,8 @@ struct Harness {
     AppStateEnvironment env;
     env.writeLogLine = [](std::string) {};
     env.ollamaLogsDirectory = folder / "none";
+    // No network discovery while timing reloads.
+    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
     state = std::make_unique<AppState>(env);
     settle();
   }
@@ -91,6 +93,25 @@ void BM_FilteredTraces(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(h.state->filteredTraces().size());
 }
 BENCHMARK(BM_FilteredTraces)->Unit(benchmark::kMillisecond);
+
+// The runtime filter classifies every trace on each read.
+void BM_FilteredTracesByRuntime(benchmark::State& st) {
+  Harness h(5000);
+  h.state->setRuntimeFilter(TraceRuntimeFilter::ollama);
+  for (auto _ : st) benchmark::DoNotOptimize(h.state->filteredTraces().size());
+}
+BENCHMARK(BM_FilteredTracesByRuntime)->Unit(benchmark::kMillisecond);
+
+// A load re-requests the selected trace's enrichment; with a fresh snapshot that only restates
+// the status.
+void BM_RequestFreshEnrichment(benchmark::State& st) {
+  Harness h(300);
+  const auto trace = h.state->traces().front();
+  h.state->requestEnrichment(trace);
+  h.manual.runUntil([&] { return h.state->traceEnrichment(trace).has_value(); });
+  for (auto _ : st) h.state->requestEnrichment(trace);
+}
+BENCHMARK(BM_RequestFreshEnrichment);
 
 }  // namespace
 
