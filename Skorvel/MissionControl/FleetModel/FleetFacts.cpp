@@ -260,48 +260,108 @@ struct FactReader::State {
   FleetTextTable table{slots().keys};
   SlotValues own{slots().keys.size()};
   SlotValues resource{slots().keys.size()};
-  std::vector<PartScan> parts;  // the span's own key and value scans, in map order
+  ErrorWordCombiner ownWords;  // the span's own keys and values, in map order
   std::string scratch;
+  // Where the previous map of each kind started, and the previous span and event names.
+  const Entry* firstOwnKey = nullptr;
+  const Entry* firstResourceKey = nullptr;
+  const Entry* firstEventKey = nullptr;
+  const Entry* lastSpanName = nullptr;
+  const Entry* lastEventName = nullptr;
 
-  // Fills `own` from a span's attributes; with `parts`, also keeps the scans of its keys and string
-  // values in the order of the searchable text, and tells whether any of them is thermal.
+  // The entry of a map's key, guessing from the key before it, and teaching the guess.
+  const Entry* keyEntry(std::string_view key, const Entry*& previous, const Entry*& first) {
+    const Entry* entry = table.find(key, previous ? previous->nextKey : first);
+    if (entry) {
+      if (previous) {
+        previous->nextKey = entry;
+      } else {
+        first = entry;
+      }
+    }
+    previous = entry;
+    return entry;
+  }
+
+  // The entry of a string value, guessing the key's last value.
+  const Entry* valueEntry(std::string_view text, const Entry* key) {
+    const Entry* entry = table.find(text, key ? key->lastValue : nullptr);
+    if (key && entry) key->lastValue = entry;
+    return entry;
+  }
+
+  PartScan nameScan(std::string_view name, const Entry*& last) {
+    const Entry* entry = table.find(name, last);
+    if (!entry) return scanPart(name);
+    last = entry;
+    return entry->scan;
+  }
+
+  // Fills `own` from a span's attributes; with `scanParts`, also folds the scans of its keys and
+  // string values in the order of the searchable text into `ownWords`, and tells whether any of
+  // them is thermal.
   bool fillOwn(const TelemetryAttributes& attributes, bool scanParts) {
     own.clear();
+    ownWords = ErrorWordCombiner{};
     bool thermal = false;
-    if (scanParts) parts.clear();
+    const Entry* previous = nullptr;
     for (const auto& [key, value] : attributes) {
       const std::string_view keyText = key;
-      const Entry* keyEntry = table.find(keyText);
-      const auto* text = value.asString();
+      const Entry* k = keyEntry(keyText, previous, firstOwnKey);
       if (!scanParts) {
-        if (keyEntry && keyEntry->slot >= 0) own.set(keyEntry->slot, &value, nullptr);
+        if (k && k->slot >= 0) own.set(k->slot, &value, nullptr);
         continue;
       }
-      const PartScan keyScan = keyEntry ? keyEntry->scan : scanPart(keyText);
+      const PartScan keyScan = k ? k->scan : scanPart(keyText);
       thermal = thermal || keyScan.thermal;
-      parts.push_back(keyScan);
-      const Entry* valueEntry = nullptr;
-      if (text) {
-        valueEntry = table.find(*text);
-        const PartScan valueScan = valueEntry ? valueEntry->scan : scanPart(*text);
+      ownWords.add(keyScan);
+      const Entry* v = nullptr;
+      if (const auto* text = value.asString()) {
+        v = valueEntry(*text, k);
+        const PartScan valueScan = v ? v->scan : scanPart(*text);
         thermal = thermal || valueScan.thermal;
-        parts.push_back(valueScan);
+        ownWords.add(valueScan);
       } else if (value.asBool() || value.asInt() || value.asDouble()) {
-        parts.push_back(PartScan{});  // a number or bool spells no word and breaks a span
+        ownWords.opaque();
       }
-      if (keyEntry && keyEntry->slot >= 0) own.set(keyEntry->slot, &value, valueEntry);
+      if (k && k->slot >= 0) own.set(k->slot, &value, v);
     }
     return thermal;
   }
 
   void fillResource(const TelemetryAttributes& attributes) {
     resource.clear();
+    const Entry* previous = nullptr;
     for (const auto& [key, value] : attributes) {
-      const Entry* keyEntry = table.find(std::string_view(key));
-      if (!keyEntry || keyEntry->slot < 0) continue;
+      const Entry* k = keyEntry(std::string_view(key), previous, firstResourceKey);
+      if (!k || k->slot < 0) continue;
       const auto* text = value.asString();
-      resource.set(keyEntry->slot, &value, text ? table.find(*text) : nullptr);
+      resource.set(k->slot, &value, text ? valueEntry(*text, k) : nullptr);
     }
+  }
+
+  // The thermal test and the error word of one event.
+  bool scanEvent(const TelemetrySpan::Event& event, ErrorWordCombiner& words) {
+    PartScan part = nameScan(event.name, lastEventName);
+    bool thermal = part.thermal;
+    words.add(part);
+    const Entry* previous = nullptr;
+    for (const auto& [key, value] : event.attributes) {
+      const std::string_view keyText = key;
+      const Entry* k = keyEntry(keyText, previous, firstEventKey);
+      part = k ? k->scan : scanPart(keyText);
+      thermal = thermal || part.thermal;
+      words.add(part);
+      if (const auto* text = value.asString()) {
+        const Entry* v = valueEntry(*text, k);
+        part = v ? v->scan : scanPart(*text);
+        thermal = thermal || part.thermal;
+        words.add(part);
+      } else if (value.asBool() || value.asInt() || value.asDouble()) {
+        words.opaque();
+      }
+    }
+    return thermal;
   }
 
   // The value the runtime detection gets for a model slot: none when it is a string that gives no
@@ -350,6 +410,7 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
   facts.trace = &trace;
   TraceRuntimeScan runtimeScan(trace.id());
   DeviceSearch device;
+  const TelemetryAttributes* lastResource = nullptr;
   for (const auto& span : trace.spanVector()) {
     const bool anyOwn = !span.attributes.empty();
     const bool ownThermal = st.fillOwn(span.attributes, signals);
@@ -365,7 +426,14 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
                           st.modelForRuntime(s.responseModel));
     }
     if (device.open > 0 && (anyOwn || !span.resource.attributes.empty())) {
-      st.fillResource(span.resource.attributes);
+      // A resource map equal to the one before has nothing new: the lists still open found no
+      // usable value in it.
+      if (!lastResource || !(*lastResource == span.resource.attributes)) {
+        st.fillResource(span.resource.attributes);
+        lastResource = &span.resource.attributes;
+      } else {
+        st.resource.clear();
+      }
       device.observe(st.resource, st.own, st.table, st.scratch);
     }
 
@@ -383,7 +451,7 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
         hasMessage = true;
       }
     }
-    const PartScan nameScan = st.table.scan(span.name);
+    const PartScan nameScan = st.nameScan(span.name, st.lastSpanName);
     const bool thermal = nameScan.thermal || ownThermal;
     const bool isError = span.status.isError();
     if (thermal) ++facts.thermalSpanCount;
@@ -394,26 +462,12 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
       ErrorWordCombiner words;
       words.add(nameScan);
       if (hasMessage) words.add(messageScan);
-      for (const PartScan& part : st.parts) words.add(part);
+      words.append(st.ownWords);
       if (auto category = words.result()) categories = categoryBit(*category);
     }
     for (const auto& event : span.events) {
       ErrorWordCombiner words;
-      PartScan part = st.table.scan(event.name);
-      bool eventThermal = part.thermal;
-      words.add(part);
-      for (const auto& [key, value] : event.attributes) {
-        part = st.table.scan(std::string_view(key));
-        eventThermal = eventThermal || part.thermal;
-        words.add(part);
-        if (const auto* text = value.asString()) {
-          part = st.table.scan(*text);
-          eventThermal = eventThermal || part.thermal;
-          words.add(part);
-        } else if (value.asBool() || value.asInt() || value.asDouble()) {
-          words.opaque();
-        }
-      }
+      const bool eventThermal = st.scanEvent(event, words);
       if (eventThermal) ++facts.thermalEventCount;
       if (auto category = words.result()) categories |= categoryBit(*category);
     }

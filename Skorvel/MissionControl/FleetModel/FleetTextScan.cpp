@@ -21,7 +21,7 @@ constexpr ErrorCategory kErrorWordCategories[] = {
     ErrorCategory::modelLoadFail,   ErrorCategory::modelLoadFail,    ErrorCategory::oomCrash,
     ErrorCategory::oomCrash,        ErrorCategory::oomCrash,         ErrorCategory::toolCallFailure,
     ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout, ErrorCategory::inferenceTimeout};
-constexpr std::uint8_t kLoadFailed = 4;
+static_assert(kErrorWords[ErrorWordCombiner::kLoadFailed] == "load failed");
 
 constexpr std::size_t kMemoCapacity = 4096;       // a power of two
 constexpr std::size_t kMemoLimit = kMemoCapacity / 2;
@@ -93,12 +93,6 @@ PartScan scanPart(std::string_view text) {
   }
   scan.thermal = fleet_text::containsAsciiInsensitive(text, "thermal");
   return scan;
-}
-
-void ErrorWordCombiner::add(const PartScan& part) {
-  if (previousEndsWithLoad_ && part.startsWithFailed && kLoadFailed < best_) best_ = kLoadFailed;
-  if (part.word < best_) best_ = part.word;
-  previousEndsWithLoad_ = part.endsWithLoad;
 }
 
 std::optional<ErrorCategory> ErrorWordCombiner::result() const {

@@ -60,21 +60,26 @@ FleetTextTable::FleetTextTable(std::span<const std::string_view> slotKeys)
   }
 }
 
-const FleetTextTable::Entry* FleetTextTable::find(std::string_view text) {
-  const Words words = wordsOf(text);
+// Whether an entry holds the text whose words are given.
+[[gnu::always_inline]] inline bool FleetTextTable::matches(const Entry& entry, const Words& words,
+                                                           std::string_view text) {
   const std::size_t n = text.size();
-  const std::uint64_t hash = hashOf(words, n);
+  // The words cover texts up to 24 bytes; one more covers up to 32, the common key length.
+  return entry.size == n && entry.head == words.head && entry.middle == words.middle && entry.tail == words.tail &&
+         (n <= 24 || (n <= 32 ? load8(entry.data + 16) == load8(text.data() + 16)
+                              : std::memcmp(entry.data + 16, text.data() + 16, n - 24) == 0));
+}
+
+const FleetTextTable::Entry* FleetTextTable::find(std::string_view text, const Entry* hint) {
+  const Words words = wordsOf(text);
+  if (hint && matches(*hint, words, text)) return hint;
+  const std::uint64_t hash = hashOf(words, text.size());
   std::size_t at = hash & mask_;
   while (Entry* entry = table_[at]) {
-    // The words cover texts up to 24 bytes; one more covers up to 32, the common key length.
-    if (entry->size == n && entry->head == words.head && entry->middle == words.middle && entry->tail == words.tail &&
-        (n <= 24 || (n <= 32 ? load8(entry->data + 16) == load8(text.data() + 16)
-                             : std::memcmp(entry->data + 16, text.data() + 16, n - 24) == 0))) {
-      return entry;
-    }
+    if (matches(*entry, words, text)) return entry;
     at = (at + 1) & mask_;
   }
-  if (n > kLongestKeptText || count_ >= kMostEntries) return nullptr;
+  if (text.size() > kLongestKeptText || count_ >= kMostEntries) return nullptr;
   return insert(text, words, hash);
 }
 

@@ -29,6 +29,10 @@ class FleetTextTable {
     bool trimKnown = false;
     std::uint8_t names = 0;  // caller's bits: the name sets that already hold the trimmed text
     PartScan scan;
+    // Guesses for the caller: the key that followed this one last time and the value it last had.
+    // Spans of one fleet repeat their keys in the same order, and many values too.
+    mutable const Entry* nextKey = nullptr;
+    mutable const Entry* lastValue = nullptr;
 
     std::string_view text() const { return {data, size}; }
   };
@@ -39,7 +43,9 @@ class FleetTextTable {
 
   // The entry of a text, added on first sight. Nothing for a text the table does not keep (too long,
   // or the table is full); such a text is never one of the seeded keys.
-  const Entry* find(std::string_view text);
+  const Entry* find(std::string_view text) { return find(text, nullptr); }
+  // The same, trying `hint` (when there is one) before the hash table.
+  const Entry* find(std::string_view text, const Entry* hint);
   // The scan of a text, from its entry when there is one.
   PartScan scan(std::string_view text) {
     const Entry* entry = find(text);
@@ -56,6 +62,7 @@ class FleetTextTable {
   };
   static Words wordsOf(std::string_view text);
   static std::uint64_t hashOf(const Words& words, std::size_t size);
+  static bool matches(const Entry& entry, const Words& words, std::string_view text);
   Entry* insert(std::string_view text, const Words& words, std::uint64_t hash);
   void grow();
 

@@ -65,6 +65,45 @@ TEST(FleetComputeAgreementTest, ShortStatusMessagesOfOneTraceKeepTheirOwnCategor
   EXPECT_EQ(VM::categorizeErrors(spans), expected);
 }
 
+TEST(FleetComputeAgreementTest, ErrorCategoriesMatchTheSpanBySpanReading) {
+  // "load failed" across every kind of neighbour: name and message, message and first key, key and
+  // value, value and next key, with numbers breaking it.
+  struct Case {
+    std::string name;
+    Attributes own;
+    bool error;
+    bool withEvent;
+  };
+  const std::vector<Case> cases{
+      {"warm load", {{"otel.status.message", str("failed badly")}}, true, false},
+      {"model", {{"otel.status.message", str("pre-load")}, {"failed.step", str("x")}}, true, false},
+      {"model", {{"otel.status.message", str("pre-load")}, {"a.count", integer(2)}, {"failed", str("x")}}, true, false},
+      {"load", {{"failed", str("no")}}, true, false},
+      {"load", {{"a.n", num(1)}, {"failed", str("no")}}, false, true},
+      {"x", {{"stage", str("reload")}, {"t", str("Failed later")}}, false, true},
+      {"x", {{"stage", str("reload")}, {"u", flag(true)}, {"v", str("failed")}}, true, false},
+      {"quiet", {{"k", str("nothing to see")}}, false, false},
+      {"quiet", {{"k", str("timeout")}}, false, false},
+      {"events only", {{"k", str("deadline hit")}}, false, true},
+  };
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t spanId = 1;
+  for (const auto& c : cases) {
+    SpanBuilder span(400, spanId++);
+    span.name(c.name).time(kNow - 60, kNow - 59);
+    for (const auto& [k, v] : c.own) span.attr(k, v);
+    if (c.error) span.error();
+    if (c.withEvent) span.event(kNow - 59.5, "tool load", attrs({{"phase", str("failed")}}));
+    spans.push_back(span);
+  }
+  const auto trace = makeTrace("categories", spans);
+  std::vector<const TelemetrySpan*> pointers;
+  for (const auto& span : trace.spans()) pointers.push_back(&span);
+  const auto expected = VM::categorizeErrors(pointers);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(VM::compute(std::vector<Trace>{trace}, {}, kNow).errorBreakdown, expected);
+}
+
 TEST(FleetComputeAgreementTest, RuntimeMatchesTheClassifier) {
   const std::vector<std::pair<std::string, std::vector<SpanSpec>>> cases{
       {"none", {{{{"gen_ai.request.model", str("llama-3-8b")}}}}},

@@ -60,6 +60,34 @@ TEST(FleetTextScanTest, PartsAgreeWithTheJoinedText) {
   }
 }
 
+TEST(FleetTextScanTest, AppendedPartsFoldAsIfAddedOneByOne) {
+  const std::vector<std::string> parts{"warm load", "failed", "x", "preload", "Failed", "load", "tool", "oom"};
+  // Every split of every window of the parts, with a number part standing in at position 2.
+  for (std::size_t begin = 0; begin < parts.size(); ++begin) {
+    for (std::size_t end = begin; end <= parts.size(); ++end) {
+      auto fold = [&](fleet::ErrorWordCombiner& words, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          if (i == 2) {
+            words.opaque();
+          } else {
+            words.add(fleet::scanPart(parts[i]));
+          }
+        }
+      };
+      fleet::ErrorWordCombiner whole;
+      fold(whole, begin, end);
+      for (std::size_t split = begin; split <= end; ++split) {
+        fleet::ErrorWordCombiner head;
+        fleet::ErrorWordCombiner tail;
+        fold(head, begin, split);
+        fold(tail, split, end);
+        head.append(tail);
+        EXPECT_EQ(head.result(), whole.result()) << begin << " " << split << " " << end;
+      }
+    }
+  }
+}
+
 TEST(FleetTextScanTest, ThermalFlagFollowsTheThermalTest) {
   fleet::PartScanMemo memo;
   for (std::string_view text : {"zolva.thermal.state", "THERMAL", "therma", "", "nominal", "Thérmal"}) {
