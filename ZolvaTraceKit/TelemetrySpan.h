@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "ZolvaTraceKit/SortedAttributeMap.h"
+
 namespace zolva::tracekit {
 
 // Seconds since 2001-01-01 00:00:00 UTC (the same count as platform::foundation::Date).
@@ -67,9 +69,9 @@ struct TelemetryTraceState {
 
 class TelemetryAttributeValue;
 
-// Attribute map. Its order carries no meaning; a sorted map gives deterministic encoding and
-// heterogeneous lookup by std::string_view.
-using TelemetryAttributes = std::map<std::string, TelemetryAttributeValue, std::less<>>;
+// Attribute map. Its order carries no meaning; keeping it sorted gives deterministic encoding and
+// heterogeneous lookup by std::string_view. Flat storage keeps walks over many spans cheap.
+using TelemetryAttributes = SortedAttributeMap<TelemetryAttributeValue>;
 
 // Payload of the `array` case.
 struct TelemetryAttributeArray {
