@@ -25,56 +25,70 @@ using zolva::tracekit::Trace;
 using A = TraceTelemetryAttributes;
 using Kind = TelemetryAttributeValue::Kind;
 
-// Slot lists of every key list the metrics read, resolved once.
+// Slot lists of every key list the metrics read, resolved once. Each list has a presence bit, so a
+// span or event that holds none of a list's keys costs one test instead of a lookup.
 struct MetricKeys {
+  using List = TelemetryKeyIndex::List;
   TelemetryKeyIndex index;
-  std::vector<int> agentName, toolName, model;
-  std::vector<int> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
-  std::vector<int> gpu, footprint, kv, gflops, efficiency, memoryBound, computeBound, aneExecution;
-  std::vector<int> hostOverheadMs, hostOverheadUs;
+  List agentName, toolName, model, operation;
+  List ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
+  List gpu, footprint, kv, gflops, efficiency, memoryBound, computeBound, aneExecution;
+  List hostOverheadMs, hostOverheadUs;
+  // The three memory keys read one at a time before the footprint; the list only tracks presence.
+  List memoryKeys;
   int processMemoryPeak = -1, memoryPeak = -1, rss = -1;
   int openClawGateway = -1, runtime = -1, openClawMode = -1, requestModel = -1, responseModel = -1;
-  std::vector<int> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus,
-      probeSource;
+  List observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus, probeSource;
+  // Every list collectHardwareTelemetry reads.
+  List hardware;
 
   MetricKeys() {
-    agentName = index.addList(A::agentNameKeys);
-    toolName = index.addList(A::toolNameKeys);
-    model = index.addList(A::modelKeys);
-    ttft = index.addList(A::ttftKeys);
-    modelLoad = index.addList(A::modelLoadLatencyKeys);
-    queue = index.addList(A::queueLatencyKeys);
-    e2e = index.addList(A::e2eLatencyKeys);
-    promptEval = index.addList(A::promptEvalLatencyKeys);
-    decode = index.addList(A::decodeLatencyKeys);
-    tokensPerSecond = index.addList(A::tokensPerSecondKeys);
-    gpu = index.addList(A::gpuOccupancyKeys);
-    footprint = index.addList(A::modelFootprintMBKeys);
-    kv = index.addList(A::kvUsagePercentKeys);
-    gflops = index.addList(A::espressoTotalGFlopsKeys);
-    efficiency = index.addList(A::espressoAverageEfficiencyKeys);
-    memoryBound = index.addList(A::espressoMemoryBoundOpsKeys);
-    computeBound = index.addList(A::espressoComputeBoundOpsKeys);
-    aneExecution = index.addList(A::aneHardwareExecutionTimeKeys);
+    auto list = [&](std::span<const std::string> keys) { return index.addTrackedList(keys); };
+    agentName = list(A::agentNameKeys);
+    toolName = list(A::toolNameKeys);
+    model = list(A::modelKeys);
+    operation = list(A::operationNameKeys);
+    ttft = list(A::ttftKeys);
+    modelLoad = list(A::modelLoadLatencyKeys);
+    queue = list(A::queueLatencyKeys);
+    e2e = list(A::e2eLatencyKeys);
+    promptEval = list(A::promptEvalLatencyKeys);
+    decode = list(A::decodeLatencyKeys);
+    tokensPerSecond = list(A::tokensPerSecondKeys);
+    gpu = list(A::gpuOccupancyKeys);
+    footprint = list(A::modelFootprintMBKeys);
+    kv = list(A::kvUsagePercentKeys);
+    gflops = list(A::espressoTotalGFlopsKeys);
+    efficiency = list(A::espressoAverageEfficiencyKeys);
+    memoryBound = list(A::espressoMemoryBoundOpsKeys);
+    computeBound = list(A::espressoComputeBoundOpsKeys);
+    aneExecution = list(A::aneHardwareExecutionTimeKeys);
     // The two host-overhead keys carry different units, so they are read one at a time.
-    hostOverheadMs = index.addList(std::vector<std::string>{A::aneHostOverheadKeys[0]});
-    hostOverheadUs = index.addList(std::vector<std::string>{A::aneHostOverheadKeys[1]});
-    processMemoryPeak = index.addList(std::vector<std::string>{"zolva.process.memory_peak_mb"}).front();
-    memoryPeak = index.addList(std::vector<std::string>{"process.memory.peak_mb"}).front();
-    rss = index.addList(std::vector<std::string>{"zolva.hw.rss_mb"}).front();
-    observedRoute = index.addList(A::routeObservedKeys);
-    requestedRoute = index.addList(A::routeRequestedKeys);
-    estimatedPrimaryRoute = index.addList(A::routeEstimatedPrimaryKeys);
-    captureMode = index.addList(A::routeCaptureModeKeys);
-    routeConfidence = index.addList(A::routeConfidenceKeys);
-    probeStatus = index.addList(A::aneProbeStatusKeys);
-    probeSource = index.addList(A::aneProbeSourceKeys);
+    hostOverheadMs = list(std::vector<std::string>{A::aneHostOverheadKeys[0]});
+    hostOverheadUs = list(std::vector<std::string>{A::aneHostOverheadKeys[1]});
+    memoryKeys = list(std::vector<std::string>{"zolva.process.memory_peak_mb", "process.memory.peak_mb", "zolva.hw.rss_mb"});
+    processMemoryPeak = memoryKeys.slots[0];
+    memoryPeak = memoryKeys.slots[1];
+    rss = memoryKeys.slots[2];
+    observedRoute = list(A::routeObservedKeys);
+    requestedRoute = list(A::routeRequestedKeys);
+    estimatedPrimaryRoute = list(A::routeEstimatedPrimaryKeys);
+    captureMode = list(A::routeCaptureModeKeys);
+    routeConfidence = list(A::routeConfidenceKeys);
+    probeStatus = list(A::aneProbeStatusKeys);
+    probeSource = list(A::aneProbeSourceKeys);
     auto one = [&](const std::string& key) { return index.addList(std::vector<std::string>{key}).front(); };
     openClawGateway = one("zolva.openclaw.gateway");
     runtime = one(TraceRuntimeClassifier::runtimeSignalKeys[0]);
     openClawMode = one("zolva.openclaw.mode");
     requestModel = one(TraceRuntimeClassifier::modelSignalKeys[0]);
     responseModel = one(TraceRuntimeClassifier::modelSignalKeys[1]);
+    hardware.presence = 0;
+    for (const List* l : {&gpu, &footprint, &kv, &gflops, &efficiency, &memoryBound, &computeBound, &aneExecution,
+                          &hostOverheadMs, &hostOverheadUs, &memoryKeys, &observedRoute, &requestedRoute,
+                          &estimatedPrimaryRoute, &captureMode, &routeConfidence, &probeStatus, &probeSource}) {
+      hardware.presence |= l->presence;
+    }
   }
 };
 
@@ -119,12 +133,15 @@ struct Hardware {
 
 void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Values& v, Hardware& h,
                               std::string& scratch) {
-  if (v.empty()) return;
+  if (v.empty() || !v.mayHave(k.hardware)) return;
   if (auto gpu = v.number(k.gpu)) raise(h.gpu, *gpu <= 1 ? *gpu * 100 : *gpu);
 
-  std::optional<double> memory = attributeToDouble(v[k.processMemoryPeak]);
-  if (!memory) memory = attributeToDouble(v[k.memoryPeak]);
-  if (!memory) memory = attributeToDouble(v[k.rss]);
+  std::optional<double> memory;
+  if (v.mayHave(k.memoryKeys)) {
+    memory = attributeToDouble(v[k.processMemoryPeak]);
+    if (!memory) memory = attributeToDouble(v[k.memoryPeak]);
+    if (!memory) memory = attributeToDouble(v[k.rss]);
+  }
   if (!memory) memory = v.number(k.footprint);
   if (memory) raise(h.memory, *memory);
 
@@ -142,8 +159,8 @@ void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Valu
   }
   if (overheadMs) h.hostOverhead.push_back(std::max(*overheadMs, 0.0) / 1000);
 
-  auto text = [&](const std::vector<int>& slots, std::vector<std::string>& into) {
-    if (auto t = v.text(slots, scratch)) into.emplace_back(*t);
+  auto text = [&](const TelemetryKeyIndex::List& list, std::vector<std::string>& into) {
+    if (auto t = v.text(list, scratch)) into.emplace_back(*t);
   };
   text(k.observedRoute, h.observedRoute);
   text(k.requestedRoute, h.requestedRoute);
@@ -211,12 +228,19 @@ std::optional<std::string> DashboardViewModel::dominantDisplayValue(const std::v
     const std::string* label = nullptr;
   };
   std::unordered_map<std::string, Entry> entries;
+  // Values repeat a lot, so each distinct text is trimmed and lower-cased once. Keys still enter
+  // `entries` in the order of their first occurrence, as if every value were looked up there.
+  std::unordered_map<std::string_view, Entry*> seen;
   for (const std::string& value : values) {
-    const std::string_view trimmed = TraceTelemetryAttributes::trimmed(value);
-    if (trimmed.empty()) continue;
-    Entry& e = entries[platform::foundation::lowercased(trimmed)];
-    if (!e.label) e.label = &value;
-    ++e.count;
+    auto [at, isNew] = seen.try_emplace(value, nullptr);
+    if (isNew) {
+      const std::string_view trimmed = TraceTelemetryAttributes::trimmed(value);
+      if (!trimmed.empty()) at->second = &entries[platform::foundation::lowercased(trimmed)];
+    }
+    Entry* e = at->second;
+    if (!e) continue;
+    if (!e->label) e->label = &value;
+    ++e->count;
   }
   const Entry* best = nullptr;
   for (const auto& [key, entry] : entries) {
@@ -255,9 +279,10 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
   Hardware hardware;
   TelemetryKeyIndex::Values values(k.index);
   std::string scratch;
+  std::string operationScratch;
 
-  auto latency = [&](const std::vector<int>& slots, std::vector<double>& into) {
-    if (auto v = values.number(slots)) into.push_back(std::max(*v, 0.0) / 1000);
+  auto latency = [&](const TelemetryKeyIndex::List& list, std::vector<double>& into) {
+    if (auto v = values.number(list)) into.push_back(std::max(*v, 0.0) / 1000);
   };
 
   for (const Trace& trace : traces) {
@@ -274,15 +299,21 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
       auto stable = [&](std::string_view v) {
         return v.data() < scratch.data() || v.data() >= scratch.data() + scratch.size();
       };
+      // The operation name is read only for spans without an agent or tool name, and then once.
+      std::optional<std::optional<std::string_view>> operation;
+      auto operationName = [&] {
+        if (!operation) operation = values.text(k.operation, operationScratch);
+        return *operation;
+      };
       if (auto agent = values.text(k.agentName, scratch)) {
         agents.insert(*agent, stable(*agent));
-      } else if (A::isAgentSpan(span)) {
+      } else if (A::isAgentSpan(span, operationName())) {
         agents.insert(A::fallbackAgentName(span), false);
       }
       if (auto tool = values.text(k.toolName, scratch)) {
         tools.insert(*tool, stable(*tool));
         ++m.toolCallCount;
-      } else if (A::isToolSpan(span)) {
+      } else if (A::isToolSpan(span, operationName())) {
         tools.insert(A::fallbackToolName(span), false);
         ++m.toolCallCount;
       }

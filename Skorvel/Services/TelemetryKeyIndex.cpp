@@ -22,12 +22,13 @@ std::uint64_t TelemetryKeyIndex::hashKey(std::string_view key) {
 void TelemetryKeyIndex::rebuild() {
   std::size_t capacity = 16;
   while (capacity < keys_.size() * 4) capacity *= 2;
-  table_.assign(capacity, 0);
+  table_.assign(capacity, Entry{});
   mask_ = capacity - 1;
   for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-    std::uint64_t at = hashKey(keys_[slot]) & mask_;
-    while (table_[at] != 0) at = (at + 1) & mask_;
-    table_[at] = static_cast<std::int32_t>(slot + 1);
+    const std::uint64_t hash = hashKey(keys_[slot]);
+    std::uint64_t at = hash & mask_;
+    while (table_[at].slot >= 0) at = (at + 1) & mask_;
+    table_[at] = Entry{hash, static_cast<std::int32_t>(slot)};
   }
 }
 
@@ -38,6 +39,7 @@ std::vector<int> TelemetryKeyIndex::addList(std::span<const std::string> keys) {
     int slot = slotOf(key);
     if (slot < 0) {
       keys_.push_back(key);
+      presenceBits_.push_back(0);
       rebuild();
       slot = static_cast<int>(keys_.size() - 1);
     }
@@ -46,25 +48,73 @@ std::vector<int> TelemetryKeyIndex::addList(std::span<const std::string> keys) {
   return slots;
 }
 
-int TelemetryKeyIndex::slotOf(std::string_view key) const {
+TelemetryKeyIndex::List TelemetryKeyIndex::addTrackedList(std::span<const std::string> keys) {
+  List list;
+  list.slots = addList(keys);
+  if (trackedLists_ < 64) {
+    list.presence = std::uint64_t{1} << trackedLists_++;
+    for (int slot : list.slots) presenceBits_[static_cast<std::size_t>(slot)] |= list.presence;
+  } else {
+    // Out of bits: the list is always looked up, and its keys mark every list as present.
+    for (int slot : list.slots) presenceBits_[static_cast<std::size_t>(slot)] = ~std::uint64_t{0};
+  }
+  return list;
+}
+
+namespace {
+
+// Equal-length keys compared eight bytes at a time; the keys are short, so this beats a call.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n < 8) return std::memcmp(a, b, n) == 0;
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
+}
+
+}  // namespace
+
+int TelemetryKeyIndex::slotOf(std::string_view key) const { return slotOf(key, hashKey(key)); }
+
+int TelemetryKeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
   if (table_.empty()) return -1;
-  std::uint64_t at = hashKey(key) & mask_;
-  while (const std::int32_t entry = table_[at]) {
-    const std::string& candidate = keys_[static_cast<std::size_t>(entry - 1)];
-    if (candidate.size() == key.size() && std::memcmp(candidate.data(), key.data(), key.size()) == 0) return entry - 1;
+  std::uint64_t at = hash & mask_;
+  while (true) {
+    const Entry& entry = table_[at];
+    if (entry.slot < 0) return -1;
+    if (entry.hash == hash) {
+      const std::string& candidate = keys_[static_cast<std::size_t>(entry.slot)];
+      if (candidate.size() == key.size() && sameBytes(candidate.data(), key.data(), key.size())) {
+        return entry.slot;
+      }
+    }
     at = (at + 1) & mask_;
   }
-  return -1;
 }
 
 void TelemetryKeyIndex::Values::fill(const AttributeMap& attributes) {
   for (int slot : touched_) values_[static_cast<std::size_t>(slot)] = nullptr;
   touched_.clear();
-  for (const auto& [key, value] : attributes) {
-    const int slot = index_->slotOf(key);
+  presence_ = 0;
+  // Slots do not care about key order, so walk the storage as it lies. Key texts live on the heap;
+  // asking for a few of them ahead overlaps their cache misses.
+  const auto items = attributes.storage();
+  constexpr std::size_t ahead = 4;
+  for (std::size_t i = 0; i < items.size() && i < ahead; ++i) __builtin_prefetch(items[i].first.data());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i + ahead < items.size()) __builtin_prefetch(items[i + ahead].first.data());
+    const std::string& key = items[i].first;
+    const int slot = index_->slotOf(key, hashKey(key));
     if (slot < 0) continue;
-    values_[static_cast<std::size_t>(slot)] = &value;
+    values_[static_cast<std::size_t>(slot)] = &items[i].second;
     touched_.push_back(slot);
+    presence_ |= index_->presenceBits_[static_cast<std::size_t>(slot)];
   }
 }
 

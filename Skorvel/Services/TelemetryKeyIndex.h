@@ -2,7 +2,8 @@
 
 // A fixed set of attribute keys with a slot number each, for analyses that read many key lists from
 // every span: one pass over an attribute map places each interesting value in its slot, after which
-// every key-list lookup is a few array reads instead of tree searches.
+// every key-list lookup is a few array reads instead of tree searches. Lists registered with a
+// presence bit are skipped outright when the map held none of their keys.
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +21,19 @@ public:
   using AttributeValue = zolva::tracekit::TelemetryAttributeValue;
   using AttributeMap = zolva::tracekit::TelemetryAttributes;
 
+  /// A key list's slots with the presence bit it shares with at most a few other lists (all bits
+  /// set, i.e. always looked up, once 64 lists have been handed out).
+  struct List {
+    std::vector<int> slots;
+    std::uint64_t presence = ~std::uint64_t{0};
+  };
+
   /// Keys may repeat across lists; each distinct key gets one slot.
   TelemetryKeyIndex() = default;
   /// The slot numbers of a key list, in its order (registering keys not seen yet).
   std::vector<int> addList(std::span<const std::string> keys);
+  /// The same with a presence bit of its own, which Values sets whenever one of the keys is filled.
+  List addTrackedList(std::span<const std::string> keys);
   /// -1 when the key is not part of the index.
   int slotOf(std::string_view key) const;
   std::size_t size() const { return keys_.size(); }
@@ -36,25 +46,49 @@ public:
     void fill(const AttributeMap& attributes);
     const AttributeValue* operator[](int slot) const { return values_[static_cast<std::size_t>(slot)]; }
     bool empty() const { return touched_.empty(); }
+    /// Whether the last map filled held a key of the list (never a false "no").
+    bool mayHave(const List& list) const { return (presence_ & list.presence) != 0; }
 
     /// The lookups of TraceTelemetryAttributes over a list of slots, same rules.
     std::optional<std::string_view> text(std::span<const int> slots, std::string& scratch) const;
     std::optional<std::int64_t> integer(std::span<const int> slots) const;
     std::optional<double> number(std::span<const int> slots) const;
+    /// The same, returning nothing at once when no key of the list was filled.
+    std::optional<std::string_view> text(const List& list, std::string& scratch) const {
+      if (!mayHave(list)) return std::nullopt;
+      return text(list.slots, scratch);
+    }
+    std::optional<std::int64_t> integer(const List& list) const {
+      if (!mayHave(list)) return std::nullopt;
+      return integer(list.slots);
+    }
+    std::optional<double> number(const List& list) const {
+      if (!mayHave(list)) return std::nullopt;
+      return number(list.slots);
+    }
 
   private:
     const TelemetryKeyIndex* index_;
     std::vector<const AttributeValue*> values_;
     std::vector<int> touched_;
+    std::uint64_t presence_ = 0;
   };
 
 private:
+  struct Entry {
+    std::uint64_t hash = 0;
+    std::int32_t slot = -1;  // -1: empty
+  };
+
   static std::uint64_t hashKey(std::string_view key);
   void rebuild();
+  int slotOf(std::string_view key, std::uint64_t hash) const;
 
   std::vector<std::string> keys_;
-  std::vector<std::int32_t> table_;  // open addressing: slot + 1, 0 = empty
+  std::vector<std::uint64_t> presenceBits_;  // by slot: the bits of the tracked lists holding the key
+  std::vector<Entry> table_;                 // open addressing by hash
   std::uint64_t mask_ = 0;
+  int trackedLists_ = 0;
 };
 
 }  // namespace skorvel

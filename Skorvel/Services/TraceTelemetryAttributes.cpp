@@ -74,20 +74,26 @@ bool lowercasedEquals(std::string_view text, std::string_view lowerTarget) {
   return platform::foundation::lowercased(text) == lowerTarget;
 }
 
-bool spanMatches(const zolva::tracekit::TelemetrySpan& span, const TelemetryKeySet& operations,
-                 std::string_view spanName) {
-  std::string scratch;
-  for (const std::string& key : TraceTelemetryAttributes::operationNameKeys) {
-    const auto it = span.attributes.find(key);
-    if (it == span.attributes.end()) continue;
-    if (auto operation = TraceTelemetryAttributes::usableText(it->second, scratch)) {
-      if (lowercasedIsMember(*operation, operations)) return true;
-      break;  // the first usable operation name decides
-    }
-  }
+// The first usable operation name decides; without one, the span name does.
+bool spanMatches(const zolva::tracekit::TelemetrySpan& span, std::optional<std::string_view> operationName,
+                 const TelemetryKeySet& operations, std::string_view spanName) {
+  if (operationName && lowercasedIsMember(*operationName, operations)) return true;
   const std::string_view name = trimmed(span.name);
   if (name.empty()) return false;
   return lowercasedEquals(name, spanName);
+}
+
+bool spanMatches(const zolva::tracekit::TelemetrySpan& span, const TelemetryKeySet& operations,
+                 std::string_view spanName) {
+  std::string scratch;
+  std::optional<std::string_view> operationName;
+  for (const std::string& key : TraceTelemetryAttributes::operationNameKeys) {
+    const auto it = span.attributes.find(key);
+    if (it == span.attributes.end()) continue;
+    operationName = TraceTelemetryAttributes::usableText(it->second, scratch);
+    if (operationName) break;
+  }
+  return spanMatches(span, operationName, operations, spanName);
 }
 
 std::string fallbackName(const zolva::tracekit::TelemetrySpan& span, std::string_view generic,
@@ -346,6 +352,16 @@ bool TraceTelemetryAttributes::isToolSpan(const zolva::tracekit::TelemetrySpan& 
 
 bool TraceTelemetryAttributes::isInferenceSpan(const zolva::tracekit::TelemetrySpan& span) {
   return spanMatches(span, inferenceOperationNames(), "gen_ai.inference");
+}
+
+bool TraceTelemetryAttributes::isAgentSpan(const zolva::tracekit::TelemetrySpan& span,
+                                           std::optional<std::string_view> operationName) {
+  return spanMatches(span, operationName, agentOperationNames(), "gen_ai.agent");
+}
+
+bool TraceTelemetryAttributes::isToolSpan(const zolva::tracekit::TelemetrySpan& span,
+                                          std::optional<std::string_view> operationName) {
+  return spanMatches(span, operationName, toolOperationNames(), "gen_ai.tool");
 }
 
 std::string TraceTelemetryAttributes::fallbackToolName(const zolva::tracekit::TelemetrySpan& span) {

@@ -139,6 +139,10 @@ public:
   static bool isAgentSpan(const zolva::tracekit::TelemetrySpan& span);
   static bool isToolSpan(const zolva::tracekit::TelemetrySpan& span);
   static bool isInferenceSpan(const zolva::tracekit::TelemetrySpan& span);
+  /// The same tests for callers that already hold the span's operation name: the first usable
+  /// text of `operationNameKeys` as usableText returns it, or nothing.
+  static bool isAgentSpan(const zolva::tracekit::TelemetrySpan& span, std::optional<std::string_view> operationName);
+  static bool isToolSpan(const zolva::tracekit::TelemetrySpan& span, std::optional<std::string_view> operationName);
   /// The trimmed span name, or "tool" when it is blank or exactly "gen_ai.tool".
   static std::string fallbackToolName(const zolva::tracekit::TelemetrySpan& span);
   /// The trimmed span name, or "agent" when it is blank or exactly "gen_ai.agent".
