@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +64,21 @@ TEST(FleetComputeAgreementTest, ShortStatusMessagesOfOneTraceKeepTheirOwnCategor
   std::vector<const TelemetrySpan*> spans;
   for (const auto& span : trace.spans()) spans.push_back(&span);
   EXPECT_EQ(VM::categorizeErrors(spans), expected);
+}
+
+TEST(FleetComputeAgreementTest, ManyShortStatusMessagesAreEachClassifiedByTheirOwnText) {
+  // Hundreds of distinct messages of one length crowd the remembered texts: a lookup must never
+  // take another message's answer.
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t i = 1; i <= 800; ++i) {
+    char message[16];
+    std::snprintf(message, sizeof message, i % 2 ? "oom %05d" : "tool %04d", static_cast<int>(i));
+    spans.push_back(SpanBuilder(500, i).time(kNow - 60, kNow - 59).attr("otel.status.message", str(message)).error());
+  }
+  const auto trace = makeTrace("many-messages", spans);
+  const std::map<ErrorCategory, std::int64_t> expected{{ErrorCategory::oomCrash, 400},
+                                                       {ErrorCategory::toolCallFailure, 400}};
+  EXPECT_EQ(VM::compute(std::vector<Trace>{trace}, {}, kNow).errorBreakdown, expected);
 }
 
 TEST(FleetComputeAgreementTest, ErrorCategoriesMatchTheSpanBySpanReading) {
