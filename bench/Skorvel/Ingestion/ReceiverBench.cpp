@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kSpansPerRequest = 100;
 constexpr int kClients = 64;
+constexpr int kRequestsPerClient = 8;  // per iteration, one after the other
 
 std::string be(std::uint64_t v, int n) {
   std::string out;
@@ -158,7 +159,7 @@ void BM_ReceiverLoopback(benchmark::State& state) {
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < kRequestsPerClient; ++r) {
           (postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? ok : bad)++;
         }
       });
