@@ -5,6 +5,9 @@
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <algorithm>
+#include <charconv>
+#include <deque>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -106,15 +109,6 @@ bool hasInferenceSpanName(const TelemetrySpan& span) {
 
 double positiveOrZero(double value) { return value > 0 ? value : 0; }
 
-std::string numbered(const std::string& spanHex, std::string_view suffix, std::size_t index) {
-  std::string out;
-  out.reserve(spanHex.size() + suffix.size() + 4);
-  out += spanHex;
-  out += suffix;
-  out += std::to_string(index);
-  return out;
-}
-
 std::optional<std::string> resourceStringValue(const std::vector<const TelemetrySpan*>& spans,
                                                std::span<const std::string> keys) {
   for (const TelemetrySpan* span : spans) {
@@ -145,24 +139,6 @@ std::optional<DashboardModelLoadKind> loadKindFromText(std::string_view text) {
 bool nameSuggests(std::string_view name, std::string_view word) {
   return containsFolded(name, word) && containsFolded(name, "load");
 }
-
-// Ascending transitions and a query for the state in force at a moment, sorted once per session.
-class ThermalTimeline {
- public:
-  explicit ThermalTimeline(std::span<const DashboardThermalTransition> transitions)
-      : sorted_(transitions.begin(), transitions.end()) {
-    sortByTime(sorted_);
-  }
-  DashboardThermalState at(Date moment) const {
-    auto it = std::upper_bound(sorted_.begin(), sorted_.end(), moment,
-                               [](Date m, const DashboardThermalTransition& t) { return m < t.timestamp; });
-    if (it == sorted_.begin()) return DashboardThermalState::unknown;
-    return std::prev(it)->state;
-  }
-
- private:
-  std::vector<DashboardThermalTransition> sorted_;
-};
 
 }  // namespace
 
@@ -241,39 +217,52 @@ std::vector<DashboardThermalTransition> DashboardSessionBuilder::deduplicatedThe
 namespace {
 
 // Everything the signal builders read of one span and its events, gathered in one pass per map so
-// that every builder works from array reads instead of repeated tree searches.
+// that every builder works from array reads instead of repeated tree searches. Texts are views: into
+// the traces for string values, into the session's own store for texts spelled from other kinds.
 struct EventFacts {
-  std::size_t index = 0;
+  std::uint32_t index = 0;
   std::optional<double> tokensPerSecond;
   std::optional<double> memory;
   std::optional<DashboardThermalState> thermal;
-  std::string thermalLabel;
-  std::optional<std::string> pressure;
+  std::uint8_t thermalKey = 0;  // into DashboardSessionBuilder::thermalKeys
+  std::optional<std::string_view> pressure;
   std::optional<DashboardModelLoadKind> loadKind;
   double loadDuration = 0;
 };
 
 struct SpanFacts {
   const TelemetrySpan* span = nullptr;
-  std::string hex;
+  std::uint32_t trace = 0;  // position in SessionFacts::traces
+  char hex[16];             // the span id's hex text
   bool inference = false;
   bool generation = false;
   std::optional<double> ttft;
   std::optional<double> e2e;
   std::optional<double> tokensPerSecond;
   std::optional<double> memory;
-  std::optional<std::string> model;
+  std::optional<std::string_view> model;
   std::optional<DashboardThermalState> thermal;
-  std::string thermalLabel;
+  std::uint8_t thermalKey = 0;
   std::optional<DashboardModelLoadKind> loadKind;
   double loadDuration = 0;
-  std::optional<std::string> routeObserved, routeEstimated, routeRequested, computePath;
-  std::vector<EventFacts> events;
+  std::optional<std::string_view> routeObserved, routeEstimated, routeRequested, computePath;
+  std::uint32_t eventsBegin = 0;  // the span's entries in SessionFacts::events
+  std::uint32_t eventsEnd = 0;
+
+  std::string_view hexText() const { return {hex, sizeof hex}; }
 };
 
-struct TraceFacts {
-  const Trace* trace = nullptr;
-  std::vector<SpanFacts> spans;  // in orderedSpans order
+struct SessionFacts {
+  std::vector<const Trace*> traces;
+  std::vector<std::string> traceHex;  // each trace's trace-id hex text
+  std::vector<SpanFacts> spans;       // trace by trace, each in orderedSpans order
+  std::vector<EventFacts> events;
+  std::deque<std::string> store;      // texts that are not views into a trace
+
+  std::span<const EventFacts> eventsOf(const SpanFacts& f) const {
+    return std::span<const EventFacts>(events).subspan(f.eventsBegin, f.eventsEnd - f.eventsBegin);
+  }
+  const TelemetrySpan::Event& event(const SpanFacts& f, const EventFacts& e) const { return f.span->events[e.index]; }
 };
 
 struct BuilderSlots {
@@ -313,11 +302,20 @@ const BuilderSlots& builderSlots() {
   return instance;
 }
 
-std::optional<std::string> ownedText(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
-                                     std::string& scratch) {
-  auto text = values.text(slots, scratch);
+// A text found by the lookups, kept as a view: texts spelled into scratch move to the store.
+std::optional<std::string_view> keptText(std::optional<std::string_view> text, const std::string& scratch,
+                                         std::deque<std::string>& store) {
   if (!text) return std::nullopt;
-  return std::string(*text);
+  const std::less<const char*> before;
+  const char* begin = scratch.data();
+  const char* end = scratch.data() + scratch.size();
+  if (!before(text->data(), begin) && !before(end, text->data())) return store.emplace_back(*text);
+  return text;
+}
+
+std::optional<std::string_view> viewText(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
+                                         std::string& scratch, std::deque<std::string>& store) {
+  return keptText(values.text(slots, scratch), scratch, store);
 }
 
 std::optional<DashboardThermalState> thermalFromText(std::string_view text) {
@@ -326,13 +324,13 @@ std::optional<DashboardThermalState> thermalFromText(std::string_view text) {
   return DashboardThermalState::unknown;
 }
 
-// The thermal state of a map and the key that gave it ("Thermal state" when none did).
+// The thermal state of a map and the position of the key that gave it.
 void readThermal(const TelemetryKeyIndex::Values& values, std::span<const int> slots, std::string& scratch,
-                 std::optional<DashboardThermalState>& state, std::string& label) {
+                 std::optional<DashboardThermalState>& state, std::uint8_t& key) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (auto text = values.text(slots.subspan(i, 1), scratch)) {
       state = thermalFromText(*text);
-      label = DashboardSessionBuilder::thermalKeys[i];
+      key = static_cast<std::uint8_t>(i);
       return;
     }
   }
@@ -345,29 +343,53 @@ std::optional<DashboardModelLoadKind> loadKindOf(const TelemetryKeyIndex::Values
   return loadKindFromText(*text);
 }
 
-std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
+bool isInferenceOperation(std::string_view name) {
+  if (isAscii(name)) {
+    for (auto candidate : kInferenceOperationNames) {
+      if (name.size() == candidate.size() && equalsLowered(name, candidate)) return true;
+    }
+    return false;
+  }
+  const std::string lowered = lowerText(name);
+  for (auto candidate : kInferenceOperationNames) {
+    if (lowered == candidate) return true;
+  }
+  return false;
+}
+
+void writeHex(std::uint64_t value, char (&out)[16]) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int i = 15; i >= 0; --i) {
+    out[i] = kDigits[value & 0xF];
+    value >>= 4;
+  }
+}
+
+SessionFacts gatherFacts(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
   TelemetryKeyIndex::Values spanValues(s.spanIndex);
   TelemetryKeyIndex::Values eventValues(s.eventIndex);
   std::string scratch;
 
-  std::vector<TraceFacts> all;
-  all.reserve(traces.size());
+  SessionFacts all;
+  all.traces.assign(traces.begin(), traces.end());
+  all.traceHex.reserve(traces.size());
+  std::size_t spanCount = 0;
+  for (const Trace* trace : traces) spanCount += trace->spanCount();
+  all.spans.reserve(spanCount);
   bool routeSettled = false;
-  for (const Trace* trace : traces) {
-    TraceFacts traceFacts;
-    traceFacts.trace = trace;
-    traceFacts.spans.reserve(trace->spanCount());
+  for (std::uint32_t t = 0; t < traces.size(); ++t) {
+    const Trace* trace = traces[t];
+    all.traceHex.push_back(trace->traceID().text());
     for (const auto& span : trace->orderedSpans()) {
-      SpanFacts f;
+      SpanFacts& f = all.spans.emplace_back();
       f.span = &span;
-      f.hex = span.spanId.text();
+      f.trace = t;
+      writeHex(span.spanId.id, f.hex);
       spanValues.fill(span.attributes);
       if (!spanValues.empty()) {
         bool operation = false;
-        if (auto name = spanValues.text(s.operation, scratch)) {
-          for (auto candidate : kInferenceOperationNames) operation = operation || equalsLowered(*name, candidate);
-        }
+        if (auto name = spanValues.text(s.operation, scratch)) operation = isInferenceOperation(*name);
         const bool spanName = hasInferenceSpanName(span);
         f.ttft = spanValues.number(s.ttft);
         f.tokensPerSecond = spanValues.number(s.tps);
@@ -375,29 +397,30 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
         f.generation = operation || spanName || f.ttft || f.tokensPerSecond;
         if (f.inference || f.generation) {
           f.e2e = spanValues.number(s.e2e);
-          f.model = ownedText(spanValues, s.model, scratch);
+          f.model = viewText(spanValues, s.model, scratch, all.store);
         }
         f.memory = spanValues.number(s.memory);
-        readThermal(spanValues, s.thermal, scratch, f.thermal, f.thermalLabel);
+        readThermal(spanValues, s.thermal, scratch, f.thermal, f.thermalKey);
         f.loadKind = loadKindOf(spanValues, s.loadKind, scratch);
         if (f.loadKind) f.loadDuration = spanValues.number(s.loadDuration).value_or(0);
         // The compute path takes the first observed route when there is one, so once a span has
         // one, no later span's routes can matter.
         if (!routeSettled) {
-          f.routeObserved = ownedText(spanValues, s.routeObserved, scratch);
-          f.routeEstimated = ownedText(spanValues, s.routeEstimated, scratch);
-          f.routeRequested = ownedText(spanValues, s.routeRequested, scratch);
-          f.computePath = ownedText(spanValues, s.computePath, scratch);
+          f.routeObserved = viewText(spanValues, s.routeObserved, scratch, all.store);
+          f.routeEstimated = viewText(spanValues, s.routeEstimated, scratch, all.store);
+          f.routeRequested = viewText(spanValues, s.routeRequested, scratch, all.store);
+          f.computePath = viewText(spanValues, s.computePath, scratch, all.store);
           routeSettled = f.routeObserved.has_value();
         }
       } else {
         f.inference = f.generation = hasInferenceSpanName(span);
       }
 
+      f.eventsBegin = static_cast<std::uint32_t>(all.events.size());
       for (std::size_t index = 0; index < span.events.size(); ++index) {
         const auto& event = span.events[index];
         EventFacts e;
-        e.index = index;
+        e.index = static_cast<std::uint32_t>(index);
         bool any = false;
         std::optional<std::string_view> kindText;
         if (!event.attributes.empty()) {
@@ -405,8 +428,8 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
           if (!eventValues.empty()) {
             e.tokensPerSecond = eventValues.number(s.eTps);
             e.memory = eventValues.number(s.eMemory);
-            readThermal(eventValues, s.eThermal, scratch, e.thermal, e.thermalLabel);
-            e.pressure = ownedText(eventValues, s.ePressure, scratch);
+            readThermal(eventValues, s.eThermal, scratch, e.thermal, e.thermalKey);
+            e.pressure = viewText(eventValues, s.ePressure, scratch, all.store);
             if (auto text = eventValues.text(s.eLoadKind, scratch)) {
               e.loadKind = loadKindFromText(*text);
               kindText = *text;
@@ -428,167 +451,274 @@ std::vector<TraceFacts> gatherFacts(TracePtrs traces) {
           }
           any = true;
         }
-        if (any) f.events.push_back(std::move(e));
+        if (any) all.events.push_back(e);
       }
-      traceFacts.spans.push_back(std::move(f));
+      f.eventsEnd = static_cast<std::uint32_t>(all.events.size());
     }
-    all.push_back(std::move(traceFacts));
   }
   return all;
 }
 
-std::vector<DashboardInferenceSample> inferenceSamplesOf(const std::vector<TraceFacts>& traces) {
-  std::vector<DashboardInferenceSample> samples;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (!f.inference) continue;
-      const auto& span = *f.span;
-      DashboardInferenceSample sample;
-      sample.id = f.hex;
-      sample.spanID = f.hex;
-      sample.timestamp = span.endTime;
-      sample.latencyMs = f.e2e.value_or(positiveOrZero((span.endTime - span.startTime) * 1000.0));
-      sample.modelName = f.model;
-      sample.traceID = span.traceId.text();
-      sample.sourceLabel = kTimingSourceLabel;
-      samples.push_back(std::move(sample));
-    }
+// Records are worked out as (time, span, event) entries first, stably ordered by time, and only
+// then built, each once and in place; already ordered input is left as it is.
+struct Pending {
+  Date timestamp;
+  std::uint32_t span;
+  std::int32_t event;  // position in SessionFacts::events; -1 for the span itself
+};
+
+void orderByTime(std::vector<Pending>& pending) {
+  auto earlier = [](const Pending& a, const Pending& b) { return a.timestamp < b.timestamp; };
+  if (!std::is_sorted(pending.begin(), pending.end(), earlier)) {
+    std::stable_sort(pending.begin(), pending.end(), earlier);
   }
-  sortByTime(samples);
+}
+
+std::string joined(std::string_view head, std::string_view tail) {
+  std::string out;
+  out.reserve(head.size() + tail.size());
+  out += head;
+  out += tail;
+  return out;
+}
+
+std::string numbered(std::string_view spanHex, std::string_view suffix, std::size_t index) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  std::string out;
+  out.reserve(spanHex.size() + suffix.size() + static_cast<std::size_t>(end - digits));
+  out += spanHex;
+  out += suffix;
+  out.append(digits, end);
+  return out;
+}
+
+std::vector<DashboardInferenceSample> inferenceSamplesOf(const SessionFacts& facts) {
+  std::vector<Pending> pending;
+  for (std::uint32_t i = 0; i < facts.spans.size(); ++i) {
+    const auto& f = facts.spans[i];
+    if (f.inference) pending.push_back({f.span->endTime, i, -1});
+  }
+  orderByTime(pending);
+  std::vector<DashboardInferenceSample> samples;
+  samples.reserve(pending.size());
+  for (const auto& p : pending) {
+    const auto& f = facts.spans[p.span];
+    const auto& span = *f.span;
+    DashboardInferenceSample& sample = samples.emplace_back();
+    sample.id = f.hexText();
+    sample.spanID = f.hexText();
+    sample.timestamp = span.endTime;
+    sample.latencyMs = f.e2e.value_or(positiveOrZero((span.endTime - span.startTime) * 1000.0));
+    if (f.model) sample.modelName.emplace(*f.model);
+    const Trace& trace = *facts.traces[f.trace];
+    sample.traceID = span.traceId == trace.traceID() ? facts.traceHex[f.trace] : span.traceId.text();
+    sample.sourceLabel = kTimingSourceLabel;
+  }
   return samples;
 }
 
-std::vector<DashboardLLMGeneration> generationsOf(const std::vector<TraceFacts>& traces,
+// Ascending (time, state) pairs and a query for the state in force at a moment.
+class ThermalTimeline {
+ public:
+  explicit ThermalTimeline(std::span<const DashboardThermalTransition> transitions) {
+    sorted_.reserve(transitions.size());
+    for (const auto& t : transitions) sorted_.emplace_back(t.timestamp, t.state);
+    auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(sorted_.begin(), sorted_.end(), earlier)) {
+      std::stable_sort(sorted_.begin(), sorted_.end(), earlier);
+    }
+  }
+  DashboardThermalState at(Date moment) const {
+    auto it = std::upper_bound(sorted_.begin(), sorted_.end(), moment,
+                               [](Date m, const auto& t) { return m < t.first; });
+    if (it == sorted_.begin()) return DashboardThermalState::unknown;
+    return std::prev(it)->second;
+  }
+
+ private:
+  std::vector<std::pair<Date, DashboardThermalState>> sorted_;
+};
+
+std::vector<DashboardLLMGeneration> generationsOf(const SessionFacts& facts,
                                                   std::span<const DashboardThermalTransition> thermalTransitions) {
   const ThermalTimeline timeline(thermalTransitions);
   std::vector<DashboardLLMGeneration> generations;
   std::vector<double> rates;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (!f.generation) continue;
-      const auto& span = *f.span;
-      std::vector<DashboardLLMGenerationPoint> points;
-      if (f.tokensPerSecond) {
-        points.push_back({f.hex + "-llm-span", span.endTime, positiveOrZero(span.endTime - span.startTime),
-                          *f.tokensPerSecond, timeline.at(span.endTime)});
-      }
-      for (const auto& e : f.events) {
-        if (!e.tokensPerSecond) continue;
-        const auto& event = span.events[e.index];
-        points.push_back({numbered(f.hex, "-llm-", e.index), event.timestamp,
-                          positiveOrZero(event.timestamp - span.startTime), *e.tokensPerSecond,
-                          timeline.at(event.timestamp)});
-      }
-      if (points.empty() && !f.ttft) continue;
-      sortByTime(points);
+  struct Point {
+    Date timestamp;
+    std::int32_t event;  // -1 for the span's own figure
+  };
+  std::vector<Point> order;
+  for (const auto& f : facts.spans) {
+    if (!f.generation) continue;
+    const auto& span = *f.span;
+    order.clear();
+    if (f.tokensPerSecond) order.push_back({span.endTime, -1});
+    const auto events = facts.eventsOf(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].tokensPerSecond) order.push_back({facts.event(f, events[i]).timestamp, static_cast<std::int32_t>(i)});
+    }
+    if (order.empty() && !f.ttft) continue;
+    auto earlier = [](const Point& a, const Point& b) { return a.timestamp < b.timestamp; };
+    if (!std::is_sorted(order.begin(), order.end(), earlier)) std::stable_sort(order.begin(), order.end(), earlier);
 
-      DashboardLLMGeneration record;
-      record.id = f.hex;
-      record.traceID = trace.trace->id();
-      record.label = f.model ? *f.model : span.name;
-      record.ttftMs = f.ttft;
-      if (!points.empty()) {
-        rates.clear();
-        for (const auto& point : points) rates.push_back(point.tokensPerSecond);
-        std::sort(rates.begin(), rates.end());
-        record.medianTokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.5);
-        record.p95TokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.95);
+    DashboardLLMGeneration& record = generations.emplace_back();
+    record.points.reserve(order.size());
+    for (const auto& p : order) {
+      if (p.event < 0) {
+        record.points.push_back({joined(f.hexText(), "-llm-span"), span.endTime,
+                                 positiveOrZero(span.endTime - span.startTime), *f.tokensPerSecond,
+                                 timeline.at(span.endTime)});
+      } else {
+        const auto& e = events[static_cast<std::size_t>(p.event)];
+        const auto& event = facts.event(f, e);
+        record.points.push_back({numbered(f.hexText(), "-llm-", e.index), event.timestamp,
+                                 positiveOrZero(event.timestamp - span.startTime), *e.tokensPerSecond,
+                                 timeline.at(event.timestamp)});
       }
-      record.points = std::move(points);
-      generations.push_back(std::move(record));
+    }
+    record.id = f.hexText();
+    record.traceID = facts.traces[f.trace]->id();
+    record.label = f.model ? std::string(*f.model) : span.name;
+    record.ttftMs = f.ttft;
+    if (!record.points.empty()) {
+      rates.clear();
+      for (const auto& point : record.points) rates.push_back(point.tokensPerSecond);
+      std::sort(rates.begin(), rates.end());
+      record.medianTokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.5);
+      record.p95TokensPerSecond = DashboardSessionBuilder::percentile(rates, 0.95);
     }
   }
   return generations;
 }
 
-std::vector<DashboardThermalTransition> thermalTransitionsOf(const std::vector<TraceFacts>& traces) {
-  std::vector<DashboardThermalTransition> transitions;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (f.thermal) transitions.push_back({f.hex + "-thermal-span", f.span->startTime, *f.thermal, f.thermalLabel});
-      for (const auto& e : f.events) {
-        if (!e.thermal) continue;
-        transitions.push_back({numbered(f.hex, "-thermal-", e.index), f.span->events[e.index].timestamp, *e.thermal,
-                               e.thermalLabel});
-      }
+std::vector<DashboardThermalTransition> thermalTransitionsOf(const SessionFacts& facts) {
+  std::vector<Pending> pending;
+  for (std::uint32_t i = 0; i < facts.spans.size(); ++i) {
+    const auto& f = facts.spans[i];
+    if (f.thermal) pending.push_back({f.span->startTime, i, -1});
+    for (std::uint32_t e = f.eventsBegin; e < f.eventsEnd; ++e) {
+      const auto& event = facts.events[e];
+      if (event.thermal) pending.push_back({facts.event(f, event).timestamp, i, static_cast<std::int32_t>(e)});
     }
   }
-  return DashboardSessionBuilder::deduplicatedThermalTransitions(std::move(transitions));
+  orderByTime(pending);
+  // Only changes of state are kept (as deduplicatedThermalTransitions does), so only they are built.
+  std::vector<DashboardThermalTransition> kept;
+  for (const auto& p : pending) {
+    const auto& f = facts.spans[p.span];
+    const bool own = p.event < 0;
+    const auto& e = own ? EventFacts{} : facts.events[static_cast<std::size_t>(p.event)];
+    const DashboardThermalState state = own ? *f.thermal : *e.thermal;
+    if (!kept.empty() && kept.back().state == state) continue;
+    const std::uint8_t key = own ? f.thermalKey : e.thermalKey;
+    kept.push_back({own ? joined(f.hexText(), "-thermal-span") : numbered(f.hexText(), "-thermal-", e.index),
+                    p.timestamp, state, DashboardSessionBuilder::thermalKeys[key]});
+  }
+  return kept;
 }
 
-std::vector<DashboardMemorySample> memorySamplesOf(const std::vector<TraceFacts>& traces) {
-  std::vector<DashboardMemorySample> samples;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (f.memory) {
-        samples.push_back({f.hex + "-memory-span", f.span->endTime, *f.memory, std::string(kMemorySourceLabel)});
-      }
-      for (const auto& e : f.events) {
-        if (!e.memory) continue;
-        samples.push_back({numbered(f.hex, "-memory-", e.index), f.span->events[e.index].timestamp, *e.memory,
-                           std::string(kMemorySourceLabel)});
-      }
+std::vector<DashboardMemorySample> memorySamplesOf(const SessionFacts& facts) {
+  std::vector<Pending> pending;
+  pending.reserve(facts.spans.size());
+  for (std::uint32_t i = 0; i < facts.spans.size(); ++i) {
+    const auto& f = facts.spans[i];
+    if (f.memory) pending.push_back({f.span->endTime, i, -1});
+    for (std::uint32_t e = f.eventsBegin; e < f.eventsEnd; ++e) {
+      const auto& event = facts.events[e];
+      if (event.memory) pending.push_back({facts.event(f, event).timestamp, i, static_cast<std::int32_t>(e)});
     }
   }
-  sortByTime(samples);
+  orderByTime(pending);
+  std::vector<DashboardMemorySample> samples;
+  samples.reserve(pending.size());
+  for (const auto& p : pending) {
+    const auto& f = facts.spans[p.span];
+    if (p.event < 0) {
+      samples.push_back({joined(f.hexText(), "-memory-span"), p.timestamp, *f.memory, std::string(kMemorySourceLabel)});
+    } else {
+      const auto& e = facts.events[static_cast<std::size_t>(p.event)];
+      samples.push_back(
+          {numbered(f.hexText(), "-memory-", e.index), p.timestamp, *e.memory, std::string(kMemorySourceLabel)});
+    }
+  }
   return samples;
 }
 
-std::vector<DashboardMemoryPressureEvent> pressureEventsOf(const std::vector<TraceFacts>& traces) {
-  std::vector<DashboardMemoryPressureEvent> events;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      for (const auto& e : f.events) {
-        if (!e.pressure) continue;
-        events.push_back({numbered(f.hex, "-memory-pressure-", e.index), f.span->events[e.index].timestamp,
-                          *e.pressure, std::string(kMemoryPressureLabel)});
-      }
+std::vector<DashboardMemoryPressureEvent> pressureEventsOf(const SessionFacts& facts) {
+  std::vector<Pending> pending;
+  for (std::uint32_t i = 0; i < facts.spans.size(); ++i) {
+    const auto& f = facts.spans[i];
+    for (std::uint32_t e = f.eventsBegin; e < f.eventsEnd; ++e) {
+      const auto& event = facts.events[e];
+      if (event.pressure) pending.push_back({facts.event(f, event).timestamp, i, static_cast<std::int32_t>(e)});
     }
   }
-  sortByTime(events);
+  orderByTime(pending);
+  std::vector<DashboardMemoryPressureEvent> events;
+  events.reserve(pending.size());
+  for (const auto& p : pending) {
+    const auto& f = facts.spans[p.span];
+    const auto& e = facts.events[static_cast<std::size_t>(p.event)];
+    events.push_back({numbered(f.hexText(), "-memory-pressure-", e.index), p.timestamp, std::string(*e.pressure),
+                      std::string(kMemoryPressureLabel)});
+  }
   return events;
 }
 
-std::vector<DashboardModelLoadEvent> modelLoadsOf(const std::vector<TraceFacts>& traces) {
-  std::vector<DashboardModelLoadEvent> loads;
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (f.loadKind) {
-        loads.push_back({f.hex + "-load-span", f.span->startTime, *f.loadKind, f.loadDuration,
-                         std::string(kTimingSourceLabel)});
-      }
-      for (const auto& e : f.events) {
-        if (!e.loadKind) continue;
-        loads.push_back({numbered(f.hex, "-load-", e.index), f.span->events[e.index].timestamp, *e.loadKind,
-                         e.loadDuration, std::string(kTimingSourceLabel)});
-      }
+std::vector<DashboardModelLoadEvent> modelLoadsOf(const SessionFacts& facts) {
+  std::vector<Pending> pending;
+  for (std::uint32_t i = 0; i < facts.spans.size(); ++i) {
+    const auto& f = facts.spans[i];
+    if (f.loadKind) pending.push_back({f.span->startTime, i, -1});
+    for (std::uint32_t e = f.eventsBegin; e < f.eventsEnd; ++e) {
+      const auto& event = facts.events[e];
+      if (event.loadKind) pending.push_back({facts.event(f, event).timestamp, i, static_cast<std::int32_t>(e)});
     }
   }
-  sortByTime(loads);
+  orderByTime(pending);
+  std::vector<DashboardModelLoadEvent> loads;
+  loads.reserve(pending.size());
+  for (const auto& p : pending) {
+    const auto& f = facts.spans[p.span];
+    if (p.event < 0) {
+      loads.push_back({joined(f.hexText(), "-load-span"), p.timestamp, *f.loadKind, f.loadDuration,
+                       std::string(kTimingSourceLabel)});
+    } else {
+      const auto& e = facts.events[static_cast<std::size_t>(p.event)];
+      loads.push_back({numbered(f.hexText(), "-load-", e.index), p.timestamp, *e.loadKind, e.loadDuration,
+                       std::string(kTimingSourceLabel)});
+    }
+  }
   return loads;
 }
 
-std::optional<DashboardComputePath> computePathOf(const std::vector<TraceFacts>& traces) {
-  auto first = [&](std::optional<std::string> SpanFacts::*field) -> const std::optional<std::string>* {
-    for (const auto& trace : traces) {
-      for (const auto& f : trace.spans) {
-        if (f.*field) return &(f.*field);
-      }
+std::optional<DashboardComputePath> computePathOf(const SessionFacts& facts) {
+  auto first = [&](std::optional<std::string_view> SpanFacts::*field) -> std::optional<std::string_view> {
+    for (const auto& f : facts.spans) {
+      if (f.*field) return f.*field;
     }
-    return nullptr;
+    return std::nullopt;
   };
-  if (auto* v = first(&SpanFacts::routeObserved)) return DashboardComputePath{**v, std::string(kObservedRouteLabel)};
-  if (auto* v = first(&SpanFacts::routeEstimated)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
-  if (auto* v = first(&SpanFacts::routeRequested)) return DashboardComputePath{**v, std::string(kRequestedRouteLabel)};
+  if (auto v = first(&SpanFacts::routeObserved)) {
+    return DashboardComputePath{std::string(*v), std::string(kObservedRouteLabel)};
+  }
+  if (auto v = first(&SpanFacts::routeEstimated)) {
+    return DashboardComputePath{std::string(*v), std::string(kEstimatedRouteLabel)};
+  }
+  if (auto v = first(&SpanFacts::routeRequested)) {
+    return DashboardComputePath{std::string(*v), std::string(kRequestedRouteLabel)};
+  }
   // Resource attributes are read only when no span names a route itself.
-  for (const auto& trace : traces) {
-    for (const auto& f : trace.spans) {
-      if (auto v = Attr::stringValue(f.span->resource.attributes, DashboardSessionBuilder::computePathKeys)) {
-        return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
-      }
+  for (const auto& f : facts.spans) {
+    if (auto v = Attr::stringValue(f.span->resource.attributes, DashboardSessionBuilder::computePathKeys)) {
+      return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
     }
   }
-  if (auto* v = first(&SpanFacts::computePath)) return DashboardComputePath{**v, std::string(kEstimatedRouteLabel)};
+  if (auto v = first(&SpanFacts::computePath)) {
+    return DashboardComputePath{std::string(*v), std::string(kEstimatedRouteLabel)};
+  }
   return std::nullopt;
 }
 
