@@ -6,7 +6,7 @@ function(skorvel_warnings target)
     -Wno-missing-field-initializers
     # GCC 12's flow-based warnings report false positives on optional/variant code at -O2 and above.
     -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object -Wno-error=array-bounds
-    -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=dangling-pointer)
+    -Wno-error=stringop-overflow -Wno-error=stringop-overread)
 endfunction()
 
 # skorvel_add_module(Name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
