@@ -1,6 +1,7 @@
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Dashboard/SessionModel/AttributeSlotReader.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
@@ -170,11 +171,26 @@ DashboardDevice DashboardSessionBuilder::dashboardDevice(TracePtrs traces) {
   device.osVersion = resourceStringValue(spans, osVersionKeys);
 
   device.isSimulator = [&] {
+    const TelemetryAttributes* previous = nullptr;
     for (const TelemetrySpan* span : spans) {
-      for (const auto& key : simulatorKeys) {
-        auto it = span->resource.attributes.find(key);
-        if (it == span->resource.attributes.end()) continue;
-        if (auto decided = simulatorDecision(it->second)) return *decided;
+      const auto& attributes = span->resource.attributes;
+      if (attributes.empty()) continue;
+      // A map equal to the one before decides nothing the earlier one did not.
+      if (previous && *previous == attributes) continue;
+      previous = &attributes;
+      // One walk over the map finds the keys; they are then tried in their order of precedence.
+      constexpr std::size_t kMostKeys = 8;
+      const std::size_t keyCount = std::min(simulatorKeys.size(), kMostKeys);
+      const TelemetryAttributeValue* found[kMostKeys] = {};
+      for (const auto& [key, value] : attributes) {
+        const std::string_view k = key;
+        for (std::size_t i = 0; i < keyCount; ++i) {
+          if (!found[i] && k == simulatorKeys[i]) found[i] = &value;
+        }
+      }
+      for (const TelemetryAttributeValue* value : found) {
+        if (!value) continue;
+        if (auto decided = simulatorDecision(*value)) return *decided;
       }
     }
     return false;
@@ -313,7 +329,7 @@ std::optional<std::string_view> keptText(std::optional<std::string_view> text, c
   return text;
 }
 
-std::optional<std::string_view> viewText(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
+std::optional<std::string_view> viewText(const AttributeSlotReader& values, std::span<const int> slots,
                                          std::string& scratch, std::deque<std::string>& store) {
   return keptText(values.text(slots, scratch), scratch, store);
 }
@@ -325,7 +341,7 @@ std::optional<DashboardThermalState> thermalFromText(std::string_view text) {
 }
 
 // The thermal state of a map and the position of the key that gave it.
-void readThermal(const TelemetryKeyIndex::Values& values, std::span<const int> slots, std::string& scratch,
+void readThermal(const AttributeSlotReader& values, std::span<const int> slots, std::string& scratch,
                  std::optional<DashboardThermalState>& state, std::uint8_t& key) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (auto text = values.text(slots.subspan(i, 1), scratch)) {
@@ -336,7 +352,7 @@ void readThermal(const TelemetryKeyIndex::Values& values, std::span<const int> s
   }
 }
 
-std::optional<DashboardModelLoadKind> loadKindOf(const TelemetryKeyIndex::Values& values, std::span<const int> slots,
+std::optional<DashboardModelLoadKind> loadKindOf(const AttributeSlotReader& values, std::span<const int> slots,
                                                  std::string& scratch) {
   auto text = values.text(slots, scratch);
   if (!text) return std::nullopt;
@@ -367,8 +383,8 @@ void writeHex(std::uint64_t value, char (&out)[16]) {
 
 SessionFacts gatherFacts(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
-  TelemetryKeyIndex::Values spanValues(s.spanIndex);
-  TelemetryKeyIndex::Values eventValues(s.eventIndex);
+  AttributeSlotReader spanValues(s.spanIndex);
+  AttributeSlotReader eventValues(s.eventIndex);
   std::string scratch;
 
   SessionFacts all;
