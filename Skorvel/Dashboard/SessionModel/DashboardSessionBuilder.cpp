@@ -171,13 +171,9 @@ DashboardDevice DashboardSessionBuilder::dashboardDevice(TracePtrs traces) {
   device.osVersion = resourceStringValue(spans, osVersionKeys);
 
   device.isSimulator = [&] {
-    const TelemetryAttributes* previous = nullptr;
     for (const TelemetrySpan* span : spans) {
       const auto& attributes = span->resource.attributes;
       if (attributes.empty()) continue;
-      // A map equal to the one before decides nothing the earlier one did not.
-      if (previous && *previous == attributes) continue;
-      previous = &attributes;
       // One walk over the map finds the keys; they are then tried in their order of precedence.
       constexpr std::size_t kMostKeys = 8;
       const std::size_t keyCount = std::min(simulatorKeys.size(), kMostKeys);
