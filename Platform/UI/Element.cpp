@@ -1,6 +1,7 @@
 #include "Platform/UI/Element.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "Platform/UI/Painter.h"
@@ -27,19 +28,87 @@ void Element::update(const View& v, EnvPtr e) {
   if (node && node == v.node() && (env == e || (env && e && *env == *e))) return;
   node = v.node();
   env = std::move(e);
-  cacheCount_ = 0;
+  clearLayoutCache();
   node->update(*this);
 }
 
+namespace {
+// Freed element blocks of the usual size, per thread (elements live on the main thread).
+struct ElementPool {
+  std::vector<void*> blocks;
+  ~ElementPool() {
+    for (void* b : blocks) ::operator delete(b);
+  }
+};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolElements = false;  // let the sanitizer see every element's life
+#else
+constexpr bool kPoolElements = true;
+#endif
+ElementPool& pool() {
+  thread_local ElementPool p;
+  return p;
+}
+constexpr uint64_t kUnspecified = 0x7ff8dead0000beefULL;  // a NaN no arithmetic produces
+}  // namespace
+
+void* Element::operator new(size_t size) {
+  if (kPoolElements && size == sizeof(Element)) {
+    auto& p = pool();
+    if (!p.blocks.empty()) {
+      void* b = p.blocks.back();
+      p.blocks.pop_back();
+      return b;
+    }
+  }
+  return ::operator new(size);
+}
+
+void Element::operator delete(void* b, size_t size) {
+  if (kPoolElements && size == sizeof(Element)) {
+    auto& p = pool();
+    if (p.blocks.size() < 65536) {
+      p.blocks.push_back(b);
+      return;
+    }
+  }
+  ::operator delete(b);
+}
+
+uint64_t Element::encode(std::optional<double> v) {
+  if (!v) return kUnspecified;
+  double d = *v == 0 ? 0.0 : *v;  // -0 and 0 are the same offer
+  uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+std::optional<double> Element::decode(uint64_t b) {
+  if (b == kUnspecified) return std::nullopt;
+  double d;
+  std::memcpy(&d, &b, sizeof d);
+  return d;
+}
+
 Size Element::measure(ProposedSize p) {
+  const uint64_t w = encode(p.width), h = encode(p.height);
   for (int i = 0; i < cacheCount_; ++i)
-    if (cache_[i].proposal == p) return cache_[i].size;
+    if (cache_[i].width == w && cache_[i].height == h) return {cache_[i].sizeWidth, cache_[i].sizeHeight};
   Size s = node->sizeThatFits(*this, p);
   constexpr int capacity = int(sizeof(cache_) / sizeof(cache_[0]));
-  cache_[cacheNext_] = {p, s};
+  cache_[cacheNext_] = {w, h, s.width, s.height};
   cacheNext_ = (cacheNext_ + 1) % capacity;
   if (cacheCount_ < capacity) ++cacheCount_;
   return s;
+}
+
+std::optional<ProposedSize> Element::proposalFor(Size s) const {
+  constexpr int capacity = int(sizeof(cache_) / sizeof(cache_[0]));
+  for (int k = 1; k <= cacheCount_; ++k) {
+    const CacheEntry& e = cache_[(cacheNext_ - k + capacity) % capacity];
+    if (e.sizeWidth == s.width && e.sizeHeight == s.height) return ProposedSize(decode(e.width), decode(e.height));
+  }
+  return std::nullopt;
 }
 
 void Element::place(const Rect& r) { node->place(*this, r); }
@@ -67,7 +136,7 @@ void Element::paint(Painter& p) {
 }
 
 void Element::invalidateLayout() {
-  for (Element* e = this; e; e = e->parent) e->cacheCount_ = 0;
+  for (Element* e = this; e; e = e->parent) e->clearLayoutCache();
   host.setNeedsLayout();
 }
 

@@ -44,6 +44,9 @@ class Element {
  public:
   Element(ViewHost& host, Element* parent);
   ~Element();
+  // Elements come and go by the thousand per frame: they reuse freed blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
 
@@ -61,10 +64,13 @@ class Element {
   // Applies a new description; skips the subtree when nothing changed.
   void update(const View& v, EnvPtr env);
   Size measure(ProposedSize p);
+  // The latest proposal that this element answered with `s`, if it is still cached: containers
+  // place their children as they measured them for it, as the parent offered that proposal.
+  std::optional<ProposedSize> proposalFor(Size s) const;
   void place(const Rect& r);
   void paint(Painter& p);
   void invalidateLayout();
-  void clearLayoutCache() { cacheCount_ = 0; }
+  void clearLayoutCache() { cacheCount_ = cacheNext_ = 0; }
 
   ElementRef ref();
   template <class S, class... A>
@@ -103,10 +109,14 @@ class Element {
   void retire(std::unique_ptr<Element> gone);
 
  private:
+  // A proposal as the bits of two doubles (NaN for an unspecified axis), so a lookup is four
+  // integer compares; entries past cacheCount_ are never read and stay uninitialised.
   struct CacheEntry {
-    ProposedSize proposal;
-    Size size;
+    uint64_t width, height;
+    double sizeWidth, sizeHeight;
   };
+  static uint64_t encode(std::optional<double> v);
+  static std::optional<double> decode(uint64_t bits);
   CacheEntry cache_[12];
   int cacheCount_ = 0;
   int cacheNext_ = 0;

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform::ui {
@@ -29,9 +31,13 @@ struct FontHash {
 }  // namespace
 
 size_t Font::hash() const {
-  size_t h = std::hash<double>()(size);
-  h = h * 1000003 + size_t(weight) * 97 + size_t(design) * 7 + (monospacedDigits ? 1 : 0) + (italic ? 2 : 0);
-  return h ^ (h >> 29);
+  // Sizes are few and exact (points, often fractional): mixing their bits is enough.
+  uint64_t b;
+  std::memcpy(&b, &size, sizeof b);
+  uint64_t h = b * 0x9e3779b97f4a7c15ULL;
+  h ^= uint64_t(weight) * 97 + uint64_t(design) * 7 + (monospacedDigits ? 1 : 0) + (italic ? 2 : 0);
+  h *= 0xbf58476d1ce4e5b9ULL;
+  return size_t(h ^ (h >> 29));
 }
 
 const QFont& Font::qfont() const {

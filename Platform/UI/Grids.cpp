@@ -137,15 +137,33 @@ class GridNode : public ViewNode {
   bool isRow(const Element& e) const { return e.node->kind() == kindOf<GridRowNode>(); }
   std::vector<double> widths(Element& el) const {
     std::vector<double> w;
+    struct Spanning {
+      size_t column;
+      int span;
+      double width;
+    };
+    std::vector<Spanning> spanning;
     for (auto& r : el.children) {
       if (!isRow(*r)) continue;
       size_t col = 0;
       for (auto& c : r->children) {
         int span = spanOf(*c);
         if (w.size() < col + size_t(span)) w.resize(col + size_t(span), 0);
-        if (span == 1) w[col] = std::max(w[col], c->measure(ProposedSize()).width);
+        double cw = c->measure(ProposedSize()).width;
+        if (span == 1) w[col] = std::max(w[col], cw);
+        else spanning.push_back({col, span, cw});
         col += size_t(span);
       }
+    }
+    // A cell wider than the columns it spans widens them, the extra shared evenly; narrower
+    // spans first, so a wide span sees the columns the narrow ones already widened.
+    std::stable_sort(spanning.begin(), spanning.end(), [](const Spanning& a, const Spanning& b) { return a.span < b.span; });
+    for (const auto& s : spanning) {
+      double have = hSpacing * double(s.span - 1);
+      for (int k = 0; k < s.span; ++k) have += w[s.column + size_t(k)];
+      if (s.width <= have + 0.001) continue;
+      double extra = (s.width - have) / double(s.span);
+      for (int k = 0; k < s.span; ++k) w[s.column + size_t(k)] += extra;
     }
     return w;
   }

@@ -330,7 +330,9 @@ Size StackNode::sizeThatFits(Element& el, ProposedSize p) const {
 
 void StackNode::place(Element& el, const Rect& r) const {
   el.frame = r;
-  auto sizes = childSizes(el, r.size());
+  // Placed at the size it gave for a proposal (a scroll view's content at its ideal height, a
+  // row at its ideal width): the children keep the sizes they had for that proposal.
+  auto sizes = childSizes(el, el.proposalFor(r.size()).value_or(ProposedSize(r.size())));
   double sp = spacing.value_or(defaultSpacing);
   auto info = crossOffsets(*this, el, sizes, across(r.size(), axis));
   double crossStart = axis == Axis::horizontal ? r.y : r.x;

@@ -35,33 +35,25 @@ class TextNode : public ViewNode {
     }
   }
   struct Slot : ElementSlot {
-    struct Entry {
-      ProposedSize proposal;
-      std::shared_ptr<const TextLayoutResult> result;
-    };
-    Entry recent[4];
-    int next = 0;
-    std::shared_ptr<const TextLayoutResult> ideal;
+    std::shared_ptr<TextLayouts> layouts;
     EnvPtr env;
     const TextNode* node = nullptr;
   };
-  std::shared_ptr<const TextLayoutResult> layout(Element& el, ProposedSize p) const {
-    // Recent layouts of this element answer repeated questions (probes, paint, baselines).
+  TextLayouts& layouts(Element& el) const {
+    // The element keeps the layout set of its text and environment; a new description or
+    // environment looks it up again.
     auto& s = el.slotAs<Slot>();
-    if (s.node != this || s.env != el.env) {
-      s = Slot{};
+    if (s.node != this || s.env != el.env || !s.layouts) {
+      QString t = shown(*el.env);
+      TextOptions o = optionsFrom(*el.env);
+      if (!s.layouts || s.layouts->text() != t || !(s.layouts->options() == o)) s.layouts = textLayouts(t, o);
       s.node = this;
       s.env = el.env;
     }
-    for (auto& e : s.recent)
-      if (e.result && e.proposal == p) return e.result;
-    if (!s.ideal) s.ideal = layoutText(shown(*el.env), optionsFrom(*el.env), std::nullopt, std::nullopt);
-    // Offers that leave room for the ideal size need no lookup at all.
-    bool roomy = (!p.width || *p.width + 0.01 >= s.ideal->size.width) && (!p.height || *p.height + 0.01 >= s.ideal->size.height);
-    auto r = roomy ? s.ideal : layoutText(shown(*el.env), optionsFrom(*el.env), p.width, p.height);
-    s.recent[s.next] = {p, r};
-    s.next = (s.next + 1) % 4;
-    return r;
+    return *s.layouts;
+  }
+  std::shared_ptr<const TextLayoutResult> layout(Element& el, ProposedSize p) const {
+    return layouts(el).forOffer(p.width, p.height);
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override { return layout(el, p)->size; }
   std::optional<double> firstBaseline(Element& el, Size s) const override {

@@ -13,10 +13,8 @@ namespace {
 struct Key {
   QString text;
   TextOptions options;
-  double width, height;  // -1 when not proposed
-  bool operator==(const Key& o) const {
-    return width == o.width && height == o.height && options == o.options && text == o.text;
-  }
+  size_t hash;
+  bool operator==(const Key& o) const { return hash == o.hash && options == o.options && text == o.text; }
 };
 uint64_t mix(uint64_t h, uint64_t v) {
   // splitmix64 step over the running value
@@ -33,20 +31,23 @@ uint64_t bits(double d) {
   std::memcpy(&b, &d, sizeof b);
   return b;
 }
+size_t hashOf(const QString& text, const TextOptions& o) {
+  uint64_t h = qHash(text, 0x5eed);
+  h = mix(h, o.font.hash());
+  h = mix(h, uint64_t(o.lineLimit.value_or(-1)));
+  h = mix(h, uint64_t(o.truncation) * 131 + uint64_t(o.reservesLineSpace));
+  h = mix(h, bits(o.tracking) ^ (bits(o.minimumScaleFactor) << 1) ^ (bits(o.lineSpacing) << 2));
+  return size_t(h);
+}
 struct KeyHash {
-  size_t operator()(const Key& k) const {
-    uint64_t h = qHash(k.text, 0x5eed);
-    h = mix(h, k.options.font.hash());
-    h = mix(h, bits(k.width));
-    h = mix(h, bits(k.height));
-    h = mix(h, uint64_t(k.options.lineLimit.value_or(-1)));
-    h = mix(h, uint64_t(k.options.truncation) * 131 + uint64_t(k.options.reservesLineSpace));
-    h = mix(h, bits(k.options.tracking) ^ (bits(k.options.minimumScaleFactor) << 1) ^ (bits(k.options.lineSpacing) << 2));
-    return size_t(h);
-  }
+  size_t operator()(const Key& k) const { return k.hash; }
 };
-std::unordered_map<Key, std::shared_ptr<const TextLayoutResult>, KeyHash>& cache() {
-  thread_local std::unordered_map<Key, std::shared_ptr<const TextLayoutResult>, KeyHash> c;
+struct Cache {
+  std::unordered_map<Key, std::shared_ptr<TextLayouts>, KeyHash> sets;
+  size_t layouts = 0;  // laid out results over all sets, to bound memory
+};
+Cache& cache() {
+  thread_local Cache c;
   return c;
 }
 
@@ -138,43 +139,85 @@ QFont fontWithTracking(const Font& f, double tracking, double scale) {
   return q;
 }
 
-std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& o,
-                                                   std::optional<double> width, std::optional<double> height) {
+std::shared_ptr<TextLayouts> textLayouts(const QString& text, const TextOptions& o) {
   auto& c = cache();
+  Key k{text, o, hashOf(text, o)};
+  if (auto it = c.sets.find(k); it != c.sets.end()) return it->second;
+  if (c.layouts > 50000 || c.sets.size() > 20000) {
+    c.sets.clear();
+    c.layouts = 0;
+  }
+  auto set = std::make_shared<TextLayouts>(text, o);
+  c.sets.emplace(std::move(k), set);
+  return set;
+}
+
+size_t TextLayouts::OfferHash::operator()(const std::pair<double, double>& o) const {
+  return size_t(mix(bits(o.first), bits(o.second)));
+}
+
+const std::shared_ptr<const TextLayoutResult>& TextLayouts::ideal() {
+  if (!ideal_) {
+    ideal_ = std::make_shared<const TextLayoutResult>(compute(text_, options_, std::nullopt, std::nullopt, 1));
+    ++cache().layouts;
+  }
+  return ideal_;
+}
+
+std::shared_ptr<const TextLayoutResult> TextLayouts::forOffer(std::optional<double> width, std::optional<double> height) {
   // Offering infinity is the same as offering nothing.
   if (width && std::isinf(*width)) width.reset();
   if (height && std::isinf(*height)) height.reset();
-  if (width || height) {
-    // Any offer at least as large as the ideal size gets the ideal layout: one entry serves them all.
-    auto ideal = layoutText(text, o, std::nullopt, std::nullopt);
-    bool widthOk = !width || *width + 0.01 >= ideal->size.width;
-    bool heightOk = !height || *height + 0.01 >= ideal->size.height;
-    if (widthOk && heightOk && !o.reservesLineSpace) return ideal;
-    if (widthOk && !height) return ideal;
-  }
-  Key k{text, o, width.value_or(-1), height.value_or(-1)};
-  if (auto it = c.find(k); it != c.end()) return it->second;
-  if (c.size() > 50000) c.clear();
-  TextLayoutResult r = compute(text, o, width, height, 1);
-  if (r.truncated && o.minimumScaleFactor < 1 && width) {
+  const auto& id = ideal();
+  if (!width && !height) return id;
+  // Any offer at least as large as the ideal size gets the ideal layout: one entry serves them all.
+  bool widthOk = !width || *width + 0.01 >= id->size.width;
+  bool heightOk = !height || *height + 0.01 >= id->size.height;
+  if (widthOk && heightOk && !options_.reservesLineSpace) return id;
+  if (widthOk && !height) return id;
+  double w = width.value_or(-1), h = height.value_or(-1);
+  for (auto& s : sized_)
+    if (s.width == w && s.height == h) return s.result;
+  if (!more_.empty())
+    if (auto it = more_.find({w, h}); it != more_.end()) return it->second;
+  TextLayoutResult r = compute(text_, options_, width, height, 1);
+  if (r.truncated && options_.minimumScaleFactor < 1 && width) {
     // Scale down until it fits or the minimum factor is reached.
-    double lo = o.minimumScaleFactor, hi = 1;
-    TextLayoutResult best = compute(text, o, width, height, lo);
+    double lo = options_.minimumScaleFactor, hi = 1;
+    TextLayoutResult best = compute(text_, options_, width, height, lo);
     if (!best.truncated) {
       for (int i = 0; i < 12; ++i) {
         double mid = (lo + hi) / 2;
-        TextLayoutResult t = compute(text, o, width, height, mid);
+        TextLayoutResult t = compute(text_, options_, width, height, mid);
         if (t.truncated) hi = mid; else { lo = mid; best = std::move(t); }
       }
     }
     r = std::move(best);
   }
   auto p = std::make_shared<const TextLayoutResult>(std::move(r));
-  c.emplace(std::move(k), p);
+  if (sized_.size() < 8) {
+    sized_.push_back({w, h, p});
+  } else {
+    if (more_.size() >= 4096) more_.clear();  // bounded even when offered endless sizes
+    more_.emplace(std::make_pair(w, h), p);
+  }
+  ++cache().layouts;
   return p;
 }
 
-void clearTextLayoutCache() { cache().clear(); }
-size_t textLayoutCacheSize() { return cache().size(); }
+std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& o,
+                                                   std::optional<double> width, std::optional<double> height) {
+  return textLayouts(text, o)->forOffer(width, height);
+}
+
+void clearTextLayoutCache() {
+  cache().sets.clear();
+  cache().layouts = 0;
+}
+size_t textLayoutCacheSize() {
+  size_t n = 0;
+  for (auto& [k, set] : cache().sets) n += set->size();
+  return n;
+}
 
 }  // namespace platform::ui

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/Color.h"
@@ -51,6 +53,37 @@ struct TextLayoutResult {
   bool truncated = false;
   QFont font;        // the font used, scaled
 };
+
+// Every layout of one text in one set of options: the ideal one and those for narrower or
+// shorter offers. A text view keeps its set, so re-measuring it costs no hashing of the text.
+class TextLayouts {
+ public:
+  TextLayouts(QString text, TextOptions options) : text_(std::move(text)), options_(std::move(options)) {}
+  const std::shared_ptr<const TextLayoutResult>& ideal();
+  // The layout for an offer (nullopt or infinity: unconstrained on that axis).
+  std::shared_ptr<const TextLayoutResult> forOffer(std::optional<double> width, std::optional<double> height);
+  const QString& text() const { return text_; }
+  const TextOptions& options() const { return options_; }
+  size_t size() const { return sized_.size() + more_.size() + (ideal_ ? 1 : 0); }
+
+ private:
+  struct Sized {
+    double width, height;  // -1 when not offered
+    std::shared_ptr<const TextLayoutResult> result;
+  };
+  QString text_;
+  TextOptions options_;
+  std::shared_ptr<const TextLayoutResult> ideal_;
+  std::vector<Sized> sized_;  // the first few offers, searched in order
+  // Further offers (a text shared by many rows of different widths), looked up by their bits.
+  struct OfferHash {
+    size_t operator()(const std::pair<double, double>& o) const;
+  };
+  std::unordered_map<std::pair<double, double>, std::shared_ptr<const TextLayoutResult>, OfferHash> more_;
+};
+
+// The shared layout set of (text, options), from a cache of recent ones.
+std::shared_ptr<TextLayouts> textLayouts(const QString& text, const TextOptions& options);
 
 // Lays out `text` for a proposed width and height (nullopt: ideal size).
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& options,

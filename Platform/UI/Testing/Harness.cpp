@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -165,6 +166,22 @@ std::vector<std::string> Harness::allTexts() {
   });
   return out;
 }
+std::string Harness::dump() {
+  settle();
+  std::string out;
+  auto line = [&](Element& e) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%*s%s (%.1f, %.1f, %.1f x %.1f)", e.depth * 2, "", e.node ? e.node->debugName() : "?",
+                  e.frame.x, e.frame.y, e.frame.width, e.frame.height);
+    out += buf;
+    if (e.node && !e.node->text().empty()) out += " \"" + e.node->text() + "\"";
+    if (auto* a = a11y(e); a && a->label) out += " [" + *a->label + "]";
+    out += '\n';
+  };
+  visitAll(*host_, line);
+  return out;
+}
+
 Found Harness::findLabel(std::string_view label) {
   settle();
   Element* hit = nullptr;

@@ -56,6 +56,8 @@ class Harness {
   Found find(role r, std::optional<std::string_view> label = std::nullopt);
   std::vector<Found> findAll(role r);
   std::vector<std::string> allTexts();
+  // The laid-out tree, one element a line (kind, frame, text or label), for reading failures.
+  std::string dump();
 
   // Clicks the control (or tappable view) whose label, accessibility label or text matches.
   bool press(std::string_view label);

@@ -100,6 +100,31 @@ void BM_ScreenTree(benchmark::State& s) {
   s.counters["textLayouts"] = double(textLayoutCacheSize());
 }
 
+// The parts of a screen frame on their own: building the views, the host's first render and
+// layout, and painting an already laid-out host.
+void BM_ScreenTreeBuildViews(benchmark::State& s) {
+  test::ensureApplication();
+  for (auto _ : s) benchmark::DoNotOptimize(screen());
+}
+void BM_ScreenTreeBuildAndLayout(benchmark::State& s) {
+  test::ensureApplication();
+  for (auto _ : s) {
+    ViewHost host(screen(), kWindow);
+    benchmark::DoNotOptimize(host.rootElement());
+  }
+}
+void BM_ScreenTreePaint(benchmark::State& s) {
+  test::ensureApplication();
+  QImage target(int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied);
+  ViewHost host(screen(), kWindow);
+  for (auto _ : s) {
+    QPainter q(&target);
+    host.paint(q, Rect(0, 0, kWindow.width, kWindow.height));
+    q.end();
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+
 void BM_LazyList10000Rerender(benchmark::State& s) { rerender(s, [] { return list(10000); }); }
 void BM_ScreenTreeRerender(benchmark::State& s) { rerender(s, [] { return screen(); }); }
 
@@ -108,6 +133,9 @@ void BM_ScreenTreeRerender(benchmark::State& s) { rerender(s, [] { return screen
 BENCHMARK(BM_LazyList50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LazyList10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTreeBuildViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTreeBuildAndLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTreePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LazyList10000Rerender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTreeRerender)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -286,4 +286,37 @@ TEST(Component, HandlesOutliveTheirComponentSafely) {
   EXPECT_FALSE(kept.alive());
 }
 
+// A re-render that grows a row must lay it out anew: sizes measured for the old content are
+// forgotten, whatever order the new proposals come in.
+struct GrowingTabs {
+  struct State {
+    int tabs = 1;
+  };
+  View body(State& s, Context& ctx) const {
+    Views tabs;
+    for (int i = 0; i < s.tabs; ++i) {
+      Views row{Text("Tab " + std::to_string(i)).lineLimit(1), Spacer(0)};
+      if (s.tabs > 1) row.push_back(Rectangle().frame(22, 22).accessibilityLabel("close " + std::to_string(i)));
+      tabs.push_back(HStack(VAlign::center, 7, std::move(row)).padding(EdgeInsets{0, 14, 0, 8}).frame(280, 32).id(uint64_t(i)));
+    }
+    return HStack(8, {HStack(8, std::move(tabs)),
+                      Button("more", [st = ctx.state(s)] { st.update([](State& x) { ++x.tabs; }); })});
+  }
+};
+
+TEST(Component, ReRenderedRowsAreMeasuredAfresh) {
+  Harness h(HStack(0, {Text("lead").frame(240, std::nullopt), GrowingTabs{}, Spacer()}), {1200, 100});
+  ASSERT_TRUE(h.press("more"));
+  for (const char* label : {"close 0", "close 1"}) {
+    Rect box = h.findLabel(label).frame();
+    Rect row = box;
+    Element* e = h.findLabel(label).element();
+    while (e && std::string(e->node->debugName()) != "HStack") e = e->parent;
+    ASSERT_NE(e, nullptr);
+    row = e->frame;
+    EXPECT_NEAR(row.height, 22, 1e-9) << label;  // the row holds its new 22-point box
+    EXPECT_GE(box.y, row.y - 1e-9) << label;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Layout behaviour: stacks sharing space, spacers, frames, padding, fixed size and ZStacks.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
 
@@ -163,6 +166,57 @@ TEST(Layout, FirstBaselineAlignmentLinesUpTexts) {
   Rect big = h.findText("Big").frame(), small = h.findText("small").frame();
   // Baselines: top + ascent; the small text sits lower.
   EXPECT_GT(small.y, big.y + 10);
+}
+
+// Grids: columns take their widest single cell; a spanning cell wider than its columns widens them.
+struct GridSpanCase {
+  const char* name;
+  double a, b, spanning;        // widths of the two single cells and of the cell spanning both
+  double widthA, widthB;        // expected column widths (spacing 10)
+};
+
+class GridSpans : public ::testing::TestWithParam<GridSpanCase> {};
+
+TEST_P(GridSpans, ColumnWidths) {
+  const auto& c = GetParam();
+  Harness h(Grid(HAlign::leading, 10, 0,
+                 {GridRow({box(c.a, 10).id("a"), box(c.b, 10).id("b"), box(5, 10).id("c")}),
+                  GridRow({gridCellColumns(box(c.spanning, 10), 2), box(5, 10)})})
+                .fixedSize(),
+            {600, 100});
+  std::vector<Rect> boxes;
+  h.host().rootElement()->visit([&](Element& e) {
+    if (std::string(e.node->debugName()) == "Frame") boxes.push_back(e.frame);
+  });
+  ASSERT_EQ(boxes.size(), 5u);
+  // The third column starts after both (widened) columns and their spacing.
+  EXPECT_NEAR(boxes[2].x - boxes[0].x, c.widthA + 10 + c.widthB + 10, 1e-9) << c.name;
+  EXPECT_NEAR(boxes[1].x - boxes[0].x, c.widthA + 10, 1e-9) << c.name;
+  EXPECT_NEAR(boxes[4].x, boxes[2].x, 1e-9) << c.name;  // the last cells share the third column
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridSpans,
+                         ::testing::Values(GridSpanCase{"narrow span leaves the columns", 40, 60, 80, 40, 60},
+                                           GridSpanCase{"exact fit", 40, 60, 110, 40, 60},
+                                           GridSpanCase{"wide span shares the extra", 40, 60, 150, 60, 80},
+                                           GridSpanCase{"span over empty-width columns", 0, 0, 50, 20, 20}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (auto& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+// A stack placed at the size it answered keeps the children's sizes from that answer: rows of
+// a scroll view's content are not squeezed to share the content's own height.
+TEST(Layout, StackPlacedAtItsIdealSizeKeepsItsChildren) {
+  const std::string words = "one two three four five six seven";
+  Harness h(ScrollView(VStack(0, {Text(words).frame(60, std::nullopt),
+                                  Color_(Color::black()).frame(FrameBounds{.minHeight = 10, .maxHeight = infinity})})),
+            {200, 400});
+  Harness free(Text(words).frame(60, std::nullopt).fixedSize(false, true), {200, 400});
+  // The wrapped text keeps all its lines; the fill its ideal height under it.
+  EXPECT_NEAR(h.findText(words).frame().height, free.findText(words).frame().height, 1e-9);
+  EXPECT_GT(h.findText(words).frame().height, 40);
 }
 
 }  // namespace
