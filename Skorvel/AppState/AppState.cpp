@@ -100,6 +100,7 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
   openClawSourceFilter_.set(AppSettings::openClawSourceFilter());
   isOllamaMonitoringEnabled_.set(AppSettings::isOllamaMonitoringEnabled());
   openClawGatewayBearerToken_.set(readGatewayToken());
+  evaluations_ = std::make_unique<AppStateEvaluations>(*this, environment_.evalStore, environment_.evalRunner);
   enrichment_ = std::make_unique<TraceEnrichmentOrchestrator>(environment_.enrichmentCoordinator);
   openClaw_ = std::make_unique<OpenClawIntegration>(environment_.openClaw);
   traceNavigation_ = std::make_unique<AppStateTraceNavigation>(*this);
@@ -110,6 +111,7 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
     applyDemoData(*environment_.demoData);
     return;
   }
+  evaluations_->loadEvalArtifacts();
   traceReloadCoordinator().request(true);
   startDeviceDiscovery();
   if (AppSettings::isWatchingTracesDirectory()) startWatching();
@@ -771,6 +773,7 @@ void AppState::applyDemoData(const ZolvaViewerDemoData& data) {
   showingMissionControl = true;
   const auto sessions = DashboardSessionBuilder::buildSessions(list);
   dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+  evaluations_->applyDemoArtifacts(data.evalArtifacts);
 }
 
 }  // namespace skorvel

@@ -22,6 +22,7 @@
 #include "Platform/UI/Observable.h"
 #include "Skorvel/App/SettingsEnums.h"
 #include "Skorvel/AppState/AppPage.h"
+#include "Skorvel/AppState/AppStateEvaluations.h"
 #include "Skorvel/AppState/AppStateTraceNavigation.h"
 #include "Skorvel/AppState/EveryAssignment.h"
 #include "Skorvel/AppState/OpenClawIntegration.h"
@@ -55,6 +56,10 @@ struct AppStateEnvironment {
   std::function<bool()> reduceMotion;
   // Watcher event queue (tests give a manual executor); the watcher's own when unset.
   platform::concurrency::Executor* watcherQueue = nullptr;
+  // The evaluation store and runner; an in-memory store and a runner on the shared HTTP client
+  // when unset (the coordinator gives the store on disk).
+  std::shared_ptr<EvalArtifactStore> evalStore;
+  std::shared_ptr<EvalRunner> evalRunner;
   // The enrichment pair (on-device model, then rules) when unset.
   std::shared_ptr<TraceEnrichmentCoordinator> enrichmentCoordinator;
   // The DNS-SD browser behind device discovery; the system's when unset.
@@ -209,6 +214,10 @@ class AppState final : public platform::ui::Observable {
   void setInvestorMode(bool on) { isInvestorMode_.set(on); }
   void applyDemoData(const ZolvaViewerDemoData& data);
 
+  // Evaluation sets, runs, snapshots and the run queue.
+  AppStateEvaluations& evaluations() { return *evaluations_; }
+  const AppStateEvaluations& evaluations() const { return *evaluations_; }
+
   // Joins traces sharing a trace id, keeps the last of equal ids and sorts newest first.
   static std::vector<zolva::tracekit::Trace> mergeTraces(std::vector<zolva::tracekit::Trace> primary,
                                                          std::vector<zolva::tracekit::Trace> secondary);
@@ -292,6 +301,8 @@ class AppState final : public platform::ui::Observable {
 
   platform::ui::Tracked<bool> isDemoMode_{false};
   platform::ui::Tracked<bool> isInvestorMode_{false};
+
+  std::unique_ptr<AppStateEvaluations> evaluations_;
 };
 
 }  // namespace skorvel
