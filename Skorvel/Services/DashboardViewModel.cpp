@@ -1,6 +1,7 @@
 #include "Skorvel/Services/DashboardViewModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -39,8 +40,8 @@ struct MetricKeys {
   int processMemoryPeak = -1, memoryPeak = -1, rss = -1;
   int openClawGateway = -1, runtime = -1, openClawMode = -1, requestModel = -1, responseModel = -1;
   List observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus, probeSource;
-  // Every list collectHardwareTelemetry reads.
-  List hardware;
+  // Unions for presence tests only: every list collectHardwareTelemetry reads, and groups of it.
+  List hardware, espresso, neuralEngine, routes;
 
   MetricKeys() {
     auto list = [&](std::span<const std::string> keys) { return index.addTrackedList(keys); };
@@ -83,12 +84,15 @@ struct MetricKeys {
     openClawMode = one("zolva.openclaw.mode");
     requestModel = one(TraceRuntimeClassifier::modelSignalKeys[0]);
     responseModel = one(TraceRuntimeClassifier::modelSignalKeys[1]);
-    hardware.presence = 0;
-    for (const List* l : {&gpu, &footprint, &kv, &gflops, &efficiency, &memoryBound, &computeBound, &aneExecution,
-                          &hostOverheadMs, &hostOverheadUs, &memoryKeys, &observedRoute, &requestedRoute,
-                          &estimatedPrimaryRoute, &captureMode, &routeConfidence, &probeStatus, &probeSource}) {
-      hardware.presence |= l->presence;
-    }
+    auto unite = [](List& into, std::initializer_list<const List*> lists) {
+      into.presence = 0;
+      for (const List* l : lists) into.presence |= l->presence;
+    };
+    unite(espresso, {&gflops, &efficiency, &memoryBound, &computeBound});
+    unite(neuralEngine, {&aneExecution, &hostOverheadMs, &hostOverheadUs});
+    unite(routes, {&observedRoute, &requestedRoute, &estimatedPrimaryRoute, &captureMode, &routeConfidence,
+                   &probeStatus, &probeSource});
+    unite(hardware, {&gpu, &footprint, &kv, &memoryKeys, &espresso, &neuralEngine, &routes});
   }
 };
 
@@ -136,28 +140,34 @@ void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Valu
   if (v.empty() || !v.mayHave(k.hardware)) return;
   if (auto gpu = v.number(k.gpu)) raise(h.gpu, *gpu <= 1 ? *gpu * 100 : *gpu);
 
+  const std::optional<double> footprint = v.number(k.footprint);
   std::optional<double> memory;
   if (v.mayHave(k.memoryKeys)) {
     memory = attributeToDouble(v[k.processMemoryPeak]);
     if (!memory) memory = attributeToDouble(v[k.memoryPeak]);
     if (!memory) memory = attributeToDouble(v[k.rss]);
   }
-  if (!memory) memory = v.number(k.footprint);
+  if (!memory) memory = footprint;
   if (memory) raise(h.memory, *memory);
 
-  if (auto footprint = v.number(k.footprint)) raise(h.footprint, *footprint);
+  if (footprint) raise(h.footprint, *footprint);
   if (auto kv = v.number(k.kv)) raise(h.kv, *kv);
-  if (auto gflops = v.number(k.gflops)) raise(h.gflops, *gflops);
-  if (auto efficiency = v.number(k.efficiency)) h.efficiency.push_back(*efficiency);
-  h.memoryBound = saturatingAdd(h.memoryBound, v.integer(k.memoryBound).value_or(0));
-  h.computeBound = saturatingAdd(h.computeBound, v.integer(k.computeBound).value_or(0));
-  if (auto ns = v.number(k.aneExecution)) h.aneExecution.push_back(std::max(*ns / 1'000'000, 0.0) / 1000);
-
-  std::optional<double> overheadMs = v.number(k.hostOverheadMs);
-  if (!overheadMs) {
-    if (auto us = v.number(k.hostOverheadUs)) overheadMs = *us / 1000;
+  // Groups of keys that usually come together or not at all are tested as one first.
+  if (v.mayHave(k.espresso)) {
+    if (auto gflops = v.number(k.gflops)) raise(h.gflops, *gflops);
+    if (auto efficiency = v.number(k.efficiency)) h.efficiency.push_back(*efficiency);
+    h.memoryBound = saturatingAdd(h.memoryBound, v.integer(k.memoryBound).value_or(0));
+    h.computeBound = saturatingAdd(h.computeBound, v.integer(k.computeBound).value_or(0));
   }
-  if (overheadMs) h.hostOverhead.push_back(std::max(*overheadMs, 0.0) / 1000);
+  if (v.mayHave(k.neuralEngine)) {
+    if (auto ns = v.number(k.aneExecution)) h.aneExecution.push_back(std::max(*ns / 1'000'000, 0.0) / 1000);
+    std::optional<double> overheadMs = v.number(k.hostOverheadMs);
+    if (!overheadMs) {
+      if (auto us = v.number(k.hostOverheadUs)) overheadMs = *us / 1000;
+    }
+    if (overheadMs) h.hostOverhead.push_back(std::max(*overheadMs, 0.0) / 1000);
+  }
+  if (!v.mayHave(k.routes)) return;
 
   auto text = [&](const TelemetryKeyIndex::List& list, std::vector<std::string>& into) {
     if (auto t = v.text(list, scratch)) into.emplace_back(*t);
@@ -199,6 +209,47 @@ Percentiles percentiles(std::vector<double>& values) {
   sortValues(values);
   return {interpolate(values, 0.5), interpolate(values, 0.95), interpolate(values, 0.99)};
 }
+
+// Spans live in separate heap blocks (attribute array, key texts, events), so walking many spans
+// waits on memory rather than on work. Two spans ahead the arrays are requested, one span ahead
+// (when those arrays have arrived) the key texts and event attribute arrays they point to.
+void prefetchArrays(const TelemetrySpan& span) {
+  const auto items = span.attributes.storage();
+  const char* begin = reinterpret_cast<const char*>(items.data());
+  const char* end = reinterpret_cast<const char*>(items.data() + items.size());
+  for (const char* p = begin; p < end; p += 64) __builtin_prefetch(p);
+  if (!span.events.empty()) __builtin_prefetch(span.events.data());
+}
+
+void prefetchTargets(const TelemetrySpan& span) {
+  for (const auto& item : span.attributes.storage()) __builtin_prefetch(item.first.data());
+  for (const TelemetrySpan::Event& event : span.events) {
+    __builtin_prefetch(event.name.data());
+    if (!event.attributes.empty()) __builtin_prefetch(event.attributes.storage().data());
+  }
+}
+
+// Event kinds depend only on the event name and the attribute keys, and events repeat a handful of
+// shapes, so each (key layout, name) is classified once. Names are views into the traces.
+class EventKindsMemo {
+public:
+  ZolvaTelemetryClassifier::EventKinds classify(std::uint64_t layoutStamp, std::string_view name,
+                                                const zolva::tracekit::TelemetryAttributes& attributes) {
+    Entry& e = entries_[(layoutStamp * 0x9E3779B97F4A7C15ull ^ name.size()) % entries_.size()];
+    if (e.used && e.layoutStamp == layoutStamp && e.name == name) return e.kinds;
+    e = Entry{true, layoutStamp, name, ZolvaTelemetryClassifier::classify(name, attributes)};
+    return e.kinds;
+  }
+
+private:
+  struct Entry {
+    bool used = false;
+    std::uint64_t layoutStamp = 0;
+    std::string_view name;
+    ZolvaTelemetryClassifier::EventKinds kinds;
+  };
+  std::array<Entry, 64> entries_{};
+};
 
 // A set of names that keeps views into the traces where it can and owns the rest.
 class NameSet {
@@ -278,6 +329,9 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
   std::vector<double> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
   Hardware hardware;
   TelemetryKeyIndex::Values values(k.index);
+  TelemetryKeyIndex::Layouts spanLayouts;
+  TelemetryKeyIndex::Layouts eventLayouts;
+  EventKindsMemo eventKinds;
   std::string scratch;
   std::string operationScratch;
 
@@ -287,8 +341,12 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
 
   for (const Trace& trace : traces) {
     TraceRuntimeScan runtimeScan(trace.id());
-    for (const TelemetrySpan& span : trace.spanVector()) {
-      values.fill(span.attributes);
+    const std::vector<TelemetrySpan>& spans = trace.spanVector();
+    for (std::size_t spanIndex = 0; spanIndex < spans.size(); ++spanIndex) {
+      const TelemetrySpan& span = spans[spanIndex];
+      if (spanIndex + 2 < spans.size()) prefetchArrays(spans[spanIndex + 2]);
+      if (spanIndex + 1 < spans.size()) prefetchTargets(spans[spanIndex + 1]);
+      values.fill(span.attributes, spanLayouts);
       if (!values.empty()) {
         runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
                             values[k.responseModel]);
@@ -332,11 +390,11 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
       for (const TelemetrySpan::Event& event : span.events) {
         ++m.totalEventCount;
         if (event.name == "zolva.anomaly.stalled_token") ++m.stalledTokenCount;
-        const auto kinds = ZolvaTelemetryClassifier::classify(event.name, event.attributes);
+        const std::uint64_t layout = values.fill(event.attributes, eventLayouts);
+        const auto kinds = eventKinds.classify(layout, event.name, event.attributes);
         if (kinds.recommendation) ++m.recommendationCount;
         if (kinds.anomaly) ++m.anomalyCount;
         if (kinds.hardware) ++m.hardwareTelemetryEventCount;
-        values.fill(event.attributes);
         collectHardwareTelemetry(k, values, hardware, scratch);
       }
     }

@@ -99,12 +99,14 @@ int TelemetryKeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
 }
 
 void TelemetryKeyIndex::Values::fill(const AttributeMap& attributes) {
-  for (int slot : touched_) values_[static_cast<std::size_t>(slot)] = nullptr;
-  touched_.clear();
-  presence_ = 0;
+  clear();
+  fillItems(attributes.storage(), nullptr);
+}
+
+void TelemetryKeyIndex::Values::fillItems(std::span<const AttributeMap::value_type> items,
+                                          std::vector<std::pair<int, int>>* hits) {
   // Slots do not care about key order, so walk the storage as it lies. Key texts live on the heap;
   // asking for a few of them ahead overlaps their cache misses.
-  const auto items = attributes.storage();
   constexpr std::size_t ahead = 4;
   for (std::size_t i = 0; i < items.size() && i < ahead; ++i) __builtin_prefetch(items[i].first.data());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -112,10 +114,44 @@ void TelemetryKeyIndex::Values::fill(const AttributeMap& attributes) {
     const std::string& key = items[i].first;
     const int slot = index_->slotOf(key, hashKey(key));
     if (slot < 0) continue;
-    values_[static_cast<std::size_t>(slot)] = &items[i].second;
-    touched_.push_back(slot);
+    set(slot, &items[i].second);
     presence_ |= index_->presenceBits_[static_cast<std::size_t>(slot)];
+    if (hits) hits->emplace_back(static_cast<int>(i), slot);
   }
+}
+
+std::uint64_t TelemetryKeyIndex::Values::fill(const AttributeMap& attributes, Layouts& layouts) {
+  clear();
+  const auto items = attributes.storage();
+  const std::size_t n = items.size();
+  if (n == 0) return 0;
+
+  // The bucket depends only on lengths, which sit beside the key pointers: no key text is read.
+  std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+  h ^= items.front().first.size() * 0xC2B2AE3D27D4EB4Full;
+  h ^= items[n / 2].first.size() * 0x165667B19E3779F9ull;
+  h ^= items.back().first.size() * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 29;
+  Layouts::Layout& layout = layouts.buckets_[h % layouts.buckets_.size()];
+
+  bool same = layout.stamp != 0 && layout.keys.size() == n;
+  for (std::size_t i = 0; same && i < n; ++i) {
+    const std::string& a = items[i].first;
+    const std::string& b = layout.keys[i].first;
+    same = a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+  }
+  if (same) {
+    for (const auto& [position, slot] : layout.hits) set(slot, &items[static_cast<std::size_t>(position)].second);
+    presence_ = layout.presence;
+    return layout.stamp;
+  }
+
+  layout.keys = items;
+  layout.hits.clear();
+  fillItems(items, &layout.hits);
+  layout.presence = presence_;
+  layout.stamp = layouts.nextStamp_++;
+  return layout.stamp;
 }
 
 std::optional<std::string_view> TelemetryKeyIndex::Values::text(std::span<const int> slots, std::string& scratch) const {

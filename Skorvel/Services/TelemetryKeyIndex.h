@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
@@ -38,12 +39,36 @@ public:
   int slotOf(std::string_view key) const;
   std::size_t size() const { return keys_.size(); }
 
+  /// Key layouts of recently filled maps. Spans and events from one instrumentation mostly carry the
+  /// same keys in the same order, so a map laid out like a remembered one is filled by comparing its
+  /// keys with that one's instead of hashing and probing each. The maps filled through a cache must
+  /// outlive it and stay unchanged meanwhile (it keeps views of their keys).
+  class Values;
+  class Layouts {
+  public:
+    Layouts() : buckets_(64) {}
+
+  private:
+    friend class Values;
+    struct Layout {
+      std::span<const AttributeMap::value_type> keys;  // the first map seen with this layout
+      std::vector<std::pair<int, int>> hits;          // (storage position, slot) of indexed keys
+      std::uint64_t presence = 0;
+      std::uint64_t stamp = 0;
+    };
+    std::vector<Layout> buckets_;
+    std::uint64_t nextStamp_ = 1;
+  };
+
   /// The values of one attribute map by slot. Reuse one instance across maps: fill() clears only the
   /// slots the previous map set.
   class Values {
   public:
     explicit Values(const TelemetryKeyIndex& index) : index_(&index), values_(index.size(), nullptr) {}
     void fill(const AttributeMap& attributes);
+    /// The same fill through a layout cache. Returns a stamp for the map's key sequence: two maps
+    /// filled through one cache that get the same stamp hold exactly the same keys (0: no keys).
+    std::uint64_t fill(const AttributeMap& attributes, Layouts& layouts);
     const AttributeValue* operator[](int slot) const { return values_[static_cast<std::size_t>(slot)]; }
     bool empty() const { return touched_.empty(); }
     /// Whether the last map filled held a key of the list (never a false "no").
@@ -68,6 +93,17 @@ public:
     }
 
   private:
+    void clear() {
+      for (int slot : touched_) values_[static_cast<std::size_t>(slot)] = nullptr;
+      touched_.clear();
+      presence_ = 0;
+    }
+    void set(int slot, const AttributeValue* value) {
+      values_[static_cast<std::size_t>(slot)] = value;
+      touched_.push_back(slot);
+    }
+    void fillItems(std::span<const AttributeMap::value_type> items, std::vector<std::pair<int, int>>* hits);
+
     const TelemetryKeyIndex* index_;
     std::vector<const AttributeValue*> values_;
     std::vector<int> touched_;

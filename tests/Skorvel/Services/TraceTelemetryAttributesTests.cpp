@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 #include "tests/Skorvel/Services/SpanFixtures.h"
 
@@ -219,6 +220,17 @@ TEST(TraceTelemetryAttributes, FocusedKeySetIsTheUnionOfTheRuntimeLists) {
   EXPECT_FALSE(keys.contains("gen_ai.operation.name"));
   EXPECT_FALSE(keys.contains("otel.status.message"));
   EXPECT_FALSE(keys.contains("gen_ai.prompt"));
+}
+
+// The fast path for texts with ASCII ends must agree with the Unicode trim for every ASCII end.
+TEST(TraceTelemetryAttributes, TrimmedAgreesWithUnicodeTrimForEveryAsciiEnd) {
+  for (int c = 0; c < 0x80; ++c) {
+    const std::string end(1, static_cast<char>(c));
+    for (const std::string& text : {end + "x" + end, "x" + end, end + "x", end}) {
+      SCOPED_TRACE(c);
+      EXPECT_EQ(T::trimmed(text), platform::foundation::trimWhitespace(text));
+    }
+  }
 }
 
 }  // namespace
