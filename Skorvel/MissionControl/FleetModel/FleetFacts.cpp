@@ -107,7 +107,7 @@ class SlotValues {
   const TelemetryAttributeValue* operator[](int slot) const { return values_[static_cast<std::size_t>(slot)]; }
   const Entry* entry(int slot) const { return entries_[static_cast<std::size_t>(slot)]; }
 
-  std::optional<double> number(std::span<const int> slots) const {
+  [[gnu::always_inline]] std::optional<double> number(std::span<const int> slots) const {
     for (int slot : slots) {
       if (const auto* value = (*this)[slot]) {
         if (auto v = Attr::usableDouble(*value)) return v;
@@ -652,10 +652,17 @@ std::vector<Incident> incidents(std::span<const TraceFacts> traces, std::span<co
     const DeviceInfo& device = devices[i];
     std::string prefix;
     std::string suffix;
+    // Within one trace the same text lands in the same group: the spans of a trace often repeat it.
+    std::string lastText;
+    Group* lastGroup = nullptr;
     for (const auto& span : facts.marked) {
       const std::string& text = span.statusMessage ? *span.statusMessage
                                 : span.thermal     ? std::string("Thermal pressure")
                                                    : span.span->name;
+      if (lastGroup && text == lastText) {
+        lastGroup->count += 1;
+        continue;
+      }
       if (prefix.empty()) {
         prefix = fleet_text::key(device.id);
         prefix += '|';
@@ -680,6 +687,8 @@ std::vector<Incident> incidents(std::span<const TraceFacts> traces, std::span<co
       }
       group.count += 1;
       if (trace.startTime() >= group.latest) group.latest = trace.startTime();
+      lastText = text;
+      lastGroup = &group;
     }
   }
 

@@ -13,32 +13,7 @@ constexpr std::size_t kMostEntries = 1 << 16;  // a computation over unique text
 constexpr std::size_t kLongestKeptText = 128;  // longer texts are rare and cost their scan anyway
 constexpr std::size_t kBlockSize = 1024;
 
-std::uint64_t load8(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-std::uint32_t load4(const char* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 }  // namespace
-
-// Three words that, with the size, stand for the text's first sixteen and last eight bytes (all
-// of a text up to 24 bytes). They depend only on the content, so equal texts give equal words.
-[[gnu::always_inline]] inline FleetTextTable::Words FleetTextTable::wordsOf(std::string_view text) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  if (n >= 16) return {load8(p), load8(p + 8), load8(p + n - 8)};
-  if (n >= 8) return {load8(p), load8(p + n - 8), 0};
-  if (n >= 4) return {static_cast<std::uint64_t>(load4(p)) | (static_cast<std::uint64_t>(load4(p + n - 4)) << 32), 0, 0};
-  if (n == 0) return {0, 0, 0};
-  const auto byte = [](char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)); };
-  return {byte(p[0]) | (byte(p[n / 2]) << 8) | (byte(p[n - 1]) << 16), 0, 0};
-}
 
 [[gnu::always_inline]] inline std::uint64_t FleetTextTable::hashOf(const Words& words, std::size_t size) {
   std::uint64_t h = (words.head * 0x9E3779B97F4A7C15ull) ^ (words.middle * 0xD6E8FEB86659FD93ull) ^
@@ -60,19 +35,7 @@ FleetTextTable::FleetTextTable(std::span<const std::string_view> slotKeys)
   }
 }
 
-// Whether an entry holds the text whose words are given.
-[[gnu::always_inline]] inline bool FleetTextTable::matches(const Entry& entry, const Words& words,
-                                                           std::string_view text) {
-  const std::size_t n = text.size();
-  // The words cover texts up to 24 bytes; one more covers up to 32, the common key length.
-  return entry.size == n && entry.head == words.head && entry.middle == words.middle && entry.tail == words.tail &&
-         (n <= 24 || (n <= 32 ? load8(entry.data + 16) == load8(text.data() + 16)
-                              : std::memcmp(entry.data + 16, text.data() + 16, n - 24) == 0));
-}
-
-const FleetTextTable::Entry* FleetTextTable::find(std::string_view text, const Entry* hint) {
-  const Words words = wordsOf(text);
-  if (hint && matches(*hint, words, text)) return hint;
+const FleetTextTable::Entry* FleetTextTable::lookUp(std::string_view text, const Words& words) {
   const std::uint64_t hash = hashOf(words, text.size());
   std::size_t at = hash & mask_;
   while (Entry* entry = table_[at]) {

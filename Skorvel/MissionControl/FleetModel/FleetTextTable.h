@@ -9,6 +9,7 @@
 #include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,11 @@ class FleetTextTable {
   // or the table is full); such a text is never one of the seeded keys.
   const Entry* find(std::string_view text) { return find(text, nullptr); }
   // The same, trying `hint` (when there is one) before the hash table.
-  const Entry* find(std::string_view text, const Entry* hint);
+  const Entry* find(std::string_view text, const Entry* hint) {
+    const Words words = wordsOf(text);
+    if (hint && matches(*hint, words, text)) return hint;
+    return lookUp(text, words);
+  }
   // The scan of a text, from its entry when there is one.
   PartScan scan(std::string_view text) {
     const Entry* entry = find(text);
@@ -60,9 +65,44 @@ class FleetTextTable {
   struct Words {
     std::uint64_t head, middle, tail;
   };
-  static Words wordsOf(std::string_view text);
+
+  static std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  static std::uint32_t load4(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+
+  // Three words that, with the size, stand for the text's first sixteen and last eight bytes (all
+  // of a text up to 24 bytes). They depend only on the content, so equal texts give equal words.
+  static Words wordsOf(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 16) return {load8(p), load8(p + 8), load8(p + n - 8)};
+    if (n >= 8) return {load8(p), load8(p + n - 8), 0};
+    if (n >= 4) return {static_cast<std::uint64_t>(load4(p)) | (static_cast<std::uint64_t>(load4(p + n - 4)) << 32), 0, 0};
+    if (n == 0) return {0, 0, 0};
+    const auto byte = [](char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)); };
+    return {byte(p[0]) | (byte(p[n / 2]) << 8) | (byte(p[n - 1]) << 16), 0, 0};
+  }
+
+  // Whether an entry holds the text whose words are given. The words cover texts up to 24 bytes;
+  // one more covers up to 32, the common key length.
+  static bool matches(const Entry& entry, const Words& words, std::string_view text) {
+    const std::size_t n = text.size();
+    return entry.size == n && entry.head == words.head && entry.middle == words.middle &&
+           entry.tail == words.tail &&
+           (n <= 24 || (n <= 32 ? load8(entry.data + 16) == load8(text.data() + 16)
+                                : std::memcmp(entry.data + 16, text.data() + 16, n - 24) == 0));
+  }
+
   static std::uint64_t hashOf(const Words& words, std::size_t size);
-  static bool matches(const Entry& entry, const Words& words, std::string_view text);
+  // The hash table's part of find(): the probe, and the insertion of a text seen for the first time.
+  const Entry* lookUp(std::string_view text, const Words& words);
   Entry* insert(std::string_view text, const Words& words, std::uint64_t hash);
   void grow();
 
