@@ -240,10 +240,10 @@ class AppState final : public platform::ui::Observable {
   void onReceiverLifecycle(const OTLPReceiver* receiver, std::uint16_t port, const OTLPReceiver::LifecycleState& state);
   zolva::tracekit::TraceLoader makeLoader(const std::filesystem::path& folder) const;
   std::string readGatewayToken();
-
-  AppStateEnvironment environment_;
   void pruneEnrichmentState(std::span<const zolva::tracekit::Trace> traces);
   void handleDeviceRoster(const std::vector<ZolvaDiscoveredDevice>& roster);
+
+  AppStateEnvironment environment_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
   EveryAssignment<std::vector<zolva::tracekit::Trace>> traces_;
@@ -282,8 +282,6 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<bool> isTraceEnrichmentEnabled_{false};
   platform::ui::Tracked<bool> isTraceEnrichmentPayloadsEnabled_{false};
   platform::ui::Tracked<std::int64_t> traceEnrichmentMaxLatencyMs_{1200};
-
-  platform::ui::Tracked<bool> isOpenClawGatewayCaptureEnabled_{false};
   std::unique_ptr<TraceEnrichmentOrchestrator> enrichment_;
 
   std::unique_ptr<OpenClawIntegration> openClaw_;
@@ -294,6 +292,8 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::optional<std::string>> deviceDiscoveryErrorMessage_;
 
   std::unique_ptr<AppStateTraceNavigation> traceNavigation_;
+
+  platform::ui::Tracked<bool> isOpenClawGatewayCaptureEnabled_{false};
   platform::ui::Tracked<std::string> openClawGatewayEndpoint_{std::string()};
   platform::ui::Tracked<OpenClawGatewayAuthMode> openClawGatewayAuthMode_{OpenClawGatewayAuthMode::none};
   platform::ui::Tracked<std::string> openClawGatewayBearerToken_{std::string()};
