@@ -86,7 +86,9 @@ TEST_F(TraceDirectoryWatcherTest, AppendingGivesNothingRenamingOverGivesOne) {
 
   writeFile(folder / ".tmp", "[],[],");
   std::filesystem::rename(folder / ".tmp", folder / "1");
-  ASSERT_TRUE(awaitEvents(3));  // created .tmp, then the rename
+  // Created .tmp, then the rename's two halves (from .tmp, to 1): waiting for only the first half
+  // let the second arrive after the quiet time had been advanced past.
+  ASSERT_TRUE(awaitEvents(4));
   manual.advanceBy(300ms);
   EXPECT_EQ(changes, 2);
 }
