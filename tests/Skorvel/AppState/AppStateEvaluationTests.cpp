@@ -158,32 +158,28 @@ TEST_F(AppStateEvaluationTest, QueueRunsNewestPendingFirstAndSkipsJobsWithoutASe
   for (const auto& j : saved.queueJobs) EXPECT_NE(j.status, EvalQueueJobStatus::running);
 }
 
-TEST_F(AppStateEvaluationTest, PausedQueueWaitsForResume) {
+TEST_F(AppStateEvaluationTest, PausingFinishesTheRunningJobAndResumeRunsTheNext) {
   EvalArtifacts a;
   a.sets = {evalSet("s", 100, {evalItem("i", "Explain.", std::string("Ok."))})};
-  a.queueJobs = {job("j", "s", EvalQueueJobStatus::pending, 1000)};
+  a.queueJobs = {job("older", "s", EvalQueueJobStatus::pending, 1000), job("newer", "s", EvalQueueJobStatus::pending, 2000)};
   seed(a);
   start();
+  ASSERT_TRUE(manual.runUntil([&] { return evals().activeEvalQueueJobID().has_value(); }));
+  EXPECT_EQ(evals().activeEvalQueueJobID(), "newer");
+  EXPECT_EQ(jobNamed("newer").status, EvalQueueJobStatus::running);
+  EXPECT_EQ(stored().queueJobs[0].status, EvalQueueJobStatus::running);  // written when taken
   evals().isEvalQueuePaused = true;
   waitForQueue();
-  // The first job had already been taken when the pause came; resume with a fresh pending job.
-  EvalArtifacts b = a;
-  b.queueJobs = {job("later", "s", EvalQueueJobStatus::pending, 2000)};
-  state.reset();
-  manual.runUntilIdle();
-  seed(b);
-  auto env = environment();
-  env.evalStore = std::make_shared<EvalStore>(storeFolder());
-  state = std::make_unique<AppState>(std::move(env));
-  evals().isEvalQueuePaused = true;
-  waitForQueue();
-  evals().processEvalQueueIfNeeded();
-  manual.runUntilIdle();
+  EXPECT_EQ(jobNamed("newer").status, EvalQueueJobStatus::completed);
+  EXPECT_EQ(jobNamed("older").status, EvalQueueJobStatus::pending);
+  EXPECT_FALSE(evals().activeEvalQueueJobID());
+  evals().processEvalQueueIfNeeded();  // still paused: nothing starts
   EXPECT_FALSE(evals().isEvalQueueLoopRunning());
   evals().isEvalQueuePaused = false;
   evals().processEvalQueueIfNeeded();
   waitForQueue();
-  EXPECT_EQ(jobNamed("later").status, EvalQueueJobStatus::completed);
+  EXPECT_EQ(jobNamed("older").status, EvalQueueJobStatus::completed);
+  EXPECT_EQ(evals().evalRuns().size(), 2u);
 }
 
 TEST_F(AppStateEvaluationTest, UnreadableFileIsReportedAndKeptAside) {
