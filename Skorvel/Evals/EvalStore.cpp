@@ -127,7 +127,14 @@ std::expected<EvalStoreLoadResult, EvalStoreError> EvalStore::load() {
     return decodeEnvelope<EvalQueuedJob>(bytes, "queueJobs", evaljson::readQueuedJob, a.queueJobs);
   });
 
-  if (!anyLoaded && firstError) return std::unexpected(EvalStoreError{*firstError});
+  if (!anyLoaded && firstError) {
+    // The copies kept aside are named, so that the next save, which starts from empty lists, loses nothing.
+    std::string description = *firstError;
+    for (const auto& problem : result.problems) {
+      if (problem.keptAs) description += fmt::format(" A copy of \"{}\" was kept as \"{}\".", problem.fileName, problem.keptAs->filename().string());
+    }
+    return std::unexpected(EvalStoreError{description});
+  }
   return result;
 }
 

@@ -212,6 +212,9 @@ TEST_F(AppStateEvaluationTest, StoreThatCannotBeReadAtAllLeavesEverythingEmpty) 
   start();
   ASSERT_TRUE(state->errorMessage.get());
   EXPECT_TRUE(state->errorMessage.get()->starts_with("Could not load eval artifacts: "));
+  EXPECT_NE(state->errorMessage.get()->find("A copy of \"eval-sets.json\" was kept as \"eval-sets.json.unreadable-"),
+            std::string::npos)
+      << *state->errorMessage.get();
   EXPECT_TRUE(evals().evalSets().empty());
 }
 
