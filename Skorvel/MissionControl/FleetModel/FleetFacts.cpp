@@ -262,38 +262,32 @@ struct FactReader::State {
   SlotValues resource{slots().keys.size()};
   ErrorWordCombiner ownWords;  // the span's own keys and values, in map order
   std::string scratch;
-  // Where the previous map of each kind started, and the previous span and event names.
-  const Entry* firstOwnKey = nullptr;
-  const Entry* firstResourceKey = nullptr;
-  const Entry* firstEventKey = nullptr;
-  const Entry* lastSpanName = nullptr;
-  const Entry* lastEventName = nullptr;
+  // How the previous maps of each kind started, and the previous span and event names.
+  using Guesses = FleetTextTable::Guesses;
+  Guesses firstOwnKey, firstResourceKey, firstEventKey, spanNames, eventNames;
+  const Guesses noGuesses;
 
   // The entry of a map's key, guessing from the key before it, and teaching the guess.
-  const Entry* keyEntry(std::string_view key, const Entry*& previous, const Entry*& first) {
-    const Entry* entry = table.find(key, previous ? previous->nextKey : first);
-    if (entry) {
-      if (previous) {
-        previous->nextKey = entry;
-      } else {
-        first = entry;
-      }
-    }
+  const Entry* keyEntry(std::string_view key, const Entry*& previous, Guesses& first) {
+    Guesses& guesses = previous ? previous->nextKey : first;
+    const Entry* entry = table.find(key, guesses);
+    if (entry) guesses.remember(entry);
     previous = entry;
     return entry;
   }
 
-  // The entry of a string value, guessing the key's last value.
+  // The entry of a string value, guessing from the key's last values.
   const Entry* valueEntry(std::string_view text, const Entry* key) {
-    const Entry* entry = table.find(text, key ? key->lastValue : nullptr);
-    if (key && entry) key->lastValue = entry;
+    if (!key) return table.find(text, noGuesses);
+    const Entry* entry = table.find(text, key->lastValue);
+    if (entry) key->lastValue.remember(entry);
     return entry;
   }
 
-  PartScan nameScan(std::string_view name, const Entry*& last) {
+  PartScan nameScan(std::string_view name, Guesses& last) {
     const Entry* entry = table.find(name, last);
     if (!entry) return scanPart(name);
-    last = entry;
+    last.remember(entry);
     return entry->scan;
   }
 
@@ -342,7 +336,7 @@ struct FactReader::State {
 
   // The thermal test and the error word of one event.
   bool scanEvent(const TelemetrySpan::Event& event, ErrorWordCombiner& words) {
-    PartScan part = nameScan(event.name, lastEventName);
+    PartScan part = nameScan(event.name, eventNames);
     bool thermal = part.thermal;
     words.add(part);
     const Entry* previous = nullptr;
@@ -451,7 +445,7 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
         hasMessage = true;
       }
     }
-    const PartScan nameScan = st.nameScan(span.name, st.lastSpanName);
+    const PartScan nameScan = st.nameScan(span.name, st.spanNames);
     const bool thermal = nameScan.thermal || ownThermal;
     const bool isError = span.status.isError();
     if (thermal) ++facts.thermalSpanCount;

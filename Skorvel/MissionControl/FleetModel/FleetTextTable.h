@@ -18,6 +18,26 @@ namespace skorvel::fleet {
 
 class FleetTextTable {
  public:
+  struct Entry;
+
+  // The few entries last seen in one place (after a key, as a key's value, as a span name...),
+  // most recent first: a fleet cycles through a handful of texts in each place.
+  struct Guesses {
+    static constexpr std::size_t kCount = 4;
+    const Entry* entries[kCount] = {};
+
+    void remember(const Entry* entry) {
+      static_assert(kCount == 4);
+      if (entries[0] == entry) return;
+      if (entries[1] != entry) {
+        if (entries[2] != entry) entries[3] = entries[2];
+        entries[2] = entries[1];
+      }
+      entries[1] = entries[0];
+      entries[0] = entry;
+    }
+  };
+
   struct Entry {
     std::uint64_t head = 0;  // content words: the hash and most comparisons need nothing else
     std::uint64_t middle = 0;
@@ -32,8 +52,8 @@ class FleetTextTable {
     PartScan scan;
     // Guesses for the caller: the key that followed this one last time and the value it last had.
     // Spans of one fleet repeat their keys in the same order, and many values too.
-    mutable const Entry* nextKey = nullptr;
-    mutable const Entry* lastValue = nullptr;
+    mutable Guesses nextKey;
+    mutable Guesses lastValue;
 
     std::string_view text() const { return {data, size}; }
   };
@@ -49,6 +69,15 @@ class FleetTextTable {
   const Entry* find(std::string_view text, const Entry* hint) {
     const Words words = wordsOf(text);
     if (hint && matches(*hint, words, text)) return hint;
+    return lookUp(text, words);
+  }
+  // The same, trying the guesses before the hash table.
+  [[gnu::always_inline]] const Entry* find(std::string_view text, const Guesses& guesses) {
+    const Words words = wordsOf(text);
+    for (const Entry* guess : guesses.entries) {
+      if (!guess) break;
+      if (matches(*guess, words, text)) return guess;
+    }
     return lookUp(text, words);
   }
   // The scan of a text, from its entry when there is one.
