@@ -87,7 +87,13 @@ class TextNode : public ViewNode {
       double y = el.frame.y + line.y + l->ascent;
       if (y - l->ascent > p.visible.maxY() || y + l->lineHeight < p.visible.y) continue;
       if (!attributed || line.elided) {
-        p.q.drawText(QPointF(x, y), line.text);
+        if (!line.shaped) {
+          line.shaped.emplace(line.text);
+          line.shaped->setTextFormat(Qt::PlainText);
+          line.shaped->setTextWidth(-1);
+          line.shaped->prepare(p.q.transform(), l->font);
+        }
+        p.q.drawStaticText(QPointF(x, y - l->ascent), *line.shaped);
         continue;
       }
       // Per-run colour and weight: draw the runs that overlap this line one after another.

@@ -2,6 +2,7 @@
 // Measures and lays out text: wrapping to a width, line limits, truncation (head, middle, tail)
 // and scaling down to a minimum factor. Results are cached by (text, font, options, width).
 #include <QFont>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ struct TextLine {
   double y = 0;       // top of the line
   double width = 0;
   bool elided = false;
+  // The shaped line, made on first paint and kept with the layout: painting a shaped text is
+  // several times cheaper than shaping it again every frame.
+  mutable std::optional<QStaticText> shaped;
 };
 
 struct TextLayoutResult {
