@@ -196,8 +196,13 @@ double interpolate(const std::vector<double>& sorted, double p) {
   return sorted[lo] + fraction * (sorted[hi] - sorted[lo]);
 }
 
-// NaN sorts last, so a corrupted value never breaks the ordering the sort relies on.
+// NaN sorts last, so a corrupted value never breaks the ordering the sort relies on. Without NaN
+// the comparison answers as `<` does, so the plain sort makes the same moves, only faster.
 void sortValues(std::vector<double>& values) {
+  if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+    std::sort(values.begin(), values.end());
+    return;
+  }
   std::sort(values.begin(), values.end(), [](double a, double b) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;

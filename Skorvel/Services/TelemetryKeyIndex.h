@@ -5,6 +5,7 @@
 // every key-list lookup is a few array reads instead of tree searches. Lists registered with a
 // presence bit are skipped outright when the map held none of their keys.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -89,7 +90,17 @@ public:
     }
     std::optional<double> number(const List& list) const {
       if (!mayHave(list)) return std::nullopt;
-      return number(list.slots);
+      for (int slot : list.slots) {
+        const AttributeValue* value = values_[static_cast<std::size_t>(slot)];
+        if (!value) continue;
+        // Doubles, the usual case, inline; the rest as usableDouble reads them.
+        if (const double* d = value->asDouble()) {
+          if (!std::isnan(*d) && !(*d < 0)) return *d;
+          continue;
+        }
+        if (auto v = TraceTelemetryAttributes::usableDouble(*value)) return v;
+      }
+      return std::nullopt;
     }
 
   private:

@@ -35,6 +35,27 @@ void BM_VisitAttributes_300x100(benchmark::State& state) {
 }
 BENCHMARK(BM_VisitAttributes_300x100)->Unit(benchmark::kMillisecond);
 
+// The floor of any exact key match: the same walk reading each key's text (first and last byte).
+void BM_VisitAttributeKeys_300x100(benchmark::State& state) {
+  const auto traces = skorvel::bench::benchTraces(300, 100, 30, 5);
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const auto& trace : traces) {
+      for (const auto& span : trace.spanVector()) {
+        for (const auto& [key, value] : span.attributes) {
+          total += static_cast<unsigned char>(key.front()) + static_cast<unsigned char>(key.back()) + value.storage.index();
+        }
+        for (const auto& event : span.events) {
+          total += static_cast<unsigned char>(event.name.back());
+          for (const auto& [key, value] : event.attributes) total += static_cast<unsigned char>(key.back());
+        }
+      }
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_VisitAttributeKeys_300x100)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

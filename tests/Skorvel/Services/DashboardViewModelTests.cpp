@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Skorvel/Services/DashboardViewModel.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "tests/Skorvel/Services/SpanFixtures.h"
@@ -214,6 +218,34 @@ TEST(DashboardViewModel, PercentileHelper) {
   EXPECT_DOUBLE_EQ(DashboardViewModel::percentile(values, 0.5), 2.5);
   std::vector<double> empty;
   EXPECT_EQ(DashboardViewModel::percentile(empty, 0.5), 0);
+}
+
+// NaN sorts last and infinities stay infinite, with or without NaN in the list.
+TEST(DashboardViewModel, PercentileOrdersNaNLast) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> values;
+    double p;
+    double expected;  // NaN: the result is NaN
+  };
+  const std::vector<Case> cases{
+      {{3, nan, 1, 2}, 0.5, 2.5},      {{3, nan, 1, 2}, 0.0, 1},   {{3, nan, 1, 2}, 1.0, nan},
+      {{nan, nan, 5}, 0.0, 5},         {{3, 1, 2}, 0.5, 2},        {{inf, 1, inf}, 1.0, inf},
+      {{inf, nan, 1, inf}, 0.5, inf},  {{-0.0, 4, 0.0, 2}, 0.5, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values = c.values;
+    const double got = DashboardViewModel::percentile(values, c.p);
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(got)) << c.p;
+    } else {
+      EXPECT_EQ(got, c.expected) << c.p;
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), [](double a, double b) {
+      return !std::isnan(a) && (std::isnan(b) || a < b);
+    }));
+  }
 }
 
 }  // namespace
