@@ -39,19 +39,92 @@ void visitAll(ViewHost& h, F&& f) {
 
 const AccessibilityInfo* a11y(Element& e) { return e.node ? e.node->accessibility() : nullptr; }
 
-// The accessibility info that describes this element: its own, or the nearest wrapping modifier's.
-const AccessibilityInfo* describing(Element& e, bool (*pick)(const AccessibilityInfo&)) {
+// The element whose accessibility info describes this one: itself, or the nearest wrapping
+// modifier's, or one it wraps.
+Element* describingElement(Element& e, bool (*pick)(const AccessibilityInfo&)) {
   for (Element* x = &e; x; x = x->parent) {
-    if (auto* a = a11y(*x); a && pick(*a)) return a;
+    if (auto* a = a11y(*x); a && pick(*a)) return x;
     // Stop at the first element that is not a single-child wrapper.
     if (x->parent && x->parent->children.size() != 1) break;
   }
   // And downward through single-child chains.
   for (Element* x = &e; x;) {
-    if (auto* a = a11y(*x); a && pick(*a)) return a;
+    if (auto* a = a11y(*x); a && pick(*a)) return x;
     x = x->children.size() == 1 ? x->children[0].get() : nullptr;
   }
   return nullptr;
+}
+
+// What a combined element says: its children's labels (or texts) in order, as one. Hidden
+// children say nothing; a child with its own label says only that.
+void gatherLabels(Element& e, std::vector<std::string>& parts);
+std::optional<std::string> joined(const std::vector<std::string>& parts) {
+  if (parts.empty()) return std::nullopt;
+  std::string out;
+  for (auto& p : parts) {
+    if (!out.empty()) out += ", ";
+    out += p;
+  }
+  return out;
+}
+std::optional<std::string> combinedLabel(Element& e) {
+  std::vector<std::string> parts;
+  for (auto& c : e.children) gatherLabels(*c, parts);
+  return joined(parts);
+}
+void gatherLabels(Element& e, std::vector<std::string>& parts) {
+  const AccessibilityInfo* a = a11y(e);
+  if (a && a->hidden) return;
+  if (a && a->label) {
+    if (!a->label->empty()) parts.push_back(*a->label);
+    return;
+  }
+  if (a && a->combine) {
+    if (auto l = combinedLabel(e)) parts.push_back(*l);
+    return;
+  }
+  if (a && a->role != AccessibilityRole::none && a->role != AccessibilityRole::image && a->role != AccessibilityRole::text) {
+    // A control says the text of its label, not the parts it is drawn with (a checkbox's tick).
+    std::string t;
+    collectText(e, t);
+    if (!t.empty()) {
+      parts.push_back(std::move(t));
+      return;
+    }
+  }
+  if (e.node) {
+    std::string t = e.node->text();
+    if (!t.empty()) {
+      parts.push_back(std::move(t));
+      return;
+    }
+  }
+  for (auto& c : e.children) gatherLabels(*c, parts);
+}
+void gatherValues(Element& e, std::vector<std::string>& parts) {
+  const AccessibilityInfo* a = a11y(e);
+  if (a && a->hidden) return;
+  if (a && a->value) {
+    parts.push_back(*a->value);
+    return;
+  }
+  for (auto& c : e.children) gatherValues(*c, parts);
+}
+
+// The label an element reports: its own, else the combined one of a combining element.
+std::optional<std::string> reportedLabel(Element& e) {
+  const AccessibilityInfo* a = a11y(e);
+  if (!a) return std::nullopt;
+  if (a->label) return a->label;
+  if (a->combine) return combinedLabel(e);
+  return std::nullopt;
+}
+
+// Whether an ancestor merges this element into itself.
+bool insideCombined(const Element& e) {
+  for (const Element* x = e.parent; x; x = x->parent)
+    if (auto* a = a11y(const_cast<Element&>(*x)); a && a->combine) return true;
+  return false;
 }
 
 bool matchesRole(Element& e, role r) {
@@ -87,20 +160,24 @@ std::string Found::text() const {
 std::optional<std::string> Found::accessibilityLabel() const {
   Element* e = element();
   if (!e) return std::nullopt;
-  auto* a = describing(*e, [](const AccessibilityInfo& i) { return i.label.has_value(); });
-  return a ? a->label : std::nullopt;
+  Element* d = describingElement(*e, [](const AccessibilityInfo& i) { return i.label.has_value() || i.combine; });
+  return d ? reportedLabel(*d) : std::nullopt;
 }
 std::optional<std::string> Found::accessibilityValue() const {
   Element* e = element();
   if (!e) return std::nullopt;
-  auto* a = describing(*e, [](const AccessibilityInfo& i) { return i.value.has_value(); });
-  return a ? a->value : std::nullopt;
+  Element* d = describingElement(*e, [](const AccessibilityInfo& i) { return i.value.has_value() || i.combine; });
+  if (!d) return std::nullopt;
+  if (a11y(*d)->value) return a11y(*d)->value;
+  std::vector<std::string> parts;
+  for (auto& c : d->children) gatherValues(*c, parts);
+  return joined(parts);
 }
 std::optional<std::string> Found::accessibilityHint() const {
   Element* e = element();
   if (!e) return std::nullopt;
-  auto* a = describing(*e, [](const AccessibilityInfo& i) { return i.hint.has_value(); });
-  return a ? a->hint : std::nullopt;
+  Element* d = describingElement(*e, [](const AccessibilityInfo& i) { return i.hint.has_value(); });
+  return d ? a11y(*d)->hint : std::nullopt;
 }
 double Found::value() const {
   auto v = accessibilityValue();
@@ -184,10 +261,11 @@ std::string Harness::dump() {
 
 Found Harness::findLabel(std::string_view label) {
   settle();
+  // Elements merged into a combining ancestor are not elements of their own.
   Element* hit = nullptr;
   visitAll(*host_, [&](Element& e) {
-    if (hit) return;
-    if (auto* a = a11y(e); a && a->label && *a->label == label) hit = &e;
+    if (hit || !a11y(e)) return;
+    if (auto l = reportedLabel(e); l && *l == label && !insideCombined(e)) hit = &e;
   });
   return Found(hit);
 }
