@@ -23,8 +23,8 @@ public:
   using AttributeValue = zolva::tracekit::TelemetryAttributeValue;
   using AttributeMap = zolva::tracekit::TelemetryAttributes;
 
-  /// A key list's slots with the presence bit it shares with at most a few other lists (all bits
-  /// set, i.e. always looked up, once 64 lists have been handed out).
+  /// A key list's slots with its presence bit (all bits set, i.e. always looked up, once 64 lists
+  /// have been handed out).
   struct List {
     std::vector<int> slots;
     std::uint64_t presence = ~std::uint64_t{0};
