@@ -59,6 +59,9 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   std::weak_ptr<AppCoordinator*> weak = self_;
   AppStateEnvironment environment;
   environment.demoData = std::move(demoData);
+  // Evaluation data lives on disk; demo mode never loads it and keeps its own in memory.
+  environment.evalStore = std::make_shared<EvalStore>(EvalStore::defaultDirectoryURL(AppSettings::bundleIdentifier()));
+  environment.evalRunner = std::make_shared<EvalRunner>();
   // The sidebar's folder chooser opens as a sheet on the main window, like the menu's.
   environment.chooseFolder = [weak](const platform::host::OpenFolderOptions& options, platform::host::PathCompletion done) {
     auto alive = weak.lock();

@@ -54,6 +54,7 @@ inline platform::host::Application& testApplication() {
   static TempFolder* caches = [] {
     auto* folder = new TempFolder();
     setenv("XDG_CACHE_HOME", folder->path().c_str(), 1);
+    setenv("XDG_DATA_HOME", folder->path().c_str(), 1);  // the evaluation store
     setenv("ZOLVAVIEWER_RUNNING_TESTS", "1", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return folder;
