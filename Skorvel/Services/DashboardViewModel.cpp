@@ -216,7 +216,7 @@ Percentiles percentiles(std::vector<double>& values) {
 }
 
 // Spans live in separate heap blocks (attribute array, key texts, events), so walking many spans
-// waits on memory rather than on work. Two spans ahead the arrays are requested, one span ahead
+// waits on memory rather than on work. Four spans ahead the arrays are requested, two spans ahead
 // (when those arrays have arrived) the key texts and event attribute arrays they point to.
 void prefetchArrays(const TelemetrySpan& span) {
   const auto items = span.attributes.storage();
@@ -349,8 +349,8 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
     const std::vector<TelemetrySpan>& spans = trace.spanVector();
     for (std::size_t spanIndex = 0; spanIndex < spans.size(); ++spanIndex) {
       const TelemetrySpan& span = spans[spanIndex];
-      if (spanIndex + 2 < spans.size()) prefetchArrays(spans[spanIndex + 2]);
-      if (spanIndex + 1 < spans.size()) prefetchTargets(spans[spanIndex + 1]);
+      if (spanIndex + 4 < spans.size()) prefetchArrays(spans[spanIndex + 4]);
+      if (spanIndex + 2 < spans.size()) prefetchTargets(spans[spanIndex + 2]);
       values.fill(span.attributes, spanLayouts);
       if (!values.empty()) {
         runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
