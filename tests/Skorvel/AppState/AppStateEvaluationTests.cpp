@@ -2,8 +2,11 @@
 // evaluation store in a temporary folder.
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 
+#include <sstream>
+
 #include "Platform/Foundation/Date.h"
 #include "Platform/Host/Panels.h"
+#include "Platform/Services/ProcessRunner.h"
 #include "Skorvel/Evals/EvalJson.h"
 #include "Skorvel/Evals/EvalStore.h"
 #include "Skorvel/Ingestion/Demo/ZolvaViewerDemoData.h"
@@ -18,6 +21,21 @@ std::string readAll(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The entry names of a zip archive, as unzip lists them.
+std::vector<std::string> zipEntries(const fs::path& archive) {
+  platform::concurrency::ManualExecutor executor;
+  auto runner = platform::services::ProcessRunner::make();
+  std::optional<platform::services::ProcessOutcome> outcome;
+  runner->start({"unzip", {"-Z1", archive.string()}}, executor,
+                [&](platform::services::ProcessOutcome o) { outcome = std::move(o); });
+  EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }));
+  std::vector<std::string> names;
+  if (!outcome || !*outcome) return names;
+  std::istringstream lines((*outcome)->standardOutput);
+  for (std::string line; std::getline(lines, line);) names.push_back(line);
+  return names;
 }
 
 EvalItem evalItem(std::string id, std::string request, std::optional<std::string> baseline) {
@@ -381,6 +399,10 @@ TEST_F(AppStateEvaluationTest, ExportFindsRunSetAndBaseline) {
     return true;
   }));
   manual.runUntilIdle();
+  // Its baseline id names no stored run: exported without a baseline.
+  const auto entries = zipEntries(folder / "report.zip");
+  EXPECT_EQ(entries.size(), 5u);  // the folder and four files
+  for (const auto& entry : entries) EXPECT_FALSE(entry.ends_with("baseline.json")) << entry;
   platform::host::setPanelPresenter(nullptr);
 }
 
