@@ -576,7 +576,6 @@ View View::multilineTextAlignment(TextAlignment a) const { return env(*this, [a]
 View View::minimumScaleFactor(double f) const { return env(*this, [f](EnvironmentValues& e) { e.minimumScaleFactor = f; }); }
 View View::lineSpacing(double s) const { return env(*this, [s](EnvironmentValues& e) { e.lineSpacing = s; }); }
 View View::textCase(TextCase c) const { return env(*this, [c](EnvironmentValues& e) { e.textCase = c; }); }
-View View::textSelection(bool on) const { return env(*this, [on](EnvironmentValues& e) { e.textSelectable = on; }); }
 View View::disabled(bool d) const {
   if (!d) return *this;
   return env(*this, [](EnvironmentValues& e) { e.isEnabled = false; });

@@ -1,6 +1,9 @@
 #include "Platform/UI/Text.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "Platform/UI/Nodes.h"
 
@@ -19,6 +22,10 @@ TextOptions optionsFrom(const EnvironmentValues& e) {
   o.lineSpacing = e.lineSpacing;
   return o;
 }
+
+struct SelectionSlot;
+// The selection of a selectable text's enclosing selection area, when it lies in `el`.
+const SelectionSlot* selectionIn(Element& el);
 
 class TextNode : public ViewNode {
  public:
@@ -77,15 +84,12 @@ class TextNode : public ViewNode {
     QPen pen(brush, 1);
     p.q.setPen(pen);
     bool attributed = runs.size() > 1 || runs[0].color || runs[0].weight || runs[0].font;
+    std::pair<int, int> selected = e.textSelectable ? selectedRange(el) : std::pair<int, int>{0, 0};
     for (auto& line : l->lines) {
-      double x = el.frame.x;
-      switch (e.multilineAlignment) {
-        case TextAlignment::leading: break;
-        case TextAlignment::center: x += (el.frame.width - line.width) / 2; break;
-        case TextAlignment::trailing: x += el.frame.width - line.width; break;
-      }
+      double x = lineX(el, line);
       double y = el.frame.y + line.y + l->ascent;
       if (y - l->ascent > p.visible.maxY() || y + l->lineHeight < p.visible.y) continue;
+      if (selected.second > selected.first) paintSelection(el, p, *l, line, x, selected);
       if (!attributed || line.elided) {
         if (!line.shaped) {
           line.shaped.emplace(line.text);
@@ -123,10 +127,163 @@ class TextNode : public ViewNode {
   }
   std::string text() const override { return plain; }
   const char* debugName() const override { return "Text"; }
+
+  // ---- selection: positions are UTF-16 offsets into the shown string ----
+  double lineX(Element& el, const TextLine& line) const {
+    switch (el.env->multilineAlignment) {
+      case TextAlignment::leading: break;
+      case TextAlignment::center: return el.frame.x + (el.frame.width - line.width) / 2;
+      case TextAlignment::trailing: return el.frame.x + el.frame.width - line.width;
+    }
+    return el.frame.x;
+  }
+  // The position nearest to `p`; points above or below the text go to its start or end.
+  int indexAt(Element& el, Point p) const {
+    auto l = layout(el, el.frame.size());
+    if (l->lines.empty()) return 0;
+    if (p.y < el.frame.y) return 0;
+    double step = l->lines.size() > 1 ? l->lines[1].y - l->lines[0].y : l->lineHeight;
+    size_t row = size_t(std::clamp((p.y - el.frame.y) / std::max(1.0, step), 0.0, double(l->lines.size() - 1)));
+    const TextLine& line = l->lines[row];
+    if (p.y > el.frame.maxY()) return line.start + line.length;
+    QFontMetricsF fm(l->font);
+    double x = p.x - lineX(el, line);
+    int shown = std::min(int(line.text.size()), line.length);
+    int best = 0;
+    double bestD = 1e18;
+    for (int i = 0; i <= shown; ++i) {
+      double d = std::abs(fm.horizontalAdvance(line.text.left(i)) - x);
+      if (d < bestD) { bestD = d; best = i; }
+    }
+    return line.start + best;
+  }
+  QString selectableText(Element& el) const { return shown(*el.env); }
+  std::pair<int, int> selectedRange(Element& el) const;
+  void paintSelection(Element& el, Painter& p, const TextLayoutResult& l, const TextLine& line, double x,
+                      std::pair<int, int> range) const {
+    int a = std::max(range.first, line.start), b = std::min(range.second, line.start + line.length);
+    if (a >= b) return;
+    QFontMetricsF fm(l.font);
+    int shownLen = int(line.text.size());
+    double xa = x + fm.horizontalAdvance(line.text.left(std::min(a - line.start, shownLen)));
+    double xb = x + fm.horizontalAdvance(line.text.left(std::min(b - line.start, shownLen)));
+    p.q.fillRect(QRectF(xa, el.frame.y + line.y, std::max(1.0, xb - xa), l.lineHeight), el.env->tint.opacity(0.28).toQColor());
+  }
   std::vector<TextRun> runs;
   std::string plain;
   QString qtext;
 };
+
+// ---- selection area -----------------------------------------------------------------------------
+
+bool isText(const Element& e) { return e.node && e.node->kind() == kindOf<TextNode>(); }
+const TextNode& textNode(const Element& e) { return static_cast<const TextNode&>(*e.node); }
+
+struct SelectionSlot : ElementSlot {
+  ElementRef text;  // the text the selection lies in
+  int anchor = 0, cursor = 0;
+  std::pair<int, int> range(int length) const {
+    int a = std::clamp(std::min(anchor, cursor), 0, length), b = std::clamp(std::max(anchor, cursor), 0, length);
+    return {a, b};
+  }
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Texts inside select by drag, a double click selects a word and a triple click the whole text;
+// Command-C (Control-C) copies the selection, Command-A selects the whole text, Escape clears it.
+class TextSelectionNode : public KindedModifier<TextSelectionNode> {
+ public:
+  explicit TextSelectionNode(View c) : KindedModifier(std::move(c)) {
+    handlers.focusable = true;
+    handlers.pressDown = [](Element& el, Point p) {
+      auto& s = el.slotAs<SelectionSlot>();
+      Element* hit = nullptr;
+      el.visit([&](Element& e) {
+        if (isText(e) && e.frame.contains(p)) hit = &e;
+      });
+      s.text = hit ? hit->ref() : ElementRef();
+      s.anchor = s.cursor = hit ? textNode(*hit).indexAt(*hit, p) : 0;
+      el.host.setNeedsRepaint();
+    };
+    handlers.pressDrag = [](Element& el, Point p) {
+      auto& s = el.slotAs<SelectionSlot>();
+      if (Element* t = s.text.get()) {
+        s.cursor = textNode(*t).indexAt(*t, p);
+        el.host.setNeedsRepaint();
+      }
+    };
+    handlers.tap = [](Element& el, Point, int count) {
+      auto& s = el.slotAs<SelectionSlot>();
+      Element* t = s.text.get();
+      if (!t || count < 2) return;
+      QString text = textNode(*t).selectableText(*t);
+      int n = int(text.size());
+      if (count >= 3) {
+        s.anchor = 0;
+        s.cursor = n;
+      } else {
+        int i = std::clamp(s.anchor, 0, n);
+        if (i == n && i > 0) --i;
+        int a = i, b = i;
+        if (i < n && isWordChar(text[i])) {
+          while (a > 0 && isWordChar(text[a - 1])) --a;
+          while (b < n && isWordChar(text[b])) ++b;
+        } else {
+          b = std::min(n, i + 1);
+        }
+        s.anchor = a;
+        s.cursor = b;
+      }
+      el.host.setNeedsRepaint();
+    };
+    handlers.key = [](Element& el, const KeyPress& k) {
+      if (el.host.focused() != &el || k.phase == KeyPhase::up) return KeyResult::ignored;
+      auto& s = el.slotAs<SelectionSlot>();
+      Element* t = s.text.get();
+      bool cmd = has(k.modifiers, EventModifiers::command) || has(k.modifiers, EventModifiers::control);
+      if (!t) return KeyResult::ignored;
+      QString text = textNode(*t).selectableText(*t);
+      auto [a, b] = s.range(int(text.size()));
+      if (cmd && k.key == KeyEquivalent('c')) {
+        if (b <= a) return KeyResult::ignored;
+        el.host.setPasteboard(text.mid(a, b - a).toStdString());
+        return KeyResult::handled;
+      }
+      if (cmd && k.key == KeyEquivalent('a')) {
+        s.anchor = 0;
+        s.cursor = int(text.size());
+        el.host.setNeedsRepaint();
+        return KeyResult::handled;
+      }
+      if (k.key == KeyEquivalent::escape && b > a) {
+        s.anchor = s.cursor;
+        el.host.setNeedsRepaint();
+        return KeyResult::handled;
+      }
+      return KeyResult::ignored;
+    };
+  }
+  const InputHandlers* input() const override { return &handlers; }
+  const char* debugName() const override { return "TextSelection"; }
+  InputHandlers handlers;
+};
+
+const SelectionSlot* selectionIn(Element& el) {
+  for (Element* x = el.parent; x; x = x->parent)
+    if (x->node && x->node->kind() == kindOf<TextSelectionNode>()) {
+      // Shown while the area has focus: a click elsewhere hides it, as it ends the selection.
+      auto* s = dynamic_cast<const SelectionSlot*>(x->slot.get());
+      return s && s->text.get() == &el && el.host.focused() == x ? s : nullptr;
+    }
+  return nullptr;
+}
+
+std::pair<int, int> TextNode::selectedRange(Element& el) const {
+  const SelectionSlot* s = selectionIn(el);
+  if (!s) return {0, 0};
+  return s->range(int(shown(*el.env).size()));
+}
 
 struct NumericSlot : ElementSlot {
   Animated<double> value;
@@ -166,6 +323,11 @@ View Text(std::vector<TextRun> runs) {
   if (runs.empty()) runs.push_back({});
   return View(std::make_shared<TextNode>(std::move(runs)));
 }
+View View::textSelection(bool on) const {
+  View inner = transformEnvironment([on](EnvironmentValues& e) { e.textSelectable = on; });
+  return on ? View(std::make_shared<TextSelectionNode>(std::move(inner))) : inner;
+}
+
 View NumericText(double value, std::function<std::string(double)> format) {
   return View(std::make_shared<NumericTextNode>(value, std::move(format)));
 }

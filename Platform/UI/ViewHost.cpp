@@ -409,6 +409,8 @@ void ViewHost::updateHover(Point p) {
 void ViewHost::mouseMoved(Point p) {
   update();
   lastMouse_ = p;
+  // The pointer takes over from the keyboard's highlight in a menu.
+  setOverlayHighlight(nullptr);
   updateHover(p);
   update();
 }
@@ -448,6 +450,10 @@ bool ViewHost::keyDown(const KeyPress& k) {
   update();
   if (overlay_ && k.key == KeyEquivalent::escape) {
     dismissOverlay();
+    update();
+    return true;
+  }
+  if (overlay_ && overlayKey(k)) {
     update();
     return true;
   }
@@ -495,6 +501,50 @@ bool ViewHost::keyDown(const KeyPress& k) {
   if (!handled) handled = runShortcuts(false);
   update();
   return handled;
+}
+
+void ViewHost::setOverlayHighlight(Element* e) {
+  Element* old = overlayHighlight_.get();
+  if (old == e) return;
+  overlayHighlight_ = e ? e->ref() : ElementRef();
+  if (old && !isHovered(old))
+    if (auto* h = handlersOf(*old); h && h->hover) h->hover(*old, false);
+  if (e)
+    if (auto* h = handlersOf(*e); h && h->hover) h->hover(*e, true);
+}
+
+bool ViewHost::overlayKey(const KeyPress& k) {
+  // A field inside the overlay (a popover's form) gets its keys as usual.
+  for (Element* f = focused_.get(); f; f = f->parent)
+    if (f == overlay_.get()) return false;
+  bool down = k.key == KeyEquivalent::downArrow, up = k.key == KeyEquivalent::upArrow;
+  bool pick = k.key == KeyEquivalent::returnKey || k.key == KeyEquivalent::space;
+  if (!down && !up && !pick) return false;
+  if (k.phase == KeyPhase::up) return true;
+  std::vector<Element*> items;
+  overlay_->visit([&](Element& e) {
+    auto* h = handlersOf(e);
+    if (h && h->tap && e.env->isEnabled && !e.hitTestingDisabled) items.push_back(&e);
+  });
+  if (items.empty()) return true;
+  // Start from the keyboard's highlight, else from the item under the pointer.
+  Element* current = overlayHighlight_.get();
+  if (!current)
+    for (auto& h : hovered_)
+      if (std::find(items.begin(), items.end(), h.get()) != items.end()) current = h.get();
+  auto at = std::find(items.begin(), items.end(), current);
+  if (pick) {
+    if (at == items.end()) return true;
+    Element* e = *at;
+    setOverlayHighlight(nullptr);
+    handlersOf(*e)->tap(*e, e->frame.center(), 1);
+    return true;
+  }
+  size_t i;
+  if (at == items.end()) i = down ? 0 : items.size() - 1;
+  else i = down ? std::min(items.size() - 1, size_t(at - items.begin()) + 1) : size_t(std::max<ptrdiff_t>(0, at - items.begin() - 1));
+  setOverlayHighlight(items[i]);
+  return true;
 }
 
 void ViewHost::keyUp(const KeyPress& k) {

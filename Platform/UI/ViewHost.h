@@ -121,6 +121,9 @@ class ViewHost {
   Element* hitTest(Element& e, Point p, bool (*accept)(Element&));
   void updateHover(Point p);
   void notifyNeedsRepaint();
+  // Keyboard in a presented menu: arrows move a highlight over its enabled items, Return picks.
+  bool overlayKey(const KeyPress& k);
+  void setOverlayHighlight(Element* e);
 
   std::unique_ptr<Element> root_;
   std::unique_ptr<Element> overlay_;
@@ -140,7 +143,7 @@ class ViewHost {
   double animationsEnd_ = 0;
   int foreverAnimations_ = 0;
   std::optional<Animation> renderAnimation_;
-  ElementRef focused_, pressed_, dragging_;
+  ElementRef focused_, pressed_, dragging_, overlayHighlight_;
   std::vector<ElementRef> hovered_;
   std::optional<Point> dragStart_;
   Point lastMouse_;

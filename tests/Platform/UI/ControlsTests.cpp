@@ -192,6 +192,49 @@ TEST(Picker, MenuStyleOpensAndChooses) {
   EXPECT_EQ(h.host().overlayElement(), nullptr);
 }
 
+TEST(Picker, MenuStyleChoosesWithArrowsAndReturn) {
+  Harness h(Chooser{PickerStyle::menu}, {400, 300});
+  ASSERT_TRUE(h.press("Alpha"));
+  ASSERT_NE(h.host().overlayElement(), nullptr);
+  EXPECT_TRUE(h.key(KeyEquivalent::downArrow));  // nothing highlighted: the first item
+  EXPECT_TRUE(h.key(KeyEquivalent::downArrow));
+  EXPECT_TRUE(h.key(KeyEquivalent::returnKey));
+  EXPECT_TRUE(h.findText("chose beta").exists());
+  EXPECT_EQ(h.host().overlayElement(), nullptr);
+}
+
+struct MenuKeyCase {
+  const char* name;
+  std::vector<KeyEquivalent> keys;
+  int expected;  // index of the item chosen, -1 for none
+  bool stillOpen;
+};
+
+TEST(Menu, KeyboardTable) {
+  const MenuKeyCase cases[] = {
+      {"up from nothing takes the last", {KeyEquivalent::upArrow, KeyEquivalent::returnKey}, 3, false},
+      {"down stops at the last", {KeyEquivalent::downArrow, KeyEquivalent::downArrow, KeyEquivalent::downArrow,
+                                  KeyEquivalent::downArrow, KeyEquivalent::downArrow, KeyEquivalent::returnKey}, 3, false},
+      {"disabled items are skipped", {KeyEquivalent::downArrow, KeyEquivalent::downArrow, KeyEquivalent::returnKey}, 2, false},
+      {"up stops at the first", {KeyEquivalent::downArrow, KeyEquivalent::upArrow, KeyEquivalent::upArrow, KeyEquivalent::space}, 0, false},
+      {"return with nothing highlighted keeps the menu", {KeyEquivalent::returnKey}, -1, true},
+      {"escape closes without choosing", {KeyEquivalent::downArrow, KeyEquivalent::escape}, -1, false},
+  };
+  for (const auto& c : cases) {
+    int chosen = -1;
+    Views items;
+    for (int i = 0; i < 4; ++i) {
+      View item = Button("Item " + std::to_string(i), [&chosen, i] { chosen = i; });
+      items.push_back(i == 1 ? item.disabled() : item);
+    }
+    Harness h(VStack({Menu("Actions", items), Spacer()}).frame(300, 300), {300, 300});
+    ASSERT_TRUE(h.press("Actions")) << c.name;
+    for (auto k : c.keys) EXPECT_TRUE(h.key(k)) << c.name;
+    EXPECT_EQ(chosen, c.expected) << c.name;
+    EXPECT_EQ(h.host().overlayElement() != nullptr, c.stillOpen) << c.name;
+  }
+}
+
 TEST(Menu, ClickOutsideDismisses) {
   int picked = 0;
   Harness h(VStack({Menu("Actions", {Button("Do it", [&] { ++picked; })}), Spacer()}).frame(300, 300), {300, 300});

@@ -122,6 +122,24 @@ TEST(Gallery, Controls) {
   check(h, "gallery-controls-menu-open.png");
 }
 
+TEST(Gallery, SelectionAndMenuKeys) {
+  const std::string line = "Selectable: drag across these words to copy them";
+  View v = VStack(HAlign::leading, 14, {
+      Text(line).textSelection(true),
+      Menu("Sort by", {MenuItem("Newest first", true, [] {}), MenuItem("Oldest first", false, [] {}),
+                       MenuItem("Slowest first", false, [] {})}),
+      Spacer(),
+  }).padding(16).frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}).background(surface);
+  Harness h(v.foreground(ink), {380, 220});
+  Rect f = h.findText(line).frame();
+  h.drag({f.x + f.width * 0.25, f.midY()}, {f.x + f.width * 0.6, f.midY()});
+  check(h, "gallery-text-selection.png");
+  h.press("Sort by");
+  h.key(KeyEquivalent::downArrow);
+  h.key(KeyEquivalent::downArrow);
+  check(h, "gallery-menu-keyboard.png");
+}
+
 TEST(Gallery, ScrollAndGrids) {
   View list = ScrollView(LazyVStack(HAlign::leading, 0, {
       Section(Text("Pinned section A").bold().padding(6).frame(FrameBounds{.maxWidth = infinity, .alignment = Alignment::leading()}).background(Color::rgb(0.9, 0.95, 0.95)),
