@@ -74,6 +74,16 @@ std::string_view rawValue(EvalPinResolutionSource value) { return nameOf(pinSour
 std::string_view rawValue(EvalQueueJobStatus value) { return nameOf(jobStatuses, value); }
 std::string_view rawValue(EvalTrendWindow value) { return nameOf(trendWindows, value); }
 
+std::string_view rawValue(EvalItemDiffBlock::Kind kind) {
+  switch (kind) {
+    case EvalItemDiffBlock::Kind::unchanged: return "unchanged";
+    case EvalItemDiffBlock::Kind::added: return "added";
+    case EvalItemDiffBlock::Kind::removed: return "removed";
+    case EvalItemDiffBlock::Kind::changed: return "changed";
+  }
+  return {};
+}
+
 template <>
 std::optional<EvalRunMode> evalEnumFromRawValue<EvalRunMode>(std::string_view raw) {
   return parse(runModes, raw);

@@ -231,6 +231,38 @@ struct EvalArtifacts {
   friend bool operator==(const EvalArtifacts&, const EvalArtifacts&) = default;
 };
 
+// A line diff of one item result against its baseline result, as the item drill-down shows it.
+// No JSON form. Line ranges are half-open and count lines from 0.
+struct EvalLineRange {
+  std::int64_t lowerBound = 0;
+  std::int64_t upperBound = 0;
+  friend bool operator==(const EvalLineRange&, const EvalLineRange&) = default;
+};
+
+struct EvalItemDiffBlock {
+  enum class Kind { unchanged, added, removed, changed };
+  std::string id;
+  Kind kind = Kind::unchanged;
+  std::optional<EvalLineRange> baselineLineRange;
+  std::optional<EvalLineRange> currentLineRange;
+  std::string baselinePreview;
+  std::string currentPreview;
+  friend bool operator==(const EvalItemDiffBlock&, const EvalItemDiffBlock&) = default;
+};
+
+// "unchanged", "added", "removed", "changed".
+std::string_view rawValue(EvalItemDiffBlock::Kind kind);
+
+struct EvalItemDiffSummary {
+  std::int64_t addedLines = 0;
+  std::int64_t removedLines = 0;
+  std::int64_t changedLines = 0;
+  std::optional<double> tokenDeltaPercent;
+  std::int64_t highIssueDelta = 0;
+  std::vector<EvalItemDiffBlock> blocks;
+  friend bool operator==(const EvalItemDiffSummary&, const EvalItemDiffSummary&) = default;
+};
+
 // The gateway settings of one run.
 struct EvalGatewayConfig {
   std::string endpoint;
