@@ -33,46 +33,41 @@ void Element::update(const View& v, EnvPtr e) {
 }
 
 namespace {
-// Freed element blocks of the usual size, per thread (elements live on the main thread).
-struct ElementPool {
-  std::vector<void*> blocks;
-  ~ElementPool() {
-    for (void* b : blocks) ::operator delete(b);
-  }
+// Freed element blocks, per thread (elements live on the main thread), chained through the blocks
+// themselves. Plain thread-local values need no destructor, so elements freed late at exit still
+// find the list.
+struct FreeBlock {
+  FreeBlock* next;
 };
+thread_local FreeBlock* freeBlocks = nullptr;
+thread_local size_t freeCount = 0;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolElements = false;  // let the sanitizer see every element's life
 #else
 constexpr bool kPoolElements = true;
 #endif
-ElementPool& pool() {
-  thread_local ElementPool p;
-  return p;
-}
 constexpr uint64_t kUnspecified = 0x7ff8dead0000beefULL;  // a NaN no arithmetic produces
 }  // namespace
 
 void* Element::operator new(size_t size) {
-  if (kPoolElements && size == sizeof(Element)) {
-    auto& p = pool();
-    if (!p.blocks.empty()) {
-      void* b = p.blocks.back();
-      p.blocks.pop_back();
-      return b;
-    }
+  if (kPoolElements && size == sizeof(Element) && freeBlocks) {
+    FreeBlock* b = freeBlocks;
+    freeBlocks = b->next;
+    --freeCount;
+    return b;
   }
   return ::operator new(size);
 }
 
-void Element::operator delete(void* b, size_t size) {
-  if (kPoolElements && size == sizeof(Element)) {
-    auto& p = pool();
-    if (p.blocks.size() < 65536) {
-      p.blocks.push_back(b);
-      return;
-    }
+void Element::operator delete(void* p, size_t size) {
+  if (kPoolElements && size == sizeof(Element) && freeCount < 65536) {
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = freeBlocks;
+    freeBlocks = b;
+    ++freeCount;
+    return;
   }
-  ::operator delete(b);
+  ::operator delete(p);
 }
 
 uint64_t Element::encode(std::optional<double> v) {
