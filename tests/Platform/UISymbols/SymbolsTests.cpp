@@ -50,7 +50,9 @@ const char* const kUsedNames[] = {
     "square.3.layers.3d", "square.and.arrow.up", "square.and.pencil", "square.grid.2x2", "square.stack.3d.up.fill",
     "stethoscope", "stopwatch.fill", "tablecells", "target", "timer", "tray", "wand.and.stars", "waveform",
     "waveform.path", "waveform.path.ecg", "wrench.and.screwdriver", "xmark", "xmark.circle", "xmark.circle.fill",
-    "xmark.octagon.fill",
+    "xmark.octagon.fill", "bird.fill", "calendar.badge.clock", "clock.badge.exclamationmark", "lightbulb.min",
+    "line.3.horizontal.decrease.circle", "list.bullet.rectangle.portrait", "minus.magnifyingglass",
+    "plus.magnifyingglass",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
