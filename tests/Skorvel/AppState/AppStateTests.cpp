@@ -294,12 +294,14 @@ TEST_F(AppStateTest, LivePollingRequestsEveryTwoSecondsAndSelectsTheNewest) {
   writeFile("800000000001", {span(1, 1, 1, 2)});
   AppState& s = make();
   settle();
+  // Written before live mode starts the watcher, so the poll is the only thing that can load them
+  // (a watcher event racing the virtual clock would load them at its own time).
+  writeFile("800000000005", {span(5, 1, 5, 6)});
+  writeFile("800000000009", {span(9, 1, 3, 4)});
   s.setLiveMode(true);
   EXPECT_TRUE(s.watcher());
   EXPECT_TRUE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
   s.setLiveMode(true);  // still one loop
-  writeFile("800000000005", {span(5, 1, 5, 6)});
-  writeFile("800000000009", {span(9, 1, 3, 4)});
   const auto generation = s.tracesGeneration();
   manual.advanceBy(1999ms);
   EXPECT_EQ(s.tracesGeneration(), generation);
