@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <unordered_map>
@@ -486,23 +487,14 @@ void orderByTime(std::vector<Pending>& pending) {
   }
 }
 
-std::string joined(std::string_view head, std::string_view tail) {
-  std::string out;
-  out.reserve(head.size() + tail.size());
-  out += head;
-  out += tail;
-  return out;
-}
+CompactText joined(std::string_view head, std::string_view tail) { return CompactText(head, tail); }
 
-std::string numbered(std::string_view spanHex, std::string_view suffix, std::size_t index) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-  std::string out;
-  out.reserve(spanHex.size() + suffix.size() + static_cast<std::size_t>(end - digits));
-  out += spanHex;
-  out += suffix;
-  out.append(digits, end);
-  return out;
+CompactText numbered(std::string_view spanHex, std::string_view suffix, std::size_t index) {
+  char tail[64];
+  const std::size_t length = std::min(suffix.size(), sizeof tail - 24);
+  std::memcpy(tail, suffix.data(), length);
+  const auto end = std::to_chars(tail + length, tail + sizeof tail, index).ptr;
+  return CompactText(spanHex, std::string_view(tail, static_cast<std::size_t>(end - tail)));
 }
 
 std::vector<DashboardInferenceSample> inferenceSamplesOf(const SessionFacts& facts) {
@@ -524,7 +516,11 @@ std::vector<DashboardInferenceSample> inferenceSamplesOf(const SessionFacts& fac
     sample.latencyMs = f.e2e.value_or(positiveOrZero((span.endTime - span.startTime) * 1000.0));
     if (f.model) sample.modelName.emplace(*f.model);
     const Trace& trace = *facts.traces[f.trace];
-    sample.traceID = span.traceId == trace.traceID() ? facts.traceHex[f.trace] : span.traceId.text();
+    if (span.traceId == trace.traceID()) {
+      sample.traceID = std::string_view(facts.traceHex[f.trace]);
+    } else {
+      sample.traceID = span.traceId.text();
+    }
     sample.sourceLabel = kTimingSourceLabel;
   }
   return samples;
@@ -648,11 +644,11 @@ std::vector<DashboardMemorySample> memorySamplesOf(const SessionFacts& facts) {
   for (const auto& p : pending) {
     const auto& f = facts.spans[p.span];
     if (p.event < 0) {
-      samples.push_back({joined(f.hexText(), "-memory-span"), p.timestamp, *f.memory, std::string(kMemorySourceLabel)});
+      samples.push_back({joined(f.hexText(), "-memory-span"), p.timestamp, *f.memory, CompactText(kMemorySourceLabel)});
     } else {
       const auto& e = facts.events[static_cast<std::size_t>(p.event)];
       samples.push_back(
-          {numbered(f.hexText(), "-memory-", e.index), p.timestamp, *e.memory, std::string(kMemorySourceLabel)});
+          {numbered(f.hexText(), "-memory-", e.index), p.timestamp, *e.memory, CompactText(kMemorySourceLabel)});
     }
   }
   return samples;
@@ -674,7 +670,7 @@ std::vector<DashboardMemoryPressureEvent> pressureEventsOf(const SessionFacts& f
     const auto& f = facts.spans[p.span];
     const auto& e = facts.events[static_cast<std::size_t>(p.event)];
     events.push_back({numbered(f.hexText(), "-memory-pressure-", e.index), p.timestamp, std::string(*e.pressure),
-                      std::string(kMemoryPressureLabel)});
+                      CompactText(kMemoryPressureLabel)});
   }
   return events;
 }
@@ -696,11 +692,11 @@ std::vector<DashboardModelLoadEvent> modelLoadsOf(const SessionFacts& facts) {
     const auto& f = facts.spans[p.span];
     if (p.event < 0) {
       loads.push_back({joined(f.hexText(), "-load-span"), p.timestamp, *f.loadKind, f.loadDuration,
-                       std::string(kTimingSourceLabel)});
+                       CompactText(kTimingSourceLabel)});
     } else {
       const auto& e = facts.events[static_cast<std::size_t>(p.event)];
       loads.push_back({numbered(f.hexText(), "-load-", e.index), p.timestamp, *e.loadKind, e.loadDuration,
-                       std::string(kTimingSourceLabel)});
+                       CompactText(kTimingSourceLabel)});
     }
   }
   return loads;

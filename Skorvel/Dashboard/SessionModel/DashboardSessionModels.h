@@ -2,8 +2,10 @@
 
 // The records of one dashboard session: the device that sent the traces and the time series they
 // report. Plain immutable values; every record but the summary carries an `id` that lists key on.
+// Ids and fixed labels are CompactText: there are many of them and they are rarely long.
 
 #include "Platform/Foundation/Date.h"
+#include "Skorvel/Dashboard/SessionModel/CompactText.h"
 
 #include <cstdint>
 #include <map>
@@ -41,51 +43,51 @@ struct DashboardDevice {
 };
 
 struct DashboardInferenceSample {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   double latencyMs = 0;
   std::optional<std::string> modelName;
-  std::string traceID;
-  std::string spanID;
-  std::string sourceLabel;
+  CompactText traceID;
+  CompactText spanID;
+  CompactText sourceLabel;
   bool operator==(const DashboardInferenceSample&) const = default;
 };
 
 struct DashboardThermalTransition {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   DashboardThermalState state = DashboardThermalState::unknown;
-  std::string sourceLabel;
+  CompactText sourceLabel;
   bool operator==(const DashboardThermalTransition&) const = default;
 };
 
 struct DashboardMemorySample {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   double footprintMB = 0;
-  std::string sourceLabel;
+  CompactText sourceLabel;
   bool operator==(const DashboardMemorySample&) const = default;
 };
 
 struct DashboardMemoryPressureEvent {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   std::string level;
-  std::string label;
+  CompactText label;
   bool operator==(const DashboardMemoryPressureEvent&) const = default;
 };
 
 struct DashboardModelLoadEvent {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   DashboardModelLoadKind kind = DashboardModelLoadKind::cold;
   double durationMs = 0;
-  std::string sourceLabel;
+  CompactText sourceLabel;
   bool operator==(const DashboardModelLoadEvent&) const = default;
 };
 
 struct DashboardLLMGenerationPoint {
-  std::string id;
+  CompactText id;
   Date timestamp = 0;
   double relativeSeconds = 0;
   double tokensPerSecond = 0;
@@ -94,8 +96,8 @@ struct DashboardLLMGenerationPoint {
 };
 
 struct DashboardLLMGeneration {
-  std::string id;
-  std::string traceID;
+  CompactText id;
+  CompactText traceID;
   std::string label;
   std::optional<double> ttftMs;
   std::optional<double> medianTokensPerSecond;

@@ -152,12 +152,12 @@ TEST(DashboardInferenceSamplesTest, SpansThatCountAsInference) {
             SpanBuilder(1, 5).time(4, 5).attr("zolva.latency.ttft_ms", num(20))});
   const auto session = build({trace})[0];
   std::vector<std::string> ids;
-  for (const auto& s : session.inferenceSamples) ids.push_back(s.spanID);
+  for (const auto& s : session.inferenceSamples) ids.push_back(s.spanID.str());
   EXPECT_EQ(ids, (std::vector<std::string>{"0000000000000001", "0000000000000002", "0000000000000003",
                                            "0000000000000005"}));
   // Output tokens alone make no generation.
   std::vector<std::string> generations;
-  for (const auto& g : session.llmGenerations) generations.push_back(g.id);
+  for (const auto& g : session.llmGenerations) generations.push_back(g.id.str());
   EXPECT_EQ(generations, (std::vector<std::string>{"0000000000000005"}));
 }
 
