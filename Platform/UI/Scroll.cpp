@@ -188,6 +188,11 @@ struct LazySlot : ElementSlot {
   double estimate = 0;
   double knownTotal = 0;
   size_t knownCount = 0;
+  // The items of the current description and, per item, its measured height (NaN while only
+  // estimated): made once per description, so a frame walks a long list without hashing.
+  const void* listFor = nullptr;
+  std::vector<LazyItem> list;
+  std::vector<double> itemHeights;
 };
 
 class LazyVStackNode : public ViewNode {
@@ -197,6 +202,18 @@ class LazyVStackNode : public ViewNode {
 
   void items(std::vector<LazyItem>& out) const {
     out.clear();
+    size_t count = 0;
+    for (const auto& c : children) {
+      const auto& n = c.node();
+      if (n->kind() == kindOf<SectionNode>()) {
+        auto* sec = static_cast<const SectionNode*>(n.get());
+        count += 1;
+        for (const auto& v : sec->content) count += v.node()->isMulti() ? v.node()->multiCount() : 1;
+      } else {
+        count += n->isMulti() ? n->multiCount() : 1;
+      }
+    }
+    out.reserve(count);
     for (size_t i = 0; i < children.size(); ++i) {
       const auto& n = children[i].node();
       if (n->kind() == kindOf<SectionNode>()) {
@@ -254,11 +271,25 @@ class LazyVStackNode : public ViewNode {
     el.children.push_back(std::move(e));
     return *el.children.back();
   }
+  const std::vector<LazyItem>& prepared(LazySlot& s) const {
+    if (s.listFor != this) {
+      items(s.list);
+      s.itemHeights.resize(s.list.size());
+      for (size_t i = 0; i < s.list.size(); ++i) {
+        auto it = s.heights.find(s.list[i].key);
+        s.itemHeights[i] = it != s.heights.end() ? it->second : std::nan("");
+      }
+      s.listFor = this;
+    }
+    return s.list;
+  }
   void update(Element& el) const override {
+    // A new description: its items are listed anew (the old node's address may be reused).
+    auto& slot = el.slotAs<LazySlot>();
+    slot.listFor = nullptr;
     // Rows on show are brought up to date; the rest are made when they scroll into view.
     if (el.children.empty()) return;
-    std::vector<LazyItem> list;
-    items(list);
+    const auto& list = prepared(slot);
     std::unordered_map<uint64_t, std::unique_ptr<Element>> pool;
     for (auto& c : el.children) pool.emplace(c->key, std::move(c));
     el.children.clear();
@@ -268,13 +299,14 @@ class LazyVStackNode : public ViewNode {
     }
   }
 
-  double heightOf(LazySlot& s, uint64_t key) const {
-    auto it = s.heights.find(key);
-    if (it != s.heights.end()) return it->second;
-    return s.estimate;
+  static double heightAt(const LazySlot& s, size_t i) {
+    double h = s.itemHeights[i];
+    return std::isnan(h) ? s.estimate : h;
   }
   // Returns true when the height differs from what layout assumed.
-  bool record(LazySlot& s, uint64_t key, double h) const {
+  bool record(LazySlot& s, size_t index, double h) const {
+    uint64_t key = s.list[index].key;
+    s.itemHeights[index] = h;
     double assumed = s.estimate;
     auto [it, inserted] = s.heights.emplace(key, h);
     bool changed = inserted ? std::abs(h - assumed) > 0.01 : std::abs(it->second - h) > 0.01;
@@ -285,8 +317,7 @@ class LazyVStackNode : public ViewNode {
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override {
     auto& s = el.slotAs<LazySlot>();
-    std::vector<LazyItem> list;
-    items(list);
+    const auto& list = prepared(s);
     if (list.empty()) return {0, 0};
     if (s.knownCount == 0) {
       // Measure the first row for an estimate.
@@ -295,11 +326,11 @@ class LazyVStackNode : public ViewNode {
       el.children.clear();
       Element& e = materialise(el, list[0], pool);
       Size sz = e.measure({p.width, std::nullopt});
-      record(s, list[0].key, sz.height);
+      record(s, 0, sz.height);
       el.children = std::move(saved);
     }
     double total = 0, width = 0;
-    for (auto& it : list) total += heightOf(s, it.key);
+    for (size_t i = 0; i < list.size(); ++i) total += heightAt(s, i);
     total += spacing * double(list.size() - 1);
     for (auto& c : el.children) width = std::max(width, c->measure({p.width, std::nullopt}).width);
     return {p.width && !std::isinf(*p.width) ? *p.width : std::max(width, 1.0), total};
@@ -307,8 +338,7 @@ class LazyVStackNode : public ViewNode {
   void place(Element& el, const Rect& r) const override {
     el.frame = r;
     auto& s = el.slotAs<LazySlot>();
-    std::vector<LazyItem> list;
-    items(list);
+    const auto& list = prepared(s);
     Rect view = el.host.currentViewport();
     constexpr double overscan = 80;
     double top = view.y - overscan, bottom = view.maxY() + overscan;
@@ -321,8 +351,9 @@ class LazyVStackNode : public ViewNode {
     // Which items show: those in the viewport and, with pinned headers, the header of every
     // section that shows.
     std::vector<char> want(list.size(), 0);
+    std::vector<double> assumed(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-      double h = heightOf(s, list[i].key);
+      double h = assumed[i] = heightAt(s, i);
       if (y + h >= top && y <= bottom) {
         want[i] = 1;
         if (pinned && list[i].section != SIZE_MAX) want[list[i].section] = 1;
@@ -331,11 +362,11 @@ class LazyVStackNode : public ViewNode {
     }
     y = r.y;
     for (size_t i = 0; i < list.size(); ++i) {
-      double h = heightOf(s, list[i].key);
+      double h = assumed[i];
       if (want[i]) {
         Element& e = materialise(el, list[i], byItem);
         Size sz = e.measure({r.width, std::nullopt});
-        if (record(s, list[i].key, sz.height)) heightsChanged = true;
+        if (record(s, i, sz.height)) heightsChanged = true;
         h = sz.height;
         shown.emplace_back(i, y);
         double x = r.x + alignOffset(alignment, r.width, sz.width);
