@@ -27,7 +27,10 @@ function(skorvel_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   skorvel_warnings(${name})
+  # Parameterised cases are named by their index: most parameters are structs that gtest would
+  # print as byte dumps (with pointer values that change from run to run).
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()
 
