@@ -24,6 +24,9 @@ struct InputHandlers {
   std::function<bool(Element&, double dx, double dy)> scroll;
   std::function<void(Element&, double)> magnify;
   std::function<KeyResult(Element&, const KeyPress&)> key;
+  // The key handler acts only while its element has focus, so it cannot stand for the root
+  // content when nothing is focused.
+  bool keyNeedsFocus = false;
   bool focusable = false;
   std::optional<CursorShape> cursor;
   std::string help;

@@ -196,6 +196,7 @@ class TextSelectionNode : public KindedModifier<TextSelectionNode> {
  public:
   explicit TextSelectionNode(View c) : KindedModifier(std::move(c)) {
     handlers.focusable = true;
+    handlers.keyNeedsFocus = true;
     handlers.pressDown = [](Element& el, Point p) {
       auto& s = el.slotAs<SelectionSlot>();
       Element* hit = nullptr;

@@ -479,7 +479,7 @@ bool ViewHost::keyDown(const KeyPress& k) {
     if (!start) {
       // Root content focus: the first key handler in tree order.
       root_->visit([&](Element& e) {
-        if (!start && handlersOf(e) && handlersOf(e)->key) start = &e;
+        if (!start && handlersOf(e) && handlersOf(e)->key && !handlersOf(e)->keyNeedsFocus) start = &e;
       });
     }
     std::vector<ElementRef> chain;

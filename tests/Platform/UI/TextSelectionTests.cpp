@@ -91,4 +91,15 @@ TEST(TextSelection, ClickingElsewhereEndsTheSelection) {
   EXPECT_EQ(h.host().pasteboard(), "<nothing>");
 }
 
+TEST(TextSelection, AnUnfocusedAreaLeavesKeysToTheContent) {
+  int keys = 0;
+  Harness h(HStack({area(), Text("pane").onKeyPress([&](const KeyPress&) {
+                                         ++keys;
+                                         return KeyResult::handled;
+                                       })}),
+            {500, 120});
+  EXPECT_TRUE(h.key(KeyEquivalent('j')));
+  EXPECT_EQ(keys, 1);
+}
+
 }  // namespace
