@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TextOrdering.h"
@@ -120,6 +127,13 @@ void raise(double& peak, double value) {
   if (!std::isnan(value) && peak <= value) peak = value;
 }
 
+// A peak over part of the values: the last one comparing equal to their maximum, none for no
+// values. Raising a running peak with it, part after part, ends where raising it with every value
+// in turn would, zero signs included.
+void raise(std::optional<double>& peak, double value) {
+  if (!std::isnan(value) && (!peak || *peak <= value)) peak = value;
+}
+
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
   std::int64_t out = 0;
   if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<std::int64_t>::max()
@@ -128,8 +142,9 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 }
 
 struct Hardware {
-  double gpu = 0, memory = 0, footprint = 0, kv = 0, gflops = 0;
-  std::int64_t memoryBound = 0, computeBound = 0;
+  std::optional<double> gpu, memory, footprint, kv, gflops;
+  // Saturating sums depend on the order of their terms, so the terms are kept and added at the end.
+  std::vector<std::int64_t> memoryBound, computeBound;
   std::vector<double> efficiency, aneExecution, hostOverhead;
   std::vector<std::string> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence,
       probeStatus, probeSource;
@@ -156,8 +171,8 @@ void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Valu
   if (v.mayHave(k.espresso)) {
     if (auto gflops = v.number(k.gflops)) raise(h.gflops, *gflops);
     if (auto efficiency = v.number(k.efficiency)) h.efficiency.push_back(*efficiency);
-    h.memoryBound = saturatingAdd(h.memoryBound, v.integer(k.memoryBound).value_or(0));
-    h.computeBound = saturatingAdd(h.computeBound, v.integer(k.computeBound).value_or(0));
+    if (auto ops = v.integer(k.memoryBound); ops && *ops != 0) h.memoryBound.push_back(*ops);
+    if (auto ops = v.integer(k.computeBound); ops && *ops != 0) h.computeBound.push_back(*ops);
   }
   if (v.mayHave(k.neuralEngine)) {
     if (auto ns = v.number(k.aneExecution)) h.aneExecution.push_back(std::max(*ns / 1'000'000, 0.0) / 1000);
@@ -210,9 +225,38 @@ void sortValues(std::vector<double>& values) {
   });
 }
 
+// The percentiles read two neighbouring ranks each, so selecting those ranks is enough where it
+// gives the numbers a full sort would: without NaN and negative zero, values that compare equal
+// have the same bits, so any order that puts the right values at those ranks reads the same.
 Percentiles percentiles(std::vector<double>& values) {
-  sortValues(values);
-  return {interpolate(values, 0.5), interpolate(values, 0.95), interpolate(values, 0.99)};
+  const bool plain = std::none_of(values.begin(), values.end(),
+                                  [](double v) { return std::isnan(v) || (v == 0 && std::signbit(v)); });
+  if (!plain) {
+    sortValues(values);
+    return {interpolate(values, 0.5), interpolate(values, 0.95), interpolate(values, 0.99)};
+  }
+  if (values.empty()) return {};
+  std::size_t settled = 0;  // ranks below this are final; the rest are no smaller than them
+  auto select = [&](double p) {
+    const double pos = static_cast<double>(values.size() - 1) * p;
+    const auto lo = static_cast<std::size_t>(pos);
+    const std::size_t hi = std::min(lo + 1, values.size() - 1);
+    const double fraction = pos - static_cast<double>(lo);
+    const auto begin = values.begin();
+    if (lo >= settled) std::nth_element(begin + static_cast<std::ptrdiff_t>(settled),
+                                        begin + static_cast<std::ptrdiff_t>(lo), values.end());
+    settled = lo + 1;
+    const double low = values[lo];
+    if (fraction == 0 || hi == lo) return low;
+    const double high = *std::min_element(begin + static_cast<std::ptrdiff_t>(hi), values.end());
+    if (high == low) return low;
+    return low + fraction * (high - low);
+  };
+  Percentiles out;
+  out.p50 = select(0.5);
+  out.p95 = select(0.95);
+  out.p99 = select(0.99);
+  return out;
 }
 
 // Spans live in separate heap blocks (attribute array, key texts, events), so walking many spans
@@ -265,11 +309,203 @@ public:
     names_.insert(name);
   }
   std::int64_t size() const { return static_cast<std::int64_t>(names_.size()); }
+  /// The names of `other`, which must outlive this set.
+  void insertAll(const NameSet& other) {
+    for (std::string_view name : other.names_) names_.insert(name);
+  }
 
 private:
   std::unordered_set<std::string_view> names_;
   std::deque<std::string> owned_;
 };
+
+// What a run of consecutive traces contributes, in their order: counts, peaks, and value lists
+// whose sums and percentiles are taken once all runs are joined.
+struct Tally {
+  std::int64_t toolCalls = 0, events = 0, stalledTokens = 0, recommendations = 0, anomalies = 0, hardwareEvents = 0;
+  std::map<TraceRuntimeFilter, std::int64_t> runtimes;
+  NameSet agents, tools, models;
+  std::vector<double> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
+  Hardware hardware;
+};
+
+void tally(std::span<const Trace> traces, Tally& t) {
+  const MetricKeys& k = metricKeys();
+  TelemetryKeyIndex::Values values(k.index);
+  TelemetryKeyIndex::Layouts spanLayouts;
+  TelemetryKeyIndex::Layouts eventLayouts;
+  EventKindsMemo eventKinds;
+  TraceRuntimeTextMemo runtimeTexts;
+  std::string scratch;
+  std::string operationScratch;
+
+  auto latency = [&](const TelemetryKeyIndex::List& list, std::vector<double>& into) {
+    if (auto v = values.number(list)) into.push_back(std::max(*v, 0.0) / 1000);
+  };
+
+  for (const Trace& trace : traces) {
+    TraceRuntimeScan runtimeScan(trace.id(), runtimeTexts);
+    const std::vector<TelemetrySpan>& spans = trace.spanVector();
+    for (std::size_t spanIndex = 0; spanIndex < spans.size(); ++spanIndex) {
+      const TelemetrySpan& span = spans[spanIndex];
+      if (spanIndex + 4 < spans.size()) prefetchArrays(spans[spanIndex + 4]);
+      if (spanIndex + 2 < spans.size()) prefetchTargets(spans[spanIndex + 2]);
+      values.fill(span.attributes, spanLayouts);
+      if (!values.empty()) {
+        runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
+                            values[k.responseModel]);
+      }
+
+      // Names read from string values point into the trace, which outlives this call; texts made
+      // from other values live in `scratch` and must be copied.
+      auto stable = [&](std::string_view v) {
+        return v.data() < scratch.data() || v.data() >= scratch.data() + scratch.size();
+      };
+      // The operation name is read only for spans without an agent or tool name, and then once.
+      std::optional<std::optional<std::string_view>> operation;
+      auto operationName = [&] {
+        if (!operation) operation = values.text(k.operation, operationScratch);
+        return *operation;
+      };
+      if (auto agent = values.text(k.agentName, scratch)) {
+        t.agents.insert(*agent, stable(*agent));
+      } else if (A::isAgentSpan(span, operationName())) {
+        t.agents.insert(A::fallbackAgentName(span), false);
+      }
+      if (auto tool = values.text(k.toolName, scratch)) {
+        t.tools.insert(*tool, stable(*tool));
+        ++t.toolCalls;
+      } else if (A::isToolSpan(span, operationName())) {
+        t.tools.insert(A::fallbackToolName(span), false);
+        ++t.toolCalls;
+      }
+      if (auto model = values.text(k.model, scratch)) t.models.insert(*model, stable(*model));
+
+      latency(k.ttft, t.ttft);
+      latency(k.modelLoad, t.modelLoad);
+      latency(k.queue, t.queue);
+      latency(k.e2e, t.e2e);
+      latency(k.promptEval, t.promptEval);
+      latency(k.decode, t.decode);
+      if (auto v = values.number(k.tokensPerSecond)) t.tokensPerSecond.push_back(*v);
+
+      collectHardwareTelemetry(k, values, t.hardware, scratch);
+
+      for (const TelemetrySpan::Event& event : span.events) {
+        ++t.events;
+        if (event.name == "zolva.anomaly.stalled_token") ++t.stalledTokens;
+        const std::uint64_t layout = values.fill(event.attributes, eventLayouts);
+        const auto kinds = eventKinds.classify(layout, event.name, event.attributes);
+        if (kinds.recommendation) ++t.recommendations;
+        if (kinds.anomaly) ++t.anomalies;
+        if (kinds.hardware) ++t.hardwareEvents;
+        collectHardwareTelemetry(k, values, t.hardware, scratch);
+      }
+    }
+    ++t.runtimes[runtimeScan.result()];
+  }
+}
+
+template <class T>
+void append(std::vector<T>& into, std::vector<T>& from) {
+  if (into.empty()) {
+    into = std::move(from);
+    return;
+  }
+  into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+void raise(std::optional<double>& peak, const std::optional<double>& part) {
+  if (part) raise(peak, *part);
+}
+
+// Appends a later run to an earlier one: the result is the tally of both runs taken as one.
+void join(Tally& into, Tally& later) {
+  into.toolCalls += later.toolCalls;
+  into.events += later.events;
+  into.stalledTokens += later.stalledTokens;
+  into.recommendations += later.recommendations;
+  into.anomalies += later.anomalies;
+  into.hardwareEvents += later.hardwareEvents;
+  for (const auto& [runtime, count] : later.runtimes) into.runtimes[runtime] += count;
+  into.agents.insertAll(later.agents);
+  into.tools.insertAll(later.tools);
+  into.models.insertAll(later.models);
+  for (auto list : {&Tally::ttft, &Tally::modelLoad, &Tally::queue, &Tally::e2e, &Tally::promptEval, &Tally::decode,
+                    &Tally::tokensPerSecond}) {
+    append(into.*list, later.*list);
+  }
+  Hardware& h = into.hardware;
+  Hardware& l = later.hardware;
+  raise(h.gpu, l.gpu);
+  raise(h.memory, l.memory);
+  raise(h.footprint, l.footprint);
+  raise(h.kv, l.kv);
+  raise(h.gflops, l.gflops);
+  append(h.memoryBound, l.memoryBound);
+  append(h.computeBound, l.computeBound);
+  append(h.efficiency, l.efficiency);
+  append(h.aneExecution, l.aneExecution);
+  append(h.hostOverhead, l.hostOverhead);
+  for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
+                    &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
+    append(h.*list, l.*list);
+  }
+}
+
+// Runs of consecutive traces of about equal span counts, a few per thread so uneven runs even out.
+std::vector<std::span<const Trace>> splitIntoRuns(std::span<const Trace> traces, std::size_t totalSpans,
+                                                  std::size_t runCount) {
+  std::vector<std::span<const Trace>> runs;
+  const std::size_t target = std::max<std::size_t>(totalSpans / std::max<std::size_t>(runCount, 1), 1);
+  std::size_t begin = 0, spans = 0;
+  for (std::size_t i = 0; i < traces.size(); ++i) {
+    spans += traces[i].spanCount();
+    if (spans >= target || i + 1 == traces.size()) {
+      runs.push_back(traces.subspan(begin, i + 1 - begin));
+      begin = i + 1;
+      spans = 0;
+    }
+  }
+  return runs;
+}
+
+// Tallies every run, the calling thread taking runs alongside the pool's workers so that a busy (or
+// this very) pool can only slow the work down, never stall it. Workers that start after all runs
+// are taken touch only the shared counter, which they keep alive.
+void tallyRuns(const std::vector<std::span<const Trace>>& runs, std::vector<Tally>& tallies, std::size_t helpers) {
+  struct Shared {
+    std::atomic<std::size_t> next{0};
+    std::size_t count = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t done = 0;
+    std::exception_ptr error;
+  };
+  auto shared = std::make_shared<Shared>();
+  shared->count = runs.size();
+  auto work = [shared, &runs, &tallies] {
+    for (;;) {
+      const std::size_t i = shared->next.fetch_add(1);
+      if (i >= shared->count) return;
+      std::exception_ptr error;
+      try {
+        tally(runs[i], tallies[i]);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard lock(shared->mutex);
+      if (error && !shared->error) shared->error = error;
+      if (++shared->done == shared->count) shared->finished.notify_all();
+    }
+  };
+  auto& pool = platform::concurrency::WorkerPool::shared();
+  for (std::size_t i = 0; i < helpers; ++i) pool.post(work);
+  work();
+  std::unique_lock lock(shared->mutex);
+  shared->finished.wait(lock, [&] { return shared->done == shared->count; });
+  if (shared->error) std::rethrow_exception(shared->error);
+}
 
 }  // namespace
 
@@ -309,8 +545,9 @@ std::optional<std::string> DashboardViewModel::dominantDisplayValue(const std::v
   return *best->label;
 }
 
-DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
-  const MetricKeys& k = metricKeys();
+DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) { return compute(traces, ComputeOptions{}); }
+
+DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, const ComputeOptions& options) {
   DashboardMetrics m;
   for (TraceRuntimeFilter runtime : TraceRuntimeFilters::allCases) m.runtimeCounts[runtime] = 0;
 
@@ -330,85 +567,33 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
     m.errorRate = static_cast<double>(errors) / static_cast<double>(traces.size());
   }
 
-  NameSet agents, tools, models;
-  std::vector<double> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
-  Hardware hardware;
-  TelemetryKeyIndex::Values values(k.index);
-  TelemetryKeyIndex::Layouts spanLayouts;
-  TelemetryKeyIndex::Layouts eventLayouts;
-  EventKindsMemo eventKinds;
-  std::string scratch;
-  std::string operationScratch;
-
-  auto latency = [&](const TelemetryKeyIndex::List& list, std::vector<double>& into) {
-    if (auto v = values.number(list)) into.push_back(std::max(*v, 0.0) / 1000);
-  };
-
-  for (const Trace& trace : traces) {
-    TraceRuntimeScan runtimeScan(trace.id());
-    const std::vector<TelemetrySpan>& spans = trace.spanVector();
-    for (std::size_t spanIndex = 0; spanIndex < spans.size(); ++spanIndex) {
-      const TelemetrySpan& span = spans[spanIndex];
-      if (spanIndex + 4 < spans.size()) prefetchArrays(spans[spanIndex + 4]);
-      if (spanIndex + 2 < spans.size()) prefetchTargets(spans[spanIndex + 2]);
-      values.fill(span.attributes, spanLayouts);
-      if (!values.empty()) {
-        runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
-                            values[k.responseModel]);
-      }
-
-      // Names read from string values point into the trace, which outlives this call; texts made
-      // from other values live in `scratch` and must be copied.
-      auto stable = [&](std::string_view v) {
-        return v.data() < scratch.data() || v.data() >= scratch.data() + scratch.size();
-      };
-      // The operation name is read only for spans without an agent or tool name, and then once.
-      std::optional<std::optional<std::string_view>> operation;
-      auto operationName = [&] {
-        if (!operation) operation = values.text(k.operation, operationScratch);
-        return *operation;
-      };
-      if (auto agent = values.text(k.agentName, scratch)) {
-        agents.insert(*agent, stable(*agent));
-      } else if (A::isAgentSpan(span, operationName())) {
-        agents.insert(A::fallbackAgentName(span), false);
-      }
-      if (auto tool = values.text(k.toolName, scratch)) {
-        tools.insert(*tool, stable(*tool));
-        ++m.toolCallCount;
-      } else if (A::isToolSpan(span, operationName())) {
-        tools.insert(A::fallbackToolName(span), false);
-        ++m.toolCallCount;
-      }
-      if (auto model = values.text(k.model, scratch)) models.insert(*model, stable(*model));
-
-      latency(k.ttft, ttft);
-      latency(k.modelLoad, modelLoad);
-      latency(k.queue, queue);
-      latency(k.e2e, e2e);
-      latency(k.promptEval, promptEval);
-      latency(k.decode, decode);
-      if (auto v = values.number(k.tokensPerSecond)) tokensPerSecond.push_back(*v);
-
-      collectHardwareTelemetry(k, values, hardware, scratch);
-
-      for (const TelemetrySpan::Event& event : span.events) {
-        ++m.totalEventCount;
-        if (event.name == "zolva.anomaly.stalled_token") ++m.stalledTokenCount;
-        const std::uint64_t layout = values.fill(event.attributes, eventLayouts);
-        const auto kinds = eventKinds.classify(layout, event.name, event.attributes);
-        if (kinds.recommendation) ++m.recommendationCount;
-        if (kinds.anomaly) ++m.anomalyCount;
-        if (kinds.hardware) ++m.hardwareTelemetryEventCount;
-        collectHardwareTelemetry(k, values, hardware, scratch);
-      }
-    }
-    ++m.runtimeCounts[runtimeScan.result()];
+  // Runs of traces are tallied apart and joined in trace order, which gives the same figures as one
+  // pass over all of them; small inputs stay on the calling thread.
+  const auto totalSpans = static_cast<std::size_t>(m.totalSpans);
+  std::size_t threads = options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
+  if (traces.size() < 2 || totalSpans < options.minimumSpans) threads = 1;
+  std::vector<Tally> tallies;
+  if (threads <= 1) {
+    tallies.resize(1);
+    tally(traces, tallies.front());
+  } else {
+    const auto runs = splitIntoRuns(traces, totalSpans, threads * 4);
+    tallies.resize(runs.size());
+    tallyRuns(runs, tallies, std::min(threads, runs.size()) - 1);
   }
+  Tally& t = tallies.front();
+  for (std::size_t i = 1; i < tallies.size(); ++i) join(t, tallies[i]);
 
-  m.uniqueAgents = agents.size();
-  m.uniqueTools = tools.size();
-  m.uniqueModels = models.size();
+  m.toolCallCount = t.toolCalls;
+  m.totalEventCount = t.events;
+  m.stalledTokenCount = t.stalledTokens;
+  m.recommendationCount = t.recommendations;
+  m.anomalyCount = t.anomalies;
+  m.hardwareTelemetryEventCount = t.hardwareEvents;
+  for (const auto& [runtime, count] : t.runtimes) m.runtimeCounts[runtime] += count;
+  m.uniqueAgents = t.agents.size();
+  m.uniqueTools = t.tools.size();
+  m.uniqueModels = t.models.size();
 
   auto store = [](std::vector<double>& list, double& p50, double& p95, double& p99) {
     const Percentiles p = percentiles(list);
@@ -417,39 +602,45 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) {
     p99 = p.p99;
   };
   store(durations, m.p50Duration, m.p95Duration, m.p99Duration);
-  store(ttft, m.ttftP50, m.ttftP95, m.ttftP99);
-  store(modelLoad, m.modelLoadP50, m.modelLoadP95, m.modelLoadP99);
-  store(queue, m.queueP50, m.queueP95, m.queueP99);
-  store(e2e, m.e2eP50, m.e2eP95, m.e2eP99);
+  store(t.ttft, m.ttftP50, m.ttftP95, m.ttftP99);
+  store(t.modelLoad, m.modelLoadP50, m.modelLoadP95, m.modelLoadP99);
+  store(t.queue, m.queueP50, m.queueP95, m.queueP99);
+  store(t.e2e, m.e2eP50, m.e2eP95, m.e2eP99);
 
-  // Pairing is by position before the lists are sorted for their percentiles.
+  // Pairing is by position before the lists are reordered for their percentiles.
   {
-    const std::size_t n = std::min(promptEval.size(), decode.size());
+    const std::size_t n = std::min(t.promptEval.size(), t.decode.size());
     double p = 0, d = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      p += promptEval[i];
-      d += decode[i];
+      p += t.promptEval[i];
+      d += t.decode[i];
     }
     m.promptDecodeSplit = (p + d > 0) ? p / (p + d) : 0;
   }
-  store(promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
-  store(decode, m.decodeP50, m.decodeP95, m.decodeP99);
-  store(tokensPerSecond, m.tokensPerSecondP50, m.tokensPerSecondP95, m.tokensPerSecondP99);
+  store(t.promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
+  store(t.decode, m.decodeP50, m.decodeP95, m.decodeP99);
+  store(t.tokensPerSecond, m.tokensPerSecondP50, m.tokensPerSecondP95, m.tokensPerSecondP99);
 
   m.stalledTokenRate = static_cast<double>(m.stalledTokenCount) / static_cast<double>(std::max<std::int64_t>(m.totalSpans, 1));
 
-  m.peakGPUPercent = hardware.gpu;
-  m.peakMemoryMB = hardware.memory;
-  m.peakModelFootprintMB = hardware.footprint;
-  m.peakKVUsagePercent = hardware.kv;
-  m.espressoPeakGFLOPS = hardware.gflops;
+  Hardware& hardware = t.hardware;
+  auto peak = [](const std::optional<double>& part) {
+    double value = 0;
+    if (part) raise(value, *part);
+    return value;
+  };
+  m.peakGPUPercent = peak(hardware.gpu);
+  m.peakMemoryMB = peak(hardware.memory);
+  m.peakModelFootprintMB = peak(hardware.footprint);
+  m.peakKVUsagePercent = peak(hardware.kv);
+  m.espressoPeakGFLOPS = peak(hardware.gflops);
   if (!hardware.efficiency.empty()) {
     double sum = 0;
     for (double e : hardware.efficiency) sum += e;
     m.espressoAverageEfficiency = sum / static_cast<double>(hardware.efficiency.size());
   }
-  m.espressoMemoryBoundOpsTotal = hardware.memoryBound;
-  m.espressoComputeBoundOpsTotal = hardware.computeBound;
+  for (std::int64_t ops : hardware.memoryBound) m.espressoMemoryBoundOpsTotal = saturatingAdd(m.espressoMemoryBoundOpsTotal, ops);
+  for (std::int64_t ops : hardware.computeBound) m.espressoComputeBoundOpsTotal = saturatingAdd(m.espressoComputeBoundOpsTotal, ops);
   store(hardware.aneExecution, m.aneHardwareExecutionP50, m.aneHardwareExecutionP95, m.aneHardwareExecutionP99);
   store(hardware.hostOverhead, m.aneHostOverheadP50, m.aneHostOverheadP95, m.aneHostOverheadP99);
   m.dominantObservedRoute = dominantDisplayValue(hardware.observedRoute);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,13 @@ public:
 
   /// Every figure is derived from the given traces alone; there is no time window.
   static DashboardMetrics compute(std::span<const zolva::tracekit::Trace> traces);
+
+  /// How compute may spread its work; every choice gives the same figures, bit for bit.
+  struct ComputeOptions {
+    std::size_t threads = 0;          // 0: as many as the shared worker pool has; 1: the calling thread only
+    std::size_t minimumSpans = 4096;  // fewer spans than this stay on the calling thread
+  };
+  static DashboardMetrics compute(std::span<const zolva::tracekit::Trace> traces, const ComputeOptions& options);
 
   /// Linear interpolation between closest ranks (type 7); 0 for an empty list. Sorts `values`.
   static double percentile(std::vector<double>& values, double p);

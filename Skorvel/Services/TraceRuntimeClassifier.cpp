@@ -194,6 +194,78 @@ OpenClawTraceSource TraceRuntimeClassifier::openClawSource(const zolva::tracekit
   return OpenClawTraceSource::other;
 }
 
+TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::of(const TelemetryAttributeValue& value) {
+  auto work = [&]() {
+    Traits t;
+    const std::string_view lowered = lowerInto(buffer_, viewText(value, scratch_));
+    t.lowerIsTrue = lowered == "true";
+    t.lowerIsOpenClawGateway = lowered == "openclaw_gateway";
+    t.lowerHasDiagnostics = contains(lowered, "diagnostics");
+    if (auto raw = scalarView(value, scratch_)) {
+      const std::string_view normalized = normalizeInto(buffer_, *raw);
+      t.normalizedIsTrue = normalized == "true";
+      t.normalizedHasGateway = contains(normalized, "gateway");
+      if (auto match = classifyRuntimeToken(normalized)) t.runtimeToken = match->runtime;
+      if (auto hint = classifyModelHintToken(normalized)) t.modelHint = hint->runtime;
+    }
+    return t;
+  };
+  const std::string* text = value.asString();
+  if (!text) return work();
+  // Direct-mapped by length and a few bytes: a collision only costs working the traits out again.
+  std::size_t h = text->size();
+  if (!text->empty()) {
+    h = h * 131 + static_cast<unsigned char>(text->back());
+    h = h * 131 + static_cast<unsigned char>(text->front());
+    h = h * 131 + static_cast<unsigned char>((*text)[text->size() / 2]);
+  }
+  Entry& e = entries_[h % entries_.size()];
+  if (e.used && e.text == *text) return e.traits;
+  e.traits = work();
+  e.text = *text;
+  e.used = true;
+  return e.traits;
+}
+
+TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID, TraceRuntimeTextMemo& memo)
+    : TraceRuntimeScan(traceFileID) {
+  memo_ = &memo;
+}
+
+void TraceRuntimeScan::observeThrough(TraceRuntimeTextMemo& memo, const AttributeValue* gateway,
+                                      const AttributeValue* runtime, const AttributeValue* mode,
+                                      const AttributeValue* requestModel, const AttributeValue* responseModel) {
+  // The same steps as the direct path, in the same order, on remembered traits.
+  if (!source_) {
+    if (gateway && memo.of(*gateway).lowerIsTrue) {
+      source_ = OpenClawTraceSource::gateway;
+    } else if (runtime && memo.of(*runtime).lowerIsOpenClawGateway) {
+      source_ = OpenClawTraceSource::gateway;
+    } else if (mode && memo.of(*mode).lowerHasDiagnostics) {
+      source_ = OpenClawTraceSource::diagnostics;
+    }
+  }
+  if (!gatewayAttribute_) {
+    if ((gateway && memo.of(*gateway).normalizedIsTrue) || (mode && memo.of(*mode).normalizedHasGateway))
+      gatewayAttribute_ = true;
+  }
+  if (runtimeMatch_) return;
+  if (runtime) {
+    if (auto match = memo.of(*runtime).runtimeToken) {
+      runtimeMatch_ = match;
+      return;
+    }
+  }
+  if (modelHint_) return;
+  for (const AttributeValue* model : {requestModel, responseModel}) {
+    if (!model) continue;
+    if (auto hint = memo.of(*model).modelHint) {
+      modelHint_ = hint;
+      return;
+    }
+  }
+}
+
 TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
   const std::string_view id = lowerInto(buffer_, traceFileID);
   if (contains(id, "diagnostics") || contains(id, "gateway.log") || contains(id, "openclaw-"))
@@ -202,6 +274,10 @@ TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
 
 void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeValue* runtime, const AttributeValue* mode,
                                const AttributeValue* requestModel, const AttributeValue* responseModel) {
+  if (memo_) {
+    observeThrough(*memo_, gateway, runtime, mode, requestModel, responseModel);
+    return;
+  }
   // The trace's OpenClaw source: the first span that says anything about it decides.
   if (!source_) {
     if (gateway && lowerInto(buffer_, viewText(*gateway, scratch_)) == "true") {

@@ -3,6 +3,7 @@
 // Decides which inference runtime produced a trace, from its span attributes, with a confidence,
 // a reason code and the evidence the decision rests on.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,34 @@ struct TraceRuntimeClassification {
 /// Where an OpenClaw trace came from. Stand-in until the trace sources provide it on the trace.
 enum class OpenClawTraceSource { gateway, diagnostics, other };
 
+/// What the runtime decision reads from one attribute text, remembered per distinct string value.
+/// Spans of a trace (and traces of one source) repeat a handful of runtime and model names, so one
+/// memo shared by many scans lower-cases and classifies each of them once. Not thread-safe.
+class TraceRuntimeTextMemo {
+public:
+  struct Traits {
+    bool lowerIsTrue = false;             // lower-cased text is "true"
+    bool lowerIsOpenClawGateway = false;  // lower-cased text is "openclaw_gateway"
+    bool lowerHasDiagnostics = false;     // lower-cased text contains "diagnostics"
+    bool normalizedIsTrue = false;        // normalized text is "true"
+    bool normalizedHasGateway = false;    // normalized text contains "gateway"
+    std::optional<TraceRuntimeFilter> runtimeToken;  // the runtime the normalized text names
+    std::optional<TraceRuntimeFilter> modelHint;     // the runtime a model name hints at
+  };
+  /// The traits of an attribute value (string values remembered, others worked out each time).
+  Traits of(const zolva::tracekit::TelemetryAttributeValue& value);
+
+private:
+  struct Entry {
+    bool used = false;
+    std::string text;
+    Traits traits;
+  };
+  std::array<Entry, 32> entries_{};
+  std::string buffer_;
+  std::string scratch_;
+};
+
 /// The decision of `detectRuntime`, fed one span at a time (in the trace's stored order) with the
 /// five attribute values it reads, so callers that already index a span's attributes need no
 /// further lookups.
@@ -58,11 +87,18 @@ class TraceRuntimeScan {
 public:
   using AttributeValue = zolva::tracekit::TelemetryAttributeValue;
   explicit TraceRuntimeScan(std::string_view traceFileID);
+  /// The same decision reading attribute texts through `memo`, which must outlive the scan.
+  TraceRuntimeScan(std::string_view traceFileID, TraceRuntimeTextMemo& memo);
   void observe(const AttributeValue* openClawGateway, const AttributeValue* runtime, const AttributeValue* openClawMode,
                const AttributeValue* requestModel, const AttributeValue* responseModel);
   TraceRuntimeFilter result() const;
 
 private:
+  void observeThrough(TraceRuntimeTextMemo& memo, const AttributeValue* openClawGateway, const AttributeValue* runtime,
+                      const AttributeValue* openClawMode, const AttributeValue* requestModel,
+                      const AttributeValue* responseModel);
+
+  TraceRuntimeTextMemo* memo_ = nullptr;
   std::optional<OpenClawTraceSource> source_;
   bool gatewayAttribute_ = false;
   std::optional<TraceRuntimeFilter> runtimeMatch_;

@@ -11,6 +11,15 @@ void BM_DashboardCompute_300x100(benchmark::State& state) {
 }
 BENCHMARK(BM_DashboardCompute_300x100)->Unit(benchmark::kMillisecond);
 
+// The same on the calling thread alone: the work the pool's threads share.
+void BM_DashboardComputeOneThread_300x100(benchmark::State& state) {
+  const auto traces = skorvel::bench::benchTraces(300, 100, 30, 5);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(skorvel::DashboardViewModel::compute(traces, {.threads = 1, .minimumSpans = 0}));
+  }
+}
+BENCHMARK(BM_DashboardComputeOneThread_300x100)->Unit(benchmark::kMillisecond);
+
 void BM_DashboardCompute_10x10000(benchmark::State& state) {
   const auto traces = skorvel::bench::benchTraces(10, 10000, 30, 5);
   for (auto _ : state) benchmark::DoNotOptimize(skorvel::DashboardViewModel::compute(traces));

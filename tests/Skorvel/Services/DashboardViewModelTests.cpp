@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "Skorvel/Services/DashboardViewModel.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
@@ -218,6 +223,132 @@ TEST(DashboardViewModel, PercentileHelper) {
   EXPECT_DOUBLE_EQ(DashboardViewModel::percentile(values, 0.5), 2.5);
   std::vector<double> empty;
   EXPECT_EQ(DashboardViewModel::percentile(empty, 0.5), 0);
+}
+
+// A mixed workload over many traces: numbers of every kind (negative, both zeros, NaN, huge
+// counters), blank and padded route texts, lists, names made from non-string values.
+std::vector<Trace> mixedTraces(int traceCount) {
+  using V = TelemetryAttributeValue;
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&](std::uint64_t bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % bound;
+  };
+  const std::vector<std::string> keys{
+      "gen_ai.agent.name", "gen_ai.tool.name", "gen_ai.request.model", "gen_ai.operation.name", "zolva.latency.ttft_ms",
+      "zolva.latency.e2e_ms", "zolva.latency.queue_ms", "zolva.latency.prompt_eval_ms", "zolva.latency.decode_ms",
+      "zolva.stream.tokens_per_second", "zolva.hw.gpu_occupancy_pct", "zolva.hw.rss_mb",
+      "zolva.memory.model_footprint_mb", "zolva.cache.kv_usage_pct", "zolva.espresso.total_gflops",
+      "zolva.espresso.avg_work_unit_efficiency", "zolva.espresso.memory_bound_ops", "zolva.espresso.compute_bound_ops",
+      "zolva.hw.ane.hw_execution_time_ns", "zolva.hw.ane.host_overhead_ms", "zolva.exec.route.observed",
+      "zolva.exec.route.requested", "zolva.hw.ane.probe_status", "zolva.runtime", "zolva.openclaw.mode"};
+  const std::vector<std::string> texts{"ANE", "ane ", " Gpu", "gpu", "", "  ", "ollama", "MLX", "12.5", "-3", "chat",
+                                       "execute_tool", "Gateway"};
+  auto value = [&]() -> V {
+    switch (next(8)) {
+      case 0: return str(texts[next(texts.size())]);
+      case 1: return integer(static_cast<std::int64_t>(next(2000)) - 100);
+      case 2: return integer(next(2) ? std::numeric_limits<std::int64_t>::max() - 5 : std::numeric_limits<std::int64_t>::min() + 5);
+      case 3: return dbl(static_cast<double>(next(100000)) / 37.0 - 5);
+      case 4: return dbl(next(2) ? 0.0 : -0.0);
+      case 5: return dbl(next(2) ? std::numeric_limits<double>::quiet_NaN() : 1e300);
+      case 6: return boolean(next(2) == 0);
+      default: return V::makeStringArray({"a", "b"});
+    }
+  };
+  auto fill = [&](TelemetryAttributes& map, std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) map.insert_or_assign(keys[next(keys.size())], value());
+  };
+  std::vector<Trace> traces;
+  for (int t = 0; t < traceCount; ++t) {
+    std::vector<TelemetrySpan> spans;
+    const std::uint64_t n = 1 + next(30);
+    for (std::uint64_t i = 0; i < n; ++i) {
+      TelemetrySpan span = makeSpan(i + 1, next(4) == 0 ? "gen_ai.tool" : (next(3) == 0 ? "invoke_agent" : "step"), {},
+                                    static_cast<double>(next(1000)) / 7, static_cast<double>(1000 + next(1000)) / 3,
+                                    static_cast<std::uint64_t>(t + 1));
+      fill(span.attributes, next(14));
+      for (std::uint64_t e = next(4); e > 0; --e) {
+        TelemetrySpan::Event event{0, next(3) == 0 ? "zolva.anomaly.stalled_token" : "zolva.hw.sample", {}};
+        fill(event.attributes, next(4));
+        span.events.push_back(std::move(event));
+      }
+      spans.push_back(next(10) == 0 ? withError(std::move(span)) : std::move(span));
+    }
+    traces.push_back(makeTrace(std::move(spans), std::to_string(1700000000000 + t) + (t % 9 == 0 ? "-openclaw-x" : "")));
+  }
+  return traces;
+}
+
+// Every figure with its exact bits, so that a different order of additions or a zero of the other
+// sign shows.
+std::string fingerprint(const DashboardMetrics& m) {
+  std::string out;
+  auto d = [&](const char* name, double v) { out += fmt::format("{} {:a}\n", name, v); };
+  auto i = [&](const char* name, std::int64_t v) { out += fmt::format("{} {}\n", name, v); };
+  auto o = [&](const char* name, const std::optional<std::string>& v) { out += fmt::format("{} {}\n", name, v ? "[" + *v + "]" : "none"); };
+#define SKORVEL_D(x) d(#x, m.x)
+#define SKORVEL_I(x) i(#x, m.x)
+  SKORVEL_I(totalTraces); SKORVEL_I(totalSpans); SKORVEL_D(averageDuration); SKORVEL_D(errorRate); SKORVEL_I(uniqueAgents);
+  SKORVEL_I(uniqueTools); SKORVEL_I(uniqueModels); SKORVEL_I(toolCallCount); SKORVEL_D(p50Duration); SKORVEL_D(p95Duration);
+  SKORVEL_D(p99Duration); SKORVEL_D(ttftP50); SKORVEL_D(ttftP95); SKORVEL_D(ttftP99); SKORVEL_D(modelLoadP50);
+  SKORVEL_D(modelLoadP95); SKORVEL_D(modelLoadP99); SKORVEL_D(queueP50); SKORVEL_D(queueP95); SKORVEL_D(queueP99);
+  SKORVEL_D(e2eP50); SKORVEL_D(e2eP95); SKORVEL_D(e2eP99); SKORVEL_D(promptEvalP50); SKORVEL_D(promptEvalP95);
+  SKORVEL_D(promptEvalP99); SKORVEL_D(decodeP50); SKORVEL_D(decodeP95); SKORVEL_D(decodeP99); SKORVEL_D(tokensPerSecondP50);
+  SKORVEL_D(tokensPerSecondP95); SKORVEL_D(tokensPerSecondP99); SKORVEL_D(promptDecodeSplit); SKORVEL_I(stalledTokenCount);
+  SKORVEL_D(stalledTokenRate); SKORVEL_I(recommendationCount); SKORVEL_I(anomalyCount); SKORVEL_I(hardwareTelemetryEventCount);
+  SKORVEL_I(totalEventCount); SKORVEL_D(peakGPUPercent); SKORVEL_D(peakMemoryMB); SKORVEL_D(peakModelFootprintMB);
+  SKORVEL_D(peakKVUsagePercent); SKORVEL_D(espressoPeakGFLOPS); SKORVEL_I(espressoMemoryBoundOpsTotal);
+  SKORVEL_I(espressoComputeBoundOpsTotal); SKORVEL_D(aneHardwareExecutionP50); SKORVEL_D(aneHardwareExecutionP95);
+  SKORVEL_D(aneHardwareExecutionP99); SKORVEL_D(aneHostOverheadP50); SKORVEL_D(aneHostOverheadP95); SKORVEL_D(aneHostOverheadP99);
+#undef SKORVEL_D
+#undef SKORVEL_I
+  if (m.espressoAverageEfficiency) d("espressoAverageEfficiency", *m.espressoAverageEfficiency);
+  o("observed", m.dominantObservedRoute);
+  o("requested", m.dominantRequestedRoute);
+  o("estimated", m.dominantEstimatedPrimaryRoute);
+  o("capture", m.dominantCaptureMode);
+  o("confidence", m.dominantRouteConfidence);
+  o("probeStatus", m.dominantProbeStatus);
+  o("probeSource", m.dominantProbeSource);
+  for (const auto& [runtime, count] : m.runtimeCounts) out += fmt::format("{} {}\n", TraceRuntimeFilters::rawValue(runtime), count);
+  return out;
+}
+
+// Spreading the traces over threads changes nothing, bit for bit, however they are split.
+TEST(DashboardViewModel, SpreadOverThreadsGivesTheFiguresOfOnePass) {
+  const auto traces = mixedTraces(400);
+  const std::string alone = fingerprint(DashboardViewModel::compute(traces, {.threads = 1, .minimumSpans = 0}));
+  // The workload reaches the figures whose joining needs care.
+  EXPECT_NE(alone.find("espressoMemoryBoundOpsTotal 9223372036854775807"), std::string::npos) << alone;
+  EXPECT_EQ(alone.find("observed none"), std::string::npos) << alone;
+  for (std::size_t threads : {2u, 3u, 8u, 17u}) {
+    EXPECT_EQ(fingerprint(DashboardViewModel::compute(traces, {.threads = threads, .minimumSpans = 0})), alone) << threads;
+  }
+  EXPECT_EQ(fingerprint(DashboardViewModel::compute(traces)), alone);
+  // A handful of traces, split one per run.
+  const std::span<const Trace> few(traces.data(), 3);
+  EXPECT_EQ(fingerprint(DashboardViewModel::compute(few, {.threads = 8, .minimumSpans = 0})),
+            fingerprint(DashboardViewModel::compute(few, {.threads = 1})));
+}
+
+// Percentiles found by selecting ranks read what a full sort reads, duplicates and zeros included.
+TEST(DashboardViewModel, LatencyPercentilesMatchTheSortedList) {
+  std::uint64_t state = 12345;
+  for (int size = 1; size <= 60; size += 7) {
+    std::vector<TelemetrySpan> spans;
+    std::vector<double> seconds;
+    for (int i = 0; i < size; ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      const double ms = static_cast<double>((state >> 40) % 50) * 1.5;  // many repeats, and zeros
+      spans.push_back(makeSpan(static_cast<std::uint64_t>(i + 1), "s", attrs({{"zolva.latency.ttft_ms", dbl(ms)}})));
+      seconds.push_back(ms / 1000);
+    }
+    const auto m = computeSpans(std::move(spans));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(m.ttftP50), std::bit_cast<std::uint64_t>(DashboardViewModel::percentile(seconds, 0.5))) << size;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(m.ttftP95), std::bit_cast<std::uint64_t>(DashboardViewModel::percentile(seconds, 0.95))) << size;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(m.ttftP99), std::bit_cast<std::uint64_t>(DashboardViewModel::percentile(seconds, 0.99))) << size;
+  }
 }
 
 // NaN sorts last and infinities stay infinite, with or without NaN in the list.

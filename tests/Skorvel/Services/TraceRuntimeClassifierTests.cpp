@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "tests/Skorvel/Services/SpanFixtures.h"
 
@@ -157,6 +159,66 @@ TEST(TraceRuntimeClassifier, NoSignal) {
     EXPECT_EQ(result.reason, "no_runtime_signal");
     EXPECT_TRUE(result.evidence.empty());
   }
+}
+
+// Scans that share one memo decide as scans without it do, however often a text comes back.
+TEST(TraceRuntimeScan, SharedTextMemoDecidesAsTheDirectScan) {
+  using V = TelemetryAttributeValue;
+  auto list = [](std::string v) { return V::makeStringArray({std::move(v)}); };
+  const std::vector<std::pair<std::vector<TelemetryAttributes>, std::string>> cases{
+      {{attrs({{"zolva.runtime", str("OpenClaw_Gateway")}})}, "1700000000000"},
+      {{attrs({{"zolva.runtime", str("vllm")}}), attrs({{"zolva.runtime", str("Ollama")}})}, "1700000000000"},
+      {{attrs({{"zolva.openclaw.gateway", str(" True ")}, {"zolva.runtime", str("ollama")}})}, "1700000000000"},
+      {{attrs({{"zolva.openclaw.gateway", boolean(true)}})}, "1700000000000"},
+      {{attrs({{"zolva.openclaw.gateway", str("TRUE")}})}, "1700000000000"},
+      {{attrs({{"zolva.openclaw.mode", str("Diagnostics")}}), attrs({{"zolva.openclaw.gateway", str("true")}})},
+       "1700000000000"},
+      {{attrs({{"zolva.openclaw.mode", str("Gateway-Proxy")}})}, "1700000000000"},
+      {{attrs({{"zolva.openclaw.mode", list("gateway")}, {"zolva.runtime", list("mlx")}})}, "1700000000000"},
+      {{attrs({{"zolva.runtime", integer(7)}, {"gen_ai.request.model", str("mlx-community/Llama-3")}})},
+       "1700000000000"},
+      {{attrs({{"gen_ai.request.model", str("llama3:8b")}}), attrs({{"gen_ai.response.model", str("LM Studio x")}})},
+       "1700000000000"},
+      {{attrs({{"zolva.runtime", str("mlx_server")}}), attrs({{"zolva.runtime", str("ollama")}})}, "1700000000000"},
+      {{attrs({{"zolva.runtime", str("  ")}}), attrs({{"zolva.runtime", str("")}})}, "1700000000000-openclaw-x"},
+      {{attrs({{"zolva.runtime", str("http-api")}}), attrs({{"zolva.runtime", str("llama.cpp")}})}, "1700000000000"},
+  };
+  std::vector<Trace> traces;
+  for (const auto& [maps, file] : cases) {
+    std::vector<TelemetrySpan> spans;
+    for (const auto& map : maps) spans.push_back(makeSpan(spans.size() + 1, "s", map));
+    traces.push_back(makeTrace(std::move(spans), file));
+  }
+  // Many distinct texts so that remembered ones are also pushed out and worked out again.
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = i % 3 == 0 ? "mlx-" + std::to_string(i) : "model " + std::to_string(i);
+    traces.push_back(makeTrace({makeSpan(1, "s", attrs({{"zolva.runtime", str("x" + std::to_string(i % 7))},
+                                                       {"gen_ai.request.model", str(name)}}))}));
+  }
+  auto find = [](const TelemetrySpan& span, const std::string& key) -> const V* {
+    const auto it = span.attributes.find(key);
+    return it == span.attributes.end() ? nullptr : &it->second;
+  };
+  TraceRuntimeTextMemo memo;
+  std::set<R> decided;
+  for (int round = 0; round < 2; ++round) {
+    for (const Trace& trace : traces) {
+      TraceRuntimeScan scan(trace.id(), memo);
+      for (const TelemetrySpan& span : trace.spanVector()) {
+        scan.observe(find(span, "zolva.openclaw.gateway"), find(span, "zolva.runtime"), find(span, "zolva.openclaw.mode"),
+                     find(span, "gen_ai.request.model"), find(span, "gen_ai.response.model"));
+      }
+      EXPECT_EQ(scan.result(), TraceRuntimeClassifier::detectRuntime(trace)) << trace.id() << " round " << round;
+      decided.insert(scan.result());
+    }
+  }
+  // The table reaches every kind of decision.
+  EXPECT_TRUE(decided.contains(R::openClawGateway));
+  EXPECT_TRUE(decided.contains(R::ollama));
+  EXPECT_TRUE(decided.contains(R::mlx));
+  EXPECT_TRUE(decided.contains(R::lmStudio));
+  EXPECT_TRUE(decided.contains(R::httpAPI));
+  EXPECT_TRUE(decided.contains(R::other));
 }
 
 TEST(TraceRuntimeEvidence, JsonRoundTrip) {
