@@ -16,6 +16,8 @@
 #include "Platform/Host/Window.h"
 #ifdef SKORVEL_XVFB_WITH_VIEWS
 #include "Platform/Host/ViewHostContent.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Nodes.h"
 #include "Platform/UI/UI.h"
 #endif
 #include "Platform/UI/Symbols/Symbols.h"
@@ -26,6 +28,7 @@ bool open();
 void moveTo(int x, int y);
 void click(int button);
 void typeLetter(char letter);
+void typeKey(const char* keysymName);  // "Down", "Return", ...
 }  // namespace xinput
 
 namespace {
@@ -129,6 +132,41 @@ TEST_F(XvfbWindow, ViewTreeRespondsToRealInput) {
   EXPECT_EQ(taps, 1);
   window.close();
 }
+
+// A pull-down menu opened by a real click answers the arrow keys and Return.
+TEST_F(XvfbWindow, MenuAnswersArrowKeysAndReturn) {
+  namespace ui = platform::ui;
+  int chosen = -1;
+  ui::View root = ui::VStack({ui::Menu("Actions", {ui::Button("First", [&] { chosen = 0; }), ui::Button("Second", [&] { chosen = 1; })}),
+                              ui::Spacer()})
+                      .padding(20)
+                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
+  host::Window window({.title = "Skorvel", .initialSize = {400, 260}});
+  auto owned = std::make_unique<host::ViewHostContent>(root);
+  host::ViewHostContent* content = owned.get();
+  window.setContent(std::move(owned));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.qtWindow(), 10000));
+  ui::Element* menu = nullptr;
+  auto findMenu = [&] {
+    menu = nullptr;
+    content->viewHost().rootElement()->visit([&](ui::Element& e) {
+      if (!menu && e.node->accessibility() && e.node->accessibility()->role == ui::AccessibilityRole::menu) menu = &e;
+    });
+    return menu && menu->frame.width > 0;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(findMenu, 10000)) << "the menu button was never laid out";
+  const QPoint target = window.view()->mapToGlobal(QPoint(int(menu->frame.midX()), int(menu->frame.midY())));
+  xinput::moveTo(target.x(), target.y());
+  xinput::click(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->viewHost().overlayElement() != nullptr; }, 10000)) << "the menu never opened";
+  xinput::typeKey("Down");
+  xinput::typeKey("Down");
+  xinput::typeKey("Return");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chosen >= 0; }, 10000)) << "the keys never chose an item";
+  EXPECT_EQ(chosen, 1);
+  window.close();
+}
 #endif
 
 }  // namespace
@@ -163,6 +201,13 @@ void moveTo(int x, int y) {
 void click(int button) {
   XTestFakeButtonEvent(gDisplay, static_cast<unsigned>(button), True, CurrentTime);
   XTestFakeButtonEvent(gDisplay, static_cast<unsigned>(button), False, CurrentTime);
+  XFlush(gDisplay);
+}
+
+void typeKey(const char* keysymName) {
+  const KeyCode code = XKeysymToKeycode(gDisplay, XStringToKeysym(keysymName));
+  XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
+  XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
   XFlush(gDisplay);
 }
 
