@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -408,7 +409,7 @@ void tally(std::span<const Trace> traces, Tally& t) {
 
 template <class T>
 void append(std::vector<T>& into, std::vector<T>& from) {
-  if (into.empty()) {
+  if (into.empty() && into.capacity() < from.size()) {
     into = std::move(from);
     return;
   }
@@ -450,6 +451,26 @@ void join(Tally& into, Tally& later) {
   for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
                     &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
     append(h.*list, l.*list);
+  }
+}
+
+// Room in the first tally for every list of all of them, so joining copies each value once.
+void reserveJoined(std::vector<Tally>& tallies) {
+  auto reserve = [&](auto member) {
+    std::size_t total = 0;
+    for (const Tally& t : tallies) total += std::invoke(member, t).size();
+    std::invoke(member, tallies.front()).reserve(total);
+  };
+  for (auto list : {&Tally::ttft, &Tally::modelLoad, &Tally::queue, &Tally::e2e, &Tally::promptEval, &Tally::decode,
+                    &Tally::tokensPerSecond}) {
+    reserve([list](auto& t) -> auto& { return t.*list; });
+  }
+  for (auto list : {&Hardware::efficiency, &Hardware::aneExecution, &Hardware::hostOverhead}) {
+    reserve([list](auto& t) -> auto& { return t.hardware.*list; });
+  }
+  for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
+                    &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
+    reserve([list](auto& t) -> auto& { return t.hardware.*list; });
   }
 }
 
@@ -582,6 +603,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
     tallyRuns(runs, tallies, std::min(threads, runs.size()) - 1);
   }
   Tally& t = tallies.front();
+  if (tallies.size() > 1) reserveJoined(tallies);
   for (std::size_t i = 1; i < tallies.size(); ++i) join(t, tallies[i]);
 
   m.toolCallCount = t.toolCalls;
