@@ -142,13 +142,75 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
   return out;
 }
 
+// What dominantDisplayValue reads of a list of values: each trimmed, lower-cased key with its count
+// and the first value that had it, in the order keys first appear. Gathered part by part and
+// joined in order, it holds what one pass over all the values would.
+class DisplayValueTally {
+public:
+  void add(std::string_view value) {
+    auto at = seen_.find(value);
+    if (at == seen_.end()) {
+      // Values repeat a lot, so each distinct text is trimmed and lower-cased once.
+      const std::string_view own = texts_.emplace_back(value);
+      std::size_t index = none;
+      const std::string_view trimmed = TraceTelemetryAttributes::trimmed(own);
+      if (!trimmed.empty()) index = entryFor(platform::foundation::lowercased(trimmed), own);
+      at = seen_.emplace(own, index).first;
+    }
+    if (at->second != none) ++entries_[at->second].count;
+  }
+
+  void addAll(const DisplayValueTally& later) {
+    for (const Entry& e : later.entries_) entries_[entryFor(e.key, e.label)].count += e.count;
+  }
+
+  std::optional<std::string> dominant() const {
+    // Keys enter the map in the order they first appeared, as they would one value at a time, so
+    // that equal counts with labels equal but for case end the way they always have.
+    struct Count {
+      std::size_t count = 0;
+      const std::string* label = nullptr;
+    };
+    std::unordered_map<std::string, Count> counts;
+    for (const Entry& e : entries_) counts[e.key] = Count{e.count, &e.label};
+    const Count* best = nullptr;
+    for (const auto& [key, entry] : counts) {
+      if (!best || entry.count > best->count ||
+          (entry.count == best->count && caseInsensitiveLess(*entry.label, *best->label))) {
+        best = &entry;
+      }
+    }
+    if (!best) return std::nullopt;
+    return *best->label;
+  }
+
+private:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  struct Entry {
+    std::string key;
+    std::string label;
+    std::size_t count = 0;
+  };
+
+  std::size_t entryFor(std::string key, std::string_view label) {
+    auto [at, isNew] = byKey_.try_emplace(key, entries_.size());
+    if (isNew) entries_.push_back(Entry{std::move(key), std::string(label), 0});
+    return at->second;
+  }
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> byKey_;
+  std::unordered_map<std::string_view, std::size_t> seen_;  // distinct texts: entry or none (blank)
+  std::deque<std::string> texts_;
+};
+
 struct Hardware {
   std::optional<double> gpu, memory, footprint, kv, gflops;
   // Saturating sums depend on the order of their terms, so the terms are kept and added at the end.
   std::vector<std::int64_t> memoryBound, computeBound;
   std::vector<double> efficiency, aneExecution, hostOverhead;
-  std::vector<std::string> observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence,
-      probeStatus, probeSource;
+  DisplayValueTally observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus,
+      probeSource;
 };
 
 void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Values& v, Hardware& h,
@@ -185,8 +247,8 @@ void collectHardwareTelemetry(const MetricKeys& k, const TelemetryKeyIndex::Valu
   }
   if (!v.mayHave(k.routes)) return;
 
-  auto text = [&](const TelemetryKeyIndex::List& list, std::vector<std::string>& into) {
-    if (auto t = v.text(list, scratch)) into.emplace_back(*t);
+  auto text = [&](const TelemetryKeyIndex::List& list, DisplayValueTally& into) {
+    if (auto t = v.text(list, scratch)) into.add(*t);
   };
   text(k.observedRoute, h.observedRoute);
   text(k.requestedRoute, h.requestedRoute);
@@ -450,7 +512,7 @@ void join(Tally& into, Tally& later) {
   append(h.hostOverhead, l.hostOverhead);
   for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
                     &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
-    append(h.*list, l.*list);
+    (h.*list).addAll(l.*list);
   }
 }
 
@@ -466,10 +528,6 @@ void reserveJoined(std::vector<Tally>& tallies) {
     reserve([list](auto& t) -> auto& { return t.*list; });
   }
   for (auto list : {&Hardware::efficiency, &Hardware::aneExecution, &Hardware::hostOverhead}) {
-    reserve([list](auto& t) -> auto& { return t.hardware.*list; });
-  }
-  for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
-                    &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
     reserve([list](auto& t) -> auto& { return t.hardware.*list; });
   }
 }
@@ -536,34 +594,9 @@ double DashboardViewModel::percentile(std::vector<double>& values, double p) {
 }
 
 std::optional<std::string> DashboardViewModel::dominantDisplayValue(const std::vector<std::string>& values) {
-  struct Entry {
-    std::size_t count = 0;
-    const std::string* label = nullptr;
-  };
-  std::unordered_map<std::string, Entry> entries;
-  // Values repeat a lot, so each distinct text is trimmed and lower-cased once. Keys still enter
-  // `entries` in the order of their first occurrence, as if every value were looked up there.
-  std::unordered_map<std::string_view, Entry*> seen;
-  for (const std::string& value : values) {
-    auto [at, isNew] = seen.try_emplace(value, nullptr);
-    if (isNew) {
-      const std::string_view trimmed = TraceTelemetryAttributes::trimmed(value);
-      if (!trimmed.empty()) at->second = &entries[platform::foundation::lowercased(trimmed)];
-    }
-    Entry* e = at->second;
-    if (!e) continue;
-    if (!e->label) e->label = &value;
-    ++e->count;
-  }
-  const Entry* best = nullptr;
-  for (const auto& [key, entry] : entries) {
-    if (!best || entry.count > best->count ||
-        (entry.count == best->count && caseInsensitiveLess(*entry.label, *best->label))) {
-      best = &entry;
-    }
-  }
-  if (!best) return std::nullopt;
-  return *best->label;
+  DisplayValueTally tally;
+  for (const std::string& value : values) tally.add(value);
+  return tally.dominant();
 }
 
 DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces) { return compute(traces, ComputeOptions{}); }
@@ -665,13 +698,13 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   for (std::int64_t ops : hardware.computeBound) m.espressoComputeBoundOpsTotal = saturatingAdd(m.espressoComputeBoundOpsTotal, ops);
   store(hardware.aneExecution, m.aneHardwareExecutionP50, m.aneHardwareExecutionP95, m.aneHardwareExecutionP99);
   store(hardware.hostOverhead, m.aneHostOverheadP50, m.aneHostOverheadP95, m.aneHostOverheadP99);
-  m.dominantObservedRoute = dominantDisplayValue(hardware.observedRoute);
-  m.dominantRequestedRoute = dominantDisplayValue(hardware.requestedRoute);
-  m.dominantEstimatedPrimaryRoute = dominantDisplayValue(hardware.estimatedPrimaryRoute);
-  m.dominantCaptureMode = dominantDisplayValue(hardware.captureMode);
-  m.dominantRouteConfidence = dominantDisplayValue(hardware.routeConfidence);
-  m.dominantProbeStatus = dominantDisplayValue(hardware.probeStatus);
-  m.dominantProbeSource = dominantDisplayValue(hardware.probeSource);
+  m.dominantObservedRoute = hardware.observedRoute.dominant();
+  m.dominantRequestedRoute = hardware.requestedRoute.dominant();
+  m.dominantEstimatedPrimaryRoute = hardware.estimatedPrimaryRoute.dominant();
+  m.dominantCaptureMode = hardware.captureMode.dominant();
+  m.dominantRouteConfidence = hardware.routeConfidence.dominant();
+  m.dominantProbeStatus = hardware.probeStatus.dominant();
+  m.dominantProbeSource = hardware.probeSource.dominant();
   return m;
 }
 
