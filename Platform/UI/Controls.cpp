@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "Platform/UI/Lifecycle.h"
 #include "Platform/UI/Nodes.h"
@@ -552,6 +553,37 @@ int symbolWeight(FontWeight w) {
   return 400;
 }
 
+#ifdef SKORVEL_UI_HAS_SYMBOLS
+// Symbols drawn into images, by name, device size, colour and weight.
+const QImage& symbolImage(const std::string& name, Size size, double scale, Color colour, int weight) {
+  struct Key {
+    std::string name;
+    int width, height;
+    uint32_t rgba;
+    int weight;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<std::string>()(k.name);
+      return h ^ (size_t(k.width) * 0x9e3779b1u + size_t(k.height) * 0x85ebca6bu + k.rgba * 31u + size_t(k.weight));
+    }
+  };
+  thread_local std::unordered_map<Key, QImage, KeyHash> cache;
+  QColor qc = colour.toQColor();
+  Key key{name, int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), qc.rgba(), weight};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() > 1024) cache.clear();
+  QImage img(std::max(1, key.width), std::max(1, key.height), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter q(&img);
+    symbols::paint(q, QRectF(0, 0, size.width * scale, size.height * scale), symbols::lookup(name), qc, weight);
+  }
+  return cache.emplace(std::move(key), std::move(img)).first->second;
+}
+#endif
+
 class SymbolImageNode : public ViewNode {
  public:
   explicit SymbolImageNode(std::string n) : name(std::move(n)) {
@@ -576,8 +608,16 @@ class SymbolImageNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     Color c = el.env->foregroundColor();
 #ifdef SKORVEL_UI_HAS_SYMBOLS
+    int weight = symbolWeight(el.env->resolvedFont().weight);
+    const QTransform& t = p.q.transform();
+    if (t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0) {
+      // Unrotated: the symbol is filled once per size, colour and weight and then copied.
+      const QImage& img = symbolImage(name, el.frame.size(), t.m11(), c, weight);
+      p.q.drawImage(QRectF(el.frame.x, el.frame.y, img.width() / t.m11(), img.height() / t.m11()), img);
+      return;
+    }
     p.q.save();
-    symbols::paint(p.q, toQRect(el.frame), symbols::lookup(name), c.toQColor(), symbolWeight(el.env->resolvedFont().weight));
+    symbols::paint(p.q, toQRect(el.frame), symbols::lookup(name), c.toQColor(), weight);
     p.q.restore();
 #else
     p.q.save();
