@@ -267,6 +267,9 @@ std::vector<Trace> mixedTraces(int traceCount) {
       TelemetrySpan span = makeSpan(i + 1, next(4) == 0 ? "gen_ai.tool" : (next(3) == 0 ? "invoke_agent" : "step"), {},
                                     static_cast<double>(next(1000)) / 7, static_cast<double>(1000 + next(1000)) / 3,
                                     static_cast<std::uint64_t>(t + 1));
+      // Route texts that differ only in case and blanks, so which one is shown depends on order.
+      const std::vector<std::string> routes{" Ane", "ANE", "ane ", "GPU", "gpu"};
+      span.attributes.insert_or_assign("zolva.exec.route.observed", str(routes[next(routes.size())]));
       fill(span.attributes, next(14));
       for (std::uint64_t e = next(4); e > 0; --e) {
         TelemetrySpan::Event event{0, next(3) == 0 ? "zolva.anomaly.stalled_token" : "zolva.hw.sample", {}};
