@@ -39,7 +39,9 @@ void AttributeSlotReader::fill(const zolva::tracekit::TelemetryAttributes& attri
   std::vector<Known>* shape = size <= kLargestShape ? &shapes_[size] : nullptr;
   if (shape && shape->size() != size) shape->assign(size, Known{});
   std::size_t position = 0;
-  for (const auto& [key, value] : attributes) {
+  // Storage order: each key fills its own slot, so order does not matter, and maps built alike
+  // store their keys alike.
+  for (const auto& [key, value] : attributes.storage()) {
     const std::string_view text = key;
     int slot;
     if (shape) {

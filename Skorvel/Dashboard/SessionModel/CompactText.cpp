@@ -1,10 +1,11 @@
 #include "Skorvel/Dashboard/SessionModel/CompactText.h"
+#include "Skorvel/Dashboard/SessionModel/StaticText.h"
 
 #include <ostream>
 
 namespace skorvel {
 
-static_assert(sizeof(CompactText) == 48);
+static_assert(sizeof(CompactText) == 40);
 
 CompactText::CompactText(std::string_view head, std::string_view tail) {
   char* out = reserve(head.size() + tail.size());
@@ -24,5 +25,6 @@ char* CompactText::reserve(std::size_t size) {
 }
 
 std::ostream& operator<<(std::ostream& out, const CompactText& text) { return out << text.view(); }
+std::ostream& operator<<(std::ostream& out, StaticText text) { return out << text.view(); }
 
 }  // namespace skorvel

@@ -19,7 +19,7 @@ namespace skorvel {
 
 class CompactText {
  public:
-  static constexpr std::size_t kInlineCapacity = 47;
+  static constexpr std::size_t kInlineCapacity = 39;
 
   CompactText() noexcept { bytes_[kTagIndex] = 0; }
   CompactText(std::string_view text) { assign(text); }

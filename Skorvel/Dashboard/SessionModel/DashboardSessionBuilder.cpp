@@ -179,7 +179,7 @@ DashboardDevice DashboardSessionBuilder::dashboardDevice(TracePtrs traces) {
       constexpr std::size_t kMostKeys = 8;
       const std::size_t keyCount = std::min(simulatorKeys.size(), kMostKeys);
       const TelemetryAttributeValue* found[kMostKeys] = {};
-      for (const auto& [key, value] : attributes) {
+      for (const auto& [key, value] : attributes.storage()) {
         const std::string_view k = key;
         for (std::size_t i = 0; i < keyCount; ++i) {
           if (!found[i] && k == simulatorKeys[i]) found[i] = &value;
@@ -258,7 +258,6 @@ struct SpanFacts {
   std::uint8_t thermalKey = 0;
   std::optional<DashboardModelLoadKind> loadKind;
   double loadDuration = 0;
-  std::optional<std::string_view> routeObserved, routeEstimated, routeRequested, computePath;
   std::uint32_t eventsBegin = 0;  // the span's entries in SessionFacts::events
   std::uint32_t eventsEnd = 0;
 
@@ -271,6 +270,8 @@ struct SessionFacts {
   std::vector<SpanFacts> spans;       // trace by trace, each in orderedSpans order
   std::vector<EventFacts> events;
   std::deque<std::string> store;      // texts that are not views into a trace
+  // The first route of each kind over the spans, in span order (the rest cannot matter).
+  std::optional<std::string_view> routeObserved, routeEstimated, routeRequested, computePath;
 
   std::span<const EventFacts> eventsOf(const SpanFacts& f) const {
     return std::span<const EventFacts>(events).subspan(f.eventsBegin, f.eventsEnd - f.eventsBegin);
@@ -390,7 +391,6 @@ SessionFacts gatherFacts(TracePtrs traces) {
   std::size_t spanCount = 0;
   for (const Trace* trace : traces) spanCount += trace->spanCount();
   all.spans.reserve(spanCount);
-  bool routeSettled = false;
   for (std::uint32_t t = 0; t < traces.size(); ++t) {
     const Trace* trace = traces[t];
     all.traceHex.push_back(trace->traceID().text());
@@ -418,12 +418,11 @@ SessionFacts gatherFacts(TracePtrs traces) {
         if (f.loadKind) f.loadDuration = spanValues.number(s.loadDuration).value_or(0);
         // The compute path takes the first observed route when there is one, so once a span has
         // one, no later span's routes can matter.
-        if (!routeSettled) {
-          f.routeObserved = viewText(spanValues, s.routeObserved, scratch, all.store);
-          f.routeEstimated = viewText(spanValues, s.routeEstimated, scratch, all.store);
-          f.routeRequested = viewText(spanValues, s.routeRequested, scratch, all.store);
-          f.computePath = viewText(spanValues, s.computePath, scratch, all.store);
-          routeSettled = f.routeObserved.has_value();
+        if (!all.routeObserved) {
+          all.routeObserved = viewText(spanValues, s.routeObserved, scratch, all.store);
+          if (!all.routeEstimated) all.routeEstimated = viewText(spanValues, s.routeEstimated, scratch, all.store);
+          if (!all.routeRequested) all.routeRequested = viewText(spanValues, s.routeRequested, scratch, all.store);
+          if (!all.computePath) all.computePath = viewText(spanValues, s.computePath, scratch, all.store);
         }
       } else {
         f.inference = f.generation = hasInferenceSpanName(span);
@@ -521,7 +520,7 @@ std::vector<DashboardInferenceSample> inferenceSamplesOf(const SessionFacts& fac
     } else {
       sample.traceID = span.traceId.text();
     }
-    sample.sourceLabel = kTimingSourceLabel;
+    sample.sourceLabel = StaticText::of(kTimingSourceLabel);
   }
   return samples;
 }
@@ -622,7 +621,7 @@ std::vector<DashboardThermalTransition> thermalTransitionsOf(const SessionFacts&
     if (!kept.empty() && kept.back().state == state) continue;
     const std::uint8_t key = own ? f.thermalKey : e.thermalKey;
     kept.push_back({own ? joined(f.hexText(), "-thermal-span") : numbered(f.hexText(), "-thermal-", e.index),
-                    p.timestamp, state, DashboardSessionBuilder::thermalKeys[key]});
+                    p.timestamp, state, StaticText::of(DashboardSessionBuilder::thermalKeys[key])});
   }
   return kept;
 }
@@ -644,11 +643,11 @@ std::vector<DashboardMemorySample> memorySamplesOf(const SessionFacts& facts) {
   for (const auto& p : pending) {
     const auto& f = facts.spans[p.span];
     if (p.event < 0) {
-      samples.push_back({joined(f.hexText(), "-memory-span"), p.timestamp, *f.memory, CompactText(kMemorySourceLabel)});
+      samples.push_back({joined(f.hexText(), "-memory-span"), p.timestamp, *f.memory, StaticText::of(kMemorySourceLabel)});
     } else {
       const auto& e = facts.events[static_cast<std::size_t>(p.event)];
       samples.push_back(
-          {numbered(f.hexText(), "-memory-", e.index), p.timestamp, *e.memory, CompactText(kMemorySourceLabel)});
+          {numbered(f.hexText(), "-memory-", e.index), p.timestamp, *e.memory, StaticText::of(kMemorySourceLabel)});
     }
   }
   return samples;
@@ -670,7 +669,7 @@ std::vector<DashboardMemoryPressureEvent> pressureEventsOf(const SessionFacts& f
     const auto& f = facts.spans[p.span];
     const auto& e = facts.events[static_cast<std::size_t>(p.event)];
     events.push_back({numbered(f.hexText(), "-memory-pressure-", e.index), p.timestamp, std::string(*e.pressure),
-                      CompactText(kMemoryPressureLabel)});
+                      StaticText::of(kMemoryPressureLabel)});
   }
   return events;
 }
@@ -692,30 +691,24 @@ std::vector<DashboardModelLoadEvent> modelLoadsOf(const SessionFacts& facts) {
     const auto& f = facts.spans[p.span];
     if (p.event < 0) {
       loads.push_back({joined(f.hexText(), "-load-span"), p.timestamp, *f.loadKind, f.loadDuration,
-                       CompactText(kTimingSourceLabel)});
+                       StaticText::of(kTimingSourceLabel)});
     } else {
       const auto& e = facts.events[static_cast<std::size_t>(p.event)];
       loads.push_back({numbered(f.hexText(), "-load-", e.index), p.timestamp, *e.loadKind, e.loadDuration,
-                       CompactText(kTimingSourceLabel)});
+                       StaticText::of(kTimingSourceLabel)});
     }
   }
   return loads;
 }
 
 std::optional<DashboardComputePath> computePathOf(const SessionFacts& facts) {
-  auto first = [&](std::optional<std::string_view> SpanFacts::*field) -> std::optional<std::string_view> {
-    for (const auto& f : facts.spans) {
-      if (f.*field) return f.*field;
-    }
-    return std::nullopt;
-  };
-  if (auto v = first(&SpanFacts::routeObserved)) {
+  if (auto v = facts.routeObserved) {
     return DashboardComputePath{std::string(*v), std::string(kObservedRouteLabel)};
   }
-  if (auto v = first(&SpanFacts::routeEstimated)) {
+  if (auto v = facts.routeEstimated) {
     return DashboardComputePath{std::string(*v), std::string(kEstimatedRouteLabel)};
   }
-  if (auto v = first(&SpanFacts::routeRequested)) {
+  if (auto v = facts.routeRequested) {
     return DashboardComputePath{std::string(*v), std::string(kRequestedRouteLabel)};
   }
   // Resource attributes are read only when no span names a route itself.
@@ -724,7 +717,7 @@ std::optional<DashboardComputePath> computePathOf(const SessionFacts& facts) {
       return DashboardComputePath{std::move(*v), std::string(kEstimatedRouteLabel)};
     }
   }
-  if (auto v = first(&SpanFacts::computePath)) {
+  if (auto v = facts.computePath) {
     return DashboardComputePath{std::string(*v), std::string(kEstimatedRouteLabel)};
   }
   return std::nullopt;

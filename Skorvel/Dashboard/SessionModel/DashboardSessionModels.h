@@ -2,10 +2,12 @@
 
 // The records of one dashboard session: the device that sent the traces and the time series they
 // report. Plain immutable values; every record but the summary carries an `id` that lists key on.
-// Ids and fixed labels are CompactText: there are many of them and they are rarely long.
+// There are many of them: ids are CompactText (rarely long, so kept inline) and fixed labels are
+// StaticText (shared).
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/Dashboard/SessionModel/CompactText.h"
+#include "Skorvel/Dashboard/SessionModel/StaticText.h"
 
 #include <cstdint>
 #include <map>
@@ -49,7 +51,7 @@ struct DashboardInferenceSample {
   std::optional<std::string> modelName;
   CompactText traceID;
   CompactText spanID;
-  CompactText sourceLabel;
+  StaticText sourceLabel;
   bool operator==(const DashboardInferenceSample&) const = default;
 };
 
@@ -57,7 +59,7 @@ struct DashboardThermalTransition {
   CompactText id;
   Date timestamp = 0;
   DashboardThermalState state = DashboardThermalState::unknown;
-  CompactText sourceLabel;
+  StaticText sourceLabel;
   bool operator==(const DashboardThermalTransition&) const = default;
 };
 
@@ -65,7 +67,7 @@ struct DashboardMemorySample {
   CompactText id;
   Date timestamp = 0;
   double footprintMB = 0;
-  CompactText sourceLabel;
+  StaticText sourceLabel;
   bool operator==(const DashboardMemorySample&) const = default;
 };
 
@@ -73,7 +75,7 @@ struct DashboardMemoryPressureEvent {
   CompactText id;
   Date timestamp = 0;
   std::string level;
-  CompactText label;
+  StaticText label;
   bool operator==(const DashboardMemoryPressureEvent&) const = default;
 };
 
@@ -82,7 +84,7 @@ struct DashboardModelLoadEvent {
   Date timestamp = 0;
   DashboardModelLoadKind kind = DashboardModelLoadKind::cold;
   double durationMs = 0;
-  CompactText sourceLabel;
+  StaticText sourceLabel;
   bool operator==(const DashboardModelLoadEvent&) const = default;
 };
 

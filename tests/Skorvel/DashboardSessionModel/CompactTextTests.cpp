@@ -1,4 +1,5 @@
 #include "Skorvel/Dashboard/SessionModel/CompactText.h"
+#include "Skorvel/Dashboard/SessionModel/StaticText.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,24 @@ TEST(CompactTextTest, OrdersHashesAndPrintsLikeItsText) {
   std::ostringstream out;
   out << CompactText("printed");
   EXPECT_EQ(out.str(), "printed");
+}
+
+TEST(StaticTextTest, ViewsItsLastingText) {
+  static constexpr std::string_view kLabel = "task_vm_info phys_footprint";
+  const StaticText fromLiteral("task_vm_info phys_footprint");
+  const StaticText fromConstant = StaticText::of(kLabel);
+  EXPECT_EQ(fromLiteral, fromConstant);
+  EXPECT_EQ(fromConstant.view().data(), kLabel.data());  // shared, not copied
+  EXPECT_EQ(fromLiteral, "task_vm_info phys_footprint");
+  EXPECT_EQ(fromLiteral, std::string("task_vm_info phys_footprint"));
+  EXPECT_EQ(fromLiteral.str(), std::string(kLabel));
+  EXPECT_EQ(fromLiteral.size(), kLabel.size());
+  EXPECT_NE(fromLiteral, StaticText("mach_absolute_time"));
+  EXPECT_TRUE(StaticText().empty());
+  EXPECT_EQ(StaticText(), "");
+  std::ostringstream out;
+  out << StaticText("Memory Pressure");
+  EXPECT_EQ(out.str(), "Memory Pressure");
 }
 
 }  // namespace
