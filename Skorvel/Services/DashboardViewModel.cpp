@@ -482,7 +482,8 @@ void raise(std::optional<double>& peak, const std::optional<double>& part) {
   if (part) raise(peak, *part);
 }
 
-// Appends a later run to an earlier one: the result is the tally of both runs taken as one.
+// Appends a later run to an earlier one: the result is the tally of both runs taken as one, but for
+// the lists that take percentiles, which joinList joins on its own.
 void join(Tally& into, Tally& later) {
   into.toolCalls += later.toolCalls;
   into.events += later.events;
@@ -494,10 +495,6 @@ void join(Tally& into, Tally& later) {
   into.agents.insertAll(later.agents);
   into.tools.insertAll(later.tools);
   into.models.insertAll(later.models);
-  for (auto list : {&Tally::ttft, &Tally::modelLoad, &Tally::queue, &Tally::e2e, &Tally::promptEval, &Tally::decode,
-                    &Tally::tokensPerSecond}) {
-    append(into.*list, later.*list);
-  }
   Hardware& h = into.hardware;
   Hardware& l = later.hardware;
   raise(h.gpu, l.gpu);
@@ -508,28 +505,21 @@ void join(Tally& into, Tally& later) {
   append(h.memoryBound, l.memoryBound);
   append(h.computeBound, l.computeBound);
   append(h.efficiency, l.efficiency);
-  append(h.aneExecution, l.aneExecution);
-  append(h.hostOverhead, l.hostOverhead);
   for (auto list : {&Hardware::observedRoute, &Hardware::requestedRoute, &Hardware::estimatedPrimaryRoute,
                     &Hardware::captureMode, &Hardware::routeConfidence, &Hardware::probeStatus, &Hardware::probeSource}) {
     (h.*list).addAll(l.*list);
   }
 }
 
-// Room in the first tally for every list of all of them, so joining copies each value once.
-void reserveJoined(std::vector<Tally>& tallies) {
-  auto reserve = [&](auto member) {
-    std::size_t total = 0;
-    for (const Tally& t : tallies) total += std::invoke(member, t).size();
-    std::invoke(member, tallies.front()).reserve(total);
-  };
-  for (auto list : {&Tally::ttft, &Tally::modelLoad, &Tally::queue, &Tally::e2e, &Tally::promptEval, &Tally::decode,
-                    &Tally::tokensPerSecond}) {
-    reserve([list](auto& t) -> auto& { return t.*list; });
-  }
-  for (auto list : {&Hardware::efficiency, &Hardware::aneExecution, &Hardware::hostOverhead}) {
-    reserve([list](auto& t) -> auto& { return t.hardware.*list; });
-  }
+// One percentile list of all tallies, in their order, in the first one's list.
+template <class ListOf>
+std::vector<double>& joinList(std::vector<Tally>& tallies, ListOf list) {
+  std::vector<double>& into = list(tallies.front());
+  std::size_t total = 0;
+  for (Tally& t : tallies) total += list(t).size();
+  into.reserve(total);
+  for (std::size_t i = 1; i < tallies.size(); ++i) append(into, list(tallies[i]));
+  return into;
 }
 
 // Runs of consecutive traces of about equal span counts, a few per thread so uneven runs even out.
@@ -549,10 +539,10 @@ std::vector<std::span<const Trace>> splitIntoRuns(std::span<const Trace> traces,
   return runs;
 }
 
-// Tallies every run, the calling thread taking runs alongside the pool's workers so that a busy (or
-// this very) pool can only slow the work down, never stall it. Workers that start after all runs
-// are taken touch only the shared counter, which they keep alive.
-void tallyRuns(const std::vector<std::span<const Trace>>& runs, std::vector<Tally>& tallies, std::size_t helpers) {
+// Runs job(0) to job(count - 1), the calling thread taking jobs alongside up to `helpers` of the
+// pool's workers, so that a busy (or this very) pool can only slow the work down, never stall it.
+// Workers that start after all jobs are taken touch only the shared counter, which they keep alive.
+void forkJoin(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& job) {
   struct Shared {
     std::atomic<std::size_t> next{0};
     std::size_t count = 0;
@@ -562,14 +552,14 @@ void tallyRuns(const std::vector<std::span<const Trace>>& runs, std::vector<Tall
     std::exception_ptr error;
   };
   auto shared = std::make_shared<Shared>();
-  shared->count = runs.size();
-  auto work = [shared, &runs, &tallies] {
+  shared->count = count;
+  auto work = [shared, &job] {
     for (;;) {
       const std::size_t i = shared->next.fetch_add(1);
       if (i >= shared->count) return;
       std::exception_ptr error;
       try {
-        tally(runs[i], tallies[i]);
+        job(i);
       } catch (...) {
         error = std::current_exception();
       }
@@ -579,7 +569,7 @@ void tallyRuns(const std::vector<std::span<const Trace>>& runs, std::vector<Tall
     }
   };
   auto& pool = platform::concurrency::WorkerPool::shared();
-  for (std::size_t i = 0; i < helpers; ++i) pool.post(work);
+  for (std::size_t i = 0; i < std::min(helpers, count); ++i) pool.post(work);
   work();
   std::unique_lock lock(shared->mutex);
   shared->finished.wait(lock, [&] { return shared->done == shared->count; });
@@ -633,11 +623,52 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   } else {
     const auto runs = splitIntoRuns(traces, totalSpans, threads * 4);
     tallies.resize(runs.size());
-    tallyRuns(runs, tallies, std::min(threads, runs.size()) - 1);
+    forkJoin(runs.size(), threads - 1, [&](std::size_t i) { tally(runs[i], tallies[i]); });
   }
+
+  // The percentile lists are joined and ranked one per job; the rest is joined here meanwhile.
+  auto store = [](std::vector<double>& list, double& p50, double& p95, double& p99) {
+    const Percentiles p = percentiles(list);
+    p50 = p.p50;
+    p95 = p.p95;
+    p99 = p.p99;
+  };
+  std::vector<std::function<void()>> ranking;
+  auto rank = [&](auto list, double& p50, double& p95, double& p99) {
+    ranking.push_back([&tallies, list, &p50, &p95, &p99, &store] { store(joinList(tallies, list), p50, p95, p99); });
+  };
+  ranking.push_back([&] { store(durations, m.p50Duration, m.p95Duration, m.p99Duration); });
+  rank([](Tally& t) -> auto& { return t.ttft; }, m.ttftP50, m.ttftP95, m.ttftP99);
+  rank([](Tally& t) -> auto& { return t.modelLoad; }, m.modelLoadP50, m.modelLoadP95, m.modelLoadP99);
+  rank([](Tally& t) -> auto& { return t.queue; }, m.queueP50, m.queueP95, m.queueP99);
+  rank([](Tally& t) -> auto& { return t.e2e; }, m.e2eP50, m.e2eP95, m.e2eP99);
+  rank([](Tally& t) -> auto& { return t.tokensPerSecond; }, m.tokensPerSecondP50, m.tokensPerSecondP95,
+       m.tokensPerSecondP99);
+  rank([](Tally& t) -> auto& { return t.hardware.aneExecution; }, m.aneHardwareExecutionP50, m.aneHardwareExecutionP95,
+       m.aneHardwareExecutionP99);
+  rank([](Tally& t) -> auto& { return t.hardware.hostOverhead; }, m.aneHostOverheadP50, m.aneHostOverheadP95,
+       m.aneHostOverheadP99);
+  ranking.push_back([&] {
+    std::vector<double>& promptEval = joinList(tallies, [](Tally& t) -> auto& { return t.promptEval; });
+    std::vector<double>& decode = joinList(tallies, [](Tally& t) -> auto& { return t.decode; });
+    // Pairing is by position before the lists are reordered for their percentiles.
+    const std::size_t n = std::min(promptEval.size(), decode.size());
+    double p = 0, d = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      p += promptEval[i];
+      d += decode[i];
+    }
+    m.promptDecodeSplit = (p + d > 0) ? p / (p + d) : 0;
+    store(promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
+    store(decode, m.decodeP50, m.decodeP95, m.decodeP99);
+  });
+  // The calling thread joins the rest first, then helps with the lists.
+  ranking.push_back([&] {
+    for (std::size_t i = 1; i < tallies.size(); ++i) join(tallies.front(), tallies[i]);
+  });
+  std::reverse(ranking.begin(), ranking.end());
+  forkJoin(ranking.size(), threads - 1, [&](std::size_t i) { ranking[i](); });
   Tally& t = tallies.front();
-  if (tallies.size() > 1) reserveJoined(tallies);
-  for (std::size_t i = 1; i < tallies.size(); ++i) join(t, tallies[i]);
 
   m.toolCallCount = t.toolCalls;
   m.totalEventCount = t.events;
@@ -649,32 +680,6 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   m.uniqueAgents = t.agents.size();
   m.uniqueTools = t.tools.size();
   m.uniqueModels = t.models.size();
-
-  auto store = [](std::vector<double>& list, double& p50, double& p95, double& p99) {
-    const Percentiles p = percentiles(list);
-    p50 = p.p50;
-    p95 = p.p95;
-    p99 = p.p99;
-  };
-  store(durations, m.p50Duration, m.p95Duration, m.p99Duration);
-  store(t.ttft, m.ttftP50, m.ttftP95, m.ttftP99);
-  store(t.modelLoad, m.modelLoadP50, m.modelLoadP95, m.modelLoadP99);
-  store(t.queue, m.queueP50, m.queueP95, m.queueP99);
-  store(t.e2e, m.e2eP50, m.e2eP95, m.e2eP99);
-
-  // Pairing is by position before the lists are reordered for their percentiles.
-  {
-    const std::size_t n = std::min(t.promptEval.size(), t.decode.size());
-    double p = 0, d = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      p += t.promptEval[i];
-      d += t.decode[i];
-    }
-    m.promptDecodeSplit = (p + d > 0) ? p / (p + d) : 0;
-  }
-  store(t.promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
-  store(t.decode, m.decodeP50, m.decodeP95, m.decodeP99);
-  store(t.tokensPerSecond, m.tokensPerSecondP50, m.tokensPerSecondP95, m.tokensPerSecondP99);
 
   m.stalledTokenRate = static_cast<double>(m.stalledTokenCount) / static_cast<double>(std::max<std::int64_t>(m.totalSpans, 1));
 
@@ -696,8 +701,6 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   }
   for (std::int64_t ops : hardware.memoryBound) m.espressoMemoryBoundOpsTotal = saturatingAdd(m.espressoMemoryBoundOpsTotal, ops);
   for (std::int64_t ops : hardware.computeBound) m.espressoComputeBoundOpsTotal = saturatingAdd(m.espressoComputeBoundOpsTotal, ops);
-  store(hardware.aneExecution, m.aneHardwareExecutionP50, m.aneHardwareExecutionP95, m.aneHardwareExecutionP99);
-  store(hardware.hostOverhead, m.aneHostOverheadP50, m.aneHostOverheadP95, m.aneHostOverheadP99);
   m.dominantObservedRoute = hardware.observedRoute.dominant();
   m.dominantRequestedRoute = hardware.requestedRoute.dominant();
   m.dominantEstimatedPrimaryRoute = hardware.estimatedPrimaryRoute.dominant();
