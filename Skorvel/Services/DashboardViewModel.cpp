@@ -626,7 +626,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
     forkJoin(runs.size(), threads - 1, [&](std::size_t i) { tally(runs[i], tallies[i]); });
   }
 
-  // The percentile lists are joined and ranked one per job; the rest is joined here meanwhile.
+  // Each percentile list is joined and ranked as a job of its own, alongside one job joining the rest.
   auto store = [](std::vector<double>& list, double& p50, double& p95, double& p99) {
     const Percentiles p = percentiles(list);
     p50 = p.p50;
@@ -662,11 +662,10 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
     store(promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
     store(decode, m.decodeP50, m.decodeP95, m.decodeP99);
   });
-  // The calling thread joins the rest first, then helps with the lists.
   ranking.push_back([&] {
     for (std::size_t i = 1; i < tallies.size(); ++i) join(tallies.front(), tallies[i]);
   });
-  std::reverse(ranking.begin(), ranking.end());
+  std::reverse(ranking.begin(), ranking.end());  // the longest job first
   forkJoin(ranking.size(), threads - 1, [&](std::size_t i) { ranking[i](); });
   Tally& t = tallies.front();
 

@@ -15,7 +15,8 @@ class DashboardViewModel {
 public:
   DashboardViewModel() = delete;
 
-  /// Every figure is derived from the given traces alone; there is no time window.
+  /// Every figure is derived from the given traces alone; there is no time window. Large inputs are
+  /// spread over the shared worker pool while the calling thread waits (and works along).
   static DashboardMetrics compute(std::span<const zolva::tracekit::Trace> traces);
 
   /// How compute may spread its work; every choice gives the same figures, bit for bit.
