@@ -20,14 +20,6 @@ namespace pc = platform::concurrency;
 namespace pf = platform::foundation;
 namespace tk = zolva::tracekit;
 
-std::string localMinuteText(EvalDate date) {
-  const auto seconds = static_cast<std::time_t>(std::floor(pf::unixSecondsFromDate(date)));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min);
-}
-
 template <class T, class Key>
 void sortNewestFirst(std::vector<T>& list, Key key) {
   std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) { return key(a) > key(b); });
@@ -194,7 +186,7 @@ void AppStateEvaluations::applyDemoArtifacts(const EvalArtifacts& artifacts) {
 
 std::string AppStateEvaluations::defaultEvalSetName(const std::vector<tk::Trace>& traces) const {
   if (traces.size() == 1) return "Eval \u2022 " + traces.front().displayName();
-  return "Eval \u2022 " + localMinuteText(pf::currentDate());
+  return "Eval \u2022 " + evalLocalMinuteText(pf::currentDate());
 }
 
 bool AppStateEvaluations::createEvalSet(const std::vector<tk::Trace>& traces) {

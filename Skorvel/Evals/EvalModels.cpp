@@ -1,7 +1,11 @@
 #include "Skorvel/Evals/EvalModels.h"
 
 #include <array>
+#include <cmath>
+#include <ctime>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "Platform/Foundation/Unicode.h"
 
@@ -151,6 +155,14 @@ std::optional<std::string> evalNormalizedNonEmpty(const std::optional<std::strin
   std::string trimmed = evalTrimmed(*text);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
+}
+
+std::string evalLocalMinuteText(EvalDate date) {
+  const auto seconds = static_cast<std::time_t>(std::floor(platform::foundation::unixSecondsFromDate(date)));
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour, local.tm_min);
 }
 
 }  // namespace skorvel

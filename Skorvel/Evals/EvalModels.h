@@ -276,5 +276,7 @@ struct EvalGatewayConfig {
 std::string evalTrimmed(std::string_view text);
 // Trimmed, or nothing when absent or blank.
 std::optional<std::string> evalNormalizedNonEmpty(const std::optional<std::string>& text);
+// "yyyy-MM-dd HH:mm" in the local time zone, for default names such as "Snapshot • …".
+std::string evalLocalMinuteText(EvalDate date);
 
 }  // namespace skorvel

@@ -23,14 +23,6 @@ namespace {
 namespace pc = platform::concurrency;
 namespace pf = platform::foundation;
 
-std::string localMinuteText(EvalDate date) {
-  const auto seconds = static_cast<std::time_t>(std::floor(pf::unixSecondsFromDate(date)));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min);
-}
-
 std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
   std::int64_t sum = 0;
   if (__builtin_add_overflow(a, b, &sum)) return a > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
@@ -87,7 +79,7 @@ EvalReplaySnapshot EvalRunner::makeReplaySnapshot(const EvalSet& evalSet, const 
   EvalReplaySnapshot snapshot;
   snapshot.id = pf::makeUuid();
   snapshot.evalSetID = evalSet.id;
-  snapshot.name = evalNormalizedNonEmpty(name).value_or("Snapshot \u2022 " + localMinuteText(now));
+  snapshot.name = evalNormalizedNonEmpty(name).value_or("Snapshot \u2022 " + evalLocalMinuteText(now));
   snapshot.createdAt = now;
   snapshot.itemCount = static_cast<std::int64_t>(evalSet.items.size());
   for (const auto& item : evalSet.items) {

@@ -10,6 +10,7 @@
 #include "Skorvel/Evals/EvalJson.h"
 #include "Skorvel/Evals/EvalStore.h"
 #include "Skorvel/Ingestion/Demo/ZolvaViewerDemoData.h"
+#include "tests/support/ZipEntries.h"
 
 namespace skorvel::test {
 namespace {
@@ -23,20 +24,6 @@ std::string readAll(const fs::path& path) {
   return s.str();
 }
 
-// The entry names of a zip archive, as unzip lists them.
-std::vector<std::string> zipEntries(const fs::path& archive) {
-  platform::concurrency::ManualExecutor executor;
-  auto runner = platform::services::ProcessRunner::make();
-  std::optional<platform::services::ProcessOutcome> outcome;
-  runner->start({"unzip", {"-Z1", archive.string()}}, executor,
-                [&](platform::services::ProcessOutcome o) { outcome = std::move(o); });
-  EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }));
-  std::vector<std::string> names;
-  if (!outcome || !*outcome) return names;
-  std::istringstream lines((*outcome)->standardOutput);
-  for (std::string line; std::getline(lines, line);) names.push_back(line);
-  return names;
-}
 
 EvalItem evalItem(std::string id, std::string request, std::optional<std::string> baseline) {
   EvalItem item;

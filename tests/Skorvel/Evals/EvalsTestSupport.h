@@ -15,6 +15,7 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
+#include "tests/support/ZipEntries.h"
 #include "Skorvel/Evals/EvalModels.h"
 #include "Skorvel/Insights/PromptResponseQualityAnalyzer.h"
 
@@ -105,20 +106,6 @@ inline EvalRun run(std::string id, std::string setID, EvalRunStatus status, std:
   return r;
 }
 
-// The entry names of a zip archive, in order, as unzip lists them.
-inline std::vector<std::string> zipEntries(const fs::path& archive) {
-  platform::concurrency::ManualExecutor executor;
-  auto runner = platform::services::ProcessRunner::make();
-  std::optional<platform::services::ProcessOutcome> outcome;
-  runner->start({"unzip", {"-Z1", archive.string()}}, executor,
-                [&](platform::services::ProcessOutcome o) { outcome = std::move(o); });
-  EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }));
-  std::vector<std::string> names;
-  if (!outcome || !*outcome) return names;
-  std::istringstream lines((*outcome)->standardOutput);
-  for (std::string line; std::getline(lines, line);) names.push_back(line);
-  return names;
-}
 
 inline std::string zipEntry(const fs::path& archive, const std::string& entry) {
   platform::concurrency::ManualExecutor executor;
