@@ -250,6 +250,25 @@ struct DeviceSearch {
   }
 };
 
+// Whether two maps hold the same elements in the same storage places: equal maps built alike, as
+// the resource maps of one trace's spans are. A false answer only costs the caller a full read.
+bool sameStoredMaps(const TelemetryAttributes& a, const TelemetryAttributes& b) {
+  const auto x = a.storage();
+  const auto y = b.storage();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i].first != y[i].first) return false;
+    const auto* s = x[i].second.asString();
+    const auto* t = y[i].second.asString();
+    if (s && t) {
+      if (*s != *t) return false;
+    } else if (!(x[i].second == y[i].second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::uint8_t categoryBit(ErrorCategory category) {
   return static_cast<std::uint8_t>(1u << static_cast<unsigned>(category));
 }
@@ -422,7 +441,7 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
     if (device.open > 0 && (anyOwn || !span.resource.attributes.empty())) {
       // A resource map equal to the one before has nothing new: the lists still open found no
       // usable value in it.
-      if (!lastResource || !(*lastResource == span.resource.attributes)) {
+      if (!lastResource || !sameStoredMaps(*lastResource, span.resource.attributes)) {
         st.fillResource(span.resource.attributes);
         lastResource = &span.resource.attributes;
       } else {

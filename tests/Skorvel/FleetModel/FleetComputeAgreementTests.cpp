@@ -165,6 +165,12 @@ TEST(FleetComputeAgreementTest, DeviceIdentityMatchesTheTraceByTraceReading) {
       {"nothing", {{{{"gen_ai.request.model", str("phi-3")}}, {}}}},
       {"same-resource-twice",
        {{{}, {{"device.name", str("Pixel")}}}, {{{{"host.name", str("pixel.lan")}}}, {{"device.name", str("Pixel")}}}}},
+      {"same-keys-new-value",
+       {{{}, {{"device.name", str("Nexus")}, {"device.id", str("  ")}}},
+        {{}, {{"device.name", str("Nexus")}, {"device.id", str("P-7")}}}}},
+      {"same-keys-new-kind",
+       {{{}, {{"device.name", str("Tab")}, {"device.id", TelemetryAttributeValue::makeStringArray({"x"})}}},
+        {{}, {{"device.name", str("Tab")}, {"device.id", integer(7)}}}}},
   };
   std::vector<Trace> traces;
   std::uint64_t lo = 200;
