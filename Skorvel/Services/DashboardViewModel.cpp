@@ -386,13 +386,22 @@ private:
 // whose sums and percentiles are taken once all runs are joined.
 struct Tally {
   std::int64_t toolCalls = 0, events = 0, stalledTokens = 0, recommendations = 0, anomalies = 0, hardwareEvents = 0;
-  std::map<TraceRuntimeFilter, std::int64_t> runtimes;
+  std::map<TraceRuntimeFilter, std::int64_t> runtimes;  // of the traces wholly in this run
+  // Runtime scans of the traces this run holds only part of, to be continued by the next runs.
+  std::vector<std::pair<std::size_t, TraceRuntimeScan>> partScans;
   NameSet agents, tools, models;
   std::vector<double> ttft, modelLoad, queue, e2e, promptEval, decode, tokensPerSecond;
   Hardware hardware;
 };
 
-void tally(std::span<const Trace> traces, Tally& t) {
+// Spans [begin, end) of the trace at `trace`.
+struct Segment {
+  std::size_t trace = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+void tally(std::span<const Trace> traces, std::span<const Segment> segments, Tally& t) {
   const MetricKeys& k = metricKeys();
   TelemetryKeyIndex::Values values(k.index);
   TelemetryKeyIndex::Layouts spanLayouts;
@@ -406,13 +415,14 @@ void tally(std::span<const Trace> traces, Tally& t) {
     if (auto v = values.number(list)) into.push_back(std::max(*v, 0.0) / 1000);
   };
 
-  for (const Trace& trace : traces) {
-    TraceRuntimeScan runtimeScan(trace.id(), runtimeTexts);
+  for (const Segment& segment : segments) {
+    const Trace& trace = traces[segment.trace];
+    TraceRuntimeScan runtimeScan(segment.begin == 0 ? std::string_view(trace.id()) : std::string_view(), runtimeTexts);
     const std::vector<TelemetrySpan>& spans = trace.spanVector();
-    for (std::size_t spanIndex = 0; spanIndex < spans.size(); ++spanIndex) {
+    for (std::size_t spanIndex = segment.begin; spanIndex < segment.end; ++spanIndex) {
       const TelemetrySpan& span = spans[spanIndex];
-      if (spanIndex + 4 < spans.size()) prefetchArrays(spans[spanIndex + 4]);
-      if (spanIndex + 2 < spans.size()) prefetchTargets(spans[spanIndex + 2]);
+      if (spanIndex + 4 < segment.end) prefetchArrays(spans[spanIndex + 4]);
+      if (spanIndex + 2 < segment.end) prefetchTargets(spans[spanIndex + 2]);
       values.fill(span.attributes, spanLayouts);
       if (!values.empty()) {
         runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
@@ -465,8 +475,28 @@ void tally(std::span<const Trace> traces, Tally& t) {
         collectHardwareTelemetry(k, values, t.hardware, scratch);
       }
     }
-    ++t.runtimes[runtimeScan.result()];
+    if (segment.begin == 0 && segment.end == spans.size()) {
+      ++t.runtimes[runtimeScan.result()];
+    } else {
+      t.partScans.emplace_back(segment.trace, runtimeScan);
+    }
   }
+}
+
+// The runtimes of traces split over runs, their part scans continued in run order.
+void countSplitTraces(std::vector<Tally>& tallies, std::map<TraceRuntimeFilter, std::int64_t>& runtimes) {
+  std::optional<std::pair<std::size_t, TraceRuntimeScan>> open;
+  for (Tally& t : tallies) {
+    for (auto& [trace, scan] : t.partScans) {
+      if (open && open->first == trace) {
+        open->second.append(scan);
+        continue;
+      }
+      if (open) ++runtimes[open->second.result()];
+      open.emplace(trace, scan);
+    }
+  }
+  if (open) ++runtimes[open->second.result()];
 }
 
 template <class T>
@@ -522,20 +552,32 @@ std::vector<double>& joinList(std::vector<Tally>& tallies, ListOf list) {
   return into;
 }
 
-// Runs of consecutive traces of about equal span counts, a few per thread so uneven runs even out.
-std::vector<std::span<const Trace>> splitIntoRuns(std::span<const Trace> traces, std::size_t totalSpans,
-                                                  std::size_t runCount) {
-  std::vector<std::span<const Trace>> runs;
+// Runs of consecutive spans of about equal counts, a few per thread so uneven runs even out. Traces
+// much longer than a run are cut into parts of their own.
+std::vector<std::vector<Segment>> splitIntoRuns(std::span<const Trace> traces, std::size_t totalSpans,
+                                                std::size_t runCount) {
+  std::vector<std::vector<Segment>> runs;
   const std::size_t target = std::max<std::size_t>(totalSpans / std::max<std::size_t>(runCount, 1), 1);
-  std::size_t begin = 0, spans = 0;
+  std::vector<Segment> current;
+  std::size_t spans = 0;
+  auto flush = [&] {
+    if (!current.empty()) runs.push_back(std::move(current));
+    current.clear();
+    spans = 0;
+  };
   for (std::size_t i = 0; i < traces.size(); ++i) {
-    spans += traces[i].spanCount();
-    if (spans >= target || i + 1 == traces.size()) {
-      runs.push_back(traces.subspan(begin, i + 1 - begin));
-      begin = i + 1;
-      spans = 0;
+    const std::size_t n = traces[i].spanCount();
+    if (n >= 2 * target) {
+      flush();
+      const std::size_t parts = (n + target - 1) / target;
+      for (std::size_t p = 0; p < parts; ++p) runs.push_back({Segment{i, n * p / parts, n * (p + 1) / parts}});
+      continue;
     }
+    current.push_back(Segment{i, 0, n});
+    spans += n;
+    if (spans >= target) flush();
   }
+  flush();
   return runs;
 }
 
@@ -615,15 +657,18 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   // pass over all of them; small inputs stay on the calling thread.
   const auto totalSpans = static_cast<std::size_t>(m.totalSpans);
   std::size_t threads = options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
-  if (traces.size() < 2 || totalSpans < options.minimumSpans) threads = 1;
+  if (totalSpans == 0 || totalSpans < options.minimumSpans) threads = 1;
   std::vector<Tally> tallies;
   if (threads <= 1) {
+    std::vector<Segment> all;
+    all.reserve(traces.size());
+    for (std::size_t i = 0; i < traces.size(); ++i) all.push_back(Segment{i, 0, traces[i].spanCount()});
     tallies.resize(1);
-    tally(traces, tallies.front());
+    tally(traces, all, tallies.front());
   } else {
     const auto runs = splitIntoRuns(traces, totalSpans, threads * 4);
     tallies.resize(runs.size());
-    forkJoin(runs.size(), threads - 1, [&](std::size_t i) { tally(runs[i], tallies[i]); });
+    forkJoin(runs.size(), threads - 1, [&](std::size_t i) { tally(traces, runs[i], tallies[i]); });
   }
 
   // Each percentile list is joined and ranked as a job of its own, alongside one job joining the rest.
@@ -662,7 +707,9 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
     store(promptEval, m.promptEvalP50, m.promptEvalP95, m.promptEvalP99);
     store(decode, m.decodeP50, m.decodeP95, m.decodeP99);
   });
+  std::map<TraceRuntimeFilter, std::int64_t> splitTraceRuntimes;
   ranking.push_back([&] {
+    countSplitTraces(tallies, splitTraceRuntimes);
     for (std::size_t i = 1; i < tallies.size(); ++i) join(tallies.front(), tallies[i]);
   });
   std::reverse(ranking.begin(), ranking.end());  // the longest job first
@@ -676,6 +723,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   m.anomalyCount = t.anomalies;
   m.hardwareTelemetryEventCount = t.hardwareEvents;
   for (const auto& [runtime, count] : t.runtimes) m.runtimeCounts[runtime] += count;
+  for (const auto& [runtime, count] : splitTraceRuntimes) m.runtimeCounts[runtime] += count;
   m.uniqueAgents = t.agents.size();
   m.uniqueTools = t.tools.size();
   m.uniqueModels = t.models.size();

@@ -318,6 +318,16 @@ void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeVal
   }
 }
 
+// Each part of the state is "the first span that showed it", so the earlier part wins where both
+// have one. A model hint a later part found after its own runtime match never counts: the match
+// decides then.
+void TraceRuntimeScan::append(const TraceRuntimeScan& later) {
+  if (!source_) source_ = later.source_;
+  gatewayAttribute_ = gatewayAttribute_ || later.gatewayAttribute_;
+  if (!runtimeMatch_) runtimeMatch_ = later.runtimeMatch_;
+  if (!modelHint_) modelHint_ = later.modelHint_;
+}
+
 TraceRuntimeFilter TraceRuntimeScan::result() const {
   if (source_ == OpenClawTraceSource::gateway || gatewayAttribute_) return TraceRuntimeFilter::openClawGateway;
   if (runtimeMatch_) return *runtimeMatch_;

@@ -92,6 +92,10 @@ public:
   void observe(const AttributeValue* openClawGateway, const AttributeValue* runtime, const AttributeValue* openClawMode,
                const AttributeValue* requestModel, const AttributeValue* responseModel);
   TraceRuntimeFilter result() const;
+  /// Continues this scan with what `later` observed, as if its spans had been fed here: scan a
+  /// trace's spans in parts (the first one constructed with the trace's file id, the rest with "")
+  /// and append the parts in order.
+  void append(const TraceRuntimeScan& later);
 
 private:
   void observeThrough(TraceRuntimeTextMemo& memo, const AttributeValue* openClawGateway, const AttributeValue* runtime,

@@ -227,7 +227,7 @@ TEST(DashboardViewModel, PercentileHelper) {
 
 // A mixed workload over many traces: numbers of every kind (negative, both zeros, NaN, huge
 // counters), blank and padded route texts, lists, names made from non-string values.
-std::vector<Trace> mixedTraces(int traceCount) {
+std::vector<Trace> mixedTraces(int traceCount, std::uint64_t maxSpans = 30) {
   using V = TelemetryAttributeValue;
   std::uint64_t state = 0x9E3779B97F4A7C15ull;
   auto next = [&](std::uint64_t bound) {
@@ -262,7 +262,7 @@ std::vector<Trace> mixedTraces(int traceCount) {
   std::vector<Trace> traces;
   for (int t = 0; t < traceCount; ++t) {
     std::vector<TelemetrySpan> spans;
-    const std::uint64_t n = 1 + next(30);
+    const std::uint64_t n = 1 + next(maxSpans);
     for (std::uint64_t i = 0; i < n; ++i) {
       TelemetrySpan span = makeSpan(i + 1, next(4) == 0 ? "gen_ai.tool" : (next(3) == 0 ? "invoke_agent" : "step"), {},
                                     static_cast<double>(next(1000)) / 7, static_cast<double>(1000 + next(1000)) / 3,
@@ -329,6 +329,16 @@ TEST(DashboardViewModel, SpreadOverThreadsGivesTheFiguresOfOnePass) {
     EXPECT_EQ(fingerprint(DashboardViewModel::compute(traces, {.threads = threads, .minimumSpans = 0})), alone) << threads;
   }
   EXPECT_EQ(fingerprint(DashboardViewModel::compute(traces)), alone);
+  // Long traces are cut into parts tallied apart; their runtimes and lists join the same way.
+  const auto longTraces = mixedTraces(12, 400);
+  const std::string longAlone = fingerprint(DashboardViewModel::compute(longTraces, {.threads = 1}));
+  for (std::size_t threads : {2u, 8u, 40u}) {
+    EXPECT_EQ(fingerprint(DashboardViewModel::compute(longTraces, {.threads = threads, .minimumSpans = 0})), longAlone)
+        << threads;
+  }
+  const std::span<const Trace> one(longTraces.data(), 1);
+  EXPECT_EQ(fingerprint(DashboardViewModel::compute(one, {.threads = 8, .minimumSpans = 0})),
+            fingerprint(DashboardViewModel::compute(one, {.threads = 1})));
   // A handful of traces, split one per run.
   const std::span<const Trace> few(traces.data(), 3);
   EXPECT_EQ(fingerprint(DashboardViewModel::compute(few, {.threads = 8, .minimumSpans = 0})),

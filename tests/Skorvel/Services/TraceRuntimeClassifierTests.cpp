@@ -221,6 +221,66 @@ TEST(TraceRuntimeScan, SharedTextMemoDecidesAsTheDirectScan) {
   EXPECT_TRUE(decided.contains(R::other));
 }
 
+// A trace scanned in parts, cut anywhere, decides as one scan over all of its spans.
+TEST(TraceRuntimeScan, PartsAppendedInOrderDecideAsOneScan) {
+  const std::vector<std::pair<std::vector<TelemetryAttributes>, std::string>> cases{
+      {{attrs({}), attrs({{"zolva.runtime", str("vllm")}}), attrs({{"zolva.runtime", str("Ollama")}})}, "1700000000000"},
+      {{attrs({{"gen_ai.request.model", str("mlx-x")}}), attrs({{"zolva.runtime", str("ollama")}})}, "1700000000000"},
+      {{attrs({{"zolva.runtime", str("ollama")}}), attrs({{"gen_ai.request.model", str("mlx-x")}}),
+        attrs({{"zolva.openclaw.mode", str("gateway")}})},
+       "1700000000000"},
+      {{attrs({{"zolva.openclaw.mode", str("diagnostics")}}), attrs({{"zolva.openclaw.gateway", str("true")}})},
+       "1700000000000"},
+      {{attrs({{"gen_ai.response.model", str("lmstudio-a")}}), attrs({{"gen_ai.request.model", str("ollama/b")}}),
+        attrs({{"zolva.runtime", str("mlx")}})},
+       "1700000000000"},
+      {{attrs({{"zolva.runtime", str("x")}}), attrs({{"zolva.runtime", str("openclaw_gateway")}})},
+       "1700000000000-diagnostics"},
+      {{attrs({{"gen_ai.request.model", str("ollama/b")}}), attrs({{"zolva.runtime", str("zzz")}})}, "1700000000000"},
+      {{attrs({{"zolva.runtime", str("zzz")}}), attrs({{"gen_ai.response.model", str("LM Studio c")}}),
+        attrs({{"gen_ai.request.model", str("ollama/b")}})},
+       "1700000000000"},
+  };
+  auto find = [](const TelemetrySpan& span, const std::string& key) -> const TelemetryAttributeValue* {
+    const auto it = span.attributes.find(key);
+    return it == span.attributes.end() ? nullptr : &it->second;
+  };
+  auto observe = [&](TraceRuntimeScan& scan, const TelemetrySpan& span) {
+    scan.observe(find(span, "zolva.openclaw.gateway"), find(span, "zolva.runtime"), find(span, "zolva.openclaw.mode"),
+                 find(span, "gen_ai.request.model"), find(span, "gen_ai.response.model"));
+  };
+  std::set<R> decided;
+  for (const auto& [maps, file] : cases) {
+    std::vector<TelemetrySpan> built;
+    for (const auto& map : maps) built.push_back(makeSpan(built.size() + 1, "s", map));
+    const Trace trace = makeTrace(std::move(built), file);
+    const auto& spans = trace.spanVector();
+    const R expected = TraceRuntimeClassifier::detectRuntime(trace);
+    decided.insert(expected);
+    // Every way of cutting the spans into consecutive parts (a bit per gap: cut or not).
+    for (unsigned cuts = 0; cuts < (1u << (spans.size() - 1)); ++cuts) {
+      TraceRuntimeScan whole(trace.id());
+      observe(whole, spans[0]);
+      TraceRuntimeScan part("");
+      bool first = true;
+      for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (cuts & (1u << (i - 1))) {
+          if (!first) whole.append(part);
+          part = TraceRuntimeScan("");
+          first = false;
+        }
+        observe(first ? whole : part, spans[i]);
+      }
+      if (!first) whole.append(part);
+      EXPECT_EQ(whole.result(), expected) << file << " cuts " << cuts;
+    }
+  }
+  EXPECT_TRUE(decided.contains(R::openClawGateway));
+  EXPECT_TRUE(decided.contains(R::ollama));
+  EXPECT_TRUE(decided.contains(R::mlx));
+  EXPECT_TRUE(decided.contains(R::lmStudio));
+}
+
 TEST(TraceRuntimeEvidence, JsonRoundTrip) {
   const auto result = classifyOne(attrs({{"zolva.runtime", str("mlx/x")}}));
   ASSERT_EQ(result.evidence.size(), 1u);
