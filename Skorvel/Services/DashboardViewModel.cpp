@@ -2,22 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/ForkJoin.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TextOrdering.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
@@ -579,43 +575,6 @@ std::vector<std::vector<Segment>> splitIntoRuns(std::span<const Trace> traces, s
   }
   flush();
   return runs;
-}
-
-// Runs job(0) to job(count - 1), the calling thread taking jobs alongside up to `helpers` of the
-// pool's workers, so that a busy (or this very) pool can only slow the work down, never stall it.
-// Workers that start after all jobs are taken touch only the shared counter, which they keep alive.
-void forkJoin(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& job) {
-  struct Shared {
-    std::atomic<std::size_t> next{0};
-    std::size_t count = 0;
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::size_t done = 0;
-    std::exception_ptr error;
-  };
-  auto shared = std::make_shared<Shared>();
-  shared->count = count;
-  auto work = [shared, &job] {
-    for (;;) {
-      const std::size_t i = shared->next.fetch_add(1);
-      if (i >= shared->count) return;
-      std::exception_ptr error;
-      try {
-        job(i);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      std::lock_guard lock(shared->mutex);
-      if (error && !shared->error) shared->error = error;
-      if (++shared->done == shared->count) shared->finished.notify_all();
-    }
-  };
-  auto& pool = platform::concurrency::WorkerPool::shared();
-  for (std::size_t i = 0; i < std::min(helpers, count); ++i) pool.post(work);
-  work();
-  std::unique_lock lock(shared->mutex);
-  shared->finished.wait(lock, [&] { return shared->done == shared->count; });
-  if (shared->error) std::rethrow_exception(shared->error);
 }
 
 }  // namespace
