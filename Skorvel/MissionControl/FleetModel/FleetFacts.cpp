@@ -1,5 +1,6 @@
 #include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
 
+#include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
@@ -523,6 +524,77 @@ std::vector<TraceFacts> readAll(std::span<const Trace> traces) {
   all.reserve(traces.size());
   for (const auto& trace : traces) all.push_back(reader.read(trace));
   return all;
+}
+
+void join(Accumulator& into, Accumulator&& from) {
+  into.agents.merge(from.agents);
+  into.tools.merge(from.tools);
+  into.models.merge(from.models);
+  // The peaks never hold NaN (a NaN reading loses every comparison), so the larger wins as it
+  // would have span by span; on a tie the earlier one stays.
+  if (from.gpuPeak > into.gpuPeak) into.gpuPeak = from.gpuPeak;
+  if (from.memoryPeak > into.memoryPeak) into.memoryPeak = from.memoryPeak;
+  if (from.kvPeak > into.kvPeak) into.kvPeak = from.kvPeak;
+  into.aneRoutes += from.aneRoutes;
+}
+
+std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> windows, std::size_t threads,
+                                                 std::size_t minimumTraces) {
+  std::vector<std::vector<TraceFacts>> facts(windows.size());
+  std::size_t traceCount = 0;
+  std::size_t spanCount = 0;
+  for (const auto& window : windows) {
+    traceCount += window.traces.size();
+    for (const auto& trace : window.traces) spanCount += trace.spanCount();
+  }
+  if (threads <= 1 || traceCount < std::max<std::size_t>(minimumTraces, 2)) {
+    FactReader reader;
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+      facts[w].reserve(windows[w].traces.size());
+      for (const auto& trace : windows[w].traces) {
+        facts[w].push_back(reader.read(trace, windows[w].accumulator, windows[w].signals));
+      }
+    }
+    return facts;
+  }
+
+  // A few runs per thread, so that threads held up elsewhere leave their share to the others, but
+  // not many more: every run's reader learns the texts afresh.
+  struct Run {
+    std::size_t window = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Accumulator accumulator;
+  };
+  const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
+  std::vector<Run> runs;
+  for (std::size_t w = 0; w < windows.size(); ++w) {
+    facts[w].resize(windows[w].traces.size());
+    std::size_t begin = 0;
+    std::size_t spans = 0;
+    for (std::size_t i = 0; i < windows[w].traces.size(); ++i) {
+      spans += windows[w].traces[i].spanCount();
+      if (spans >= target) {
+        runs.push_back(Run{w, begin, i + 1, {}});
+        begin = i + 1;
+        spans = 0;
+      }
+    }
+    if (begin < windows[w].traces.size()) runs.push_back(Run{w, begin, windows[w].traces.size(), {}});
+  }
+  platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
+    Run& run = runs[r];
+    const WindowRead& window = windows[run.window];
+    FactReader reader;
+    Accumulator* accumulator = window.accumulator ? &run.accumulator : nullptr;
+    for (std::size_t i = run.begin; i < run.end; ++i) {
+      facts[run.window][i] = reader.read(window.traces[i], accumulator, window.signals);
+    }
+  });
+  for (auto& run : runs) {
+    if (Accumulator* into = windows[run.window].accumulator) join(*into, std::move(run.accumulator));
+  }
+  return facts;
 }
 
 DeviceInfo deviceInfo(const TraceFacts& facts) {

@@ -69,6 +69,24 @@ class FactReader {
 
 std::vector<TraceFacts> readAll(std::span<const zolva::tracekit::Trace> traces);
 
+// Adds what another accumulator gathered of later traces, as if one had read them all in order.
+void join(Accumulator& into, Accumulator&& from);
+
+// One window to read: its traces, whether signals are read, and the accumulator to fill (none for
+// the previous window).
+struct WindowRead {
+  std::span<const zolva::tracekit::Trace> traces;
+  Accumulator* accumulator = nullptr;
+  bool signals = true;
+};
+
+// Reads each window's traces as FactReader::read would, one after another, but with the traces cut
+// into contiguous runs read on up to `threads` threads (the caller among them), each run with its
+// own reader and accumulator, joined in trace order. Fewer than `minimumTraces` traces in all, or
+// one thread, read on the calling thread alone. The facts come back in each window's trace order.
+std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> windows, std::size_t threads,
+                                                 std::size_t minimumTraces);
+
 MissionControlViewModel::DeviceInfo deviceInfo(const TraceFacts& facts);
 std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces,
                                      std::span<const MissionControlViewModel::DeviceInfo> devices);

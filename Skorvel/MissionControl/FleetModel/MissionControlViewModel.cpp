@@ -1,5 +1,6 @@
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
@@ -61,6 +62,12 @@ double MissionControlViewModel::relativeChange(double current, double previous) 
 MissionControlMetrics MissionControlViewModel::compute(
     std::span<const Trace> traces, std::span<const MissionControlDeviceRosterEntry> deployedDevices,
     std::optional<Date> now) {
+  return compute(traces, deployedDevices, now, ComputeOptions{});
+}
+
+MissionControlMetrics MissionControlViewModel::compute(
+    std::span<const Trace> traces, std::span<const MissionControlDeviceRosterEntry> deployedDevices,
+    std::optional<Date> now, const ComputeOptions& options) {
   MissionControlMetrics metrics;
   if (traces.empty()) return metrics;
 
@@ -70,15 +77,15 @@ MissionControlMetrics MissionControlViewModel::compute(
   const std::vector<Trace> previous = windowedTraces(traces, now, -24).value_or(std::vector<Trace>{});
   metrics.hasPreviousWindowData = !previous.empty();
 
-  // One pass over every span of both windows; the builders below work from these facts.
-  fleet::FactReader reader;
+  // One pass over every span of both windows, spread over the pool; the builders below work from
+  // these facts.
   fleet::Accumulator accumulator;
-  std::vector<fleet::TraceFacts> currentFacts;
-  currentFacts.reserve(current.size());
-  for (const auto& trace : current) currentFacts.push_back(reader.read(trace, &accumulator));
-  std::vector<fleet::TraceFacts> previousFacts;
-  previousFacts.reserve(previous.size());
-  for (const auto& trace : previous) previousFacts.push_back(reader.read(trace, nullptr, false));
+  const fleet::WindowRead windows[] = {{current, &accumulator, true}, {previous, nullptr, false}};
+  const std::size_t threads =
+      options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
+  auto facts = fleet::readWindows(windows, threads, options.minimumTraces);
+  std::vector<fleet::TraceFacts> currentFacts = std::move(facts[0]);
+  std::vector<fleet::TraceFacts> previousFacts = std::move(facts[1]);
 
   struct Samples {
     std::vector<double> ttft, e2e, decode;

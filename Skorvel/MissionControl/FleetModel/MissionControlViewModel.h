@@ -10,6 +10,7 @@
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +27,15 @@ struct MissionControlViewModel {
   static MissionControlMetrics compute(std::span<const zolva::tracekit::Trace> traces,
                                        std::span<const MissionControlDeviceRosterEntry> deployedDevices,
                                        std::optional<Date> now);
+
+  // How compute spreads its reading over the shared worker pool; the result is the same either way.
+  struct ComputeOptions {
+    std::size_t threads = 0;          // 0: as many as the shared worker pool has; 1: the calling thread only
+    std::size_t minimumTraces = 64;   // fewer traces than this (both windows together) stay on the calling thread
+  };
+  static MissionControlMetrics compute(std::span<const zolva::tracekit::Trace> traces,
+                                       std::span<const MissionControlDeviceRosterEntry> deployedDevices,
+                                       std::optional<Date> now, const ComputeOptions& options);
 
   // --- Windows, rates, percentiles --------------------------------------------------------------
   // Traces whose start lies in [end - 24 h, end] with end = now + offsetHours; none without `now`.
