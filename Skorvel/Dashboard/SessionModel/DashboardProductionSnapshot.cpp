@@ -148,8 +148,13 @@ VitalMetrics DashboardProductionSnapshot::vitalMetricsFrom(const DashboardMetric
 }
 
 DashboardProductionSnapshot DashboardProductionSnapshot::from(const DashboardSnapshotInputs& inputs) {
+  return from(inputs, DashboardSessionBuilder::BuildOptions{});
+}
+
+DashboardProductionSnapshot DashboardProductionSnapshot::from(const DashboardSnapshotInputs& inputs,
+                                                              const DashboardSessionBuilder::BuildOptions& options) {
   DashboardProductionSnapshot snapshot;
-  snapshot.sessions = DashboardSessionBuilder::buildSessions(inputs.traces);
+  snapshot.sessions = DashboardSessionBuilder::buildSessions(inputs.traces, options);
   snapshot.selectedSession =
       resolveSelectedSession(snapshot.sessions, inputs.dashboardSelectedSessionID, inputs.selectedTrace);
   snapshot.selectedTrace = resolveSelectedTrace(snapshot.selectedSession, inputs.selectedTrace, inputs.traces);

@@ -5,6 +5,7 @@
 // sparkline series of the selected session, the receiver state and the header's context line.
 // Built in one call from the application state's values; never updated in place.
 
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
 #include "Skorvel/Dashboard/SessionModel/VitalMetrics.h"
 #include "Skorvel/Services/DashboardMetrics.h"
@@ -54,6 +55,8 @@ struct DashboardProductionSnapshot {
   std::string contextMetaString;
 
   static DashboardProductionSnapshot from(const DashboardSnapshotInputs& inputs);
+  static DashboardProductionSnapshot from(const DashboardSnapshotInputs& inputs,
+                                          const DashboardSessionBuilder::BuildOptions& options);
 
   static std::optional<DashboardSession> resolveSelectedSession(
       std::span<const DashboardSession> sessions, const std::optional<std::string>& selectedSessionID,

@@ -1,5 +1,7 @@
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Dashboard/SessionModel/AttributeSlotReader.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
@@ -754,50 +756,91 @@ std::optional<DashboardComputePath> DashboardSessionBuilder::computePathEstimate
   return computePathOf(gatherFacts(traces));
 }
 
+namespace {
+
+// One session from its group of traces; the group is put in start order here.
+DashboardSession sessionOf(const std::string& key, std::vector<const Trace*>& group) {
+  using B = DashboardSessionBuilder;
+  std::stable_sort(group.begin(), group.end(),
+                   [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
+
+  DashboardSession session;
+  session.id = key;
+  session.startedAt = group.front()->startTime();
+  Date lastEnd = group.front()->endTime();
+  for (const Trace* trace : group) lastEnd = std::max(lastEnd, trace->endTime());
+
+  const TracePtrs sorted(group);
+  session.device = B::dashboardDevice(sorted);
+  const auto facts = gatherFacts(sorted);
+  session.inferenceSamples = inferenceSamplesOf(facts);
+  session.thermalTransitions = thermalTransitionsOf(facts);
+  session.memorySamples = memorySamplesOf(facts);
+  session.memoryPressureEvents = pressureEventsOf(facts);
+  session.modelLoadEvents = modelLoadsOf(facts);
+  session.llmGenerations = generationsOf(facts, session.thermalTransitions);
+  if (auto path = computePathOf(facts)) {
+    session.computePathEstimate = std::move(path->value);
+    session.computePathSourceLabel = std::move(path->sourceLabel);
+  }
+  session.endedAt = std::max(lastEnd, B::latestTimestamp(session.thermalTransitions, session.memorySamples,
+                                                         session.memoryPressureEvents, session.modelLoadEvents,
+                                                         session.llmGenerations, lastEnd));
+  session.originTraceIDs.reserve(group.size());
+  for (const Trace* trace : group) session.originTraceIDs.push_back(trace->id());
+  return session;
+}
+
+}  // namespace
+
 std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<const Trace> traces) {
+  return buildSessions(traces, BuildOptions{});
+}
+
+std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<const Trace> traces,
+                                                                     const BuildOptions& options) {
+  // Grouping depends on the order of the traces, so it stays on the calling thread.
   std::vector<std::string> keys;
-  std::unordered_map<std::string, std::vector<const Trace*>> groups;
+  std::unordered_map<std::string, std::size_t> positions;
+  std::vector<std::vector<const Trace*>> groups;
   for (const auto& trace : traces) {
     std::string id = sessionID(trace);
-    auto [it, inserted] = groups.try_emplace(id);
-    if (inserted) keys.push_back(std::move(id));
-    it->second.push_back(&trace);
+    auto [it, inserted] = positions.try_emplace(id, groups.size());
+    if (inserted) {
+      keys.push_back(std::move(id));
+      groups.emplace_back();
+    }
+    groups[it->second].push_back(&trace);
   }
 
-  std::vector<DashboardSession> sessions;
-  sessions.reserve(keys.size());
-  for (const auto& key : keys) {
-    auto& group = groups[key];
-    if (group.empty()) continue;
-    std::stable_sort(group.begin(), group.end(),
-                     [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
-
-    DashboardSession session;
-    session.id = key;
-    session.startedAt = group.front()->startTime();
-    Date lastEnd = group.front()->endTime();
-    for (const Trace* trace : group) lastEnd = std::max(lastEnd, trace->endTime());
-
-    const TracePtrs sorted(group);
-    session.device = dashboardDevice(sorted);
-    const auto facts = gatherFacts(sorted);
-    session.inferenceSamples = inferenceSamplesOf(facts);
-    session.thermalTransitions = thermalTransitionsOf(facts);
-    session.memorySamples = memorySamplesOf(facts);
-    session.memoryPressureEvents = pressureEventsOf(facts);
-    session.modelLoadEvents = modelLoadsOf(facts);
-    session.llmGenerations = generationsOf(facts, session.thermalTransitions);
-    if (auto path = computePathOf(facts)) {
-      session.computePathEstimate = std::move(path->value);
-      session.computePathSourceLabel = std::move(path->sourceLabel);
+  // Each session reads only its own traces, so sessions are built apart and kept in the order of
+  // their first trace, exactly as one after another.
+  std::vector<DashboardSession> sessions(keys.size());
+  const std::size_t threads =
+      options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
+  if (threads <= 1 || keys.size() < 2 || traces.size() < std::max<std::size_t>(options.minimumTraces, 2)) {
+    for (std::size_t i = 0; i < keys.size(); ++i) sessions[i] = sessionOf(keys[i], groups[i]);
+  } else {
+    // Contiguous runs of sessions of about equal span counts, a few per thread so that threads held
+    // up elsewhere leave their share to the others.
+    std::size_t spanCount = 0;
+    for (const auto& trace : traces) spanCount += trace.spanCount();
+    const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::size_t begin = 0;
+    std::size_t spans = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      for (const Trace* trace : groups[i]) spans += trace->spanCount();
+      if (spans >= target) {
+        runs.emplace_back(begin, i + 1);
+        begin = i + 1;
+        spans = 0;
+      }
     }
-    session.endedAt = std::max(
-        lastEnd, latestTimestamp(session.thermalTransitions, session.memorySamples,
-                                 session.memoryPressureEvents, session.modelLoadEvents,
-                                 session.llmGenerations, lastEnd));
-    session.originTraceIDs.reserve(group.size());
-    for (const Trace* trace : group) session.originTraceIDs.push_back(trace->id());
-    sessions.push_back(std::move(session));
+    if (begin < groups.size()) runs.emplace_back(begin, groups.size());
+    platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
+      for (std::size_t i = runs[r].first; i < runs[r].second; ++i) sessions[i] = sessionOf(keys[i], groups[i]);
+    });
   }
 
   // Newest first; equal start times by session id so the newest-session rules stay stable.

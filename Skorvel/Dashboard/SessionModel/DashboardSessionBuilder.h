@@ -6,6 +6,7 @@
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <span>
@@ -54,8 +55,16 @@ struct DashboardSessionBuilder {
       "zolva.exec.route.requested",       "zolva.compute_plan.estimated_path",
       "mlcomputeplan.estimated_compute_path", "mlcomputeplan.estimated_path"};
 
+  // How buildSessions spreads its sessions over the shared worker pool; the result is the same either way.
+  struct BuildOptions {
+    std::size_t threads = 0;         // 0: as many as the shared worker pool has; 1: the calling thread only
+    std::size_t minimumTraces = 64;  // fewer traces than this stay on the calling thread
+  };
+
   // Sessions of the given traces, newest `startedAt` first; equal start times by session id.
   static std::vector<DashboardSession> buildSessions(std::span<const zolva::tracekit::Trace> traces);
+  static std::vector<DashboardSession> buildSessions(std::span<const zolva::tracekit::Trace> traces,
+                                                     const BuildOptions& options);
 
   // Latest of `fallback` and every signal timestamp (inference samples take no part).
   static Date latestTimestamp(std::span<const DashboardThermalTransition> thermal,
