@@ -539,7 +539,7 @@ void join(Accumulator& into, Accumulator&& from) {
 }
 
 std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> windows, std::size_t threads,
-                                                 std::size_t minimumTraces) {
+                                                 std::size_t minimumTraces, std::size_t minimumSpans) {
   std::vector<std::vector<TraceFacts>> facts(windows.size());
   std::size_t traceCount = 0;
   std::size_t spanCount = 0;
@@ -547,7 +547,7 @@ std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> win
     traceCount += window.traces.size();
     for (const auto& trace : window.traces) spanCount += trace.spanCount();
   }
-  if (threads <= 1 || traceCount < std::max<std::size_t>(minimumTraces, 2)) {
+  if (threads <= 1 || traceCount < std::max<std::size_t>(minimumTraces, 2) || spanCount < minimumSpans) {
     FactReader reader;
     for (std::size_t w = 0; w < windows.size(); ++w) {
       facts[w].reserve(windows[w].traces.size());
@@ -566,7 +566,7 @@ std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> win
     std::size_t end = 0;
     Accumulator accumulator;
   };
-  const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
+  const std::size_t target = std::max<std::size_t>(spanCount / (threads * 6), 1);
   std::vector<Run> runs;
   for (std::size_t w = 0; w < windows.size(); ++w) {
     facts[w].resize(windows[w].traces.size());

@@ -82,10 +82,11 @@ struct WindowRead {
 
 // Reads each window's traces as FactReader::read would, one after another, but with the traces cut
 // into contiguous runs read on up to `threads` threads (the caller among them), each run with its
-// own reader and accumulator, joined in trace order. Fewer than `minimumTraces` traces in all, or
-// one thread, read on the calling thread alone. The facts come back in each window's trace order.
+// own reader and accumulator, joined in trace order. Fewer than `minimumTraces` traces or
+// `minimumSpans` spans in all, or one thread, read on the calling thread alone. The facts come
+// back in each window's trace order.
 std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> windows, std::size_t threads,
-                                                 std::size_t minimumTraces);
+                                                 std::size_t minimumTraces, std::size_t minimumSpans);
 
 MissionControlViewModel::DeviceInfo deviceInfo(const TraceFacts& facts);
 std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces,

@@ -83,7 +83,7 @@ MissionControlMetrics MissionControlViewModel::compute(
   const fleet::WindowRead windows[] = {{current, &accumulator, true}, {previous, nullptr, false}};
   const std::size_t threads =
       options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
-  auto facts = fleet::readWindows(windows, threads, options.minimumTraces);
+  auto facts = fleet::readWindows(windows, threads, options.minimumTraces, options.minimumSpans);
   std::vector<fleet::TraceFacts> currentFacts = std::move(facts[0]);
   std::vector<fleet::TraceFacts> previousFacts = std::move(facts[1]);
 

@@ -2,7 +2,8 @@
 
 // The fleet metrics engine: turns the loaded traces and the roster of deployed devices into one
 // MissionControlMetrics value, the last 24 hours against the 24 hours before. Pure and stateless;
-// any number of calls may run at once on any threads.
+// any number of calls may run at once on any threads. Large inputs are read on the shared worker
+// pool as well, the calling thread taking part, so calls from the pool's own workers are fine too.
 //
 // The building blocks below `compute` are the engine's own steps; they are public so that the
 // screens that share a rule (thermal test, device classes) and the tests can reach them.
@@ -31,7 +32,9 @@ struct MissionControlViewModel {
   // How compute spreads its reading over the shared worker pool; the result is the same either way.
   struct ComputeOptions {
     std::size_t threads = 0;          // 0: as many as the shared worker pool has; 1: the calling thread only
-    std::size_t minimumTraces = 64;   // fewer traces than this (both windows together) stay on the calling thread
+    // Fewer traces or spans than these (both windows together) stay on the calling thread.
+    std::size_t minimumTraces = 64;
+    std::size_t minimumSpans = 4096;
   };
   static MissionControlMetrics compute(std::span<const zolva::tracekit::Trace> traces,
                                        std::span<const MissionControlDeviceRosterEntry> deployedDevices,

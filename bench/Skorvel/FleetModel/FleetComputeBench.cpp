@@ -23,7 +23,21 @@ BENCHMARK(BM_FleetCompute)
     ->Args({300, 20, 2})
     ->Args({1000, 200, 2})
     ->Args({10, 10000, 2})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same on the calling thread alone: what the worker pool saves.
+void BM_FleetComputeOneThread(benchmark::State& state) {
+  const auto traces = skorvel::bench::syntheticTraces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                                      static_cast<int>(state.range(2)), kNow);
+  const std::vector<skorvel::MissionControlDeviceRosterEntry> roster{
+      {"device 1", std::nullopt, std::nullopt}, {std::nullopt, "Lab Mac", "lab.local"}};
+  for (auto _ : state) {
+    auto metrics = skorvel::MissionControlViewModel::compute(traces, roster, kNow, {.threads = 1});
+    benchmark::DoNotOptimize(metrics);
+  }
+}
+BENCHMARK(BM_FleetComputeOneThread)->Args({300, 20, 2})->Args({1000, 200, 2})->Unit(benchmark::kMillisecond);
 
 void BM_FleetPercentile(benchmark::State& state) {
   std::mt19937_64 random(42);

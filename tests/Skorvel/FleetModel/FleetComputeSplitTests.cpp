@@ -164,7 +164,7 @@ TEST(FleetComputeSplitTest, RunsOnThePoolGiveTheCallingThreadsResult) {
   ASSERT_FALSE(reference.notableSessions.empty());
   for (std::size_t threads : {2, 3, 8, 64}) {
     SCOPED_TRACE(threads);
-    EXPECT_EQ(describe(VM::compute(traces, kRoster, kNow, {.threads = threads, .minimumTraces = 0})), alone);
+    EXPECT_EQ(describe(VM::compute(traces, kRoster, kNow, {.threads = threads, .minimumTraces = 0, .minimumSpans = 0})), alone);
   }
   EXPECT_EQ(describe(VM::compute(traces, kRoster, kNow)), alone);
 }
@@ -174,7 +174,7 @@ TEST(FleetComputeSplitTest, InputsOfEverySizeAgree) {
   for (int count : {2, 5, 9, 40, 97}) {
     SCOPED_TRACE(count);
     const auto traces = mixedTraces(count);
-    EXPECT_EQ(describe(VM::compute(traces, {}, kNow, {.threads = 8, .minimumTraces = 0})),
+    EXPECT_EQ(describe(VM::compute(traces, {}, kNow, {.threads = 8, .minimumTraces = 0, .minimumSpans = 0})),
               describe(VM::compute(traces, {}, kNow, {.threads = 1})));
   }
 }
@@ -189,7 +189,7 @@ TEST(FleetComputeSplitTest, PeaksThatAreAllNaNOrNegativeStayAtZeroAsAlone) {
     span.attr("zolva.cache.kv_usage_pct", num(t % 3 ? -5.0 : std::numeric_limits<double>::quiet_NaN()));
     traces.push_back(makeTrace("peak-" + std::to_string(t), {span}));
   }
-  const auto split = VM::compute(traces, {}, kNow, {.threads = 8, .minimumTraces = 0});
+  const auto split = VM::compute(traces, {}, kNow, {.threads = 8, .minimumTraces = 0, .minimumSpans = 0});
   EXPECT_EQ(describe(split), describe(VM::compute(traces, {}, kNow, {.threads = 1})));
   EXPECT_FALSE(std::signbit(split.gpuUtilPeak));
   EXPECT_EQ(split.gpuUtilPeak, 0);
