@@ -1,6 +1,8 @@
 // Large inputs are read in runs on the worker pool; these tests hold the result to the one the
 // calling thread reaches alone, down to the last bit of every figure.
 
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
@@ -177,6 +179,17 @@ TEST(FleetComputeSplitTest, InputsOfEverySizeAgree) {
     EXPECT_EQ(describe(VM::compute(traces, {}, kNow, {.threads = 8, .minimumTraces = 0, .minimumSpans = 0})),
               describe(VM::compute(traces, {}, kNow, {.threads = 1})));
   }
+}
+
+TEST(FleetComputeSplitTest, CallsFromThePoolsOwnWorkersSplitAndAgreeToo) {
+  const auto traces = mixedTraces(200);
+  const std::string alone = describe(VM::compute(traces, kRoster, kNow, {.threads = 1}));
+  const std::size_t calls = platform::concurrency::WorkerPool::shared().threadCount() * 2;
+  std::vector<std::string> results(calls);
+  platform::concurrency::forkJoin(calls, calls, [&](std::size_t i) {
+    results[i] = describe(VM::compute(traces, kRoster, kNow, {.threads = 4, .minimumTraces = 0, .minimumSpans = 0}));
+  });
+  for (std::size_t i = 0; i < calls; ++i) EXPECT_EQ(results[i], alone) << i;
 }
 
 TEST(FleetComputeSplitTest, PeaksThatAreAllNaNOrNegativeStayAtZeroAsAlone) {
