@@ -272,6 +272,8 @@ struct SessionFacts {
   std::vector<SpanFacts> spans;       // trace by trace, each in orderedSpans order
   std::vector<EventFacts> events;
   std::deque<std::string> store;      // texts that are not views into a trace
+  // The stores of runs read apart and joined in; a deque of them, so none ever moves again.
+  std::deque<std::deque<std::string>> runStores;
   // The first route of each kind over the spans, in span order (the rest cannot matter).
   std::optional<std::string_view> routeObserved, routeEstimated, routeRequested, computePath;
 
@@ -381,7 +383,7 @@ void writeHex(std::uint64_t value, char (&out)[16]) {
   }
 }
 
-SessionFacts gatherFacts(TracePtrs traces) {
+SessionFacts gatherRun(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
   AttributeSlotReader spanValues(s.spanIndex);
   AttributeSlotReader eventValues(s.eventIndex);
@@ -470,6 +472,64 @@ SessionFacts gatherFacts(TracePtrs traces) {
       f.eventsEnd = static_cast<std::uint32_t>(all.events.size());
     }
   }
+  return all;
+}
+
+// Adds the facts of the traces that follow, read apart, as if read on in one pass.
+void append(SessionFacts& into, SessionFacts&& part) {
+  const auto traceOffset = static_cast<std::uint32_t>(into.traces.size());
+  const auto eventOffset = static_cast<std::uint32_t>(into.events.size());
+  into.traces.insert(into.traces.end(), part.traces.begin(), part.traces.end());
+  for (auto& hex : part.traceHex) into.traceHex.push_back(std::move(hex));
+  for (SpanFacts f : part.spans) {
+    f.trace += traceOffset;
+    f.eventsBegin += eventOffset;
+    f.eventsEnd += eventOffset;
+    into.spans.push_back(f);
+  }
+  into.events.insert(into.events.end(), part.events.begin(), part.events.end());
+  // Until a span has an observed route every span's routes are read, up to and including that span.
+  if (!into.routeObserved) {
+    if (!into.routeEstimated) into.routeEstimated = part.routeEstimated;
+    if (!into.routeRequested) into.routeRequested = part.routeRequested;
+    if (!into.computePath) into.computePath = part.computePath;
+    into.routeObserved = part.routeObserved;
+  }
+  // Moving a deque keeps its strings where they are, so the views into them stay good.
+  into.runStores.push_back(std::move(part.store));
+  for (auto& store : part.runStores) into.runStores.push_back(std::move(store));
+}
+
+// The facts of a session's traces; a session of more than `minimumSpans` spans is read in
+// contiguous runs of traces on up to `threads` threads and joined in trace order.
+SessionFacts gatherFacts(TracePtrs traces, std::size_t threads = 1, std::size_t minimumSpans = 0) {
+  std::size_t spanCount = 0;
+  for (const Trace* trace : traces) spanCount += trace->spanCount();
+  if (threads <= 1 || traces.size() < 2 || spanCount < std::max<std::size_t>(minimumSpans, 2)) {
+    return gatherRun(traces);
+  }
+  const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::size_t begin = 0;
+  std::size_t spans = 0;
+  for (std::size_t i = 0; i < traces.size(); ++i) {
+    spans += traces[i]->spanCount();
+    if (spans >= target) {
+      runs.emplace_back(begin, i + 1);
+      begin = i + 1;
+      spans = 0;
+    }
+  }
+  if (begin < traces.size()) runs.emplace_back(begin, traces.size());
+  std::vector<SessionFacts> parts(runs.size());
+  platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
+    parts[r] = gatherRun(traces.subspan(runs[r].first, runs[r].second - runs[r].first));
+  });
+  SessionFacts all;
+  all.traces.reserve(traces.size());
+  all.traceHex.reserve(traces.size());
+  all.spans.reserve(spanCount);
+  for (auto& part : parts) append(all, std::move(part));
   return all;
 }
 
@@ -759,7 +819,8 @@ std::optional<DashboardComputePath> DashboardSessionBuilder::computePathEstimate
 namespace {
 
 // One session from its group of traces; the group is put in start order here.
-DashboardSession sessionOf(const std::string& key, std::vector<const Trace*>& group) {
+DashboardSession sessionOf(const std::string& key, std::vector<const Trace*>& group, std::size_t threads = 1,
+                           std::size_t minimumSpans = 0) {
   using B = DashboardSessionBuilder;
   std::stable_sort(group.begin(), group.end(),
                    [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
@@ -772,7 +833,7 @@ DashboardSession sessionOf(const std::string& key, std::vector<const Trace*>& gr
 
   const TracePtrs sorted(group);
   session.device = B::dashboardDevice(sorted);
-  const auto facts = gatherFacts(sorted);
+  const auto facts = gatherFacts(sorted, threads, minimumSpans);
   session.inferenceSamples = inferenceSamplesOf(facts);
   session.thermalTransitions = thermalTransitionsOf(facts);
   session.memorySamples = memorySamplesOf(facts);
@@ -818,7 +879,7 @@ std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<c
   std::vector<DashboardSession> sessions(keys.size());
   const std::size_t threads =
       options.threads != 0 ? options.threads : platform::concurrency::WorkerPool::shared().threadCount();
-  if (threads <= 1 || keys.size() < 2 || traces.size() < std::max<std::size_t>(options.minimumTraces, 2)) {
+  if (threads <= 1 || traces.size() < std::max<std::size_t>(options.minimumTraces, 2)) {
     for (std::size_t i = 0; i < keys.size(); ++i) sessions[i] = sessionOf(keys[i], groups[i]);
   } else {
     // Contiguous runs of sessions of about equal span counts, a few per thread so that threads held
@@ -838,8 +899,11 @@ std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<c
       }
     }
     if (begin < groups.size()) runs.emplace_back(begin, groups.size());
+    // A session larger than a run's share also reads its own traces in runs (forkJoin nests).
     platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
-      for (std::size_t i = runs[r].first; i < runs[r].second; ++i) sessions[i] = sessionOf(keys[i], groups[i]);
+      for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {
+        sessions[i] = sessionOf(keys[i], groups[i], threads, target * 2);
+      }
     });
   }
 

@@ -16,9 +16,11 @@ namespace {
 using namespace skorvel::testing;
 using Options = DashboardSessionBuilder::BuildOptions;
 
-// Sessions of uneven sizes, traces out of start order, routes, thermal and memory signals, loads
-// and token events, and traces without a session id that each become a session of their own.
-std::vector<Trace> mixedTraces(int count) {
+// Sessions of uneven sizes (or one session of them all), traces out of start order, routes,
+// thermal and memory signals, loads and token events, and traces without a session id that each
+// become a session of their own. In one session the observed route comes late, after estimated and
+// requested ones, so that runs read apart must join their routes in trace order.
+std::vector<Trace> mixedTraces(int count, bool oneSession = false) {
   static const char* kThermal[] = {"nominal", "fair", "serious", "critical"};
   static const char* kRoutes[] = {"ane", "gpu", "cpu"};
   std::vector<Trace> traces;
@@ -33,7 +35,11 @@ std::vector<Trace> mixedTraces(int count) {
           .resource("device.name", str("Device " + std::to_string(t % 5)))
           .resource("os.version", str("15." + std::to_string(t % 3)));
       if (s > 0) span.parent(1);
-      if (t % 9 != 4) span.attr("zolva.session.id", str("session-" + std::to_string((t * t) % 13)));
+      if (oneSession) {
+        span.attr("zolva.session.id", str("everything"));
+      } else if (t % 9 != 4) {
+        span.attr("zolva.session.id", str("session-" + std::to_string((t * t) % 13)));
+      }
       if (s % 2 == 0) {
         span.attr("gen_ai.request.model", str(t % 2 ? "phi-3" : "qwen-2"))
             .attr("zolva.latency.ttft_ms", num(50.5 + t % 17))
@@ -41,7 +47,12 @@ std::vector<Trace> mixedTraces(int count) {
       }
       if ((t + s) % 4 == 0) span.attr("zolva.thermal.state", str(kThermal[(t + s) % 4]));
       if ((t + s) % 3 == 0) span.attr("zolva.hw.rss_mb", integer(700 + (t * 11 + s) % 300));
-      if ((t + s) % 7 == 0) span.attr("zolva.exec.route.observed", str(kRoutes[(t + s) % 3]));
+      const int late = (t * 37) % 101;  // the trace's place in start order
+      if (oneSession ? late > 80 && s == 1 : (t + s) % 7 == 0) {
+        span.attr("zolva.exec.route.observed", str(kRoutes[(t + s) % 3]));
+      }
+      if (late > 30 && (t + s) % 11 == 5) span.attr("zolva.exec.route.estimated_primary", str(kRoutes[t % 3]));
+      if (late > 50 && (t + s) % 13 == 6) span.attr("zolva.exec.route.requested", str(kRoutes[(t + 1) % 3]));
       if ((t + s) % 5 == 0) span.attr("zolva.model.load.kind", str(t % 2 ? "cold" : "warm"));
       span.event(start + s * 0.5 + 0.05, "token", attrs({{"zolva.stream.tokens_per_second", num(12.5 + t % 9)}}));
       span.event(start + s * 0.5 + 0.02, "memory", attrs({{"memory.pressure", str(t % 2 ? "warning" : "normal")}}));
@@ -67,6 +78,17 @@ TEST(DashboardSessionSplitTest, SplitSessionsMatchTheOneThreadSessions) {
   }
   // The default options split an input this large over the shared pool.
   EXPECT_EQ(DashboardSessionBuilder::buildSessions(traces), alone);
+}
+
+TEST(DashboardSessionSplitTest, OneLargeSessionReadInRunsMatchesTheOneThreadSession) {
+  const auto traces = mixedTraces(200, true);
+  const auto alone = DashboardSessionBuilder::buildSessions(traces, Options{.threads = 1});
+  ASSERT_EQ(alone.size(), 1u);
+  ASSERT_TRUE(alone.front().computePathEstimate);
+  for (std::size_t threads : {2u, 5u, 8u}) {
+    EXPECT_EQ(DashboardSessionBuilder::buildSessions(traces, Options{.threads = threads, .minimumTraces = 2}), alone)
+        << threads << " threads";
+  }
 }
 
 TEST(DashboardSessionSplitTest, SplitSnapshotMatchesTheOneThreadSnapshot) {
