@@ -13,7 +13,7 @@
 
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/Services/ForkJoin.h"
+#include "Platform/Concurrency/ForkJoin.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TextOrdering.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
@@ -627,7 +627,8 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
   } else {
     const auto runs = splitIntoRuns(traces, totalSpans, threads * 4);
     tallies.resize(runs.size());
-    forkJoin(runs.size(), threads - 1, [&](std::size_t i) { tally(traces, runs[i], tallies[i]); });
+    platform::concurrency::forkJoin(runs.size(), threads - 1,
+                                    [&](std::size_t i) { tally(traces, runs[i], tallies[i]); });
   }
 
   // Each percentile list is joined and ranked as a job of its own, alongside one job joining the rest.
@@ -672,7 +673,7 @@ DashboardMetrics DashboardViewModel::compute(std::span<const Trace> traces, cons
     for (std::size_t i = 1; i < tallies.size(); ++i) join(tallies.front(), tallies[i]);
   });
   std::reverse(ranking.begin(), ranking.end());  // the longest job first
-  forkJoin(ranking.size(), threads - 1, [&](std::size_t i) { ranking[i](); });
+  platform::concurrency::forkJoin(ranking.size(), threads - 1, [&](std::size_t i) { ranking[i](); });
   Tally& t = tallies.front();
 
   m.toolCallCount = t.toolCalls;
