@@ -832,17 +832,32 @@ DashboardSession sessionOf(const std::string& key, std::vector<const Trace*>& gr
   for (const Trace* trace : group) lastEnd = std::max(lastEnd, trace->endTime());
 
   const TracePtrs sorted(group);
-  session.device = B::dashboardDevice(sorted);
   const auto facts = gatherFacts(sorted, threads, minimumSpans);
-  session.inferenceSamples = inferenceSamplesOf(facts);
-  session.thermalTransitions = thermalTransitionsOf(facts);
-  session.memorySamples = memorySamplesOf(facts);
-  session.memoryPressureEvents = pressureEventsOf(facts);
-  session.modelLoadEvents = modelLoadsOf(facts);
-  session.llmGenerations = generationsOf(facts, session.thermalTransitions);
-  if (auto path = computePathOf(facts)) {
-    session.computePathEstimate = std::move(path->value);
-    session.computePathSourceLabel = std::move(path->sourceLabel);
+  // Each kind of record is built from the facts alone into a field of its own (generations read
+  // the thermal transitions, so they follow them), so a large session builds the kinds side by side.
+  auto build = [&](std::size_t job) {
+    switch (job) {
+      case 0: session.device = B::dashboardDevice(sorted); break;
+      case 1: session.inferenceSamples = inferenceSamplesOf(facts); break;
+      case 2:
+        session.thermalTransitions = thermalTransitionsOf(facts);
+        session.llmGenerations = generationsOf(facts, session.thermalTransitions);
+        break;
+      case 3: session.memorySamples = memorySamplesOf(facts); break;
+      case 4: session.memoryPressureEvents = pressureEventsOf(facts); break;
+      default:
+        session.modelLoadEvents = modelLoadsOf(facts);
+        if (auto path = computePathOf(facts)) {
+          session.computePathEstimate = std::move(path->value);
+          session.computePathSourceLabel = std::move(path->sourceLabel);
+        }
+    }
+  };
+  constexpr std::size_t kBuildJobs = 6;
+  if (threads > 1 && facts.spans.size() >= std::max<std::size_t>(minimumSpans, 2)) {
+    platform::concurrency::forkJoin(kBuildJobs, std::min(threads - 1, kBuildJobs - 1), build);
+  } else {
+    for (std::size_t job = 0; job < kBuildJobs; ++job) build(job);
   }
   session.endedAt = std::max(lastEnd, B::latestTimestamp(session.thermalTransitions, session.memorySamples,
                                                          session.memoryPressureEvents, session.modelLoadEvents,

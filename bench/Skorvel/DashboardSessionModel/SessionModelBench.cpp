@@ -45,6 +45,25 @@ void BM_SnapshotFromOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotFromOneThread)->Args({300, 200, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every trace in one session, so the work can only be split inside the session; the argument is
+// the thread count (0: the shared pool, 1: the calling thread alone).
+void BM_BuildOneSession(benchmark::State& state) {
+  std::vector<zolva::tracekit::Trace> traces;
+  for (const auto& trace : skorvel::bench::syntheticTraces(300, 200, 0)) {
+    std::vector<zolva::tracekit::TelemetrySpan> spans(trace.spans().begin(), trace.spans().end());
+    for (auto& span : spans) {
+      span.attributes["zolva.session.id"] = zolva::tracekit::TelemetryAttributeValue::makeString("one");
+    }
+    traces.push_back(*zolva::tracekit::Trace::make(trace.id(), std::move(spans)));
+  }
+  const skorvel::DashboardSessionBuilder::BuildOptions options{.threads = static_cast<std::size_t>(state.range(0))};
+  for (auto _ : state) {
+    auto sessions = skorvel::DashboardSessionBuilder::buildSessions(traces, options);
+    benchmark::DoNotOptimize(sessions);
+  }
+}
+BENCHMARK(BM_BuildOneSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SessionSummaryAndReplay(benchmark::State& state) {
   const auto traces = skorvel::bench::syntheticTraces(300, 200, 10);
   const auto sessions = skorvel::DashboardSessionBuilder::buildSessions(traces);
