@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
+#include "tests/support/FreeLoopbackPort.h"
 
 namespace skorvel::test {
 namespace {
@@ -59,18 +60,6 @@ class OpenClawTest : public AppStateFixture {
         [&] { return s.openClawPluginStatus().kind != AppState::OpenClawPluginStatus::Kind::installing; },
         std::chrono::seconds(20)));
     return s.openClawPluginStatus();
-  }
-
-  int freeLoopbackPort() {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
   }
 
   fs::path diagnostics;
@@ -201,7 +190,7 @@ TEST_F(OpenClawTest, DestroyingTheStateKillsARunningInstallation) {
 
 TEST_F(OpenClawTest, SetupPointsTheTracesFolderAtTheDiagnosticsAndStartsCapture) {
   writeCLI("exit 0");
-  defaults.set(SettingsKey::otlpReceiverPort, freeLoopbackPort());
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
   for (bool holdsDiagnostics : {false, true}) {
     SCOPED_TRACE(holdsDiagnostics);
     fs::remove_all(diagnostics);
@@ -254,7 +243,7 @@ TEST_F(OpenClawTest, TheDefaultDiagnosticsFolderIsPerUserNeverTheSharedTemporary
 
 TEST_F(OpenClawTest, SetupWithoutAPerUserFolderLeavesTheTracesFolderAlone) {
   writeCLI("exit 0");
-  defaults.set(SettingsKey::otlpReceiverPort, freeLoopbackPort());
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
   const char* saved = std::getenv("XDG_STATE_HOME");
   const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
   ::setenv("XDG_STATE_HOME", (folder / "xdg-state").c_str(), 1);

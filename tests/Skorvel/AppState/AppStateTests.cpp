@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
+#include "tests/support/FreeLoopbackPort.h"
 
 namespace skorvel::test {
 namespace {
@@ -255,15 +256,7 @@ TEST_F(AppStateTest, PortInUseIsReportedAndTheReceiverStaysOff) {
 }
 
 TEST_F(AppStateTest, ReceiverLivenessAndBindAllRestart) {
-  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  defaults.set(SettingsKey::otlpReceiverPort, static_cast<int>(ntohs(address.sin_port)));
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
   AppState& s = make();
   settle();
   EXPECT_FALSE(s.isReceiverLive(0, 1e9));  // no receiver

@@ -30,6 +30,7 @@
 #include "Skorvel/Dashboard/Shell/ShellSettings.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "tests/support/FreeLoopbackPort.h"
 
 namespace shelltest {
 
@@ -125,16 +126,8 @@ struct Fixture {
 
   // Starts the real receiver on a free loopback port and waits until it listens.
   void startReceiver() {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
     scope.defaults.set(skorvel::SettingsKey::otlpReceiverBindAll, false);
-    scope.defaults.set(skorvel::SettingsKey::otlpReceiverPort, static_cast<int>(ntohs(address.sin_port)));
+    scope.defaults.set(skorvel::SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
     app.startOTLPReceiver();
     ASSERT_TRUE(scope.manual.runUntil([&] { return app.otlpReceiver() && app.otlpReceiver()->isRunning(); }));
   }
