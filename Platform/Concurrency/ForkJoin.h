@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform::concurrency {
 
@@ -13,5 +15,26 @@ namespace platform::concurrency {
 // A job that throws does not stop the others; once all have finished, the first exception caught
 // is rethrown on the calling thread.
 void forkJoin(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& job);
+
+// Cuts items 0 to count - 1 into contiguous [begin, end) runs, closing a run as soon as its items'
+// weights add up to `target` (the last run may stay lighter). Every item lands in exactly one run,
+// in order; no items give no runs.
+template <class Weight>
+std::vector<std::pair<std::size_t, std::size_t>> contiguousRuns(std::size_t count, std::size_t target,
+                                                                Weight&& weight) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::size_t begin = 0;
+  std::size_t sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    sum += weight(i);
+    if (sum >= target) {
+      runs.emplace_back(begin, i + 1);
+      begin = i + 1;
+      sum = 0;
+    }
+  }
+  if (begin < count) runs.emplace_back(begin, count);
+  return runs;
+}
 
 }  // namespace platform::concurrency

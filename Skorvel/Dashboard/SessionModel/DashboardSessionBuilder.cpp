@@ -509,18 +509,8 @@ SessionFacts gatherFacts(TracePtrs traces, std::size_t threads = 1, std::size_t 
     return gatherRun(traces);
   }
   const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
-  std::size_t begin = 0;
-  std::size_t spans = 0;
-  for (std::size_t i = 0; i < traces.size(); ++i) {
-    spans += traces[i]->spanCount();
-    if (spans >= target) {
-      runs.emplace_back(begin, i + 1);
-      begin = i + 1;
-      spans = 0;
-    }
-  }
-  if (begin < traces.size()) runs.emplace_back(begin, traces.size());
+  const auto runs = platform::concurrency::contiguousRuns(traces.size(), target,
+                                                          [&](std::size_t i) { return traces[i]->spanCount(); });
   std::vector<SessionFacts> parts(runs.size());
   platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
     parts[r] = gatherRun(traces.subspan(runs[r].first, runs[r].second - runs[r].first));
@@ -902,18 +892,11 @@ std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<c
     std::size_t spanCount = 0;
     for (const auto& trace : traces) spanCount += trace.spanCount();
     const std::size_t target = std::max<std::size_t>(spanCount / (threads * 3), 1);
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    std::size_t begin = 0;
-    std::size_t spans = 0;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto runs = platform::concurrency::contiguousRuns(groups.size(), target, [&](std::size_t i) {
+      std::size_t spans = 0;
       for (const Trace* trace : groups[i]) spans += trace->spanCount();
-      if (spans >= target) {
-        runs.emplace_back(begin, i + 1);
-        begin = i + 1;
-        spans = 0;
-      }
-    }
-    if (begin < groups.size()) runs.emplace_back(begin, groups.size());
+      return spans;
+    });
     // A session larger than a run's share also reads its own traces in runs (forkJoin nests).
     platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
       for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {

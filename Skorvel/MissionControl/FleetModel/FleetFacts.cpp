@@ -569,18 +569,12 @@ std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> win
   const std::size_t target = std::max<std::size_t>(spanCount / (threads * 6), 1);
   std::vector<Run> runs;
   for (std::size_t w = 0; w < windows.size(); ++w) {
-    facts[w].resize(windows[w].traces.size());
-    std::size_t begin = 0;
-    std::size_t spans = 0;
-    for (std::size_t i = 0; i < windows[w].traces.size(); ++i) {
-      spans += windows[w].traces[i].spanCount();
-      if (spans >= target) {
-        runs.push_back(Run{w, begin, i + 1, {}});
-        begin = i + 1;
-        spans = 0;
-      }
+    const auto& traces = windows[w].traces;
+    facts[w].resize(traces.size());
+    for (const auto& [begin, end] : platform::concurrency::contiguousRuns(
+             traces.size(), target, [&](std::size_t i) { return traces[i].spanCount(); })) {
+      runs.push_back(Run{w, begin, end, {}});
     }
-    if (begin < windows[w].traces.size()) runs.push_back(Run{w, begin, windows[w].traces.size(), {}});
   }
   platform::concurrency::forkJoin(runs.size(), threads - 1, [&](std::size_t r) {
     Run& run = runs[r];

@@ -114,4 +114,15 @@ TEST(ForkJoinTest, JobsMayForkJoinThemselves) {
     for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k].load(), 1) << k;
 }
 
+TEST(ContiguousRunsTest, RunsCloseAtTheTargetAndCoverEveryItemInOrder) {
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+    const std::vector<std::size_t> weights{3, 1, 1, 5, 0, 2, 2};
+    auto weight = [&](std::size_t i) { return weights[i]; };
+    // 3 | 1+1+5 | 0+2+2 with target 3; a heavy item closes its run alone; the light tail stays a run.
+    EXPECT_EQ(contiguousRuns(weights.size(), 3, weight), (Runs{{0, 1}, {1, 4}, {4, 7}}));
+    EXPECT_EQ(contiguousRuns(weights.size(), 100, weight), (Runs{{0, 7}}));
+    EXPECT_EQ(contiguousRuns(weights.size(), 1, weight), (Runs{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {6, 7}}));
+    EXPECT_TRUE(contiguousRuns(0, 3, weight).empty());
+}
+
 }  // namespace
