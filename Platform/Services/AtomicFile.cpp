@@ -75,17 +75,24 @@ std::expected<void, FileWriteError> writeTemporary(Temporary& temporary, const s
     return {};
 }
 
+// Best effort: the file itself is already durable and in place, so a failed folder flush does not
+// turn a finished write into a failure.
 void syncFolder(const std::filesystem::path& file) {
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    (void)AtomicFile::flushFolder(folder);
 }
 
 }  // namespace
+
+std::error_code AtomicFile::flushFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::error_code(errno, std::generic_category());
+    std::error_code error;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = std::error_code(errno, std::generic_category());
+    ::close(fd);
+    return error;
+}
 
 std::expected<void, FileWriteError> AtomicFile::write(const std::filesystem::path& destination,
                                                       std::span<const std::uint8_t> bytes, unsigned mode) {

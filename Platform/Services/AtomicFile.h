@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <system_error>
 
 namespace platform::services {
 
@@ -36,6 +37,10 @@ public:
     // even when another writer takes it at the same moment.
     static std::expected<void, FileWriteError> writeNew(const std::filesystem::path& destination,
                                                         std::span<const std::uint8_t> bytes, unsigned mode = 0666);
+
+    // Flushes the folder's own entries (names created, renamed or removed in it) to disk, so that
+    // a new name survives a crash. A file system that cannot flush a folder at all counts as done.
+    static std::error_code flushFolder(const std::filesystem::path& folder);
 };
 
 }  // namespace platform::services

@@ -1,20 +1,8 @@
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "Platform/Services/AtomicFile.h"
 
 namespace skorvel {
-
-std::error_code FolderSyncGroup::flushFolder() const {
-  int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::error_code(errno, std::generic_category());
-  std::error_code error;
-  // Some file systems cannot flush a folder at all; their entries are as durable as they get.
-  if (::fsync(fd) != 0 && errno != EINVAL) error = std::error_code(errno, std::generic_category());
-  ::close(fd);
-  return error;
-}
 
 std::expected<void, std::error_code> FolderSyncGroup::sync() {
   std::unique_lock lock(mutex_);
@@ -30,7 +18,7 @@ std::expected<void, std::error_code> FolderSyncGroup::sync() {
     flushing_ = true;
     next_.reset();
     lock.unlock();
-    const std::error_code error = flushFolder();
+    const std::error_code error = platform::services::AtomicFile::flushFolder(folder_);
     lock.lock();
     mine->done = true;
     mine->error = error;

@@ -32,8 +32,6 @@ class FolderSyncGroup {
     std::error_code error;
   };
 
-  std::error_code flushFolder() const;
-
   const std::filesystem::path folder_;
   mutable std::mutex mutex_;
   std::condition_variable finished_;
