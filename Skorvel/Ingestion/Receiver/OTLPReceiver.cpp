@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 #include <fmt/format.h>
@@ -526,7 +525,8 @@ std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<Pe
   if (auto number = pf::parseUInt64(written->fileName)) noteTraceFileNumberTaken(*number);
   if (auto synced = folderSync_.sync(); !synced) {
     // Not known to be durable: withdraw it, so that a retry or the next decoder leaves no double.
-    ::unlink(written->url.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(written->url, ignored);
     return std::unexpected(synced.error());
   }
   return {};
