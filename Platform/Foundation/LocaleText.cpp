@@ -86,6 +86,13 @@ std::string formatDate(Date date, std::string_view icuPattern, std::string_view 
   return toUtf8(out);
 }
 
+std::string hostTimeZoneID() {
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+  icu::UnicodeString id;
+  if (zone) zone->getID(id);
+  return id.isEmpty() ? std::string("UTC") : toUtf8(id);
+}
+
 namespace {
 
 // ICU formatters and collators are costly to build; each thread keeps one per locale and style.

@@ -22,6 +22,10 @@ std::string formatPercent(double fraction, int fractionDigits);
 std::string formatDate(Date date, std::string_view icuPattern, std::string_view timeZone = "UTC",
                        std::string_view locale = "en_US_POSIX");
 
+// The identifier of the machine's own time zone ("Europe/Berlin"), read afresh (TZ first, then the
+// system's setting), for texts meant in the user's local time.
+std::string hostTimeZoneID();
+
 // How a relative time spells its unit: full ("2 hours ago"), short ("2 hr. ago"),
 // abbreviated ("2h ago").
 enum class RelativeUnitsStyle { full, shortUnits, abbreviated };

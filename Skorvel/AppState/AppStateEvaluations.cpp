@@ -1,8 +1,6 @@
 #include "Skorvel/AppState/AppStateEvaluations.h"
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
 
 #include <fmt/format.h>
 

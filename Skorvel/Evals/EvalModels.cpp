@@ -1,12 +1,9 @@
 #include "Skorvel/Evals/EvalModels.h"
 
 #include <array>
-#include <cmath>
-#include <ctime>
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/Unicode.h"
 
 namespace skorvel {
@@ -158,11 +155,7 @@ std::optional<std::string> evalNormalizedNonEmpty(const std::optional<std::strin
 }
 
 std::string evalLocalMinuteText(EvalDate date) {
-  const auto seconds = static_cast<std::time_t>(std::floor(platform::foundation::unixSecondsFromDate(date)));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min);
+  return platform::foundation::formatDate(date, "yyyy-MM-dd HH:mm", platform::foundation::hostTimeZoneID());
 }
 
 }  // namespace skorvel

@@ -1,10 +1,8 @@
 #include "Skorvel/Evals/EvalRunner.h"
 
 #include <chrono>
-#include <cmath>
 #include <limits>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 

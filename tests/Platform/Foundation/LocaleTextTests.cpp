@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 using namespace platform::foundation;
 
@@ -38,6 +40,15 @@ TEST(LocaleText, DatesInAFixedZoneAndLocale) {
   EXPECT_EQ(formatDate(d, "yyyy-MM-dd HH:mm", "Europe/Berlin"), "2023-11-14 23:13");
   EXPECT_EQ(formatDate(d, "MMM d, h:mm a", "America/New_York", "en_US"), "Nov 14, 5:13 PM");
   EXPECT_EQ(formatDate(d, "EEEE", "UTC", "de_DE"), "Dienstag");
+}
+
+TEST(LocaleText, HostTimeZoneFollowsTZ) {
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  ::setenv("TZ", "Asia/Tokyo", 1);
+  EXPECT_EQ(hostTimeZoneID(), "Asia/Tokyo");
+  EXPECT_EQ(formatDate(dateFromUnixSeconds(1700000000.0), "yyyy-MM-dd HH:mm", hostTimeZoneID()), "2023-11-15 07:13");
+  if (saved) ::setenv("TZ", previous.c_str(), 1); else ::unsetenv("TZ");
 }
 
 }  // namespace
