@@ -2,6 +2,9 @@
 BUILD_DEBUG   ?= build/debug
 BUILD_RELEASE ?= build/release
 JOBS          ?= $(shell nproc)
+# Debug information of the sanitized build: CI keeps only line tables (-g1), which the sanitizer
+# reports need, so a full build stays a few gigabytes.
+DEBUG_INFO    ?= -g
 
 export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
@@ -17,7 +20,8 @@ release: bootstrap
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
 debug: bootstrap
-	cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON -DSKORVEL_BUILD_BENCH=OFF
+	cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON -DSKORVEL_BUILD_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
 	cmake --build $(BUILD_DEBUG) -j $(JOBS)
 
 run: release
