@@ -14,10 +14,10 @@ ManualExecutor::~ManualExecutor() {
 }
 
 void ManualExecutor::post(Job job) {
-    {
-        std::lock_guard lock(mutex_);
-        ready_.push_back(std::move(job));
-    }
+    // Notified under the lock: a worker's last post may race the executor's destruction, which
+    // takes the lock before the condition variable goes away.
+    std::lock_guard lock(mutex_);
+    ready_.push_back(std::move(job));
     posted_.notify_all();
 }
 
