@@ -26,19 +26,6 @@ using Error = RichOTLPDecodeError;
 
 constexpr int kRecursionLimit = 100;
 
-RichOTLPDecodeError fromKitError(const tk::OTLPRequestDecoderError& e) {
-  using K = tk::OTLPRequestDecoderError;
-  if (auto* c = std::get_if<K::UnsupportedEncoding>(&e.value)) return Error::Case(Error::UnsupportedEncoding{c->encoding});
-  if (auto* c = std::get_if<K::CompressedSizeLimitExceeded>(&e.value))
-    return Error::Case(Error::CompressedSizeLimitExceeded{c->actual, c->max});
-  if (auto* c = std::get_if<K::DecompressedSizeLimitExceeded>(&e.value))
-    return Error::Case(Error::DecompressedSizeLimitExceeded{c->max});
-  if (auto* c = std::get_if<K::InvalidProtobuf>(&e.value)) return Error::Case(Error::InvalidProtobuf{c->message});
-  if (auto* c = std::get_if<K::MalformedData>(&e.value)) return Error::Case(Error::MalformedData{c->reason});
-  if (auto* c = std::get_if<K::DecompressionFailed>(&e.value)) return Error::Case(Error::DecompressionFailed{c->reason});
-  return Error::Case(Error::DecompressionFailed{"Zlib decompression error"});
-}
-
 std::uint64_t readBigEndian(const std::string& bytes, std::size_t offset) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
@@ -385,7 +372,7 @@ std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPReque
   if (!encoding) return std::unexpected(encoding.error());
   // The kit's decompressor takes several gzip members and zlib-wrapped deflate bodies as well.
   auto data = tk::OTLPDecompressor::decompress(body, *encoding, limits.maxDecompressedBytes);
-  if (!data) return std::unexpected(fromKitError(data.error()));
+  if (!data) return std::unexpected(data.error());
   if (data->size() > static_cast<std::size_t>(INT_MAX)) {
     return std::unexpected(Error::Case(Error::InvalidProtobuf{"message larger than 2 GiB"}));
   }
