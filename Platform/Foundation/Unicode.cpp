@@ -171,6 +171,42 @@ bool isWhitespaceOrNewline(char32_t cp) {
   return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE);
 }
 
+std::string collapseWhitespaceRuns(std::string_view s) {
+  std::string collapsed;
+  collapsed.reserve(s.size());
+  bool inRun = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    // ASCII needs no decoding: its White_Space members are tab to carriage return and the blank.
+    if (c < 0x80) {
+      const bool blank = c == ' ' || (c >= 0x09 && c <= 0x0D);
+      if (!blank) collapsed.push_back(static_cast<char>(c));
+      else if (!inRun) collapsed.push_back(' ');
+      inRun = blank;
+      ++i;
+      continue;
+    }
+    std::size_t pos = i;
+    const auto cp = decodeUtf8(s, pos);
+    if (!cp) {
+      collapsed.push_back(s[i]);
+      inRun = false;
+      ++i;
+      continue;
+    }
+    if (!isWhitespaceOrNewline(*cp)) {
+      collapsed.append(s.substr(i, pos - i));
+      inRun = false;
+    } else if (!inRun) {
+      collapsed.push_back(' ');
+      inRun = true;
+    }
+    i = pos;
+  }
+  return collapsed;
+}
+
 std::string_view trimWhitespace(std::string_view s) {
   std::size_t pos = 0;
   std::size_t begin = s.size();

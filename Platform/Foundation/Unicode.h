@@ -36,6 +36,10 @@ bool hasNumericType(char32_t cp);
 // Unicode White_Space (spaces, tabs, line and paragraph separators, newlines, NEL).
 bool isWhitespaceOrNewline(char32_t cp);
 
+// `s` with every run of Unicode whitespace and newlines replaced by one blank (ends included; trim
+// separately). Invalid UTF-8 bytes are kept as they are and end a run.
+std::string collapseWhitespaceRuns(std::string_view s);
+
 // `s` without Unicode whitespace and newlines at both ends. Invalid UTF-8 is never trimmed.
 std::string_view trimWhitespace(std::string_view s);
 

@@ -269,28 +269,7 @@ std::optional<std::string> InsightsTraceAnalysis::extractOptionalField(std::stri
 std::optional<std::string> InsightsTraceAnalysis::sanitizePreview(const std::optional<std::string>& text,
                                                                   std::size_t maxLength) {
   if (!text) return std::nullopt;
-  std::string collapsed;
-  collapsed.reserve(text->size());
-  bool inRun = false;
-  const std::string_view s = *text;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t pos = i;
-    auto cp = fnd::decodeUtf8(s, pos);
-    if (!cp) {
-      collapsed.push_back(s[i]);
-      inRun = false;
-      ++i;
-      continue;
-    }
-    if (fnd::isWhitespaceOrNewline(*cp)) {
-      if (!inRun) collapsed.push_back(' ');
-      inRun = true;
-    } else {
-      collapsed.append(s.substr(i, pos - i));
-      inRun = false;
-    }
-    i = pos;
-  }
+  const std::string collapsed = fnd::collapseWhitespaceRuns(*text);
   std::string_view t = fnd::trimWhitespace(collapsed);
   if (t.empty()) return std::nullopt;
   if (fnd::graphemeCount(t) <= maxLength) return std::string(t);

@@ -165,44 +165,7 @@ std::string_view responseSummary(std::int64_t s) {
 }  // namespace
 
 std::string Analyzer::normalized(std::string_view text) {
-  std::string collapsed;
-  collapsed.reserve(text.size());
-  bool inRun = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      // ASCII white space of the pattern class: tab, line feed, vertical tab, form feed, carriage
-      // return, space (and the separators 0x1C-0x1F, which are not white space).
-      const bool ws = c == ' ' || (c >= 0x09 && c <= 0x0D);
-      if (ws) {
-        if (!inRun) collapsed.push_back(' ');
-        inRun = true;
-      } else {
-        collapsed.push_back(static_cast<char>(c));
-        inRun = false;
-      }
-      ++i;
-      continue;
-    }
-    std::size_t pos = i;
-    auto cp = fnd::decodeUtf8(text, pos);
-    if (!cp) {
-      collapsed.push_back(text[i]);
-      inRun = false;
-      ++i;
-      continue;
-    }
-    if (fnd::isWhitespaceOrNewline(*cp)) {
-      if (!inRun) collapsed.push_back(' ');
-      inRun = true;
-    } else {
-      collapsed.append(text.substr(i, pos - i));
-      inRun = false;
-    }
-    i = pos;
-  }
-  return fnd::lowercased(fnd::trimWhitespace(collapsed));
+  return fnd::lowercased(fnd::trimWhitespace(fnd::collapseWhitespaceRuns(text)));
 }
 
 bool Analyzer::containsAny(std::string_view text, const std::vector<std::string_view>& tokens) {

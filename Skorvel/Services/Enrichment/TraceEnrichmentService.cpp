@@ -45,27 +45,7 @@ std::int64_t unixMilliseconds(double referenceSeconds) {
 }  // namespace
 
 std::optional<std::string> RuleBasedTraceEnrichmentService::firstMeaningfulLine(std::string_view text) {
-  std::string collapsed;
-  collapsed.reserve(text.size());
-  bool inSpace = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const auto cp = fnd::decodeUtf8(text, pos);
-    if (!cp) {
-      pos = start + 1;
-      collapsed.append(text.substr(start, 1));
-      inSpace = false;
-      continue;
-    }
-    if (fnd::isWhitespaceOrNewline(*cp)) {
-      if (!inSpace) collapsed += ' ';
-      inSpace = true;
-    } else {
-      collapsed.append(text.substr(start, pos - start));
-      inSpace = false;
-    }
-  }
+  const std::string collapsed = fnd::collapseWhitespaceRuns(text);
   const std::string_view t = fnd::trimWhitespace(collapsed);
   if (t.empty()) return std::nullopt;
   if (fnd::graphemeCount(t) <= 140) return std::string(t);

@@ -120,6 +120,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumericType,
                                          NumericCase{U'V', false}, NumericCase{U' ', false},
                                          NumericCase{char32_t{0x110000}, false}));
 
+TEST(CollapseWhitespaceRuns, OneBlankPerRunOfAnyWhitespace) {
+  EXPECT_EQ(collapseWhitespaceRuns(""), "");
+  EXPECT_EQ(collapseWhitespaceRuns("  a \t\r\n b  "), " a b ");
+  EXPECT_EQ(collapseWhitespaceRuns("a\xC2\xA0\xE3\x80\x80 b"), "a b");        // NBSP, IDEOGRAPHIC SPACE
+  EXPECT_EQ(collapseWhitespaceRuns("a\xE2\x80\xA8\xC2\x85" "b"), "a b");       // LINE SEPARATOR, NEL
+  EXPECT_EQ(collapseWhitespaceRuns("a\x1F\x1C" "b"), "a\x1F\x1C" "b");          // separators, not blanks
+  EXPECT_EQ(collapseWhitespaceRuns("a \xFF b"), "a \xFF b");                   // invalid byte ends a run
+  EXPECT_EQ(collapseWhitespaceRuns("caf\xC3\xA9  \xF0\x9F\x98\x80"), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+}
+
 TEST(Trim, UnicodeWhitespaceAndNewlinesAtBothEnds) {
   EXPECT_EQ(trimWhitespace("  a b \t\r\n"), "a b");
   EXPECT_EQ(trimWhitespace(""), "");
