@@ -4,11 +4,12 @@
 
 #include "otlp_trace_service.pb.h"
 
-#include <zlib.h>
+#include "tests/support/Deflate.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace otlpfixtures {
@@ -63,19 +64,9 @@ inline Bytes serialize(const google::protobuf::Message& message) {
 
 // windowBits: 31 gzip, 15 zlib, -15 raw DEFLATE.
 inline Bytes compress(const Bytes& input, int windowBits) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2");
-    }
-    Bytes out(deflateBound(&z, input.size()) + 64);
-    z.next_in = const_cast<Bytef*>(input.data());
-    z.avail_in = static_cast<uInt>(input.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
+    const std::string out = skorvel::test::deflated(
+        std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), windowBits);
+    return Bytes(out.begin(), out.end());
 }
 
 inline Bytes gzip(const Bytes& input) { return compress(input, 31); }

@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
 #include "otlp_trace_service.pb.h"
+#include "tests/support/Deflate.h"
 
 namespace {
 
@@ -53,18 +53,7 @@ std::string gzipBody(std::uint64_t seed) {
       attr->mutable_value()->set_string_value("value-" + std::to_string(i * k));
     }
   }
-  std::string raw = request.SerializeAsString();
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, raw.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(raw.data());
-  s.avail_in = static_cast<uInt>(raw.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
+  return skorvel::test::deflated(request.SerializeAsString(), 31);
 }
 
 const std::vector<std::string>& bodies() {

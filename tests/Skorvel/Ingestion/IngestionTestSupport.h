@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "otlp_trace_service.pb.h"
+#include "tests/support/Deflate.h"
 
 namespace skorvel::testing {
 
@@ -65,34 +65,10 @@ inline std::string readFile(const std::filesystem::path& path) {
   return out;
 }
 
-inline std::string gzip(std::string_view data) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
+inline std::string gzip(std::string_view data) { return test::deflated(data, 15 + 16); }
 
 // windowBits 15: zlib-wrapped; -15: raw DEFLATE.
-inline std::string deflateData(std::string_view data, int windowBits) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
+inline std::string deflateData(std::string_view data, int windowBits) { return test::deflated(data, windowBits); }
 
 inline std::string bytesOf(std::uint64_t hi, int count) {
   std::string out;
