@@ -109,7 +109,8 @@ private:
             return readNext();
         }
         const std::size_t have = current.data.size();
-        current.data.resize(current.maximum);
+        // Room for the read without zero-filling it; the handler cuts the text to what arrived.
+        current.data.resize_and_overwrite(current.maximum, [](char*, std::size_t size) { return size; });
         socket_.async_read_some(
             asio::buffer(current.data.data() + have, current.maximum - have),
             [self = shared_from_this(), have](const std::error_code& error, std::size_t count) {
