@@ -1,6 +1,7 @@
 # Set-up and everyday commands. Every target installs what is missing first.
 BUILD_DEBUG   ?= build/debug
 BUILD_RELEASE ?= build/release
+BUILD_TSAN    ?= build/tsan
 JOBS          ?= $(shell nproc)
 # Debug information of the sanitized build: CI keeps only line tables (-g1), which the sanitizer
 # reports need, so a full build stays a few gigabytes.
@@ -10,7 +11,7 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: bootstrap run demo test bench fuzz release debug clean
+.PHONY: bootstrap run demo test tsan bench fuzz release debug clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -32,6 +33,19 @@ demo: release
 
 test: debug
 	cd $(BUILD_DEBUG) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# ThreadSanitizer over every suite but those that paint through Qt's own image threads (Qt is not
+# built for the sanitizer, so its internal locking is invisible to it) and those that need a
+# private D-Bus or avahi-daemon. asio's fences draw -Wtsan (the sanitizer does not model fences);
+# that warning is silenced.
+TSAN_FLAGS   := -fsanitize=thread -O1 -g1 -Wno-error=tsan -Wno-tsan
+TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|KeychainStore
+
+tsan: bootstrap
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+	cmake --build $(BUILD_TSAN) -j $(JOBS)
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(TSAN_EXCLUDE)'
 
 bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks
