@@ -178,7 +178,10 @@ void AppState::setOpenClawGatewayBearerToken(std::string token) {
   auto store = environment_.secureStore ? environment_.secureStore : AppSettings::makeTokenStore();
   if (!store) return;
   if (token.empty()) {
-    (void)store->deleteData(gatewayTokenAccount);
+    // A token the store still holds would come back at the next start: say so.
+    if (!store->deleteData(gatewayTokenAccount)) {
+      errorMessage = std::string("Could not remove the OpenClaw gateway token from the secure store.");
+    }
   } else if (!store->writeData(platform::services::SecureBytes(token.begin(), token.end()), gatewayTokenAccount)) {
     errorMessage = std::string("Could not store the OpenClaw gateway token in the secure store.");
   }

@@ -349,7 +349,11 @@ TEST_F(OpenClawTest, ASecureStoreFailureNeverFallsBackToUserDefaults) {
   settle();
   EXPECT_EQ(state->openClawGatewayBearerToken(), "");
   state->setOpenClawGatewayBearerToken("new-token");
-  EXPECT_TRUE(state->errorMessage.peek());
+  EXPECT_EQ(state->errorMessage.peek(),
+            std::optional<std::string>("Could not store the OpenClaw gateway token in the secure store."));
+  state->setOpenClawGatewayBearerToken("");
+  EXPECT_EQ(state->errorMessage.peek(),
+            std::optional<std::string>("Could not remove the OpenClaw gateway token from the secure store."));
   EXPECT_EQ(defaults.stringForKey(SettingsKey::legacyOpenClawGatewayBearerToken), std::optional<std::string>("legacy-token"));
   // With a working store the old token moves over and leaves user defaults.
   state.reset();
