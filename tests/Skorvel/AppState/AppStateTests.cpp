@@ -190,16 +190,7 @@ TEST_F(AppStateTest, UnlistableFolderShowsTheErrorAndEmptiesTheList) {
 }
 
 TEST_F(AppStateTest, ManyArrivalsWithinTheWindowGiveOneReload) {
-  // Find a free loopback port for the receiver.
-  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  const int port = ntohs(address.sin_port);
-  ::close(probe);
+  const int port = skorvel::test::freeLoopbackPort();
   defaults.set(SettingsKey::otlpReceiverPort, port);
   defaults.set(SettingsKey::otlpReceiverEnabled, true);
 
