@@ -10,7 +10,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "tests/support/OneSpanTraceFile.h"
 
 using namespace skorvel;
 using platform::host::MainMenu;
@@ -32,15 +32,7 @@ protected:
 
   // One trace file of one span in `folder`.
   static void writeTraceFile(const std::filesystem::path& folder, const std::string& name, std::uint64_t traceLo) {
-    std::filesystem::create_directories(folder);
-    zolva::tracekit::TelemetrySpan span;
-    span.traceId = {0, traceLo};
-    span.spanId = {traceLo * 10 + 1};
-    span.name = "chat";
-    span.startTime = 1000;
-    span.endTime = 1001;
-    span.hasEnded = true;
-    std::ofstream(folder / name) << *zolva::tracekit::encodeTraceFileRun({span});
+    skorvel::test::writeOneSpanTraceFile(folder, name, traceLo);
   }
 
   TempFolder traces;

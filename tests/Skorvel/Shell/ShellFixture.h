@@ -31,6 +31,7 @@
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tests/support/FreeLoopbackPort.h"
+#include "tests/support/OneSpanTraceFile.h"
 
 namespace shelltest {
 
@@ -112,16 +113,7 @@ struct Fixture {
 
   // A trace file of one span in the traces folder (or `folder`).
   void writeTraceFile(const std::string& name, std::uint64_t traceLo, std::optional<fs::path> folder = std::nullopt) {
-    fs::path into = folder.value_or(tracesFolder());
-    fs::create_directories(into);
-    zolva::tracekit::TelemetrySpan s;
-    s.traceId = {0, traceLo};
-    s.spanId = {traceLo * 10 + 1};
-    s.name = "chat";
-    s.startTime = 1000;
-    s.endTime = 1001;
-    s.hasEnded = true;
-    std::ofstream(into / name) << *zolva::tracekit::encodeTraceFileRun({s});
+    skorvel::test::writeOneSpanTraceFile(folder.value_or(tracesFolder()), name, traceLo);
   }
 
   // Starts the real receiver on a free loopback port and waits until it listens.
