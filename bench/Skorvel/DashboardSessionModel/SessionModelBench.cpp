@@ -16,7 +16,8 @@ void BM_BuildSessions(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSessions)->Args({300, 200, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SnapshotFrom(benchmark::State& state) {
+// threads 0: the shared worker pool; 1: the calling thread alone, to show what the pool adds.
+void BM_SnapshotFrom(benchmark::State& state, std::size_t threads) {
   const auto traces = skorvel::bench::syntheticTraces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                                       static_cast<int>(state.range(2)));
   skorvel::DashboardSnapshotInputs inputs;
@@ -24,26 +25,16 @@ void BM_SnapshotFrom(benchmark::State& state) {
   inputs.discoveredDeviceCount = 2;
   inputs.receiverRunning = true;
   for (auto _ : state) {
-    auto snapshot = skorvel::DashboardProductionSnapshot::from(inputs);
+    auto snapshot = skorvel::DashboardProductionSnapshot::from(inputs, {.threads = threads});
     benchmark::DoNotOptimize(snapshot);
   }
 }
-BENCHMARK(BM_SnapshotFrom)->Args({300, 200, 0})->Args({300, 200, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same snapshot on the calling thread alone, to show what the worker pool adds.
-void BM_SnapshotFromOneThread(benchmark::State& state) {
-  const auto traces = skorvel::bench::syntheticTraces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                                      static_cast<int>(state.range(2)));
-  skorvel::DashboardSnapshotInputs inputs;
-  inputs.traces = traces;
-  inputs.discoveredDeviceCount = 2;
-  inputs.receiverRunning = true;
-  for (auto _ : state) {
-    auto snapshot = skorvel::DashboardProductionSnapshot::from(inputs, {.threads = 1});
-    benchmark::DoNotOptimize(snapshot);
-  }
-}
-BENCHMARK(BM_SnapshotFromOneThread)->Args({300, 200, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SnapshotFrom, pool, 0)
+    ->Args({300, 200, 0})
+    ->Args({300, 200, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SnapshotFrom, one_thread, 1)->Args({300, 200, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every trace in one session, so the work can only be split inside the session; the argument is
 // the thread count (0: the shared pool, 1: the calling thread alone).

@@ -9,35 +9,24 @@ namespace {
 
 constexpr double kNow = 1'000'000;
 
-void BM_FleetCompute(benchmark::State& state) {
+// threads 0: the shared worker pool; 1: the calling thread alone, to show what the pool saves.
+void BM_FleetCompute(benchmark::State& state, std::size_t threads) {
   const auto traces = skorvel::bench::syntheticTraces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                                       static_cast<int>(state.range(2)), kNow);
   const std::vector<skorvel::MissionControlDeviceRosterEntry> roster{
       {"device 1", std::nullopt, std::nullopt}, {std::nullopt, "Lab Mac", "lab.local"}};
   for (auto _ : state) {
-    auto metrics = skorvel::MissionControlViewModel::compute(traces, roster, kNow);
+    auto metrics = skorvel::MissionControlViewModel::compute(traces, roster, kNow, {.threads = threads});
     benchmark::DoNotOptimize(metrics);
   }
 }
-BENCHMARK(BM_FleetCompute)
+BENCHMARK_CAPTURE(BM_FleetCompute, pool, 0)
     ->Args({300, 20, 2})
     ->Args({1000, 200, 2})
     ->Args({10, 10000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-// The same on the calling thread alone: what the worker pool saves.
-void BM_FleetComputeOneThread(benchmark::State& state) {
-  const auto traces = skorvel::bench::syntheticTraces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                                      static_cast<int>(state.range(2)), kNow);
-  const std::vector<skorvel::MissionControlDeviceRosterEntry> roster{
-      {"device 1", std::nullopt, std::nullopt}, {std::nullopt, "Lab Mac", "lab.local"}};
-  for (auto _ : state) {
-    auto metrics = skorvel::MissionControlViewModel::compute(traces, roster, kNow, {.threads = 1});
-    benchmark::DoNotOptimize(metrics);
-  }
-}
-BENCHMARK(BM_FleetComputeOneThread)->Args({300, 20, 2})->Args({1000, 200, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FleetCompute, one_thread, 1)->Args({300, 20, 2})->Args({1000, 200, 2})->Unit(benchmark::kMillisecond);
 
 void BM_FleetPercentile(benchmark::State& state) {
   std::mt19937_64 random(42);
