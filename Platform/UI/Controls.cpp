@@ -244,14 +244,7 @@ class TextFieldNode : public ViewNode {
       for (int r = 0; r < row && r < int(lines.size()) - 1; ++r) lineStart += int(lines[r].size()) + 1;
       line = lines[std::min(row, int(lines.size()) - 1)];
     }
-    double x = p.x - el.frame.x - padX();
-    int best = 0;
-    double bestD = 1e18;
-    for (int i = 0; i <= int(line.size()); ++i) {
-      double d = std::abs(fm.horizontalAdvance(line.left(i)) - x);
-      if (d < bestD) { bestD = d; best = i; }
-    }
-    return lineStart + best;
+    return lineStart + nearestCaretOffset(fm, line, p.x - el.frame.x - padX());
   }
   void replace(Element& el, int from, int to, const QString& with) const {
     auto& s = controlSlot(el);

@@ -148,16 +148,9 @@ class TextNode : public ViewNode {
     if (p.y > el.frame.maxY()) return line.start + line.length;
     QFontMetricsF fm(l->font);
     double x = p.x - lineX(el, line);
-    int shown = std::min(int(line.text.size()), line.length);
-    int best = 0;
-    double bestD = 1e18;
-    for (int i = 0; i <= shown; ++i) {
-      double d = std::abs(fm.horizontalAdvance(line.text.left(i)) - x);
-      if (d < bestD) { bestD = d; best = i; }
-    }
-    return line.start + best;
+    return line.start + nearestCaretOffset(fm, line.text.left(line.length), x);
   }
-  QString selectableText(Element& el) const { return shown(*el.env); }
+  const QString& selectableText(Element& el) const { return layouts(el).text(); }
   std::pair<int, int> selectedRange(Element& el) const;
   void paintSelection(Element& el, Painter& p, const TextLayoutResult& l, const TextLine& line, double x,
                       std::pair<int, int> range) const {
@@ -283,7 +276,7 @@ const SelectionSlot* selectionIn(Element& el) {
 std::pair<int, int> TextNode::selectedRange(Element& el) const {
   const SelectionSlot* s = selectionIn(el);
   if (!s) return {0, 0};
-  return s->range(int(shown(*el.env).size()));
+  return s->range(int(layouts(el).text().size()));
 }
 
 struct NumericSlot : ElementSlot {

@@ -210,6 +210,19 @@ std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const Te
   return textLayouts(text, o)->forOffer(width, height);
 }
 
+int nearestCaretOffset(const QFontMetricsF& metrics, const QString& line, double x) {
+  int best = 0;
+  double bestDistance = 1e18;
+  for (int i = 0; i <= int(line.size()); ++i) {
+    double d = std::abs(metrics.horizontalAdvance(line.left(i)) - x);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
 void clearTextLayoutCache() {
   cache().sets.clear();
   cache().layouts = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Measures and lays out text: wrapping to a width, line limits, truncation (head, middle, tail)
-// and scaling down to a minimum factor. Results are cached by (text, font, options, width).
+// and scaling down to a minimum factor. Each (text, options) has one shared set of layouts, kept
+// per offered size.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStaticText>
 #include <QString>
 #include <memory>
@@ -93,6 +95,8 @@ std::shared_ptr<TextLayouts> textLayouts(const QString& text, const TextOptions&
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& options,
                                                    std::optional<double> width, std::optional<double> height);
 QFont fontWithTracking(const Font& f, double tracking, double scale = 1);
+// The caret offset in `line` (0 to its length) nearest to `x`, measured from the line's start.
+int nearestCaretOffset(const QFontMetricsF& metrics, const QString& line, double x);
 // Drops every cached layout (fonts may have changed).
 void clearTextLayoutCache();
 size_t textLayoutCacheSize();
