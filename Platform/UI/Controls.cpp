@@ -549,9 +549,11 @@ int symbolWeight(FontWeight w) {
 #ifdef SKORVEL_UI_HAS_SYMBOLS
 // Symbols drawn into images, by name, device size, colour and weight.
 const QImage& symbolImage(const std::string& name, Size size, double scale, Color colour, int weight) {
+  // Keyed by the exact device size the glyph is drawn at, not the whole pixels of the image: two
+  // frames that round to one image size still draw glyphs of different sizes.
   struct Key {
     std::string name;
-    int width, height;
+    double width, height;
     uint32_t rgba;
     int weight;
     bool operator==(const Key&) const = default;
@@ -559,19 +561,21 @@ const QImage& symbolImage(const std::string& name, Size size, double scale, Colo
   struct KeyHash {
     size_t operator()(const Key& k) const {
       size_t h = std::hash<std::string>()(k.name);
-      return h ^ (size_t(k.width) * 0x9e3779b1u + size_t(k.height) * 0x85ebca6bu + k.rgba * 31u + size_t(k.weight));
+      return h ^ (std::hash<double>()(k.width) * 0x9e3779b1u + std::hash<double>()(k.height) * 0x85ebca6bu +
+                  k.rgba * 31u + size_t(k.weight));
     }
   };
   thread_local std::unordered_map<Key, QImage, KeyHash> cache;
   QColor qc = colour.toQColor();
-  Key key{name, int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), qc.rgba(), weight};
+  Key key{name, size.width * scale, size.height * scale, qc.rgba(), weight};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 1024) cache.clear();
-  QImage img(std::max(1, key.width), std::max(1, key.height), QImage::Format_ARGB32_Premultiplied);
+  QImage img(std::max(1, int(std::ceil(key.width))), std::max(1, int(std::ceil(key.height))),
+             QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   {
     QPainter q(&img);
-    symbols::paint(q, QRectF(0, 0, size.width * scale, size.height * scale), symbols::lookup(name), qc, weight);
+    symbols::paint(q, QRectF(0, 0, key.width, key.height), symbols::lookup(name), qc, weight);
   }
   return cache.emplace(std::move(key), std::move(img)).first->second;
 }

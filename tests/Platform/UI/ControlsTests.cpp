@@ -319,4 +319,21 @@ TEST(Menu, EscapeDismisses) {
   EXPECT_FALSE(h.findText("Item").exists());
 }
 
+// Symbols are drawn once per size and then copied: two sizes whose images round to the same whole
+// pixels must still each show a glyph of their own size.
+TEST(SymbolImage, SizesThatRoundAlikeKeepTheirOwnGlyph) {
+  auto draw = [](double pointSize) {
+    Harness h(Image("magnifyingglass")
+                  .font(Font::system(pointSize))
+                  .foreground(Color::black())
+                  .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}),
+              {20, 20});
+    return h.render(1);
+  };
+  const QImage larger = draw(10.6);   // a 12.72-point square, 13 pixels
+  const QImage smaller = draw(10.2);  // a 12.24-point square, also 13 pixels
+  ASSERT_EQ(larger.size(), smaller.size());
+  EXPECT_NE(larger, smaller);
+}
+
 }  // namespace
