@@ -1,13 +1,13 @@
 #include "Skorvel/Theme/LinearControls.h"
 
 #include <QPainterPath>
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
+#include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -65,7 +65,7 @@ ui::View hairlineOutline(ui::View v, double radius) {
 // ---- Texts ---------------------------------------------------------------------------------------
 
 std::string LinearEyebrow::displayText(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size())).toUpper().toStdString();
+  return platform::foundation::uppercased(text);
 }
 
 ui::View LinearEyebrow::body(ui::Context&) const {
