@@ -178,9 +178,8 @@ std::string collapseWhitespaceRuns(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    // ASCII needs no decoding: its White_Space members are tab to carriage return and the blank.
-    if (c < 0x80) {
-      const bool blank = c == ' ' || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x80) {  // ASCII needs no decoding
+      const bool blank = isAsciiWhitespace(c);
       if (!blank) collapsed.push_back(static_cast<char>(c));
       else if (!inRun) collapsed.push_back(' ');
       inRun = blank;

@@ -36,6 +36,10 @@ bool hasNumericType(char32_t cp);
 // Unicode White_Space (spaces, tabs, line and paragraph separators, newlines, NEL).
 bool isWhitespaceOrNewline(char32_t cp);
 
+// The ASCII members of White_Space (tab, line feed, vertical tab, form feed, carriage return and
+// space), for fast paths that meet ASCII before decoding anything.
+constexpr bool isAsciiWhitespace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // `s` with every run of Unicode whitespace and newlines replaced by one blank (ends included; trim
 // separately). Invalid UTF-8 bytes are kept as they are and end a run.
 std::string collapseWhitespaceRuns(std::string_view s);

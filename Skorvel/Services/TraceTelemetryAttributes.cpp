@@ -105,19 +105,12 @@ std::string fallbackName(const zolva::tracekit::TelemetrySpan& span, std::string
 
 }  // namespace
 
-namespace {
-
-// The ASCII members of Unicode White_Space: tab, line feed, vertical tab, form feed, carriage
-// return and space.
-bool isAsciiWhitespace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
-
 std::string_view TraceTelemetryAttributes::trimmed(std::string_view text) {
   if (text.empty()) return text;
   const auto first = static_cast<unsigned char>(text.front());
   const auto last = static_cast<unsigned char>(text.back());
-  if (first < 0x80 && last < 0x80 && !isAsciiWhitespace(first) && !isAsciiWhitespace(last)) return text;
+  if (first < 0x80 && last < 0x80 && !platform::foundation::isAsciiWhitespace(first) &&
+      !platform::foundation::isAsciiWhitespace(last)) return text;
   return platform::foundation::trimWhitespace(text);
 }
 
