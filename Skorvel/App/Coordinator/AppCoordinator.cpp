@@ -180,10 +180,7 @@ void AppCoordinator::presentErrorAlert(const std::string& message, const std::st
                                window_.get(), [](int) {});
 }
 
-void AppCoordinator::reloadTraces() {
-  if (appState_->isDemoMode()) return;
-  appState_->traceReloadCoordinator().request(false);
-}
+void AppCoordinator::reloadTraces() { appState_->requestReload(); }
 
 void AppCoordinator::openTracesFolder() {
   fs::path folder = AppSettings::tracesDirectoryURL();
