@@ -53,9 +53,7 @@ class TraceEnrichmentOrchestrator {
 
   const std::map<std::string, TraceEnrichmentSnapshot>& snapshotsByTraceID() const { return snapshots_.get(); }
   const std::map<std::string, TraceEnrichmentStatus>& statusByTraceID() const { return statuses_.get(); }
-  bool hasTask(const std::string& key) const { return tasks_.contains(key); }
   std::size_t taskCount() const { return tasks_.size(); }
-  const TraceEnrichmentCoordinator& coordinator() const { return *coordinator_; }
 
  private:
   struct RegisteredTask {
