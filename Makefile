@@ -38,12 +38,13 @@ test: debug
 # built for the sanitizer, so its internal locking is invisible to it) and those that need a
 # private D-Bus or avahi-daemon. asio's fences draw -Wtsan (the sanitizer does not model fences);
 # that warning is silenced.
-TSAN_FLAGS   := -fsanitize=thread -O1 -g1 -Wno-error=tsan -Wno-tsan
+TSAN_FLAGS   := -fsanitize=thread -O1 -Wno-error=tsan -Wno-tsan
 TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|KeychainStore
 
 tsan: bootstrap
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF \
-	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(TSAN_EXCLUDE)'
 
