@@ -43,10 +43,13 @@ class Reader {
     return value;
   }
 
-  element required(std::string_view key) const {
-    auto value = field(key);
+  element required(std::string_view key) const { return present(key, field(key)); }
+
+  // A required value: what the optional reader found, or the missing-key error (absent or null).
+  template <class T>
+  T present(std::string_view key, std::optional<T> value) const {
     if (!value) raise(fmt::format("No value for key \"{}\" in {}.", key, record_));
-    return *value;
+    return std::move(*value);
   }
 
   std::optional<std::string> optionalString(std::string_view key) const {
@@ -65,10 +68,7 @@ class Reader {
     if (value->type() != element_type::INT64) raise(wrongType(key, "an integer"));
     return value->get_int64().value_unsafe();
   }
-  std::int64_t integer(std::string_view key) const {
-    required(key);
-    return *optionalInt(key);
-  }
+  std::int64_t integer(std::string_view key) const { return present(key, optionalInt(key)); }
 
   std::optional<double> optionalDouble(std::string_view key) const {
     auto value = field(key);
@@ -76,10 +76,7 @@ class Reader {
     if (!value->is_number()) raise(wrongType(key, "a number"));
     return value->get_double().value_unsafe();
   }
-  double real(std::string_view key) const {
-    required(key);
-    return *optionalDouble(key);
-  }
+  double real(std::string_view key) const { return present(key, optionalDouble(key)); }
 
   std::optional<bool> optionalBool(std::string_view key) const {
     auto value = field(key);
@@ -87,10 +84,7 @@ class Reader {
     if (!value->is_bool()) raise(wrongType(key, "a Boolean"));
     return value->get_bool().value_unsafe();
   }
-  bool flag(std::string_view key) const {
-    required(key);
-    return *optionalBool(key);
-  }
+  bool flag(std::string_view key) const { return present(key, optionalBool(key)); }
 
   std::optional<EvalDate> optionalDate(std::string_view key) const {
     auto text = optionalString(key);
@@ -99,10 +93,7 @@ class Reader {
     if (!date) raise(fmt::format("The date \"{}\" of key \"{}\" in {} is not in ISO 8601 form.", *text, key, record_));
     return *date;
   }
-  EvalDate date(std::string_view key) const {
-    required(key);
-    return *optionalDate(key);
-  }
+  EvalDate date(std::string_view key) const { return present(key, optionalDate(key)); }
 
   template <class E>
   std::optional<E> optionalEnum(std::string_view key) const {
@@ -114,8 +105,7 @@ class Reader {
   }
   template <class E>
   E enumeration(std::string_view key) const {
-    required(key);
-    return *optionalEnum<E>(key);
+    return present(key, optionalEnum<E>(key));
   }
 
   template <class T, class F>
@@ -130,8 +120,7 @@ class Reader {
   }
   template <class T, class F>
   std::vector<T> list(std::string_view key, F&& readElement) const {
-    required(key);
-    return *optionalList<T>(key, std::forward<F>(readElement));
+    return present(key, optionalList<T>(key, std::forward<F>(readElement)));
   }
 
  private:
@@ -383,7 +372,6 @@ EvalQueuedJob jobOf(element e) {
 
 }  // namespace
 
-[[noreturn]] void fail(std::string message) { raise(std::move(message)); }
 
 void writeDate(pf::JsonWriter& w, EvalDate date) {
   const std::string text = pf::iso8601(date);

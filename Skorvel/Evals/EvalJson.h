@@ -38,8 +38,6 @@ void write(platform::foundation::JsonWriter& w, const EvalReplaySnapshot& value)
 void write(platform::foundation::JsonWriter& w, const EvalQueuedJob& value);
 void write(platform::foundation::JsonWriter& w, const EvalArtifacts& value);
 void writeDate(platform::foundation::JsonWriter& w, EvalDate date);
-// Raises the failure encode() reports; for writers outside this file.
-[[noreturn]] void fail(std::string message);
 
 // Pretty-printed with sorted keys: the form of the store and of report bundles.
 std::expected<std::string, EvalJsonError> encode(const std::function<void(platform::foundation::JsonWriter&)>& body);
