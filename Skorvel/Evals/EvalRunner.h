@@ -16,6 +16,7 @@
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/Evals/EvalGateway.h"
 #include "Skorvel/Evals/EvalModels.h"
+#include "Skorvel/Insights/PromptResponseQualityAnalyzer.h"
 
 namespace skorvel {
 
@@ -31,7 +32,7 @@ struct EvalRunRequest {
 
 class EvalRunner {
  public:
-  static constexpr std::string_view analyzerVersion = "pra-v2";
+  static constexpr std::string_view analyzerVersion = PromptResponseQualityAnalyzer::analyzerTag;
   static constexpr std::string_view tokenizerVersion = "word-count-v1";
   static constexpr std::string_view normalizationVersion = "trim-lower-v1";
 

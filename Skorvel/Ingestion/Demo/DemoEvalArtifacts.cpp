@@ -107,7 +107,7 @@ EvalReplaySnapshot makeEvalSnapshot(const std::string& id, const EvalSet& set, E
     s.items.push_back({"snapshot-" + item.id, item.id, item.label, item.requestBody, item.responseBodyBaseline,
                        item.requiresCitations, item.pinnedRuntime, item.pinnedModel, item.pinStrictness});
   }
-  s.analyzerVersion = "pra-v2";
+  s.analyzerVersion = std::string(EvalRunner::analyzerVersion);
   s.tokenizerVersion = "demo";
   s.normalizationVersion = "demo";
   s.localeIdentifier = EvalRunner::currentLocaleIdentifier();
