@@ -116,9 +116,9 @@ EvalModelCatalog EvalGateway::parseModelCatalog(std::string_view body) {
   }
   for (element entry : list) {
     for (std::string_view key : {"name", "model"}) {
-      auto value = entry[key];
-      if (value.error() || !value.value_unsafe().is_string()) continue;
-      std::string name = pf::lowercased(pf::trimWhitespace(value.value_unsafe().get_string().value_unsafe()));
+      auto value = pf::jsonString(entry, key);
+      if (!value) continue;
+      std::string name = pf::lowercased(pf::trimWhitespace(*value));
       if (!name.empty()) catalog.insert(std::move(name));
     }
   }
@@ -129,8 +129,8 @@ bool EvalGateway::modelIsAvailable(std::string_view model, const EvalModelCatalo
   const std::string candidate = pf::lowercased(pf::trimWhitespace(model));
   if (catalog.contains(candidate)) return true;
   for (const auto& entry : catalog) {
-    if (entry == candidate || entry.ends_with(":" + candidate) || candidate.ends_with(":" + entry) ||
-        entry.ends_with("/" + candidate) || candidate.ends_with("/" + entry)) {
+    if (entry.ends_with(":" + candidate) || candidate.ends_with(":" + entry) || entry.ends_with("/" + candidate) ||
+        candidate.ends_with("/" + entry)) {
       return true;
     }
   }
@@ -140,9 +140,9 @@ bool EvalGateway::modelIsAvailable(std::string_view model, const EvalModelCatalo
 std::optional<std::string> EvalGateway::extractModelFromRequestBody(std::string_view requestBody) {
   auto document = parseContainer(requestBody);
   if (!document || !document->root().is_object()) return std::nullopt;
-  auto model = document->root()["model"];
-  if (model.error() || !model.value_unsafe().is_string()) return std::nullopt;
-  return evalNormalizedNonEmpty(std::string(model.value_unsafe().get_string().value_unsafe()));
+  auto model = pf::jsonString(document->root(), "model");
+  if (!model) return std::nullopt;
+  return evalNormalizedNonEmpty(std::string(*model));
 }
 
 std::string EvalGateway::makeLiveRequestBody(std::string_view requestText, const std::optional<std::string>& modelOverride) {
@@ -230,20 +230,20 @@ EvalLiveResult EvalGateway::parseLiveResponse(std::string_view body) {
     if (allObjects) {
       element first = list.at(0).value_unsafe();
       if (auto message = member(first, "message"); message && message->is_object()) {
-        if (auto content = member(*message, "content"); content && content->is_string()) {
-          result.responseBody = std::string(content->get_string().value_unsafe());
+        if (auto content = pf::jsonString(*message, "content")) {
+          result.responseBody = std::string(*content);
           return result;
         }
       }
-      if (auto text = member(first, "text"); text && text->is_string()) {
-        result.responseBody = std::string(text->get_string().value_unsafe());
+      if (auto text = pf::jsonString(first, "text")) {
+        result.responseBody = std::string(*text);
         return result;
       }
     }
   }
   for (std::string_view key : {"output_text", "message"}) {
-    if (auto text = member(root, key); text && text->is_string()) {
-      result.responseBody = std::string(text->get_string().value_unsafe());
+    if (auto text = pf::jsonString(root, key)) {
+      result.responseBody = std::string(*text);
       return result;
     }
   }
