@@ -1,14 +1,13 @@
 #include "Skorvel/Evals/EvalReportBundle.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 #include <map>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Unicode.h"
 #include "Platform/Foundation/Uuid.h"
 #include "Platform/Services/AtomicFile.h"
 #include "Platform/Services/StandardFolders.h"

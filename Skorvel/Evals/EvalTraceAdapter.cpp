@@ -19,24 +19,22 @@ std::vector<InsightsToolCallRecord> allToolCalls(const tk::Trace& trace) {
   return calls;
 }
 
-std::optional<std::string> nonEmptyTrimmed(const std::optional<std::string>& text) { return evalNormalizedNonEmpty(text); }
-
 }  // namespace
 
 std::string EvalTraceAdapter::bestRequestBody(const tk::Trace& trace, const InsightsInferenceContentSummary& inference) {
-  if (auto request = nonEmptyTrimmed(inference.requestBody)) return *request;
+  if (auto request = evalNormalizedNonEmpty(inference.requestBody)) return *request;
   for (const auto& call : allToolCalls(trace)) {
-    if (auto arguments = nonEmptyTrimmed(call.payload.argumentsPreview)) return *arguments;
+    if (auto arguments = evalNormalizedNonEmpty(call.payload.argumentsPreview)) return *arguments;
   }
   return trace.displayName();
 }
 
 std::optional<std::string> EvalTraceAdapter::bestResponseBody(const tk::Trace& trace,
                                                               const InsightsInferenceContentSummary& inference) {
-  if (auto response = nonEmptyTrimmed(inference.responseBody)) return response;
+  if (auto response = evalNormalizedNonEmpty(inference.responseBody)) return response;
   const auto calls = allToolCalls(trace);
   for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-    if (auto result = nonEmptyTrimmed(it->payload.resultPreview)) return result;
+    if (auto result = evalNormalizedNonEmpty(it->payload.resultPreview)) return result;
   }
   return std::nullopt;
 }
