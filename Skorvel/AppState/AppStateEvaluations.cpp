@@ -23,6 +23,13 @@ void sortNewestFirst(std::vector<T>& list, Key key) {
   std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) { return key(a) > key(b); });
 }
 
+// The id of a list's first element; none for an empty list.
+template <class T>
+std::optional<std::string> firstID(const std::vector<T>& list) {
+  if (list.empty()) return std::nullopt;
+  return list.front().id;
+}
+
 template <class T>
 const T* findByID(const std::vector<T>& list, const std::string& id) {
   for (const auto& element : list) {
@@ -122,13 +129,13 @@ void AppStateEvaluations::loadEvalArtifacts() {
 
   const auto& sets = evalSets_.peek();
   if (!selectedEvalSetID_.peek() || !findByID(sets, *selectedEvalSetID_.peek())) {
-    selectedEvalSetID_.set(sets.empty() ? std::nullopt : std::optional<std::string>(sets.front().id));
+    selectedEvalSetID_.set(firstID(sets));
   }
   const auto snapshots = selectedEvalSnapshots();
-  selectedEvalSnapshotID_.set(snapshots.empty() ? std::nullopt : std::optional<std::string>(snapshots.front().id));
+  selectedEvalSnapshotID_.set(firstID(snapshots));
   const auto runs = selectedEvalRuns();
   if (!activeEvalRunID_.peek() || !findByID(runs, *activeEvalRunID_.peek())) {
-    activeEvalRunID_.set(runs.empty() ? std::nullopt : std::optional<std::string>(runs.front().id));
+    activeEvalRunID_.set(firstID(runs));
   }
   if (activeEvalQueueJobID_.peek() && !findByID(evalQueueJobs_.peek(), *activeEvalQueueJobID_.peek())) {
     activeEvalQueueJobID_.set(std::nullopt);
@@ -169,13 +176,13 @@ void AppStateEvaluations::applyDemoArtifacts(const EvalArtifacts& artifacts) {
   evalSnapshots_.set(artifacts.snapshots);
   evalQueueJobs_.set(artifacts.queueJobs);
   const auto& sets = evalSets_.peek();
-  selectedEvalSetID_.set(sets.empty() ? std::nullopt : std::optional<std::string>(sets.front().id));
+  selectedEvalSetID_.set(firstID(sets));
   const auto snapshots = selectedEvalSnapshots();
-  selectedEvalSnapshotID_.set(snapshots.empty() ? std::nullopt : std::optional<std::string>(snapshots.front().id));
+  selectedEvalSnapshotID_.set(firstID(snapshots));
   const auto runs = selectedEvalRuns();
-  activeEvalRunID_.set(runs.empty() ? std::nullopt : std::optional<std::string>(runs.front().id));
+  activeEvalRunID_.set(firstID(runs));
   const auto& jobs = evalQueueJobs_.peek();
-  activeEvalQueueJobID_.set(jobs.empty() ? std::nullopt : std::optional<std::string>(jobs.front().id));
+  activeEvalQueueJobID_.set(firstID(jobs));
   isEvalRunInProgress_.set(false);
   isEvalQueuePaused = false;
 }
@@ -268,9 +275,9 @@ void AppStateEvaluations::selectEvalSet(std::optional<std::string> id) {
     return;
   }
   const auto runs = selectedEvalRuns();
-  activeEvalRunID_.set(runs.empty() ? std::nullopt : std::optional<std::string>(runs.front().id));
+  activeEvalRunID_.set(firstID(runs));
   const auto snapshots = selectedEvalSnapshots();
-  selectedEvalSnapshotID_.set(snapshots.empty() ? std::nullopt : std::optional<std::string>(snapshots.front().id));
+  selectedEvalSnapshotID_.set(firstID(snapshots));
 }
 
 void AppStateEvaluations::selectEvalRun(std::optional<std::string> id) { activeEvalRunID_.set(std::move(id)); }
@@ -431,32 +438,34 @@ pc::Task<void> AppStateEvaluations::processEvalQueueLoop(AppStateEvaluations* se
     auto handle = runner->start(std::move(request));
     auto outcome = co_await handle;
     if (alive.expired()) co_return;
-    if (!outcome) {
-      // Only an unexpected failure of the task itself gets here; the job must not stay running.
+    // The job is found again by id: the list may have changed while the run was under way.
+    auto finishJob = [&](auto&& update) {
       self->evalQueueJobs_.mutate([&](auto& list) {
         for (auto& stored : list) {
           if (stored.id != job.id) continue;
-          stored.status = EvalQueueJobStatus::failed;
           stored.completedAt = pf::currentDate();
-          stored.errorMessage = "Run finished with errors.";
+          update(stored);
+          break;
         }
+      });
+    };
+    if (!outcome) {
+      // Only an unexpected failure of the task itself gets here; the job must not stay running.
+      finishJob([](EvalQueuedJob& stored) {
+        stored.status = EvalQueueJobStatus::failed;
+        stored.errorMessage = "Run finished with errors.";
       });
     } else {
       const EvalRun& run = *outcome;
       self->storeRun(run);
-      self->evalQueueJobs_.mutate([&](auto& list) {
-        for (auto& stored : list) {
-          if (stored.id != job.id) continue;
-          stored.runID = run.id;
-          stored.completedAt = pf::currentDate();
-          if (run.status == EvalRunStatus::error) {
-            stored.status = EvalQueueJobStatus::failed;
-            stored.errorMessage = "Run finished with errors.";
-          } else {
-            stored.status = EvalQueueJobStatus::completed;
-            stored.errorMessage = std::nullopt;
-          }
-          break;
+      finishJob([&](EvalQueuedJob& stored) {
+        stored.runID = run.id;
+        if (run.status == EvalRunStatus::error) {
+          stored.status = EvalQueueJobStatus::failed;
+          stored.errorMessage = "Run finished with errors.";
+        } else {
+          stored.status = EvalQueueJobStatus::completed;
+          stored.errorMessage = std::nullopt;
         }
       });
     }
