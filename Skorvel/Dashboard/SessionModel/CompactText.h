@@ -40,14 +40,8 @@ class CompactText {
     other.bytes_[kTagIndex] = 0;
   }
   CompactText& operator=(const CompactText& other) {
-    if (this != &other) {
-      release();
-      if (other.isInline()) {
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-      } else {
-        assign(other.view());
-      }
-    }
+    // Copied first: a failed allocation leaves this text as it was.
+    if (this != &other) *this = CompactText(other);
     return *this;
   }
   CompactText& operator=(CompactText&& other) noexcept {
