@@ -23,13 +23,17 @@ std::string hexLower(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::string hex016(std::uint64_t value) {
-  std::string out(16, '0');
+void hex016(std::uint64_t value, char (&out)[16]) {
   for (int i = 15; i >= 0; --i) {
-    out[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    out[i] = kDigits[value & 0xF];
     value >>= 4;
   }
-  return out;
+}
+
+std::string hex016(std::uint64_t value) {
+  char digits[16];
+  hex016(value, digits);
+  return std::string(digits, sizeof digits);
 }
 
 std::optional<std::vector<std::uint8_t>> parseHex(std::string_view text) {

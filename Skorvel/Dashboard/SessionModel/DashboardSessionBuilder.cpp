@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Dashboard/SessionModel/AttributeSlotReader.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
@@ -375,14 +376,6 @@ bool isInferenceOperation(std::string_view name) {
   return false;
 }
 
-void writeHex(std::uint64_t value, char (&out)[16]) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (int i = 15; i >= 0; --i) {
-    out[i] = kDigits[value & 0xF];
-    value >>= 4;
-  }
-}
-
 SessionFacts gatherRun(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
   AttributeSlotReader spanValues(s.spanIndex);
@@ -402,7 +395,7 @@ SessionFacts gatherRun(TracePtrs traces) {
       SpanFacts& f = all.spans.emplace_back();
       f.span = &span;
       f.trace = t;
-      writeHex(span.spanId.id, f.hex);
+      platform::foundation::hex016(span.spanId.id, f.hex);
       spanValues.fill(span.attributes);
       if (!spanValues.empty()) {
         bool operation = false;
