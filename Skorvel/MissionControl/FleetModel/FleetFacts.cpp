@@ -198,7 +198,8 @@ std::optional<ErrorCategory> classifySearchable(std::string_view name, const Tel
   return words.result();
 }
 
-// The device identity lists in the order deviceInfo() tries them, over one span's slotted maps.
+// The device identity lists (id, name, host name) in their order of precedence, over one span's
+// slotted maps.
 struct DeviceSearch {
   struct Found {
     bool done = false;
@@ -589,58 +590,6 @@ std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> win
     if (Accumulator* into = windows[run.window].accumulator) join(*into, std::move(run.accumulator));
   }
   return facts;
-}
-
-DeviceInfo deviceInfo(const TraceFacts& facts) {
-  // Keys in their lists' order: id (0-2), name (3-5), host name (6).
-  static const std::string kKeys[] = {"device.id", "host.id",   "service.instance.id", "device.name",
-                                      "host.name", "device.model.name", "host.name"};
-  struct Found {
-    bool done = false;
-    std::string text;
-  };
-  Found found[3];
-  const std::pair<int, int> lists[] = {{0, 3}, {3, 6}, {6, 7}};
-  std::string scratch;
-  // A usable text of a scalar value (list and set values have none here).
-  auto usable = [&scratch](const TelemetryAttributes& map, const std::string& key) -> std::optional<std::string_view> {
-    auto it = map.find(key);
-    if (it == map.end()) return std::nullopt;
-    using Kind = TelemetryAttributeValue::Kind;
-    const Kind kind = it->second.kind();
-    if (kind != Kind::string && kind != Kind::boolValue && kind != Kind::intValue && kind != Kind::doubleValue) {
-      return std::nullopt;
-    }
-    return Attr::usableText(it->second, scratch);
-  };
-  int open = 3;
-  for (const auto& span : facts.trace->spanVector()) {
-    const bool anyResource = !span.resource.attributes.empty();
-    const bool anyOwn = !span.attributes.empty();
-    if (!anyResource && !anyOwn) continue;
-    for (int list = 0; list < 3; ++list) {
-      if (found[list].done) continue;
-      for (int k = lists[list].first; k < lists[list].second; ++k) {
-        std::optional<std::string_view> text;
-        if (anyResource) text = usable(span.resource.attributes, kKeys[k]);
-        if (!text && anyOwn) text = usable(span.attributes, kKeys[k]);
-        if (text) {
-          found[list] = {true, std::string(*text)};
-          --open;
-          break;
-        }
-      }
-    }
-    if (open == 0) break;
-  }
-
-  DeviceInfo info;
-  const Trace& trace = *facts.trace;
-  info.name = found[1].done ? std::move(found[1].text)
-                            : MissionControlViewModel::fallbackDeviceName(trace, facts.runtime);
-  if (found[2].done) info.hostName = std::move(found[2].text);
-  info.id = found[0].done ? std::move(found[0].text) : info.name;
-  return info;
 }
 
 std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces, std::span<const DeviceInfo> devices) {

@@ -38,7 +38,7 @@ struct TraceFacts {
   std::int64_t errorSpanCount = 0;
   // Spans per error category (by position in kAllErrorCategories).
   std::int64_t categorySpans[std::size(kAllErrorCategories)] = {};
-  // The device, as deviceInfo() finds it, when the reader gathered signals.
+  // The device (id, name and host name from the identity keys), when the reader gathered signals.
   std::optional<MissionControlViewModel::DeviceInfo> device;
 };
 
@@ -88,7 +88,6 @@ struct WindowRead {
 std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> windows, std::size_t threads,
                                                  std::size_t minimumTraces, std::size_t minimumSpans);
 
-MissionControlViewModel::DeviceInfo deviceInfo(const TraceFacts& facts);
 std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces,
                                      std::span<const MissionControlViewModel::DeviceInfo> devices);
 std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces,

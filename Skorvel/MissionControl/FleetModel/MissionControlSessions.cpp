@@ -78,10 +78,7 @@ std::string MissionControlViewModel::fallbackDeviceName(const Trace& trace, Trac
 }
 
 MissionControlViewModel::DeviceInfo MissionControlViewModel::extractDeviceInfo(const Trace& trace) {
-  fleet::TraceFacts facts;
-  facts.trace = &trace;
-  facts.runtime = fleetRuntime(trace);
-  return fleet::deviceInfo(facts);
+  return *fleet::FactReader().read(trace).device;
 }
 
 DeviceClass MissionControlViewModel::classifyDevice(std::string_view deviceName) {
