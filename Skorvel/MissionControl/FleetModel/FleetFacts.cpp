@@ -286,7 +286,6 @@ struct FactReader::State {
   // How the previous maps of each kind started, and the previous span and event names.
   using Guesses = FleetTextTable::Guesses;
   Guesses firstOwnKey, firstResourceKey, firstEventKey, spanNames, eventNames;
-  const Guesses noGuesses;
 
   // The entry of a map's key, guessing from the key before it, and teaching the guess.
   const Entry* keyEntry(std::string_view key, const Entry*& previous, Guesses& first) {
@@ -299,7 +298,7 @@ struct FactReader::State {
 
   // The entry of a string value, guessing from the key's last values.
   const Entry* valueEntry(std::string_view text, const Entry* key) {
-    if (!key) return table.find(text, noGuesses);
+    if (!key) return table.find(text);
     const Entry* entry = table.find(text, key->lastValue);
     if (entry) key->lastValue.remember(entry);
     return entry;

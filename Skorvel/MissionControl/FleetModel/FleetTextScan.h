@@ -1,15 +1,14 @@
 #pragma once
 
 // The error-word and thermal tests of one text part (a span name, a status message, an attribute
-// key or string value), and a per-computation memo of them: a fleet repeats the same keys and
-// values in every span, so each distinct text is scanned once (private to this folder).
+// key or string value), and how the parts of one searchable text fold together. FleetTextTable
+// remembers each distinct text's scan (private to this folder).
 
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace skorvel::fleet {
 
@@ -59,23 +58,6 @@ class ErrorWordCombiner {
   bool previousEndsWithLoad_ = false;
   bool any_ = false;
   bool firstStartsWithFailed_ = false;
-};
-
-// Remembers results by text content. The texts are viewed, not copied: they must outlive the memo.
-class PartScanMemo {
- public:
-  PartScanMemo();
-  PartScan scan(std::string_view text);
-
- private:
-  struct Entry {
-    const char* data = nullptr;
-    std::uint32_t size = 0;
-    bool used = false;
-    PartScan scan;
-  };
-  std::vector<Entry> table_;
-  std::size_t count_ = 0;
 };
 
 }  // namespace skorvel::fleet

@@ -1,4 +1,5 @@
 #include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
+#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
@@ -15,7 +16,7 @@ using VM = MissionControlViewModel;
 
 // Folds the parts the way the searchable text joins them: name, message, then each key and value.
 std::optional<ErrorCategory> combined(std::string_view name, const TelemetryAttributes& attributes,
-                                      const std::optional<std::string>& message, fleet::PartScanMemo& memo) {
+                                      const std::optional<std::string>& message, fleet::FleetTextTable& memo) {
   fleet::ErrorWordCombiner words;
   words.add(memo.scan(name));
   if (message) words.add(memo.scan(*message));
@@ -50,8 +51,8 @@ TEST(FleetTextScanTest, PartsAgreeWithTheJoinedText) {
       {"plain", attrs({{"k", flag(true)}}), std::string("nothing here")},
       {std::string(300, 'a') + "deadline", {}, std::nullopt},
   };
-  fleet::PartScanMemo memo;
-  // Twice, so the second round answers from the memo.
+  fleet::FleetTextTable memo{std::span<const std::string_view>{}};
+  // Twice, so the second round answers from the table.
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : cases) {
       const auto expected = VM::classifyErrorText(VM::searchableText(c.name, c.attributes, c.message));
@@ -89,7 +90,7 @@ TEST(FleetTextScanTest, AppendedPartsFoldAsIfAddedOneByOne) {
 }
 
 TEST(FleetTextScanTest, ThermalFlagFollowsTheThermalTest) {
-  fleet::PartScanMemo memo;
+  fleet::FleetTextTable memo{std::span<const std::string_view>{}};
   for (std::string_view text : {"zolva.thermal.state", "THERMAL", "therma", "", "nominal", "Thérmal"}) {
     EXPECT_EQ(memo.scan(text).thermal, VM::isThermalSignal(text, {})) << text;
     EXPECT_EQ(memo.scan(text).thermal, fleet::scanPart(text).thermal) << text;
