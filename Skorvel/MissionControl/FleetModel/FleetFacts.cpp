@@ -548,8 +548,9 @@ std::vector<std::vector<TraceFacts>> readWindows(std::span<const WindowRead> win
     for (const auto& trace : window.traces) spanCount += trace.spanCount();
   }
   if (threads <= 1 || traceCount < std::max<std::size_t>(minimumTraces, 2) || spanCount < minimumSpans) {
-    FactReader reader;
     for (std::size_t w = 0; w < windows.size(); ++w) {
+      // A reader per window: the names a reader has seen are marked as added to its accumulator.
+      FactReader reader;
       facts[w].reserve(windows[w].traces.size());
       for (const auto& trace : windows[w].traces) {
         facts[w].push_back(reader.read(trace, windows[w].accumulator, windows[w].signals));
