@@ -61,25 +61,6 @@ TelemetryKeyIndex::List TelemetryKeyIndex::addTrackedList(std::span<const std::s
   return list;
 }
 
-namespace {
-
-// Equal-length keys compared eight bytes at a time; the keys are short, so this beats a call.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
-  if (n < 8) return std::memcmp(a, b, n) == 0;
-  std::uint64_t x = 0;
-  std::uint64_t y = 0;
-  for (std::size_t i = 0; i + 8 <= n; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a + n - 8, 8);
-  std::memcpy(&y, b + n - 8, 8);
-  return x == y;
-}
-
-}  // namespace
-
 int TelemetryKeyIndex::slotOf(std::string_view key) const { return slotOf(key, hashKey(key)); }
 
 int TelemetryKeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
@@ -90,7 +71,7 @@ int TelemetryKeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
     if (entry.slot < 0) return -1;
     if (entry.hash == hash) {
       const std::string& candidate = keys_[static_cast<std::size_t>(entry.slot)];
-      if (candidate.size() == key.size() && sameBytes(candidate.data(), key.data(), key.size())) {
+      if (sameKey(candidate, key)) {
         return entry.slot;
       }
     }
@@ -138,7 +119,7 @@ std::uint64_t TelemetryKeyIndex::Values::fill(const AttributeMap& attributes, La
   for (std::size_t i = 0; same && i < n; ++i) {
     const std::string& a = items[i].first;
     const std::string& b = layout.keys[i].first;
-    same = a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+    same = sameKey(a, b);
   }
   if (same) {
     for (const auto& [position, slot] : layout.hits) set(slot, &items[static_cast<std::size_t>(position)].second);

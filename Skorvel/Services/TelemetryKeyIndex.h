@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,23 @@ public:
   List addTrackedList(std::span<const std::string> keys);
   /// -1 when the key is not part of the index.
   int slotOf(std::string_view key) const;
+  /// Whether two keys hold the same bytes, compared eight at a time: keys are short, and this
+  /// beats a call to memcmp.
+  static bool sameKey(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return std::memcmp(a.data(), b.data(), n) == 0;
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a.data() + n - 8, 8);
+    std::memcpy(&y, b.data() + n - 8, 8);
+    return x == y;
+  }
   std::size_t size() const { return keys_.size(); }
 
   /// Key layouts of recently filled maps. Spans and events from one instrumentation mostly carry the

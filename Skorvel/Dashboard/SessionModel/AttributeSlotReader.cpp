@@ -2,30 +2,12 @@
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
-#include <cstring>
 
 namespace skorvel {
 
 namespace {
 
 constexpr std::size_t kLargestShape = 64;  // larger maps are rare and take the hash lookups
-
-std::uint64_t load8(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// Word by word: keys are short, and a call to memcmp costs more than comparing them.
-bool sameText(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n < 8) return std::memcmp(a.data(), b.data(), n) == 0;
-  for (std::size_t i = 0; i + 8 <= n; i += 8) {
-    if (load8(a.data() + i) != load8(b.data() + i)) return false;
-  }
-  return load8(a.data() + n - 8) == load8(b.data() + n - 8);
-}
 
 }  // namespace
 
@@ -46,7 +28,7 @@ void AttributeSlotReader::fill(const zolva::tracekit::TelemetryAttributes& attri
     int slot;
     if (shape) {
       Known& known = (*shape)[position];
-      if (!sameText(known.key, text)) known = Known{text, index_->slotOf(text)};
+      if (!TelemetryKeyIndex::sameKey(known.key, text)) known = Known{text, index_->slotOf(text)};
       slot = known.slot;
     } else {
       slot = index_->slotOf(text);
