@@ -194,24 +194,26 @@ OpenClawTraceSource TraceRuntimeClassifier::openClawSource(const zolva::tracekit
   return OpenClawTraceSource::other;
 }
 
+TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::traitsOf(const TelemetryAttributeValue& value, std::string& buffer,
+                                                            std::string& scratch) {
+  Traits t;
+  const std::string_view lowered = lowerInto(buffer, viewText(value, scratch));
+  t.lowerIsTrue = lowered == "true";
+  t.lowerIsOpenClawGateway = lowered == "openclaw_gateway";
+  t.lowerHasDiagnostics = contains(lowered, "diagnostics");
+  if (auto raw = scalarView(value, scratch)) {
+    const std::string_view normalized = normalizeInto(buffer, *raw);
+    t.normalizedIsTrue = normalized == "true";
+    t.normalizedHasGateway = contains(normalized, "gateway");
+    if (auto match = classifyRuntimeToken(normalized)) t.runtimeToken = match->runtime;
+    if (auto hint = classifyModelHintToken(normalized)) t.modelHint = hint->runtime;
+  }
+  return t;
+}
+
 TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::of(const TelemetryAttributeValue& value) {
-  auto work = [&]() {
-    Traits t;
-    const std::string_view lowered = lowerInto(buffer_, viewText(value, scratch_));
-    t.lowerIsTrue = lowered == "true";
-    t.lowerIsOpenClawGateway = lowered == "openclaw_gateway";
-    t.lowerHasDiagnostics = contains(lowered, "diagnostics");
-    if (auto raw = scalarView(value, scratch_)) {
-      const std::string_view normalized = normalizeInto(buffer_, *raw);
-      t.normalizedIsTrue = normalized == "true";
-      t.normalizedHasGateway = contains(normalized, "gateway");
-      if (auto match = classifyRuntimeToken(normalized)) t.runtimeToken = match->runtime;
-      if (auto hint = classifyModelHintToken(normalized)) t.modelHint = hint->runtime;
-    }
-    return t;
-  };
   const std::string* text = value.asString();
-  if (!text) return work();
+  if (!text) return traitsOf(value, buffer_, scratch_);
   // Direct-mapped by length and a few bytes: a collision only costs working the traits out again.
   std::size_t h = text->size();
   if (!text->empty()) {
@@ -221,7 +223,7 @@ TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::of(const TelemetryAttributeVa
   }
   Entry& e = entries_[h % entries_.size()];
   if (e.used && e.text == *text) return e.traits;
-  e.traits = work();
+  e.traits = traitsOf(value, buffer_, scratch_);
   e.text = *text;
   e.used = true;
   return e.traits;
@@ -232,40 +234,6 @@ TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID, TraceRuntimeTex
   memo_ = &memo;
 }
 
-void TraceRuntimeScan::observeThrough(TraceRuntimeTextMemo& memo, const AttributeValue* gateway,
-                                      const AttributeValue* runtime, const AttributeValue* mode,
-                                      const AttributeValue* requestModel, const AttributeValue* responseModel) {
-  // The same steps as the direct path, in the same order, on remembered traits.
-  if (!source_) {
-    if (gateway && memo.of(*gateway).lowerIsTrue) {
-      source_ = OpenClawTraceSource::gateway;
-    } else if (runtime && memo.of(*runtime).lowerIsOpenClawGateway) {
-      source_ = OpenClawTraceSource::gateway;
-    } else if (mode && memo.of(*mode).lowerHasDiagnostics) {
-      source_ = OpenClawTraceSource::diagnostics;
-    }
-  }
-  if (!gatewayAttribute_) {
-    if ((gateway && memo.of(*gateway).normalizedIsTrue) || (mode && memo.of(*mode).normalizedHasGateway))
-      gatewayAttribute_ = true;
-  }
-  if (runtimeMatch_) return;
-  if (runtime) {
-    if (auto match = memo.of(*runtime).runtimeToken) {
-      runtimeMatch_ = match;
-      return;
-    }
-  }
-  if (modelHint_) return;
-  for (const AttributeValue* model : {requestModel, responseModel}) {
-    if (!model) continue;
-    if (auto hint = memo.of(*model).modelHint) {
-      modelHint_ = hint;
-      return;
-    }
-  }
-}
-
 TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
   const std::string_view id = lowerInto(buffer_, traceFileID);
   if (contains(id, "diagnostics") || contains(id, "gateway.log") || contains(id, "openclaw-"))
@@ -274,46 +242,36 @@ TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
 
 void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeValue* runtime, const AttributeValue* mode,
                                const AttributeValue* requestModel, const AttributeValue* responseModel) {
-  if (memo_) {
-    observeThrough(*memo_, gateway, runtime, mode, requestModel, responseModel);
-    return;
-  }
+  auto traits = [this](const AttributeValue& value) {
+    return memo_ ? memo_->of(value) : TraceRuntimeTextMemo::traitsOf(value, buffer_, scratch_);
+  };
   // The trace's OpenClaw source: the first span that says anything about it decides.
   if (!source_) {
-    if (gateway && lowerInto(buffer_, viewText(*gateway, scratch_)) == "true") {
+    if (gateway && traits(*gateway).lowerIsTrue) {
       source_ = OpenClawTraceSource::gateway;
-    } else if (runtime && lowerInto(buffer_, viewText(*runtime, scratch_)) == "openclaw_gateway") {
+    } else if (runtime && traits(*runtime).lowerIsOpenClawGateway) {
       source_ = OpenClawTraceSource::gateway;
-    } else if (mode && contains(lowerInto(buffer_, viewText(*mode, scratch_)), "diagnostics")) {
+    } else if (mode && traits(*mode).lowerHasDiagnostics) {
       source_ = OpenClawTraceSource::diagnostics;
     }
   }
   if (!gatewayAttribute_) {
-    if (gateway) {
-      if (auto raw = scalarView(*gateway, scratch_); raw && normalizeInto(buffer_, *raw) == "true") gatewayAttribute_ = true;
-    }
-    if (!gatewayAttribute_ && mode) {
-      if (auto raw = scalarView(*mode, scratch_); raw && contains(normalizeInto(buffer_, *raw), "gateway"))
-        gatewayAttribute_ = true;
-    }
+    if ((gateway && traits(*gateway).normalizedIsTrue) || (mode && traits(*mode).normalizedHasGateway))
+      gatewayAttribute_ = true;
   }
   if (runtimeMatch_) return;
   if (runtime) {
-    if (auto raw = scalarView(*runtime, scratch_)) {
-      if (auto match = classifyRuntimeToken(normalizeInto(buffer_, *raw))) {
-        runtimeMatch_ = match->runtime;
-        return;
-      }
+    if (auto match = traits(*runtime).runtimeToken) {
+      runtimeMatch_ = match;
+      return;
     }
   }
   if (modelHint_) return;
   for (const AttributeValue* model : {requestModel, responseModel}) {
     if (!model) continue;
-    if (auto raw = scalarView(*model, scratch_)) {
-      if (auto hint = classifyModelHintToken(normalizeInto(buffer_, *raw))) {
-        modelHint_ = hint->runtime;
-        return;
-      }
+    if (auto hint = traits(*model).modelHint) {
+      modelHint_ = hint;
+      return;
     }
   }
 }

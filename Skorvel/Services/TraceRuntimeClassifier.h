@@ -68,6 +68,9 @@ public:
   };
   /// The traits of an attribute value (string values remembered, others worked out each time).
   Traits of(const zolva::tracekit::TelemetryAttributeValue& value);
+  /// The traits worked out afresh, with the caller's buffers.
+  static Traits traitsOf(const zolva::tracekit::TelemetryAttributeValue& value, std::string& buffer,
+                         std::string& scratch);
 
 private:
   struct Entry {
@@ -98,10 +101,6 @@ public:
   void append(const TraceRuntimeScan& later);
 
 private:
-  void observeThrough(TraceRuntimeTextMemo& memo, const AttributeValue* openClawGateway, const AttributeValue* runtime,
-                      const AttributeValue* openClawMode, const AttributeValue* requestModel,
-                      const AttributeValue* responseModel);
-
   TraceRuntimeTextMemo* memo_ = nullptr;
   std::optional<OpenClawTraceSource> source_;
   bool gatewayAttribute_ = false;
