@@ -58,9 +58,16 @@ endfunction()
 
 # skorvel_add_globbed_module(Name [DEPS ...] [PRIVATE_DEPS ...]): a library of every .cpp below the
 # current folder, so that several people can add files to one module without editing this file.
+# Sub-folders with a CMakeLists.txt of their own are libraries of their own: their sources stay out.
 function(skorvel_add_globbed_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      list(FILTER sources EXCLUDE REGEX "^${child}/")
+    endif()
+  endforeach()
   skorvel_add_module(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
 endfunction()
 
