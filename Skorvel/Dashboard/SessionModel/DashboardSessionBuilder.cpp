@@ -524,11 +524,11 @@ struct Pending {
   std::int32_t event;  // position in SessionFacts::events; -1 for the span itself
 };
 
-void orderByTime(std::vector<Pending>& pending) {
-  auto earlier = [](const Pending& a, const Pending& b) { return a.timestamp < b.timestamp; };
-  if (!std::is_sorted(pending.begin(), pending.end(), earlier)) {
-    std::stable_sort(pending.begin(), pending.end(), earlier);
-  }
+// A stable sort of small records by their timestamp; already ordered input is left as it is.
+template <typename Small>
+void orderByTime(std::vector<Small>& items) {
+  auto earlier = [](const Small& a, const Small& b) { return a.timestamp < b.timestamp; };
+  if (!std::is_sorted(items.begin(), items.end(), earlier)) std::stable_sort(items.begin(), items.end(), earlier);
 }
 
 CompactText joined(std::string_view head, std::string_view tail) { return CompactText(head, tail); }
@@ -612,8 +612,7 @@ std::vector<DashboardLLMGeneration> generationsOf(const SessionFacts& facts,
       if (events[i].tokensPerSecond) order.push_back({facts.event(f, events[i]).timestamp, static_cast<std::int32_t>(i)});
     }
     if (order.empty() && !f.ttft) continue;
-    auto earlier = [](const Point& a, const Point& b) { return a.timestamp < b.timestamp; };
-    if (!std::is_sorted(order.begin(), order.end(), earlier)) std::stable_sort(order.begin(), order.end(), earlier);
+    orderByTime(order);
 
     DashboardLLMGeneration& record = generations.emplace_back();
     record.points.reserve(order.size());
