@@ -5,7 +5,14 @@
 namespace skorvel::test {
 namespace {
 
-using AppStateLargeTraceTest = AppStateFixture;
+class AppStateLargeTraceTest : public AppStateFixture {
+ protected:
+  // A load of this size takes seconds on a busy machine: a wider bound than the fixture's.
+  void settleLoad() {
+    ASSERT_TRUE(manual.runUntil([&] { return !state->traceReloadCoordinator().isRunning(); }, std::chrono::seconds(240)));
+    manual.runUntilIdle();
+  }
+};
 
 // Spans `first`..`first + count - 1` of one trace, children of span 1, with `attributes` strings each.
 std::vector<tk::TelemetrySpan> spanRange(std::uint64_t traceLo, std::uint64_t first, std::uint64_t count,
@@ -29,7 +36,7 @@ TEST_F(AppStateLargeTraceTest, TwoFilesOfThreeThousandSpansAreTwoTraces) {
   writeFile("800000000002", spanRange(2, 1, 3000, 30));
   ASSERT_GT(fs::file_size(tracesFolder / "800000000001"), 1u << 20);
   AppState& s = make();
-  settle();
+  settleLoad();
   ASSERT_EQ(s.traces().size(), 2u);
   EXPECT_EQ(s.traces()[0].spanCount(), 3000u);
   EXPECT_EQ(s.traces()[1].spanCount(), 3000u);
@@ -43,7 +50,7 @@ TEST_F(AppStateLargeTraceTest, TenFilesOfOneTraceLoadAsOneTraceOfAHundredThousan
     writeFile(std::to_string(800000000000 + f), spanRange(77, 1 + f * 10'000, 10'000, 3));
   }
   AppState& s = make();
-  settle();
+  settleLoad();
   EXPECT_EQ(s.loadedTraceFileCount(), 10);
   ASSERT_EQ(s.traces().size(), 1u);
   EXPECT_EQ(s.traces()[0].traceID(), (tk::TelemetryTraceId{0, 77}));
