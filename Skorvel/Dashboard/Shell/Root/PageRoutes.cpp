@@ -1,5 +1,6 @@
 #include "Skorvel/Dashboard/Shell/Root/PageRoutes.h"
 
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Theme/Zolva.h"
