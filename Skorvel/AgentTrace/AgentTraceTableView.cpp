@@ -49,6 +49,9 @@ std::string AgentTraceTableView::accessibilityLabel(const AgentTraceTableRowMode
 
 namespace {
 
+// 38-point guides padded 10 above and below, and the separator.
+constexpr double kRowHeight = 59;
+
 ui::Color statusTone(FlowNodeStatus s) {
   switch (s) {
     case FlowNodeStatus::pending: return LinearPalette::warning;
@@ -128,6 +131,7 @@ View AgentTraceTableView::body(ui::Context&) const {
                                    .font(LinearType::mono)
                                    .foreground(LinearPalette::textFaint)
                                    .monospacedDigit()
+                                   .padding(ui::Edge::trailing, 10)
                                    .frame(44, std::nullopt, ui::Alignment::trailing()),
                                ui::HStack(ui::VAlign::center, 0,
                                           {treeGuides(*rowsPtr, row),
@@ -175,16 +179,14 @@ View AgentTraceTableView::body(ui::Context&) const {
                                  .buttonStyle(ui::PlainButtonStyle{})
                                  .accessibilityLabel(accessibilityLabel(row))
                                  .frame(width, std::nullopt, ui::Alignment::leading());
-               if (i + 1 == count) return button;
-               return ui::VStack(0, {button, ui::Rectangle()
-                                                 .fill(LinearPalette::hairline.opacity(0.55))
-                                                 .frame(std::nullopt, 1)
-                                                 .padding(ui::Edge::leading, 24)});
+               // Every row is one height; the last one has no separator under it.
+               const ui::Color rule = i + 1 == count ? ui::Color::clear() : LinearPalette::hairline.opacity(0.55);
+               return ui::VStack(0, {button.frame(std::nullopt, kRowHeight - 1),
+                                     ui::Rectangle().fill(rule).frame(std::nullopt, 1).padding(ui::Edge::leading, 24)});
              };
              bodyView = ui::ScrollView(
-                 ui::LazyVStack(ui::HAlign::leading, 0,
-                                {ui::ForEach(
-                                    count, [rowsPtr](std::size_t i) { return std::hash<std::string>()((*rowsPtr)[i].id); }, makeRow)})
+                 ui::LazyVStack(ui::HAlign::leading, 0, kRowHeight, count,
+                                [rowsPtr](std::size_t i) { return std::hash<std::string>()((*rowsPtr)[i].id); }, makeRow)
                      .padding(ui::Edges::vertical(), 12),
                  ui::ScrollAxes::vertical, true);
            }

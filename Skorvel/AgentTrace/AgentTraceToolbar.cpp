@@ -22,6 +22,9 @@ std::string AgentTraceToolbar::speedText(double speed) {
 
 namespace {
 
+// Eyebrow, labelled switch, source menu, live pill, spacings and padding.
+constexpr double kLabeledSwitchWidth = 480;
+
 View outlined(View v, ui::Color fill, ui::Color stroke) {
   return v.background(fill, ui::RoundedRectangle(6)).overlay(ui::RoundedRectangle(6).strokeBorder(stroke, 1));
 }
@@ -110,17 +113,26 @@ View speedControl(const ui::Binding<double>& speed) {
 }  // namespace
 
 View AgentTraceToolbar::body(ui::Context&) const {
-  ui::Views items{View(LinearEyebrow{"Agent Trace", LinearPalette::textFaint})};
-  if (onCreateEvalSet) items.push_back(actionButton("checklist", "Create Eval Set", "Create eval set from this trace", onCreateEvalSet));
-  if (onOpenTree)
-    items.push_back(actionButton("point.3.connected.trianglepath.dotted", "Tree", "Open full Traces Tree view", onOpenTree));
-  items.push_back(ui::Spacer());
-  if (allowsDisplayModeToggle)
-    items.push_back(ui::ViewThatFits({modeToggle(displayMode, true), modeToggle(displayMode, false)}, ui::ScrollAxes::horizontal));
-  items.push_back(sourceMenu(sourceFilter));
-  if (isLive) items.push_back(View(LinearStatusPill{"Live", LinearStatusPill::Tone::nominal}));
-  else if (isReplayMode) items.push_back(speedControl(replaySpeed));
-  return ui::HStack(ui::VAlign::center, 12, std::move(items)).padding(16, 8).background(LinearPalette::canvasLift);
+  auto self = *this;
+  // The labelled switch shows while the strip has room for it next to the other parts.
+  return ui::GeometryReader([self](ui::Size size) -> View {
+           const bool roomy = size.width >= kLabeledSwitchWidth;
+           ui::Views items{View(LinearEyebrow{"Agent Trace", LinearPalette::textFaint})};
+           if (self.onCreateEvalSet)
+             items.push_back(actionButton("checklist", "Create Eval Set", "Create eval set from this trace", self.onCreateEvalSet));
+           if (self.onOpenTree)
+             items.push_back(actionButton("point.3.connected.trianglepath.dotted", "Tree", "Open full Traces Tree view", self.onOpenTree));
+           items.push_back(ui::Spacer());
+           if (self.allowsDisplayModeToggle) items.push_back(modeToggle(self.displayMode, roomy));
+           items.push_back(sourceMenu(self.sourceFilter));
+           if (self.isLive) items.push_back(View(LinearStatusPill{"Live", LinearStatusPill::Tone::nominal}));
+           else if (self.isReplayMode) items.push_back(speedControl(self.replaySpeed));
+           return ui::HStack(ui::VAlign::center, 12, std::move(items))
+               .padding(16, 8)
+               .frame(size.width, size.height)
+               .background(LinearPalette::canvasLift);
+         })
+      .frame(std::nullopt, 44);
 }
 
 }  // namespace skorvel

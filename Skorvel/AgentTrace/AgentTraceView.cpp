@@ -10,7 +10,6 @@
 #include "Skorvel/AgentTrace/AgentTraceToolbar.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/Zolva.h"
@@ -42,13 +41,11 @@ std::string AgentTraceView::preparationKey(const Trace& trace) {
 
 namespace {
 
-bool receiverIsLive(const AppState* app) {
-  if (!app) return false;
-  const auto& receiver = app->otlpReceiver();
-  return receiver && receiver->isRunning();
-}
+bool receiverIsLive(const AppState* app) { return app && app->isReceiverRunning(); }
 
-View emptyState(bool live) {
+}  // namespace
+
+View AgentTraceView::emptyState(bool live) {
   if (live)
     return View(LinearRouteEmptyState{"antenna.radiowaves.left.and.right", "Agent trace", "Waiting for spans",
                                       "The OTLP receiver is listening. Instrument an agent run to stream the execution "
@@ -58,6 +55,8 @@ View emptyState(bool live) {
                                     "Choose a trace from the workspace list to inspect its agent execution graph.",
                                     std::nullopt, {}});
 }
+
+namespace {
 
 View loadingState() {
   return ui::VStack(ui::HAlign::center, 12,

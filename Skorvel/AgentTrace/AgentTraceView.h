@@ -65,6 +65,9 @@ struct AgentTraceView {
 
   // The preparation key: "<trace id>-<span count>".
   static std::string preparationKey(const zolva::tracekit::Trace& trace);
+  // What shows for a trace without spans: waiting for spans while the receiver runs, else a hint
+  // to pick a trace.
+  static platform::ui::View emptyState(bool receiverLive);
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

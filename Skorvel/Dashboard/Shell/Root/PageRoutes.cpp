@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/AgentTrace/AgentTraceSurfaceStandIn.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Theme/Zolva.h"
 
@@ -24,7 +25,12 @@ ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPag
 
 ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
 
-ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage page) { return pagePlaceholder(page); }
+ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage page) {
+  // Until the workspace itself is here, its agent-trace surface shows the agent trace alone.
+  if (page == AppPage::traceTree && route.app.traceWorkspaceSurface.get() == TraceWorkspaceSurface::agentTrace)
+    return ui::View(AgentTraceSurfaceStandIn{});
+  return pagePlaceholder(page);
+}
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
