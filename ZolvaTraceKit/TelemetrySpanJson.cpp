@@ -515,7 +515,7 @@ void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySp
 template <typename T, typename F>
 std::expected<T, TelemetryJsonError> parseAndDecode(std::string_view json, F&& decode) {
   simdjson::padded_string padded(json.data(), json.size());
-  simdjson::dom::parser scratch(0);
+  simdjson::dom::parser scratch;  // allocates only for documents too large for the reused one
   auto root = detail::parsePadded(padded.data(), padded.size(), scratch);
   if (!root) return std::unexpected(root.error());
   try {
