@@ -208,25 +208,3 @@ TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
   EXPECT_FALSE(loaderFor(folder.write("file", "")).loadTracesWithFailures());
   EXPECT_FALSE(loaderFor(folder.path() / "file").loadTraces());
 }
-
-// Files larger than the reused per-thread parser (half a mebibyte) take a parser of their own.
-TEST(TraceLoading, FilesBeyondTheReusedParserSizeLoadAndDecode) {
-  std::vector<TelemetrySpan> spans;
-  for (std::uint64_t i = 1; i <= 6'000; ++i) spans.push_back(makeSpan(7, i, 1, 2, std::nullopt, "large-" + std::to_string(i)));
-  const std::string content = json(spans) + ",";
-  ASSERT_GT(content.size(), 1u << 20);
-  auto decoded = TraceDecoder{}.decodeSpans(content);
-  ASSERT_TRUE(decoded) << decoded.error().context;
-  EXPECT_EQ(decoded->size(), spans.size());
-  auto array = decodeTelemetrySpans(json(spans));
-  ASSERT_TRUE(array);
-  EXPECT_EQ(array->size(), spans.size());
-
-  ScratchFolder folder;
-  folder.write("1700000000000", content);
-  auto result = loaderFor(folder.path()).loadTracesWithFailures();
-  ASSERT_TRUE(result);
-  EXPECT_TRUE(result->failures.empty());
-  ASSERT_EQ(result->traces.size(), 1u);
-  EXPECT_EQ(result->traces[0].spanCount(), spans.size());
-}

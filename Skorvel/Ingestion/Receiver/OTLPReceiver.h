@@ -85,7 +85,8 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   };
 
   static constexpr std::size_t kMaxReadBytes = 1'048'576;
-  static constexpr std::size_t kMaxBodyBytes = HTTPRequestFramer::kMaxBodyBytes;
+  // A request's body is held whole, at most this many bytes (after de-chunking).
+  static constexpr std::size_t kMaxBufferedBytes = HTTPRequestFramer::kMaxBodyBytes;
   static constexpr std::string_view kContinueReply = "HTTP/1.1 100 Continue\r\n\r\n";
 
   static std::shared_ptr<OTLPReceiver> make(OTLPReceiverConfiguration configuration,

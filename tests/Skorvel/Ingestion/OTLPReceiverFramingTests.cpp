@@ -23,7 +23,7 @@ namespace {
 using namespace skorvel::testing;
 namespace tk = zolva::tracekit;
 
-constexpr std::size_t kCap = OTLPReceiver::kMaxBodyBytes;
+constexpr std::size_t kCap = OTLPReceiver::kMaxBufferedBytes;
 
 std::string chunkedHead(std::string_view extra = "") {
   return "POST /v1/traces HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-protobuf\r\n"
