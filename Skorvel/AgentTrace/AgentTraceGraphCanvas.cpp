@@ -114,24 +114,18 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
       return value;
     });
   };
-  auto baseCanvas = [model, progressAt](double value) {
-    return ui::Canvas([model, fn = progressAt(value)](ui::GraphicsContext& g, ui::Size) {
-             drawConnectingLines(g, *model, 0, LineDrawMode::base, fn);
-           })
-        .frame(model->contentSize.width, model->contentSize.height)
-        .accessibilityIdentifier("agentTraceConnectors");
-  };
-  const auto& edge = in.edgeProgress;
-  View base;
-  if (edge.animation) {
-    auto edgeCopy = edge;
-    base = ui::TimelineView(ui::TimelineSchedule::animation(), [edgeCopy, baseCanvas](double now) {
-      return baseCanvas(edgeCopy.value(now));
-    });
-  } else {
-    base = baseCanvas(edge.to);
-  }
-  base = base.accessibilityValue(edge.to >= 1 ? "drawn" : "hidden");
+  // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in
+  // with the toolkit's own animation (it follows the host's frame clock in every host).
+  const auto edge = in.edgeProgress;
+  const double drawnIn = edge.to;
+  View base = ui::Canvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
+                drawConnectingLines(g, *model, 0, LineDrawMode::base, fn);
+              })
+                  .frame(model->contentSize.width, model->contentSize.height)
+                  .opacity(drawnIn)
+                  .animation(edge.animation, ui::AnyValue(drawnIn))
+                  .accessibilityIdentifier("agentTraceConnectors")
+                  .accessibilityValue(drawnIn >= 1 ? "drawn" : "hidden");
 
   View active = ui::EmptyView();
   if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {

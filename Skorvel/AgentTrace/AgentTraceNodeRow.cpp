@@ -113,7 +113,7 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
   ui::Views items{
       chevron,
       ui::Image(symbolName(n.kind)).font(isRoot ? LinearType::bodyEm : LinearType::metaEm).foreground(kindColor).frame(20, 20),
-      ui::Text(name).font(isRoot ? LinearType::title : LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
+      ui::Text(name).font(isRoot ? LinearType::title : LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).layoutPriority(1),
       ui::Spacer(4),
   };
   if (n.duration > 0) {

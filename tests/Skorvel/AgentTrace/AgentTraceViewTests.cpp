@@ -212,6 +212,7 @@ TEST_F(AgentTraceViewTest, FullModeDrawsConnectorsInAfterADelay) {
   EXPECT_EQ(state(), "drawn");
   advance(h, 1000ms);
   EXPECT_NEAR(h.findText("planner").opacity(), 1.0, 1e-6);
+  h.writePng("agent-trace-full.png");
 }
 
 TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
