@@ -13,7 +13,6 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Dashboard/PageModel/DashboardReceiverStatus.h"
 #include "Skorvel/Dashboard/Components/AIInsightCard.h"
 #include "Skorvel/Dashboard/Components/InferencePipelineBreakdown.h"
 #include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
@@ -44,7 +43,7 @@ ObservatorySnapshotKey currentKey(const AppState& app) {
   key.tracesGeneration = app.tracesGeneration();
   if (const auto& t = app.selectedTrace()) key.selectedTraceID = t->id();
   key.selectedSessionID = app.dashboardSelectedSessionID.get();
-  key.receiverRunning = dashboardreceiver::isRunning(app);
+  key.receiverRunning = app.isReceiverRunning();
   key.deviceCount = app.discoveredDevices().size();
   return key;
 }
@@ -229,7 +228,7 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
 
   (void)s.liveWindowTick;
   const auto& arrival = app.lastTraceArrivalAt();
-  const bool firstIsLive = dashboardreceiver::isRunning(app) && app.isReceiverLive(platform::foundation::currentDate(), 5);
+  const bool firstIsLive = app.isReceiverRunning() && app.isReceiverLive(platform::foundation::currentDate(), 5);
 
   ui::Views column;
   column.push_back(ui::View(KPIStripView{snap.metrics}));
@@ -241,7 +240,7 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   const auto row = [](std::vector<int> spans, ui::Views cells) { return observatoryGridRow(3, 12, std::move(spans), std::move(cells)); };
   ui::Views grid;
   grid.push_back(row({2, 1}, {observatory::vitalRingsCard(snap.metrics, snap.vitalMetrics, p),
-                              observatory::sessionCard(displayed, displayedSummary, snap.metrics, dashboardreceiver::isRunning(app), p)}));
+                              observatory::sessionCard(displayed, displayedSummary, snap.metrics, app.isReceiverRunning(), p)}));
   grid.push_back(row({1, 1, 1}, {observatory::latencySparklineCard(snap.metrics, series, p), observatory::ttftSparklineCard(snap.metrics, series, p),
                                  observatory::tokensPerSecSparklineCard(snap.metrics, displayed, series, p)}));
   grid.push_back(row({2, 1}, {ui::View(InferencePipelineBreakdown::from(snap.metrics)), observatory::hardwareGaugesCard(snap.metrics, p)}));

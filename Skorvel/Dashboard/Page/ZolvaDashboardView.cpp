@@ -4,7 +4,6 @@
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Dashboard/PageModel/DashboardReceiverStatus.h"
 #include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
 #include "Skorvel/Dashboard/Page/MissionControlStandIn.h"
@@ -21,8 +20,8 @@ namespace {
 // Outside demo mode a shown Dashboard makes sure the receiver runs, unless the user stopped it:
 // an automatic start never undoes that. A failed start is tried again the next time.
 platform::concurrency::Task<void> ensureReceiver(AppState* app) {
-  if (app->isDemoMode()) co_return;
-  if (dashboardreceiver::stoppedByUser()) co_return;
+  if (app->isDemoMode() || !app->startsLiveSources()) co_return;
+  if (AppSettings::isOTLPReceiverStoppedByUser()) co_return;
   const auto& receiver = app->otlpReceiver();
   if (!receiver || !receiver->isRunning()) app->startOTLPReceiver();
   co_return;
@@ -48,7 +47,7 @@ ui::View ZolvaDashboardView::body(State& s, ui::Context& ctx) const {
   if (app.traces().empty()) {
     (void)s.liveWindowTick;
     screen = ui::View(DashboardFirstTraceOnboardingView{DashboardFirstTraceReadiness::resolve(app, platform::foundation::currentDate()),
-                                                        [appPtr] { dashboardreceiver::userStart(*appPtr); }, ui::Color::white(1, 0.08),
+                                                        [appPtr] { appPtr->userStartOTLPReceiver(); }, ui::Color::white(1, 0.08),
                                                         ui::Color::white(1, 0.14), colorFromHex("22D3EE")});
   } else if (app.showingMissionControl.get()) {
     which = 1;

@@ -7,7 +7,6 @@
 #include "Platform/Services/HostAddresses.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Dashboard/PageModel/DashboardReceiverStatus.h"
 #include "Skorvel/Services/TraceDiagnostics.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
@@ -83,10 +82,10 @@ std::string DashboardFirstTraceReadiness::displayHost(bool bindAll) {
 DashboardFirstTraceReadiness DashboardFirstTraceReadiness::resolve(const AppState& app, double now) {
   Inputs in;
   in.traces = app.traces();
-  in.isReceiverRunning = dashboardreceiver::isRunning(app);
+  in.isReceiverRunning = app.isReceiverRunning();
   in.receiverLive = app.isReceiverLive(now, 5.0);
   in.lastTraceReceivedAt = app.lastTraceReceivedAt();
-  in.receiverError = dashboardreceiver::startError(app);
+  in.receiverError = app.receiverStartError();
   in.bindAddress = displayHost(app.isOTLPReceiverBindAll());
   in.port = AppSettings::otlpReceiverPort();
   for (const auto& device : app.discoveredDevices()) in.discoveredDeviceNames.push_back(device.deviceName);

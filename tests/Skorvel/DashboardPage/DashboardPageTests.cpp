@@ -33,7 +33,7 @@ struct PageFixture : shelltest::Fixture {
     };
   }
   bool receiverRunning() {
-    return scope.manual.runUntil([&] { return app.otlpReceiver() && app.otlpReceiver()->isRunning(); }, std::chrono::seconds(10));
+    return scope.manual.runUntil([&] { return app.isReceiverRunning(); }, std::chrono::seconds(10));
   }
 };
 
@@ -131,6 +131,56 @@ TEST(DashboardPage, TakenPortShowsFailedStepAndTheError) {
   EXPECT_TRUE(h.findText("SETUP").exists());
   EXPECT_TRUE(h.findText("FAILED").exists());
   EXPECT_FALSE(h.findText("Start Receiver").exists());
+}
+
+TEST(DashboardPage, AUserStopIsNeverUndoneAndAUserStartClearsIt) {
+  PageFixture f;
+  f.app.userStopOTLPReceiver();
+  {
+    Harness h(f.wrap(ZolvaDashboardView{}), page);
+    f.scope.manual.runUntilIdle();
+    h.settle();
+    EXPECT_FALSE(f.app.otlpReceiver());
+    EXPECT_TRUE(h.findText("SETUP").exists());
+  }
+  f.app.userStartOTLPReceiver();
+  ASSERT_TRUE(f.receiverRunning());
+  EXPECT_FALSE(AppSettings::isOTLPReceiverStoppedByUser());
+  f.app.stopOTLPReceiver();  // not a user's stop: the next showing starts it again
+  Harness again(f.wrap(ZolvaDashboardView{}), page);
+  EXPECT_TRUE(f.receiverRunning());
+  f.app.stopOTLPReceiver();
+}
+
+TEST(DashboardPage, AnUnrelatedErrorLeavesTheReceiverStep) {
+  PageFixture f;
+  Harness h(f.wrap(ZolvaDashboardView{}), page);
+  ASSERT_TRUE(f.receiverRunning());
+  f.app.errorMessage = std::string("Could not read the traces folder");
+  h.settle();
+  EXPECT_TRUE(h.findText("LISTENING").exists());
+  EXPECT_FALSE(h.findText("FAILED").exists());
+  EXPECT_TRUE(h.findText("DONE").exists());  // step 02
+  f.app.stopOTLPReceiver();
+}
+
+TEST(DashboardPage, DismissingTheStartErrorClearsTheFailedStep) {
+  PageFixture f;
+  const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(f.port));
+  ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(blocker, 1), 0);
+  Harness h(f.wrap(ZolvaDashboardView{}), page);
+  f.scope.manual.runUntil([&] { return f.app.receiverStartError().has_value(); }, std::chrono::seconds(10));
+  h.settle();
+  ::close(blocker);
+  EXPECT_TRUE(h.findText("FAILED").exists());
+  f.app.dismissErrorMessage();
+  h.settle();
+  EXPECT_FALSE(h.findText("FAILED").exists());
 }
 
 TEST(FirstTraceSetup, DeviceSeenWithTheReceiverStoppedOpensStepTwo) {
