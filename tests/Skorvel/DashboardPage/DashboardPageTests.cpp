@@ -292,6 +292,17 @@ TEST(Observatory, ErrorsPillTogglesAndAlwaysClears) {
   EXPECT_FALSE(f.app.showOnlyErrors.peek());
 }
 
+TEST(Observatory, AllMetricsPopoverSummarisesEveryTrace) {
+  PageFixture f;
+  f.app.setTraces(twoSessions());
+  Harness h(f.wrap(HealthObservatoryView{}), page);
+  EXPECT_FALSE(h.findText("PIPELINE LATENCY").exists());
+  ASSERT_TRUE(h.press("Show all metrics"));
+  EXPECT_TRUE(h.findText("PIPELINE LATENCY").exists());
+  EXPECT_TRUE(h.findText("Runtime Parity").exists());
+  EXPECT_TRUE(h.findText("50.0%").exists());  // all four traces, not the selected session's two
+}
+
 TEST(Observatory, Pngs) {
   for (auto mode : {ZolvaThemeMode::glass(), ZolvaThemeMode::softUI(ZolvaThemeAppearance::dark),
                     ZolvaThemeMode::softUI(ZolvaThemeAppearance::light)}) {
