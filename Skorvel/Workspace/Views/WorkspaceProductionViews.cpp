@@ -51,6 +51,8 @@ struct ColumnSpec {
 constexpr ColumnSpec kColumns[] = {{"Name", 0, false},    {"Environment", 126, false}, {"Region", 92, false},
                                    {"Traces", 86, true},  {"Status", 96, false},       {"Updated", 92, true}};
 constexpr double kColumnSpacing = 14;
+// A row: two lines of text, 10 points above and below, 2 points of space on each side.
+constexpr double kRowHeight = 58;
 
 ui::View columnCell(ui::View content, const ColumnSpec& column, bool exact) {
   const ui::Alignment alignment = column.trailing ? ui::Alignment::trailing() : ui::Alignment::leading();
@@ -147,24 +149,29 @@ ui::View WorkspaceProductionTable::body(ui::Context&) const {
                    .padding(ui::Edge::top, 80)
                    .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
   } else {
-    ui::Views list;
-    for (const auto& row : rows) {
-      const bool selected = row.id == selectedID;
-      const bool hovered = hoveredID && *hoveredID == row.id;
-      auto select = onSelect;
-      auto hover = onHover;
-      list.push_back(ui::View(WorkspaceProductionRow{row, selected, hovered, selected})
-                         .contentShape(ui::Rectangle())
-                         .onTapGesture([select, id = row.id] {
-                           if (select) select(id);
-                         })
-                         .onHover([hover, id = row.id](bool inside) {
-                           if (hover) hover(inside ? std::optional<std::string>(id) : std::nullopt);
-                         })
-                         .id(std::hash<std::string>{}(row.id)));
-    }
-    bodyView = ui::ScrollView(ui::LazyVStack(HAlign::leading, 0, std::move(list)).padding(ui::EdgeInsets{0, 18, 22, 18}),
-                              ui::ScrollAxes::vertical, false);
+    // Rows are found by arithmetic, so only those on show are built, however many workspaces.
+    auto shared = std::make_shared<const std::vector<DeployRow>>(rows);
+    auto select = onSelect;
+    auto hover = onHover;
+    const std::string selected = selectedID;
+    const std::optional<std::string> hoveredRow = hoveredID;
+    auto rowView = [shared, select, hover, selected, hoveredRow](size_t i) {
+      const DeployRow& row = (*shared)[i];
+      const bool isSelected = row.id == selected;
+      const bool isHovered = hoveredRow && *hoveredRow == row.id;
+      return ui::View(WorkspaceProductionRow{row, isSelected, isHovered, isSelected})
+          .contentShape(ui::Rectangle())
+          .onTapGesture([select, id = row.id] {
+            if (select) select(id);
+          })
+          .onHover([hover, id = row.id](bool inside) {
+            if (hover) hover(inside ? std::optional<std::string>(id) : std::nullopt);
+          });
+    };
+    auto key = [shared](size_t i) { return uint64_t(std::hash<std::string>{}((*shared)[i].id)); };
+    bodyView = ui::ScrollView(
+        ui::LazyVStack(HAlign::leading, 0, kRowHeight, shared->size(), key, rowView).padding(ui::EdgeInsets{0, 18, 22, 18}),
+        ui::ScrollAxes::vertical, false);
   }
   return ui::VStack(HAlign::leading, 0, {titleStrip, tableHeader(), bodyView})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
