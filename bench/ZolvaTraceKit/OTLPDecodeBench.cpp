@@ -1,6 +1,6 @@
 // Decoding a gzip OTLP request of 10,000 spans with 20 attributes each, beside zlib's bare inflate
-// and libprotobuf's bare parse of the same body. Target: the whole decode costs at most 2.5x the
-// sum of the two bare steps.
+// and libprotobuf's bare parse of the same body. Target: the whole decode costs at most 1.6x the
+// sum of the two bare steps. The body is made before any timing starts.
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
 
 #include "tests/ZolvaTraceKit/OTLPFixtures.h"
@@ -101,4 +101,11 @@ BENCHMARK(BM_BareProtobufParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    (void)body();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
