@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <zlib.h>
 
 using namespace zolva::tracekit;
@@ -102,6 +103,12 @@ BENCHMARK(BM_BareProtobufParse)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A decoded request of this size sits near glibc's trim threshold: whether the heap goes back
+    // to the system after each iteration (and every next iteration pays first-touch page faults,
+    // which cost more than the decoding on virtual machines) would flip with a few bytes of layout.
+    // Keeping the heap makes all three measure their own work.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     (void)body();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
