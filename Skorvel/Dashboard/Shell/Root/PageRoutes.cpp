@@ -3,6 +3,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel::shell {
@@ -28,7 +29,7 @@ ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage page) { return pag
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
-ui::View evalsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::evals); }
+ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
 ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
 
