@@ -1,5 +1,7 @@
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 
+#include <functional>
+
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/App/AppSettings.h"
@@ -13,6 +15,22 @@ namespace skorvel {
 namespace ui = platform::ui;
 
 namespace {
+
+// What the selection depends on in the stored runs (ids, times, item counts), cheap to compare at
+// every render where the runs themselves would be copied whole. Stored runs are never edited in
+// place: a finished run replaces one by id.
+std::uint64_t runsFingerprint(const std::vector<EvalRun>& runs) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (const auto& run : runs) {
+    mix(std::hash<std::string>{}(run.id));
+    mix(std::hash<double>{}(run.startedAt));
+    mix(std::hash<double>{}(run.completedAt.value_or(-1)));
+    mix(run.items.size());
+  }
+  mix(runs.size());
+  return h;
+}
 
 void seedDemoData(AppState& app) { app.applyDemoData(ZolvaViewerDemoData::make(platform::foundation::currentDate())); }
 
@@ -48,7 +66,7 @@ ui::View EvalLinearProductionRoute::body(State& s, ui::Context& ctx) const {
         seedDemoData(*app);
         vm->reconcileSelection();
       })
-      .onChange(ui::AnyValue(evals.evalRuns()), [vm] { vm->reconcileSelection(); })
+      .onChange(ui::AnyValue(runsFingerprint(evals.evalRuns())), [vm] { vm->reconcileSelection(); })
       .onChange(ui::AnyValue(evals.selectedEvalSetID()), [vm] { vm->reconcileSelection(); });
 }
 
