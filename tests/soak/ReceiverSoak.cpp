@@ -263,18 +263,30 @@ int main(int argc, char** argv) {
   long residentAfterFirstMinute = -1;
   long residentPeak = 0;
   auto sweep = [&] {
+    // The names first: a listing that runs while clients store files would never end.
+    std::vector<fs::path> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      std::ifstream in(entry.path(), std::ios::binary);
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator() && names.size() < 20'000;
+         it.increment(ec)) {
+      names.push_back(it->path());
+    }
+    for (const auto& path : names) {
+      std::ifstream in(path, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (auto spans = zolva::tracekit::TraceDecoder{}.decodeSpans(bytes)) spansStored += static_cast<long>(spans->size());
       ++filesStored;
-      fs::remove(entry.path(), ec);
+      fs::remove(path, ec);
     }
+  };
+  // What is ready now, not what arrives meanwhile: with 64 clients posting, the queue is never idle.
+  auto serveCallbacks = [&] {
+    const std::size_t ready = main.readyJobCount();
+    std::size_t checks = 0;
+    main.runUntil([&] { return checks++ >= ready; }, std::chrono::milliseconds(0));
   };
   auto lastReport = begin;
   while (Clock::now() < end) {
-    main.runUntilIdle();
+    serveCallbacks();
     sweep();
     const long resident = residentKiB();
     residentPeak = std::max(residentPeak, resident);
@@ -294,12 +306,15 @@ int main(int argc, char** argv) {
   // Connections the clients left open time out; then the count is back where it started.
   long descriptorsAtEnd = openDescriptors();
   for (int i = 0; i < 100 && descriptorsAtEnd > descriptorsAtStart + 1; ++i) {
-    main.runUntilIdle();
+    serveCallbacks();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     descriptorsAtEnd = openDescriptors();
   }
   main.runUntilIdle();
-  sweep();
+  for (long before = -1; before != filesStored;) {
+    before = filesStored;
+    sweep();
+  }
   const long residentAtEnd = residentKiB();
   receiver->stop();
   main.runUntilIdle();
