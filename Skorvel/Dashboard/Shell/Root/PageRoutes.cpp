@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
@@ -23,9 +24,9 @@ ui::View pagePlaceholder(AppPage page) {
 
 // Each route below is the one place its page is wired into the window.
 
-ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::dashboard); }
+ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = false}); }
 
-ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
+ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
 ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage page) { return pagePlaceholder(page); }
 
