@@ -5,6 +5,7 @@
 #include "Skorvel/AgentTrace/AgentTraceSurfaceStandIn.h"
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
@@ -38,7 +39,7 @@ ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage page) {
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
-ui::View evalsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::evals); }
+ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
 ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
 
