@@ -3,6 +3,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel::shell {
@@ -24,7 +25,20 @@ ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPag
 
 ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
 
-ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage page) { return pagePlaceholder(page); }
+// The workspace keeps one live trace viewer state and copies the application's selection into it.
+ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
+  if (!route.shell.traceViewer) {
+    route.shell.traceViewer =
+        std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
+    route.shell.traceViewerCreated = true;
+  }
+  TraceViewerPlaygroundState& viewer = *route.shell.traceViewer;
+  if (const auto& trace = route.app.selectedTrace(); trace && trace->id() != viewer.selectedTraceId.peek())
+    viewer.selectTrace(trace->id());
+  if (const auto& span = route.app.selectedSpan(); span && span->spanId.text() != viewer.selectedSpanId.peek())
+    viewer.selectSpan(span->spanId.text());
+  return ui::View(TraceViewerView{&viewer});
+}
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
