@@ -3,8 +3,11 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
+#include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
 namespace skorvel::shell {
 
@@ -46,12 +49,20 @@ ui::View evalsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::e
 
 ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
 
-ui::View workspaceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::workspace); }
+ui::View workspaceRoute(const PageRouteContext& route) {
+  AppAuthController* auth = &route.auth;
+  std::optional<AppSessionSnapshot> session;
+  if (const AppSessionSnapshot* current = auth->session()) session = *current;
+  return ui::View(WorkspaceVercelDeployVariant{false, std::move(session), auth->currentEntitlements(),
+                                               [auth](const std::string& id) { auth->selectWorkspace(id); }});
+}
 
-ui::View apiKeysRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::apiKeys); }
+ui::View apiKeysRoute(const PageRouteContext& route) { return ui::View(APIKeysProductionRouteView{&route.auth}); }
 
 ui::View debugRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::debug); }
 
-ui::View settingsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::settings); }
+ui::View settingsRoute(const PageRouteContext&) {
+  return ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::production()});
+}
 
 }  // namespace skorvel::shell
