@@ -15,6 +15,17 @@ namespace {
 constexpr std::string_view totalKeys[] = {"gen_ai.usage.total_tokens", "llm.usage.total_tokens", "llm.tokens.total", "tokens.total",
                             "ai.tokens"};
 
+void lowerInto(std::string& out, std::string_view name) {
+  out.assign(name);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out = lowered(name);
+      return;
+    }
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+}
+
 size_t indexOf(const tk::Trace& trace, const tk::TelemetrySpan* span) {
   return size_t(span - trace.spanVector().data());
 }
@@ -97,9 +108,10 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
   rows.reserve(ordered.size());
+  std::string lower;  // reused: one buffer for every name
   for (size_t i = 0; i < ordered.size(); ++i) {
     const tk::TelemetrySpan& s = ordered[i];
-    const std::string lower = lowered(s.name);
+    lowerInto(lower, s.name);
     TraceViewerSample::Span row;
     row.id = s.spanId.text();
     row.index = std::int64_t(i) + 1;

@@ -123,14 +123,33 @@ static std::string tokenComponentLabel(const tk::TelemetryAttributes& attrs, Key
   return v ? groupedCount(*v) : std::string(dash);
 }
 
+namespace {
+
+// ASCII case-insensitive tests against lower-case literals, without copying the key.
+bool lowerStartsWith(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+bool lowerEquals(std::string_view text, std::string_view lower) {
+  return text.size() == lower.size() && lowerStartsWith(text, lower);
+}
+
+}  // namespace
+
 bool Factory::isInferenceSpan(const Span& span) {
   const std::string name = lowered(span.name);
   if (containsAny(name, {"gen_ai.inference", "anthropic", "openai", "llm", "chat", "completion"})) return true;
   for (const auto& e : span.attributes) {
-    const std::string k = lowered(e.first);
-    if (k == "gen_ai.request.model" || k == "llm.model" || k == "ai.model" || k == "gen_ai.usage.input_tokens" ||
-        k == "gen_ai.usage.output_tokens" || k == "gen_ai.usage.total_tokens" || k.starts_with("gen_ai.prompt.") ||
-        k.starts_with("gen_ai.completion."))
+    const std::string_view k = e.first;
+    if (lowerEquals(k, "gen_ai.request.model") || lowerEquals(k, "llm.model") || lowerEquals(k, "ai.model") ||
+        lowerEquals(k, "gen_ai.usage.input_tokens") || lowerEquals(k, "gen_ai.usage.output_tokens") ||
+        lowerEquals(k, "gen_ai.usage.total_tokens") || lowerStartsWith(k, "gen_ai.prompt.") ||
+        lowerStartsWith(k, "gen_ai.completion."))
       return true;
   }
   return false;

@@ -100,24 +100,26 @@ std::string_view trimmed(std::string_view text) { return platform::foundation::t
 
 void appendJsonEscaped(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
+  // Runs without anything to escape are appended whole: payloads are long and mostly plain.
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (u >= 0x20 && u != '\\' && u != '"') continue;
+    out.append(text.data() + start, i - start);
+    start = i + 1;
+    switch (u) {
       case '\\': out += "\\\\"; break;
       case '"': out += "\\\""; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out += hex[u >> 4];
-          out += hex[u & 15];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += hex[u >> 4];
+        out += hex[u & 15];
     }
   }
+  out.append(text.data() + start, text.size() - start);
 }
 
 std::string jsonEscaped(std::string_view text) {
