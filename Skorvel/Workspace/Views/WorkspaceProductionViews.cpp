@@ -183,6 +183,10 @@ std::string WorkspaceProductionInspector::workspaceInitial(const std::optional<W
   return std::string(platform::foundation::prefixGraphemes(current->name, 1));
 }
 
+ui::ShadowStyle WorkspaceProductionInspector::liveDotGlow(bool pulse) {
+  return {P::green.opacity(pulse ? 0.55 : 0.2), pulse ? 3.0 : 1.0, 0, 0};
+}
+
 ui::View WorkspaceProductionInspector::body(ui::Context&) const {
   const auto& current = snapshot.current;
   std::string tierWord = "NONE";
@@ -203,7 +207,7 @@ ui::View WorkspaceProductionInspector::body(ui::Context&) const {
   ui::View liveDot = ui::Circle()
                          .fill(P::green)
                          .frame(5, 5)
-                         .shadow(P::green.opacity(pulse ? 0.55 : 0.2), pulse ? 3 : 1)
+                         .shadow(liveDotGlow(pulse))
                          .accessibilityHidden();
   ui::View identity = ui::HStack(
       VAlign::top, 12,

@@ -43,6 +43,8 @@ struct WorkspaceProductionInspector {
   bool pulse = false;
   // The first user-perceived character of the current name, case kept; "?" without one.
   static std::string workspaceInitial(const std::optional<WorkspaceSummary>& current);
+  // The live dot's glow: it breathes between these two as the page's pulse swings.
+  static platform::ui::ShadowStyle liveDotGlow(bool pulse);
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

@@ -90,4 +90,13 @@ TEST(WorkspacePage, SignedInShowsTheCurrentWorkspaceAndItsPlan) {
   EXPECT_FALSE(h.findText("Beta Lab").exists());
 }
 
+TEST(WorkspacePage, TheLiveDotGlowsWithThePulse) {
+  const auto rest = WorkspaceProductionInspector::liveDotGlow(false);
+  const auto lit = WorkspaceProductionInspector::liveDotGlow(true);
+  EXPECT_NEAR(rest.color.alpha, 0.2, 1e-6);
+  EXPECT_EQ(rest.radius, 1);
+  EXPECT_NEAR(lit.color.alpha, 0.55, 1e-6);
+  EXPECT_EQ(lit.radius, 3);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
@@ -24,9 +25,9 @@ ui::View pagePlaceholder(AppPage page) {
 
 // Each route below is the one place its page is wired into the window.
 
-ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::dashboard); }
+ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = false}); }
 
-ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
+ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
 // The workspace keeps one live trace viewer state and copies the application's selection into it.
 ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
