@@ -61,11 +61,17 @@ ui::View columnCell(ui::View content, const ColumnSpec& column, bool exact) {
   return content.frame(ui::FrameBounds{.maxWidth = column.width, .alignment = alignment});
 }
 
-ui::View tableHeader() {
+// Region and Updated give way first when the table is narrow.
+bool shows(std::size_t column, bool compact) { return !compact || (column != 2 && column != 5); }
+
+ui::View tableHeader(bool compact) {
   ui::Views cells;
-  for (const auto& column : kColumns)
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (!shows(i, compact)) continue;
+    const auto& column = kColumns[i];
     // The same widths as the rows' cells, so each title stands above its column.
     cells.push_back(columnCell(ui::Text(column.title).font(F::metaMedium), column, true));
+  }
   return ui::HStack(VAlign::center, kColumnSpacing, std::move(cells)).foreground(P::textFaint).padding(30, 9);
 }
 
@@ -123,18 +129,22 @@ ui::View WorkspaceProductionRow::body(ui::Context&) const {
                                     ui::Text(std::string(label(row.status)))
                                         .font(F::metaMedium)
                                         .foreground(row.status == Status::error ? P::red : P::textMuted)});
-  ui::View cells = ui::HStack(
-      VAlign::center, kColumnSpacing,
-      {columnCell(nameCell, kColumns[0], true), columnCell(environmentCell, kColumns[1], true),
-       columnCell(ui::Text(row.region).font(F::meta).foreground(P::textMuted), kColumns[2], true),
-       columnCell(ui::Text(WorkspaceNumberFormat::compact(row.traceCount)).font(F::monoMeta).foreground(P::text).monospacedDigit(),
-                  kColumns[3], true),
-       columnCell(statusCell, kColumns[4], true),
-       columnCell(ui::Text(row.age).font(F::meta).foreground(P::textFaint), kColumns[5], true)});
+  ui::View contents[] = {
+      nameCell, environmentCell, ui::Text(row.region).font(F::meta).foreground(P::textMuted),
+      ui::Text(WorkspaceNumberFormat::compact(row.traceCount)).font(F::monoMeta).foreground(P::text).monospacedDigit(),
+      statusCell, ui::Text(row.age).font(F::meta).foreground(P::textFaint)};
+  ui::Views shown;
+  for (std::size_t i = 0; i < std::size(kColumns); ++i)
+    if (shows(i, compact)) shown.push_back(columnCell(contents[i], kColumns[i], true));
+  ui::View cells = ui::HStack(VAlign::center, kColumnSpacing, std::move(shown));
   return ui::View(LinearTableRow{isSelected, isHovered, accent, cells.padding(12, 10)}).padding(0, 2);
 }
 
 ui::View WorkspaceProductionTable::body(ui::Context&) const {
+  return ui::GeometryReader([table = *this](ui::Size size) { return table.content(size.width < fullWidth); });
+}
+
+ui::View WorkspaceProductionTable::content(bool compact) const {
   ui::View titleStrip = ui::HStack(VAlign::center, 8,
                                    {ui::Text("Deployments").font(F::title).foreground(P::text),
                                     ui::Text(std::to_string(rows.size())).font(F::monoMeta).foreground(P::textGhost).monospacedDigit(),
@@ -155,11 +165,11 @@ ui::View WorkspaceProductionTable::body(ui::Context&) const {
     auto hover = onHover;
     const std::string selected = selectedID;
     const std::optional<std::string> hoveredRow = hoveredID;
-    auto rowView = [shared, select, hover, selected, hoveredRow](size_t i) {
+    auto rowView = [shared, select, hover, selected, hoveredRow, compact](size_t i) {
       const DeployRow& row = (*shared)[i];
       const bool isSelected = row.id == selected;
       const bool isHovered = hoveredRow && *hoveredRow == row.id;
-      return ui::View(WorkspaceProductionRow{row, isSelected, isHovered, isSelected})
+      return ui::View(WorkspaceProductionRow{row, isSelected, isHovered, isSelected, compact})
           .contentShape(ui::Rectangle())
           .onTapGesture([select, id = row.id] {
             if (select) select(id);
@@ -173,9 +183,10 @@ ui::View WorkspaceProductionTable::body(ui::Context&) const {
         ui::LazyVStack(HAlign::leading, 0, kRowHeight, shared->size(), key, rowView).padding(ui::EdgeInsets{0, 18, 22, 18}),
         ui::ScrollAxes::vertical, false);
   }
-  return ui::VStack(HAlign::leading, 0, {titleStrip, tableHeader(), bodyView})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
-      .background(P::bg);
+  return ui::VStack(HAlign::leading, 0, {titleStrip, tableHeader(compact), bodyView})
+      // On the page's canvas, which is already `bg`: a second fill of the same colour would only
+      // cost a full-pane paint per frame.
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
 }
 
 std::string WorkspaceProductionInspector::workspaceInitial(const std::optional<WorkspaceSummary>& current) {
@@ -263,9 +274,7 @@ ui::View WorkspaceProductionInspector::body(ui::Context&) const {
                                card(ui::VStack(HAlign::leading, 12, std::move(members))),
                                card(ui::VStack(HAlign::leading, 12, std::move(activity)))})
                        .padding(16);
-  return ui::ScrollView(cards, ui::ScrollAxes::vertical, false)
-      .frame(ui::FrameBounds{.maxHeight = ui::infinity})
-      .background(P::bg);
+  return ui::ScrollView(cards, ui::ScrollAxes::vertical, false).frame(ui::FrameBounds{.maxHeight = ui::infinity});
 }
 
 }  // namespace skorvel

@@ -25,16 +25,21 @@ struct WorkspaceProductionRow {
   bool isSelected = false;
   bool isHovered = false;
   bool isCurrent = false;
+  // Narrow tables leave out the Region and Updated columns, so the name keeps its room.
+  bool compact = false;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 struct WorkspaceProductionTable {
+  // Below this width the table is compact.
+  static constexpr double fullWidth = 840;
   std::vector<DeployRow> rows;
   std::string selectedID;
   std::optional<std::string> hoveredID;
   std::function<void(const std::string&)> onSelect;
   std::function<void(std::optional<std::string>)> onHover;
   platform::ui::View body(platform::ui::Context& ctx) const;
+  platform::ui::View content(bool compact) const;
 };
 
 struct WorkspaceProductionInspector {

@@ -99,4 +99,16 @@ TEST(WorkspacePage, TheLiveDotGlowsWithThePulse) {
   EXPECT_EQ(lit.radius, 3);
 }
 
+TEST(WorkspacePage, ANarrowTableGivesUpRegionAndUpdatedBeforeTheName) {
+  const AppSessionSnapshot signedIn = twoWorkspaces();
+  const auto snapshot = WorkspaceProductionSnapshot::make(&signedIn, nullptr);
+  Harness wide(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {900, 400});
+  EXPECT_TRUE(wide.findText("Region").exists());
+  EXPECT_TRUE(wide.findText("Updated").exists());
+  Harness narrow(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {620, 400});
+  EXPECT_FALSE(narrow.findText("Region").exists());
+  EXPECT_FALSE(narrow.findText("Updated").exists());
+  EXPECT_GT(narrow.findText("Beta Lab").frame().width, 40);
+}
+
 }  // namespace

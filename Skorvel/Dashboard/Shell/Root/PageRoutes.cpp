@@ -4,6 +4,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
@@ -46,7 +47,7 @@ ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
-ui::View evalsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::evals); }
+ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
 ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
 
