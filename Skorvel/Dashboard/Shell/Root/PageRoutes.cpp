@@ -8,8 +8,9 @@
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
 namespace skorvel::shell {
 
@@ -30,11 +31,22 @@ ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboar
 
 ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
+// The workspace keeps one live trace viewer state and copies the application's selection into it.
 ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage page) {
-  // Until the workspace itself is here, its agent-trace surface shows the agent trace alone.
+  // Until the workspace's own agent-trace surface is here, that surface shows the agent trace alone.
   if (page == AppPage::traceTree && route.app.traceWorkspaceSurface.get() == TraceWorkspaceSurface::agentTrace)
     return ui::View(AgentTraceSurfaceStandIn{});
-  return pagePlaceholder(page);
+  if (!route.shell.traceViewer) {
+    route.shell.traceViewer =
+        std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
+    route.shell.traceViewerCreated = true;
+  }
+  TraceViewerPlaygroundState& viewer = *route.shell.traceViewer;
+  if (const auto& trace = route.app.selectedTrace(); trace && trace->id() != viewer.selectedTraceId.peek())
+    viewer.selectTrace(trace->id());
+  if (const auto& span = route.app.selectedSpan(); span && span->spanId.text() != viewer.selectedSpanId.peek())
+    viewer.selectSpan(span->spanId.text());
+  return ui::View(TraceViewerView{&viewer});
 }
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
