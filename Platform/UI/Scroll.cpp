@@ -408,6 +408,91 @@ class LazyVStackNode : public ViewNode {
   bool pinned;
 };
 
+// ---- lazy vertical stack of uniform rows ---------------------------------------------------------
+
+struct UniformRowsSlot : ElementSlot {
+  std::vector<size_t> indices;  // the item index of each child, in child order
+};
+
+class UniformLazyVStackNode : public ViewNode {
+ public:
+  UniformLazyVStackNode(HAlign a, double s, double h, size_t n, std::function<uint64_t(size_t)> k,
+                        std::function<View(size_t)> r)
+      : alignment(a), spacing(s), rowHeight(std::max(0.0, h)), count(n), key(std::move(k)), row(std::move(r)) {}
+  const void* kind() const override { return kindOf<UniformLazyVStackNode>(); }
+  uint64_t keyOf(size_t i) const { return key ? key(i) : i; }
+  double stride() const { return rowHeight + spacing; }
+  double contentHeight() const { return count ? double(count) * rowHeight + double(count - 1) * spacing : 0; }
+
+  // Rows on show that are still the same item get the new description; the others go, and
+  // layout makes whatever scrolls into view.
+  void update(Element& el) const override {
+    auto& s = el.slotAs<UniformRowsSlot>();
+    std::vector<std::unique_ptr<Element>> kept;
+    std::vector<size_t> indices;
+    for (size_t j = 0; j < el.children.size() && j < s.indices.size(); ++j) {
+      size_t i = s.indices[j];
+      if (i >= count || keyOf(i) != el.children[j]->key) continue;
+      el.children[j]->update(row(i), el.env);
+      kept.push_back(std::move(el.children[j]));
+      indices.push_back(i);
+    }
+    el.children = std::move(kept);
+    s.indices = std::move(indices);
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    if (p.width && !std::isinf(*p.width)) return {*p.width, contentHeight()};
+    double width = 0;
+    for (auto& c : el.children) width = std::max(width, c->measure({p.width, rowHeight}).width);
+    return {std::max(width, 1.0), contentHeight()};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    auto& s = el.slotAs<UniformRowsSlot>();
+    Rect view = el.host.currentViewport();
+    constexpr double overscan = 80;
+    size_t first = 0, last = 0;  // [first, last)
+    if (count > 0 && stride() > 0) {
+      double top = view.y - overscan - r.y, bottom = view.maxY() + overscan - r.y;
+      double f = std::floor(top / stride()), l = std::ceil(bottom / stride());
+      first = f <= 0 ? 0 : size_t(std::min(f, double(count)));
+      last = l <= 0 ? 0 : size_t(std::min(l + 1, double(count)));
+      if (last < first) last = first;
+    } else if (count > 0) {
+      last = std::min<size_t>(count, 1);
+    }
+    std::unordered_map<uint64_t, std::unique_ptr<Element>> pool;
+    pool.reserve(el.children.size());
+    for (auto& c : el.children) pool.emplace(c->key, std::move(c));
+    el.children.clear();
+    s.indices.clear();
+    for (size_t i = first; i < last; ++i) {
+      uint64_t k = keyOf(i);
+      std::unique_ptr<Element> e;
+      if (auto found = pool.find(k); found != pool.end()) {
+        e = std::move(found->second);
+        pool.erase(found);
+      } else {
+        e = std::make_unique<Element>(el.host, &el);
+        e->key = k;
+        e->stackAxis = Axis::vertical;
+        e->update(row(i), el.env);
+      }
+      Size sz = e->measure({r.width, rowHeight});
+      double x = r.x + alignOffset(alignment, r.width, sz.width);
+      e->place(Rect(x, r.y + double(i) * stride(), sz.width, rowHeight));
+      el.children.push_back(std::move(e));
+      s.indices.push_back(i);
+    }
+  }
+  const char* debugName() const override { return "LazyVStack"; }
+  HAlign alignment;
+  double spacing, rowHeight;
+  size_t count;
+  std::function<uint64_t(size_t)> key;
+  std::function<View(size_t)> row;
+};
+
 }  // namespace
 
 View ScrollView(View content, ScrollAxes axes, bool showsIndicators, std::optional<ScrollProxy> proxy) {
@@ -417,5 +502,9 @@ View Section(View header, Views content) { return View(std::make_shared<SectionN
 View Section(Views content) { return Section(View(), std::move(content)); }
 View LazyVStack(HAlign a, double s, Views c, bool pinned) { return View(std::make_shared<LazyVStackNode>(a, s, std::move(c), pinned)); }
 View LazyVStack(Views c) { return LazyVStack(HAlign::center, defaultSpacing, std::move(c)); }
+View LazyVStack(HAlign a, double spacing, double rowHeight, size_t count, std::function<uint64_t(size_t)> key,
+                std::function<View(size_t)> row) {
+  return View(std::make_shared<UniformLazyVStackNode>(a, spacing, rowHeight, count, std::move(key), std::move(row)));
+}
 
 }  // namespace platform::ui

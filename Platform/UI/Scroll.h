@@ -35,6 +35,11 @@ View Section(Views content);
 
 View LazyVStack(HAlign alignment, double spacing, Views children, bool pinnedHeaders = false);
 View LazyVStack(Views children);
+// A lazy stack of `count` rows that are all `rowHeight` high: the rows on show are found by
+// arithmetic, and `key` and `row` are called only for them, so a frame costs the same for
+// 100 rows as for 100,000. Each row is offered the stack's width and exactly `rowHeight`.
+View LazyVStack(HAlign alignment, double spacing, double rowHeight, size_t count,
+                std::function<uint64_t(size_t)> key, std::function<View(size_t)> row);
 
 struct GridItem {
   enum class Kind { fixed, flexible, adaptive };

@@ -190,6 +190,7 @@ std::map<std::string, DefaultsValue> AppSettings::registeredDefaults() {
       {SettingsKey::otlpReceiverPort, std::int64_t{4318}},
       // An unauthenticated receiver listens on loopback unless the user opts in.
       {SettingsKey::otlpReceiverBindAll, false},
+      {SettingsKey::otlpReceiverStoppedByUser, false},
       {SettingsKey::tracePageSize, std::int64_t{300}},
       {SettingsKey::timelineMaxEventMarkers, std::int64_t{1200}},
       {SettingsKey::spanEventsRowLimit, std::int64_t{1000}},
@@ -248,6 +249,12 @@ void AppSettings::setAutomaticUpdateChecksEnabled(bool value) {
 }
 bool AppSettings::isOTLPReceiverEnabled() { return defaults().boolForKey(SettingsKey::otlpReceiverEnabled); }
 void AppSettings::setOTLPReceiverEnabled(bool value) { defaults().set(SettingsKey::otlpReceiverEnabled, value); }
+bool AppSettings::isOTLPReceiverStoppedByUser() {
+  return defaults().boolForKey(SettingsKey::otlpReceiverStoppedByUser);
+}
+void AppSettings::setOTLPReceiverStoppedByUser(bool value) {
+  defaults().set(SettingsKey::otlpReceiverStoppedByUser, value);
+}
 bool AppSettings::isOTLPReceiverBindAll() { return defaults().boolForKey(SettingsKey::otlpReceiverBindAll); }
 void AppSettings::setOTLPReceiverBindAll(bool value) { defaults().set(SettingsKey::otlpReceiverBindAll, value); }
 bool AppSettings::isOpenClawGatewayCaptureEnabled() {

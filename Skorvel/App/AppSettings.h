@@ -31,6 +31,7 @@ inline constexpr const char* traceRetentionDays = "skorvel.traceRetentionDays";
 inline constexpr const char* otlpReceiverEnabled = "skorvel.otlpReceiverEnabled";
 inline constexpr const char* otlpReceiverPort = "skorvel.otlpReceiverPort";
 inline constexpr const char* otlpReceiverBindAll = "skorvel.otlpReceiverBindAll";
+inline constexpr const char* otlpReceiverStoppedByUser = "skorvel.otlpReceiverStoppedByUser";
 inline constexpr const char* tracePageSize = "skorvel.tracePageSize";
 inline constexpr const char* timelineMaxEventMarkers = "skorvel.timelineMaxEventMarkers";
 inline constexpr const char* spanEventsRowLimit = "skorvel.spanEventsRowLimit";
@@ -93,6 +94,9 @@ public:
   static std::int64_t traceRetentionDays();  // 0 or less: never prune
   static bool isOTLPReceiverEnabled();
   static void setOTLPReceiverEnabled(bool value);
+  // Set when the user stops the receiver, cleared when they start it: automatic starts skip while set.
+  static bool isOTLPReceiverStoppedByUser();
+  static void setOTLPReceiverStoppedByUser(bool value);
   static std::uint16_t otlpReceiverPort();  // below 1 → 4318, above 65535 → 65535
   static bool isOTLPReceiverBindAll();      // false: loopback only
   static void setOTLPReceiverBindAll(bool value);

@@ -530,6 +530,7 @@ void AppState::startOTLPReceiver() {
   if (error) {
     AppSettings::setOTLPReceiverEnabled(false);
     errorMessage = fmt::format("OTLP receiver cannot access traces folder ({}): {}", folder.string(), error.message());
+    receiverStartError_.set(errorMessage.peek());
     return;
   }
   OTLPReceiverConfiguration configuration;
@@ -562,6 +563,7 @@ void AppState::startOTLPReceiver() {
     otlpReceiver_.set(nullptr);
     AppSettings::setOTLPReceiverEnabled(false);
     errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, started.error().description());
+    receiverStartError_.set(errorMessage.peek());
     return;
   }
   AppSettings::setOTLPReceiverEnabled(true);
@@ -569,10 +571,16 @@ void AppState::startOTLPReceiver() {
 
 void AppState::onReceiverLifecycle(const OTLPReceiver* receiver, std::uint16_t port,
                                    const OTLPReceiver::LifecycleState& state) {
-  if (state.kind != OTLPReceiver::LifecycleState::Kind::failed) return;
   // A receiver stopped or replaced meanwhile no longer speaks for the application.
   if (otlpReceiver_.peek().get() != receiver) return;
+  if (state.kind == OTLPReceiver::LifecycleState::Kind::ready) {
+    isReceiverRunning_.set(true);
+    receiverStartError_.set(std::nullopt);
+    return;
+  }
   errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, state.message);
+  receiverStartError_.set(errorMessage.peek());
+  isReceiverRunning_.set(false);
   otlpReceiver_.peek()->stop();
   otlpReceiver_.set(nullptr);
   AppSettings::setOTLPReceiverEnabled(false);
@@ -583,7 +591,24 @@ void AppState::stopOTLPReceiver() {
   if (const auto& receiver = otlpReceiver_.peek()) receiver->stop();
   otlpReceiver_.set(nullptr);
   lastTraceArrivalAt_.set(std::nullopt);
+  isReceiverRunning_.set(false);
+  receiverStartError_.set(std::nullopt);
   AppSettings::setOTLPReceiverEnabled(false);
+}
+
+void AppState::userStartOTLPReceiver() {
+  AppSettings::setOTLPReceiverStoppedByUser(false);
+  startOTLPReceiver();
+}
+
+void AppState::userStopOTLPReceiver() {
+  AppSettings::setOTLPReceiverStoppedByUser(true);
+  stopOTLPReceiver();
+}
+
+void AppState::dismissErrorMessage() {
+  errorMessage = std::nullopt;
+  receiverStartError_.set(std::nullopt);
 }
 
 bool AppState::isReceiverLive(double now, double stalenessInterval) const {

@@ -110,6 +110,16 @@ class AppState final : public platform::ui::Observable {
   const std::optional<double>& lastTraceArrivalAt() const { return lastTraceArrivalAt_.get(); }
   void startOTLPReceiver();
   void stopOTLPReceiver();
+  // The start and stop commands a person gives (header, Settings): they also record whether the
+  // user wants the receiver off, so an automatic start never undoes a stop.
+  void userStartOTLPReceiver();
+  void userStopOTLPReceiver();
+  // True from the receiver's ready report until it fails, stops or is replaced.
+  bool isReceiverRunning() const { return isReceiverRunning_.get(); }
+  // Why the last start failed (listener or folder); cleared by a successful start, a stop or a dismissal.
+  const std::optional<std::string>& receiverStartError() const { return receiverStartError_.get(); }
+  // The shell's dismissal of the error banner.
+  void dismissErrorMessage();
   bool isReceiverLive(double now, double stalenessInterval) const;
   void configureTracesDirectory(const std::filesystem::path& folder);
   void startWatching();
@@ -266,6 +276,8 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::shared_ptr<OTLPReceiver>> otlpReceiver_;
   platform::ui::Tracked<std::shared_ptr<TraceDirectoryWatcher>> watcher_;
   platform::ui::Tracked<bool> isOTLPReceiverBindAll_{false};
+  platform::ui::Tracked<bool> isReceiverRunning_{false};
+  platform::ui::Tracked<std::optional<std::string>> receiverStartError_;
   platform::ui::Tracked<std::optional<double>> lastTraceReceivedAt_;
   platform::ui::Tracked<std::optional<double>> lastTraceArrivalAt_;
 

@@ -27,7 +27,7 @@
 #include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
+#include "Skorvel/Dashboard/Shell/Root/CommandCenterView.h"
 #include "Skorvel/Dashboard/Shell/ShellSettings.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 

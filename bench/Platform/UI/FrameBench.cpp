@@ -1,5 +1,6 @@
 // One frame (build + layout + paint) of a lazy list of 10,000 rows against 50 rows at
-// 1680x982, and of a screen-like tree of about 3,000 nodes.
+// 1680x982, of a uniform-row lazy list of 100,000 rows against 1,000, and of a screen-like tree
+// of about 3,000 nodes.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -25,6 +26,12 @@ View row(size_t i) {
 
 View list(size_t n) {
   return ScrollView(LazyVStack(HAlign::leading, 0, {ForEach(n, [](size_t i) { return row(i); })}))
+      .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity});
+}
+
+// Rows of one height: the rows on show are found by arithmetic.
+View uniformList(size_t n) {
+  return ScrollView(LazyVStack(HAlign::leading, 0, 24, n, nullptr, [](size_t i) { return row(i); }))
       .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity});
 }
 
@@ -125,6 +132,9 @@ void BM_ScreenTreePaint(benchmark::State& s) {
   }
 }
 
+void BM_UniformList1000(benchmark::State& s) { frame(s, [] { return uniformList(1000); }); }
+void BM_UniformList100000(benchmark::State& s) { frame(s, [] { return uniformList(100000); }); }
+void BM_UniformList100000Rerender(benchmark::State& s) { rerender(s, [] { return uniformList(100000); }); }
 void BM_LazyList10000Rerender(benchmark::State& s) { rerender(s, [] { return list(10000); }); }
 void BM_ScreenTreeRerender(benchmark::State& s) { rerender(s, [] { return screen(); }); }
 
@@ -136,6 +146,9 @@ BENCHMARK(BM_ScreenTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTreeBuildViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTreeBuildAndLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTreePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniformList1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniformList100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniformList100000Rerender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LazyList10000Rerender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenTreeRerender)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -117,6 +117,85 @@ TEST(LazyVStack, RowStateSurvivesWhileOnShow) {
   EXPECT_TRUE(h.findText("tap 2 (1)").exists());
 }
 
+// The uniform-row path: a counter on the key and row builders shows what a frame asks for.
+struct UniformRows {
+  size_t count;
+  double rowHeight = 20;
+  std::shared_ptr<size_t> rowsBuilt = std::make_shared<size_t>(0);
+  std::shared_ptr<size_t> keysAsked = std::make_shared<size_t>(0);
+  View list(double spacing = 0) const {
+    return ScrollView(LazyVStack(
+        HAlign::leading, spacing, rowHeight, count,
+        [k = keysAsked](size_t i) -> uint64_t { ++*k; return i * 7 + 1; },
+        [r = rowsBuilt](size_t i) { ++*r; return View(Text("row " + std::to_string(i)).frame(100, 5, Alignment::topLeading())); }));
+  }
+};
+
+TEST(UniformLazyVStack, BuildsOnlyTheRowsOnShowAt100000Rows) {
+  UniformRows rows{100000};
+  Harness h(rows.list().frame(300, 200), {300, 200});
+  // 200 pt of viewport plus 80 pt of overscan below: 14 rows of 20 pt, and their keys.
+  EXPECT_LE(*rows.rowsBuilt, 20u);
+  EXPECT_LE(*rows.keysAsked, 40u);
+  EXPECT_TRUE(h.findText("row 0").exists());
+  EXPECT_LT(materialisedRows(h), 20u);
+
+  *rows.rowsBuilt = *rows.keysAsked = 0;
+  h.scroll({100, 100}, 0, 20.0 * 50000);
+  EXPECT_DOUBLE_EQ(h.findText("row 50000").frame().y, 0);
+  EXPECT_FALSE(h.findText("row 0").exists());
+  EXPECT_LE(*rows.rowsBuilt, 30u);
+  EXPECT_LE(*rows.keysAsked, 60u);
+
+  h.scroll({100, 100}, 0, 1e12);  // the last row ends at the bottom of the viewport
+  EXPECT_DOUBLE_EQ(h.findText("row 99999").frame().y, 180);
+}
+
+TEST(UniformLazyVStack, ANewDescriptionRebuildsOnlyTheRowsOnShow) {
+  UniformRows rows{100000};
+  Harness h(rows.list().frame(300, 200), {300, 200});
+  *rows.rowsBuilt = *rows.keysAsked = 0;
+  h.host().setRoot(rows.list().frame(300, 200));
+  h.settle();
+  EXPECT_GT(*rows.rowsBuilt, 0u);
+  EXPECT_LE(*rows.rowsBuilt, 20u);
+  EXPECT_LE(*rows.keysAsked, 60u);
+}
+
+TEST(UniformLazyVStack, RowsSitAtTheirStrideWithTheGivenHeight) {
+  struct Case {
+    size_t count;
+    double spacing, rowHeight;
+    size_t probe;
+    double y;
+  };
+  for (Case c : {Case{10, 4, 52, 3, 3 * 56.0}, Case{10, 0, 20, 9, 180}, Case{1, 4, 30, 0, 0}}) {
+    UniformRows rows{c.count, c.rowHeight};
+    Harness h(rows.list(c.spacing).frame(300, 600), {300, 600});
+    test::Found f = h.findText("row " + std::to_string(c.probe));
+    ASSERT_TRUE(f.exists()) << c.count;
+    EXPECT_DOUBLE_EQ(f.frame().y, c.y) << c.count;
+  }
+}
+
+TEST(UniformLazyVStack, NoRowsAndTapsOnRows) {
+  UniformRows none{0};
+  Harness empty(none.list().frame(300, 200), {300, 200});
+  EXPECT_EQ(*none.rowsBuilt, 0u);
+  EXPECT_EQ(materialisedRows(empty), 0u);
+
+  auto tapped = std::make_shared<std::vector<size_t>>();
+  Harness h(ScrollView(LazyVStack(HAlign::leading, 4, 30, 1000, nullptr,
+                                  [tapped](size_t i) {
+                                    return View(Button("tap " + std::to_string(i), [tapped, i] { tapped->push_back(i); }));
+                                  }))
+                .frame(300, 200),
+            {300, 200});
+  h.scroll({100, 100}, 0, 34.0 * 500);
+  ASSERT_TRUE(h.press("tap 501"));
+  EXPECT_EQ(*tapped, std::vector<size_t>{501});
+}
+
 struct GridCase {
   const char* name;
   std::vector<GridItem> items;

@@ -243,7 +243,40 @@ TEST_F(AppStateTest, PortInUseIsReportedAndTheReceiverStaysOff) {
       << *s.errorMessage.peek();
   EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverEnabled));
   EXPECT_FALSE(s.isReceiverLive(1e12, 60));
+  EXPECT_FALSE(s.isReceiverRunning());
+  EXPECT_EQ(s.receiverStartError(), s.errorMessage.peek());
+  // Dismissing the banner clears the start error too; an unrelated error leaves it alone.
+  s.dismissErrorMessage();
+  EXPECT_FALSE(s.errorMessage.peek());
+  EXPECT_FALSE(s.receiverStartError());
   ::close(holder);
+}
+
+TEST_F(AppStateTest, RunningFlagFollowsTheReceiverAndTheUserStopIsRemembered) {
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
+  AppState& s = make();
+  settle();
+  EXPECT_FALSE(s.isReceiverRunning());
+  EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverStoppedByUser));
+  s.userStartOTLPReceiver();
+  ASSERT_TRUE(manual.runUntil([&] { return s.isReceiverRunning(); }));
+  EXPECT_FALSE(s.receiverStartError());
+
+  // A replaced receiver reads as not running until the new one reports ready.
+  s.setOTLPReceiverBindAll(false);
+  EXPECT_FALSE(s.isReceiverRunning());
+  ASSERT_TRUE(manual.runUntil([&] { return s.isReceiverRunning(); }));
+
+  s.userStopOTLPReceiver();
+  EXPECT_FALSE(s.isReceiverRunning());
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::otlpReceiverStoppedByUser));
+  settle();
+  EXPECT_FALSE(s.isReceiverRunning());  // the old receiver's late reports no longer count
+  s.userStartOTLPReceiver();
+  EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverStoppedByUser));
+  ASSERT_TRUE(manual.runUntil([&] { return s.isReceiverRunning(); }));
+  s.stopOTLPReceiver();
+  EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverStoppedByUser));  // not a user's stop
 }
 
 TEST_F(AppStateTest, ReceiverLivenessAndBindAllRestart) {

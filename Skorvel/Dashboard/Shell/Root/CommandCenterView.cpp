@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/CommandCenterView.h"
+#include "Skorvel/Dashboard/Shell/Root/CommandCenterView.h"
 
 #include <algorithm>
 
@@ -12,6 +12,7 @@
 #include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
 #include "Skorvel/Dashboard/Shell/GroupedNavSidebar.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Dashboard/Shell/Root/PageRoutes.h"
 #include "Skorvel/Dashboard/Shell/ShellActions.h"
 #include "Skorvel/Dashboard/Shell/ShellSettings.h"
 #include "Skorvel/Dashboard/Shell/StandInFleetAuthShellView.h"
@@ -56,14 +57,6 @@ void openDemoWorkspace(AppState& app) {
   app.setInvestorMode(true);
 }
 
-// Pages whose screens are not part of this window yet show their title.
-ui::View pagePlaceholder(AppPage page) {
-  return ui::VStack(10,
-                    {ui::Image(std::string(iconName(page))).font(ui::Font::system(28, FontWeight::medium)).foreground(domainColor(page)),
-                     ui::Text(std::string(label(page))).font(Zolva::Font::displayMd).foreground(Zolva::Linear::Color::text)})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-}
-
 size_t routeBranch(AppPage page) {
   switch (page) {
     case AppPage::dashboard: return 0;
@@ -82,14 +75,34 @@ size_t routeBranch(AppPage page) {
   return 0;
 }
 
-ui::View pageRouter(AppPage active) {
-  ui::Views branches;
+ui::View routeFor(const PageRouteContext& route, AppPage page) {
+  switch (page) {
+    case AppPage::dashboard: return dashboardRoute(route);
+    case AppPage::sessions: return sessionsRoute(route);
+    case AppPage::traceTree:
+    case AppPage::timeline:
+    case AppPage::events: return traceWorkspaceRoute(route, page);
+    case AppPage::intelligence: return intelligenceRoute(route);
+    case AppPage::evals: return evalsRoute(route);
+    case AppPage::flywheel: return flywheelRoute(route);
+    case AppPage::workspace: return workspaceRoute(route);
+    case AppPage::apiKeys: return apiKeysRoute(route);
+    case AppPage::debug: return debugRoute(route);
+    case AppPage::settings: return settingsRoute(route);
+  }
+  return pagePlaceholder(page);
+}
+
+// One branch per destination, so a page keeps its view state while it stays on show and the
+// three trace pages share one workspace.
+ui::View pageRouter(const PageRouteContext& route, AppPage active) {
   const AppPage byBranch[] = {AppPage::dashboard, AppPage::sessions, AppPage::traceTree, AppPage::intelligence,
                               AppPage::evals,     AppPage::flywheel, AppPage::workspace, AppPage::apiKeys,
                               AppPage::debug,     AppPage::settings};
   const size_t which = routeBranch(active);
+  ui::Views branches;
   for (size_t i = 0; i < std::size(byBranch); ++i)
-    branches.push_back(i == which ? pagePlaceholder(i == 2 ? active : byBranch[i]) : ui::EmptyView());
+    branches.push_back(i == which ? routeFor(route, i == 2 ? active : byBranch[i]) : ui::EmptyView());
   return ui::Switch(which, std::move(branches));
 }
 
@@ -119,8 +132,8 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
                      ui::Spacer(),
                      plain(ui::Button(ui::Image("xmark").font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint),
                                       [app, reduceMotion] {
-                                        if (reduceMotion) app->errorMessage = std::nullopt;
-                                        else ui::withAnimation(Zolva::Motion::standard(), [app] { app->errorMessage = std::nullopt; });
+                                        if (reduceMotion) app->dismissErrorMessage();
+                                        else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
                                       }))
                          .accessibilityLabel("Dismiss error")})
       .padding(16, 10)
@@ -143,13 +156,16 @@ ui::View demoBadge(double belowBanner) {
       .transition(ui::Transition::opacity().combined(ui::Transition::scaleTo(0.00001)));
 }
 
-ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceMotion) {
+ui::View authenticatedShell(const PageRouteContext& route) {
+  AppState* app = &route.app;
+  AppAuthController* auth = &route.auth;
+  const bool reduceMotion = route.reduceMotion;
   const bool collapsed = app->sidebarCollapsed;
   const AppPage active = app->activePage;
 
   ui::View frameBorder = ui::PathShape([collapsed](const ui::Rect& r) { return contentFrameBorderPath(r, collapsed); })
                              .stroke(Zolva::Linear::Color::hairline, ui::StrokeStyle{1});
-  ui::View contentFrame = pageRouter(active)
+  ui::View contentFrame = pageRouter(route, active)
                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                               .background(Zolva::Linear::Color::canvas)
                               .clipShape(ui::RoundedRectangle(12))
@@ -206,8 +222,8 @@ ui::View authenticatedShell(AppState* app, AppAuthController* auth, bool reduceM
             return ui::KeyResult::handled;
           }
           if (app->errorMessage.peek()) {
-            if (reduceMotion) app->errorMessage = std::nullopt;
-            else ui::withAnimation(Zolva::Motion::standard(), [app] { app->errorMessage = std::nullopt; });
+            if (reduceMotion) app->dismissErrorMessage();
+            else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
             return ui::KeyResult::handled;
           }
         }
@@ -258,7 +274,8 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
                                               s.signInError, restoring}),
                   ui::EmptyView());
   }
-  return ui::If(false, ui::EmptyView(), authenticatedShell(app, auth, reduceMotion));
+  const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};
+  return ui::If(false, ui::EmptyView(), authenticatedShell(route));
 }
 
 }  // namespace skorvel::shell

@@ -1,0 +1,21 @@
+#include "Platform/Host/KeyHints.h"
+
+namespace platform::host {
+
+std::string_view commandModifierName() {
+#ifdef __APPLE__
+  return "\u2318";
+#else
+  return "Ctrl";
+#endif
+}
+
+std::string commandKeyHint(std::string_view key) {
+#ifdef __APPLE__
+  return std::string(commandModifierName()) + std::string(key);
+#else
+  return std::string(commandModifierName()) + "+" + std::string(key);
+#endif
+}
+
+}  // namespace platform::host

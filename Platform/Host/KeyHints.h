@@ -1,0 +1,13 @@
+#pragma once
+// Texts for keyboard hints: the Command modifier is the Control key on Linux and Windows.
+#include <string>
+#include <string_view>
+
+namespace platform::host {
+
+// "Ctrl" here, "⌘" on macOS.
+std::string_view commandModifierName();
+// The hint for Command plus a key: "Ctrl+F" here, "⌘F" on macOS.
+std::string commandKeyHint(std::string_view key);
+
+}  // namespace platform::host
