@@ -43,7 +43,7 @@ Trace eventTrace(double duration, std::vector<double> at, std::string name = "de
 }
 
 TEST(TimelineMarkers, RangeAndPositions) {
-  Trace t = eventTrace(10, {-0.1, 0, 5, 10, 10.2, 10.3});
+  Trace t = eventTrace(10, {-0.1, 0, 5, 10, 10.19, 10.21});
   TimelineLayout l = TimelineLayout::build(TimelineViewModel(t), 400, 1);
   auto markers = buildTimelineEventMarkers(l, t, l.width(), l.usableWidth());
   ASSERT_EQ(markers.size(), 4u);  // before the start and past 2 % are left out

@@ -4,6 +4,8 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
 
 namespace skorvel::shell {
 
@@ -24,7 +26,8 @@ ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPag
 
 ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
 
-ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage page) { return pagePlaceholder(page); }
+// The three pages share one workspace, whose surface AppState holds: the page does not choose it.
+ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage) { return ui::View(TraceWorkspaceHost{}); }
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
@@ -36,7 +39,7 @@ ui::View workspaceRoute(const PageRouteContext&) { return pagePlaceholder(AppPag
 
 ui::View apiKeysRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::apiKeys); }
 
-ui::View debugRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::debug); }
+ui::View debugRoute(const PageRouteContext&) { return ui::View(TraceDiagnosticsView{}); }
 
 ui::View settingsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::settings); }
 
