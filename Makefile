@@ -11,7 +11,7 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: bootstrap run demo test tsan bench fuzz release debug clean
+.PHONY: bootstrap run demo test tsan bench fuzz release debug snapshots clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -39,7 +39,7 @@ test: debug
 # private D-Bus or avahi-daemon. asio's fences draw -Wtsan (the sanitizer does not model fences);
 # that warning is silenced.
 TSAN_FLAGS   := -fsanitize=thread -O1 -Wno-error=tsan -Wno-tsan
-TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|KeychainStore
+TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|SnapshotTool|KeychainStore
 
 tsan: bootstrap
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF \
@@ -47,6 +47,21 @@ tsan: bootstrap
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(TSAN_EXCLUDE)'
+
+# Every page in demo mode, and the Traces page with the first demo trace selected, as
+# build/snapshots/<page>.png and .txt. The page list is the tool's own (its --help names them).
+SNAPSHOTS ?= build/snapshots
+SNAPSHOT_TOOL := $(BUILD_RELEASE)/tools/snapshot/skorvel-snapshot
+
+snapshots: bootstrap
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKORVEL_BUILD_TESTS=OFF
+	cmake --build $(BUILD_RELEASE) --target skorvel-snapshot -j $(JOBS)
+	@mkdir -p $(SNAPSHOTS)
+	@set -e; for page in $$($(SNAPSHOT_TOOL) --help | sed -n 's/^Pages: //p' | tr -d ','); do \
+	  $(SNAPSHOT_TOOL) --demo --page $$page --png $(SNAPSHOTS)/$$page.png --text $(SNAPSHOTS)/$$page.txt; \
+	done
+	@$(SNAPSHOT_TOOL) --demo --page traceTree --trace 1000000000000 \
+	  --png $(SNAPSHOTS)/traceTree-first-trace.png --text $(SNAPSHOTS)/traceTree-first-trace.txt
 
 bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks

@@ -515,7 +515,7 @@ void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySp
 template <typename T, typename F>
 std::expected<T, TelemetryJsonError> parseAndDecode(std::string_view json, F&& decode) {
   simdjson::padded_string padded(json.data(), json.size());
-  simdjson::dom::parser scratch(0);
+  simdjson::dom::parser scratch;
   auto root = detail::parsePadded(padded.data(), padded.size(), scratch);
   if (!root) return std::unexpected(root.error());
   try {
@@ -794,6 +794,9 @@ std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char
   constexpr std::size_t kReuseLimit = 512u << 10;
   thread_local simdjson::dom::parser reusable;
   simdjson::dom::parser& parser = length <= kReuseLimit ? reusable : scratch;
+  // The parser refuses any document above its maximum capacity, whatever it has allocated; the
+  // caller's size cap is the limit that counts, so the scratch parser takes this document's size.
+  if (parser.max_capacity() < length) parser = simdjson::dom::parser(length);
   if (parser.capacity() < length || parser.max_depth() != kMaxJsonDepth) {
     std::size_t capacity = length;
     if (&parser == &reusable) capacity = std::max(length, std::min(kReuseLimit, parser.capacity() * 2));

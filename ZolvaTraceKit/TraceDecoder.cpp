@@ -20,7 +20,7 @@ bool onlyWhitespace(std::string_view bytes) {
 }
 
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length) {
-  simdjson::dom::parser scratch(0);
+  simdjson::dom::parser scratch;
   auto root = detail::parsePadded(data, length, scratch);
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
   std::vector<TelemetrySpan> spans;

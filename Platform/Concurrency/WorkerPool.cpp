@@ -16,6 +16,7 @@ struct WorkerPool::Core {
     std::condition_variable wake;
     std::deque<Job> jobs;
     bool stopping = false;
+    std::size_t running = 0;
     std::vector<std::thread> threads;
 
     void post(Job job) {
@@ -33,10 +34,12 @@ struct WorkerPool::Core {
             if (jobs.empty()) return;  // stopping and drained
             Job job = std::move(jobs.front());
             jobs.pop_front();
+            ++running;
             lock.unlock();
             job();
             job = nullptr;
             lock.lock();
+            --running;
         }
     }
 };
@@ -74,5 +77,10 @@ void WorkerPool::cancelDelayed(DelayedJobId id) { DelayedDispatcher::shared().ca
 TimePoint WorkerPool::now() const { return Clock::now(); }
 
 std::size_t WorkerPool::threadCount() const { return core_->threads.size(); }
+
+std::size_t WorkerPool::pendingJobCount() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->jobs.size() + core_->running;
+}
 
 }  // namespace platform::concurrency

@@ -26,6 +26,9 @@ public:
     TimePoint now() const override;
 
     std::size_t threadCount() const;
+    // Jobs queued or running right now (delayed jobs not yet due are not counted); a snapshot
+    // that may be stale by the time it is read.
+    std::size_t pendingJobCount() const;
 
     struct Core;
 

@@ -20,6 +20,11 @@ void InMemoryDefaultsStore::setValue(const std::string& key, const DefaultsValue
 
 void InMemoryDefaultsStore::remove(const std::string& key) { values_.erase(key); }
 
+std::optional<DefaultsValue> OverlayDefaultsStore::value(const std::string& key) const {
+    if (auto it = changes_.find(key); it != changes_.end()) return it->second;
+    return base_->value(key);
+}
+
 namespace {
 
 // Stored form: a type letter, ':' and the value ("b:1", "i:42", "d:0.5", "s:text", "a:[...]").

@@ -33,6 +33,22 @@ private:
     std::map<std::string, DefaultsValue> values_;
 };
 
+// Reads through to another store and keeps every change in memory, so the other store is never
+// written (a program that must look at the real preferences without changing them).
+class OverlayDefaultsStore final : public DefaultsStore {
+public:
+    explicit OverlayDefaultsStore(std::unique_ptr<DefaultsStore> base) : base_(std::move(base)) {}
+    std::optional<DefaultsValue> value(const std::string& key) const override;
+    void setValue(const std::string& key, const DefaultsValue& value) override { changes_[key] = value; }
+    void remove(const std::string& key) override { changes_[key] = std::nullopt; }
+    void flush() override {}
+
+private:
+    std::unique_ptr<DefaultsStore> base_;
+    // A key mapped to nothing was removed here and hides the base's value.
+    std::map<std::string, std::optional<DefaultsValue>> changes_;
+};
+
 // An INI file through QSettings. Each value carries its type, so it reads back as written.
 class IniDefaultsStore final : public DefaultsStore {
 public:

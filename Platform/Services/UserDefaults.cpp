@@ -192,4 +192,10 @@ void UserDefaults::synchronize() {
     store_->flush();
 }
 
+void UserDefaults::keepChangesInMemory() {
+    std::lock_guard lock(mutex_);
+    if (dynamic_cast<OverlayDefaultsStore*>(store_.get())) return;
+    store_ = std::make_unique<OverlayDefaultsStore>(std::move(store_));
+}
+
 }  // namespace platform::services

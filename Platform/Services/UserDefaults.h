@@ -52,6 +52,10 @@ public:
 
     void synchronize();
 
+    // From now on changes stay in this process: reads still see the persistent layer, every write
+    // and removal lands in memory only. There is no way back.
+    void keepChangesInMemory();
+
     // The coercions on their own, for values read elsewhere.
     static bool boolFromValue(const DefaultsValue& value);
     static std::int64_t integerFromValue(const DefaultsValue& value);

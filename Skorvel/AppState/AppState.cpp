@@ -115,6 +115,7 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
   evaluations_->loadEvalArtifacts();
   traceReloadCoordinator().request(true);
   startDeviceDiscovery();
+  if (!environment_.startsLiveSources) return;
   if (AppSettings::isWatchingTracesDirectory()) startWatching();
   if (AppSettings::isOTLPReceiverEnabled()) startOTLPReceiver();
 }

@@ -67,6 +67,9 @@ struct AppStateEnvironment {
   // The folder dialog of chooseTracesFolder(); the host's panel when unset.
   std::function<void(const platform::host::OpenFolderOptions&, platform::host::PathCompletion)> chooseFolder;
   OpenClawIntegrationEnvironment openClaw;
+  // Whether the OTLP receiver and the folder watcher start as the settings say; off for a
+  // program that only looks at the current state (the snapshot tool).
+  bool startsLiveSources = true;
 };
 
 class AppState final : public platform::ui::Observable {

@@ -1,5 +1,6 @@
 // Loading trace files beside simdjson's raw parse of the same bytes. Target: loading runs at no
-// less than a fifth of the raw parse throughput.
+// less than a fifth of the raw parse throughput. Shapes: many small files, one 20,000-span file
+// (about 36 MB) and one 100,000-span trace written as ten files of 10,000 spans.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
@@ -50,21 +52,24 @@ TelemetrySpan syntheticSpan(std::mt19937_64& rng, std::uint64_t trace, std::uint
   return span;
 }
 
-// A traces folder of `files` files with `spansPerFile` spans each, made once per shape.
+// A traces folder of `files` files with `spansPerFile` spans each, made once per shape. Each file
+// holds its own trace unless `oneTrace`, where the files are pieces of one trace.
 struct Corpus {
   fs::path folder;
   std::vector<std::string> contents;
   std::size_t bytes = 0;
   std::size_t spans = 0;
 
-  Corpus(int files, int spansPerFile) {
+  Corpus(int files, int spansPerFile, bool oneTrace) {
     std::string pattern = (fs::temp_directory_path() / "trace-load-bench-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     std::mt19937_64 rng(42);
     for (int f = 0; f < files; ++f) {
       std::vector<TelemetrySpan> batch;
+      const auto trace = static_cast<std::uint64_t>(oneTrace ? 1 : f + 1);
+      const auto firstId = static_cast<std::uint64_t>(oneTrace ? f * spansPerFile : 0);
       for (int s = 0; s < spansPerFile; ++s) {
-        batch.push_back(syntheticSpan(rng, static_cast<std::uint64_t>(f + 1), static_cast<std::uint64_t>(s + 1), 30));
+        batch.push_back(syntheticSpan(rng, trace, firstId + static_cast<std::uint64_t>(s + 1), 30));
       }
       std::string content = *encodeTraceFileRun(batch);
       std::ofstream(folder / std::to_string(1700000000000 + f), std::ios::binary) << content;
@@ -79,15 +84,18 @@ struct Corpus {
   }
 };
 
-Corpus& corpus(int files, int spansPerFile) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Corpus>> made;
-  auto& slot = made[{files, spansPerFile}];
-  if (!slot) slot = std::make_unique<Corpus>(files, spansPerFile);
+Corpus& corpus(const benchmark::State& state) {
+  const auto files = static_cast<int>(state.range(0));
+  const auto spansPerFile = static_cast<int>(state.range(1));
+  const bool oneTrace = state.range(2) != 0;
+  static std::map<std::tuple<int, int, bool>, std::unique_ptr<Corpus>> made;
+  auto& slot = made[{files, spansPerFile, oneTrace}];
+  if (!slot) slot = std::make_unique<Corpus>(files, spansPerFile, oneTrace);
   return *slot;
 }
 
 void rawParse(benchmark::State& state) {
-  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Corpus& c = corpus(state);
   // The decoder's own wrapping, so both sides parse the same document shape.
   std::vector<simdjson::padded_string> docs;
   for (const auto& content : c.contents) docs.emplace_back("[" + content + "null]");
@@ -105,7 +113,7 @@ void rawParse(benchmark::State& state) {
 }
 
 void loadTraces(benchmark::State& state) {
-  Corpus& c = corpus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Corpus& c = corpus(state);
   TraceLoader loader{TraceFileLocator{c.folder}, TraceFileReader{}, TraceDecoder{}};
   // One untimed load first: the first touch of fresh heap pages costs far more than the decoding
   // itself on some virtual machines, and an application's heap is warm after its first load.
@@ -126,10 +134,14 @@ void loadTraces(benchmark::State& state) {
 
 }  // namespace
 
-// 300 files of 100 spans, then 5,000 files of 10 spans; each shape: raw parse, then the full load.
-BENCHMARK(rawParse)->Args({300, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({300, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(rawParse)->Args({5000, 10})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({5000, 10})->Unit(benchmark::kMillisecond);
+// Each shape {files, spans a file, one trace}: raw parse, then the full load.
+BENCHMARK(rawParse)->Args({300, 100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({300, 100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({5000, 10, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({5000, 10, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({1, 20000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({1, 20000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({10, 10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({10, 10000, 1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

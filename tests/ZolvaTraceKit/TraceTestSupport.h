@@ -31,6 +31,17 @@ inline TelemetrySpan makeSpan(std::uint64_t traceLo, std::uint64_t spanId, doubl
   return span;
 }
 
+// A child of span 1 carrying `attributeCount` string attributes, as agent spans do.
+inline TelemetrySpan attributedSpan(std::uint64_t traceLo, std::uint64_t spanId, int attributeCount) {
+  TelemetrySpan span = makeSpan(traceLo, spanId, static_cast<double>(spanId), static_cast<double>(spanId) + 0.5,
+                                spanId == 1 ? std::nullopt : std::optional<std::uint64_t>(1), "llm.call");
+  for (int a = 0; a < attributeCount; ++a) {
+    span.attributes.emplace("gen_ai.attribute." + std::to_string(a),
+                            TelemetryAttributeValue::makeString("value " + std::to_string(spanId * 31 + a)));
+  }
+  return span;
+}
+
 // One run of a trace file holding `spans`.
 inline std::string runOf(const std::vector<TelemetrySpan>& spans) {
   auto run = encodeTraceFileRun(spans);

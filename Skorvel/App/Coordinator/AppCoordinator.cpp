@@ -12,6 +12,7 @@
 #include "Platform/Host/Window.h"
 #include "Platform/Host/Workspace.h"
 #include "Platform/Services/StandardFolders.h"
+#include "Platform/UI/OpenURLAction.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
 #include "Skorvel/App/AppSettings.h"
@@ -50,7 +51,7 @@ constexpr const char* kFeatureUnsupported = "The operation is not supported.";
 
 }  // namespace
 
-AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)) {
+AppCoordinator::AppCoordinator(AppCoordinatorOptions startOptions) : self_(std::make_shared<AppCoordinator*>(this)) {
   updaterController_ = std::make_unique<UpdaterController>();
   // Demo mode: the built-in demo data instead of the traces folder, the receiver and the watcher.
   std::optional<ZolvaViewerDemoData> demoData;
@@ -62,6 +63,7 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   // Evaluation data lives on disk; demo mode never loads it and keeps its own in memory.
   environment.evalStore = std::make_shared<EvalStore>(EvalStore::defaultDirectoryURL(AppSettings::bundleIdentifier()));
   environment.evalRunner = std::make_shared<EvalRunner>();
+  environment.startsLiveSources = startOptions.startsLiveSources;
   // The sidebar's folder chooser opens as a sheet on the main window, like the menu's.
   environment.chooseFolder = [weak](const platform::host::OpenFolderOptions& options, platform::host::PathCompletion done) {
     auto alive = weak.lock();
@@ -87,6 +89,9 @@ AppCoordinator::AppCoordinator() : self_(std::make_shared<AppCoordinator*>(this)
   shellSettings_->receiverBindAll = [] { return AppSettings::defaults().boolForKey(SettingsKey::otlpReceiverBindAll); };
   shellSettings_->receiverPort = [] { return std::int64_t(AppSettings::otlpReceiverPort()); };
 
+  openURL_ = std::make_unique<platform::ui::OpenURLAction>(
+      platform::ui::OpenURLAction{[](const std::string& url) { return platform::host::Workspace::openURL(url); }});
+
   platform::host::WindowOptions options;
   options.title = mainWindowTitle;
   options.initialSize = QSize(int(MainWindowPlacement::preferredContentWidth),
@@ -110,7 +115,8 @@ platform::ui::View AppCoordinator::rootView() const {
       .environment(*updateCheckModel_)
       .environment(*relativeClock_)
       .environment(*themeManager_)
-      .environment(*shellSettings_);
+      .environment(*shellSettings_)
+      .environment(*openURL_);
 }
 
 AppCoordinator::~AppCoordinator() {

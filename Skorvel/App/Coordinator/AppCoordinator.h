@@ -15,6 +15,9 @@ namespace platform::host {
 class MainMenu;
 class Window;
 }  // namespace platform::host
+namespace platform::ui {
+struct OpenURLAction;
+}  // namespace platform::ui
 
 namespace skorvel {
 
@@ -30,11 +33,17 @@ namespace shell {
 struct ShellSettings;
 }  // namespace shell
 
+// What differs from the application's own start-up.
+struct AppCoordinatorOptions {
+  // The OTLP receiver and the folder watcher follow the settings; off, neither starts.
+  bool startsLiveSources = true;
+};
+
 class AppCoordinator final : public MainMenuCoordinating {
 public:
   static constexpr const char* mainWindowTitle = "Zolva Trace Viewer";
 
-  AppCoordinator();
+  explicit AppCoordinator(AppCoordinatorOptions options = {});
   ~AppCoordinator() override;
   AppCoordinator(const AppCoordinator&) = delete;
   AppCoordinator& operator=(const AppCoordinator&) = delete;
@@ -84,6 +93,8 @@ private:
   std::unique_ptr<ZolvaThemeManager> themeManager_;
   // What the shell reads from the settings at drawing time, and its folder chooser.
   std::unique_ptr<shell::ShellSettings> shellSettings_;
+  // Links of the pages open with the desktop's handler.
+  std::unique_ptr<platform::ui::OpenURLAction> openURL_;
   bool hasSavedMainWindowFrame_ = false;
   std::shared_ptr<platform::host::Window> window_;
   std::unique_ptr<platform::host::MainMenu> menu_;

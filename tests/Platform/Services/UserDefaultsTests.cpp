@@ -138,3 +138,34 @@ TEST(UserDefaultsTests, WritesReachTheFileWithoutSynchronize) {
     EXPECT_TRUE(reader.boolForKey("skorvel.watchTracesDirectory"));
     EXPECT_TRUE(reader.isPersisted("skorvel.watchTracesDirectory"));
 }
+
+TEST(UserDefaultsTests, ChangesKeptInMemoryNeverReachTheFile) {
+    TemporaryFolder folder;
+    const auto file = folder / "defaults.ini";
+    {
+        UserDefaults defaults(std::make_unique<IniDefaultsStore>(file));
+        defaults.set("kept", "before");
+        defaults.set("gone", 1);
+        defaults.synchronize();
+    }
+    {
+        UserDefaults defaults(std::make_unique<IniDefaultsStore>(file));
+        defaults.registerDefaults({{"gone", std::int64_t{7}}});
+        defaults.keepChangesInMemory();
+        defaults.keepChangesInMemory();  // a second call changes nothing
+        EXPECT_EQ(defaults.stringForKey("kept"), "before");
+        defaults.set("kept", "after");
+        defaults.set("new", true);
+        defaults.removeObject("gone");
+        EXPECT_EQ(defaults.stringForKey("kept"), "after");
+        EXPECT_TRUE(defaults.boolForKey("new"));
+        // A removal here hides the file's value and shows the registered one.
+        EXPECT_EQ(defaults.integerForKey("gone"), 7);
+        EXPECT_FALSE(defaults.isPersisted("gone"));
+        defaults.synchronize();
+    }
+    UserDefaults reopened(std::make_unique<IniDefaultsStore>(file));
+    EXPECT_EQ(reopened.stringForKey("kept"), "before");
+    EXPECT_EQ(reopened.integerForKey("gone"), 1);
+    EXPECT_FALSE(reopened.object("new").has_value());
+}

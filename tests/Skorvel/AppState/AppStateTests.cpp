@@ -370,6 +370,24 @@ TEST_F(AppStateTest, RetentionRunsWithEveryLoad) {
   EXPECT_EQ(countLogs("[INFO] trace.pruned file=12345 cutoff="), 1u);
 }
 
+TEST_F(AppStateTest, WithoutLiveSourcesTheFolderStillLoadsButNothingListens) {
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
+  defaults.set(SettingsKey::otlpReceiverEnabled, true);
+  defaults.set(SettingsKey::watchTracesDirectory, true);
+  writeFile("800000000001", {span(1, 1, 1, 2)});
+  auto env = environment();
+  env.startsLiveSources = false;
+  state = std::make_unique<AppState>(env);
+  AppState& s = *state;
+  settle();
+  EXPECT_FALSE(s.otlpReceiver());
+  EXPECT_FALSE(s.watcher());
+  EXPECT_EQ(s.traces().size(), 1u);
+  // The settings are left as they were.
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::otlpReceiverEnabled));
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+}
+
 TEST_F(AppStateTest, DemoDataStartsNothing) {
   defaults.set(SettingsKey::otlpReceiverEnabled, true);
   defaults.set(SettingsKey::watchTracesDirectory, true);

@@ -1,0 +1,71 @@
+#include "Platform/Concurrency/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace platform::concurrency;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A gate the pool's jobs wait at until the test opens it (bounded, so a failure never hangs).
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int arrived = 0;
+
+    void pass() {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        changed.wait_for(lock, 20s, [&] { return open; });
+    }
+    bool waitForArrivals(int count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 20s, [&] { return arrived >= count; });
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+bool eventually(const WorkerPool& pool, std::size_t count) {
+    for (int i = 0; i < 2000; ++i) {
+        if (pool.pendingJobCount() == count) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(WorkerPoolTests, PendingJobsCountQueuedAndRunningJobsUntilTheyFinish) {
+    WorkerPool pool(1);
+    EXPECT_EQ(pool.pendingJobCount(), 0u);
+    Gate gate;
+    pool.post([&] { gate.pass(); });
+    pool.post([] {});
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    // One running at the gate, one queued behind it.
+    EXPECT_EQ(pool.pendingJobCount(), 2u);
+    gate.release();
+    EXPECT_TRUE(eventually(pool, 0));
+}
+
+TEST(WorkerPoolTests, DelayedJobsCountOnlyOnceDue) {
+    WorkerPool pool(1);
+    Gate gate;
+    pool.postAfter(20ms, [&] { gate.pass(); });
+    EXPECT_EQ(pool.pendingJobCount(), 0u);
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    EXPECT_EQ(pool.pendingJobCount(), 1u);
+    gate.release();
+    EXPECT_TRUE(eventually(pool, 0));
+}

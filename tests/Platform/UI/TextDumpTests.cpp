@@ -1,0 +1,70 @@
+// The text dump of a laid-out tree: what is visible, in reading order, with its role and frame.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+
+namespace {
+
+std::vector<std::string> lines(View v, Size size = {300, 200}) {
+  Harness h(std::move(v), size);
+  std::vector<std::string> out;
+  for (const auto& entry : visibleTexts(h.host())) out.push_back(entry.role + ":" + entry.text);
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TextDump, RolesAndWhatSpeaksForItsChildren) {
+  struct Case {
+    const char* name;
+    View view;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"texts in tree order", VStack({Text("First"), HStack({Text("Second"), Text("Third")})}),
+       {"text:First", "text:Second", "text:Third"}},
+      {"a button says its label once", VStack({Button("Reload", [] {})}), {"button:Reload"}},
+      {"an explicit label names the button", VStack({Button(Image("xmark"), [] {}).accessibilityLabel("Dismiss error")}),
+       {"button:Dismiss error"}},
+      {"a combined element reads its parts", VStack({HStack({Text("Healthy"), Text("12 ms")}).accessibilityCombine()}),
+       {"label:Healthy, 12 ms"}},
+      {"a labelled container", VStack({HStack({Text("3"), Text("traces")}).accessibilityLabel("3 traces")}),
+       {"label:3 traces"}},
+      {"a value follows its label", VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}),
+       {"label:Load", "value:42%"}},
+      {"hidden views say nothing", VStack({Text("seen"), Text("unseen").accessibilityHidden(), Text("ghost").hidden()}),
+       {"text:seen"}},
+      {"transparent views say nothing", VStack({Text("faded").opacity(0), Text("kept")}), {"text:kept"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lines(c.view), c.expected) << c.name;
+}
+
+TEST(TextDump, ClippedElementsAreLeftOut) {
+  // The second text is placed below the clipped frame's bottom edge.
+  View clipped = VStack(0, {Text("inside").frame(100, 20), Text("outside").frame(100, 20)}).frame(100, 20, Alignment::top()).clipped();
+  EXPECT_EQ(lines(VStack({clipped})), (Lines{"text:inside"}));
+  // Outside the window altogether: the second text's centre lies below its bottom edge.
+  View tall = VStack(0, {Text("top").frame(100, 150), Text("below").frame(100, 150)})
+                  .frame(300, 200, Alignment::top());
+  EXPECT_EQ(lines(tall, {300, 200}), (Lines{"text:top"}));
+}
+
+TEST(TextDump, LinesCarryWholePointFramesAndOneLineOfText) {
+  VisibleText entry{Rect(10.4, 20.6, 99.5, 14), "text", "two\nlines\tand tab"};
+  EXPECT_EQ(textDumpLine(entry), "10,21,100,14\ttext\ttwo lines and tab");
+  // Frames are the laid-out ones, in root coordinates.
+  Harness h(Text("Hello").position(100, 50), {300, 200});
+  auto all = visibleTexts(h.host());
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NEAR(all[0].frame.midX(), 100, 0.5);
+  EXPECT_NEAR(all[0].frame.midY(), 50, 0.5);
+  EXPECT_GT(all[0].frame.width, 10);
+}
+
+}  // namespace

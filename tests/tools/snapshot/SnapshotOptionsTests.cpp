@@ -1,0 +1,127 @@
+// The command line of skorvel-snapshot and its key names, without starting the application.
+#include <gtest/gtest.h>
+
+#include "tools/snapshot/SnapshotKeys.h"
+#include "tools/snapshot/SnapshotOptions.h"
+
+using namespace skorvel;
+using namespace skorvel::snapshot;
+using platform::host::Key;
+using platform::host::Modifiers;
+
+namespace {
+
+std::expected<SnapshotOptions, std::string> parse(std::vector<std::string> arguments) {
+  return parseSnapshotArguments(arguments);
+}
+
+TEST(SnapshotOptions, DefaultsAndEveryOption) {
+  auto plain = parse({"--png", "out.png"});
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_FALSE(plain->demo);
+  EXPECT_FALSE(plain->page);
+  EXPECT_EQ(plain->size.width, 1440);
+  EXPECT_EQ(plain->size.height, 900);
+  EXPECT_EQ(plain->scale, 1);
+  EXPECT_EQ(plain->waitMs, 10'000);
+  EXPECT_FALSE(plain->receiver);
+  EXPECT_FALSE(plain->text);
+
+  auto all = parse({"--demo", "--page", "traceTree", "--trace", "1000000000000", "--span=00000000000000AB",
+                    "--keys", "Down,Cmd+F", "--keys=Escape", "--size", "800x600", "--scale", "2", "--theme",
+                    "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt"});
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_TRUE(all->demo);
+  EXPECT_EQ(all->page, AppPage::traceTree);
+  EXPECT_EQ(all->trace, "1000000000000");
+  EXPECT_EQ(all->span, "00000000000000AB");
+  ASSERT_EQ(all->keys.size(), 3u);
+  EXPECT_EQ(all->keys[2].code, Key::escape);
+  EXPECT_EQ(all->size.width, 800);
+  EXPECT_EQ(all->scale, 2);
+  EXPECT_EQ(all->theme, ZolvaThemeMode::softUI(ZolvaThemeAppearance::light));
+  EXPECT_TRUE(all->receiver);
+  EXPECT_EQ(all->waitMs, 500);
+  EXPECT_EQ(all->png, "a.png");
+  EXPECT_EQ(all->text, "a.txt");
+
+  auto help = parse({"--help"});
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
+  // The usage names every option of the table.
+  const std::string usage = snapshotUsage();
+  for (const auto& option : snapshotOptionTable()) EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
+}
+
+TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {{"--png", "a.png", "--frobnicate"}, {"\"--frobnicate\"", "--page", "--png"}},
+      {{"--png", "a.png", "--page", "home"}, {"\"home\"", "dashboard", "apiKeys", "settings"}},
+      {{"--png", "a.png", "--page", "Dashboard"}, {"\"Dashboard\""}},
+      {{"--png", "a.png", "--page"}, {"--page needs a value"}},
+      {{"--png", "a.png", "--size", "1440"}, {"\"1440\"", "WIDTHxHEIGHT"}},
+      {{"--png", "a.png", "--size", "0x900"}, {"\"0x900\""}},
+      {{"--png", "a.png", "--size", "10x10x10"}, {"\"10x10x10\""}},
+      {{"--png", "a.png", "--scale", "zero"}, {"\"zero\""}},
+      {{"--png", "a.png", "--scale", "100"}, {"\"100\""}},
+      {{"--png", "a.png", "--theme", "neon"}, {"\"neon\"", "glass", "soft-dark", "soft-light"}},
+      {{"--png", "a.png", "--wait-ms", "-5"}, {"\"-5\""}},
+      {{"--png", "a.png", "--span", "xyz"}, {"\"xyz\"", "16-digit"}},
+      {{"--png", "a.png", "--keys", "Down,Hyper+X"}, {"\"Hyper+X\"", "Return"}},
+      {{"--png", "a.png", "--demo=yes"}, {"--demo takes no value"}},
+      {{"--page", "dashboard"}, {"missing --png"}},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse(c.arguments);
+    ASSERT_FALSE(parsed) << c.arguments.back();
+    EXPECT_EQ(parsed.error().find('\n'), std::string::npos) << parsed.error();
+    for (const auto& mention : c.mentions)
+      EXPECT_NE(parsed.error().find(mention), std::string::npos) << parsed.error() << " should mention " << mention;
+  }
+}
+
+TEST(SnapshotKeys, NamesModifiersAndTypedText) {
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+    Modifiers modifiers;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Down", Key::downArrow, Modifiers::none, ""},
+      {"return", Key::returnKey, Modifiers::none, ""},
+      {"Escape", Key::escape, Modifiers::none, ""},
+      {"Space", Key::space, Modifiers::none, " "},
+      {"a", 'a', Modifiers::none, "a"},
+      {"A", 'a', Modifiers::shift, "A"},
+      {"Cmd+F", 'f', Modifiers::command, ""},
+      {"Cmd+f", 'f', Modifiers::command, ""},
+      {"Shift+a", 'a', Modifiers::shift, "A"},
+      {"Ctrl+Shift+Tab", Key::tab, Modifiers::command | Modifiers::shift, ""},
+      {"Alt+Left", Key::leftArrow, Modifiers::option, ""},
+      {"Cmd++", '+', Modifiers::command, ""},
+      {"Comma", ',', Modifiers::none, ","},
+      {"/", '/', Modifiers::none, "/"},
+      {"é", 0xE9, Modifiers::none, "é"},
+  };
+  for (const auto& c : cases) {
+    auto key = parseKeyName(c.name);
+    ASSERT_TRUE(key) << c.name << ": " << key.error();
+    EXPECT_EQ(key->code, c.code) << c.name;
+    EXPECT_EQ(unsigned(key->modifiers), unsigned(c.modifiers)) << c.name;
+    EXPECT_EQ(key->text, c.text) << c.name;
+  }
+  for (const char* bad : {"", "Cmd+", "Foo", "ab", "Super+a", "\x01"}) EXPECT_FALSE(parseKeyName(bad)) << bad;
+
+  auto list = parseKeyList("Down,Down,Return");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 3u);
+  EXPECT_FALSE(parseKeyList(""));
+  EXPECT_FALSE(parseKeyList("Down,,Return"));
+}
+
+}  // namespace

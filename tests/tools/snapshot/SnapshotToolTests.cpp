@@ -1,0 +1,144 @@
+// skorvel-snapshot as a process over a temporary home: the real application offscreen, its
+// picture and its texts, and the exit statuses of what goes wrong.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Services/ProcessRunner.h"
+#include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/support/OneSpanTraceFile.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::concurrency::ManualExecutor;
+using platform::services::ProcessOutcome;
+using platform::services::ProcessRequest;
+using platform::services::ProcessRunner;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class SnapshotTool : public ::testing::Test {
+ protected:
+  fs::path tracesFolder() const { return home.path() / ".cache" / "opentelemetry" / "zolva" / "traces"; }
+  fs::path output(const std::string& name) const { return home.path() / name; }
+
+  // Runs the tool with this test's home as HOME and XDG folders, and `environment` added.
+  Outcome snapshot(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {}) {
+    const fs::path h = home.path();
+    std::vector<std::string> envArguments{"-u", "ZOLVA_DEMO_MODE", "-u", "ZOLVAVIEWER_DISABLE_ACCOUNT_GATE",
+                                          "HOME=" + h.string(), "XDG_CONFIG_HOME=" + (h / ".config").string(),
+                                          "XDG_CACHE_HOME=" + (h / ".cache").string(),
+                                          "XDG_DATA_HOME=" + (h / ".local/share").string(),
+                                          "XDG_STATE_HOME=" + (h / ".local/state").string()};
+    for (const auto& [name, value] : environment) envArguments.push_back(name + "=" + value);
+    envArguments.push_back(SKORVEL_SNAPSHOT_PROGRAM);
+    envArguments.insert(envArguments.end(), arguments.begin(), arguments.end());
+    ProcessRequest request{"/usr/bin/env", envArguments};
+    request.timeout = 120s;
+    ManualExecutor executor;
+    auto runner = ProcessRunner::make();
+    std::optional<ProcessOutcome> outcome;
+    runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
+    EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 150s));
+    if (!outcome || !*outcome) return {};
+    return {(*outcome)->exitCode, (*outcome)->standardOutput, (*outcome)->standardError};
+  }
+
+  static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  TemporaryFolder home;
+};
+
+TEST_F(SnapshotTool, DemoShellShowsTheWorkspaceAndTheSidebarCount) {
+  const auto png = output("shell.png"), text = output("shell.txt");
+  Outcome run = snapshot({"--demo", "--size", "1200x800", "--scale", "2", "--png", png.string(), "--text", text.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string lines = TemporaryFolder::readText(text);
+  EXPECT_TRUE(contains(lines, "\tDemo Workspace")) << lines;
+  EXPECT_TRUE(contains(lines, "\t4 traces")) << lines;
+  EXPECT_TRUE(contains(run.out, "page dashboard, 4 traces")) << run.out;
+  QImage image(QString::fromStdString(png.string()));
+  EXPECT_EQ(image.width(), 2400);
+  EXPECT_EQ(image.height(), 1600);
+}
+
+TEST_F(SnapshotTool, TraceAndPageGoThroughTheApplicationsSelection) {
+  const auto png = output("trace.png");
+  // The demo selects its first trace by itself: ask for the third, by trace id.
+  Outcome run = snapshot({"--demo", "--page", "traceTree", "--trace", "5A4F4C5644454D4F0000000000000003", "--png", png.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "page traceTree")) << run.out;
+  EXPECT_TRUE(contains(run.out, "trace 1000000000002 (5a4f4c5644454d4f0000000000000003) selected")) << run.out;
+  EXPECT_TRUE(fs::exists(png));
+}
+
+TEST_F(SnapshotTool, KeysReachTheWindow) {
+  const auto text = output("collapsed.txt");
+  // Cmd-\ folds the sidebar away, and its trace count with it.
+  Outcome run = snapshot({"--demo", "--keys", "Cmd+\\", "--png", output("collapsed.png").string(), "--text", text.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string lines = TemporaryFolder::readText(text);
+  EXPECT_FALSE(contains(lines, "\t4 traces")) << lines;
+}
+
+TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {
+  for (std::uint64_t i = 1; i <= 3; ++i)
+    skorvel::test::writeOneSpanTraceFile(tracesFolder(), "80000000000" + std::to_string(i), i);
+  const auto text = output("d.txt");
+  Outcome run = snapshot({"--page", "dashboard", "--png", output("d.png").string(), "--text", text.string()},
+                     {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(contains(TemporaryFolder::readText(text), "\t3 traces")) << TemporaryFolder::readText(text);
+  EXPECT_TRUE(contains(run.out, "3 traces")) << run.out;
+}
+
+TEST_F(SnapshotTool, BadArgumentsExitWithTwoAndOneLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> mentions;
+  };
+  const std::string png = output("bad.png").string();
+  const Case cases[] = {
+      {{"--png", png, "--colour"}, {"unknown option \"--colour\"", "--page"}},
+      {{"--png", png, "--page", "home"}, {"unknown page \"home\"", "dashboard"}},
+      {{"--demo", "--png", png, "--trace", "nosuchtrace"}, {"\"nosuchtrace\"", "1000000000000"}},
+      {{"--demo", "--png", png, "--span", "00000000000000ff"}, {"\"00000000000000ff\""}},
+  };
+  for (const auto& c : cases) {
+    Outcome run = snapshot(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments.back() << ": " << run.err;
+    EXPECT_TRUE(run.err.starts_with("skorvel-snapshot: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    for (const auto& mention : c.mentions) EXPECT_TRUE(contains(run.err, mention)) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(png));
+  Outcome help = snapshot({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(contains(help.out, "usage: skorvel-snapshot")) << help.out;
+}
+
+TEST_F(SnapshotTool, AnApplicationStillLoadingAtTheBoundTimesOut) {
+  for (std::uint64_t i = 1; i <= 400; ++i)
+    skorvel::test::writeOneSpanTraceFile(tracesFolder(), std::to_string(800000000000 + i), i);
+  const auto png = output("late.png");
+  Outcome run = snapshot({"--wait-ms", "1", "--png", png.string()}, {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_TRUE(run.err.starts_with("skorvel-snapshot: timed out waiting for ")) << run.err;
+  EXPECT_TRUE(contains(run.err, "--wait-ms 1")) << run.err;
+  EXPECT_FALSE(fs::exists(png));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The command line of skorvel-snapshot: one table row per option (its name, the value it takes,
+// its help line and how it reads that value), so adding an option is adding a row.
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Host/Content.h"
+#include "Platform/UI/Geometry.h"
+#include "Skorvel/AppState/AppPage.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace skorvel::snapshot {
+
+struct SnapshotOptions {
+  bool demo = false;
+  std::optional<AppPage> page;
+  std::optional<std::string> trace;  // 32-hex trace id or file name
+  std::optional<std::string> span;   // 16-hex span id
+  std::vector<platform::host::Key> keys;
+  platform::ui::Size size{1440, 900};
+  double scale = 1;
+  std::optional<ZolvaThemeMode> theme;
+  bool receiver = false;
+  int waitMs = 10'000;
+  std::string png;
+  std::optional<std::string> text;
+  bool help = false;
+};
+
+struct SnapshotOption {
+  std::string_view name;       // "--page"
+  std::string_view valueName;  // "NAME"; empty for a switch
+  std::string_view help;
+  // Reads the value (empty for a switch) into the options; the error names the bad value and the choices.
+  std::expected<void, std::string> (*apply)(SnapshotOptions& options, std::string_view value);
+};
+
+std::span<const SnapshotOption> snapshotOptionTable();
+
+// Both "--page NAME" and "--page=NAME". The error is the one line to print (exit status 2).
+std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<const std::string> arguments);
+
+std::string snapshotUsage();
+
+}  // namespace skorvel::snapshot

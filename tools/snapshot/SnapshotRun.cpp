@@ -1,0 +1,256 @@
+#include "tools/snapshot/SnapshotRun.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImage>
+#include <QtGlobal>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Concurrency/Task.h"
+#include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/Host/Window.h"
+#include "Platform/Services/AtomicFile.h"
+#include "Platform/Services/QtMainExecutor.h"
+#include "Platform/Services/UserDefaults.h"
+#include "Platform/UI/TextDump.h"
+#include "Platform/UI/ViewHost.h"
+#include "Skorvel/App/AppLog.h"
+#include "Skorvel/App/AppRuntime.h"
+#include "Skorvel/App/Coordinator/AppCoordinator.h"
+#include "Skorvel/App/ThemeShortcutContent.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "tools/snapshot/SnapshotSelection.h"
+#include "tools/snapshot/SnapshotWork.h"
+
+namespace skorvel::snapshot {
+
+namespace {
+
+namespace pc = platform::concurrency;
+namespace ui = platform::ui;
+using namespace std::chrono_literals;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+// Animation time one settling may use before the picture is taken as it is.
+constexpr double kMaxAnimationSeconds = 5;
+constexpr auto kPollInterval = 2ms;
+
+void report(const std::string& line) { std::fprintf(stderr, "skorvel-snapshot: %s\n", line.c_str()); }
+
+// Standard error carries the tool's own one-line verdicts; Qt's notes about the offscreen
+// platform and fonts would only bury them. Critical messages still get through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// Lets the work the application left running see that it is gone (its tasks resume, find their
+// owner cancelled and end), so nothing is still in flight when the process ends. Bounded.
+void drain(const ObservedMainExecutor& observed) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (observed.readyJobCount() == 0 && pc::WorkerPool::shared().pendingJobCount() == 0) {
+      QCoreApplication::processEvents();
+      if (observed.readyJobCount() == 0) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// The view host behind the main window's content (the theme shortcut wraps it).
+ui::ViewHost* rootViewHost(platform::host::Content* content) {
+  if (auto* themed = dynamic_cast<ThemeShortcutContent*>(content)) content = &themed->inner();
+  auto* hosted = dynamic_cast<platform::host::ViewHostContent*>(content);
+  return hosted ? &hosted->viewHost() : nullptr;
+}
+
+std::expected<void, std::string> writeFile(const std::string& path, std::string_view bytes) {
+  auto written = platform::services::AtomicFile::write(path, bytes);
+  if (!written) return std::unexpected("could not write " + path + ": " + std::string(description(written.error())));
+  return {};
+}
+
+class Driver {
+ public:
+  Driver(const SnapshotOptions& options, AppCoordinator& coordinator, ObservedMainExecutor& observed)
+      : options_(options),
+        coordinator_(coordinator),
+        observed_(observed),
+        deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(options.waitMs)) {}
+
+  int status() const { return status_; }
+
+  // Whatever happens, the run ends with a status and the event loop stops.
+  pc::Task<void> run() {
+    try {
+      co_await drive();
+    } catch (const pc::TaskCancelled&) {
+      throw;
+    } catch (...) {
+      finish(notWritten, "the snapshot ended with an unexpected error");
+    }
+  }
+
+ private:
+  pc::Task<void> drive() {
+    platform::host::Content* content = coordinator_.window().content();
+    ui::ViewHost* host = rootViewHost(content);
+    if (!content || !host) {
+      finish(notWritten, "the main window shows no view");
+      co_return;
+    }
+    content_ = content;
+    content->resize(QSizeF(options_.size.width, options_.size.height));
+    if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
+
+    if (!co_await settle()) co_return;
+    SnapshotTarget target{coordinator_, coordinator_.appState()};
+    if (auto applied = applySnapshotSteps(options_, target); !applied) {
+      finish(badArguments, applied.error());
+      co_return;
+    }
+    if (!co_await settle()) co_return;
+    for (const auto& key : options_.keys) {
+      content->keyDown(key);
+      content->keyUp(key);
+      if (!co_await settle()) co_return;
+    }
+    write(*host);
+  }
+
+  // Waits until the application has nothing running and the window's frames have settled.
+  pc::Task<bool> settle() {
+    double animationStart = frameClock_;
+    int quietPolls = 0;
+    for (;;) {
+      co_await pc::sleepFor(kPollInterval);
+      PendingWork work = pendingWork(coordinator_.appState(), observed_);
+      if (work.isIdle()) {
+        // Frames may start tasks of their own: the work is looked at again after them.
+        bool advanced = false;
+        while (content_->needsFrame() && frameClock_ - animationStart < kMaxAnimationSeconds) {
+          frameClock_ += kFrameSeconds;
+          content_->advanceFrame(frameClock_);
+          advanced = true;
+        }
+        quietPolls = advanced ? 0 : quietPolls + 1;
+        if (quietPolls >= 2) co_return true;
+        continue;
+      }
+      quietPolls = 0;
+      if (std::chrono::steady_clock::now() >= deadline_) {
+        work.frames = content_->needsFrame();
+        finish(timedOut, "timed out waiting for " + work.description() + " (--wait-ms " +
+                             std::to_string(options_.waitMs) + ")");
+        co_return false;
+      }
+    }
+  }
+
+  void write(ui::ViewHost& host) {
+    QImage image = host.renderImage(options_.scale, ui::Color::black());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+      finish(notWritten, "could not encode the PNG");
+      return;
+    }
+    if (auto written = writeFile(options_.png, std::string_view(png.constData(), std::size_t(png.size()))); !written) {
+      finish(notWritten, written.error());
+      return;
+    }
+    if (options_.text) {
+      std::string lines;
+      for (const auto& entry : ui::visibleTexts(host)) lines += ui::textDumpLine(entry) + "\n";
+      if (auto written = writeFile(*options_.text, lines); !written) {
+        finish(notWritten, written.error());
+        return;
+      }
+    }
+    std::printf("%s\n", summary().c_str());
+    finish(ExitStatus::written, {});
+  }
+
+  // What was written and the state it shows, as AppState has it.
+  std::string summary() {
+    AppState& app = coordinator_.appState();
+    std::string line = "wrote " + options_.png + (options_.text ? " and " + *options_.text : "") + ": page " +
+                       std::string(rawValue(app.activePage.peek())) + ", " + std::to_string(app.traces().size()) +
+                       " traces, trace ";
+    const auto& trace = app.selectedTrace();
+    line += trace ? trace->id() + " (" + trace->traceID().text() + ")" : std::string("none");
+    line += " selected, span ";
+    const auto& span = app.selectedSpan();
+    line += span ? span->spanId.text() : std::string("none");
+    return line + " selected";
+  }
+
+  void finish(int status, const std::string& message) {
+    status_ = status;
+    if (!message.empty()) report(message);
+    if (auto* app = platform::host::Application::shared()) app->quit();
+  }
+
+  const SnapshotOptions& options_;
+  AppCoordinator& coordinator_;
+  ObservedMainExecutor& observed_;
+  std::chrono::steady_clock::time_point deadline_;
+  platform::host::Content* content_ = nullptr;
+  double frameClock_ = 0;
+  int status_ = notWritten;
+};
+
+}  // namespace
+
+int runSnapshot(const char* programPath, const SnapshotOptions& options) {
+  // Offscreen whatever the desktop: the window is never shown.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(quietQtMessages);
+  std::vector<const char*> launch{programPath};
+  if (options.demo) launch.push_back("--zolva-demo-mode");
+  AppRuntime::setLaunchArguments(int(launch.size()), launch.data());
+  // The real preferences are read; what the run changes (theme, page, selection) stays here.
+  platform::services::UserDefaults::standard().keepChangesInMemory();
+
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(programPath), nullptr};
+  platform::host::ApplicationInfo info;
+  info.name = "Skorvel";
+  info.organization = "Skorvel";
+  platform::host::Application application(argc, argv, info);
+  platform::services::QtMainExecutor qtMain;
+  ObservedMainExecutor observed(qtMain);
+  pc::setMainExecutor(&observed);
+
+  int status = notWritten;
+  {
+    AppCoordinator coordinator(AppCoordinatorOptions{.startsLiveSources = options.receiver});
+    coordinator.relativeClock().start();
+    Driver driver(options, coordinator, observed);
+    // The driver's own polling runs on the real executor, so it never counts as the application's work.
+    auto handle = pc::spawn(qtMain, driver.run());
+    application.run();
+    handle.cancel();
+    status = driver.status();
+  }
+  drain(observed);
+  AppLog::shared().flush();
+  pc::setMainExecutor(nullptr);
+  return status;
+}
+
+}  // namespace skorvel::snapshot

@@ -1,0 +1,115 @@
+#include "tools/snapshot/SnapshotSelection.h"
+
+#include <array>
+#include <optional>
+
+#include "Skorvel/AppState/AppState.h"
+
+namespace skorvel::snapshot {
+
+namespace {
+
+namespace tk = zolva::tracekit;
+using Applied = std::expected<void, std::string>;
+
+constexpr std::size_t kChoicesShown = 5;
+
+std::string lowercased(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+std::string traceChoices(const std::vector<tk::Trace>& traces) {
+  if (traces.empty()) return "no traces are loaded";
+  std::string out = "loaded: ";
+  for (std::size_t i = 0; i < traces.size() && i < kChoicesShown; ++i)
+    out += (i ? ", " : "") + traces[i].id() + " (" + traces[i].traceID().text() + ")";
+  if (traces.size() > kChoicesShown) out += " and " + std::to_string(traces.size() - kChoicesShown) + " more";
+  return out;
+}
+
+std::string spanChoices(const tk::Trace& trace) {
+  const auto spans = trace.spans();
+  if (spans.empty()) return "the trace has no spans";
+  std::string out = "spans: ";
+  for (std::size_t i = 0; i < spans.size() && i < kChoicesShown; ++i)
+    out += (i ? ", " : "") + spans[i].spanId.text() + " " + spans[i].name;
+  if (spans.size() > kChoicesShown) out += " and " + std::to_string(spans.size() - kChoicesShown) + " more";
+  return out;
+}
+
+const tk::Trace* findTrace(const std::vector<tk::Trace>& traces, std::string_view wanted) {
+  for (const auto& trace : traces)
+    if (trace.id() == wanted) return &trace;
+  const std::string hex = lowercased(wanted);
+  for (const auto& trace : traces)
+    if (trace.traceID().text() == hex) return &trace;
+  return nullptr;
+}
+
+std::optional<tk::TelemetrySpan> findSpan(const tk::Trace& trace, const std::string& hex) {
+  for (const auto& span : trace.spans())
+    if (span.spanId.text() == hex) return span;
+  return std::nullopt;
+}
+
+Applied selectTrace(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (!options.trace) return {};
+  const auto& traces = target.app.traces();
+  const tk::Trace* trace = findTrace(traces, *options.trace);
+  if (!trace) {
+    return std::unexpected("no loaded trace has the id or file name \"" + *options.trace + "\" (" +
+                           traceChoices(traces) + ")");
+  }
+  target.app.selectTrace(*trace);
+  return {};
+}
+
+Applied selectSpan(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (!options.span) return {};
+  const std::string hex = lowercased(*options.span);
+  if (const auto& selected = target.app.selectedTrace(); options.trace && selected) {
+    auto span = findSpan(*selected, hex);
+    if (!span) {
+      return std::unexpected("no span \"" + *options.span + "\" in trace \"" + selected->id() + "\" (" +
+                             spanChoices(*selected) + ")");
+    }
+    target.app.selectSpan(std::move(span));
+    return {};
+  }
+  // Without --trace the span's own trace is selected with it.
+  for (const auto& trace : target.app.traces()) {
+    if (auto span = findSpan(trace, hex)) {
+      target.app.selectTrace(trace);
+      target.app.selectSpan(std::move(span));
+      return {};
+    }
+  }
+  return std::unexpected("no loaded trace has a span \"" + *options.span + "\" (" +
+                         traceChoices(target.app.traces()) + "; name one with --trace to see its spans)");
+}
+
+Applied showPage(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (options.page) target.app.activePage = *options.page;
+  return {};
+}
+
+constexpr std::array kSteps{
+    SnapshotStep{"--trace", selectTrace},
+    SnapshotStep{"--span", selectSpan},
+    SnapshotStep{"--page", showPage},
+};
+
+}  // namespace
+
+std::span<const SnapshotStep> snapshotSteps() { return kSteps; }
+
+std::expected<void, std::string> applySnapshotSteps(const SnapshotOptions& options, SnapshotTarget& target) {
+  for (const auto& step : kSteps)
+    if (auto applied = step.apply(options, target); !applied) return applied;
+  return {};
+}
+
+}  // namespace skorvel::snapshot
