@@ -4,8 +4,10 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Nodes.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
 #include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
 
 namespace skorvel {
@@ -253,12 +255,14 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
                           })
                           .accessibilityLabel("Trace timeline")
                           .accessibilityHint(accessibilityHint)
-                          .accessibilityChildren(children)
-                          .overlay(markerBadge(b.markers.state()), ui::Alignment::bottomTrailing());
+                          .accessibilityChildren(children);
     // Keyed by the generation, so a rebuild cancels the batches of the layout before it.
     canvas = canvas.task(ui::AnyValue(b.markers.generation()),
                          [weak, g = b.markers.generation(), st] { return renderMarkerBatches(weak, g, st); });
-    return ui::ScrollView(canvas, ui::ScrollAxes::both, true);
+    // The badge keeps to the bottom-trailing corner of what shows, so it neither scrolls away
+    // nor sits on the bars of a short trace.
+    return ui::ScrollView(canvas, ui::ScrollAxes::both, true)
+        .overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
   });
 }
 

@@ -159,9 +159,9 @@ ui::View TraceWorkspaceCommandHeader::body(State& s, ui::Context& ctx) const {
       }};
 
   ui::View row = ui::HStack(VAlign::center, 12,
-                            {ui::View(TraceWorkspaceModeSwitcher{selectedSurface}),
+                            {ui::View(TraceWorkspaceModeSwitcher{selectedSurface}).fixedSize(),
                              ui::View(TraceWorkspaceSearchField{traceViewerState}).frame(ui::FrameBounds{.minWidth = 260, .idealWidth = 360, .maxWidth = 440}),
-                             ui::Spacer(8), ui::View(std::move(controls))})
+                             ui::Spacer(8), ui::View(std::move(controls)).fixedSize()})
                      .padding(16, 10)
                      .background(C::panelBackground);
   // Always attached, so the band keeps its identity (and the search field its focus) when the

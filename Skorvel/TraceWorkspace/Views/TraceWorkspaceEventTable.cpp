@@ -1,5 +1,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventTable.h"
 
+#include <algorithm>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -13,8 +15,6 @@ namespace F = TraceViewerTokens::Font;
 using ui::VAlign;
 
 namespace {
-// TIME, TYPE, SOURCE, ATTRIBUTE and the symbol column; EVENT takes the rest.
-constexpr double timeWidth = 64, typeWidth = 128, sourceWidth = 160, attributeWidth = 190, symbolWidth = 24;
 
 ui::Color severityColor(TraceWorkspaceEventSeverity s) {
   switch (s) {
@@ -41,6 +41,17 @@ ui::View filterButton(const std::string& label, std::int64_t count, std::optiona
 }
 }  // namespace
 
+TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth) {
+  TraceWorkspaceEventColumns c;
+  const double rest = panelWidth - 2 * 18 - 5 * 12 - c.time - c.type - c.symbol;
+  const double wanted = c.source + c.attribute;
+  if (rest - wanted >= 200) return c;
+  const double k = std::clamp((rest - 200) / wanted, 0.0, 1.0);
+  c.source = std::max(80.0, c.source * k);
+  c.attribute = std::max(80.0, c.attribute * k);
+  return c;
+}
+
 ui::View TraceWorkspaceEventFilterBar::body(ui::Context&) const {
   ui::Views chips{filterButton("All", totalCount, std::nullopt, selectedCategory)};
   for (const auto& c : categories)
@@ -54,10 +65,11 @@ ui::View TraceWorkspaceEventTableHeader::body(ui::Context&) const {
     ui::View v = ui::Text(t).font(F::micro).foreground(C::textMuted).tracking(0.8).lineLimit(1);
     return width ? v.frame(*width, std::nullopt, a) : v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = a});
   };
+  const auto& c = columns;
   return ui::HStack(VAlign::center, 12,
-                    {title("TIME", timeWidth, ui::Alignment::trailing()), title("TYPE", typeWidth, ui::Alignment::leading()),
-                     title("EVENT", std::nullopt, ui::Alignment::leading()), title("SOURCE", sourceWidth, ui::Alignment::leading()),
-                     title("ATTRIBUTE", attributeWidth, ui::Alignment::trailing()), ui::Spacer().frame(symbolWidth, 0)})
+                    {title("TIME", c.time, ui::Alignment::trailing()), title("TYPE", c.type, ui::Alignment::leading()),
+                     title("EVENT", std::nullopt, ui::Alignment::leading()), title("SOURCE", c.source, ui::Alignment::leading()),
+                     title("ATTRIBUTE", c.attribute, ui::Alignment::trailing()), ui::Spacer().frame(c.symbol, 0)})
       .padding(18, 8)
       .background(C::windowBackground)
       .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
@@ -74,20 +86,20 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
                        .clipShape(ui::RoundedRectangle(6));
   ui::View cells = ui::HStack(
       VAlign::center, 12,
-      {ui::Text(event.time).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(timeWidth, std::nullopt, ui::Alignment::trailing()),
-       badge.frame(typeWidth, std::nullopt, ui::Alignment::leading()),
+      {ui::Text(event.time).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
+       badge.frame(columns.type, std::nullopt, ui::Alignment::leading()),
        ui::Text(event.name).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary).lineLimit(1)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
        ui::Text(event.source).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary).lineLimit(1)
-           .frame(sourceWidth, std::nullopt, ui::Alignment::leading()),
+           .frame(columns.source, std::nullopt, ui::Alignment::leading()),
        ui::Text(event.attribute).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted).lineLimit(1)
-           .frame(attributeWidth, std::nullopt, ui::Alignment::trailing()),
+           .frame(columns.attribute, std::nullopt, ui::Alignment::trailing()),
        ui::Image(isSelected ? "target" : "arrow.right")
            .font(ui::Font::system(11, ui::FontWeight::semibold))
            .foreground(isSelected ? C::accent : C::textMuted)
-           .frame(symbolWidth, std::nullopt, ui::Alignment::trailing())
+           .frame(columns.symbol, std::nullopt, ui::Alignment::trailing())
            .accessibilityHidden()})
-                        .frame(ui::FrameBounds{.minHeight = height, .maxWidth = ui::infinity})
+                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height})
                         .padding(18, 0);
   ui::View background = isSelected ? ui::ZStack({ui::RoundedRectangle(6).fill(C::surfaceSelected),
                                                  ui::RoundedRectangle(6).strokeBorder(C::borderStrong, 1).padding(8, 4)})

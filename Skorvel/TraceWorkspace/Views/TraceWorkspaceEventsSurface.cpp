@@ -83,34 +83,44 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
                                                        st.update([c](State& v) { v.selectedCategory = c; });
                                                      }};
 
-  ui::View body;
-  if (items->empty())
-    body = ui::View(LinearRouteEmptyState{"list.bullet.rectangle.portrait", "Event stream", "No events in this trace",
-                                          "Lifecycle, hardware, policy, anomaly, and recommendation events appear here when spans include telemetry data.",
-                                          std::nullopt, {}});
-  else if (filtered->empty())
-    body = ui::View(LinearRouteEmptyState{"line.3.horizontal.decrease.circle", "Event stream", "No events match this filter",
-                                          "No rows in the selected category for this trace.", std::nullopt, {}});
-  else {
-    auto viewer = traceViewerState;
-    body = ui::ScrollView(ui::LazyVStack(
-        ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
-        [items, filtered](std::size_t i) { return std::hash<std::string>()((*items)[(*filtered)[i]].id); },
-        [items, filtered, selectedID, st, viewer](std::size_t i) -> ui::View {
-          const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
-          return ui::View(TraceWorkspaceEventRow{item, selectedID == item.id, [st, viewer, id = item.id, span = item.spanId] {
-                                                   st.update([&](State& v) { v.selectedEventId = id; });
-                                                   viewer->selectSpan(span);
-                                                   if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
-                                                     viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
-                                                 }});
-        }));
-  }
+  const std::int64_t total = summary.eventCount;
+  auto chips = eventstream::categories(*items);
+  auto viewer = traceViewerState;
+  const std::optional<EventCategory> chosen = s.selectedCategory;
+  // The table's columns follow the panel's width, so header and rows always line up.
+  ui::View table = ui::GeometryReader([=](ui::Size size) -> ui::View {
+    const auto columns = TraceWorkspaceEventColumns::fitting(size.width);
+    ui::View rows;
+    if (items->empty())
+      rows = ui::View(LinearRouteEmptyState{"list.bullet.rectangle.portrait", "Event stream", "No events in this trace",
+                                            "Lifecycle, hardware, policy, anomaly, and recommendation events appear here when spans include telemetry data.",
+                                            std::nullopt, {}});
+    else if (filtered->empty())
+      rows = ui::View(LinearRouteEmptyState{"line.3.horizontal.decrease.circle", "Event stream", "No events match this filter",
+                                            "No rows in the selected category for this trace.", std::nullopt, {}});
+    else
+      rows = ui::ScrollView(ui::LazyVStack(
+          ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
+          [items, filtered](std::size_t i) { return std::hash<std::string>()((*items)[(*filtered)[i]].id); },
+          [items, filtered, selectedID, st, viewer, columns](std::size_t i) -> ui::View {
+            const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
+            return ui::View(TraceWorkspaceEventRow{item, selectedID == item.id,
+                                                   [st, viewer, id = item.id, span = item.spanId] {
+                                                     st.update([&](State& v) { v.selectedEventId = id; });
+                                                     viewer->selectSpan(span);
+                                                     if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
+                                                       viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
+                                                   },
+                                                   columns});
+          }));
+    return ui::VStack(0, {ui::View(TraceWorkspaceEventFilterBar{chips, category, total}),
+                          ui::View(TraceWorkspaceEventTableHeader{columns}),
+                          rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
+  });
+  (void)chosen;
   return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{snap->agentTitle, snap->agentStatus, summary,
                                                                    eventstream::selectedSource(*items, selectedID)}),
-                               TraceViewerHDivider(),
-                               ui::View(TraceWorkspaceEventFilterBar{eventstream::categories(*items), category, summary.eventCount}),
-                               ui::View(TraceWorkspaceEventTableHeader{}), body}));
+                               TraceViewerHDivider(), table}));
 }
 
 }  // namespace skorvel

@@ -137,7 +137,9 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                                 ui::Text(timelineInfoLine(summary.markerCount, s.viewModel->lanes().size(), zoom))
                                     .font(F::monoSmall)
                                     .foreground(C::textTertiary)
-                                    .lineLimit(1)})
+                                    .lineLimit(1)
+                                    .fixedSize()
+                                    .layoutPriority(1)})
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 
@@ -145,10 +147,14 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   ui::Views labels;
   const auto& lanes = s.viewModel->lanes();
   for (std::size_t i = 0; i < lanes.size() && i < 160; ++i)
+    // A backdrop keeps the label readable where it lies over the lane's first bar.
     labels.push_back(ui::Text(timelineTrackLabel(lanes[i], i))
                          .font(F::monoSmall)
                          .foreground(C::textTertiary)
                          .lineLimit(1)
+                         .padding(5, 2)
+                         .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
+                         .frame(ui::FrameBounds{.maxWidth = 120, .alignment = ui::Alignment::leading()})
                          .frame(120, 26, ui::Alignment::leading()));
   ui::View labelColumn = ui::VStack(ui::HAlign::leading, 6, std::move(labels))
                              .padding(ui::EdgeInsets{16, 16, 0, 0})

@@ -45,8 +45,11 @@ TEST(LazyAccessibilityChildren, MadeOnlyWhenQueried) {
   ASSERT_TRUE(child.has_value());
   EXPECT_EQ(bars->built, 1u);
   EXPECT_EQ(child->label, "bar 99999");
-  // The frame comes back in root coordinates: the canvas sits 30 right and 20 down.
-  EXPECT_EQ(child->frame, ui::Rect(30 + 99 * 4, 22, 4, 10));
+  // The frame comes back in root coordinates, offset by where the canvas sits.
+  const ui::Rect c = canvas.frame();
+  EXPECT_GT(c.x, 0);
+  EXPECT_DOUBLE_EQ(c.y, 20);
+  EXPECT_EQ(child->frame, ui::Rect(c.x + 99 * 4, c.y + 2, 4, 10));
   EXPECT_EQ(child->role, ui::AccessibilityRole::button);
   EXPECT_FALSE(canvas.accessibilityChild(100'000).has_value());
 

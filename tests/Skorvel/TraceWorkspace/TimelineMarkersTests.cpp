@@ -58,7 +58,7 @@ TEST(TimelineMarkers, RangeAndPositions) {
   TimelineLayout lz = TimelineLayout::build(TimelineViewModel(zero), 400, 1);
   auto mz = buildTimelineEventMarkers(lz, zero, 0, 0);  // no usable width given: from the total
   ASSERT_EQ(mz.size(), 1u);
-  EXPECT_DOUBLE_EQ(mz[0].x, 16 + 284);
+  EXPECT_NEAR(mz[0].x, 16 + 284, 0.1);  // 0.0005 s after a start far from the epoch
   EXPECT_EQ(mz[0].label(), "custom");
 }
 

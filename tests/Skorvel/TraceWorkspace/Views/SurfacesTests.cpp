@@ -15,11 +15,14 @@ using namespace workspacetest;
 using namespace skorvel;
 namespace ui = platform::ui;
 
+// Each workspace installs the main executor: one at a time.
 TEST(TimelineSurface, EmptyStatesWithoutATrace) {
-  Workspace w;
-  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
-  EXPECT_TRUE(h.findText("Select a trace").exists());
-  EXPECT_TRUE(h.findTextContaining("review span duration lanes").exists());
+  {
+    Workspace w;
+    auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
+    EXPECT_TRUE(h.findText("Select a trace").exists());
+    EXPECT_TRUE(h.findTextContaining("review span duration lanes").exists());
+  }
   Workspace sample;
   sample.app.setTraces({agentTrace(2)});
   auto& s = sample.show(TraceWorkspaceTimelineSurface{TraceViewerPlaygroundState::makeSample()});
@@ -97,9 +100,11 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
 }
 
 TEST(EventsSurface, EmptyStates) {
-  Workspace w;
-  auto& none = w.show(TraceWorkspaceEventsSurface{w.viewer});
-  EXPECT_TRUE(none.findText("Select a trace").exists());
+  {
+    Workspace w;
+    auto& none = w.show(TraceWorkspaceEventsSurface{w.viewer});
+    EXPECT_TRUE(none.findText("Select a trace").exists());
+  }
   Workspace quiet;
   quiet.app.setTraces({trace({span(1, 0, 1, "root")})});
   auto& h = quiet.show(TraceWorkspaceEventsSurface{quiet.viewer});
@@ -109,13 +114,15 @@ TEST(EventsSurface, EmptyStates) {
 }
 
 TEST(AgentTraceSurface, EmptyWordingFollowsTheReceiverAndEvalSetUsesTheShownTrace) {
-  Workspace w;
-  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer});
-  EXPECT_TRUE(h.findText("Select a trace").exists());
-  w.startReceiver();
-  ASSERT_TRUE(w.scope.manual.runUntil([&] { return w.app.isReceiverRunning(); }));
-  h.settle();
-  EXPECT_TRUE(h.findText("Waiting for spans").exists());
+  {
+    Workspace w;
+    auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer});
+    EXPECT_TRUE(h.findText("Select a trace").exists());
+    w.startReceiver();
+    ASSERT_TRUE(w.scope.manual.runUntil([&] { return w.app.isReceiverRunning(); }));
+    h.settle();
+    EXPECT_TRUE(h.findText("Waiting for spans").exists());
+  }
 
   Workspace e;
   Trace a = agentTrace(2, "2000-a.json", 7), b = agentTrace(3, "3000-b.json", 8);
@@ -149,11 +156,13 @@ class Alerts : public platform::host::AlertPresenter {
 };
 
 TEST(DiagnosticsView, NoTracesPickerRulesCopyAndExport) {
-  Workspace empty;
-  auto& e = empty.show(TraceDiagnosticsView{});
-  EXPECT_TRUE(e.findText("No traces loaded").exists());
-  EXPECT_TRUE(e.findText("None").exists());
-  EXPECT_FALSE(e.findText("Copy Trace ID").exists());
+  {
+    Workspace empty;
+    auto& e = empty.show(TraceDiagnosticsView{});
+    EXPECT_TRUE(e.findText("No traces loaded").exists());
+    EXPECT_TRUE(e.findText("None").exists());
+    EXPECT_FALSE(e.findText("Copy Trace ID").exists());
+  }
 
   Workspace w;
   Trace older = agentTrace(2, "2000-older.json", 7), newer = agentTrace(3, "3000-newer.json", 8);

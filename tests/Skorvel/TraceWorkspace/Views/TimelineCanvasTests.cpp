@@ -84,7 +84,9 @@ TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {
     h.settle();
     const bool handled = h.key(ui::KeyEquivalent(s.key), s.command ? ui::EventModifiers::command : ui::EventModifiers::none, std::string(1, s.key));
     EXPECT_DOUBLE_EQ(r.zoom, s.to) << s.from << " " << s.key;
-    if (!s.command) EXPECT_FALSE(handled);
+    if (!s.command) {
+      EXPECT_FALSE(handled);
+    }
   }
   // Zooming rebuilds the layout: the content grows with the zoom.
   r.zoom = 2;

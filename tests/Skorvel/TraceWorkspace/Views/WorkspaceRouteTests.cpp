@@ -54,13 +54,13 @@ TEST(WorkspaceRoute, HeaderCountsTheListedTracesAndNamesTheSurface) {
   auto& h = w.show(TraceWorkspaceRouteView{w.viewer, {}});
   EXPECT_TRUE(h.findText("Traces").exists());
   EXPECT_TRUE(h.findText("Agent Trace").exists());  // a fresh state opens on the agent trace
-  EXPECT_TRUE(h.findText("Mode").exists());
-  EXPECT_TRUE(h.findText("2").exists());
+  EXPECT_TRUE(h.findLabel("Mode: Agent Trace").exists());
+  EXPECT_TRUE(h.findLabel("Traces: 2").exists());
   w.png("workspace-agent-trace.png");
 
   w.app.searchQuery = std::string("nothing matches this");
   h.settle();
-  EXPECT_TRUE(h.findText("0").exists());
+  EXPECT_TRUE(h.findLabel("Traces: 0").exists());
   EXPECT_EQ(w.app.traces().size(), 2u);
 }
 
