@@ -36,7 +36,8 @@ public:
 };
 
 /// The same for windowing layers whose save panel answers later (a sheet): the completion gets the
-/// chosen place, or nothing when the user cancels.
+/// chosen place, or nothing when the user cancels. The completion keeps the panel alive until it
+/// runs, so a panel lets go of it once it has answered.
 class TraceExportSavePanel {
 public:
   virtual ~TraceExportSavePanel() = default;

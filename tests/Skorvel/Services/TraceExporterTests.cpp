@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -204,12 +205,12 @@ TEST(TraceExporter, PanelThatAnswersLaterWritesTheSnapshotGivenAtTheClick) {
 
   auto cancelled = std::make_shared<LaterPanel>();
   TraceExporter::exportTraceDiagnostics(sampleSnapshot(), cancelled);
-  cancelled->pending(std::nullopt);
+  std::exchange(cancelled->pending, nullptr)(std::nullopt);
   EXPECT_TRUE(cancelled->warnings.empty());
 
   auto failing = std::make_shared<LaterPanel>();
   TraceExporter::exportTraceDiagnostics(sampleSnapshot(), failing);
-  failing->pending(folder.path());  // a folder cannot be replaced by the document
+  std::exchange(failing->pending, nullptr)(folder.path());  // a folder cannot be replaced by the document
   ASSERT_EQ(failing->warnings.size(), 1u);
   EXPECT_EQ(failing->warnings[0], "Could not export trace diagnostics.");
 }
