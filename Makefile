@@ -22,7 +22,7 @@ release: bootstrap
 
 debug: bootstrap
 	cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON -DSKORVEL_BUILD_BENCH=OFF \
-	  -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
+	  -DSKORVEL_WERROR=ON -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
 	cmake --build $(BUILD_DEBUG) -j $(JOBS)
 
 run: release
@@ -42,7 +42,7 @@ TSAN_FLAGS   := -fsanitize=thread -O1 -Wno-error=tsan -Wno-tsan
 TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|SnapshotTool|KeychainStore
 
 tsan: bootstrap
-	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF \
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON \
 	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
@@ -67,7 +67,7 @@ bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks
 
 fuzz: bootstrap
-	tests/fuzz/run-otlp-fuzzers.sh
+	tests/fuzz/run-fuzzers.sh
 
 clean:
 	rm -rf build

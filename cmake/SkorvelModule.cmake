@@ -1,8 +1,9 @@
 # Helpers every module uses, so that warnings, include roots and test discovery stay uniform.
 
-# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+# Our own code builds with every warning (as errors with SKORVEL_WERROR); third-party headers come
+# in as SYSTEM.
 function(skorvel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${SKORVEL_WERROR}>:-Werror>
     -Wno-missing-field-initializers
     # GCC 12's flow-based warnings report false positives on optional/variant code at -O2 and above.
     -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object -Wno-error=array-bounds

@@ -345,8 +345,10 @@ private:
         bool hasContentType = false;
         for (const auto& header : request.headers) {
             if (equalsIgnoringCase(header.name, "content-type")) hasContentType = true;
-            // "Name;" is curl's spelling of a header with an empty value.
-            std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+            // "Name;" is curl's spelling of a header with an empty value; curl would drop a value of
+            // blanks only (which HTTP reads as empty anyway) instead of sending it.
+            const bool blank = header.value.find_first_not_of(" \t") == std::string::npos;
+            std::string line = blank ? header.name + ";" : header.name + ": " + header.value;
             transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
         }
         if (!request.body.empty() && !hasContentType) {

@@ -405,7 +405,7 @@ View menuContent(Views items) {
 
 class MenuNode : public ViewNode {
  public:
-  MenuNode(View l, Views i) : label(std::move(l)), items(std::move(i)) {
+  MenuNode(View l, Views i, bool indicator = true) : label(std::move(l)), items(std::move(i)), showsIndicator(indicator) {
     handlers.tap = [this](Element& el, Point, int) {
       el.host.presentOverlay(menuContent(items), Point{el.frame.x, el.frame.maxY() + 2});
     };
@@ -417,7 +417,7 @@ class MenuNode : public ViewNode {
   void update(Element& el) const override {
     auto& s = controlSlot(el);
     s.dirty = false;
-    View body = HStack(4, {label, Image("chevron.down").font(Font::system(9, FontWeight::bold))});
+    View body = showsIndicator ? HStack(4, {label, Image("chevron.down").font(Font::system(9, FontWeight::bold))}) : label;
     static const BorderedButtonStyle bordered;
     const ButtonStyle& style = el.env->buttonStyle ? *el.env->buttonStyle : bordered;
     el.reconcileSingle(style.makeBody({body, s.pressed, el.env->isEnabled, s.hovered}));
@@ -426,6 +426,7 @@ class MenuNode : public ViewNode {
   const AccessibilityInfo* accessibility() const override { return &info; }
   View label;
   Views items;
+  bool showsIndicator = true;
   InputHandlers handlers;
   AccessibilityInfo info;
 };
@@ -691,6 +692,10 @@ View SecureField(std::string placeholder, Binding<std::string> text, TextFieldOp
   o.secure = true;
   return TextField(std::move(placeholder), std::move(text), std::move(o));
 }
+View TextEditor(Binding<std::string> text, TextFieldOptions options) {
+  return View(std::make_shared<TextFieldNode>(std::string(), std::move(text), std::move(options), true));
+}
+
 View TextEditor(Binding<std::string> text) {
   TextFieldOptions o;
   o.bordered = true;
@@ -700,6 +705,9 @@ View PickerIndexed(std::string label, Binding<size_t> selection, std::vector<std
   return View(std::make_shared<PickerNode>(std::move(label), std::move(selection), std::move(options)));
 }
 View Menu(View label, Views items) { return View(std::make_shared<MenuNode>(std::move(label), std::move(items))); }
+View MenuWithoutIndicator(View label, Views items) {
+  return View(std::make_shared<MenuNode>(std::move(label), std::move(items), false));
+}
 View Menu(std::string title, Views items) { return Menu(Text(std::move(title)), std::move(items)); }
 View MenuItem(std::string title, bool checked, std::function<void()> action) {
   return Button(HStack(6, {Image("checkmark").font(Font::system(10, FontWeight::semibold)).opacity(checked ? 1 : 0).frame(12, std::nullopt),

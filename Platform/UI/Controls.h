@@ -89,6 +89,8 @@ struct TextFieldOptions {
 View TextField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});
 View SecureField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});
 View TextEditor(Binding<std::string> text);
+// An editor with the given options; `bordered = false` draws no field background or border.
+View TextEditor(Binding<std::string> text, TextFieldOptions options);
 
 // Picker over the positions of `options` (labels); the typed form maps values to positions.
 View PickerIndexed(std::string label, Binding<size_t> selection, std::vector<std::string> options);
@@ -111,6 +113,8 @@ View Picker(std::string label, Binding<T> selection, std::vector<std::pair<T, st
 
 // A pull-down menu: a button showing `label`; its items are Buttons (and MenuItems).
 View Menu(View label, Views items);
+// A menu whose label is shown as given, without the trailing chevron (the label draws its own).
+View MenuWithoutIndicator(View label, Views items);
 View Menu(std::string title, Views items);
 // A menu row with an optional checkmark.
 View MenuItem(std::string title, bool checked, std::function<void()> action);

@@ -263,8 +263,19 @@ std::vector<Size> StackNode::childSizes(Element& el, ProposedSize p) const {
     double reservedForLower = 0;
     for (size_t k = j; k < items.size(); ++k) reservedForLower += items[k].minimum;
     double avail = remaining - reservedForLower;
+    // Spacers sort last in their group (they are the most flexible) and take only what the other
+    // children leave, beyond their minimum lengths: a text beside a spacer is never cut to half.
+    double spacerMinimums = 0;
+    size_t others = 0;
     for (size_t k = i; k < j; ++k) {
-      double share = std::max(0.0, avail) / double(j - k);
+      if (el.children[items[k].index]->node->isSpacer()) spacerMinimums += items[k].minimum;
+      else ++others;
+    }
+    for (size_t k = i; k < j; ++k) {
+      const bool spacer = el.children[items[k].index]->node->isSpacer();
+      double share = spacer || others == 0 ? std::max(0.0, avail) / double(j - k)
+                                           : std::max(0.0, avail - spacerMinimums) / double(others);
+      if (!spacer && others > 0) --others;
       Size s = el.children[items[k].index]->measure(make(axis, share, acrossP));
       sizes[items[k].index] = s;
       avail -= along(s, axis);

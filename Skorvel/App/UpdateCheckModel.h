@@ -10,10 +10,11 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Observable.h"
+#include "ZolvaViewerReleaseCore/ReleaseChannel.h"
 
 namespace skorvel {
 
-enum class ReleaseChannel { staging, beta, production };
+using zolva::releasecore::ReleaseChannel;
 
 struct UpdateInfo {
   std::string currentVersion;

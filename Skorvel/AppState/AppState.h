@@ -124,6 +124,8 @@ class AppState final : public platform::ui::Observable {
   // The shell's dismissal of the error banner.
   void dismissErrorMessage();
   bool isReceiverLive(double now, double stalenessInterval) const;
+  // False for a program that only looks at the current state: pages start no receiver either.
+  bool startsLiveSources() const { return environment_.startsLiveSources; }
   void configureTracesDirectory(const std::filesystem::path& folder);
   void startWatching();
   void stopWatching();

@@ -108,8 +108,10 @@ void AppStateEvaluations::loadEvalArtifacts() {
     activeEvalRunID_.set(std::nullopt);
     activeEvalQueueJobID_.set(std::nullopt);
     state_.errorMessage = "Could not load eval artifacts: " + loaded.error().description;
+    evalStoreLoadError_.set(*state_.errorMessage.peek());
     return;
   }
+  evalStoreLoadError_.set(std::nullopt);
   auto& artifacts = loaded->artifacts;
   sortNewestFirst(artifacts.sets, [](const EvalSet& s) { return s.updatedAt; });
   sortNewestFirst(artifacts.runs, [](const EvalRun& r) { return r.sortDate(); });
@@ -165,6 +167,8 @@ void AppStateEvaluations::persistEvalArtifacts() {
   artifacts.queueJobs = evalQueueJobs_.peek();
   if (auto saved = store_->save(artifacts); !saved) {
     state_.errorMessage = "Could not save eval artifacts: " + saved.error().description;
+  } else {
+    evalStoreLoadError_.set(std::nullopt);
   }
 }
 

@@ -75,6 +75,9 @@ class AppStateEvaluations {
 
   // Called once by AppState while it starts, outside demo mode.
   void loadEvalArtifacts();
+  // Why the store could not be read at all (no file decoded); cleared by the next successful load
+  // or save. A load where only some files failed leaves it clear and reports through errorMessage.
+  const std::optional<std::string>& evalStoreLoadError() const { return evalStoreLoadError_.get(); }
   // The evaluation part of applying demo data.
   void applyDemoArtifacts(const EvalArtifacts& artifacts);
 
@@ -114,6 +117,7 @@ class AppStateEvaluations {
   platform::ui::Tracked<bool> isEvalRunInProgress_{false};
   platform::ui::Tracked<std::optional<std::string>> activeEvalQueueJobID_;
   platform::ui::Tracked<bool> isEvalQueueLoopRunning_{false};
+  platform::ui::Tracked<std::optional<std::string>> evalStoreLoadError_;
   std::vector<platform::concurrency::TaskHandle<void>> tasks_;
 };
 

@@ -48,6 +48,13 @@ void AppAuthController::persist(const AppSessionSnapshot& snapshot) {
   lastErrorMessage_.set(std::nullopt);
 }
 
+void AppAuthController::signOut() {
+  store_->clear();
+  currentEntitlements_.set(std::nullopt);
+  lastErrorMessage_.set(std::nullopt);
+  phase_.set(AuthPhase(AuthSignedOut{}));
+}
+
 void AppAuthController::selectWorkspace(const std::string& id) {
   const AppSessionSnapshot* current = session();
   if (!current) return;

@@ -57,6 +57,8 @@ class AppAuthController final : public platform::ui::Observable {
   // Reads the stored session while still restoring: a session that has not expired signs in,
   // anything else signs out.
   void restore();
+  // Signs out on this computer: the stored session is deleted and the entitlements forgotten.
+  void signOut();
 
   AppSessionStoring& sessionStore() const { return *store_; }
 

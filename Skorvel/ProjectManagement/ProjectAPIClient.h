@@ -1,20 +1,29 @@
 #pragma once
 
 // The interface of the project control plane as the API keys page uses it. Every operation is
-// asynchronous and may fail with an error whose text the page shows.
+// asynchronous and may fail with an error whose fixed text the page shows.
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Platform/Concurrency/Task.h"
+#include "Platform/Services/HttpClient.h"
 #include "Skorvel/ProjectManagement/ProjectRecords.h"
 
 namespace skorvel {
 
+// Why a project operation failed: the control plane's answer mapped to a case, or the transport
+// failure as it came.
 struct ProjectAPIError {
-  std::string message;
-  std::string description() const { return message; }
+  enum class Kind { invalidBaseURL, invalidResponse, unauthorized, notFound, serverError, transport };
+  Kind kind = Kind::invalidResponse;
+  std::optional<platform::services::HttpError> transport;  // set for Kind::transport only
+
+  static ProjectAPIError of(Kind kind) { return {kind, std::nullopt}; }
+  static ProjectAPIError transportFailure(platform::services::HttpError error) { return {Kind::transport, error}; }
+  std::string description() const;
   friend bool operator==(const ProjectAPIError&, const ProjectAPIError&) = default;
 };
 

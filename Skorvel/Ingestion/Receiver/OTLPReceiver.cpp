@@ -13,6 +13,7 @@
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "ZolvaTraceKit/OTLPDecompressor.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
 
@@ -25,10 +26,13 @@ namespace pf = platform::foundation;
 
 struct OTLPReceiver::Connection {
   std::shared_ptr<ps::TcpConnection> connection;
-  std::string buffer;
+  HTTPRequestFramer framer;
   // Bumped by every read; an idle check that finds another value has been overtaken. (Delayed
   // checks are left to lapse rather than withdrawn.)
   std::uint64_t readGeneration = 0;
+  // Bumped when a request starts arriving and when it is complete, for the deadline check.
+  std::uint64_t requestGeneration = 0;
+  std::uint64_t idleKey = 0;  // its entry among the idle connections, 0 when not idle
   bool closed = false;
 };
 
@@ -40,8 +44,9 @@ std::string_view reasonPhrase(int code) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
-    case 411: return "Length Required";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
+    case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
     default: return "Error";
   }
@@ -52,13 +57,7 @@ std::string reply(std::string_view statusLine, const std::string& body) {
                      statusLine, body.size(), body);
 }
 
-bool isValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (!pf::decodeUtf8(text, pos)) return false;
-  }
-  return true;
-}
+constexpr std::string_view kCloseHeader = "\r\nConnection: close\r\n";
 
 bool holdsLineBreakOrNul(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -247,6 +246,8 @@ void OTLPReceiver::postTracesReceived() {
 void OTLPReceiver::handleConnection(std::shared_ptr<ps::TcpConnection> tcp) {
   auto connection = std::make_shared<Connection>();
   connection->connection = std::move(tcp);
+  // An idle kept-alive connection never holds the slot a new client needs.
+  if (openConnections_ >= configuration_.maxOpenConnections) closeOldestIdleConnection();
   ++openConnections_;
   if (openConnections_ > configuration_.maxOpenConnections) {
     sendResponse(connection, errorResponse(503, "Too many open connections"));
@@ -258,11 +259,36 @@ void OTLPReceiver::handleConnection(std::shared_ptr<ps::TcpConnection> tcp) {
 void OTLPReceiver::closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket) {
   if (connection->closed) return;
   connection->closed = true;
+  unmarkIdle(*connection);
   // Dropping our reference breaks the cycle through the completion the connection still holds.
   auto tcp = std::move(connection->connection);
   // Once stopped, the listener has closed its connections and takes no more work.
   if (tcp && cancelSocket && !stopped_) tcp->cancel();
   --openConnections_;
+}
+
+void OTLPReceiver::markIdle(const std::shared_ptr<Connection>& connection) {
+  if (connection->idleKey != 0) return;
+  connection->idleKey = nextIdleKey_++;
+  idleConnections_.emplace(connection->idleKey, connection);
+}
+
+void OTLPReceiver::unmarkIdle(Connection& connection) {
+  if (connection.idleKey == 0) return;
+  idleConnections_.erase(connection.idleKey);
+  connection.idleKey = 0;
+}
+
+bool OTLPReceiver::closeOldestIdleConnection() {
+  while (!idleConnections_.empty()) {
+    auto oldest = idleConnections_.begin()->second.lock();
+    idleConnections_.erase(idleConnections_.begin());
+    if (!oldest || oldest->closed) continue;
+    oldest->idleKey = 0;
+    closeConnection(oldest);
+    return true;
+  }
+  return false;
 }
 
 void OTLPReceiver::armIdleTimer(const std::shared_ptr<Connection>& connection) {
@@ -276,12 +302,27 @@ void OTLPReceiver::armIdleTimer(const std::shared_ptr<Connection>& connection) {
                    });
 }
 
+void OTLPReceiver::armRequestDeadline(const std::shared_ptr<Connection>& connection) {
+  const std::uint64_t generation = ++connection->requestGeneration;
+  if (configuration_.requestDeadline.count() <= 0) return;
+  queue_.postAfter(configuration_.requestDeadline,
+                   [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
+                     auto self = weak.lock();
+                     auto c = weakConnection.lock();
+                     if (!self || !c || c->closed || c->requestGeneration != generation) return;
+                     self->sendResponse(c, errorResponse(408, "Request timed out"));
+                   });
+}
+
 void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
   armIdleTimer(connection);
+  // Between requests the connection is idle: it gives way to a new client when slots run out.
+  if (connection->framer.isBetweenRequests() && connection->requestGeneration != 0) markIdle(connection);
   std::weak_ptr<OTLPReceiver> weak = weak_from_this();
   // Small requests are read in small pieces (a read's buffer is allocated at its full size); the
   // piece grows with what has arrived, up to the largest read.
-  const std::size_t maximum = std::clamp<std::size_t>(connection->buffer.size(), 65'536, kMaxReadBytes);
+  const std::size_t maximum =
+      std::clamp<std::size_t>(connection->framer.unreadBytes(), 65'536, kMaxReadBytes);
   connection->connection->receive(1, maximum, [weak, connection](ps::TcpReceiveResult result) {
     auto self = weak.lock();
     if (!self) {
@@ -289,14 +330,12 @@ void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
       return;
     }
     if (connection->closed) return;
-    connection->buffer.append(result.data);
-    if (connection->buffer.size() > kMaxBufferedBytes) {
-      self->sendResponse(connection, errorResponse(413, "Request too large"));
-      return;
-    }
+    self->unmarkIdle(*connection);
+    const bool betweenRequests = connection->framer.isBetweenRequests();
     if (result.error) {
-      if (self->stopped_) {
-        self->closeConnection(connection, false);
+      // A peer that drops a kept-alive connection between requests loses nothing.
+      if (self->stopped_ || (betweenRequests && result.data.empty())) {
+        self->closeConnection(connection, !self->stopped_);
         return;
       }
       self->postLogLine(std::string("[ERROR] otlp.receiver connection error: ") +
@@ -304,32 +343,54 @@ void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
       self->closeConnection(connection);
       return;
     }
-    ParseOutcome parsed = parseHTTPRequest(connection->buffer);
-    if (auto* response = std::get_if<std::string>(&parsed)) {
-      self->sendResponse(connection, std::move(*response));
-    } else if (auto* request = std::get_if<ParsedRequest>(&parsed)) {
-      self->dispatchRequest(connection, std::move(*request));
-    } else if (!result.isComplete) {
-      self->receiveHTTPRequest(connection);
-    } else {
-      self->sendResponse(connection, errorResponse(400, "Incomplete request"));
-    }
+    if (betweenRequests && !result.data.empty()) self->armRequestDeadline(connection);
+    connection->framer.append(result.data);
+    if (result.isComplete) connection->framer.finish();
+    self->advance(connection);
   });
 }
 
-void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection, ParsedRequest request) {
+void OTLPReceiver::advance(const std::shared_ptr<Connection>& connection) {
+  HTTPRequestFramer::Step step = connection->framer.next();
+  if (std::holds_alternative<HTTPRequestFramer::Continue>(step)) {
+    std::weak_ptr<OTLPReceiver> weak = weak_from_this();
+    connection->connection->send(std::string(kContinueReply), false,
+                                 [weak, connection](std::optional<ps::TcpError> error) {
+                                   auto self = weak.lock();
+                                   if (!self) {
+                                     connection->connection.reset();
+                                   } else if (!connection->closed) {
+                                     if (error) self->closeConnection(connection); else self->advance(connection);
+                                   }
+                                 });
+  } else if (auto* request = std::get_if<HTTPRequestFramer::Request>(&step)) {
+    ++connection->requestGeneration;  // complete: the deadline no longer applies
+    dispatchRequest(connection, std::move(*request));
+  } else if (auto* rejection = std::get_if<HTTPRequestFramer::Reject>(&step)) {
+    sendResponse(connection, replyTo(*rejection));
+  } else if (connection->framer.isFinished()) {
+    closeConnection(connection);  // the peer is done between requests
+  } else {
+    receiveHTTPRequest(connection);
+  }
+}
+
+bool OTLPReceiver::keepsAlive(const HTTPRequestFramer::Request& request, const HTTPRequestFramer& framer) {
+  // A peer that has finished sending, with nothing of it left unanswered, gets its reply as the last.
+  return request.keepAlive && !(framer.isFinished() && framer.unreadBytes() == 0);
+}
+
+void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection, HTTPRequestFramer::Request request) {
   // No more reads: the idle check must not close the connection while its request is processed.
   ++connection->readGeneration;
-  requestWorkers().post([weak = weak_from_this(), connection, buffer = std::move(connection->buffer),
-                         request = std::move(request)] {
+  const bool keepAlive = keepsAlive(request, connection->framer) && !stopped_;
+  requestWorkers().post([weak = weak_from_this(), connection, request = std::move(request), keepAlive] {
     auto self = weak.lock();
     if (!self) return;
-    std::string response = self->processRequest(
-        request.method, request.path, request.headers,
-        std::string_view(buffer).substr(request.bodyOffset, request.bodyLength));
-    self->queue_.post([weak, connection, response = std::move(response)]() mutable {
+    std::string response = self->replyTo(request, keepAlive);
+    self->queue_.post([weak, connection, response = std::move(response), keepAlive]() mutable {
       if (auto self = weak.lock()) {
-        if (!connection->closed) self->sendResponse(connection, std::move(response));
+        if (!connection->closed) self->sendResponse(connection, std::move(response), !keepAlive);
       } else {
         connection->connection.reset();
       }
@@ -337,20 +398,24 @@ void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection
   });
 }
 
-void OTLPReceiver::sendResponse(std::shared_ptr<Connection> connection, std::string response) {
+void OTLPReceiver::sendResponse(std::shared_ptr<Connection> connection, std::string response, bool isFinal) {
   ++connection->readGeneration;
   std::weak_ptr<OTLPReceiver> weak = weak_from_this();
-  connection->connection->send(std::move(response), true, [weak, connection](std::optional<ps::TcpError>) {
-    // The final write closed the socket already.
-    if (auto self = weak.lock()) {
-      self->closeConnection(connection, false);
-    } else {
-      connection->connection.reset();
-    }
-  });
+  connection->connection->send(std::move(response), isFinal,
+                               [weak, connection, isFinal](std::optional<ps::TcpError> error) {
+                                 auto self = weak.lock();
+                                 if (!self) {
+                                   connection->connection.reset();
+                                 } else if (isFinal) {
+                                   // The final write closed the socket already.
+                                   self->closeConnection(connection, false);
+                                 } else if (!connection->closed) {
+                                   if (error) self->closeConnection(connection); else self->advance(connection);
+                                 }
+                               });
 }
 
-// MARK: parsing
+// MARK: framing
 
 std::optional<std::size_t> OTLPReceiver::findHTTPHeaderEnd(std::string_view buffer) {
   if (buffer.size() < 4) return std::nullopt;
@@ -359,98 +424,72 @@ std::optional<std::size_t> OTLPReceiver::findHTTPHeaderEnd(std::string_view buff
   return pos;
 }
 
+std::string OTLPReceiver::replyTo(const HTTPRequestFramer::Request& request, bool keepAlive) {
+  std::string response = processRequest(request.method, request.path, request.headers, request.body);
+  return keepAlive ? keepingAlive(std::move(response)) : response;
+}
+
+std::string OTLPReceiver::replyTo(const HTTPRequestFramer::Reject& rejection) {
+  return errorResponse(rejection.status, rejection.message);
+}
+
 std::optional<std::string> OTLPReceiver::tryParseAndRespond(std::string_view buffer) {
-  ParseOutcome parsed = parseHTTPRequest(buffer);
-  if (auto* response = std::get_if<std::string>(&parsed)) return std::move(*response);
-  if (auto* request = std::get_if<ParsedRequest>(&parsed)) {
-    return processRequest(request->method, request->path, request->headers,
-                          buffer.substr(request->bodyOffset, request->bodyLength));
+  HTTPRequestFramer framer;
+  framer.append(buffer);
+  for (int step = 0; step < 2; ++step) {
+    HTTPRequestFramer::Step next = framer.next();
+    if (auto* request = std::get_if<HTTPRequestFramer::Request>(&next)) return replyTo(*request, false);
+    if (auto* rejection = std::get_if<HTTPRequestFramer::Reject>(&next)) return replyTo(*rejection);
+    if (!std::holds_alternative<HTTPRequestFramer::Continue>(next)) break;
   }
   return std::nullopt;
 }
 
-OTLPReceiver::ParseOutcome OTLPReceiver::parseHTTPRequest(std::string_view buffer) {
-  auto headerEnd = findHTTPHeaderEnd(buffer);
-  if (!headerEnd) return std::monostate{};
-  std::string_view headerText = buffer.substr(0, *headerEnd);
-  if (!isValidUtf8(headerText)) return errorResponse(400, "Invalid header encoding");
-
-  std::vector<std::string_view> lines;
-  for (std::string_view rest = headerText;;) {
-    std::size_t crlf = rest.find("\r\n");
-    lines.push_back(rest.substr(0, crlf));
-    if (crlf == std::string_view::npos) break;
-    rest.remove_prefix(crlf + 2);
-  }
-
-  std::vector<std::string_view> pieces;
-  {
-    std::string_view line = lines.front();
-    while (!line.empty() && pieces.size() < 3) {
-      std::size_t start = line.find_first_not_of(' ');
-      if (start == std::string_view::npos) break;
-      line.remove_prefix(start);
-      if (pieces.size() == 2) {
-        pieces.push_back(line);
-        break;
-      }
-      std::size_t end = line.find(' ');
-      pieces.push_back(line.substr(0, end));
-      line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+std::vector<std::string> OTLPReceiver::exchange(std::string_view bytes, bool peerFinished) {
+  HTTPRequestFramer framer;
+  framer.append(bytes);
+  if (peerFinished) framer.finish();
+  std::vector<std::string> replies;
+  // Each step consumes bytes or ends the exchange, so the loop is bounded by the input.
+  for (std::size_t round = 0; round <= bytes.size() + 1; ++round) {
+    HTTPRequestFramer::Step step = framer.next();
+    if (std::holds_alternative<HTTPRequestFramer::Continue>(step)) {
+      replies.emplace_back(kContinueReply);
+    } else if (auto* request = std::get_if<HTTPRequestFramer::Request>(&step)) {
+      const bool keepAlive = keepsAlive(*request, framer);
+      replies.push_back(replyTo(*request, keepAlive));
+      if (!keepAlive) break;
+    } else {
+      if (auto* rejection = std::get_if<HTTPRequestFramer::Reject>(&step)) replies.push_back(replyTo(*rejection));
+      break;
     }
   }
-  if (pieces.size() < 2) return errorResponse(400, "Malformed request line");
-
-  Headers headers;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::size_t colon = lines[i].find(':');
-    if (colon == std::string_view::npos) continue;
-    std::string name = pf::lowercased(pf::trimWhitespace(lines[i].substr(0, colon)));
-    if (name.empty()) continue;
-    headers.insert_or_assign(std::move(name), std::string(pf::trimWhitespace(lines[i].substr(colon + 1))));
-  }
-
-  // A chunked (or otherwise transfer-coded) body cannot be read here; refusing it beats answering
-  // 200 for spans that were never read.
-  if (auto te = headers.find("transfer-encoding"); te != headers.end() && pf::lowercased(te->second) != "identity") {
-    return errorResponse(411, "Content-Length required; chunked bodies are not supported");
-  }
-
-  std::size_t length = 0;
-  if (auto cl = headers.find("content-length"); cl != headers.end()) {
-    std::string_view text = cl->second;
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-      negative = text.front() == '-';
-      text.remove_prefix(1);
-    }
-    auto value = pf::parseInt64(text);
-    if (text.empty() || !value || *value < 0 || (negative && *value != 0)) {
-      return errorResponse(400, "Invalid Content-Length");
-    }
-    const std::size_t bodyStart = *headerEnd + 4;
-    if (static_cast<std::uint64_t>(*value) > kMaxBufferedBytes - std::min(bodyStart, kMaxBufferedBytes)) {
-      return errorResponse(413, "Request too large");
-    }
-    length = static_cast<std::size_t>(*value);
-  }
-
-  const std::size_t bodyStart = *headerEnd + 4;
-  if (buffer.size() < bodyStart + length) return std::monostate{};
-  return ParsedRequest{std::string(pieces[0]), std::string(pieces[1]), std::move(headers), bodyStart, length};
+  return replies;
 }
 
 // MARK: routing and decoding
 
 std::string OTLPReceiver::processRequest(std::string_view method, std::string_view path, const Headers& headers,
                                          std::string_view body) {
-  if (method != "POST") return errorResponse(405, "Method not allowed");
-  if (path != "/v1/traces") return errorResponse(404, "Not found. Use POST /v1/traces");
+  if (auto refusal = tracesRouteRejection(method, path)) return replyTo(*refusal);
 
   std::string contentType;
   if (auto it = headers.find("content-type"); it != headers.end()) contentType = pf::lowercased(it->second);
 
   if (contentType.find("application/json") != std::string::npos) {
+    // Exporters may compress JSON as they do protobuf; the same decompressed-size cap holds.
+    std::vector<std::uint8_t> inflated;
+    const std::string_view encodedBody = body;
+    if (auto encoding = RichOTLPRequestDecoder::parseEncoding(headers); !encoding) {
+      return errorResponse(400, "Failed to decode spans: " + encoding.error().description());
+    } else if (*encoding != tk::OTLPContentEncoding::identity) {
+      auto data = tk::OTLPDecompressor::decompress(
+          std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), *encoding,
+          richOTLPDecoder_.limits.maxDecompressedBytes);
+      if (!data) return errorResponse(400, "Failed to decode spans: " + data.error().description());
+      inflated = std::move(*data);
+      body = std::string_view(reinterpret_cast<const char*>(inflated.data()), inflated.size());
+    }
     auto spans = tk::decodeTelemetrySpans(body);
     if (!spans) {
       // SDK exporters send OTLP/JSON: an export-request object rather than an array of records.
@@ -459,14 +498,14 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
         if (auto records = richOTLPDecoder_.decodeJsonExport(body)) {
           auto response = ingestPersistedSpans(*records);
           if (!response) return errorResponse(400, "Failed to ingest spans: " + response.error().message());
-          forwardPayload(body, headers);
+          forwardPayload(encodedBody, headers);
           return *response;
         }
       }
       return errorResponse(400, "Failed to decode spans: " + spans.error().description());
     }
     std::string response = ingestSpanData(*spans);
-    forwardPayload(body, headers);
+    forwardPayload(encodedBody, headers);
     return response;
   }
 
@@ -659,6 +698,15 @@ std::string OTLPReceiver::successResponse(std::string_view message) {
 
 std::string OTLPReceiver::errorResponse(int code, std::string_view message) {
   return reply(fmt::format("{} {}", code, reasonPhrase(code)), jsonBody("error", message));
+}
+
+std::string OTLPReceiver::keepingAlive(std::string reply) {
+  const std::size_t headEnd = reply.find("\r\n\r\n");
+  const std::size_t at = reply.find(kCloseHeader);
+  if (at != std::string::npos && at < headEnd) {
+    reply.replace(at, kCloseHeader.size(), "\r\nConnection: keep-alive\r\n");
+  }
+  return reply;
 }
 
 // MARK: the fallback path

@@ -1,7 +1,7 @@
 #pragma once
 
-// The application's own small HTTP/1.1 server for OTLP trace exports: one request per connection,
-// only `POST /v1/traces`. Each accepted body becomes one new trace file in the traces folder, the
+// The application's own small HTTP/1.1 server for OTLP trace exports: only `POST /v1/traces`, bodies
+// sized or chunked, several requests one after the other on a kept-alive connection. Each accepted body becomes one new trace file in the traces folder, the
 // owner hears about it on the main thread, and the unchanged body is re-posted to the forwarding
 // endpoints.
 
@@ -27,6 +27,7 @@
 #include "Platform/Services/HttpClient.h"
 #include "Platform/Services/TcpListener.h"
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
+#include "Skorvel/Ingestion/Receiver/HTTPRequestFramer.h"
 #include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
 #include "ZolvaTraceKit/AttributeValue.h"
@@ -43,9 +44,14 @@ struct OTLPReceiverConfiguration {
   std::filesystem::path tracesDirectoryURL;
   bool bindAllAddresses = false;  // false: loopback only (IPv4 and IPv6)
   std::vector<std::string> forwardingEndpoints;
-  // A connection that delivers no byte for this long is closed without a reply.
+  // A connection that delivers no byte for this long is closed without a reply (also between
+  // requests on a kept-alive connection).
   std::chrono::milliseconds idleReadTimeout{30'000};
-  // Connections beyond this many at once are answered 503 and closed.
+  // A request whose head and body take longer than this from its first byte is answered 408 and
+  // its connection closed, however the peer paces its bytes.
+  std::chrono::milliseconds requestDeadline{60'000};
+  // Connections beyond this many at once are answered 503 and closed, once no kept-alive
+  // connection idle between requests is left to close for them.
   std::size_t maxOpenConnections = 128;
 };
 
@@ -79,7 +85,9 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   };
 
   static constexpr std::size_t kMaxReadBytes = 1'048'576;
-  static constexpr std::size_t kMaxBufferedBytes = 4'194'304;
+  // A request's body is held whole, at most this many bytes (after de-chunking).
+  static constexpr std::size_t kMaxBufferedBytes = HTTPRequestFramer::kMaxBodyBytes;
+  static constexpr std::string_view kContinueReply = "HTTP/1.1 100 Continue\r\n\r\n";
 
   static std::shared_ptr<OTLPReceiver> make(OTLPReceiverConfiguration configuration,
                                            OTLPReceiverEnvironment environment = {});
@@ -100,11 +108,17 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::function<void()> onTracesReceived;
   std::function<void(const LifecycleState&)> onLifecycleStateChange;
 
-  // Request handling. In the server, connections are read and parsed on the receiver's queue and
+  // Request handling. In the server, connections are read and framed on the receiver's queue and
   // complete requests are decoded and stored on the request workers, several at once; the
   // functions are callable directly (and from any thread) for tests.
-  // The reply for a complete request in `buffer`, nothing while more bytes are needed.
+  // The reply for the first complete request in `buffer`, nothing while more bytes are needed.
   std::optional<std::string> tryParseAndRespond(std::string_view buffer);
+  // Every reply a connection that delivers `bytes` gets, in order, interim ones included, as the
+  // connection handler would send them; `peerFinished`: the peer sends nothing after them.
+  std::vector<std::string> exchange(std::string_view bytes, bool peerFinished = true);
+  // The reply to one framed request, saying whether the connection stays open.
+  std::string replyTo(const HTTPRequestFramer::Request& request, bool keepAlive);
+  static std::string replyTo(const HTTPRequestFramer::Reject& rejection);
   std::string processRequest(std::string_view method, std::string_view path, const Headers& headers,
                              std::string_view body);
   std::string ingestSpanData(const std::vector<zolva::tracekit::TelemetrySpan>& spans);
@@ -115,6 +129,8 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   static std::string errorResponse(int code, std::string_view message);
   static std::string successResponse(std::string_view message);
   static std::string jsonBody(std::string_view status, std::string_view message);
+  // `reply` (one of the above) telling the peer the connection stays open.
+  static std::string keepingAlive(std::string reply);
 
   // The fallback path from the trace kit's compact span.
   static PersistedSpanData persistedSpan(const zolva::tracekit::SpanRecord& record);
@@ -129,30 +145,27 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
  private:
   struct Connection;
 
-  // A complete request in a connection's buffer: the body is `bodyLength` bytes from `bodyOffset`.
-  struct ParsedRequest {
-    std::string method;
-    std::string path;
-    Headers headers;
-    std::size_t bodyOffset = 0;
-    std::size_t bodyLength = 0;
-  };
-  // Nothing yet (more bytes needed), an immediate reply, or a request to process.
-  using ParseOutcome = std::variant<std::monostate, std::string, ParsedRequest>;
-  static ParseOutcome parseHTTPRequest(std::string_view buffer);
-
   OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiverEnvironment environment);
 
   void handleConnection(std::shared_ptr<platform::services::TcpConnection> connection);
+  // One read; then the framer's next steps over what has arrived.
   void receiveHTTPRequest(std::shared_ptr<Connection> connection);
-  void sendResponse(std::shared_ptr<Connection> connection, std::string response);
+  void advance(const std::shared_ptr<Connection>& connection);
+  // With `isFinal` the connection closes once it is sent; otherwise the next request is read.
+  void sendResponse(std::shared_ptr<Connection> connection, std::string response, bool isFinal = true);
   // Hands a complete request to the request workers; its reply comes back to the queue.
-  void dispatchRequest(const std::shared_ptr<Connection>& connection, ParsedRequest request);
+  void dispatchRequest(const std::shared_ptr<Connection>& connection, HTTPRequestFramer::Request request);
+  static bool keepsAlive(const HTTPRequestFramer::Request& request, const HTTPRequestFramer& framer);
   std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
   std::uint64_t reserveTraceFileNumber();
   void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
   void armIdleTimer(const std::shared_ptr<Connection>& connection);
+  void armRequestDeadline(const std::shared_ptr<Connection>& connection);
+  void markIdle(const std::shared_ptr<Connection>& connection);
+  void unmarkIdle(Connection& connection);
+  // Makes room for a new client by closing the connection that has been idle the longest.
+  bool closeOldestIdleConnection();
   void postLogLine(std::string line);
   void postTracesReceived();
 
@@ -169,6 +182,9 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::atomic<bool> stopped_{false};
   std::atomic<std::uint16_t> boundPort_{0};
   std::size_t openConnections_ = 0;  // queue only
+  // Kept-alive connections waiting for their next request, oldest first (queue only).
+  std::map<std::uint64_t, std::weak_ptr<Connection>> idleConnections_;
+  std::uint64_t nextIdleKey_ = 1;
   std::atomic<std::uint64_t> nextTraceFileNumber_{0};  // the lowest trace-file number not handed out
 };
 

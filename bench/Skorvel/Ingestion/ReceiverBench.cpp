@@ -1,5 +1,6 @@
 // Receiver throughput on loopback: concurrent clients posting gzip export requests of 100 spans,
-// beside the trace kit's bare decode of the same bodies.
+// one request per connection and many on one kept-alive connection, beside the trace kit's bare
+// decode of the same bodies.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@ namespace {
 constexpr int kSpansPerRequest = 100;
 constexpr int kClients = 64;
 constexpr int kRequestsPerClient = 8;  // per iteration, one after the other
+constexpr int kKeptAliveRequestsPerClient = 200;  // per iteration, on one connection
 
 std::string be(std::uint64_t v, int n) {
   std::string out;
@@ -65,7 +67,7 @@ const std::vector<std::string>& bodies() {
   return all;
 }
 
-bool postOnce(std::uint16_t port, const std::string& body) {
+int connectTo(std::uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -75,25 +77,60 @@ bool postOnce(std::uint16_t port, const std::string& body) {
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
-    return false;
+    return -1;
   }
-  std::string request = "POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n"
-                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return fd;
+}
+
+bool sendRequest(int fd, const std::string& body, bool keepAlive) {
+  std::string request = "POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n";
+  if (!keepAlive) request += "Connection: close\r\n";
+  request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   std::size_t sent = 0;
   while (sent < request.size()) {
     ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
+    if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+// Reads one whole reply (the receiver's replies always carry a Content-Length).
+bool readReply(int fd) {
   char buf[4096];
   std::string reply;
   for (int i = 0; i < 1000; ++i) {
+    if (std::size_t head = reply.find("\r\n\r\n"); head != std::string::npos) {
+      std::size_t at = reply.find("Content-Length: ");
+      if (at == std::string::npos || at > head) return false;
+      if (reply.size() >= head + 4 + std::stoul(reply.substr(at + 16))) return reply.starts_with("HTTP/1.1 200");
+    }
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
     reply.append(buf, static_cast<std::size_t>(n));
   }
+  return false;
+}
+
+bool postOnce(std::uint16_t port, const std::string& body) {
+  int fd = connectTo(port);
+  if (fd < 0) return false;
+  const bool ok = sendRequest(fd, body, false) && readReply(fd);
   ::close(fd);
-  return reply.starts_with("HTTP/1.1 200");
+  return ok;
+}
+
+// Posts `count` bodies one after the other on one connection; the number answered 200.
+int postKeptAlive(std::uint16_t port, int first, int count) {
+  int fd = connectTo(port);
+  if (fd < 0) return 0;
+  int ok = 0;
+  for (int r = 0; r < count; ++r) {
+    if (!sendRequest(fd, bodies()[static_cast<std::size_t>(first + r) % bodies().size()], true) || !readReply(fd)) break;
+    ++ok;
+  }
+  ::close(fd);
+  return ok;
 }
 
 void BM_BareKitDecode(benchmark::State& state) {
@@ -125,21 +162,55 @@ void BM_ReceiverDecodeAndEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiverDecodeAndEncode)->UseRealTime();
 
-void BM_ReceiverLoopback(benchmark::State& state) {
-  std::random_device rd;
-  auto folder = std::filesystem::temp_directory_path() / ("skorvel-receiver-bench-" + std::to_string(rd()));
-  platform::concurrency::ManualExecutor main;
-  skorvel::OTLPReceiverConfiguration config;
-  config.port = 0;
-  config.tracesDirectoryURL = folder;
-  config.maxOpenConnections = 1024;
-  auto receiver = skorvel::OTLPReceiver::make(config, {&main, nullptr, [](std::string) {}});
-  std::atomic<bool> ready{false};
-  receiver->onLifecycleStateChange = [&](const skorvel::OTLPReceiver::LifecycleState&) { ready = true; };
-  (void)receiver->start();
-  main.runUntil([&] { return ready.load(); });
-  const std::uint16_t port = receiver->boundPort();
+// A running receiver over a fresh folder, removed again afterwards.
+class BenchReceiver {
+ public:
+  BenchReceiver() {
+    std::random_device rd;
+    folder_ = std::filesystem::temp_directory_path() / ("skorvel-receiver-bench-" + std::to_string(rd()));
+    skorvel::OTLPReceiverConfiguration config;
+    config.port = 0;
+    config.tracesDirectoryURL = folder_;
+    config.maxOpenConnections = 1024;
+    receiver_ = skorvel::OTLPReceiver::make(config, {&main_, nullptr, [](std::string) {}});
+    std::atomic<bool> ready{false};
+    receiver_->onLifecycleStateChange = [&](const skorvel::OTLPReceiver::LifecycleState&) { ready = true; };
+    (void)receiver_->start();
+    main_.runUntil([&] { return ready.load(); });
+    receiver_->onLifecycleStateChange = nullptr;
+  }
+  ~BenchReceiver() {
+    receiver_->stop();
+    main_.runUntilIdle();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::uint16_t port() const { return receiver_->boundPort(); }
+  void drain() { main_.runUntilIdle(); }
+  double bytesWritten() const {
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) bytes += entry.file_size(ec);
+    return static_cast<double>(bytes);
+  }
 
+ private:
+  std::filesystem::path folder_;
+  platform::concurrency::ManualExecutor main_;
+  std::shared_ptr<skorvel::OTLPReceiver> receiver_;
+};
+
+void reportRates(benchmark::State& state, std::int64_t requests, std::int64_t failures, double bytes) {
+  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
+  state.counters["spans/s"] =
+      benchmark::Counter(static_cast<double>(requests) * kSpansPerRequest, benchmark::Counter::kIsRate);
+  state.counters["bytesWritten"] = bytes;
+  state.counters["failures"] = static_cast<double>(failures);
+}
+
+void BM_ReceiverLoopback(benchmark::State& state) {
+  BenchReceiver receiver;
+  const std::uint16_t port = receiver.port();
   std::int64_t requests = 0;
   std::int64_t failures = 0;
   for (auto _ : state) {
@@ -156,22 +227,32 @@ void BM_ReceiverLoopback(benchmark::State& state) {
     for (auto& t : clients) t.join();
     requests += ok.load();
     failures += bad.load();
-    main.runUntilIdle();
+    receiver.drain();
   }
-  std::uintmax_t bytes = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) bytes += entry.file_size(ec);
-  receiver->stop();
-  main.runUntilIdle();
-  std::filesystem::remove_all(folder, ec);
-
-  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
-  state.counters["spans/s"] =
-      benchmark::Counter(static_cast<double>(requests) * kSpansPerRequest, benchmark::Counter::kIsRate);
-  state.counters["bytesWritten"] = static_cast<double>(bytes);
-  state.counters["failures"] = static_cast<double>(failures);
+  reportRates(state, requests, failures, receiver.bytesWritten());
 }
 BENCHMARK(BM_ReceiverLoopback)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 64 clients, each posting its 200 requests on one kept-alive connection.
+void BM_ReceiverLoopbackKeptAlive(benchmark::State& state) {
+  BenchReceiver receiver;
+  const std::uint16_t port = receiver.port();
+  std::int64_t requests = 0;
+  std::int64_t failures = 0;
+  for (auto _ : state) {
+    std::atomic<std::int64_t> ok{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] { ok += postKeptAlive(port, c, kKeptAliveRequestsPerClient); });
+    }
+    for (auto& t : clients) t.join();
+    requests += ok.load();
+    failures += std::int64_t{kClients} * kKeptAliveRequestsPerClient - ok.load();
+    receiver.drain();
+  }
+  reportRates(state, requests, failures, receiver.bytesWritten());
+}
+BENCHMARK(BM_ReceiverLoopbackKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "Platform/Services/HttpClient.h"
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,17 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeadersUnchanged) {
     EXPECT_EQ(request.headers["content-type"], "application/x-protobuf");
     EXPECT_EQ(request.headers["content-encoding"], "gzip");
     EXPECT_EQ(request.headers.count("expect"), 0u);
+}
+
+TEST_F(HttpClientTest, HeadersWithEmptyOrBlankValuesAreStillSent) {
+    TestHttpServer server([](const auto&) { return reply(200, ""); });
+    auto outcome = send({.url = server.url("/v1/me"), .headers = {{"X-Empty", ""}, {"X-Blank", "  "}, {"X-Tab", "\t"}}});
+    ASSERT_TRUE(outcome);
+    auto request = server.requests().at(0);
+    for (const char* name : {"x-empty", "x-blank", "x-tab"}) {
+        ASSERT_EQ(request.headers.count(name), 1u) << name;
+        EXPECT_EQ(request.headers[name], "") << name;
+    }
 }
 
 TEST_F(HttpClientTest, HeadersWithLineBreaksOrNulAreRefusedBeforeSending) {

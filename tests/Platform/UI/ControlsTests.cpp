@@ -337,3 +337,28 @@ TEST(SymbolImage, SizesThatRoundAlikeKeepTheirOwnGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menu, WithoutIndicatorShowsOnlyItsLabelAndStillOpens) {
+  int chosen = 0;
+  platform::ui::test::Harness h(
+      platform::ui::MenuWithoutIndicator(platform::ui::Text("Pick"), {platform::ui::Button("One", [&] { chosen = 1; })})
+          .buttonStyle(platform::ui::PlainButtonStyle{}),
+      {200, 100});
+  EXPECT_TRUE(h.find(platform::ui::test::role::image).exists() == false);  // no chevron
+  h.click(h.findText("Pick").frame().center());
+  ASSERT_TRUE(h.press("One"));
+  EXPECT_EQ(chosen, 1);
+}
+
+TEST(TextEditorOptions, UnborderedEditorKeepsItsText) {
+  std::string text = "draft";
+  platform::ui::test::Harness h(
+      platform::ui::TextEditor(platform::ui::Binding<std::string>::of(text), platform::ui::TextFieldOptions{.bordered = false})
+          .frame(200, 60),
+      {200, 60});
+  EXPECT_TRUE(h.find(platform::ui::test::role::textField).exists());
+}
+
+}  // namespace

@@ -32,6 +32,25 @@ TEST(Layout, SpacerMinimumLengthHoldsWhenCrowded) {
   EXPECT_NEAR(t.x - (a.x + 100), 30, 1e-9);  // the spacer keeps its 30 even though the row overflows
 }
 
+TEST(Layout, TextsBesideSpacersGetTheirWidthBeforeTheSpacers) {
+  // A one-line text next to a spacer keeps its full width; labels between spacers do not wrap.
+  const std::string longText = "Demo Release Gate with a long name";
+  Harness one(HStack(8, {Text("Suite").frame(92, std::nullopt), Spacer(0), Text(longText).lineLimit(1)}).frame(360, 20),
+              {360, 20});
+  const double ideal = one.findText(longText).frame().width;
+  Harness alone(Text(longText).fixedSize(), {600, 20});
+  EXPECT_NEAR(ideal, alone.findText(longText).frame().width, 0.5);
+
+  Views days;
+  for (const char* d : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}) {
+    days.push_back(Text(d));
+    if (std::string_view(d) != "Sun") days.push_back(Spacer());
+  }
+  Harness axis(HStack(0, std::move(days)).frame(228, 40), {228, 40});
+  EXPECT_LT(axis.findText("Mon").frame().height, 20);  // one line
+  EXPECT_NEAR(axis.findText("Sun").frame().maxX(), 228, 0.5);
+}
+
 TEST(Layout, FlexibleChildrenShareByFlexibility) {
   // The least flexible child is served first; the two flexible fills split the rest.
   Harness h(HStack(0, {box(100, 10), Color_(Color::black()).id("l"), Color_(Color::white()).id("r")}).frame(300, 10),

@@ -10,6 +10,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Auth/AppAuthController.h"
+#include "tests/support/FreeLoopbackPort.h"
 #include "tests/support/OneSpanTraceFile.h"
 
 using namespace skorvel;
@@ -22,6 +23,8 @@ protected:
   void SetUp() override {
     ShellFixture::SetUp();
     defaults.set(SettingsKey::tracesDirectoryPath, (traces.path() / "traces").string());
+    // The Dashboard page starts the receiver when it shows: never on the machine's default port.
+    defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
   }
 
   // Runs the main executor until the application state has no trace load running.
@@ -295,6 +298,8 @@ TEST_F(AppCoordinatorTest, RootViewCountsTheTracesFolder) {
   AppSettingsSourcesInstall();
   writeTraceFile(traces.path() / "traces", "800000000001", 1);
   writeTraceFile(traces.path() / "traces", "800000000002", 2);
+  // A receiver the user stopped stays off when the Dashboard page shows.
+  defaults.set(SettingsKey::otlpReceiverStoppedByUser, true);
   AppCoordinator coordinator;
   settle(coordinator);
   platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});

@@ -109,6 +109,23 @@ TEST_F(AppAuthControllerTest, SuccessfulPersistClearsAnEarlierError) {
   EXPECT_TRUE(other.isAuthenticated());
 }
 
+TEST_F(AppAuthControllerTest, SignOutDeletesTheStoredSessionAndTheEntitlements) {
+  auto store = std::make_shared<MemoryAppSessionStore>();
+  AppAuthController auth(store, clock);
+  manual.runUntilIdle();
+  auth.persist(session(5000));
+  auth.setCurrentEntitlements(demoWorkspaceEntitlements(1));
+  ASSERT_TRUE(store->snapshot);
+  auth.signOut();
+  EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(auth.phase()));
+  EXPECT_EQ(auth.session(), nullptr);
+  EXPECT_FALSE(auth.currentEntitlements());
+  EXPECT_FALSE(store->snapshot);
+  // Signed out already: a second sign-out changes nothing.
+  auth.signOut();
+  EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(auth.phase()));
+}
+
 TEST_F(AppAuthControllerTest, SelectWorkspaceOnlyAmongTheSessionsOwn) {
   auto store = std::make_shared<MemoryAppSessionStore>();
   AppAuthController auth(store, clock);

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Platform/Foundation/Json.h"
-#include "tests/Platform/Services/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/Skorvel/Evals/EvalsTestSupport.h"
 
 namespace skorvel {

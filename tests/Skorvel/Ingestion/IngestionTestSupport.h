@@ -126,11 +126,38 @@ inline void sendAll(int fd, std::string_view data) {
   }
 }
 
-// Reads until the peer closes (or 20 s without data).
-inline std::string readToEnd(int fd) {
+// Where the reply that starts at `from` ends, once all of it is in `data`; interim (1xx) replies
+// end with their head.
+inline std::optional<std::size_t> replyEnd(std::string_view data, std::size_t from = 0) {
+  const std::size_t head = data.find("\r\n\r\n", from);
+  if (head == std::string_view::npos) return std::nullopt;
+  if (data.substr(from).starts_with("HTTP/1.1 1")) return head + 4;
+  std::string lower(data.substr(from, head - from));
+  for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::size_t length = 0;
+  if (auto at = lower.find("content-length:"); at != std::string::npos) length = std::stoul(lower.substr(at + 15));
+  if (data.size() < head + 4 + length) return std::nullopt;
+  return head + 4 + length;
+}
+
+// The final (non-interim) replies complete in `data`, with where the last one ends.
+inline std::pair<int, std::size_t> completeFinalReplies(std::string_view data) {
+  int count = 0;
+  std::size_t at = 0;
+  while (auto end = replyEnd(data, at)) {
+    if (!data.substr(at).starts_with("HTTP/1.1 1")) ++count;
+    at = *end;
+  }
+  return {count, at};
+}
+
+// Reads until the peer closes (or 20 s without data), or, with `finalReplies`, until that many
+// final replies have arrived whole.
+inline std::string readToEnd(int fd, int finalReplies = 0) {
   std::string out;
   char buf[65536];
   for (int rounds = 0; rounds < 100000; ++rounds) {
+    if (finalReplies > 0 && completeFinalReplies(out).first >= finalReplies) break;
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
     out.append(buf, static_cast<std::size_t>(n));
@@ -138,13 +165,32 @@ inline std::string readToEnd(int fd) {
   return out;
 }
 
-// Sends the pieces in order (optionally half-closing afterwards) and returns everything answered.
+// True once the peer has closed its end (nothing more arrives within `wait`).
+inline bool peerClosed(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(5'000)) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
+  char c;
+  return ::recv(fd, &c, 1, MSG_PEEK) == 0;
+}
+
+// Sends the pieces in order (optionally half-closing afterwards) and returns everything answered:
+// until the receiver closes, or until its reply says the connection stays open.
 inline std::string roundTrip(std::uint16_t port, const std::vector<std::string>& pieces, bool halfClose = false) {
   int fd = connectLoopback(port);
   if (fd < 0) return "<connect failed>";
   for (const auto& piece : pieces) sendAll(fd, piece);
   if (halfClose) ::shutdown(fd, SHUT_WR);
-  std::string reply = readToEnd(fd);
+  std::string reply;
+  char buf[65536];
+  for (int rounds = 0; rounds < 100000; ++rounds) {
+    if (auto [count, end] = completeFinalReplies(reply); count > 0) {
+      const std::size_t head = reply.rfind("HTTP/1.1 ", end - 1);
+      if (reply.find("Connection: keep-alive\r\n", head) < end) break;
+    }
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    reply.append(buf, static_cast<std::size_t>(n));
+  }
   ::close(fd);
   return reply;
 }

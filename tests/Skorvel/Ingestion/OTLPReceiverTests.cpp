@@ -64,7 +64,7 @@ TEST_F(OTLPReceiverTest, GzipProtobufRequestBecomesOneTraceFile) {
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 200 OK");
   EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
   EXPECT_NE(reply.find("Content-Type: application/json\r\n"), std::string::npos);
-  EXPECT_NE(reply.find("Connection: close\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("Connection: keep-alive\r\n"), std::string::npos);
 
   auto files = traceFiles();
   ASSERT_EQ(files.size(), 1u);
@@ -178,8 +178,12 @@ TEST_F(OTLPReceiverTest, ErrorRoutesAndTheirMessages) {
        "Invalid Content-Length"},
       {"huge length", "POST /v1/traces HTTP/1.1\r\nContent-Length: 123456789012345678901234567890\r\n\r\n", false,
        "HTTP/1.1 400 Bad Request", "Invalid Content-Length"},
-      {"chunked", "POST /v1/traces HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false,
-       "HTTP/1.1 411 Length Required", "Content-Length required; chunked bodies are not supported"},
+      {"two lengths", "POST /v1/traces HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n[]", false,
+       "HTTP/1.1 400 Bad Request", "Conflicting Content-Length"},
+      {"length list", "POST /v1/traces HTTP/1.1\r\nContent-Length: 2, 3\r\n\r\n[]", false,
+       "HTTP/1.1 400 Bad Request", "Conflicting Content-Length"},
+      {"other transfer coding", "POST /v1/traces HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", false,
+       "HTTP/1.1 501 Not Implemented", "Unsupported transfer coding"},
       {"too large announced", "POST /v1/traces HTTP/1.1\r\nContent-Length: 4194305\r\n\r\n", false,
        "HTTP/1.1 413 Payload Too Large", "Request too large"},
   };
@@ -357,11 +361,12 @@ TEST(OTLPReceiverForwardingRules, EndpointsAndRedaction) {
   EXPECT_EQ(OTLPReceiver::redactedURL("http://host?x"), "http://host");
 }
 
-TEST_F(OTLPReceiverTest, SecondRequestOnTheConnectionGetsNoReply) {
+TEST_F(OTLPReceiverTest, ARequestAskingToCloseGetsNoSecondReply) {
   startReceiver();
-  std::string first = post("[]", "Content-Type: application/json\r\n");
+  std::string first = post("[]", "Content-Type: application/json\r\nConnection: close\r\n");
   std::string reply = roundTrip(port, {first + first});
   EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK"));
+  EXPECT_NE(reply.find("Connection: close\r\n"), std::string::npos);
   EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos);
 }
 
@@ -428,11 +433,12 @@ TEST(OTLPReceiverParsing, HeaderRules) {
   auto receiver = OTLPReceiver::make(config, env);
   EXPECT_EQ(OTLPReceiver::findHTTPHeaderEnd("ab\r\n\r\n"), 2u);
   EXPECT_EQ(OTLPReceiver::findHTTPHeaderEnd("\r\n\r"), std::nullopt);
-  // Not complete until the announced body is there; "+12" reads as 12; the later length counts.
+  // Not complete until the announced body is there; "+12" reads as 12; a repeated equal length is
+  // one length.
   EXPECT_EQ(receiver->tryParseAndRespond("POST /v1/traces HTTP/1.1\r\nContent-Length: +2\r\n\r\n["), std::nullopt);
   // The value keeps everything after the first colon, so this is not a JSON content type; the
   // protobuf decoders refuse "[]" and the JSON fallback takes it.
-  EXPECT_EQ(receiver->tryParseAndRespond("POST /v1/traces HTTP/1.1\r\ncontent-length: 99\r\nContent-Length:  2 \r\n"
+  EXPECT_EQ(receiver->tryParseAndRespond("POST /v1/traces HTTP/1.1\r\ncontent-length: 2\r\nContent-Length:  2 \r\n"
                                          "no colon line\r\ncontent-type: a:pplication/json\r\n\r\n[]"),
             OTLPReceiver::successResponse("No spans to ingest"));
   EXPECT_EQ(OTLPReceiver::jsonBody("ok", "a\"b"), R"({"status":"ok","message":"a\"b"})");

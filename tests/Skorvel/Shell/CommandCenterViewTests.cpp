@@ -238,7 +238,8 @@ TEST(Sidebar, ReceiverTexts) {
     for (const auto& t : c.texts) EXPECT_TRUE(h.findText(t).exists()) << t;
     EXPECT_TRUE(h.findLabel(c.statusLabel).exists()) << c.statusLabel;
     if (!c.running) {
-      EXPECT_FALSE(h.findTextContaining("OTLP ").exists());
+      // No "OTLP host:port" line; the pages may still name the protocol in their own texts.
+      for (const auto& text : h.allTexts()) EXPECT_FALSE(text.starts_with("OTLP ")) << text;
     }
   }
 }

@@ -57,6 +57,8 @@ struct Scope {
     sources.tokenStore = secureStore;
     skorvel::AppSettings::overrideSourcesForTesting(std::move(sources));
     defaults.set(skorvel::SettingsKey::tracesDirectoryPath, (folder / "traces").string());
+    // The Dashboard page starts the receiver when it shows: never on the machine's default port.
+    defaults.set(skorvel::SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
   }
   ~Scope() {
     manual.runUntilIdle();

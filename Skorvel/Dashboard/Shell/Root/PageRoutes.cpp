@@ -2,7 +2,12 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
+#include "Skorvel/Settings/Views/SettingsLinearVariant.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
@@ -22,25 +27,33 @@ ui::View pagePlaceholder(AppPage page) {
 
 // Each route below is the one place its page is wired into the window.
 
-ui::View dashboardRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::dashboard); }
+ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = false}); }
 
-ui::View sessionsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::sessions); }
+ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
 // The three pages share one workspace, whose surface AppState holds: the page does not choose it.
 ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage) { return ui::View(TraceWorkspaceHost{}); }
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 
-ui::View evalsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::evals); }
+ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
 ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
 
-ui::View workspaceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::workspace); }
+ui::View workspaceRoute(const PageRouteContext& route) {
+  AppAuthController* auth = &route.auth;
+  std::optional<AppSessionSnapshot> session;
+  if (const AppSessionSnapshot* current = auth->session()) session = *current;
+  return ui::View(WorkspaceVercelDeployVariant{false, std::move(session), auth->currentEntitlements(),
+                                               [auth](const std::string& id) { auth->selectWorkspace(id); }});
+}
 
-ui::View apiKeysRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::apiKeys); }
+ui::View apiKeysRoute(const PageRouteContext& route) { return ui::View(APIKeysProductionRouteView{&route.auth}); }
 
 ui::View debugRoute(const PageRouteContext&) { return ui::View(TraceDiagnosticsView{}); }
 
-ui::View settingsRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::settings); }
+ui::View settingsRoute(const PageRouteContext&) {
+  return ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::production()});
+}
 
 }  // namespace skorvel::shell

@@ -1,0 +1,99 @@
+#include "Skorvel/ControlPlane/StrictJson.h"
+
+namespace skorvel::controlplane {
+
+namespace pf = platform::foundation;
+
+namespace {
+
+std::unexpected<JsonShapeError> fail(std::string_view key, const char* problem) {
+  return std::unexpected(JsonShapeError{std::string(key), problem});
+}
+
+// The value under `key`: nothing when missing or null.
+std::optional<JsonElement> present(JsonElement object, std::string_view key) {
+  if (!object.is_object()) return std::nullopt;
+  auto value = object[key];
+  if (value.error() || value.value().is_null()) return std::nullopt;
+  return value.value();
+}
+
+}  // namespace
+
+Read<JsonElement> requiredObject(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return fail(key, "is missing");
+  if (!value->is_object()) return fail(key, "is not an object");
+  return *value;
+}
+
+Read<simdjson::dom::array> requiredArray(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return fail(key, "is missing");
+  auto array = value->get_array();
+  if (array.error()) return fail(key, "is not an array");
+  return array.value();
+}
+
+Read<std::optional<std::string>> optionalString(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return std::optional<std::string>();
+  auto text = value->get_string();
+  if (text.error()) return fail(key, "is not a string");
+  return std::optional<std::string>(std::string(text.value()));
+}
+
+Read<std::string> requiredString(JsonElement object, std::string_view key) {
+  auto text = optionalString(object, key);
+  if (!text) return std::unexpected(text.error());
+  if (!*text) return fail(key, "is missing");
+  return std::move(**text);
+}
+
+Read<std::optional<std::int64_t>> optionalInt(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return std::optional<std::int64_t>();
+  auto number = value->get_int64();
+  if (number.error()) return fail(key, "is not a whole number");
+  return std::optional<std::int64_t>(number.value());
+}
+
+Read<std::int64_t> requiredInt(JsonElement object, std::string_view key) {
+  auto number = optionalInt(object, key);
+  if (!number) return std::unexpected(number.error());
+  if (!*number) return fail(key, "is missing");
+  return **number;
+}
+
+Read<bool> requiredBool(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return fail(key, "is missing");
+  auto flag = value->get_bool();
+  if (flag.error()) return fail(key, "is not a Boolean");
+  return flag.value();
+}
+
+Read<std::optional<pf::Date>> optionalDate(JsonElement object, std::string_view key) {
+  auto text = optionalString(object, key);
+  if (!text) return std::unexpected(text.error());
+  if (!*text) return std::optional<pf::Date>();
+  auto date = pf::parseIso8601(**text, pf::Iso8601Fraction::forbidden);
+  if (!date) return fail(key, "is not a date-time with whole seconds and a zone");
+  return std::optional<pf::Date>(*date);
+}
+
+Read<pf::Date> requiredDate(JsonElement object, std::string_view key) {
+  auto date = optionalDate(object, key);
+  if (!date) return std::unexpected(date.error());
+  if (!*date) return fail(key, "is missing");
+  return **date;
+}
+
+Read<pf::JsonDocument> parseObject(std::string_view body) {
+  auto document = pf::JsonDocument::parse(body);
+  if (!document) return fail("", "the body is not JSON");
+  if (!document->root().is_object()) return fail("", "the body is not a JSON object");
+  return std::move(*document);
+}
+
+}  // namespace skorvel::controlplane

@@ -1,0 +1,11 @@
+#pragma once
+// The colour of a dashboard tone: fixed domain tokens, or the palette's text colours.
+#include "Platform/UI/Color.h"
+#include "Skorvel/Dashboard/PageModel/DashboardTone.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace skorvel {
+
+platform::ui::Color toneColor(DashboardTone tone, const ZolvaResolvedPalette& palette);
+
+}  // namespace skorvel

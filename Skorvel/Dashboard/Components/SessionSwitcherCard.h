@@ -1,0 +1,21 @@
+#pragma once
+// A 180-point card of one dashboard session for the session switcher, drawn as a plain button.
+#include <functional>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+
+namespace skorvel {
+
+struct SessionSwitcherCard {
+  // The card shows only these; the caller summarises the session once per snapshot.
+  DashboardDevice device;
+  DashboardSessionSummary summary;
+  bool isSelected = false;
+  bool isLive = false;
+  std::function<void()> action;
+
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

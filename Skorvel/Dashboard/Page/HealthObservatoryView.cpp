@@ -1,0 +1,280 @@
+#include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "Platform/Concurrency/Task.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Dashboard/Components/AIInsightCard.h"
+#include "Skorvel/Dashboard/Components/InferencePipelineBreakdown.h"
+#include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
+#include "Skorvel/Dashboard/Components/SessionSwitcherCard.h"
+#include "Skorvel/Dashboard/Page/KPIStripView.h"
+#include "Skorvel/Dashboard/Page/ObservatoryCards.h"
+#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Dashboard/PageModel/ObservatoryInsightRules.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/Theme/ZolvaButtonStyles.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::HAlign;
+using ui::VAlign;
+using State = HealthObservatoryView::State;
+using Handle = ui::StateHandle<State>;
+
+namespace {
+
+std::atomic<std::uint64_t> buildCount{0};
+
+ObservatorySnapshotKey currentKey(const AppState& app) {
+  ObservatorySnapshotKey key;
+  key.tracesGeneration = app.tracesGeneration();
+  if (const auto& t = app.selectedTrace()) key.selectedTraceID = t->id();
+  key.selectedSessionID = app.dashboardSelectedSessionID.get();
+  key.receiverRunning = app.isReceiverRunning();
+  key.deviceCount = app.discoveredDevices().size();
+  return key;
+}
+
+std::shared_ptr<const ObservatorySnapshot> buildSnapshot(const AppState& app) {
+  ++buildCount;
+  auto out = std::make_shared<ObservatorySnapshot>();
+  out->snapshot = DashboardProductionSnapshot::from(app.dashboardSnapshotInputs());
+  const auto& snap = out->snapshot;
+  out->sessionSummaries.reserve(snap.sessions.size());
+  for (const auto& session : snap.sessions) out->sessionSummaries.push_back(session.summary());
+  if (!snap.sessions.empty()) out->newestSessionID = snap.sessions.front().id;
+  if (snap.selectedSession) {
+    for (std::size_t i = 0; i < snap.sessions.size(); ++i)
+      if (snap.sessions[i].id == snap.selectedSession->id) out->selectedSummary = out->sessionSummaries[i];
+    if (!out->selectedSummary) out->selectedSummary = snap.selectedSession->summary();
+  }
+  return out;
+}
+
+// A past session is any but the newest; with no sessions at all every session counts as past.
+bool isHistorical(const ObservatorySnapshot& o, const DashboardSession& session) {
+  return !o.newestSessionID || session.id != *o.newestSessionID;
+}
+
+double replayHeadSeconds(const DashboardSession& s, double progress) {
+  const double length = observatory::sessionLengthSeconds(s);
+  return length * progress;
+}
+
+platform::concurrency::Task<void> replayTicker(Handle st, bool playing) {
+  if (!playing) co_return;
+  // Bounded by the head: at most 25 steps of 0.04 reach the end.
+  for (int step = 0; step < 1000; ++step) {
+    co_await platform::concurrency::sleepFor(std::chrono::milliseconds(200));
+    bool done = false;
+    st.update([&](State& v) {
+      v.replayProgress = std::min(v.replayProgress + 0.04, 1.0);
+      if (v.replayProgress >= 1 - 1e-9) {
+        v.replayProgress = 1;
+        v.isReplayPlaying = false;
+        done = true;
+      }
+    });
+    if (done || !st.alive()) co_return;
+  }
+}
+
+// Re-renders once the 5-second live window after the last arrival has passed.
+platform::concurrency::Task<void> liveWindowEnd(Handle st, std::optional<double> arrival) {
+  if (!arrival) co_return;
+  const double left = *arrival + 5.0 - platform::foundation::currentDate();
+  if (left > 0) co_await platform::concurrency::sleepFor(std::chrono::milliseconds(static_cast<long long>(left * 1000) + 50));
+  st.update([](State& v) { ++v.liveWindowTick; });
+}
+
+ui::View pageHeader(AppState* app, const DashboardProductionSnapshot& snap, const ZolvaResolvedPalette& p) {
+  const bool back = app->selectedTrace().has_value() || !app->showingMissionControl.get();
+  std::optional<ui::Views> actions;
+  if (back)
+    actions = ui::Views{ui::View(shell::CommandCenterToolbarButton{"chevron.left", "Back to Mission Control", p.textMuted, false, true, [app] {
+      app->selectTrace(std::nullopt);
+      app->showingMissionControl = true;
+    }})};
+  return ui::View(shell::CommandCenterTopToolbar{
+      "square.3.layers.3d", "Dashboard",
+      snap.selectedSession ? std::optional<std::string>(snap.selectedSession->device.name) : std::optional<std::string>("Health"),
+      Zolva::Color::accent,
+      {ui::View(shell::CommandCenterToolbarMetric{"Traces", std::to_string(snap.metrics.totalTraces)}),
+       ui::View(shell::CommandCenterToolbarMetric{"Spans", std::to_string(snap.metrics.totalSpans)}),
+       ui::View(shell::CommandCenterToolbarMetric{"Context", snap.contextMetaString})},
+      std::move(actions)});
+}
+
+ui::View sessionSwitcher(AppState* app, Handle st, const std::shared_ptr<const ObservatorySnapshot>& o, bool firstIsLive) {
+  const auto& sessions = o->snapshot.sessions;
+  const std::optional<std::string> selected =
+      o->snapshot.selectedSession ? std::optional<std::string>(o->snapshot.selectedSession->id) : std::nullopt;
+  auto row = [app, st, o, selected, firstIsLive](std::size_t i) {
+    const auto& session = o->snapshot.sessions[i];
+    return ui::View(SessionSwitcherCard{session.device, o->sessionSummaries[i], selected == session.id, i == 0 && firstIsLive,
+                                        [app, st, id = session.id] {
+                                          st.update([](State& v) {
+                                            v.replayProgress = 1;
+                                            v.isReplayPlaying = false;
+                                            v.cachedSnapshot.reset();
+                                          });
+                                          app->selectDashboardSession(id);
+                                        }});
+  };
+  return ui::ScrollView(
+      ui::HStack(VAlign::center, 10,
+                 {ui::ForEach(sessions.size(), [o](std::size_t i) { return std::hash<std::string>()(o->snapshot.sessions[i].id); }, row)})
+          .padding(ui::Edges(ui::Edge::top), 2)
+          .padding(ui::Edges(ui::Edge::bottom), 2),
+      ui::ScrollAxes::horizontal, false);
+}
+
+ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, const DashboardSession& shown) {
+  const std::string label = s.isReplayPlaying ? "Pause" : (s.replayProgress >= 1 ? "Replay" : "Resume");
+  const double length = observatory::sessionLengthSeconds(whole);
+  ui::Binding<double> progress{[st] {
+                                 const State* v = st.get();
+                                 return v ? v->replayProgress : 1.0;
+                               },
+                               [st](double value) {
+                                 st.update([value](State& v) {
+                                   v.isReplayPlaying = false;
+                                   v.replayProgress = std::clamp(value, 0.0, 1.0);
+                                 });
+                               }};
+  return ui::VStack(HAlign::leading, 10,
+                    {ui::HStack(VAlign::center,
+                                {ui::VStack(HAlign::leading, 4,
+                                            {ui::Text("Session Replay").font(Zolva::Font::sectionHeader).foreground(Zolva::Color::textFaint),
+                                             ui::Text(fmt::format("Replaying {} of {} inference calls from disk.", shown.inferenceSamples.size(),
+                                                                  whole.inferenceSamples.size()))
+                                                 .font(Zolva::Font::dataXs)
+                                                 .foreground(Zolva::Color::textMuted)}),
+                                 ui::Spacer(),
+                                 ui::Button(label,
+                                            [st] {
+                                              st.update([](State& v) {
+                                                if (v.isReplayPlaying) {
+                                                  v.isReplayPlaying = false;
+                                                  return;
+                                                }
+                                                if (v.replayProgress >= 1) v.replayProgress = 0;
+                                                v.isReplayPlaying = true;
+                                              });
+                                            })
+                                     .buttonStyle(ZolvaPrimaryButtonStyle{}),
+                                 ui::Button("Reset",
+                                            [st] {
+                                              st.update([](State& v) {
+                                                v.isReplayPlaying = false;
+                                                v.replayProgress = 1;
+                                              });
+                                            })
+                                     .buttonStyle(ZolvaSecondaryButtonStyle{})}),
+                     ui::Slider(progress, {0, 1}).tint(Zolva::Color::accent).accessibilityLabel("Replay position"),
+                     ui::HStack({ui::Text("Replay Head " + observatory::formatReplayDuration(length * s.replayProgress)), ui::Spacer(),
+                                 ui::Text("Session Length " + observatory::formatReplayDuration(length))})
+                         .font(Zolva::Font::dataXs)
+                         .foreground(Zolva::Color::textGhost)})
+      .padding(16)
+      .background(Zolva::Color::surface1)
+      .clipShape(ui::RoundedRectangle(12))
+      .overlay(ui::RoundedRectangle(12).strokeBorder(Zolva::Color::border, 1));
+}
+
+}  // namespace
+
+std::uint64_t HealthObservatoryView::snapshotBuildCount() { return buildCount.load(); }
+
+ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
+  auto& app = ctx.environment<AppState>();
+  const auto& p = ctx.environment<ZolvaThemeManager>().palette();
+  auto st = ctx.state(s);
+  AppState* appPtr = &app;
+
+  // 1. The snapshot, rebuilt only when what it was built from changed.
+  const ObservatorySnapshotKey key = currentKey(app);
+  if (!s.cachedSnapshot || !(s.cachedKey == key)) {
+    s.cachedSnapshot = buildSnapshot(app);
+    s.cachedKey = key;
+  }
+  const std::shared_ptr<const ObservatorySnapshot> o = s.cachedSnapshot;
+  const DashboardProductionSnapshot& snap = o->snapshot;
+
+  // 2. The session on show: a past session cut at the replay head.
+  std::optional<DashboardSession> displayed = snap.selectedSession;
+  bool replaying = false;
+  if (snap.selectedSession && isHistorical(*o, *snap.selectedSession) && s.replayProgress < 1) {
+    const auto& whole = *snap.selectedSession;
+    displayed = whole.replayed(whole.startedAt + replayHeadSeconds(whole, s.replayProgress));
+    replaying = true;
+  }
+  // 3. Its series; the snapshot already holds the whole session's.
+  const DashboardSparklineSeries series = replaying ? DashboardSparklineSeries::from(displayed) : snap.sparklineSeries;
+  const std::optional<DashboardSessionSummary> displayedSummary = replaying ? std::optional(displayed->summary()) : o->selectedSummary;
+
+  (void)s.liveWindowTick;
+  const auto& arrival = app.lastTraceArrivalAt();
+  const bool firstIsLive = app.isReceiverRunning() && app.isReceiverLive(platform::foundation::currentDate(), 5);
+
+  ui::Views column;
+  column.push_back(ui::View(KPIStripView{snap.metrics}));
+  if (!snap.sessions.empty()) column.push_back(sessionSwitcher(appPtr, st, o, firstIsLive));
+  if (snap.selectedSession && displayed && isHistorical(*o, *snap.selectedSession))
+    column.push_back(replayCard(st, s, *snap.selectedSession, *displayed));
+
+  // The grid: three equal columns, wide cells span two.
+  const auto row = [](std::vector<int> spans, ui::Views cells) { return observatoryGridRow(3, 12, std::move(spans), std::move(cells)); };
+  ui::Views grid;
+  grid.push_back(row({2, 1}, {observatory::vitalRingsCard(snap.metrics, snap.vitalMetrics, p),
+                              observatory::sessionCard(displayed, displayedSummary, snap.metrics, app.isReceiverRunning(), p)}));
+  grid.push_back(row({1, 1, 1}, {observatory::latencySparklineCard(snap.metrics, series, p), observatory::ttftSparklineCard(snap.metrics, series, p),
+                                 observatory::tokensPerSecSparklineCard(snap.metrics, displayed, series, p)}));
+  grid.push_back(row({2, 1}, {ui::View(InferencePipelineBreakdown::from(snap.metrics)), observatory::hardwareGaugesCard(snap.metrics, p)}));
+  if (!app.traces().empty()) {
+    std::optional<zolva::tracekit::Trace> flowTrace = snap.selectedTrace;
+    if (!flowTrace) flowTrace = app.selectedTrace();
+    if (!flowTrace) flowTrace = app.traces().front();
+    observatory::AgentFlowInputs flow{flowTrace, s.expandedStepSpanId,
+                                      [st](std::optional<std::string> id) { st.update([&](State& v) { v.expandedStepSpanId = std::move(id); }); },
+                                      [appPtr](const zolva::tracekit::TelemetrySpan& span) { appPtr->selectSpan(span); }};
+    std::vector<AIInsight> insights;
+    for (auto& insight : observatory::buildInsights(snap.metrics))
+      if (!s.dismissedInsightIDs.contains(insight.id)) insights.push_back(std::move(insight));
+    auto onAction = [appPtr, st, trace = snap.selectedTrace](const AIInsight& insight, DashboardInsightAction kind) {
+      switch (kind) {
+        case DashboardInsightAction::filterErrors: appPtr->showOnlyErrors = true; break;
+        case DashboardInsightAction::viewSpans:
+        case DashboardInsightAction::viewRoute: DashboardInsightRouter::openTrace(trace, appPtr->dashboardTraceNavigation()); break;
+        case DashboardInsightAction::dismiss:
+          st.update([id = insight.id](State& v) { v.dismissedInsightIDs.insert(id); });
+          break;
+      }
+    };
+    grid.push_back(row({2, 1}, {observatory::agentFlowCard(flow, p), ui::View(AIInsightCard{std::move(insights), onAction})}));
+  }
+  column.push_back(ui::VStack(HAlign::leading, 12, std::move(grid)));
+
+  const bool playing = s.isReplayPlaying;
+  return ui::VStack(HAlign::center, 0,
+                    {pageHeader(appPtr, snap, p),
+                     ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(column)).padding(24, 20), ui::ScrollAxes::vertical, false)})
+      .background(p.bg)
+      .task(ui::AnyValue(playing), [st, playing] { return replayTicker(st, playing); })
+      .task(ui::AnyValue(arrival), [st, arrival] { return liveWindowEnd(st, arrival); });
+}
+
+}  // namespace skorvel

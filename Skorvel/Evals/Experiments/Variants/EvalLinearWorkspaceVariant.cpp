@@ -1,0 +1,137 @@
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
+
+#include "Platform/Host/KeyHints.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+#include "Skorvel/Theme/LinearControls.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::HAlign;
+using ui::VAlign;
+
+namespace {
+
+// The page's search field: a plain field over a placeholder, a key hint, and a glow while focused.
+struct LinearSearchField {
+  ui::Binding<std::string> query;
+  int focusTrigger = 0;
+
+  struct State {
+    bool focused = false;
+  };
+  ui::View body(State& s, ui::Context& ctx) const {
+    const bool focused = s.focused;
+    const std::string text = query();
+    auto motion = ctx.env().reduceMotion ? std::nullopt : std::optional(ui::Animation::easeOut(0.15));
+    ui::View field = ui::ZStack(ui::Alignment::leading(),
+                                {ui::If(text.empty(),
+                                        ui::Text("Search runs, sets, evidence\u2026").font(LinearType::body).foreground(LinearPalette::textFaint),
+                                        ui::EmptyView()),
+                                 ui::TextField("", query, ui::TextFieldOptions{.bordered = false})
+                                     .font(LinearType::body)
+                                     .foreground(LinearPalette::text)});
+    return ui::HStack(VAlign::center, 6,
+                      {ui::Image("magnifyingglass")
+                           .font(ui::Font::system(11))
+                           .foreground(focused ? LinearPalette::textMuted : LinearPalette::textFaint),
+                       field, ui::Spacer(0),
+                       ui::View(LinearKeyCap{{std::string(platform::host::commandModifierName()), "F"}})})
+        .padding(10, 0)
+        .frame(std::nullopt, 32)
+        .background(ui::RoundedRectangle(6).fill(ui::Color::white(1, focused ? 0.04 : 0.025)))
+        .background(ui::RoundedRectangle(8)
+                        .strokeBorder(EvalLinearVisual::accent.opacity(focused ? 0.22 : 0), 2)
+                        .blur(0.5)
+                        .padding(-1))
+        .overlay(ui::RoundedRectangle(6).strokeBorder(focused ? EvalLinearVisual::accent.opacity(0.7) : EvalLinearVisual::hairline, 1))
+        .animation(motion, ui::AnyValue(focused))
+        .accessibilityLabel("Search runs, sets, and evidence");
+  }
+};
+
+}  // namespace
+
+ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
+  auto st = ctx.state(s);
+  const auto& avail = state.actionAvailability;
+
+  // ---- Header bar ---------------------------------------------------------------------------------
+  const bool paused = state.isQueuePaused;
+  shell::CommandCenterToolbarButton queueButton{
+      paused ? "play.circle" : "pause.circle",
+      paused ? "Resume eval queue" : "Pause eval queue",
+      Zolva::Color::textMuted,
+      state.queueCount > 0,
+      paused ? avail.canResumeQueue : avail.canPauseQueue,
+      paused ? actions.resumeQueue : actions.pauseQueue};
+  shell::CommandCenterToolbarButton runButton{
+      state.isRunInProgress ? "hourglass" : "play.fill",
+      avail.canStartRun ? "Start eval run" : "Select an eval set to start a run",
+      Zolva::Color::textMuted,
+      state.isRunInProgress,
+      avail.canStartRun,
+      [start = actions.startRun, can = avail.canStartRun] { if (can && start) start(); }};
+  ui::View toolbar = ui::View(shell::CommandCenterTopToolbar{
+      "checklist",
+      "Evals",
+      state.breadcrumbSetName,
+      EvalLinearVisual::accent,
+      {ui::View(shell::CommandCenterToolbarMetric{"Sets", std::to_string(state.evalSets.size())}),
+       ui::View(shell::CommandCenterToolbarMetric{"Runs", std::to_string(state.runs.size())}),
+       ui::View(shell::CommandCenterToolbarMetric{"Queue", std::to_string(state.queueCount)})},
+      ui::Views{ui::View(queueButton), ui::View(runButton)}});
+
+  // ---- Controls band ------------------------------------------------------------------------------
+  ui::Binding<std::string> query{[st] { const State* c = st.get(); return c ? c->query : std::string(); },
+                                 [st](std::string v) { st.update([v = std::move(v)](State& c) { c.query = v; }); }};
+  ui::View controls =
+      ui::HStack(VAlign::center, 10,
+                 {ui::Text(state.workspaceName).font(LinearType::bodyEm).foreground(LinearPalette::text),
+                  ui::Text("/").font(LinearType::body).foreground(LinearPalette::textGhost),
+                  ui::Text("Evaluation").font(LinearType::body).foreground(LinearPalette::textMuted), ui::Spacer(),
+                  ui::View(LinearSearchField{query, s.searchFocusTrigger}).frame(ui::FrameBounds{.maxWidth = 360})})
+          .padding(16, 0)
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 40, .maxHeight = 40})
+          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
+
+  // ---- Panes --------------------------------------------------------------------------------------
+  ui::Binding<std::string> draft{[st] { const State* c = st.get(); return c ? c->commentDraft : std::string(); },
+                                 [st](std::string v) { st.update([v = std::move(v)](State& c) { c.commentDraft = v; }); }};
+  ui::Binding<EvalComposerTab> tab{[st] { const State* c = st.get(); return c ? c->composerTab : EvalComposerTab::comment; },
+                                   [st](EvalComposerTab v) { st.update([v](State& c) { c.composerTab = v; }); }};
+  const double threshold = compactThreshold();
+  ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold](ui::Size size) {
+    const bool compact = size.width < threshold;
+    ui::View center = ui::View(LinearWorkspaceCenter{state, actions, query, compact});
+    ui::View inspector = ui::View(LinearWorkspaceInspector{state, actions, draft, tab, compact});
+    // The two layouts are distinct identities: switching builds the panes anew.
+    if (compact)
+      return ui::VStack(HAlign::center, 0,
+                        {center.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+                         inspector.padding(ui::EdgeInsets{8, 0, 0, 0}).frame(std::nullopt, 288)})
+          .id("compact");
+    return ui::HStack(VAlign::center, 8, {center, inspector}).id("regular");
+  });
+
+  ui::View shellStack = ui::VStack(HAlign::center, 0, {toolbar, controls, panes});
+  // Ctrl-F anywhere on the page focuses the search field.
+  ui::View shortcut = ui::Button("", [st] { st.update([](State& c) { ++c.searchFocusTrigger; }); })
+                          .keyboardShortcut(ui::KeyEquivalent('f'), ui::EventModifiers::command)
+                          .frame(0, 0)
+                          .opacity(0)
+                          .accessibilityHidden();
+  return ui::View(LinearRouteCanvas{EvalLinearVisual::dashboardCanvas, true, 0.012,
+                                    ui::ZStack(ui::Alignment::center(), {shellStack, shortcut})
+                                        .padding(ui::EdgeInsets{includesGlobalSidebar ? 96.0 : 0.0, 0, 0, 0})});
+}
+
+}  // namespace skorvel

@@ -1,0 +1,32 @@
+#pragma once
+// The whole Evals page under the window chrome: the header bar (counts, queue and run buttons),
+// a controls band with the search field (Ctrl-F), and the run board beside the inspector, or
+// stacked below 1200 points of width.
+#include <string>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+
+namespace skorvel {
+
+struct EvalLinearWorkspaceVariant {
+  EvalLinearWorkspaceState state;
+  EvalLinearWorkspaceActions actions;
+  bool includesGlobalSidebar = false;
+
+  struct State {
+    std::string commentDraft;
+    std::string query;
+    std::string selectedNav = "active";
+    EvalComposerTab composerTab = EvalComposerTab::comment;
+    int searchFocusTrigger = 0;
+  };
+
+  // Below this width the panes stack.
+  double compactThreshold() const { return includesGlobalSidebar ? 1440 : 1200; }
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

@@ -1,0 +1,32 @@
+#pragma once
+// One run of the grouped run table: a table row under the run board's columns, or a two-line
+// row in the compact layout. The whole row is one button that selects the run.
+#include <functional>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+
+namespace skorvel {
+
+// The run table's column widths, shared by the column header and the rows.
+namespace EvalRunTable {
+inline constexpr double spacing = 12;
+inline constexpr double status = 14, id = 64, gap = 12, score = 104, latency = 58, runtime = 64, started = 54,
+                        issues = 38, chevron = 12;
+}  // namespace EvalRunTable
+
+struct LinearRunRow {
+  EvalLinearWorkspaceState::RunRow run;
+  bool isSelected = false;
+  bool isCompact = false;
+  std::function<void()> onSelect;
+
+  struct State {
+    bool hovered = false;
+  };
+  // Score bar colour by status.
+  static platform::ui::Color statusColor(EvalLinearStatus status);
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

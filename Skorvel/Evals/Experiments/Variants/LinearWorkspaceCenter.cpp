@@ -1,0 +1,377 @@
+#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Theme/LinearHoverEffects.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::HAlign;
+using ui::VAlign;
+using RunRow = EvalLinearWorkspaceState::RunRow;
+
+std::string_view title(EvalLinearSortOrder order) {
+  switch (order) {
+    case EvalLinearSortOrder::started: return "Started";
+    case EvalLinearSortOrder::score: return "Score";
+    case EvalLinearSortOrder::issues: return "Issues";
+  }
+  return "Started";
+}
+
+namespace {
+
+std::string lowerTitle(EvalLinearSortOrder order) {
+  std::string t(title(order));
+  t[0] = char(t[0] - 'A' + 'a');
+  return t;
+}
+
+const ui::FrameBounds fullWidthLeading{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()};
+
+struct RunGroupSpec {
+  const char* title;
+  EvalLinearStatus status;
+  const char* emptyText;
+};
+constexpr RunGroupSpec runGroups[] = {
+    {"TRIAGE", EvalLinearStatus::failed, "No triage items \u00B7 all gates green"},
+    {"IN PROGRESS", EvalLinearStatus::running, "No active runs \u00B7 queue something to start"},
+    {"QUEUED", EvalLinearStatus::queued, "No queued runs \u00B7 pull from triage to add"},
+    {"COMPLETED", EvalLinearStatus::passed, "No completed runs \u00B7 check back soon"},
+};
+
+// A group's title bar; hovering shows two ornamental glyphs.
+struct GroupHeader {
+  std::string title;
+  int count = 0;
+  struct State {
+    bool hovered = false;
+  };
+  ui::View body(State& s, ui::Context& ctx) const {
+    auto st = ctx.state(s);
+    auto glyph = [](const char* name, std::string label) {
+      return ui::Image(name)
+          .font(ui::Font::system(11, ui::FontWeight::semibold))
+          .foreground(LinearPalette::textGhost)
+          .frame(14, 14)
+          .accessibilityLabel(std::move(label))
+          .transition(ui::Transition::opacity());
+    };
+    return ui::HStack(VAlign::center, 8,
+                      {ui::Image("chevron.down")
+                           .font(ui::Font::system(9, ui::FontWeight::semibold))
+                           .foreground(LinearPalette::textFaint)
+                           .frame(12, 12),
+                       ui::Text(title).font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
+                       ui::Text(std::to_string(count)).font(LinearType::monoSm).monospacedDigit().foreground(LinearPalette::textGhost),
+                       ui::Spacer(),
+                       ui::If(s.hovered, glyph("ellipsis", title + " options"), ui::EmptyView()),
+                       ui::If(s.hovered, glyph("plus", "Add to " + title), ui::EmptyView())})
+        .padding(12, 0)
+        .frame(std::nullopt, 28)
+        .background(ui::Rectangle().fill(EvalLinearVisual::groupHeaderBandFill))
+        .contentShape(ui::Rectangle())
+        .animation(ui::Animation::easeOut(0.12), ui::AnyValue(s.hovered))
+        .onHover([st](bool inside) {
+          if (const State* cur = st.get(); cur && cur->hovered == inside) return;
+          st.update([inside](State& v) { v.hovered = inside; });
+        });
+  }
+};
+
+// A gate row under the board, tinted under the pointer.
+ui::View gateRow(const EvalLinearWorkspaceState::GateRow& gate) {
+  return linearHoverTint(ui::HStack(VAlign::center, 10,
+                    {ui::View(LinearStatusIcon{gate.status, 14}),
+                     ui::VStack(HAlign::leading, 1,
+                                {ui::Text(gate.title).font(LinearType::body).foreground(LinearPalette::text),
+                                 ui::Text(gate.detail).font(LinearType::meta).foreground(LinearPalette::textFaint)}),
+                     ui::Spacer(),
+                     ui::Text(gate.value)
+                         .font(LinearType::mono)
+                         .monospacedDigit()
+                         .foreground(gate.status == EvalLinearStatus::failed ? EvalLinearVisual::danger : LinearPalette::text)})
+      .padding(0, 9), 5);
+}
+
+}  // namespace
+
+std::vector<RunRow> LinearWorkspaceCenter::visibleRuns(const EvalLinearWorkspaceState& state, std::string_view query,
+                                                      EvalLinearSortOrder order) {
+  auto runs = state.filteredRuns(EvalLinearRunStatusFilter::all, false, query);
+  // Only strictly greater values move ahead, so ties and NaN scores keep their order.
+  if (order == EvalLinearSortOrder::score)
+    std::ranges::stable_sort(runs, [](const RunRow& a, const RunRow& b) { return a.score > b.score; });
+  if (order == EvalLinearSortOrder::issues)
+    std::ranges::stable_sort(runs, [](const RunRow& a, const RunRow& b) { return a.issues > b.issues; });
+  return runs;
+}
+
+std::pair<std::string, std::string> LinearWorkspaceCenter::emptyStateTexts(const EvalLinearWorkspaceState::EmptyState& e) {
+  using K = EvalLinearWorkspaceState::EmptyState::Kind;
+  switch (e.kind) {
+    case K::noEvalSets:
+      return {"No eval sets", "Create an eval set from pinned traces to start running production checks."};
+    case K::noSelectedEvalSet: return {"Select an eval set", "Choose a persisted eval set to inspect runs and gates."};
+    case K::noRuns: return {"No runs for this eval set", "Start a replay or live eval run for the selected set."};
+    case K::runInProgress:
+      return {"Eval run in progress", "The current eval is running. Results will appear here when it finishes."};
+    case K::noSnapshots:
+      return {"No replay snapshots", "Replay mode is available after a trace snapshot is captured for this eval set."};
+    case K::loadFailure: return {"Eval store could not load", e.message};
+  }
+  return {};
+}
+
+std::pair<double, bool> LinearWorkspaceCenter::trendChange(const std::vector<double>& series) {
+  if (series.size() < 2 || series.front() == 0 || !std::isfinite(series.front())) return {0, true};
+  const double d = (series.back() - series.front()) / series.front() * 100;
+  if (!std::isfinite(d)) return {0, true};
+  return {d, d >= 0};
+}
+
+ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
+  auto st = ctx.state(s);
+  const auto visible = visibleRuns(state, query, s.sortOrder);
+  const std::string sortWord = lowerTitle(s.sortOrder);
+
+  // Keeps the first visible run selected when the pane appears and when the query or order changes.
+  auto followUp = [st, snapshot = state, acts = actions, q = query](std::optional<EvalLinearSortOrder> order) {
+    const State* cur = st.get();
+    const auto runs = visibleRuns(snapshot, q, order.value_or(cur ? cur->sortOrder : EvalLinearSortOrder::started));
+    if (runs.empty() || snapshot.selectedRunID == runs.front().id) return;
+    if (acts.selectRun) acts.selectRun(runs.front().id);
+  };
+
+  // ---- Sub-toolbar: set picker and summary -------------------------------------------------------
+  ui::Views pickerItems;
+  if (state.evalSets.empty()) {
+    pickerItems.push_back(ui::Text("No eval sets"));
+  } else {
+    for (const auto& set : state.evalSets)
+      pickerItems.push_back(ui::Button(set.name, [select = actions.selectSet, id = set.id] { if (select) select(id); }));
+  }
+  ui::View pickerLabel =
+      ui::HStack(VAlign::center, 6,
+                 {ui::Circle().fill(EvalLinearVisual::accent).frame(6, 6),
+                  ui::Text(state.breadcrumbSetName).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
+                  ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(LinearPalette::textFaint)})
+          .padding(10, 0)
+          .frame(std::nullopt, 28);
+  ui::View subToolbar =
+      ui::HStack(VAlign::center, 10,
+                 {ui::MenuWithoutIndicator(pickerLabel, std::move(pickerItems))
+                      .buttonStyle(ui::PlainButtonStyle{})
+                      .frame(std::nullopt, 28)
+                      .accessibilityLabel("Selected eval set: " + state.breadcrumbSetName),
+                  ui::Text(fmt::format("{} visible \u00B7 grouped by status \u00B7 sorted by {}", visible.size(), sortWord))
+                      .font(ui::Font::system(11, ui::FontWeight::regular, ui::FontDesign::monospaced))
+                      .foreground(LinearPalette::textFaint)
+                      .lineLimit(1),
+                  ui::Spacer(0)})
+          .padding(12, 0)
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 40, .maxHeight = 40})
+          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
+
+  // ---- Board ----------------------------------------------------------------------------------------
+  ui::Views sections;
+  if (state.emptyState) {
+    const auto [titleText, message] = emptyStateTexts(*state.emptyState);
+    ui::Views lines{ui::Text(titleText).font(LinearType::titleLg).foreground(LinearPalette::text),
+                    ui::Text(message).font(LinearType::body).foreground(LinearPalette::textMuted)};
+    if (state.actionAvailability.canStartRun)
+      lines.push_back(ui::Button(ui::Text("Start run").foreground(EvalLinearVisual::accentHi),
+                                 [start = actions.startRun] { if (start) start(); })
+                          .buttonStyle(ui::BorderlessButtonStyle{})
+                          .padding(ui::EdgeInsets{4, 0, 0, 0}));
+    sections.push_back(ui::VStack(HAlign::leading, 10, std::move(lines)).frame(fullWidthLeading).padding(40, 56));
+  } else {
+    int failedGates = 0;
+    for (const auto& g : state.gates) failedGates += g.status == EvalLinearStatus::failed;
+    int issueTotal = 0;
+    bool anyIssue = false;
+    for (const auto& r : visible) {
+      issueTotal += r.issues;
+      anyIssue |= r.issues >= 1;
+    }
+    auto stat = [](std::string label, std::string value, bool alert) {
+      return ui::VStack(HAlign::trailing, 1,
+                        {ui::Text(value).font(LinearType::mono).monospacedDigit().foreground(alert ? EvalLinearVisual::danger
+                                                                                                 : LinearPalette::text),
+                         ui::Text(label).font(LinearType::meta).foreground(LinearPalette::textGhost)})
+          .frame(ui::FrameBounds{.minWidth = 44, .alignment = ui::Alignment::trailing()})
+          .accessibilityCombine()
+          .accessibilityLabel(label + ": " + value);
+    };
+    ui::View header = ui::HStack(
+        VAlign::center, 10,
+        {ui::VStack(HAlign::leading, 3,
+                    {ui::HStack(VAlign::center, 8,
+                                {ui::Text("Runs").font(LinearType::label).foreground(LinearPalette::text),
+                                 ui::Text(std::to_string(visible.size()))
+                                     .font(LinearType::monoSm)
+                                     .monospacedDigit()
+                                     .foreground(EvalLinearVisual::accentHi)
+                                     .padding(7, 2)
+                                     .background(ui::Capsule().fill(EvalLinearVisual::accent.opacity(0.16)))}),
+                     ui::Text(state.breadcrumbSetName + " \u00B7 all runtimes \u00B7 " + sortWord)
+                         .font(LinearType::meta)
+                         .foreground(LinearPalette::textFaint)
+                         .lineLimit(1)}),
+         ui::Spacer(),
+         stat("Gates", std::to_string(failedGates), failedGates > 0),
+         stat("Issues", std::to_string(issueTotal), anyIssue),
+         stat("Queue", std::to_string(state.queueCount), false)})
+                          .padding(12, 12);
+
+    auto plainHeader = [](std::string text) {
+      return ui::Text(std::move(text)).font(LinearType::eyebrow).tracking(0.8).foreground(LinearPalette::textGhost).lineLimit(1).fixedSize();
+    };
+    auto sortHeader = [st, current = s.sortOrder, followUp](std::string text, EvalLinearSortOrder order) {
+      const bool active = current == order;
+      ui::Views parts;
+      if (text != "Result") parts.push_back(ui::Spacer(0));
+      parts.push_back(ui::Text(text).font(LinearType::eyebrow).tracking(0.8).lineLimit(1).fixedSize().foreground(
+          active ? LinearPalette::text : LinearPalette::textGhost));
+      if (active)
+        parts.push_back(ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::bold)).foreground(EvalLinearVisual::accent));
+      return ui::Button(ui::HStack(VAlign::center, 4, std::move(parts)),
+                        [st, order, followUp] {
+                          const State* cur = st.get();
+                          if (!cur || cur->sortOrder == order) return;
+                          st.update([order](State& v) { v.sortOrder = order; });
+                          followUp(order);
+                        })
+          .buttonStyle(ui::PlainButtonStyle{})
+          .accessibilityLabel("Sort runs by " + text);
+    };
+    namespace T = EvalRunTable;
+    ui::View tableHeader =
+        isCompact ? ui::HStack(VAlign::center, {plainHeader("Run"), ui::Spacer(), sortHeader("Result", EvalLinearSortOrder::score)})
+                  : ui::HStack(VAlign::center, T::spacing,
+                               {ui::Text("").frame(T::status, std::nullopt),
+                                plainHeader("ID").frame(T::id, std::nullopt, ui::Alignment::leading()),
+                                plainHeader("Evaluator"),
+                                ui::Spacer(T::gap),
+                                sortHeader("Score", EvalLinearSortOrder::score).frame(T::score, std::nullopt, ui::Alignment::trailing()),
+                                plainHeader("Latency").frame(T::latency, std::nullopt, ui::Alignment::trailing()),
+                                plainHeader("Runtime").frame(T::runtime, std::nullopt, ui::Alignment::trailing()),
+                                sortHeader("Started", EvalLinearSortOrder::started).frame(T::started, std::nullopt, ui::Alignment::trailing()),
+                                sortHeader("Issues", EvalLinearSortOrder::issues).frame(T::issues, std::nullopt, ui::Alignment::trailing()),
+                                ui::Text("").frame(T::chevron, std::nullopt)});
+    tableHeader = tableHeader.padding(16, 0).frame(std::nullopt, 30).accessibilityHidden();
+
+    ui::Views board{header, tableHeader};
+    if (visible.empty()) {
+      board.push_back(ui::VStack(HAlign::leading, 6,
+                                 {ui::Text("No runs match these filters").font(LinearType::bodyEm).foreground(LinearPalette::text),
+                                  ui::Text("Clear search, status, or issue filters to return to the full run list.")
+                                      .font(LinearType::meta)
+                                      .foreground(LinearPalette::textFaint)})
+                          .frame(fullWidthLeading)
+                          .padding(12, 20));
+    } else {
+      for (const auto& group : runGroups) {
+        std::vector<const RunRow*> members;
+        for (const auto& r : visible)
+          if (r.status == group.status) members.push_back(&r);
+        ui::Views rows{ui::View(GroupHeader{group.title, int(members.size())})};
+        if (members.empty()) {
+          rows.push_back(ui::Text(group.emptyText)
+                             .font(LinearType::meta.italicized())
+                             .foreground(LinearPalette::textFaint)
+                             .padding(12, 12)
+                             .frame(fullWidthLeading));
+        } else {
+          for (const RunRow* r : members)
+            rows.push_back(ui::View(LinearRunRow{*r, state.selectedRunID == r->id, isCompact,
+                                                 [select = actions.selectRun, id = r->id] { if (select) select(id); }})
+                               .id(r->id));
+        }
+        board.push_back(ui::VStack(HAlign::center, 2, std::move(rows)));
+      }
+    }
+    sections.push_back(ui::VStack(HAlign::center, 6, std::move(board))
+                           .padding(0, 6)
+                           .background(ui::Rectangle().fill(EvalLinearVisual::dashboardCanvas)));
+
+    // ---- Gates and trend ------------------------------------------------------------------------
+    ui::Views gateRows;
+    for (const auto& g : state.gates) gateRows.push_back(gateRow(g).id(g.id));
+    ui::View gatesPanel =
+        ui::VStack(HAlign::leading, 10,
+                   {ui::HStack(VAlign::center, 8,
+                               {ui::Text("Quality gates").font(LinearType::label).tracking(-0.2).foreground(LinearPalette::text),
+                                ui::Text(state.breadcrumbSetName).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1),
+                                ui::Spacer(),
+                                ui::Text(std::to_string(state.gates.size()))
+                                    .font(LinearType::monoSm)
+                                    .monospacedDigit()
+                                    .foreground(LinearPalette::textFaint)}),
+                    ui::VStack(HAlign::center, 2, std::move(gateRows))})
+            .padding(0, 18)
+            .padding(16, 0);
+    const auto [change, good] = trendChange(state.trendSeries);
+    ui::View chart = state.trendSeries.size() < 2
+                         ? ui::Text("No trend yet")
+                               .font(LinearType::meta)
+                               .foreground(LinearPalette::textFaint)
+                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                         : ui::View(LinearSparkline{state.trendSeries, EvalLinearVisual::success, 1.75});
+    ui::Views days;
+    const char* dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (const char* day : dayNames) {
+      days.push_back(ui::Text(day)
+                         .font(ui::Font::system(9, ui::FontWeight::regular, ui::FontDesign::monospaced))
+                         .foreground(LinearPalette::textGhost));
+      if (std::string_view(day) != "Sun") days.push_back(ui::Spacer());
+    }
+    ui::View dayAxis = ui::HStack(VAlign::center, 0, std::move(days));
+    ui::View trendPanel =
+        ui::VStack(HAlign::leading, 8,
+                   {ui::HStack({ui::Text("Trend").font(LinearType::bodyEm).foreground(LinearPalette::text), ui::Spacer(),
+                                ui::Text("Last 12d").font(LinearType::monoSm).foreground(LinearPalette::textFaint)}),
+                    ui::ZStack(ui::Alignment::topLeading(), {chart}).frame(std::nullopt, 100),
+                    dayAxis,
+                    ui::HStack(VAlign::firstTextBaseline, 6,
+                               {ui::Text("QUALITY").font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
+                                ui::Text(state.qualityScore && std::isfinite(*state.qualityScore)
+                                             ? fmt::format("{:.2f}", *state.qualityScore)
+                                             : std::string("n/a"))
+                                    .font(LinearType::titleLg)
+                                    .monospacedDigit()
+                                    .foreground(LinearPalette::text),
+                                ui::Spacer(),
+                                ui::View(LinearDelta{change, good, "%.1f%%"})})
+                        .padding(ui::EdgeInsets{4, 0, 0, 0})})
+            .padding(0, 18)
+            .padding(16, 0);
+    ui::View split = isCompact ? ui::VStack(HAlign::leading, 12, {gatesPanel.frame(fullWidthLeading), trendPanel.frame(fullWidthLeading)})
+                               : ui::HStack(VAlign::top, 12,
+                                            {gatesPanel.frame(fullWidthLeading),
+                                             trendPanel.frame(260, std::nullopt, ui::Alignment::leading())});
+    sections.push_back(split.padding(0, 6).background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill)));
+  }
+
+  ui::View scroll = ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(sections)).padding(16), ui::ScrollAxes::vertical, false);
+  return ui::VStack(HAlign::center, 0, {subToolbar, scroll})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(ui::Rectangle().fill(EvalLinearVisual::dashboardCanvas))
+      .onAppear([followUp] { followUp(std::nullopt); })
+      .onChange(ui::AnyValue(query), [followUp] { followUp(std::nullopt); });
+}
+
+}  // namespace skorvel

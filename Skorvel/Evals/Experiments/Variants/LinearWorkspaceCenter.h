@@ -1,0 +1,37 @@
+#pragma once
+// The centre pane of the Evals workspace: the set picker and a summary line, then the run board
+// (counters, column header, the visible runs in four status groups) with the quality gates and
+// the score trend under it, or the snapshot's empty state.
+#include <string>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+
+namespace skorvel {
+
+enum class EvalLinearSortOrder { started, score, issues };
+std::string_view title(EvalLinearSortOrder order);
+
+struct LinearWorkspaceCenter {
+  EvalLinearWorkspaceState state;
+  EvalLinearWorkspaceActions actions;
+  std::string query;
+  bool isCompact = false;
+
+  struct State {
+    EvalLinearSortOrder sortOrder = EvalLinearSortOrder::started;
+  };
+
+  // The runs the query keeps, ordered by `order` (stable; highest first).
+  static std::vector<EvalLinearWorkspaceState::RunRow> visibleRuns(const EvalLinearWorkspaceState& state,
+                                                                   std::string_view query, EvalLinearSortOrder order);
+  // Title and message of a production empty state.
+  static std::pair<std::string, std::string> emptyStateTexts(const EvalLinearWorkspaceState::EmptyState& empty);
+  // The trend's change in per cent and whether it reads as good.
+  static std::pair<double, bool> trendChange(const std::vector<double>& series);
+
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

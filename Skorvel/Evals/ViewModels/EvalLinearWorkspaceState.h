@@ -1,0 +1,118 @@
+#pragma once
+// The one value the Evals workspace draws: display-ready rows, texts, counts and flags, made from
+// the application state (production) or fixed sample data (preview). Views never read the
+// evaluation model itself.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Platform/UI/Color.h"
+
+namespace skorvel {
+
+class AppState;
+class EvalCenterViewModel;
+
+enum class EvalLinearDataSource { production, preview };
+
+// The status vocabulary of every row: sets, runs, gates and evidence.
+enum class EvalLinearStatus { passed, failed, queued, running };
+
+enum class EvalLinearRunStatusFilter { all, failed, running, queued, passed };
+
+struct EvalLinearWorkspaceState {
+  struct EvalSetRow {
+    std::string id, name, detail;
+    EvalLinearStatus status = EvalLinearStatus::queued;
+    int runs = 0;
+    int drift = 0;
+    double score = 0;
+  };
+  struct RunRow {
+    std::string id, evaluator, suite;
+    EvalLinearStatus status = EvalLinearStatus::queued;
+    double score = 0;
+    std::string latency, runtime, model, started;
+    int issues = 0;
+    std::vector<std::string> itemIDs;
+    std::vector<std::string> searchableText;
+  };
+  struct GateRow {
+    std::string id, title, detail;
+    EvalLinearStatus status = EvalLinearStatus::passed;
+    std::string value;
+  };
+  struct EvidenceRow {
+    std::string id;
+    std::optional<std::string> itemID;
+    std::optional<std::string> sourceTraceID;
+    std::string title, body;
+    EvalLinearStatus tone = EvalLinearStatus::passed;
+  };
+  struct ActivityRow {
+    std::string id, title, detail, time;
+    platform::ui::Color tint;
+  };
+  struct EmptyState {
+    enum class Kind { loadFailure, noEvalSets, noSelectedEvalSet, noRuns, runInProgress, noSnapshots };
+    Kind kind = Kind::noEvalSets;
+    std::string message;  // loadFailure only: the whole failure text
+    static EmptyState loadFailure(std::string message) { return {Kind::loadFailure, std::move(message)}; }
+    static EmptyState of(Kind kind) { return {kind, {}}; }
+    friend bool operator==(const EmptyState& a, const EmptyState& b) {
+      return a.kind == b.kind && (a.kind != Kind::loadFailure || a.message == b.message);
+    }
+  };
+  struct ActionAvailability {
+    bool canStartRun = false;
+    bool canPauseQueue = false;
+    bool canResumeQueue = false;
+    bool canSaveGates = false;
+    bool canExportRun = false;
+    bool canRevealArtifacts = false;
+    std::string commentComposerMessage;
+  };
+
+  EvalLinearDataSource dataSource = EvalLinearDataSource::production;
+  std::string workspaceName;
+  std::string workspaceDetail;
+  std::string breadcrumbSetName;
+  std::optional<std::string> selectedSetID;
+  std::optional<std::string> selectedRunID;
+  std::optional<std::string> selectedItemID;
+  std::vector<EvalSetRow> evalSets;
+  std::vector<RunRow> runs;
+  std::vector<GateRow> gates;
+  std::vector<EvidenceRow> evidence;
+  std::vector<ActivityRow> activity;
+  std::vector<double> trendSeries;  // fractions 0...1, oldest first
+  std::optional<double> qualityScore;
+  int queueCount = 0;
+  int snapshotCount = 0;
+  bool isRunInProgress = false;
+  bool isQueuePaused = false;
+  std::optional<EmptyState> emptyState;
+  ActionAvailability actionAvailability;
+
+  // The rows that pass the status filter, the issue filter and the query (trimmed, any case,
+  // plain substring of a row's id, texts, issue count, whole-percentage score, item ids or
+  // searchable texts), in their order.
+  std::vector<RunRow> filteredRuns(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
+
+  // Built from the application state and the page's selection; reads only.
+  static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel);
+  // Fixed sample data for the design playground.
+  static EvalLinearWorkspaceState preview();
+};
+
+// Texts of the production snapshot, public for the page and its tests.
+namespace evaltexts {
+// "59s ago", "1m ago", "1h ago", "1d ago"; a future or unknown elapsed time is "0s ago".
+std::string relative(double elapsedSeconds);
+// The whole-percentage text of a score fraction ("87" for 0.875); "0" when not finite.
+std::string wholePercent(double fraction);
+}  // namespace evaltexts
+
+}  // namespace skorvel

@@ -1,0 +1,336 @@
+// The production snapshot of the Evals workspace: the application's evaluation data and the
+// page's selection turned into display rows.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/NumberText.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Evals/ViewModels/EvaluationStyle.h"
+#include "Skorvel/Services/TraceRuntimeFilter.h"
+
+namespace skorvel {
+
+namespace pf = platform::foundation;
+using State = EvalLinearWorkspaceState;
+using S = EvalLinearStatus;
+
+namespace {
+
+// A stored mean score as a fraction: 0-100 scores are divided by 100; anything not finite is 0.
+double scoreFraction(const EvalRun& run) {
+  double score = run.aggregate.meanScore;
+  if (!std::isfinite(score)) return 0;
+  if (score > 1) score /= 100;
+  return std::clamp(score, 0.0, 1.0);
+}
+
+EvalDate jobTime(const EvalQueuedJob& job) { return job.startedAt.value_or(job.queuedAt); }
+
+std::string modeText(EvalRunMode mode) { return mode == EvalRunMode::live ? "Live" : "Replay"; }
+
+std::string runStatusRaw(EvalRunStatus status) {
+  switch (status) {
+    case EvalRunStatus::running: return "running";
+    case EvalRunStatus::passed: return "passed";
+    case EvalRunStatus::failed: return "failed";
+    case EvalRunStatus::partial: return "partial";
+    case EvalRunStatus::error: return "error";
+  }
+  return "passed";
+}
+
+std::string jobStatusRaw(EvalQueueJobStatus status) {
+  switch (status) {
+    case EvalQueueJobStatus::pending: return "pending";
+    case EvalQueueJobStatus::running: return "running";
+    case EvalQueueJobStatus::completed: return "completed";
+    case EvalQueueJobStatus::failed: return "failed";
+    case EvalQueueJobStatus::canceled: return "canceled";
+    case EvalQueueJobStatus::interrupted: return "interrupted";
+  }
+  return "pending";
+}
+
+std::string_view severityWord(EvalViolationSeverity severity) {
+  switch (severity) {
+    case EvalViolationSeverity::high: return "high";
+    case EvalViolationSeverity::medium: return "medium";
+    case EvalViolationSeverity::low: return "low";
+  }
+  return "low";
+}
+
+bool isFailure(EvalRunStatus status) {
+  return status == EvalRunStatus::failed || status == EvalRunStatus::partial || status == EvalRunStatus::error;
+}
+
+S runStatus(EvalRunStatus status) {
+  if (status == EvalRunStatus::running) return S::running;
+  return isFailure(status) ? S::failed : S::passed;
+}
+
+S statusForEvalSet(const std::vector<const EvalRun*>& runs, bool isSelectedRunning) {
+  if (isSelectedRunning) return S::running;
+  if (runs.empty()) return S::queued;
+  return std::ranges::any_of(runs, [](const EvalRun* r) { return isFailure(r->status); }) ? S::failed : S::passed;
+}
+
+std::string formatLatency(const EvalRun& run) {
+  std::optional<double> longest;
+  for (const auto& item : run.items)
+    if (item.metrics.durationMs && std::isfinite(*item.metrics.durationMs))
+      longest = std::max(longest.value_or(*item.metrics.durationMs), *item.metrics.durationMs);
+  if (longest) {
+    if (*longest >= 1000) return fmt::format("{:.2f}s", *longest / 1000);
+    return fmt::format("{:.0f}ms", *longest);
+  }
+  if (!run.completedAt) return "running";
+  double seconds = *run.completedAt - run.startedAt;
+  if (!(seconds > 0)) seconds = 0;
+  if (seconds >= 1) return fmt::format("{:.1f}s", seconds);
+  return fmt::format("{:.0f}ms", seconds * 1000);
+}
+
+std::string runtimeName(std::optional<TraceRuntimeFilter> runtime) {
+  return runtime ? std::string(TraceRuntimeFilters::shortName(*runtime)) : std::string("Default");
+}
+
+State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
+  State::RunRow row;
+  row.id = run.id;
+  row.evaluator = modeText(run.mode);
+  row.suite = set ? set->name : "Eval Set";
+  row.status = runStatus(run.status);
+  row.score = scoreFraction(run);
+  row.latency = formatLatency(run);
+  row.runtime = runtimeName(run.runtime ? run.runtime : (set ? set->defaultRuntime : std::nullopt));
+  row.model = "auto";
+  if (auto it = std::ranges::find_if(run.items, [](const auto& i) { return i.resolvedModel.has_value(); });
+      it != run.items.end())
+    row.model = *it->resolvedModel;
+  else if (set && set->defaultPinnedModel)
+    row.model = *set->defaultPinnedModel;
+  row.started = evaltexts::relative(now - evalRunTime(run));
+  const auto& a = run.aggregate;
+  row.issues = int(a.blockingViolations + a.highViolations + a.failedItems + a.errorItems);
+  for (const auto& item : run.items) {
+    row.itemIDs.push_back(item.id);
+    row.searchableText.insert(row.searchableText.end(), {item.id, item.itemID, item.label, item.responseQuality.summary,
+                                                         item.executionError.value_or("")});
+    for (const auto& v : item.gateViolations)
+      row.searchableText.insert(row.searchableText.end(), {v.message, v.actual, v.expected, std::string(severityWord(v.severity))});
+  }
+  return row;
+}
+
+State::RunRow queueRow(const EvalQueuedJob& job, const EvalSet* set, EvalDate now) {
+  State::RunRow row;
+  row.id = job.id;
+  row.evaluator = modeText(job.mode);
+  row.suite = job.evalSetName;
+  row.status = job.status == EvalQueueJobStatus::running ? S::running : S::queued;
+  row.latency = "pending";
+  row.runtime = runtimeName(job.runtime);
+  row.model = set && set->defaultPinnedModel ? *set->defaultPinnedModel : "auto";
+  row.started = evaltexts::relative(now - jobTime(job));
+  std::string status = jobStatusRaw(job.status);
+  status[0] = char(status[0] - 'a' + 'A');
+  row.searchableText = {job.id, job.evalSetName, row.evaluator, status};
+  return row;
+}
+
+// A whole number for texts; "n/a" where the value is not finite.
+std::string wholeNumberText(double value) {
+  const auto whole = pf::checkedInt64(value);
+  return whole ? std::to_string(*whole) : std::string("n/a");
+}
+
+std::vector<State::GateRow> gateRows(const EvalSet* set, const EvalRun* run) {
+  if (!set) return {};
+  const auto& config = set->gateConfig;
+  int tierDrops = 0, citations = 0;
+  if (run)
+    for (const auto& item : run->items)
+      for (const auto& v : item.gateViolations) {
+        if (v.type == EvalViolationType::tierDrop) ++tierDrops;
+        if (v.type == EvalViolationType::citationBreach) ++citations;
+      }
+  std::vector<State::GateRow> rows;
+  const auto bands = config.maxTierDropBands;
+  rows.push_back({"tier-drop", "Quality tier drop",
+                  fmt::format("Allowed drop {} band{} from baseline", bands, bands == 1 ? "" : "s"),
+                  tierDrops > 0 ? S::failed : S::passed, run ? std::to_string(tierDrops) : "n/a"});
+  const int high = run ? int(run->aggregate.highViolations) : 0;
+  rows.push_back({"high-issues", "No new high issues",
+                  config.failOnNewHighSeverityIssue ? "High severity issues block release" : "High severity issues are advisory",
+                  high > 0 ? (config.failOnNewHighSeverityIssue ? S::failed : S::queued) : S::passed, std::to_string(high)});
+  rows.push_back({"citation", "Citation breaches",
+                  config.failOnCitationBreach ? "Citation breaches block release" : "Citation breaches are advisory",
+                  citations > 0 ? (config.failOnCitationBreach ? S::failed : S::queued) : S::passed,
+                  std::to_string(citations)});
+  const double limit = config.maxTokenIncreasePercent;
+  const auto delta = run ? run->aggregate.tokenDeltaPercent : std::nullopt;
+  State::GateRow token{"token-delta", "Token increase", "Allowed increase " + wholeNumberText(limit) + "%", S::queued, "n/a"};
+  // A delta or limit that is not a number cannot be judged: it stays queued and reads "n/a".
+  if (delta && std::isfinite(*delta)) {
+    token.value = fmt::format("{:.1f}%", *delta);
+    if (std::isfinite(limit)) token.status = *delta > limit ? S::failed : S::passed;
+  }
+  rows.push_back(std::move(token));
+  return rows;
+}
+
+std::vector<State::EvidenceRow> evidenceRows(const EvalSet* set, const EvalRun* run, const EvalRunItemResult* selectedItem) {
+  std::vector<State::EvidenceRow> rows;
+  if (!run) return rows;
+  std::unordered_map<std::string, std::string> traceOfItem;
+  if (set)
+    for (const auto& item : set->items) traceOfItem.emplace(item.id, item.sourceTraceID);
+  auto sourceOf = [&](const EvalRunItemResult& r) -> std::optional<std::string> {
+    auto it = traceOfItem.find(r.itemID);
+    if (it == traceOfItem.end() || it->second.empty()) return std::nullopt;  // nothing to open
+    return it->second;
+  };
+  std::vector<const EvalRunItemResult*> considered;
+  if (selectedItem) {
+    considered.push_back(selectedItem);
+  } else {
+    for (size_t i = 0; i < run->items.size() && i < 6; ++i) considered.push_back(&run->items[i]);
+  }
+  for (const auto* r : considered) {
+    if (!r->gateViolations.empty()) {
+      for (const auto& v : r->gateViolations)
+        rows.push_back({r->id + "-" + v.id, r->id, sourceOf(*r), v.message, v.actual + " vs " + v.expected,
+                        v.blocking ? S::failed : S::queued});
+    } else {
+      rows.push_back({r->id, r->id, sourceOf(*r), r->label, r->executionError.value_or(r->responseQuality.summary),
+                      r->status == EvalItemStatus::passed ? S::passed : S::failed});
+    }
+  }
+  return rows;
+}
+
+std::vector<State::ActivityRow> activityRows(const AppStateEvaluations& evals, const std::vector<EvalRun>& ordered, EvalDate now) {
+  std::vector<State::ActivityRow> rows;
+  for (size_t i = 0; i < ordered.size() && i < 4; ++i) {
+    const auto& run = ordered[i];
+    const auto tint = isFailure(run.status)                  ? EvaluationStyle::red
+                      : run.status == EvalRunStatus::passed ? EvaluationStyle::green
+                                                            : EvaluationStyle::blue;
+    rows.push_back({"run-" + run.id, "Eval run " + runStatusRaw(run.status),
+                    modeText(run.mode) + " - " + run.aggregate.overallTier + " tier",
+                    evaltexts::relative(now - evalRunTime(run)), tint});
+  }
+  const auto& jobs = evals.evalQueueJobs();
+  for (size_t i = 0; i < jobs.size() && i < 3; ++i) {
+    const auto& job = jobs[i];
+    rows.push_back({"queue-" + job.id, "Queue job " + jobStatusRaw(job.status), job.evalSetName + " - " + modeText(job.mode),
+                    evaltexts::relative(now - jobTime(job)),
+                    job.status == EvalQueueJobStatus::running ? EvaluationStyle::blue : EvaluationStyle::amber});
+  }
+  return rows;
+}
+
+std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations& evals, const std::optional<EvalSet>& set,
+                                                      size_t snapshotCount, size_t runRows) {
+  using K = State::EmptyState::Kind;
+  // Only a store that could not be read at all hides the board; other errors stay in the banner.
+  if (const auto& failure = evals.evalStoreLoadError()) return State::EmptyState::loadFailure(*failure);
+  if (evals.evalSets().empty()) return State::EmptyState::of(K::noEvalSets);
+  if (!evals.selectedEvalSetID() || !set) return State::EmptyState::of(K::noSelectedEvalSet);
+  if (evals.isEvalRunInProgress()) return State::EmptyState::of(K::runInProgress);
+  if (snapshotCount == 0 && set->defaultRunMode == EvalRunMode::replay && set->items.empty())
+    return State::EmptyState::of(K::noSnapshots);
+  if (runRows == 0) return State::EmptyState::of(K::noRuns);
+  return std::nullopt;
+}
+
+}  // namespace
+
+EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel) {
+  const auto& evals = appState.evaluations();
+  const EvalDate now = pf::currentDate();
+  const std::vector<EvalRun> ordered = evalRunsNewestFirst(evals.selectedEvalRuns());
+  const auto& selection = viewModel.selection();
+
+  // The selected run: the page's pick, else the application's active run, else the newest.
+  const EvalRun* run = nullptr;
+  if (!ordered.empty()) {
+    std::optional<std::string> candidate = selection.selectedRunID ? selection.selectedRunID : evals.activeEvalRunID();
+    auto it = candidate ? std::ranges::find(ordered, *candidate, &EvalRun::id) : ordered.end();
+    run = it != ordered.end() ? &*it : &ordered.front();
+  }
+  const EvalRunItemResult* item = nullptr;
+  if (run && selection.selectedItemID)
+    if (auto it = std::ranges::find(run->items, *selection.selectedItemID, &EvalRunItemResult::id); it != run->items.end())
+      item = &*it;
+  const std::optional<EvalSet> set = evals.selectedEvalSet();
+  const EvalSet* setPtr = set ? &*set : nullptr;
+  const auto& selectedSetID = evals.selectedEvalSetID();
+
+  State s;
+  s.dataSource = EvalLinearDataSource::production;
+
+  std::map<std::string, std::vector<const EvalRun*>> runsBySet;
+  for (const auto& r : evals.evalRuns()) runsBySet[r.evalSetID].push_back(&r);
+  for (const auto& es : evals.evalSets()) {
+    const auto found = runsBySet.find(es.id);
+    static const std::vector<const EvalRun*> none;
+    const auto& group = found != runsBySet.end() ? found->second : none;
+    const size_t n = es.items.size();
+    State::EvalSetRow row;
+    row.id = es.id;
+    row.name = es.name;
+    row.detail = !es.details.empty() ? es.details : fmt::format("{} eval item{}", n, n == 1 ? "" : "s");
+    row.status = statusForEvalSet(group, evals.isEvalRunInProgress() && selectedSetID == es.id);
+    row.runs = int(group.size());
+    row.drift = group.empty() ? 0 : int(group.front()->aggregate.highViolations);
+    row.score = group.empty() ? 0 : scoreFraction(*group.front());
+    s.evalSets.push_back(std::move(row));
+  }
+
+  for (const auto& r : ordered) s.runs.push_back(runRow(r, setPtr, now));
+  if (selectedSetID)
+    for (const auto& job : evals.evalQueueJobs())
+      if (job.evalSetID == *selectedSetID &&
+          (job.status == EvalQueueJobStatus::pending || job.status == EvalQueueJobStatus::running))
+        s.runs.push_back(queueRow(job, setPtr, now));
+
+  const size_t snapshotCount = evals.selectedEvalSnapshots().size();
+  s.emptyState = productionEmptyState(evals, set, snapshotCount, s.runs.size());
+  s.gates = gateRows(setPtr, run);
+  s.evidence = evidenceRows(setPtr, run, item);
+  s.activity = activityRows(evals, ordered, now);
+  for (size_t i = std::min<size_t>(ordered.size(), 12); i-- > 0;) s.trendSeries.push_back(scoreFraction(ordered[i]));
+  if (run) s.qualityScore = scoreFraction(*run);
+
+  s.workspaceName = "Zolva";
+  s.workspaceDetail = appState.isReceiverRunning() ? "Live receiver" : "Local workspace";
+  s.breadcrumbSetName = set ? set->name : "Evals";
+  s.selectedSetID = selectedSetID;
+  if (run) s.selectedRunID = run->id;
+  s.selectedItemID = selection.selectedItemID;
+  const int active = viewModel.activeQueueCount();
+  s.queueCount = active;
+  s.snapshotCount = int(snapshotCount);
+  s.isRunInProgress = evals.isEvalRunInProgress();
+  s.isQueuePaused = evals.isEvalQueuePaused.get();
+  auto& a = s.actionAvailability;
+  a.canStartRun = set && !set->items.empty() && !evals.isEvalRunInProgress();
+  a.canPauseQueue = !s.isQueuePaused && active > 0;
+  a.canResumeQueue = s.isQueuePaused;
+  a.canSaveGates = set.has_value();
+  a.canExportRun = run != nullptr;
+  a.canRevealArtifacts = false;
+  a.commentComposerMessage = "Comments and notes are disabled until eval annotations are persisted.";
+  return s;
+}
+
+}  // namespace skorvel

@@ -1,0 +1,233 @@
+#include "Skorvel/ProjectManagement/ProjectWireForm.h"
+
+#include <array>
+#include <utility>
+
+#include "Platform/Foundation/JsonWriter.h"
+
+namespace skorvel::projectwire {
+
+namespace cp = controlplane;
+using cp::JsonElement;
+using cp::JsonShapeError;
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, AppPlatform>, 4> kPlatforms{{
+    {"ios", AppPlatform::ios}, {"android", AppPlatform::android}, {"macos", AppPlatform::macos}, {"web", AppPlatform::web}}};
+constexpr std::array<std::pair<std::string_view, EnvironmentTier>, 3> kTiers{{
+    {"development", EnvironmentTier::development}, {"staging", EnvironmentTier::staging},
+    {"production", EnvironmentTier::production}}};
+constexpr std::array<std::pair<std::string_view, KeyStatus>, 3> kKeyStatuses{{
+    {"active", KeyStatus::active}, {"revoked", KeyStatus::revoked}, {"expired", KeyStatus::expired}}};
+constexpr std::array<std::pair<std::string_view, ConnectionStatus>, 5> kConnections{{
+    {"never_connected", ConnectionStatus::neverConnected},
+    {"waiting_for_first_trace", ConnectionStatus::waitingForFirstTrace},
+    {"healthy", ConnectionStatus::healthy},
+    {"recently_active", ConnectionStatus::recentlyActive},
+    {"inactive", ConnectionStatus::inactive}}};
+
+template <class E, std::size_t N>
+std::string_view raw(const std::array<std::pair<std::string_view, E>, N>& table, E value) {
+  for (const auto& [text, v] : table)
+    if (v == value) return text;
+  return table.front().first;
+}
+
+// `{"k":"v",...}` of string fields.
+std::string jsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  platform::foundation::JsonWriter writer;
+  writer.beginObject();
+  for (const auto& [key, value] : fields) {
+    writer.key(key);
+    writer.value(value);
+  }
+  writer.endObject();
+  return writer.take();
+}
+
+cp::ControlPlaneCall get(std::string path, const std::string& token, std::optional<std::string> workspaceID = {}) {
+  return {.method = cp::HttpMethod::get, .path = std::move(path), .pathMayHoldQuery = true, .accessToken = token,
+          .workspaceID = std::move(workspaceID)};
+}
+
+cp::ControlPlaneCall post(std::string path, const std::string& token, std::string body,
+                          std::optional<std::string> workspaceID = {}) {
+  return {.method = cp::HttpMethod::post, .path = std::move(path), .pathMayHoldQuery = true, .accessToken = token,
+          .workspaceID = std::move(workspaceID), .jsonBody = std::move(body)};
+}
+
+// Each record reader fails at the first key that is not as it must be.
+#define TRY_READ(target, expression)           \
+  do {                                         \
+    auto read_ = (expression);                 \
+    if (!read_) return std::unexpected(read_.error()); \
+    target = std::move(*read_);                \
+  } while (false)
+
+Decoded<Project> project(JsonElement o) {
+  Project p;
+  TRY_READ(p.id, cp::requiredString(o, "id"));
+  TRY_READ(p.name, cp::requiredString(o, "name"));
+  TRY_READ(p.slug, cp::requiredString(o, "slug"));
+  TRY_READ(p.createdAt, cp::requiredDate(o, "created_at"));
+  std::int64_t apps = 0, environments = 0;
+  TRY_READ(apps, cp::requiredInt(o, "app_count"));
+  TRY_READ(environments, cp::requiredInt(o, "environment_count"));
+  p.appCount = int(apps);
+  p.environmentCount = int(environments);
+  return p;
+}
+
+Decoded<App> app(JsonElement o) {
+  App a;
+  TRY_READ(a.id, cp::requiredString(o, "id"));
+  TRY_READ(a.name, cp::requiredString(o, "name"));
+  TRY_READ(a.bundleIdentifier, cp::requiredString(o, "bundle_identifier"));
+  TRY_READ(a.platform, cp::requiredEnum<AppPlatform>(o, "platform", kPlatforms));
+  TRY_READ(a.projectID, cp::requiredString(o, "project_id"));
+  TRY_READ(a.createdAt, cp::requiredDate(o, "created_at"));
+  std::int64_t environments = 0;
+  TRY_READ(environments, cp::requiredInt(o, "environment_count"));
+  a.environmentCount = int(environments);
+  return a;
+}
+
+Decoded<AppEnvironment> environment(JsonElement o) {
+  AppEnvironment e;
+  TRY_READ(e.id, cp::requiredString(o, "id"));
+  TRY_READ(e.name, cp::requiredString(o, "name"));
+  TRY_READ(e.tier, cp::requiredEnum<EnvironmentTier>(o, "tier", kTiers));
+  TRY_READ(e.appID, cp::requiredString(o, "app_id"));
+  TRY_READ(e.createdAt, cp::requiredDate(o, "created_at"));
+  std::int64_t keys = 0;
+  TRY_READ(keys, cp::requiredInt(o, "key_count"));
+  e.keyCount = int(keys);
+  TRY_READ(e.connectionStatus, cp::requiredEnum<ConnectionStatus>(o, "connection_status", kConnections));
+  return e;
+}
+
+Decoded<IngestKey> key(JsonElement o) {
+  IngestKey k;
+  TRY_READ(k.id, cp::requiredString(o, "id"));
+  TRY_READ(k.name, cp::requiredString(o, "name"));
+  TRY_READ(k.maskedKey, cp::requiredString(o, "masked_key"));
+  TRY_READ(k.status, cp::requiredEnum<KeyStatus>(o, "status", kKeyStatuses));
+  TRY_READ(k.environmentID, cp::requiredString(o, "environment_id"));
+  TRY_READ(k.createdAt, cp::requiredDate(o, "created_at"));
+  TRY_READ(k.lastUsedAt, cp::optionalDate(o, "last_used_at"));
+  TRY_READ(k.createdBy, cp::requiredString(o, "created_by"));
+  return k;
+}
+
+template <class T>
+Decoded<std::vector<T>> list(JsonElement root, std::string_view key, Decoded<T> (*read)(JsonElement)) {
+  simdjson::dom::array array;
+  TRY_READ(array, cp::requiredArray(root, key));
+  std::vector<T> out;
+  for (JsonElement item : array) {
+    if (!item.is_object()) return std::unexpected(JsonShapeError{std::string(key), "holds an item that is not an object"});
+    T value;
+    TRY_READ(value, read(item));
+    out.push_back(std::move(value));
+  }
+  return out;
+}
+
+template <class T>
+Decoded<T> whole(std::string_view body, Decoded<T> (*read)(JsonElement)) {
+  auto document = cp::parseObject(body);
+  if (!document) return std::unexpected(document.error());
+  return read(document->root());
+}
+
+#undef TRY_READ
+
+}  // namespace
+
+std::string_view rawValue(AppPlatform platform) { return raw(kPlatforms, platform); }
+std::string_view rawValue(EnvironmentTier tier) { return raw(kTiers, tier); }
+std::string_view rawValue(KeyStatus status) { return raw(kKeyStatuses, status); }
+std::string_view rawValue(ConnectionStatus status) { return raw(kConnections, status); }
+
+cp::ControlPlaneCall loadRegistry(const std::string& token, const std::string& workspaceID) {
+  return get("/v1/projects/registry", token, workspaceID);
+}
+
+cp::ControlPlaneCall createProject(const std::string& token, const std::string& workspaceID, const std::string& name) {
+  return post("/v1/projects", token, jsonObject({{"name", name}}), workspaceID);
+}
+
+cp::ControlPlaneCall createApp(const std::string& token, const std::string& projectID, const std::string& name,
+                               const std::string& bundleIdentifier, AppPlatform platform) {
+  return post("/v1/projects/" + cp::escapedSegment(projectID) + "/apps", token,
+              jsonObject({{"name", name}, {"bundle_identifier", bundleIdentifier}, {"platform", rawValue(platform)}}));
+}
+
+cp::ControlPlaneCall createEnvironment(const std::string& token, const std::string& appID, const std::string& name,
+                                       EnvironmentTier tier) {
+  return post("/v1/apps/" + cp::escapedSegment(appID) + "/environments", token,
+              jsonObject({{"name", name}, {"tier", rawValue(tier)}}));
+}
+
+cp::ControlPlaneCall listKeys(const std::string& token, const std::string& environmentID) {
+  return get("/v1/environments/" + cp::escapedSegment(environmentID) + "/keys", token);
+}
+
+cp::ControlPlaneCall createKey(const std::string& token, const std::string& environmentID, const std::string& name) {
+  return post("/v1/environments/" + cp::escapedSegment(environmentID) + "/keys", token, jsonObject({{"name", name}}));
+}
+
+cp::ControlPlaneCall revokeKey(const std::string& token, const std::string& keyID) {
+  return post("/v1/keys/" + cp::escapedSegment(keyID) + "/revoke", token, "{}");
+}
+
+cp::ControlPlaneCall connectionStatus(const std::string& token, const std::string& workspaceID,
+                                      const std::string& environmentID) {
+  return get("/v1/environments/" + cp::escapedSegment(environmentID) + "/connection-status", token, workspaceID);
+}
+
+Decoded<ProjectRegistrySnapshot> decodeRegistry(std::string_view body) {
+  return whole<ProjectRegistrySnapshot>(body, [](JsonElement root) -> Decoded<ProjectRegistrySnapshot> {
+    ProjectRegistrySnapshot registry;
+    auto projects = list<Project>(root, "projects", project);
+    if (!projects) return std::unexpected(projects.error());
+    auto apps = list<App>(root, "apps", app);
+    if (!apps) return std::unexpected(apps.error());
+    auto environments = list<AppEnvironment>(root, "environments", environment);
+    if (!environments) return std::unexpected(environments.error());
+    registry.projects = std::move(*projects);
+    registry.apps = std::move(*apps);
+    registry.environments = std::move(*environments);
+    return registry;
+  });
+}
+
+Decoded<Project> decodeProject(std::string_view body) { return whole<Project>(body, project); }
+Decoded<App> decodeApp(std::string_view body) { return whole<App>(body, app); }
+Decoded<AppEnvironment> decodeEnvironment(std::string_view body) { return whole<AppEnvironment>(body, environment); }
+Decoded<IngestKey> decodeKey(std::string_view body) { return whole<IngestKey>(body, key); }
+
+Decoded<std::vector<IngestKey>> decodeKeys(std::string_view body) {
+  return whole<std::vector<IngestKey>>(body, [](JsonElement root) { return list<IngestKey>(root, "keys", key); });
+}
+
+Decoded<IngestKeyCreateResponse> decodeCreatedKey(std::string_view body) {
+  return whole<IngestKeyCreateResponse>(body, [](JsonElement root) -> Decoded<IngestKeyCreateResponse> {
+    auto object = cp::requiredObject(root, "key");
+    if (!object) return std::unexpected(object.error());
+    auto created = key(*object);
+    if (!created) return std::unexpected(created.error());
+    auto rawKey = cp::requiredString(root, "raw_key");
+    if (!rawKey) return std::unexpected(rawKey.error());
+    return IngestKeyCreateResponse{std::move(*created), std::move(*rawKey)};
+  });
+}
+
+Decoded<ConnectionStatus> decodeConnectionStatus(std::string_view body) {
+  return whole<ConnectionStatus>(body, [](JsonElement root) {
+    return cp::requiredEnum<ConnectionStatus>(root, "status", kConnections);
+  });
+}
+
+}  // namespace skorvel::projectwire

@@ -1,0 +1,56 @@
+#pragma once
+// The two panes of the production Workspace page: the table of the session's workspaces (title
+// strip, column header, rows or an empty state) and the read-only inspector of one workspace, plus
+// the workspace tile they share. The page keeps the selection and hover; these report through actions.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/Workspace/Model/DeployRow.h"
+
+namespace skorvel {
+
+struct WorkspaceMark {
+  std::string initial;
+  WorkspaceMemberPreview::AvatarTint tint = WorkspaceMemberPreview::AvatarTint::indigo;
+  double size = 42;
+  double cornerRadius = 10;
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+struct WorkspaceProductionRow {
+  DeployRow row;
+  bool isSelected = false;
+  bool isHovered = false;
+  bool isCurrent = false;
+  // Narrow tables leave out the Region and Updated columns, so the name keeps its room.
+  bool compact = false;
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+struct WorkspaceProductionTable {
+  // Below this width the table is compact.
+  static constexpr double fullWidth = 840;
+  std::vector<DeployRow> rows;
+  std::string selectedID;
+  std::optional<std::string> hoveredID;
+  std::function<void(const std::string&)> onSelect;
+  std::function<void(std::optional<std::string>)> onHover;
+  platform::ui::View body(platform::ui::Context& ctx) const;
+  platform::ui::View content(bool compact) const;
+};
+
+struct WorkspaceProductionInspector {
+  WorkspaceProductionSnapshot snapshot;
+  std::optional<DeployRow> selectedRow;
+  bool pulse = false;
+  // The first user-perceived character of the current name, case kept; "?" without one.
+  static std::string workspaceInitial(const std::optional<WorkspaceSummary>& current);
+  // The live dot's glow: it breathes between these two as the page's pulse swings.
+  static platform::ui::ShadowStyle liveDotGlow(bool pulse);
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

@@ -1,0 +1,128 @@
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Workspace/Views/WorkspaceProductionViews.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelPalette.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace P = WorkspaceVercelPalette;
+namespace F = Zolva::Linear::Font;
+using ui::HAlign;
+using ui::VAlign;
+using State = WorkspaceVercelDeployVariant::State;
+
+namespace {
+
+ui::Color filterColor(DeployStatusFilter filter) {
+  switch (filter) {
+    case DeployStatusFilter::all: return P::textMuted;
+    case DeployStatusFilter::ready: return P::green;
+    case DeployStatusFilter::building: return P::amber;
+    case DeployStatusFilter::error: return P::red;
+  }
+  return P::textMuted;
+}
+
+ui::View controlsRow(State& s, ui::Context& ctx, const WorkspaceProductionSnapshot& snapshot) {
+  auto handle = ctx.state(s);
+  ui::Views items;
+  for (DeployStatusFilter filter : allDeployStatusFilters) {
+    std::size_t count = 0;
+    for (const auto& row : snapshot.rows) count += keeps(filter, row) ? 1 : 0;
+    ui::View pill = ui::View(LinearToolbarPill{
+        s.statusFilter == filter,
+        ui::HStack(VAlign::center, 6,
+                   {ui::Circle().fill(filterColor(filter)).frame(6, 6),
+                    ui::Text(std::string(label(filter))).font(F::metaMedium),
+                    ui::Text(std::to_string(count)).font(F::monoMeta).foreground(P::textGhost).monospacedDigit()})});
+    items.push_back(ui::Button(pill, [handle, filter] { handle.update([filter](State& v) { v.statusFilter = filter; }); })
+                        .buttonStyle(ui::PlainButtonStyle{})
+                        .accessibilityLabel(std::string(label(filter))));
+  }
+  items.push_back(ui::Spacer());
+  items.push_back(ui::TextField("Search workspaces", ctx.binding(s, &State::searchText)).frame(220, std::nullopt));
+  ui::Views sorts;
+  for (DeploySort sort : allDeploySorts) {
+    sorts.push_back(ui::MenuItem(std::string(label(sort)), s.sort == sort,
+                                 [handle, sort] { handle.update([sort](State& v) { v.sort = sort; }); }));
+  }
+  items.push_back(ui::Menu("Sort: " + std::string(label(s.sort)), std::move(sorts)).frame(140, std::nullopt));
+  return ui::HStack(VAlign::center, 8, std::move(items))
+      .padding(20, 10)
+      .overlay(ui::Rectangle().fill(P::hairline).frame(std::nullopt, 1), ui::Alignment::bottom());
+}
+
+}  // namespace
+
+std::optional<DeployRow> WorkspaceVercelDeployVariant::productionCurrentRow(const WorkspaceProductionSnapshot& snapshot,
+                                                                            const std::string& selectedID) {
+  for (const auto& row : snapshot.rows)
+    if (row.id == selectedID) return row;
+  for (const auto& row : snapshot.rows)
+    if (row.id == snapshot.selectedID) return row;
+  if (snapshot.rows.empty()) return std::nullopt;
+  return snapshot.rows.front();
+}
+
+std::vector<DeployRow> WorkspaceVercelDeployVariant::visibleRows(const WorkspaceProductionSnapshot& snapshot,
+                                                                 const State& state) {
+  std::vector<DeployRow> kept;
+  for (const auto& row : snapshot.rows)
+    if (keeps(state.statusFilter, row) && row.matches(state.searchText)) kept.push_back(row);
+  return sortedRows(std::move(kept), state.sort);
+}
+
+ui::View WorkspaceVercelDeployVariant::body(State& s, ui::Context& ctx) const {
+  const WorkspaceProductionSnapshot snapshot =
+      WorkspaceProductionSnapshot::make(session ? &*session : nullptr, entitlements ? &*entitlements : nullptr);
+  if (!s.selectedID) s.selectedID = session ? session->selectedWorkspaceID : std::string(fallbackWorkspaceID);
+  auto handle = ctx.state(s);
+  const std::string selectedID = *s.selectedID;
+  auto select = onSelectWorkspace;
+
+  // The session's own choice wins whenever it names one.
+  auto syncProductionSelection = [handle, id = snapshot.selectedID] {
+    if (!id.empty()) handle.update([id](State& v) { v.selectedID = id; });
+  };
+  const bool reduceMotion = ctx.env().reduceMotion;
+
+  ui::View table = ui::View(WorkspaceProductionTable{
+      visibleRows(snapshot, s), selectedID, s.hoveredRowID,
+      [handle, select](const std::string& id) {
+        handle.update([id](State& v) { v.selectedID = id; });
+        if (select) select(id);
+      },
+      [handle](std::optional<std::string> id) { handle.update([id](State& v) { v.hoveredRowID = id; }); }});
+  ui::View inspector = ui::View(WorkspaceProductionInspector{snapshot, productionCurrentRow(snapshot, selectedID), s.pulse})
+                           .frame(inspectorWidth, std::nullopt);
+  const std::optional<std::string> currentName = snapshot.current ? std::optional(snapshot.current->name) : std::nullopt;
+  ui::View bar = ui::View(shell::CommandCenterTopToolbar{"rectangle.stack", "Workspace",
+                                                         currentName.value_or("No workspace selected"), P::green, {}, std::nullopt});
+  ui::View page =
+      ui::VStack(0, {bar, controlsRow(s, ctx, snapshot),
+                     ui::HStack(VAlign::top, 0,
+                                {table.layoutPriority(1), ui::Rectangle().fill(P::hairline).frame(1, std::nullopt), inspector})
+                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+          .onAppear([syncProductionSelection, handle, reduceMotion] {
+            syncProductionSelection();
+            // The live dot's glow breathes with the page; with reduced motion it rests lit.
+            if (reduceMotion) {
+              handle.update([](State& v) { v.pulse = true; });
+              return;
+            }
+            ui::withAnimation(ui::Animation::easeInOut(1.6).repeatForever(true),
+                              [handle] { handle.update([](State& v) { v.pulse = true; }); });
+          })
+          .onChange(ui::AnyValue(snapshot.selectedID), syncProductionSelection);
+  return ui::View(LinearRouteCanvas{P::bg, false, 0.012, page});
+}
+
+}  // namespace skorvel

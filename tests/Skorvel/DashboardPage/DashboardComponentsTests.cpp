@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Services/DefaultsStore.h"
+#include "Platform/Services/UserDefaults.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Dashboard/Components/AIInsightCard.h"
+#include "Skorvel/Dashboard/Components/DashboardFirstTraceValidationRow.h"
+#include "Skorvel/Dashboard/Components/InferencePipelineBreakdown.h"
+#include "Skorvel/Dashboard/Components/MiniGaugeView.h"
+#include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
+#include "Skorvel/Dashboard/Components/SessionSwitcherCard.h"
+#include "Skorvel/Dashboard/Components/SparklineView.h"
+#include "Skorvel/Dashboard/Components/VitalRingView.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+namespace ui = platform::ui;
+using namespace skorvel;
+using ui::test::Harness;
+
+namespace {
+
+struct Themed {
+  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
+  ZolvaThemeManager theme{defaults};
+  ui::View wrap(ui::View v) { return v.environment(theme); }
+};
+
+ui::View box(double w, double h, const std::string& name) {
+  return ui::Rectangle().fill(ui::Color::white()).frame(w, h).accessibilityLabel(name);
+}
+
+TEST(ObservatoryFlowLayout, WrapsOnlyWhenAChildWouldCrossTheEdge) {
+  struct Case {
+    double width;
+    std::vector<ui::Size> children;
+    std::vector<ui::Point> origins;
+    double height;
+  };
+  const Case cases[] = {
+      {100, {{40, 20}, {40, 20}, {40, 20}}, {{0, 0}, {46, 0}, {0, 26}}, 46},
+      {86, {{40, 20}, {40, 20}}, {{0, 0}, {46, 0}}, 20},           // exact fit stays
+      {100, {{150, 10}, {20, 10}}, {{0, 0}, {0, 16}}, 26},          // oversize first child stays, next wraps
+      {100, {{30, 20}, {30, 12}}, {{0, 0}, {36, 0}}, 20},           // lines are top-aligned
+      {100, {}, {}, 0},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const auto& c = cases[i];
+    ui::Views kids;
+    for (std::size_t k = 0; k < c.children.size(); ++k) kids.push_back(box(c.children[k].width, c.children[k].height, "c" + std::to_string(k)));
+    ui::View flow = observatoryFlow(6, kids).frame(c.width, std::nullopt, ui::Alignment::topLeading()).fixedSize(false, true);
+    Harness h(ui::VStack(ui::HAlign::leading, 0, {flow, ui::Spacer()}).frame(c.width, 400, ui::Alignment::topLeading()), {c.width, 400});
+    for (std::size_t k = 0; k < c.children.size(); ++k) {
+      const ui::Rect f = h.findLabel("c" + std::to_string(k)).frame();
+      EXPECT_DOUBLE_EQ(f.x, c.origins[k].x) << k;
+      EXPECT_DOUBLE_EQ(f.y, c.origins[k].y) << k;
+    }
+  }
+  // Measuring directly: 100 wide offered gives 100 × 46; nothing offered keeps one line.
+  ObservatoryFlowLayout layout(6);
+  Harness probe(observatoryFlow(6, {box(40, 20, "a"), box(40, 20, "b"), box(40, 20, "c")}), {100, 100});
+  const ui::Rect third = probe.findLabel("c").frame();
+  EXPECT_DOUBLE_EQ(third.y - probe.findLabel("a").frame().y, 26);
+  Harness unbounded(ui::ScrollView(observatoryFlow(6, {box(40, 20, "a"), box(40, 12, "b"), box(40, 20, "c")}), ui::ScrollAxes::horizontal),
+                    {100, 100});
+  EXPECT_DOUBLE_EQ(unbounded.findLabel("c").frame().y, unbounded.findLabel("a").frame().y);
+}
+
+TEST(ObservatoryGridRow, ColumnsShareTheWidthEquallyAndCellsTakeTheRowHeight) {
+  Harness h(observatoryGridRow(3, 12, {2, 1},
+                               {ui::Rectangle().fill(ui::Color::white()).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}).accessibilityLabel("wide"),
+                                ui::Color_(ui::Color::white()).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 80, .maxHeight = ui::infinity}).accessibilityLabel("one")})
+                .fixedSize(false, true),
+            {336, 300});
+  const ui::Rect wide = h.findLabel("wide").frame(), one = h.findLabel("one").frame();
+  EXPECT_DOUBLE_EQ(wide.width, 2 * 104 + 12);
+  EXPECT_DOUBLE_EQ(one.width, 104);
+  EXPECT_DOUBLE_EQ(one.x, 232);
+  EXPECT_DOUBLE_EQ(wide.height, one.height);
+}
+
+TEST(SparklineView, PointsAndTrendLabels) {
+  auto points = SparklineView::normalizedPoints({10, 10, 10}, {52, 24});
+  ASSERT_EQ(points.size(), 3u);
+  for (const auto& p : points) EXPECT_DOUBLE_EQ(p.y, 12);  // flat: the middle
+  EXPECT_DOUBLE_EQ(points[2].x, 52);
+  points = SparklineView::normalizedPoints({0, 100}, {52, 24});
+  EXPECT_DOUBLE_EQ(points[0].y, 24);
+  EXPECT_DOUBLE_EQ(points[1].y, 0);
+  EXPECT_TRUE(SparklineView::normalizedPoints({5}, {52, 24}).empty());
+  EXPECT_TRUE(SparklineView::normalizedPoints({1, std::nan("")}, {52, 24}).empty());
+
+  const std::pair<std::vector<double>, std::string> labels[] = {
+      {{}, "Trend: no data"},           {{5}, "Trend: stable"},           {{10, 10, 10}, "Trend: stable"},
+      {{0, 100, 4}, "Trend: stable"},   {{0, 100, 6}, "Trend: increasing"}, {{6, 100, 0}, "Trend: decreasing"},
+      {{0, 100, 5}, "Trend: stable"},
+  };
+  for (const auto& [data, label] : labels) EXPECT_EQ(SparklineView::accessibilityTrendLabel(data), label);
+}
+
+TEST(MiniGaugeView, ClampsAndLabels) {
+  EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(1.3), 1);
+  EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(-0.2), 0);
+  EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(std::nan("")), 0);
+  EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(0.42), 0.42);
+  Themed t;
+  Harness h(t.wrap(MiniGaugeView{0.42, ui::Color::white(), "GPU", "42%"}), {100, 100});
+  EXPECT_TRUE(h.findLabel("GPU: 42%").exists());
+  EXPECT_TRUE(h.findText("42%").exists());
+}
+
+TEST(VitalRingView, ScoreAndRingLabels) {
+  Themed t;
+  Harness none(t.wrap(VitalRingView{VitalMetrics{}, VitalRingView::RingSize::hero}), {200, 200});
+  EXPECT_TRUE(none.findText("\u2014").exists());
+  EXPECT_TRUE(none.findLabel("Composite score: 0 out of 100").exists());
+  EXPECT_TRUE(none.findLabel("Pipeline: no data").exists());
+  Harness some(t.wrap(VitalRingView{VitalMetrics{0.5, 0.75, 0, true, true, false}, VitalRingView::RingSize::hero}), {200, 200});
+  EXPECT_TRUE(some.findText("64").exists());
+  EXPECT_TRUE(some.findText("SCORE").exists());
+  EXPECT_TRUE(some.findLabel("Performance: 75%").exists());
+  Harness compact(t.wrap(VitalRingView{VitalMetrics{0.5, 0.75, 0, true, true, false}, VitalRingView::RingSize::compact}), {200, 200});
+  EXPECT_FALSE(compact.findText("SCORE").exists());
+  EXPECT_TRUE(compact.findLabel("Pipeline: 50%").exists());
+}
+
+TEST(SessionSwitcherCard, ShowsDeviceCountsAndLiveBadge) {
+  DashboardDevice device{"d", "Lab Phone", "Chat App", "17.2"};
+  DashboardSessionSummary summary;
+  summary.totalInferenceCalls = 0;
+  int clicks = 0;
+  Harness h(SessionSwitcherCard{device, summary, false, true, [&] { ++clicks; }}, {300, 200});
+  EXPECT_TRUE(h.findText("LIVE").exists());
+  EXPECT_TRUE(h.findText("OS 17.2").exists());
+  EXPECT_TRUE(h.findText("0 calls").exists());
+  EXPECT_TRUE(h.findText("p95 \u2014").exists());
+  EXPECT_TRUE(h.press("Chat App"));
+  EXPECT_EQ(clicks, 1);
+  device.osVersion.reset();
+  Harness quiet(SessionSwitcherCard{device, summary, true, false, {}}, {300, 200});
+  EXPECT_FALSE(quiet.findText("LIVE").exists());
+  EXPECT_FALSE(quiet.findTextContaining("OS ").exists());
+}
+
+TEST(ValidationRow, LooksAndAccessibility) {
+  using S = DashboardFirstTraceReadiness::CheckStatus;
+  const std::pair<S, std::pair<std::string, std::string>> looks[] = {
+      {S::actionRequired, {"play.circle", "ACTION"}}, {S::pending, {"clock", "WAITING"}}, {S::passed, {"checkmark.circle", "PASS"}},
+      {S::warning, {"exclamationmark.triangle", "WARN"}}, {S::failed, {"xmark.circle", "FAIL"}}};
+  for (const auto& [status, look] : looks) {
+    EXPECT_EQ(DashboardFirstTraceValidationRow::look(status).symbol, look.first);
+    EXPECT_EQ(DashboardFirstTraceValidationRow::look(status).badge, look.second);
+  }
+  Harness h(DashboardFirstTraceValidationRow{{DashboardFirstTraceReadiness::CheckKind::metadata, S::warning, "Telemetry Metadata", "Add attributes."}},
+            {400, 100});
+  EXPECT_TRUE(h.findLabel("Telemetry Metadata, WARN, Add attributes.").exists());
+}
+
+AIInsight insight(std::string id, std::optional<std::string> primary, std::optional<DashboardInsightAction> kind,
+                  std::optional<std::string> secondary = std::nullopt) {
+  AIInsight i;
+  i.id = id;
+  i.title = "Title " + id;
+  i.body = "Rate **8.3%** of traces";
+  i.timestamp = "now";
+  i.detail = "detail " + id;
+  i.primaryAction = primary;
+  i.primaryActionKind = kind;
+  i.secondaryAction = secondary;
+  return i;
+}
+
+TEST(AIInsightCard, EmptyListRowsAndActions) {
+  Themed t;
+  Harness empty(t.wrap(AIInsightCard{{}, {}}), {400, 300});
+  EXPECT_TRUE(empty.findText("No insights generated yet").exists());
+  EXPECT_TRUE(empty.findText("0").exists());
+
+  std::vector<std::pair<std::string, DashboardInsightAction>> calls;
+  auto onAction = [&](const AIInsight& i, DashboardInsightAction k) { calls.emplace_back(i.id, k); };
+  Harness h(t.wrap(AIInsightCard{{insight("a", "Filter Errors", DashboardInsightAction::filterErrors, "Dismiss"),
+                                  insight("b", "Open", std::nullopt), insight("c", std::nullopt, std::nullopt, "Later")},
+                                 onAction}),
+            {400, 600});
+  EXPECT_TRUE(h.findText("3").exists());
+  EXPECT_TRUE(h.findText("Title a").exists());
+  EXPECT_TRUE(h.findTextContaining("8.3%").exists());
+  EXPECT_FALSE(h.findTextContaining("**").exists());
+  EXPECT_TRUE(h.press("Filter Errors"));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], std::make_pair(std::string("a"), DashboardInsightAction::filterErrors));
+  EXPECT_TRUE(h.press("Open"));  // a label without a kind does nothing
+  EXPECT_TRUE(h.press("Dismiss"));  // a kind-less secondary: nothing either
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(h.findText("Later").exists());
+}
+
+TEST(AIInsightCard, RowsEnterOneAfterAnother) {
+  Themed t;
+  std::vector<AIInsight> list;
+  for (int i = 0; i < 5; ++i) list.push_back(insight("i" + std::to_string(i), std::nullopt, std::nullopt));
+  Harness h(t.wrap(AIInsightCard{list, {}}), {400, 800});
+  h.advance(std::chrono::milliseconds(50));
+  const double first = h.findText("Title i0").opacity();
+  const double fifth = h.findText("Title i4").opacity();
+  EXPECT_GT(first, fifth);  // the fifth starts 0.1 s later
+  h.advance(std::chrono::milliseconds(2000));
+  EXPECT_NEAR(h.findText("Title i4").opacity(), 1, 1e-6);
+}
+
+TEST(InferencePipelineBreakdown, RowsAndFooter) {
+  Themed t;
+  DashboardMetrics m;
+  m.ttftP50 = 0.8;
+  m.queueP50 = 0.1;
+  m.modelLoadP50 = 0.2;
+  m.promptEvalP50 = 0.3;
+  m.decodeP50 = 0.1;
+  m.promptDecodeSplit = 0.625;
+  m.stalledTokenRate = 0.034;
+  Harness h(t.wrap(InferencePipelineBreakdown::from(m)), {600, 300});
+  for (const char* name : {"Queue Wait", "Model Load", "Prompt Eval", "Decode", "Unattributed"}) EXPECT_TRUE(h.findText(name).exists()) << name;
+  EXPECT_TRUE(h.findText("63% / 37%").exists());
+  EXPECT_TRUE(h.findText("3.4%").exists());
+  EXPECT_TRUE(h.findText("800ms").exists());
+  EXPECT_EQ(h.findAllText("100ms").size(), 3u);  // queue, decode, unattributed
+}
+
+}  // namespace

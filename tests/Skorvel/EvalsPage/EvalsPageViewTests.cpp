@@ -1,0 +1,114 @@
+// The Evals page over the real application state: layout switch, board, inspector and search.
+#include <gtest/gtest.h>
+
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
+#include "tests/Skorvel/Shell/ShellFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using skorvel::EvalLinearWorkspaceState;
+
+struct EvalsPage : shelltest::Fixture {
+  std::unique_ptr<ui::test::Harness> harness(ui::Size size) {
+    auto h = std::make_unique<ui::test::Harness>(wrap(ui::View(skorvel::EvalLinearProductionRoute{})), size);
+    h->settle();
+    return h;
+  }
+};
+
+TEST(EvalsPageView, DemoWorkspaceShowsBoardGatesTrendAndInspector) {
+  EvalsPage f;
+  f.applyDemoData();
+  auto hHolder = f.harness({1680, 1000});
+  auto& h = *hHolder;
+  for (const char* text : {"Evals", "Demo Release Gate", "TRIAGE", "IN PROGRESS", "QUEUED", "COMPLETED", "Quality gates",
+                           "Trend", "QUALITY", "SUB-ISSUES", "ACTIVITY"})
+    EXPECT_TRUE(h.findText(text).exists()) << text;
+  EXPECT_TRUE(h.findTextContaining("snapshots").exists() || h.findText("No snapshots").exists());
+  h.writePng("evals-demo-1680.png", 1);
+}
+
+TEST(EvalsPageView, NarrowWindowsStackThePanes) {
+  EvalsPage f;
+  f.applyDemoData();
+  auto wideHolder = f.harness({1200, 900});
+  auto& wide = *wideHolder;
+  EXPECT_TRUE(wide.findText("Latency").exists());  // the regular table header
+  EXPECT_FALSE(wide.findText("Result").exists());
+  auto narrowHolder = f.harness({1199, 900});
+  auto& narrow = *narrowHolder;
+  EXPECT_TRUE(narrow.findText("Run").exists());
+  EXPECT_TRUE(narrow.findText("Result").exists());
+  narrow.writePng("evals-demo-1100.png", 1);
+}
+
+TEST(EvalsPageView, SearchWithoutMatchesShowsTheFilteredEmptyState) {
+  EvalsPage f;
+  f.applyDemoData();
+  auto hHolder = f.harness({1440, 900});
+  auto& h = *hHolder;
+  auto field = h.find(ui::test::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click({field.frame().x + 5, field.frame().y + field.frame().height / 2});
+  h.type("zzzz-no-such-run");
+  h.settle();
+  EXPECT_TRUE(h.findText("No runs match these filters").exists());
+  EXPECT_TRUE(h.findText("0 visible \u00B7 grouped by status \u00B7 sorted by started").exists());
+}
+
+TEST(EvalsPageView, EmptyApplicationShowsNoEvalSets) {
+  EvalsPage f;
+  auto hHolder = f.harness({1440, 900});
+  auto& h = *hHolder;
+  EXPECT_TRUE(h.findText("No eval sets").exists());
+  EXPECT_TRUE(h.findText("NO-RUN").exists());
+  EXPECT_TRUE(h.findText("Started n/a \u00B7 n/a \u00B7 n/a").exists());
+  EXPECT_TRUE(h.findText("Backlog").exists());
+}
+
+TEST(EvalsPageView, ModelInitialsAndTints) {
+  using I = skorvel::LinearWorkspaceInspector;
+  EXPECT_EQ(I::modelInitials("gpt-4o"), "GP");
+  EXPECT_DOUBLE_EQ(I::assigneeTintOpacity("gpt-4o"), 0.14);
+  EXPECT_EQ(I::modelInitials("llama3.2:3b"), "LL");
+  EXPECT_DOUBLE_EQ(I::assigneeTintOpacity("llama3.2:3b"), 0.10);
+  EXPECT_EQ(I::modelInitials("qwen2.5-coder"), "QW");
+  EXPECT_DOUBLE_EQ(I::assigneeTintOpacity("qwen2.5-coder"), 0.12);
+  EXPECT_EQ(I::modelInitials("-mini"), "MI");
+  EXPECT_EQ(I::modelInitials("---"), "AI");
+  EXPECT_EQ(I::modelInitials(""), "AI");
+  EXPECT_DOUBLE_EQ(I::assigneeTintOpacity(""), 0.08);
+}
+
+TEST(EvalsPageView, TrendChangeAndSortOrders) {
+  using C = skorvel::LinearWorkspaceCenter;
+  auto [down, downGood] = C::trendChange({0.80, 0.70, 0.60});
+  EXPECT_NEAR(down, -25.0, 1e-9);
+  EXPECT_FALSE(downGood);
+  EXPECT_EQ(C::trendChange({0.5}), std::make_pair(0.0, true));
+  EXPECT_EQ(C::trendChange({0.0, 0.5}), std::make_pair(0.0, true));
+
+  EvalLinearWorkspaceState s;
+  auto row = [](std::string id, double score, int issues) {
+    EvalLinearWorkspaceState::RunRow r;
+    r.id = std::move(id);
+    r.score = score;
+    r.issues = issues;
+    return r;
+  };
+  s.runs = {row("a", 0.5, 1), row("b", 0.9, 0), row("c", 0.5, 3), row("d", std::nan(""), 3)};
+  auto ids = [&](skorvel::EvalLinearSortOrder order) {
+    std::string out;
+    for (const auto& r : C::visibleRuns(s, "", order)) out += r.id;
+    return out;
+  };
+  EXPECT_EQ(ids(skorvel::EvalLinearSortOrder::started), "abcd");
+  EXPECT_EQ(ids(skorvel::EvalLinearSortOrder::score), "bacd");
+  EXPECT_EQ(ids(skorvel::EvalLinearSortOrder::issues), "cdab");
+}
+
+}  // namespace

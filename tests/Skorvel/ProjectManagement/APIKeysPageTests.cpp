@@ -1,0 +1,112 @@
+// The API Keys page over the demo client: signed out, the registry and keys, a key shown once,
+// revoking in the row.
+#include <gtest/gtest.h>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Auth/AppAuthController.h"
+#include "Skorvel/Auth/DemoSessions.h"
+#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
+#include "Skorvel/ProjectManagement/Views/APIKeysTexts.h"
+
+namespace skorvel {
+namespace {
+
+namespace pc = platform::concurrency;
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+class APIKeysPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::ensureApplication();
+    pc::setMainExecutor(&manual);
+    auth = std::make_unique<AppAuthController>(std::make_shared<MemoryAppSessionStore>(), [] { return Date(1000); });
+    manual.runUntilIdle();
+  }
+  void TearDown() override {
+    harness.reset();
+    state.reset();
+    auth.reset();
+    manual.runUntilIdle();
+    pc::setMainExecutor(nullptr);
+  }
+  Harness& show() {
+    harness = std::make_unique<Harness>(ui::View(APIKeysProductionRouteView{auth.get(), state}), ui::Size{1400, 860});
+    settle();
+    return *harness;
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      manual.runUntilIdle();
+      harness->settle();
+    }
+  }
+
+  pc::ManualExecutor manual;
+  std::unique_ptr<AppAuthController> auth;
+  std::shared_ptr<ProjectManagementState> state =
+      std::make_shared<ProjectManagementState>(std::make_shared<DemoProjectAPIClient>());
+  std::unique_ptr<Harness> harness;
+};
+
+TEST_F(APIKeysPageTest, SignedOutSaysHowToGetIn) {
+  auto& h = show();
+  EXPECT_TRUE(h.findText(apiKeysSignInText).exists());
+  EXPECT_FALSE(h.findText("Create key").exists());
+}
+
+TEST_F(APIKeysPageTest, SignedInShowsTheRegistryTheEnvironmentAndItsKeys) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  auto& h = show();
+  EXPECT_TRUE(h.findText("Dava iOS Assistant").exists());
+  EXPECT_TRUE(h.findTextContaining("iOS App").exists());
+  EXPECT_TRUE(h.findText("Production Key").exists()) << h.dump();
+  for (const char* column : {"Name", "Key", "Status", "Created", "Last used", "Created by"})
+    EXPECT_TRUE(h.findText(column).exists()) << column;
+  EXPECT_TRUE(h.findText("Check connection").exists());
+}
+
+TEST_F(APIKeysPageTest, ACreatedKeyShowsOnceUntilDone) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  auto& h = show();
+  ASSERT_TRUE(h.press("Create key"));  // no name: nothing happens
+  settle();
+  EXPECT_FALSE(h.findText(apiKeysShownOnceText).exists());
+  state->createKey("Laptop");
+  settle();
+  EXPECT_TRUE(h.findText(apiKeysShownOnceText).exists());
+  EXPECT_TRUE(h.findText(DemoProjectAPIClient::demoRawKeyValue).exists());
+  ASSERT_TRUE(h.press("Done"));
+  settle();
+  EXPECT_FALSE(h.findText(DemoProjectAPIClient::demoRawKeyValue).exists());
+  EXPECT_FALSE(state->revealedKey());
+}
+
+TEST_F(APIKeysPageTest, RevokeAsksInTheRow) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  auto& h = show();
+  ASSERT_FALSE(state->keys().empty());
+  const std::string name = state->keys().front().name;
+  ASSERT_TRUE(h.press("Revoke " + name)) << h.dump();
+  settle();
+  EXPECT_TRUE(h.findText("Revoke this key?").exists());
+  ASSERT_TRUE(h.press("Cancel"));
+  settle();
+  EXPECT_FALSE(h.findText("Revoke this key?").exists());
+}
+
+TEST(APIKeysTexts, StatusWords) {
+  EXPECT_EQ(displayName(KeyStatus::active), "Active");
+  EXPECT_EQ(displayName(KeyStatus::revoked), "Revoked");
+  EXPECT_EQ(displayName(KeyStatus::expired), "Expired");
+  EXPECT_EQ(displayName(ConnectionStatus::neverConnected), "Never connected");
+  EXPECT_EQ(displayName(ConnectionStatus::waitingForFirstTrace), "Waiting for first trace");
+  EXPECT_EQ(displayName(ConnectionStatus::healthy), "Healthy");
+  EXPECT_EQ(displayName(ConnectionStatus::recentlyActive), "Recently active");
+  EXPECT_EQ(displayName(ConnectionStatus::inactive), "Inactive");
+}
+
+}  // namespace
+}  // namespace skorvel

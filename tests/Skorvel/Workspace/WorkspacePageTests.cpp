@@ -1,0 +1,114 @@
+// The production Workspace page: its table, its inspector and the selection they share.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Workspace/Views/WorkspaceProductionViews.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
+
+using namespace skorvel;
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+namespace {
+
+AppSessionSnapshot twoWorkspaces() {
+  AppSessionSnapshot s;
+  s.email = "ada@example.com";
+  s.workspaces = {{"ws-a", "Alpha Team", "alpha-team", WorkspaceEntitlementTier::pro},
+                  {"ws-b", "Beta Lab", "beta-lab", WorkspaceEntitlementTier::enterprise}};
+  s.selectedWorkspaceID = "ws-a";
+  return s;
+}
+
+TEST(WorkspacePage, EmptyTableShowsItsEmptyState) {
+  Harness h(ui::View(WorkspaceProductionTable{{}, "", std::nullopt, {}, {}}), {900, 500});
+  EXPECT_TRUE(h.findText("Deployments").exists());
+  EXPECT_TRUE(h.findText("0").exists());
+  EXPECT_TRUE(h.findText("production").exists());
+  EXPECT_TRUE(h.findText("Environment").exists());
+  EXPECT_TRUE(h.findText("No workspaces match this filter.").exists());
+  EXPECT_TRUE(h.findText("Clear the search or switch back to All.").exists());
+}
+
+TEST(WorkspacePage, ClickingBetweenCellsSelectsAndTheBadgeMoves) {
+  std::vector<std::string> chosen;
+  Harness h(ui::View(WorkspaceVercelDeployVariant{false, twoWorkspaces(), std::nullopt,
+                                                  [&](const std::string& id) { chosen.push_back(id); }}),
+            {1400, 800});
+  ASSERT_EQ(h.findAllText("Current").size(), 1u);
+  const auto alphaBadge = h.findText("Current").frame();
+  const auto beta = h.findText("Beta Lab").frame();
+  EXPECT_GT(beta.y, alphaBadge.y);
+  // The region column of Beta's row is empty space at x = 700 between two cells.
+  h.click({700, beta.midY()});
+  EXPECT_EQ(chosen, (std::vector<std::string>{"ws-b"}));
+  ASSERT_EQ(h.findAllText("Current").size(), 1u);
+  EXPECT_NEAR(h.findText("Current").frame().midY(), beta.midY(), 12);
+  // The inspector still follows the session's workspace until the session changes.
+  EXPECT_TRUE(h.findText("ws-a").exists());
+}
+
+TEST(WorkspacePage, HoverReportsTheRowAndItsLeaving) {
+  std::vector<std::optional<std::string>> hovers;
+  const AppSessionSnapshot signedIn = twoWorkspaces();
+  const auto snapshot = WorkspaceProductionSnapshot::make(&signedIn, nullptr);
+  Harness h(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {},
+                                              [&](std::optional<std::string> id) { hovers.push_back(id); }}),
+            {900, 500});
+  const auto beta = h.findText("Beta Lab").frame();
+  h.hover(ui::Point{400, beta.midY()});
+  h.hover(ui::Point{400, 490});
+  ASSERT_GE(hovers.size(), 2u);
+  EXPECT_EQ(hovers.front(), std::optional<std::string>("ws-b"));
+  EXPECT_EQ(hovers.back(), std::nullopt);
+}
+
+TEST(WorkspacePage, InspectorPlaceholdersWithoutASession) {
+  Harness h(ui::View(WorkspaceProductionInspector{WorkspaceProductionSnapshot::make(nullptr, nullptr), std::nullopt, false}),
+            {330, 900});
+  for (const char* text : {"?", "No workspace selected", "NONE", "missing workspace", "Unavailable", "not synced", "none",
+                           "Unknown", "0 visible", "No member roster is available in the local desktop session.",
+                           "No remote workspace activity has been loaded by this desktop route."})
+    EXPECT_TRUE(h.findText(text).exists()) << text;
+  EXPECT_EQ(WorkspaceProductionInspector::workspaceInitial(WorkspaceSummary{"x", "dava", "d"}), "d");
+  EXPECT_EQ(WorkspaceProductionInspector::workspaceInitial(WorkspaceSummary{"x", "e\xCC\x81t", "d"}), "e\xCC\x81");
+}
+
+TEST(WorkspacePage, SignedInShowsTheCurrentWorkspaceAndItsPlan) {
+  WorkspaceEntitlements entitlements;
+  entitlements.plan.displayName = "Growth";
+  entitlements.hostedIngest = true;
+  entitlements.usage.includedDeviceAllowance = 5000;
+  Harness h(ui::View(WorkspaceVercelDeployVariant{false, twoWorkspaces(), entitlements, {}}), {1400, 800});
+  EXPECT_TRUE(h.findText("PRO").exists());
+  EXPECT_TRUE(h.findText("Growth").exists());
+  EXPECT_TRUE(h.findText("Hosted ingest enabled").exists());
+  EXPECT_TRUE(h.findText("5.0K included").exists());
+  EXPECT_TRUE(h.findText("1 visible").exists());
+  // The filter chips count the rows they keep.
+  ASSERT_TRUE(h.press("Ready"));
+  EXPECT_FALSE(h.findText("Beta Lab").exists());
+}
+
+TEST(WorkspacePage, TheLiveDotGlowsWithThePulse) {
+  const auto rest = WorkspaceProductionInspector::liveDotGlow(false);
+  const auto lit = WorkspaceProductionInspector::liveDotGlow(true);
+  EXPECT_NEAR(rest.color.alpha, 0.2, 1e-6);
+  EXPECT_EQ(rest.radius, 1);
+  EXPECT_NEAR(lit.color.alpha, 0.55, 1e-6);
+  EXPECT_EQ(lit.radius, 3);
+}
+
+TEST(WorkspacePage, ANarrowTableGivesUpRegionAndUpdatedBeforeTheName) {
+  const AppSessionSnapshot signedIn = twoWorkspaces();
+  const auto snapshot = WorkspaceProductionSnapshot::make(&signedIn, nullptr);
+  Harness wide(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {900, 400});
+  EXPECT_TRUE(wide.findText("Region").exists());
+  EXPECT_TRUE(wide.findText("Updated").exists());
+  Harness narrow(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {620, 400});
+  EXPECT_FALSE(narrow.findText("Region").exists());
+  EXPECT_FALSE(narrow.findText("Updated").exists());
+  EXPECT_GT(narrow.findText("Beta Lab").frame().width, 40);
+}
+
+}  // namespace

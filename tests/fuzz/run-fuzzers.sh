@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang 16, AddressSanitizer + UBSan) and runs each over its seed
+# corpus in tests/fuzz/corpus/<target>/.
+#   tests/fuzz/run-fuzzers.sh          each target for FUZZ_SECONDS (default 600), new inputs kept
+#                                      in build/fuzz/work/<target>/
+#   tests/fuzz/run-fuzzers.sh --ci     the short pass: each target over its corpus plus 30 s of new
+#                                      inputs, nothing kept
+# FUZZ_JOBS targets run at once (default: half the cores). A crash fails the run and prints the
+# reproducer's bytes as hex. FUZZ_TARGETS limits the run to the named targets.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+mode=full
+[ "${1:-}" = "--ci" ] && mode=ci
+seconds=${FUZZ_SECONDS:-600}
+[ "$mode" = ci ] && seconds=30
+jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
+targets=(${FUZZ_TARGETS:-HTTPRequestHeadParserFuzz OTLPRequestDecoderFuzz TraceFileFuzz SpanJsonFuzz ReceiverExchangeFuzz
+         RichOTLPDecoderFuzz OllamaLogFuzz DnsSdTxtFuzz EvalStoreFuzz})
+
+# What the fuzz build needs beyond the project's own packages.
+missing=()
+for pkg in $(sed 's/#.*//' "$root/scripts/fuzz-packages.txt"); do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)
+  [[ "$status" == ii* ]] || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "fuzz: installing ${missing[*]}"
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# clang 16 with libstdc++ 12 needs the concepts level that std::expected checks for.
+cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DSKORVEL_BUILD_TESTS=OFF -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_BUILD_FUZZERS=ON \
+  -DSKORVEL_SANITIZE=ON -DSKORVEL_WERROR=OFF \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D__cpp_concepts=202002L -Wno-macro-redefined" \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+cmake --build "$out" --target "${targets[@]}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+runs=$(mktemp -d "${TMPDIR:-/tmp}/skorvel-fuzz.XXXXXX")
+trap 'rm -rf "$runs"' EXIT
+
+# One target: its log and crash files go to $runs/<target>/; exit status 0 when clean.
+fuzz_one() {
+  local name=$1 work
+  mkdir -p "$runs/$name"
+  if [ "$mode" = ci ]; then work="$runs/$name/new"; else work="$out/work/$name"; fi
+  mkdir -p "$work" "$root/tests/fuzz/corpus/$name"
+  "$out/tests/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
+    -print_final_stats=1 -artifact_prefix="$runs/$name/" "$work" "$root/tests/fuzz/corpus/$name" \
+    >"$runs/$name/log" 2>&1
+}
+
+failed=()
+pids=()
+names=()
+wait_one() {
+  local i=$1
+  if wait "${pids[$i]}"; then
+    local execs
+    execs=$(grep -m1 'stat::number_of_executed_units' "$runs/${names[$i]}/log" | awk '{print $2}')
+    echo "fuzz: ${names[$i]} clean, ${execs:-?} executions"
+  else
+    failed+=("${names[$i]}")
+    echo "fuzz: ${names[$i]} FAILED" >&2
+    tail -n 60 "$runs/${names[$i]}/log" >&2
+    for artifact in "$runs/${names[$i]}"/crash-* "$runs/${names[$i]}"/leak-* "$runs/${names[$i]}"/timeout-* \
+                    "$runs/${names[$i]}"/oom-*; do
+      [ -f "$artifact" ] || continue
+      echo "fuzz: reproducer $(basename "$artifact") ($(stat -c %s "$artifact") bytes), as hex:" >&2
+      od -An -tx1 -v "$artifact" | tr -d ' \n' | fold -w 128 >&2
+      echo >&2
+    done
+  fi
+}
+
+running=0
+first=0
+for name in "${targets[@]}"; do
+  fuzz_one "$name" &
+  pids+=($!)
+  names+=("$name")
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait_one "$first"
+    first=$((first + 1))
+    running=$((running - 1))
+  fi
+done
+while [ "$first" -lt "${#pids[@]}" ]; do
+  wait_one "$first"
+  first=$((first + 1))
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failing targets: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,347 @@
+// Soak run of the real receiver: loopback clients send a mix of good and hostile requests for a
+// while; at the end it reports requests answered, spans stored, resident memory and open file
+// descriptors, and fails when memory grew more than 10 % after the first minute or descriptors
+// were left open. Not part of CI: tests/soak/run-receiver-soak.sh builds and runs it.
+// Usage: SkorvelReceiverSoak [seconds = 600] [clients = 64]
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+#include "otlp_trace_service.pb.h"
+#include "tests/support/Deflate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSpansPerRequest = 20;
+
+std::string be(std::uint64_t v, int n) {
+  std::string out;
+  for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  return out;
+}
+
+std::string exportRequest(std::uint64_t seed) {
+  opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest request;
+  auto* rs = request.add_resource_spans();
+  auto* a = rs->mutable_resource()->add_attributes();
+  a->set_key("service.name");
+  a->mutable_value()->set_string_value("soak");
+  auto* ss = rs->add_scope_spans();
+  for (int i = 0; i < kSpansPerRequest; ++i) {
+    auto* span = ss->add_spans();
+    span->set_trace_id(be(seed, 8) + be(seed * 31 + 7, 8));
+    span->set_span_id(be(static_cast<std::uint64_t>(i + 1), 8));
+    span->set_name("chat llama3");
+    span->set_start_time_unix_nano(1'700'000'000'000'000'000ull + static_cast<std::uint64_t>(i));
+    span->set_end_time_unix_nano(1'700'000'000'100'000'000ull + static_cast<std::uint64_t>(i));
+    auto* attr = span->add_attributes();
+    attr->set_key("gen_ai.prompt");
+    attr->mutable_value()->set_string_value(std::string(200, static_cast<char>('a' + i % 26)));
+  }
+  return request.SerializeAsString();
+}
+
+std::string chunked(std::string_view body, std::size_t pieces) {
+  std::string out;
+  const std::size_t step = (body.size() + pieces - 1) / pieces;
+  char size[32];
+  for (std::size_t at = 0; at < body.size(); at += step) {
+    std::string_view part = body.substr(at, step);
+    std::snprintf(size, sizeof size, "%zx", part.size());
+    out += std::string(size) + "\r\n" + std::string(part) + "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+
+std::string sized(std::string_view body, std::string_view headers) {
+  return "POST /v1/traces HTTP/1.1\r\nHost: 127.0.0.1\r\n" + std::string(headers) +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+long residentKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("VmRSS:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+long openDescriptors() {
+  long count = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    ++count;
+  }
+  return count;
+}
+
+int connectTo(std::uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool sendAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// One final reply (interim ones skipped); empty when the connection closed or timed out first.
+std::string readReply(int fd, std::string& pending) {
+  char buf[8192];
+  for (int rounds = 0; rounds < 10'000; ++rounds) {
+    if (std::size_t head = pending.find("\r\n\r\n"); head != std::string::npos) {
+      if (pending.starts_with("HTTP/1.1 100 ")) {
+        pending.erase(0, head + 4);
+        continue;
+      }
+      std::size_t at = pending.find("Content-Length: ");
+      if (at != std::string::npos && at < head) {
+        const std::size_t end = head + 4 + std::stoul(pending.substr(at + 16));
+        if (pending.size() >= end) {
+          std::string reply = pending.substr(0, end);
+          pending.erase(0, end);
+          return reply;
+        }
+      }
+    }
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return {};
+    pending.append(buf, static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+struct Totals {
+  std::atomic<long> sent{0};
+  std::atomic<long> answered{0};
+  std::atomic<long> accepted{0};
+  std::atomic<long> refused{0};
+  std::atomic<long> spansAccepted{0};
+  std::atomic<long> unexpected{0};
+};
+
+// One client: a kept-alive connection for good requests, fresh ones for most hostile ones.
+void client(std::uint16_t port, int id, Clock::time_point end, const std::vector<std::string>& bodies, Totals& totals) {
+  std::mt19937 random(static_cast<unsigned>(id) * 7919u + 1);
+  int kept = -1;
+  std::string keptPending;
+  auto good = [&](const std::string& request) {
+    if (kept < 0) {
+      kept = connectTo(port);
+      keptPending.clear();
+    }
+    if (kept < 0) return;
+    ++totals.sent;
+    std::string reply = sendAll(kept, request) ? readReply(kept, keptPending) : std::string();
+    if (reply.empty()) {
+      ::close(kept);
+      kept = -1;
+      return;
+    }
+    ++totals.answered;
+    if (reply.starts_with("HTTP/1.1 200 ")) {
+      ++totals.accepted;
+      totals.spansAccepted += kSpansPerRequest;
+    } else {
+      ++totals.unexpected;
+    }
+  };
+  auto hostile = [&](const std::string& bytes, bool expectReply, bool halfClose = false) {
+    int fd = connectTo(port);
+    if (fd < 0) return;
+    ++totals.sent;
+    sendAll(fd, bytes);
+    if (halfClose) ::shutdown(fd, SHUT_WR);
+    if (expectReply) {
+      std::string pending;
+      std::string reply = readReply(fd, pending);
+      if (!reply.empty()) {
+        ++totals.answered;
+        if (reply.starts_with("HTTP/1.1 200 ")) ++totals.unexpected; else ++totals.refused;
+      }
+    }
+    ::close(fd);
+  };
+
+  while (Clock::now() < end) {
+    const std::string& body = bodies[random() % bodies.size()];
+    switch (random() % 12) {
+      case 0:
+      case 1:
+      case 2: good(sized(body, "Content-Type: application/x-protobuf\r\n")); break;
+      case 3: good("POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                   chunked(body, 1 + random() % 8)); break;
+      case 4: good(sized(skorvel::test::deflated(body, 31), "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")); break;
+      case 5: hostile("POST /v1/traces HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", true); break;
+      case 6: hostile("POST /v1/traces HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n400001\r\n", true); break;
+      case 7: hostile("POST /v1/traces HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n[]", true); break;
+      case 8: hostile(sized(std::string(body.size(), '\x07'), "Content-Type: application/x-protobuf\r\n"), true); break;
+      case 9: hostile("POST /v1/traces HTTP/1.1\r\nContent-Length: 1000\r\n\r\n" + body.substr(0, 100), false); break;  // cut off
+      case 10: hostile("POST /v1/traces HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 99999999\r\n\r\n", true); break;
+      case 11: {
+        std::string noise(static_cast<std::size_t>(random() % 2048), '\0');
+        for (auto& c : noise) c = static_cast<char>(random());
+        hostile(noise, false, true);
+        break;
+      }
+    }
+  }
+  if (kept >= 0) ::close(kept);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
+  const int clients = argc > 2 ? std::atoi(argv[2]) : 64;
+  std::random_device rd;
+  const fs::path folder = fs::temp_directory_path() / ("skorvel-receiver-soak-" + std::to_string(rd()));
+  std::vector<std::string> bodies;
+  for (std::uint64_t i = 1; i <= 16; ++i) bodies.push_back(exportRequest(i));
+
+  const long descriptorsAtStart = openDescriptors();
+  platform::concurrency::ManualExecutor main;
+  skorvel::OTLPReceiverConfiguration config;
+  config.port = 0;
+  config.tracesDirectoryURL = folder;
+  config.idleReadTimeout = std::chrono::milliseconds(2'000);
+  auto receiver = skorvel::OTLPReceiver::make(config, {&main, nullptr, [](std::string) {}});
+  std::atomic<bool> ready{false};
+  receiver->onLifecycleStateChange = [&](const skorvel::OTLPReceiver::LifecycleState&) { ready = true; };
+  if (!receiver->start() || !main.runUntil([&] { return ready.load(); })) {
+    std::fprintf(stderr, "soak: the receiver did not start\n");
+    return 2;
+  }
+  const std::uint16_t port = receiver->boundPort();
+
+  Totals totals;
+  const auto begin = Clock::now();
+  const auto end = begin + std::chrono::seconds(seconds);
+  const long residentAtStart = residentKiB();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) threads.emplace_back(client, port, c, end, std::cref(bodies), std::ref(totals));
+
+  // The main thread serves the receiver's callbacks and keeps the folder small: stored files are
+  // counted (their spans decoded) and removed.
+  long spansStored = 0;
+  long filesStored = 0;
+  long residentAfterFirstMinute = -1;
+  long residentPeak = 0;
+  auto sweep = [&] {
+    // The names first: a listing that runs while clients store files would never end.
+    std::vector<fs::path> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator() && names.size() < 20'000;
+         it.increment(ec)) {
+      names.push_back(it->path());
+    }
+    for (const auto& path : names) {
+      std::ifstream in(path, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (auto spans = zolva::tracekit::TraceDecoder{}.decodeSpans(bytes)) spansStored += static_cast<long>(spans->size());
+      ++filesStored;
+      fs::remove(path, ec);
+    }
+  };
+  // What is ready now, not what arrives meanwhile: with 64 clients posting, the queue is never idle.
+  auto serveCallbacks = [&] {
+    const std::size_t ready = main.readyJobCount();
+    std::size_t checks = 0;
+    main.runUntil([&] { return checks++ >= ready; }, std::chrono::milliseconds(0));
+  };
+  auto lastReport = begin;
+  while (Clock::now() < end) {
+    serveCallbacks();
+    sweep();
+    const long resident = residentKiB();
+    residentPeak = std::max(residentPeak, resident);
+    if (residentAfterFirstMinute < 0 && Clock::now() - begin >= std::chrono::seconds(std::min(60, seconds / 2))) {
+      residentAfterFirstMinute = resident;
+    }
+    if (Clock::now() - lastReport >= std::chrono::seconds(60)) {
+      lastReport = Clock::now();
+      std::printf("soak: %3lds  answered %ld  spans stored %ld  resident %ld KiB  descriptors %ld\n",
+                  static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(lastReport - begin).count()),
+                  totals.answered.load(), spansStored, resident, openDescriptors());
+      std::fflush(stdout);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  for (auto& t : threads) t.join();
+  // Connections the clients left open time out; then the count is back where it started.
+  long descriptorsAtEnd = openDescriptors();
+  for (int i = 0; i < 100 && descriptorsAtEnd > descriptorsAtStart + 1; ++i) {
+    serveCallbacks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    descriptorsAtEnd = openDescriptors();
+  }
+  main.runUntilIdle();
+  for (long before = -1; before != filesStored;) {
+    before = filesStored;
+    sweep();
+  }
+  const long residentAtEnd = residentKiB();
+  receiver->stop();
+  main.runUntilIdle();
+  receiver.reset();
+  const long descriptorsAfterStop = openDescriptors();
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+
+  const double growth = residentAfterFirstMinute > 0
+                            ? static_cast<double>(residentAtEnd - residentAfterFirstMinute) / static_cast<double>(residentAfterFirstMinute)
+                            : 0.0;
+  std::printf("soak: %d s, %d clients\n", seconds, clients);
+  std::printf("  requests sent %ld, answered %ld (200: %ld, refused as expected: %ld, unexpected: %ld)\n",
+              totals.sent.load(), totals.answered.load(), totals.accepted.load(), totals.refused.load(),
+              totals.unexpected.load());
+  std::printf("  spans answered 200 %ld, spans stored %ld in %ld files\n", totals.spansAccepted.load(), spansStored,
+              filesStored);
+  std::printf("  resident memory: start %ld KiB, after the first minute %ld KiB, end %ld KiB (%+.1f %%), peak %ld KiB\n",
+              residentAtStart, residentAfterFirstMinute, residentAtEnd, growth * 100.0, residentPeak);
+  std::printf("  open descriptors: start %ld, after the clients %ld, after stop %ld\n", descriptorsAtStart,
+              descriptorsAtEnd, descriptorsAfterStop);
+
+  bool ok = true;
+  if (growth > 0.10) { std::printf("soak: FAILED resident memory grew more than 10 %%\n"); ok = false; }
+  // One descriptor of the listener (or two, IPv4 and IPv6) may stay until stop.
+  if (descriptorsAfterStop > descriptorsAtStart) { std::printf("soak: FAILED descriptors left open\n"); ok = false; }
+  if (spansStored != totals.spansAccepted.load()) { std::printf("soak: FAILED stored spans differ from the 200s\n"); ok = false; }
+  if (totals.unexpected.load() != 0) { std::printf("soak: FAILED unexpected answers\n"); ok = false; }
+  return ok ? 0 : 1;
+}
