@@ -16,6 +16,12 @@ namespace {
 
 std::vector<Attribute> canonicalOrder(std::vector<Attribute> items) {
     if (items.size() < 2) return items;
+    // Keys already strictly ascending (as decoders build them) leave the values no tie to break.
+    bool ascending = true;
+    for (std::size_t i = 1; i < items.size() && ascending; ++i) {
+        ascending = platform::foundation::compareCanonical(items[i - 1].key, items[i].key) < 0;
+    }
+    if (ascending) return items;
     std::vector<std::string> sortKeys;
     sortKeys.reserve(items.size());
     for (const auto& item : items) sortKeys.push_back(item.value.stableSortKey());

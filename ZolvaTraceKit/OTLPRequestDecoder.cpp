@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -150,6 +151,131 @@ private:
 
 std::string asciiLower(std::string_view text) { return platform::foundation::lowercased(text); }
 
+bool isAsciiText(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+int sign(int c) { return (c > 0) - (c < 0); }
+
+int compareKeys(std::string_view a, bool aAscii, std::string_view b, bool bAscii) {
+    if (aAscii && bAscii) return sign(a.compare(b));
+    return platform::foundation::compareCanonical(a, b);
+}
+
+// Attributes of one list as they arrive, before ordering. Reused by every list a thread decodes,
+// so the per-span work allocates nothing but the final list.
+struct AttributeStaging {
+    std::vector<Attribute> items;
+    std::vector<std::uint8_t> ascii;  // whether items[i].key is ASCII, where canonical order is byte order
+    std::vector<std::uint32_t> order;
+
+    static AttributeStaging& forThread() {
+        thread_local AttributeStaging staging;
+        return staging;
+    }
+    void clear() {
+        items.clear();
+        ascii.clear();
+    }
+    void append(std::string key, AttributeValue value) {
+        ascii.push_back(isAsciiText(key) ? 1 : 0);
+        items.emplace_back(std::move(key), std::move(value));
+    }
+    int compare(std::size_t a, std::size_t b) const {
+        return compareKeys(items[a].key, ascii[a] != 0, items[b].key, ascii[b] != 0);
+    }
+};
+
+// An attribute set built in place, with the meaning of a map under canonical key equivalence: the
+// first spelling of a key stays, insert_or_assign replaces the value, try_emplace keeps it. Kept in
+// canonical key order, so it becomes Attributes without another sort.
+class CanonicalAttributeList {
+public:
+    // Takes the staged entries in canonical key order, a repeated key keeping its first spelling
+    // and its last value; `room` entries more fit without growing.
+    void adopt(AttributeStaging& staging, std::size_t room) {
+        const std::size_t n = staging.items.size();
+        items_.reserve(n + room);
+        bool ordered = true;
+        for (std::size_t i = 1; i < n && ordered; ++i) ordered = staging.compare(i - 1, i) < 0;
+        if (ordered) {
+            for (auto& item : staging.items) items_.push_back(std::move(item));
+            staging.clear();
+            return;
+        }
+        auto& order = staging.order;
+        order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+        const auto less = [&](std::uint32_t a, std::uint32_t b) { return staging.compare(a, b) < 0; };
+        if (n <= 64) {
+            // Stable insertion sort: short lists, and no merge buffer to allocate.
+            for (std::size_t i = 1; i < n; ++i) {
+                const std::uint32_t moving = order[i];
+                std::size_t j = i;
+                for (; j > 0 && less(moving, order[j - 1]); --j) order[j] = order[j - 1];
+                order[j] = moving;
+            }
+        } else {
+            std::stable_sort(order.begin(), order.end(), less);
+        }
+        std::size_t groupFirst = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t i = order[k];
+            if (k > 0 && staging.compare(groupFirst, i) == 0) {
+                items_.back().value = std::move(staging.items[i].value);
+                continue;
+            }
+            groupFirst = i;
+            items_.push_back(Attribute(staging.items[i].key, std::move(staging.items[i].value)));
+        }
+        staging.clear();
+    }
+
+    const Attribute* find(std::string_view key) const {
+        const bool ascii = isAsciiText(key);
+        const std::size_t at = lowerBound(key, ascii);
+        return at < items_.size() && compareWith(at, key, ascii) == 0 ? &items_[at] : nullptr;
+    }
+
+    void insertOrAssign(std::string_view key, const AttributeValue& value) { put(key, value, true); }
+    void tryEmplace(std::string_view key, const AttributeValue& value) { put(key, value, false); }
+
+    const std::vector<Attribute>& items() const { return items_; }
+    std::vector<Attribute> take() { return std::move(items_); }
+
+private:
+    int compareWith(std::size_t a, std::string_view key, bool ascii) const {
+        return compareKeys(items_[a].key, isAsciiText(items_[a].key), key, ascii);
+    }
+    std::size_t lowerBound(std::string_view key, bool ascii) const {
+        std::size_t lo = 0;
+        std::size_t hi = items_.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (compareWith(mid, key, ascii) < 0) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
+    void put(std::string_view key, const AttributeValue& value, bool assign) {
+        const bool ascii = isAsciiText(key);
+        const std::size_t at = lowerBound(key, ascii);
+        if (at < items_.size() && compareWith(at, key, ascii) == 0) {
+            if (assign) items_[at].value = value;
+            return;
+        }
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Attribute(std::string(key), value));
+    }
+
+    std::vector<Attribute> items_;
+};
+
 class Mapper {
 public:
     explicit Mapper(const OTLPRequestDecoder::Limits& limits) : limits_(limits) {}
@@ -166,9 +292,9 @@ public:
         std::vector<SpanRecord> records;
         records.reserve(static_cast<std::size_t>(total));
         for (const auto& resourceSpans : request.resource_spans()) {
-            auto resourceAttributes = attributesDictionary(resourceSpans.resource().attributes());
+            auto resourceAttributes = attributeList(resourceSpans.resource().attributes());
             if (!resourceAttributes) return std::unexpected(resourceAttributes.error());
-            const Resource resource{Attributes(*resourceAttributes)};
+            const Resource resource{Attributes(resourceAttributes->items())};
             for (const auto& scopeSpans : resourceSpans.scope_spans()) {
                 for (const auto& span : scopeSpans.spans()) {
                     auto record = mapSpan(span, resource, *resourceAttributes);
@@ -182,7 +308,7 @@ public:
 
 private:
     std::expected<SpanRecord, Error> mapSpan(const otlp_trace::Span& span, const Resource& resource,
-                                             const AttributeMap& resourceAttributes) const {
+                                             const CanonicalAttributeList& resourceAttributes) const {
         SpanRecord record;
         auto bytesOf = [](const std::string& s) {
             return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
@@ -209,36 +335,40 @@ private:
                                                                     span.attributes_size(),
                                                                     limits_.maxAttributesPerSpan)));
         }
-        auto attrs = attributesDictionary(span.attributes());
+        auto attrs = attributeList(span.attributes(), 4);
         if (!attrs) return std::unexpected(attrs.error());
 
-        if (auto it = resourceAttributes.find(std::string_view("service.name")); it != resourceAttributes.end()) {
-            attrs->insert_or_assign(it->first, it->second);
+        if (const Attribute* service = resourceAttributes.find("service.name")) {
+            attrs->insertOrAssign(service->key, service->value);
         }
-        for (const auto& [key, value] : resourceAttributes) {
-            if (key.starts_with("gen_ai.") || key.starts_with("zolva.")) attrs->try_emplace(key, value);
+        for (const auto& [key, value] : resourceAttributes.items()) {
+            if (key.starts_with("gen_ai.") || key.starts_with("zolva.")) attrs->tryEmplace(key, value);
         }
-        attrs->insert_or_assign("span.kind", AttributeValue::string(std::string(rawValue(record.kind))));
-        attrs->insert_or_assign("status.code", AttributeValue::string(std::string(rawValue(record.status))));
+        attrs->insertOrAssign("span.kind", AttributeValue::string(std::string(rawValue(record.kind))));
+        attrs->insertOrAssign("status.code", AttributeValue::string(std::string(rawValue(record.status))));
 
         record.name = span.name();
         record.startTimeUnixNano = span.start_time_unix_nano();
         record.endTimeUnixNano = span.end_time_unix_nano();
-        record.attributes = Attributes(std::move(*attrs));
+        record.attributes = Attributes(attrs->take());
         record.resource = resource;
         return record;
     }
 
-    std::expected<AttributeMap, Error> attributesDictionary(
-        const pb::RepeatedPtrField<otlp_common::KeyValue>& list) const {
-        AttributeMap map;
+    // `room`: entries the caller adds afterwards.
+    std::expected<CanonicalAttributeList, Error> attributeList(const pb::RepeatedPtrField<otlp_common::KeyValue>& list,
+                                                               std::size_t room = 0) const {
+        AttributeStaging& staging = AttributeStaging::forThread();
+        staging.clear();
         for (const auto& kv : list) {
             if (kv.key().empty()) continue;
             auto value = attributeValue(kv.value(), 0);
             if (!value) return std::unexpected(value.error());
-            map.insert_or_assign(kv.key(), std::move(*value));
+            staging.append(kv.key(), std::move(*value));
         }
-        return map;
+        CanonicalAttributeList out;
+        out.adopt(staging, room);
+        return out;
     }
 
     std::expected<AttributeValue, Error> attributeValue(const otlp_common::AnyValue& any, std::int64_t depth) const {

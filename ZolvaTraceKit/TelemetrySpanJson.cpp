@@ -297,6 +297,8 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
 TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
   auto object = asObject(e, path);
   TelemetryAttributes out;
+  // One allocation of the final size: a loaded trace keeps these maps, so growth slack would stay.
+  out.reserve(object.size());
   for (auto field : object) {
     TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
     // Writers emit keys in order, so the end hint is usually exact. A repeated key keeps the last.

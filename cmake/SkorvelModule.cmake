@@ -46,11 +46,17 @@ function(skorvel_add_bench name)
   set_property(GLOBAL APPEND PROPERTY SKORVEL_BENCHMARKS ${name})
 endfunction()
 
-# Adds every sub-folder of the current source folder that has a CMakeLists.txt.
+# Adds every sub-folder of the current source folder that has a CMakeLists.txt, but those named
+# after EXCLUDE.
 function(skorvel_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
+    get_filename_component(leaf ${child} NAME)
+    if(leaf IN_LIST ARG_EXCLUDE)
+      continue()
+    endif()
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()

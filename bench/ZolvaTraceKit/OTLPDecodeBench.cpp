@@ -1,12 +1,13 @@
 // Decoding a gzip OTLP request of 10,000 spans with 20 attributes each, beside zlib's bare inflate
-// and libprotobuf's bare parse of the same body. Target: the whole decode costs at most 2.5x the
-// sum of the two bare steps.
+// and libprotobuf's bare parse of the same body. Target: the whole decode costs at most 1.6x the
+// sum of the two bare steps. The body is made before any timing starts.
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
 
 #include "tests/ZolvaTraceKit/OTLPFixtures.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <zlib.h>
 
 using namespace zolva::tracekit;
@@ -101,4 +102,17 @@ BENCHMARK(BM_BareProtobufParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // A decoded request of this size sits near glibc's trim threshold: whether the heap goes back
+    // to the system after each iteration (and every next iteration pays first-touch page faults,
+    // which cost more than the decoding on virtual machines) would flip with a few bytes of layout.
+    // Keeping the heap makes all three measure their own work.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    (void)body();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -476,3 +476,54 @@ TEST(OTLPRequestDecoderTests, IgnoredAndUnknownFieldsAreSkipped) {
     ASSERT_EQ(result->size(), 1u);
     EXPECT_EQ(result->front().attributes.size(), 2u);  // span.kind and status.code only
 }
+
+// The span's attributes must read as a map under canonical key equivalence would hold them: the
+// first spelling of a key, its last value, canonical order, then the resource's additions.
+TEST(OTLPRequestDecoderTests, AttributeListsFoldLikeACanonicalMap) {
+    const std::string composed = "caf\u00e9";
+    const std::string decomposed = "cafe\u0301";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    std::vector<Case> cases = {
+        {"in order", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"shuffled with repeats", {{"k.2", "a"}, {"k.10", "b"}, {"k.1", "c"}, {"k.2", "d"}, {"k.10", "e"}}},
+        {"canonically equal spellings", {{decomposed, "first"}, {"z", "z"}, {composed, "second"}, {"Z", "upper"}}},
+        {"non-ASCII among ASCII", {{"\u00e9t\u00e9", "x"}, {"zeta", "y"}, {"alpha", "z"}, {"\u212b", "angstrom"},
+                                   {"\u00c5", "ring"}}},
+        {"service name spelled by the span", {{"service.name", "span"}, {"gen_ai.system", "span"}}},
+    };
+    Case many{"many with repeats", {}};
+    for (int i = 0; i < 150; ++i) many.entries.emplace_back("key." + std::to_string(i % 97), std::to_string(i));
+    cases.push_back(many);
+
+    for (const auto& c : cases) {
+        Request request;
+        auto* rs = request.add_resource_spans();
+        addString(rs->mutable_resource()->mutable_attributes(), "service.name", "svc");
+        addString(rs->mutable_resource()->mutable_attributes(), "gen_ai.system", "resource");
+        addString(rs->mutable_resource()->mutable_attributes(), "zolva.kind", "resource");
+        auto* span = addSpan(rs->add_scope_spans(), "s", 1);
+        for (const auto& [key, value] : c.entries) addString(span->mutable_attributes(), key, value);
+
+        AttributeMap expected;
+        for (const auto& [key, value] : c.entries) expected.insert_or_assign(key, AttributeValue::string(value));
+        expected.insert_or_assign("service.name", AttributeValue::string("svc"));
+        expected.try_emplace("gen_ai.system", AttributeValue::string("resource"));
+        expected.try_emplace("zolva.kind", AttributeValue::string("resource"));
+        expected.insert_or_assign("span.kind", AttributeValue::string("unspecified"));
+        expected.insert_or_assign("status.code", AttributeValue::string("unset"));
+
+        auto result = OTLPRequestDecoder().decode(serialize(request), Headers{});
+        ASSERT_TRUE(result) << c.name << ": " << failure(result);
+        const auto& items = result->front().attributes.items();
+        ASSERT_EQ(items.size(), expected.size()) << c.name;
+        std::size_t i = 0;
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(items[i].key, key) << c.name << " at " << i;
+            EXPECT_EQ(items[i].value.stringValue(), value.stringValue()) << c.name << " at " << i;
+            ++i;
+        }
+    }
+}

@@ -71,13 +71,14 @@ protected:
 };
 
 TEST_F(AppSettingsTest, FreshDomainReadsRegisteredValues) {
-  EXPECT_EQ(AppSettings::registeredDefaults().size(), 29u);
+  EXPECT_EQ(AppSettings::registeredDefaults().size(), 30u);
   EXPECT_FALSE(AppSettings::isCrashReportingEnabled());
   EXPECT_FALSE(AppSettings::isAutomaticUpdateChecksEnabled());
   EXPECT_EQ(AppSettings::traceRetentionDays(), 30);
   EXPECT_FALSE(AppSettings::isOTLPReceiverEnabled());
   EXPECT_EQ(AppSettings::otlpReceiverPort(), 4318);
   EXPECT_FALSE(AppSettings::isOTLPReceiverBindAll());
+  EXPECT_FALSE(AppSettings::isOTLPReceiverStoppedByUser());
   EXPECT_EQ(AppSettings::tracePageSize(), 300);
   EXPECT_EQ(AppSettings::timelineMaxEventMarkers(), 1200);
   EXPECT_EQ(AppSettings::spanEventsRowLimit(), 1000);

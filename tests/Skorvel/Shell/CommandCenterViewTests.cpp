@@ -206,7 +206,7 @@ TEST(CommandCenter, SidebarRowsSwitchPagesAndReachedPagesGetTabs) {
   f.app.activePage = AppPage::timeline;  // no tab for the timeline
   h.settle();
   EXPECT_FALSE(h.findLabel("Open Timeline tab").exists());
-  EXPECT_TRUE(h.findText("Timeline").exists());  // its placeholder shows the title
+  EXPECT_TRUE(h.findText("Trace Tree").exists());  // the trace workspace shows the trace viewer
 }
 
 struct ReceiverCase {
@@ -340,3 +340,25 @@ TEST(Snapshots, ShellInEachTheme) {
 }
 
 }  // namespace
+
+TEST(CommandCenter, TracesPageShowsTheTraceViewerOverTheApplicationSelection) {
+  Fixture f;
+  signIn(f);
+  f.applyDemoData();
+  f.app.activePage = AppPage::traceTree;
+  Harness h(f.wrap(CommandCenterView{}), window);
+  h.settle();
+  EXPECT_TRUE(h.findText("Trace Tree").exists());
+  ASSERT_GE(f.app.traces().size(), 2u);
+  // A selection made elsewhere reaches the viewer; one made in the viewer reaches the application.
+  const auto second = f.app.traces()[1];
+  f.app.selectTrace(second);
+  h.settle();
+  EXPECT_TRUE(h.findText(second.orderedSpans().front().name).exists());
+  const auto& spans = second.orderedSpans();
+  ASSERT_GE(spans.size(), 2u);
+  ASSERT_TRUE(h.press("Select span " + spans[1].name));
+  h.settle();
+  ASSERT_TRUE(f.app.selectedSpan());
+  EXPECT_EQ(f.app.selectedSpan()->spanId, spans[1].spanId);
+}

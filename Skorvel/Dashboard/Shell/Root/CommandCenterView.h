@@ -14,6 +14,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel::shell {
 
@@ -27,6 +28,8 @@ struct CommandCenterView {
   struct State {
     std::shared_ptr<InvestorAccessController> investorAccessController;
     bool traceViewerCreated = false;
+    // The trace workspace's one live state, made on its first build and kept for the window.
+    std::shared_ptr<TraceViewerPlaygroundState> traceViewer;
     std::optional<std::string> signInError;  // shown on the sign-in screen
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;

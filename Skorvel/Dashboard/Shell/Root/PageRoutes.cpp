@@ -7,10 +7,10 @@
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 #include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
+#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
 namespace skorvel::shell {
 
@@ -31,8 +31,20 @@ ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboar
 
 ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
-// The three pages share one workspace, whose surface AppState holds: the page does not choose it.
-ui::View traceWorkspaceRoute(const PageRouteContext&, AppPage) { return ui::View(TraceWorkspaceHost{}); }
+// The workspace keeps one live trace viewer state and copies the application's selection into it.
+ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
+  if (!route.shell.traceViewer) {
+    route.shell.traceViewer =
+        std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
+    route.shell.traceViewerCreated = true;
+  }
+  TraceViewerPlaygroundState& viewer = *route.shell.traceViewer;
+  if (const auto& trace = route.app.selectedTrace(); trace && trace->id() != viewer.selectedTraceId.peek())
+    viewer.selectTrace(trace->id());
+  if (const auto& span = route.app.selectedSpan(); span && span->spanId.text() != viewer.selectedSpanId.peek())
+    viewer.selectSpan(span->spanId.text());
+  return ui::View(TraceViewerView{&viewer});
+}
 
 ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
 

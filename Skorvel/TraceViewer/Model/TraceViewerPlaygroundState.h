@@ -1,0 +1,129 @@
+#pragma once
+// The one observable state behind the trace viewer's panels: selection, status chip, span search
+// and detail tab, and the trace rows, span rows with their guides and the selected span's detail,
+// each cached under a signature of exactly its inputs. With the live backing it works over the
+// application state and mirrors every selection into it; with the sample backing it shows the
+// built-in sample and touches nothing else.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/UI/Observable.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPayload.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+class AppState;
+
+// What the detail panel draws of a detail, worked out once per detail.
+struct TraceViewerDetailPresentation {
+  traceviewer::PayloadPresentation primary;  // json syntax
+  traceviewer::PayloadPresentation output;   // plain for a failed span
+  std::optional<std::string> promptFailure, responseFailure;
+  std::string promptFallback, responseFallback;
+  // Highlighted runs per line of the raw JSON, the primary and the output code.
+  std::vector<std::vector<traceviewer::JsonRun>> rawJSONRuns, primaryRuns, outputRuns;
+};
+
+class TraceViewerPlaygroundState final : public platform::ui::Observable {
+ public:
+  struct Backing {
+    AppState* app = nullptr;  // live when set; the application state outlives every window
+    static Backing live(AppState& app) { return {&app}; }
+    static Backing sample() { return {}; }
+    bool isLive() const { return app != nullptr; }
+  };
+  enum class Filter { all, ok, warn, error };
+  enum class DetailTab { input, output, metadata, events, rawJSON };
+  struct StatusCounts {
+    std::int64_t total = 0, ok = 0, warn = 0, error = 0;
+    friend bool operator==(const StatusCounts&, const StatusCounts&) = default;
+  };
+  struct AgentSubtitle {
+    std::string duration, tokens, spans;
+    friend bool operator==(const AgentSubtitle&, const AgentSubtitle&) = default;
+  };
+  struct LiveCacheBuildCounts {
+    std::int64_t traceList = 0, spanTree = 0, detail = 0;
+    friend bool operator==(const LiveCacheBuildCounts&, const LiveCacheBuildCounts&) = default;
+  };
+  // Clock (seconds since 2001) and time zone; the system's when unset (tests pin both).
+  struct Environment {
+    std::function<double()> now;
+    std::string timeZone;
+  };
+
+  explicit TraceViewerPlaygroundState(Backing backing, Environment environment = {});
+  ~TraceViewerPlaygroundState() override;
+  TraceViewerPlaygroundState(const TraceViewerPlaygroundState&) = delete;
+  TraceViewerPlaygroundState& operator=(const TraceViewerPlaygroundState&) = delete;
+
+  const Backing& backing() const { return backing_; }
+
+  platform::ui::Tracked<std::string> selectedSpanId;
+  platform::ui::Tracked<std::string> selectedTraceId;
+  platform::ui::Tracked<std::string> selectedTraceTitle;
+  platform::ui::Tracked<Filter> selectedFilter{Filter::all};
+  platform::ui::Tracked<DetailTab> selectedTab{DetailTab::input};
+  platform::ui::Tracked<std::string> sampleTraceSearchText;
+  platform::ui::Tracked<std::string> spanSearchText;
+  // "Reveal values" of the detail header; back to masked whenever another span is selected.
+  platform::ui::Tracked<bool> revealsCredentialValues{false};
+
+  // Selection: by Trace.id or 32-digit trace id; by 16-digit span id; the status chip (the error
+  // chip is the application's error-only filter).
+  void selectTrace(std::string_view id);
+  void selectSpan(std::string_view id);
+  void selectFilter(Filter filter);
+  void setRevealsCredentialValues(bool reveal);
+
+  const std::vector<TraceViewerSample::TraceItem>& traceItems();
+  StatusCounts traceStatusCounts();
+  bool isTraceSelected(const TraceViewerSample::TraceItem& item) const;
+  std::string connectionStatusText() const;
+  // The footer dot: sample data, a live receiver or a watched folder.
+  bool isConnectionActive() const;
+  // When the receiver's "live" text turns into "listening": the last arrival plus the window.
+  std::optional<double> liveTextExpiry() const;
+
+  const SpanDetail& selectedDetail();
+  const TraceViewerDetailPresentation& selectedDetailPresentation();
+  std::optional<zolva::tracekit::Trace> activeLiveTrace();
+  const std::vector<TraceViewerSample::Span>& visibleSpans();
+  const TraceViewerGuideTable& spanGuides();
+  // The same rows and guides, kept alive for lazy lists that outlive a rebuild.
+  std::shared_ptr<const std::vector<TraceViewerSample::Span>> sharedVisibleSpans();
+  std::shared_ptr<const TraceViewerGuideTable> sharedSpanGuides();
+  const std::string& agentTitle();
+  const AgentSubtitle& agentSubtitle();
+  TraceViewerSample::SpanStatus agentStatus();
+
+  const LiveCacheBuildCounts& liveCacheBuildCounts() const { return buildCounts_; }
+  // Seconds since 2001 by the state's clock.
+  double now() const;
+
+  static constexpr double liveStalenessInterval = 5;
+
+  // The cached snapshots; defined where the state is built.
+  struct Caches;
+  struct SpanTreeSnapshot;
+  struct DetailSnapshot;
+
+ private:
+  const SpanTreeSnapshot& spanTree();
+  const DetailSnapshot& detailSnapshot();
+
+  Backing backing_;
+  Environment environment_;
+  LiveCacheBuildCounts buildCounts_;
+  std::unique_ptr<Caches> caches_;
+};
+
+}  // namespace skorvel

@@ -1,0 +1,31 @@
+#pragma once
+// The span records of one trace as the rows of the span tree and waterfall.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+struct TraceViewerSpanAdapter {
+  TraceViewerSpanAdapter() = delete;
+  // One row per ordered span, in that order.
+  static std::vector<TraceViewerSample::Span> adapt(const zolva::tracekit::Trace& trace, std::string_view selectedID);
+  // The span whose 16-digit lower-case hex id is `id`, or nullptr.
+  static const zolva::tracekit::TelemetrySpan* findSpan(const zolva::tracekit::Trace& trace, std::string_view id);
+  // The token total of every span of the trace, "," grouped; "0" without any.
+  static std::string totalTokens(const zolva::tracekit::Trace& trace);
+
+  // Depth of each ordered span from its parent chain. Iterative: a span whose parent is not in
+  // the trace is a root, and spans on a parent cycle get depth 0.
+  static std::vector<std::int64_t> computeDepths(const zolva::tracekit::Trace& trace);
+  static std::optional<std::string> icon(std::string_view loweredName);
+  static std::string typeLabel(const zolva::tracekit::TelemetrySpan& span, std::string_view loweredName);
+  static std::optional<std::int64_t> tokens(const zolva::tracekit::TelemetrySpan& span);
+};
+
+}  // namespace skorvel

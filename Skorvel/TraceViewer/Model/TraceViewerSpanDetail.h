@@ -1,0 +1,76 @@
+#pragma once
+// Everything the span detail panel shows of one span, already in display form.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+
+namespace skorvel {
+
+struct InferencePayloadMessage {
+  std::string role;
+  std::string content;
+  friend bool operator==(const InferencePayloadMessage&, const InferencePayloadMessage&) = default;
+};
+
+struct GenAIInferenceDetail {
+  std::string model;
+  std::string duration;
+  std::string inputTokens;
+  std::string outputTokens;
+  std::string totalTokens;
+  std::vector<std::string> promptLines;
+  std::vector<std::string> responseLines;
+  std::vector<InferencePayloadMessage> promptMessages;
+  std::vector<InferencePayloadMessage> responseMessages;
+  bool promptCaptured = false;
+  bool responseCaptured = false;
+  friend bool operator==(const GenAIInferenceDetail&, const GenAIInferenceDetail&) = default;
+};
+
+// One event of the span; its id is a fresh random UUID.
+struct SpanEvent {
+  enum class Level { info, warn, error };
+  SpanEvent(std::string timestamp, std::string offset, std::string name, Level level, std::optional<std::string> summary);
+  std::string id;
+  std::string timestamp;
+  std::string offset;
+  std::string name;
+  Level level = Level::info;
+  std::optional<std::string> summary;
+  friend bool operator==(const SpanEvent&, const SpanEvent&) = default;
+};
+
+struct KeyValue {
+  std::string key;
+  std::string value;
+  bool valueIsMono = false;
+  friend bool operator==(const KeyValue&, const KeyValue&) = default;
+};
+
+struct SpanDetail {
+  std::string title;
+  std::string icon;
+  TraceViewerSample::SpanStatus status = TraceViewerSample::SpanStatus::ok;
+  std::vector<TraceViewerSample::DetailField> fields;
+  std::optional<GenAIInferenceDetail> inference;
+  std::string primaryTabLabel;
+  std::vector<std::string> primaryCode;
+  std::vector<std::string> outputCode;
+  std::vector<KeyValue> metadata;
+  std::vector<SpanEvent> events;
+  std::vector<std::string> rawJSON;
+  std::optional<std::string> errorTimestamp;
+  std::vector<std::string> errorLines;
+  std::vector<TraceViewerSample::Tag> tags;
+  std::optional<std::string> relatedRunId;
+  // Credential-like values were written as the mask; "Reveal values" shows them.
+  bool hasMaskedValues = false;
+  friend bool operator==(const SpanDetail&, const SpanDetail&) = default;
+
+  // Shown when no span is selected or the selected span is gone.
+  static const SpanDetail& empty();
+};
+
+}  // namespace skorvel

@@ -1,0 +1,464 @@
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/LocaleText.h"
+#include "Platform/Foundation/NumberText.h"
+#include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/Services/TraceFormatter.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+
+namespace skorvel {
+
+namespace tk = zolva::tracekit;
+using namespace traceviewer;
+using Factory = TraceViewerSpanDetailFactory;
+using TraceViewerSample::SpanStatus;
+
+namespace {
+
+constexpr std::string_view dash = "\u2014";
+constexpr std::string_view promptFallbackKeys[] = {"gen_ai.prompt.content", "llm.input", "input.prompt", "user.message"};
+constexpr std::string_view completionFallbackKeys[] = {"gen_ai.completion.content", "llm.output", "output.text", "response.text",
+                                         "result.text"};
+constexpr std::string_view modelKeys[] = {"gen_ai.request.model", "llm.model", "ai.model"};
+// Seconds from 1970 to 2001.
+constexpr double unixOffset = 978307200;
+
+std::string text(const tk::TelemetryAttributeValue& v) {
+  if (const std::string* s = v.asString()) return *s;
+  return v.text();
+}
+
+bool isInputKey(std::string_view lower) {
+  return containsAny(lower, {".input.", ".prompt.", ".request."}) || startsWithAny(lower, {"input.", "request.", "args."});
+}
+bool isOutputKey(std::string_view lower) {
+  return containsAny(lower, {".output.", ".completion.", ".response."}) ||
+         startsWithAny(lower, {"output.", "response.", "result."});
+}
+
+// `"key": value` lines of an object, keys in code-point order (the map's own order).
+Factory::Lines objectLines(const tk::TelemetryAttributes& attrs, bool (*keep)(std::string_view), bool reveal) {
+  std::vector<const std::pair<std::string, tk::TelemetryAttributeValue>*> picked;
+  for (const auto& entry : attrs)
+    if (keep(lowered(entry.first))) picked.push_back(&entry);
+  if (picked.empty()) return {"{ }"};
+  Factory::Lines lines;
+  lines.reserve(picked.size() + 2);
+  lines.push_back("{");
+  for (size_t i = 0; i < picked.size(); ++i) {
+    std::string line = "  \"";
+    appendJsonEscaped(line, picked[i]->first);
+    line += "\": ";
+    if (!reveal && isCredentialLikeAttributeKey(picked[i]->first)) {
+      line += '"';
+      line += maskedCredentialText;
+      line += '"';
+    } else {
+      line += Factory::displayJSON(&picked[i]->second);
+    }
+    if (i + 1 < picked.size()) line += ',';
+    lines.push_back(std::move(line));
+  }
+  lines.push_back("}");
+  return lines;
+}
+
+std::string messageLine(std::string_view role, std::string_view content, bool comma) {
+  std::string line = "  { \"role\": \"";
+  line.reserve(content.size() + role.size() + 40);
+  appendJsonEscaped(line, role);
+  line += "\", \"content\": \"";
+  appendJsonEscaped(line, content);
+  line += "\" }";
+  if (comma) line += ',';
+  return line;
+}
+
+std::string millis(double date) {
+  auto ms = platform::foundation::checkedInt64(std::trunc((date + unixOffset) * 1000));
+  return ms ? std::to_string(*ms) : "null";
+}
+
+std::string zoneOf(const TraceViewerDetailOptions& o) {
+  return o.timeZone.empty() ? platform::foundation::hostTimeZoneID() : o.timeZone;
+}
+
+std::string maskedOr(std::string_view key, std::string value, bool reveal) {
+  if (!reveal && isCredentialLikeAttributeKey(key)) return std::string(maskedCredentialText);
+  return value;
+}
+
+bool hasCredentialKey(const tk::TelemetrySpan& span) {
+  for (const auto& e : span.attributes)
+    if (isCredentialLikeAttributeKey(e.first)) return true;
+  for (const auto& e : span.resource.attributes)
+    if (isCredentialLikeAttributeKey(e.first)) return true;
+  for (const auto& ev : span.events)
+    for (const auto& e : ev.attributes)
+      if (isCredentialLikeAttributeKey(e.first)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string Factory::tokenLabel(const Span& span) {
+  if (auto t = firstInt(span.attributes, {"gen_ai.usage.total_tokens", "llm.usage.total_tokens", "llm.tokens.total",
+                                          "tokens.total"}))
+    return groupedCount(*t);
+  const auto in = firstInt(span.attributes, {"gen_ai.usage.input_tokens"}).value_or(0);
+  const auto out = firstInt(span.attributes, {"gen_ai.usage.output_tokens"}).value_or(0);
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(in, out, &sum) || sum < 1) return std::string(dash);
+  return groupedCount(sum);
+}
+
+static std::string tokenComponentLabel(const tk::TelemetryAttributes& attrs, Keys keys) {
+  auto v = firstInt(attrs, keys);
+  return v ? groupedCount(*v) : std::string(dash);
+}
+
+namespace {
+
+// ASCII case-insensitive tests against lower-case literals, without copying the key.
+bool lowerStartsWith(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+bool lowerEquals(std::string_view text, std::string_view lower) {
+  return text.size() == lower.size() && lowerStartsWith(text, lower);
+}
+
+}  // namespace
+
+bool Factory::isInferenceSpan(const Span& span) {
+  const std::string name = lowered(span.name);
+  if (containsAny(name, {"gen_ai.inference", "anthropic", "openai", "llm", "chat", "completion"})) return true;
+  for (const auto& e : span.attributes) {
+    const std::string_view k = e.first;
+    if (lowerEquals(k, "gen_ai.request.model") || lowerEquals(k, "llm.model") || lowerEquals(k, "ai.model") ||
+        lowerEquals(k, "gen_ai.usage.input_tokens") || lowerEquals(k, "gen_ai.usage.output_tokens") ||
+        lowerEquals(k, "gen_ai.usage.total_tokens") || lowerStartsWith(k, "gen_ai.prompt.") ||
+        lowerStartsWith(k, "gen_ai.completion."))
+      return true;
+  }
+  return false;
+}
+
+std::string Factory::displayJSON(const tk::TelemetryAttributeValue* v) {
+  if (!v) return "null";
+  if (const bool* b = v->asBool()) return *b ? "true" : "false";
+  if (const std::int64_t* i = v->asInt()) return std::to_string(*i);
+  if (v->asDouble()) return v->text();
+  std::string out = "\"";
+  appendJsonEscaped(out, text(*v));
+  out += '"';
+  return out;
+}
+
+Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
+  const auto& attrs = span.attributes;
+  if (!isInferenceSpan(span)) return objectLines(attrs, isInputKey, reveal);
+  // One message per "gen_ai.prompt.<n>.role" key, in the map's order.
+  constexpr std::string_view prefix = "gen_ai.prompt.", suffix = ".role";
+  std::vector<std::pair<std::string, std::string>> messages;
+  for (const auto& e : attrs) {
+    std::string_view k = e.first;
+    if (!k.starts_with(prefix) || !k.ends_with(suffix) || k.size() < prefix.size() + suffix.size()) continue;
+    std::string middle(k.substr(prefix.size(), k.size() - prefix.size() - suffix.size()));
+    auto content = attrs.find(std::string(prefix) + middle + ".content");
+    messages.emplace_back(text(e.second), content != attrs.end() ? text(content->second) : std::string());
+  }
+  if (!messages.empty()) {
+    Lines lines{"["};
+    for (size_t i = 0; i < messages.size(); ++i)
+      lines.push_back(messageLine(messages[i].first, messages[i].second, i + 1 < messages.size()));
+    lines.push_back("]");
+    return lines;
+  }
+  if (auto fallback = stringAttribute(attrs, promptFallbackKeys)) return {"[", messageLine("user", *fallback, false), "]"};
+  return {"// Prompt payload not captured"};
+}
+
+Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
+  if (span.status.isError()) {
+    Lines lines{"// no output \u2014 call failed", "{"};
+    if (!span.status.description.empty()) {
+      lines.push_back("  \"error\": {");
+      lines.push_back("    \"message\": \"" + jsonEscaped(span.status.description) + "\"");
+      lines.push_back("  }");
+    } else {
+      lines.push_back("  \"error\": \"unknown\"");
+    }
+    lines.push_back("}");
+    return lines;
+  }
+  Lines lines = objectLines(span.attributes, isOutputKey, reveal);
+  if (lines.size() == 1 && lines[0] == "{ }" && isInferenceSpan(span)) return {"// Response payload not captured"};
+  return lines;
+}
+
+std::vector<InferencePayloadMessage> Factory::indexedMessages(const Attributes& attrs, std::string_view prefix,
+                                                               std::string_view defaultRole) {
+  std::set<std::int64_t> indices;
+  for (const auto& e : attrs) {
+    std::string_view k = e.first;
+    if (!k.starts_with(prefix)) continue;
+    std::string_view rest = k.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) continue;
+    const tk::TelemetryAttributeValue probe = tk::TelemetryAttributeValue::makeString(std::string(rest.substr(0, dot)));
+    if (auto n = intValue(&probe)) indices.insert(*n);
+  }
+  std::vector<InferencePayloadMessage> out;
+  for (std::int64_t n : indices) {
+    const std::string base = std::string(prefix) + std::to_string(n);
+    auto content = attrs.find(base + ".content");
+    if (content == attrs.end()) continue;
+    std::string body = text(content->second);
+    if (trimmed(body).empty()) continue;
+    auto role = attrs.find(base + ".role");
+    out.push_back({role != attrs.end() ? text(role->second) : std::string(defaultRole), std::move(body)});
+  }
+  return out;
+}
+
+std::vector<InferencePayloadMessage> Factory::llmPromptMessages(const Attributes& attrs) {
+  auto messages = indexedMessages(attrs, "gen_ai.prompt.", "user");
+  if (!messages.empty()) return messages;
+  if (auto t = stringAttribute(attrs, promptFallbackKeys)) return {{"user", *t}};
+  return {};
+}
+
+std::vector<InferencePayloadMessage> Factory::llmResponseMessages(const Attributes& attrs) {
+  auto messages = indexedMessages(attrs, "gen_ai.completion.", "assistant");
+  if (!messages.empty()) return messages;
+  if (auto t = stringAttribute(attrs, completionFallbackKeys)) return {{"assistant", *t}};
+  return {};
+}
+
+bool Factory::payloadCaptured(const Lines& lines) {
+  if (lines.empty()) return false;
+  if (lines.size() == 1 && (lines[0].starts_with("//") || lines[0] == "{ }" || lines[0] == "[]")) return false;
+  return true;
+}
+
+std::optional<GenAIInferenceDetail> Factory::makeInferenceDetail(const Span& span, Lines promptLines, Lines responseLines) {
+  if (!isInferenceSpan(span)) return std::nullopt;
+  const auto& attrs = span.attributes;
+  GenAIInferenceDetail d;
+  d.model = stringAttribute(attrs, modelKeys).value_or("Model unavailable");
+  d.duration = TraceFormatter::duration(span.endTime - span.startTime);
+  d.inputTokens = tokenComponentLabel(
+      attrs, {"gen_ai.usage.input_tokens", "llm.usage.prompt_tokens", "prompt_tokens", "input_tokens"});
+  d.outputTokens = tokenComponentLabel(
+      attrs, {"gen_ai.usage.output_tokens", "llm.usage.completion_tokens", "completion_tokens", "output_tokens"});
+  d.totalTokens = tokenLabel(span);
+  d.promptCaptured = payloadCaptured(promptLines);
+  d.responseCaptured = payloadCaptured(responseLines);
+  d.promptLines = std::move(promptLines);
+  d.responseLines = std::move(responseLines);
+  d.promptMessages = llmPromptMessages(attrs);
+  d.responseMessages = llmResponseMessages(attrs);
+  return d;
+}
+
+Factory::Lines Factory::makeRawJSON(const Span& span, bool reveal) {
+  Lines lines;
+  lines.reserve(span.attributes.size() + 16);
+  lines.push_back("{");
+  lines.push_back("  \"name\": \"" + jsonEscaped(span.name) + "\",");
+  lines.push_back("  \"trace_id\": \"" + span.traceId.text() + "\",");
+  lines.push_back("  \"span_id\": \"" + span.spanId.text() + "\",");
+  lines.push_back(span.parentSpanId ? "  \"parent_id\": \"" + span.parentSpanId->text() + "\","
+                                    : std::string("  \"parent_id\": null,"));
+  lines.push_back("  \"kind\": \"" + std::string(tk::spanKindText(span.kind)) + "\",");
+  lines.push_back("  \"start\": " + millis(span.startTime) + ",");
+  lines.push_back("  \"end\":   " + millis(span.endTime) + ",");
+  lines.push_back("  \"status\": {");
+  lines.push_back("    \"code\": \"" + std::string(span.status.caseName()) + "\",");
+  lines.push_back("    \"message\": \"" + (span.status.isError() ? jsonEscaped(span.status.description) : std::string()) +
+                  "\"");
+  lines.push_back("  },");
+  lines.push_back("  \"attributes\": {");
+  size_t i = 0, n = span.attributes.size();
+  for (const auto& e : span.attributes) {
+    std::string line = "    \"";
+    appendJsonEscaped(line, e.first);
+    line += "\": ";
+    if (!reveal && isCredentialLikeAttributeKey(e.first)) {
+      line += '"';
+      line += maskedCredentialText;
+      line += '"';
+    } else {
+      line += displayJSON(&e.second);
+    }
+    if (++i < n) line += ',';
+    lines.push_back(std::move(line));
+  }
+  lines.push_back("  }");
+  lines.push_back("}");
+  return lines;
+}
+
+std::string Factory::formatOffset(double x) {
+  if (!std::isfinite(x)) return std::string(dash);
+  if (x < 1) {
+    auto ms = platform::foundation::checkedInt64(std::round(x * 1000));
+    if (!ms) return std::string(dash);
+    return (*ms < 0 ? "" : "+") + std::to_string(*ms) + "ms";
+  }
+  return fmt::format("+{:.2f}s", x);
+}
+
+SpanEvent::Level Factory::eventLevel(std::string_view name, const Attributes& attrs) {
+  const std::string n = lowered(name);
+  if (containsAny(n, {"error", "fail", "exception"})) return SpanEvent::Level::error;
+  if (containsAny(n, {"warn", "retry", "degrade"})) return SpanEvent::Level::warn;
+  if (auto level = stringAttribute(attrs, {"level"})) {
+    const std::string l = lowered(*level);
+    if (contains(l, "error")) return SpanEvent::Level::error;
+    if (contains(l, "warn")) return SpanEvent::Level::warn;
+  }
+  return SpanEvent::Level::info;
+}
+
+std::optional<std::string> Factory::makeEventSummary(const Span::Event& event, bool reveal) {
+  if (event.attributes.empty()) return std::nullopt;
+  std::string out;
+  size_t shown = 0;
+  for (const auto& e : event.attributes) {
+    if (shown == 3) break;
+    if (shown++) out += ' ';
+    out += e.first;
+    out += '=';
+    out += maskedOr(e.first, text(e.second), reveal);
+  }
+  return out;
+}
+
+bool Factory::looksMono(std::string_view key) {
+  return containsAny(lowered(key), {"id", "hash", "url", "uri", "version", "model", "region"});
+}
+
+namespace {
+
+std::pair<std::string, std::string> titleAndIcon(const tk::TelemetrySpan& span) {
+  const std::string n = lowered(span.name);
+  if (n.starts_with("tool.") || contains(n, "tool_call")) return {span.name, "wrench.and.screwdriver"};
+  if (Factory::isInferenceSpan(span)) return {"llm." + span.name, "sparkles"};
+  if (containsAny(n, {"parser", "parse"})) return {"parser." + span.name, "chevron.left.forwardslash.chevron.right"};
+  if (contains(n, "agent")) return {span.name, "person.crop.circle"};
+  if (containsAny(n, {"chain", "pipeline"})) return {"chain." + span.name, "link.circle"};
+  return {span.name, "circle"};
+}
+
+std::vector<TraceViewerSample::DetailField> makeFields(const tk::TelemetrySpan& span, const std::string& zone) {
+  using TraceViewerSample::DetailField;
+  std::vector<DetailField> f;
+  f.emplace_back("Run ID", span.spanId.text(), true, "doc.on.doc");
+  if (span.parentSpanId) f.emplace_back("Parent Run", span.parentSpanId->text(), true);
+  else f.emplace_back("Parent Run", std::string(dash), false);
+  f.emplace_back("Type", std::string(tk::spanKindText(span.kind)));
+  f.emplace_back("Status", "", false, std::nullopt, span.status.isError() ? "Error" : "OK");
+  if (auto model = stringAttribute(span.attributes, modelKeys)) f.emplace_back("Model", *model, true);
+  f.emplace_back("Start Time", TraceFormatter::timestamp(span.startTime, zone));
+  f.emplace_back("Duration", TraceFormatter::duration(span.endTime - span.startTime));
+  f.emplace_back("Tokens", Factory::tokenLabel(span));
+  if (auto cost = stringAttribute(span.attributes, {"gen_ai.cost", "llm.cost", "cost.usd"})) f.emplace_back("Cost", *cost);
+  return f;
+}
+
+std::vector<KeyValue> makeMetadata(const tk::TelemetrySpan& span, bool reveal) {
+  std::vector<KeyValue> rows;
+  for (const auto& e : span.attributes) {
+    const std::string k = lowered(e.first);
+    if (containsAny(k, {".input.", ".prompt.", ".request.", ".output.", ".completion.", ".response."}) ||
+        startsWithAny(k, {"input.", "request.", "args.", "output.", "response.", "result.", "gen_ai.prompt."}))
+      continue;
+    rows.push_back({e.first, maskedOr(e.first, text(e.second), reveal), Factory::looksMono(e.first)});
+  }
+  for (const auto& e : span.resource.attributes)
+    rows.push_back({"resource." + e.first, maskedOr(e.first, text(e.second), reveal), Factory::looksMono(e.first)});
+  std::stable_sort(rows.begin(), rows.end(), [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
+  return rows;
+}
+
+std::vector<SpanEvent> makeEvents(const tk::TelemetrySpan& span, double traceStart, const std::string& zone, bool reveal) {
+  std::vector<const tk::TelemetrySpan::Event*> sorted;
+  sorted.reserve(span.events.size());
+  for (const auto& e : span.events) sorted.push_back(&e);
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->timestamp < b->timestamp; });
+  std::vector<SpanEvent> out;
+  out.reserve(sorted.size());
+  for (auto* e : sorted)
+    out.emplace_back(TraceFormatter::timestamp(e->timestamp, zone), Factory::formatOffset(e->timestamp - traceStart),
+                     e->name, Factory::eventLevel(e->name, e->attributes), Factory::makeEventSummary(*e, reveal));
+  return out;
+}
+
+std::vector<std::string> makeErrorLines(const tk::TelemetrySpan& span) {
+  std::vector<std::string> lines;
+  if (!span.status.isError()) return lines;
+  lines.push_back(span.status.description.empty() ? "Span ended with status .error" : span.status.description);
+  if (auto extra = stringAttribute(span.attributes, {"error.upstream", "http.url", "tool.endpoint"}))
+    lines.push_back(*extra);
+  return lines;
+}
+
+std::vector<TraceViewerSample::Tag> makeTags(const tk::TelemetrySpan& span) {
+  std::vector<TraceViewerSample::Tag> tags;
+  std::set<std::string> seen;
+  auto push = [&](std::string_view offered) {
+    size_t b = 0, e = offered.size();
+    while (b < e && offered[b] == ' ') ++b;
+    while (e > b && offered[e - 1] == ' ') --e;
+    std::string label = lowered(offered.substr(b, e - b));
+    if (label.empty() || !seen.insert(label).second) return;
+    tags.emplace_back(std::move(label));
+  };
+  push(tk::spanKindText(span.kind));
+  for (std::string_view key : {"service.name", "deployment.environment", "cloud.region", "ai.provider", "tool.name"})
+    if (auto v = stringAttribute(span.attributes, {key})) push(*v);
+  if (span.status.isError()) push("error");
+  return tags;
+}
+
+}  // namespace
+
+SpanDetail Factory::makeDetail(const Span& span, const tk::Trace& trace, const TraceViewerDetailOptions& options) {
+  const std::string zone = zoneOf(options);
+  const bool reveal = options.revealCredentials;
+  SpanDetail d;
+  auto [title, icon] = titleAndIcon(span);
+  d.title = std::move(title);
+  d.icon = std::move(icon);
+  d.status = span.status.isError() ? SpanStatus::error : SpanStatus::ok;
+  d.fields = makeFields(span, zone);
+  d.primaryCode = makeInputCode(span, reveal);
+  d.outputCode = makeOutputCode(span, reveal);
+  const bool inference = isInferenceSpan(span);
+  d.primaryTabLabel = inference ? "Messages" : "Input";
+  d.inference = makeInferenceDetail(span, d.primaryCode, d.outputCode);
+  d.metadata = makeMetadata(span, reveal);
+  d.events = makeEvents(span, trace.startTime(), zone, reveal);
+  d.rawJSON = makeRawJSON(span, reveal);
+  if (span.status.isError()) d.errorTimestamp = TraceFormatter::timestamp(span.endTime, zone);
+  d.errorLines = makeErrorLines(span);
+  d.tags = makeTags(span);
+  if (span.parentSpanId) d.relatedRunId = span.parentSpanId->text();
+  d.hasMaskedValues = !reveal && hasCredentialKey(span);
+  return d;
+}
+
+}  // namespace skorvel

@@ -1,0 +1,155 @@
+#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
+
+#include <algorithm>
+
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+using ui::FontWeight;
+using ui::VAlign;
+using TraceViewerSample::TreeGuide;
+
+ui::View TraceViewerStatusPill::body(ui::Context&) const {
+  ui::Color text = C::success, fill = C::successSoft, stroke = C::success.opacity(0.35);
+  if (style == Style::warn) text = C::warning, fill = C::warningSoft, stroke = C::warning.opacity(0.35);
+  if (style == Style::error) text = C::danger, fill = C::dangerSoft, stroke = C::danger.opacity(0.4);
+  return ui::Text(label)
+      .font(ui::Font::system(10.5, FontWeight::semibold))
+      .tracking(0.4)
+      .foreground(text)
+      .lineLimit(1)
+      .fixedSize()
+      .padding(ui::EdgeInsets{3, 7, 3, 7})
+      .background(ui::RoundedRectangle(5).fill(fill))
+      .overlay(ui::RoundedRectangle(5).strokeBorder(stroke, 0.5));
+}
+
+ui::Shape DashedLine() {
+  return ui::PathShape([](const ui::Rect& r) {
+    QPainterPath p;
+    p.moveTo(r.x, r.midY());
+    p.lineTo(r.maxX(), r.midY());
+    return p;
+  });
+}
+
+std::vector<GuideStroke> guideStrokes(std::span<const TreeGuide> guides, double h) {
+  std::vector<GuideStroke> out;
+  const double m = h / 2;
+  for (size_t i = 0; i < guides.size(); ++i) {
+    const double left = SpanRow::guideOrigin + SpanRow::guideCellWidth * double(i);
+    const double x = left + 9, right = left + SpanRow::guideCellWidth;
+    switch (guides[i]) {
+      case TreeGuide::empty: break;
+      case TreeGuide::line: out.push_back({x, 0, x, h}); break;
+      case TreeGuide::tJunction:
+        out.push_back({x, 0, x, h});
+        out.push_back({x, m, right, m});
+        break;
+      case TreeGuide::corner:
+        out.push_back({x, 0, x, m});
+        out.push_back({x, m, right, m});
+        break;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+ui::View cell(ui::View content, double width, ui::Alignment a = ui::Alignment::leading()) {
+  return content.frame(width, std::nullopt, a);
+}
+
+ui::View connectorNode(std::int64_t depth) {
+  return ui::ZStack({ui::Circle().strokeBorder(C::borderStrong, 1).frame(12, 12),
+                     depth >= 1 ? ui::Circle().fill(C::textTertiary).frame(4, 4) : ui::EmptyView()});
+}
+
+ui::View timelineBar(const TraceViewerSample::Span& span) {
+  const double start = span.startFraction, width = span.widthFraction;
+  const bool failed = span.hasError;
+  return ui::Canvas([start, width, failed](ui::GraphicsContext& g, ui::Size size) {
+    const double w = size.width;
+    const double x = w * start;
+    double b = w * width;
+    if (b <= 6) b = 6;
+    const double mid = size.height / 2;
+    if (failed && x - 8 > 0) {
+      QPainterPath lead;
+      lead.moveTo(0, mid);
+      lead.lineTo(x - 8, mid);
+      g.stroke(lead, C::textMuted, ui::StrokeStyle{.lineWidth = 1, .dash = {3, 3}});
+    }
+    g.fill(ui::RoundedRectangle(2).path(ui::Rect(x, mid - 2, b, 4)), failed ? C::danger : C::accentBar);
+  });
+}
+
+}  // namespace
+
+ui::View SpanRow::body(ui::Context&) const {
+  const std::vector<TreeGuide> g = guides;
+  ui::View guideCanvas = ui::Canvas([g](ui::GraphicsContext& ctx, ui::Size size) {
+                           for (const GuideStroke& s : guideStrokes(g, size.height)) {
+                             QPainterPath p;
+                             p.moveTo(s.x0, s.y0);
+                             p.lineTo(s.x1, s.y1);
+                             ctx.stroke(p, C::borderStrong, 1);
+                           }
+                         }).allowsHitTesting(false);
+  ui::View name = ui::HStack(VAlign::center, 0,
+                             {ui::Spacer().frame(guideCellWidth * double(guides.size()), 0),
+                              connectorNode(span.depth).padding(ui::EdgeInsets{0, 4, 0, 4}),
+                              span.icon ? ui::Image(*span.icon)
+                                              .font(ui::Font::system(11.5, FontWeight::medium))
+                                              .foreground(C::textSecondary)
+                                              .padding(ui::EdgeInsets{0, 0, 0, 6})
+                                        : ui::EmptyView(),
+                              ui::Text(span.name).font(ui::Font::system(12.5, FontWeight::medium)).foreground(C::textPrimary).lineLimit(1)});
+  const bool failed = span.status == TraceViewerSample::SpanStatus::error;
+  ui::View content =
+      ui::HStack(VAlign::center, 0,
+                 {// Long indexes spill into the padding rather than being cut.
+                  cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), 28,
+                       ui::Alignment::center()),
+                  cell(name, 240),
+                  cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), 84),
+                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), 92),
+                  cell(ui::Text(span.tokens)
+                           .font(ui::Font::monospaced(12))
+                           .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
+                           .lineLimit(1),
+                       76),
+                  cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
+                                                                  failed ? TraceViewerStatusPill::Style::error
+                                                                         : TraceViewerStatusPill::Style::ok}),
+                                   ui::Spacer()}),
+                       84),
+                  timelineBar(span).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12}).padding(
+                      ui::EdgeInsets{0, 0, 0, 8})})
+          .padding(ui::EdgeInsets{11, 24, 11, 24});
+  ui::View label = ui::ZStack(ui::Alignment::leading(),
+                              {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})
+                                          : ui::EmptyView(),
+                               guideCanvas, content,
+                               isSelected ? ui::HStack({ui::Spacer(), ui::Image("chevron.right")
+                                                                          .font(ui::Font::system(11, FontWeight::semibold))
+                                                                          .foreground(C::textSecondary)
+                                                                          .padding(ui::EdgeInsets{0, 0, 0, 16})})
+                                          : ui::EmptyView()})
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height, .alignment = ui::Alignment::leading()})
+                       .contentShape(ui::Rectangle());
+  auto tap = onTap;
+  return ui::Button(label, [tap] { if (tap) tap(); })
+      .buttonStyle(ui::PlainButtonStyle{})
+      .accessibilityLabel("Select span " + span.name);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,50 @@
+#pragma once
+// One row of the span tree table (index, tree guides, connector node, icon and name, type,
+// duration, tokens, status pill, waterfall bar), the status pill and the dashed leader line.
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Component.h"
+#include "Platform/UI/Shape.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+
+namespace skorvel {
+
+struct TraceViewerStatusPill {
+  enum class Style { ok, warn, error };
+  std::string label;
+  Style style = Style::ok;
+  platform::ui::View body(platform::ui::Context& ctx) const;
+  bool operator==(const TraceViewerStatusPill&) const = default;
+};
+
+// A horizontal line through the middle of its box.
+platform::ui::Shape DashedLine();
+
+struct SpanRow {
+  static constexpr double height = 52;
+  static constexpr double guideCellWidth = 18;
+  static constexpr double guideOrigin = 52;  // content padding 24 + index column 28
+
+  TraceViewerSample::Span span;
+  std::vector<TraceViewerSample::TreeGuide> guides;
+  bool isSelected = false;
+  std::function<void()> onTap;
+
+  platform::ui::View body(platform::ui::Context& ctx) const;
+  // The action is the same for the same span, so rows compare by what they show.
+  bool operator==(const SpanRow& o) const {
+    return span == o.span && guides == o.guides && isSelected == o.isSelected;
+  }
+};
+
+// The strokes of the guides of one row of height `h`: x positions and vertical extents.
+struct GuideStroke {
+  double x0, y0, x1, y1;
+  friend bool operator==(const GuideStroke&, const GuideStroke&) = default;
+};
+std::vector<GuideStroke> guideStrokes(std::span<const TraceViewerSample::TreeGuide> guides, double h);
+
+}  // namespace skorvel

@@ -1,0 +1,179 @@
+#include "Skorvel/TraceViewer/Views/TraceViewerTreePanel.h"
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Services/TraceFormatter.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+using ui::FontWeight;
+using ui::VAlign;
+using TraceViewerSample::SpanStatus;
+
+namespace {
+
+ui::View tile(ui::View content) {
+  return content.background(ui::RoundedRectangle(7).fill(C::surfaceRaised)).overlay(ui::RoundedRectangle(7).strokeBorder(C::border, 0.5));
+}
+
+ui::View spanSearch(TraceViewerPlaygroundState* state) {
+  ui::Binding<std::string> text{[state] { return state->spanSearchText.get(); },
+                                [state](std::string v) { state->spanSearchText = std::move(v); }};
+  return tile(ui::HStack(VAlign::center, 7,
+                         {ui::Image("magnifyingglass").font(ui::Font::system(11.5, FontWeight::medium)).foreground(C::textSecondary),
+                          ui::TextField("Search spans\u2026", text, {.bordered = false})
+                              .font(ui::Font::system(12))
+                              .foreground(C::textPrimary)
+                              .accessibilityLabel("Search spans")})
+                  .padding(ui::EdgeInsets{6, 10, 6, 10})
+                  .frame(230, std::nullopt, ui::Alignment::leading()));
+}
+
+ui::View header(TraceViewerPlaygroundState* state) {
+  ui::View runtime = tile(ui::HStack(VAlign::center, 8,
+                                     {ui::Text("Runtime").font(ui::Font::system(12)).foreground(C::textTertiary),
+                                      ui::Text("All").font(ui::Font::system(12, FontWeight::medium)).foreground(C::textPrimary),
+                                      ui::Image("chevron.down").font(ui::Font::system(9, FontWeight::semibold)).foreground(C::textSecondary)})
+                              .fixedSize()
+                              .padding(ui::EdgeInsets{6, 12, 6, 12}));
+  ui::View waterfall = tile(ui::HStack(VAlign::center, 6,
+                                       {ui::Image("chart.bar.fill").font(ui::Font::system(11, FontWeight::medium)).foreground(C::textSecondary),
+                                        ui::Text("Waterfall").font(ui::Font::system(12, FontWeight::medium)).foreground(C::textPrimary)})
+                                .fixedSize()
+                                .padding(ui::EdgeInsets{6, 12, 6, 12}));
+  ui::View expand = tile(ui::Image("arrow.down.right.and.arrow.up.left")
+                             .font(ui::Font::system(11.5, FontWeight::medium))
+                             .foreground(C::textSecondary)
+                             .rotationEffect(90)
+                             .frame(30, 28));
+  // A narrow panel drops the inert controls before the search field.
+  ui::View controls = ui::ViewThatFits({ui::HStack(VAlign::center, 8, {spanSearch(state), runtime, waterfall, expand}),
+                                        ui::HStack(VAlign::center, 8, {spanSearch(state), expand}), spanSearch(state)},
+                                       ui::ScrollAxes::horizontal);
+  return ui::HStack(VAlign::center,
+                    {ui::Text("Trace Tree").font(ui::Font::system(17, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).fixedSize(),
+                     ui::Spacer(), controls})
+      .padding(ui::EdgeInsets{14, 24, 14, 24});
+}
+
+ui::View metaChunk(const std::string& value) {
+  return ui::Text(value).font(ui::Font::system(12.5)).foreground(C::textSecondary).lineLimit(1).fixedSize();
+}
+
+ui::View agentBlock(TraceViewerPlaygroundState* state) {
+  const bool failed = state->agentStatus() == SpanStatus::error;
+  const auto& sub = state->agentSubtitle();
+  auto bullet = [] { return ui::Text("\u2022").font(ui::Font::system(12.5)).foreground(C::textMuted); };
+  return ui::HStack(
+      VAlign::center, 16,
+      {ui::Image("bird.fill")
+           .font(ui::Font::system(22))
+           .foreground(C::textPrimary)
+           .frame(48, 48)
+           .background(ui::RoundedRectangle(10).fill(C::surfaceSelected))
+           .overlay(ui::RoundedRectangle(10).strokeBorder(C::border, 0.5)),
+       ui::VStack(ui::HAlign::leading, 6,
+                  {ui::HStack(VAlign::center, 10,
+                              {ui::Text(state->agentTitle())
+                                   .font(ui::Font::system(22, FontWeight::semibold))
+                                   .foreground(C::textPrimary)
+                                   .lineLimit(1)
+                                   .truncationMode(ui::TruncationMode::tail)
+                                   .layoutPriority(1),
+                               ui::View(TraceViewerStatusPill{failed ? "Error" : "OK", failed ? TraceViewerStatusPill::Style::error
+                                                                                              : TraceViewerStatusPill::Style::ok})}),
+                   ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)})
+                       .font(ui::Font::system(12.5))
+                       .foreground(C::textSecondary)}),
+       ui::Spacer()})
+      .padding(ui::EdgeInsets{22, 24, 18, 24});
+}
+
+ui::View columnHeader(const char* text, double width, ui::Alignment a = ui::Alignment::leading()) {
+  return ui::Text(text).frame(width, std::nullopt, a);
+}
+
+ui::View spanTableHeader(TraceViewerPlaygroundState* state) {
+  // The waterfall scale names the trace's own duration.
+  std::string half = "\u2014", whole = "\u2014";
+  if (auto trace = state->activeLiveTrace()) {
+    half = TraceFormatter::duration(trace->duration() / 2);
+    whole = TraceFormatter::duration(trace->duration());
+  } else if (!state->backing().isLive()) {
+    half = "8s";
+    whole = "16s";
+  }
+  return ui::HStack(VAlign::center, 0,
+                    {columnHeader("", 28, ui::Alignment::center()), columnHeader("SPAN", 240), columnHeader("TYPE", 84),
+                     columnHeader("DURATION", 92), columnHeader("TOKENS", 76), columnHeader("STATUS", 84),
+                     // A narrow waterfall keeps the scale's ends.
+                     ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                                       ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
+                                      ui::ScrollAxes::horizontal)
+                         .padding(ui::EdgeInsets{0, 4, 0, 4})
+                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})})
+      .font(ui::Font::system(10.5, FontWeight::semibold))
+      .tracking(0.6)
+      .foreground(C::textTertiary)
+      .lineLimit(1)
+      .padding(ui::EdgeInsets{10, 24, 10, 24})
+      .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
+}
+
+ui::View emptySpanState() {
+  return ui::VStack(ui::HAlign::leading, 6,
+                    {ui::Text("No spans").font(ui::Font::system(13, FontWeight::semibold)).foreground(C::textSecondary),
+                     ui::Text("Select a trace or clear the span search.").font(ui::Font::system(12)).foreground(C::textTertiary)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+      .padding(ui::EdgeInsets{20, 24, 20, 24});
+}
+
+// The span list: rows are built only while they show, from the snapshot's shared rows.
+struct SpanRows {
+  TraceViewerPlaygroundState* state = nullptr;
+  ui::View body(ui::Context&) const {
+    TraceViewerPlaygroundState* st = state;
+    auto rows = st->sharedVisibleSpans();
+    auto table = st->sharedSpanGuides();
+    const std::string selected = st->selectedSpanId.get();
+    return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
+                          [rows](size_t i) -> uint64_t { return std::hash<std::string>()((*rows)[i].id); },
+                          [st, rows, table, selected](size_t i) {
+                            const auto& span = (*rows)[i];
+                            auto g = table->guides(i);
+                            const std::string id = span.id;
+                            return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); }});
+                          })
+        .padding(ui::EdgeInsets{4, 0, 4, 0});
+  }
+  bool operator==(const SpanRows&) const = default;
+};
+
+}  // namespace
+
+ui::View TraceViewerTreePanel::body(ui::Context&) const {
+  TraceViewerPlaygroundState* st = state;
+  const bool empty = st->visibleSpans().empty();
+  ui::View table = ui::VStack(0, {spanTableHeader(st),
+                                  empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
+                                        : ui::ScrollView(ui::View(SpanRows{st}))
+                                              .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
+                       .background(C::panelBackground);
+  ui::View panel = ui::VStack(0, {header(st), TraceViewerHDivider(), agentBlock(st), table})
+                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                      .background(C::panelBackground);
+  // The panel takes exactly the width it is offered: a narrow window cuts the table's right
+  // columns off instead of pushing the neighbouring panels aside.
+  return ui::GeometryReader([panel](ui::Size size) { return panel.frame(size.width, size.height, ui::Alignment::topLeading()); })
+      .clipped();
+}
+
+}  // namespace skorvel

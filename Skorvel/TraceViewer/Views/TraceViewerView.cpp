@@ -1,0 +1,23 @@
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTreePanel.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+
+ui::View TraceViewerView::body(ui::Context&) const {
+  return ui::HStack(ui::VAlign::center, 0,
+                    {ui::View(TraceViewerTracesPanel{state}).frame(tracesPanelWidth, std::nullopt), TraceViewerVDivider(),
+                     ui::View(TraceViewerTreePanel{state}).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+                     TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{state}).frame(detailPanelWidth, std::nullopt)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(TraceViewerTokens::Color::windowBackground)
+      .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
+}
+
+}  // namespace skorvel

@@ -1,0 +1,194 @@
+// The trace viewer over a large agent run: the span-tree snapshot rebuild (rows, guides, agent
+// block), cached reads of the state, the detail of a heavy span, and frames of the three-panel
+// view at 1440x900 (a selection change, a one-page scroll) at 1,000 and 100,000 spans.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include <QImage>
+#include <QPainter>
+#include <fmt/format.h>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Services/DefaultsStore.h"
+#include "Platform/Services/InMemorySecureStore.h"
+#include "Platform/Services/UserDefaults.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/App/AppSettings.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = zolva::tracekit;
+namespace ui = platform::ui;
+using namespace skorvel;
+
+// One agent run of steps x (one LLM call + `tools` tool calls), kept for the whole program.
+const tk::Trace& run(int steps) {
+  static std::map<int, tk::Trace> runs;
+  auto it = runs.find(steps);
+  if (it == runs.end()) it = runs.emplace(steps, test::agentRun(steps, 48)).first;
+  return it->second;
+}
+
+tk::Trace chain(int depth) {
+  std::vector<test::SpanSpec> specs;
+  specs.reserve(size_t(depth));
+  for (int i = 0; i < depth; ++i)
+    specs.push_back({.id = std::uint64_t(i + 1), .parent = i ? std::optional<std::uint64_t>(i) : std::nullopt, .name = "step",
+                     .start = double(i), .end = double(depth)});
+  return test::makeTrace(specs, "700000000000-chain", 11);
+}
+
+// The span-tree snapshot's work: rows, guides and the agent block's texts.
+void rebuild(benchmark::State& st, const tk::Trace& trace) {
+  for (auto _ : st) {
+    auto rows = TraceViewerSpanAdapter::adapt(trace, "");
+    auto guides = TraceViewerGuideTable::make(rows);
+    auto tokens = TraceViewerSpanAdapter::totalTokens(trace);
+    benchmark::DoNotOptimize(guides);
+    benchmark::DoNotOptimize(tokens);
+  }
+  st.counters["spans"] = double(trace.spanCount());
+}
+void BM_SpanTreeRebuild10k(benchmark::State& st) { rebuild(st, run(200)); }
+void BM_SpanTreeRebuild100k(benchmark::State& st) { rebuild(st, run(2000)); }
+void BM_SpanTreeRebuildDeepChain100k(benchmark::State& st) {
+  static const tk::Trace deep = chain(100000);
+  rebuild(st, deep);
+}
+
+// An application state holding one run, and a live viewer over it.
+struct Live {
+  explicit Live(const tk::Trace& trace) {
+    platform::concurrency::setMainExecutor(&manual);
+    folder = fs::temp_directory_path() / fmt::format("traceviewer-bench-{}", std::random_device{}());
+    fs::create_directories(folder);
+    AppSettings::Sources sources;
+    sources.defaults = &defaults;
+    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("bench");
+    AppSettings::overrideSourcesForTesting(std::move(sources));
+    defaults.set(SettingsKey::tracesDirectoryPath, folder.string());
+    AppStateEnvironment env;
+    env.writeLogLine = [](std::string) {};
+    env.ollamaLogsDirectory = folder / "none";
+    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
+    app = std::make_unique<AppState>(env);
+    manual.runUntil([&] { return !app->traceReloadCoordinator().isRunning(); });
+    app->setTraces({trace});
+    viewer = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app),
+                                                          TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
+    viewer->selectedDetail();
+  }
+  ~Live() {
+    viewer.reset();
+    app.reset();
+    manual.runUntilIdle();
+    AppSettings::resetSourcesForTesting();
+    fs::remove_all(folder);
+  }
+  platform::concurrency::ManualExecutor manual;
+  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
+  fs::path folder;
+  std::unique_ptr<AppState> app;
+  std::unique_ptr<TraceViewerPlaygroundState> viewer;
+};
+
+void BM_CachedVisibleSpans100k(benchmark::State& st) {
+  Live live(run(2000));
+  for (auto _ : st) benchmark::DoNotOptimize(live.viewer->visibleSpans().size());
+}
+void BM_CachedSpanGuides100k(benchmark::State& st) {
+  Live live(run(2000));
+  for (auto _ : st) benchmark::DoNotOptimize(live.viewer->spanGuides().size());
+}
+void BM_CachedSelectedDetail100k(benchmark::State& st) {
+  Live live(run(2000));
+  for (auto _ : st) benchmark::DoNotOptimize(live.viewer->selectedDetail().fields.size());
+}
+
+// A span with 256 attributes, 100 events and a 1 MB prompt.
+void BM_MakeDetailHeavySpan(benchmark::State& st) {
+  test::SpanSpec spec{.id = 5, .name = "ChatAnthropic"};
+  for (int i = 0; i < 254; ++i) spec.attributes.push_back({fmt::format("app.attribute.{:03}", i), test::str("value " + std::to_string(i))});
+  spec.attributes.push_back({"gen_ai.prompt.0.role", test::str("user")});
+  spec.attributes.push_back({"gen_ai.prompt.0.content", test::str(std::string(1 << 20, 'x'))});
+  auto span = test::makeSpan(spec);
+  for (int i = 0; i < 100; ++i) {
+    tk::TelemetrySpan::Event e;
+    e.timestamp = 0.01 * i;
+    e.name = "tool.retry";
+    e.attributes.insert_or_assign("attempt", test::num(i));
+    span.events.push_back(e);
+  }
+  const auto trace = test::makeTrace({spec});
+  for (auto _ : st)
+    benchmark::DoNotOptimize(TraceViewerSpanDetailFactory::makeDetail(span, trace, {.timeZone = "UTC"}));
+}
+
+const ui::Size window{1440, 900};
+
+void paint(ui::ViewHost& host, QImage& target) {
+  QPainter q(&target);
+  host.paint(q, ui::Rect(0, 0, window.width, window.height));
+}
+
+// Selecting the next span each frame: the state, the rows on show and the detail redraw.
+void selectionFrames(benchmark::State& st, int steps) {
+  ui::test::ensureApplication();
+  Live live(run(steps));
+  QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+  ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
+  paint(host, target);
+  const auto& spans = live.viewer->visibleSpans();
+  size_t i = 0;
+  for (auto _ : st) {
+    live.viewer->selectSpan(spans[++i % 12].id);
+    host.update();
+    paint(host, target);
+  }
+}
+void BM_ViewSelectionChange1k(benchmark::State& st) { selectionFrames(st, 20); }
+void BM_ViewSelectionChange100k(benchmark::State& st) { selectionFrames(st, 2000); }
+
+// Scrolling the span table a page each frame, down and back up.
+void scrollFrames(benchmark::State& st, int steps) {
+  ui::test::ensureApplication();
+  Live live(run(steps));
+  QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+  ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
+  paint(host, target);
+  int k = 0;
+  for (auto _ : st) {
+    const double dy = (k++ / 8) % 2 ? -600 : 600;
+    host.scrollWheel({700, 600}, 0, dy);
+    host.update();
+    paint(host, target);
+  }
+}
+void BM_ViewScrollPage1k(benchmark::State& st) { scrollFrames(st, 20); }
+void BM_ViewScrollPage100k(benchmark::State& st) { scrollFrames(st, 2000); }
+
+}  // namespace
+
+BENCHMARK(BM_SpanTreeRebuild10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpanTreeRebuild100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpanTreeRebuildDeepChain100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedVisibleSpans100k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CachedSpanGuides100k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CachedSelectedDetail100k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeDetailHeavySpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSelectionChange1k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSelectionChange100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScrollPage1k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScrollPage100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,244 @@
+// The span detail: texts of the tabs, the inference data, raw JSON, fields, metadata, events,
+// tags, and credential-like values masked until revealed.
+#include <gtest/gtest.h>
+
+#include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::test;
+using F = TraceViewerSpanDetailFactory;
+using Lines = std::vector<std::string>;
+const TraceViewerDetailOptions utc{.timeZone = "UTC"};
+
+std::vector<std::string> labels(const SpanDetail& d) {
+  std::vector<std::string> out;
+  for (const auto& f : d.fields) out.push_back(f.label);
+  return out;
+}
+
+TEST(SpanDetailTexts, UncapturedModelCall) {
+  auto span = makeSpan({.name = "ChatAnthropic"});
+  span.status = tkv::TelemetryStatus::ok();
+  EXPECT_TRUE(F::isInferenceSpan(span));
+  EXPECT_EQ(F::makeInputCode(span), Lines{"// Prompt payload not captured"});
+  EXPECT_EQ(F::makeOutputCode(span), Lines{"// Response payload not captured"});
+  auto inf = F::makeInferenceDetail(span, F::makeInputCode(span), F::makeOutputCode(span));
+  ASSERT_TRUE(inf);
+  EXPECT_FALSE(inf->promptCaptured);
+  EXPECT_FALSE(inf->responseCaptured);
+  EXPECT_EQ(inf->model, "Model unavailable");
+  EXPECT_EQ(inf->inputTokens, "\u2014");
+  EXPECT_EQ(inf->outputTokens, "\u2014");
+  EXPECT_EQ(inf->totalTokens, "\u2014");
+  // An upper-case model key makes a model call but is not read as the model.
+  auto upper = makeSpan({.name = "generate", .attributes = {{"GEN_AI.REQUEST.MODEL", str("m")}}});
+  EXPECT_TRUE(F::isInferenceSpan(upper));
+  EXPECT_EQ(F::makeInferenceDetail(upper, {}, {})->model, "Model unavailable");
+}
+
+TEST(SpanDetailTexts, PromptMessagesAndEscapes) {
+  auto span = makeSpan({.name = "generate",
+                        .attributes = {{"gen_ai.prompt.0.role", str("system")}, {"gen_ai.prompt.0.content", str("Be brief")},
+                                       {"gen_ai.prompt.1.role", str("user")}, {"gen_ai.prompt.1.content", str("say \\\"hi\"\nnow")},
+                                       {"gen_ai.prompt.3.content", str("   ")},
+                                       {"gen_ai.completion.0.content", str("hi")},
+                                       {"gen_ai.request.model", str("llama3")}}});
+  const Lines input = F::makeInputCode(span);
+  EXPECT_EQ(input, (Lines{"[", "  { \"role\": \"system\", \"content\": \"Be brief\" },",
+                          "  { \"role\": \"user\", \"content\": \"say \\\\\\\"hi\\\"\\nnow\" }", "]"}));
+  auto prompt = F::llmPromptMessages(span.attributes);
+  ASSERT_EQ(prompt.size(), 2u);
+  EXPECT_EQ(prompt[0].role, "system");
+  EXPECT_EQ(prompt[1].role, "user");
+  auto response = F::llmResponseMessages(span.attributes);
+  ASSERT_EQ(response.size(), 1u);
+  EXPECT_EQ(response[0].role, "assistant");
+  auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(d.primaryTabLabel, "Messages");
+  EXPECT_EQ(d.title, "llm.generate");
+  EXPECT_EQ(d.icon, "sparkles");
+}
+
+TEST(SpanDetailTexts, InputOutputAndFailureObjects) {
+  auto tool = makeSpan({.name = "lookup", .attributes = {{"input.query", str("x")}, {"args.limit", num(5)}, {"other", str("y")}}});
+  EXPECT_EQ(F::makeInputCode(tool), (Lines{"{", "  \"args.limit\": 5,", "  \"input.query\": \"x\"", "}"}));
+  EXPECT_EQ(F::makeInputCode(makeSpan({.name = "lookup"})), Lines{"{ }"});
+  EXPECT_EQ(F::makeOutputCode(makeSpan({.name = "lookup", .attributes = {{"result.rows", num(3)}}})),
+            (Lines{"{", "  \"result.rows\": 3", "}"}));
+  auto failed = makeSpan({.name = "lookup", .error = true});
+  failed.status = tkv::TelemetryStatus::error("timeout");
+  EXPECT_EQ(F::makeOutputCode(failed),
+            (Lines{"// no output \u2014 call failed", "{", "  \"error\": {", "    \"message\": \"timeout\"", "  }", "}"}));
+  failed.status = tkv::TelemetryStatus::error("");
+  EXPECT_EQ(F::makeOutputCode(failed), (Lines{"// no output \u2014 call failed", "{", "  \"error\": \"unknown\"", "}"}));
+  // Control characters in keys and values are escaped, so every built line stays one line.
+  auto odd = makeSpan({.name = "x", .attributes = {{"input.a\tb", str("v\x01")}}});
+  EXPECT_EQ(F::makeInputCode(odd)[1], "  \"input.a\\tb\": \"v\\u0001\"");
+}
+
+TEST(SpanDetailTexts, PayloadCaptured) {
+  struct Case {
+    Lines lines;
+    bool captured;
+  };
+  for (const auto& c : {Case{{"[", "  { \"role\": \"user\", \"content\": \"x\" }", "]"}, true}, Case{{"{ }"}, false},
+                        Case{{"// nothing"}, false}, Case{{"// a", "// b"}, true}, Case{{"[]"}, false}, Case{{}, false}})
+    EXPECT_EQ(F::payloadCaptured(c.lines), c.captured);
+}
+
+TEST(SpanDetailTexts, RawJSON) {
+  auto span = makeSpan({.id = 0x10, .name = "root \"q\"", .attributes = {{"b", num(1)}, {"a", str("x")}}});
+  span.startTime = 1.2345 - 978307200;  // 1.2345 s after 1970
+  span.endTime = 2.5 - 978307200;
+  auto lines = F::makeRawJSON(span);
+  EXPECT_EQ(lines[1], "  \"name\": \"root \\\"q\\\"\",");
+  EXPECT_EQ(lines[4], "  \"parent_id\": null,");
+  EXPECT_EQ(lines[6], "  \"start\": 1234,");
+  EXPECT_EQ(lines[7], "  \"end\":   2500,");
+  EXPECT_EQ(lines[9], "    \"code\": \"unset\",");
+  EXPECT_EQ(lines[10], "    \"message\": \"\"");
+  EXPECT_EQ(lines[13], "    \"a\": \"x\",");
+  EXPECT_EQ(lines[14], "    \"b\": 1");
+  EXPECT_EQ(lines.back(), "}");
+  span.startTime = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(F::makeRawJSON(span)[6], "  \"start\": null,");
+}
+
+TEST(SpanDetailFactory, RootAgentSpan) {
+  auto trace = makeTrace({{.id = 1, .name = "agent.executor"}});
+  auto span = trace.spans()[0];
+  span.status = tkv::TelemetryStatus::ok();
+  auto d = F::makeDetail(span, trace, utc);
+  EXPECT_EQ(d.title, "agent.executor");
+  EXPECT_EQ(d.icon, "person.crop.circle");
+  EXPECT_EQ(labels(d), (std::vector<std::string>{"Run ID", "Parent Run", "Type", "Status", "Start Time", "Duration", "Tokens"}));
+  EXPECT_EQ(d.fields[1].value, "\u2014");
+  EXPECT_FALSE(d.fields[1].valueIsMono);
+  EXPECT_EQ(d.fields[3].badge, "OK");
+  EXPECT_EQ(d.fields[6].value, "\u2014");
+  EXPECT_EQ(d.primaryTabLabel, "Input");
+  EXPECT_EQ(d.primaryCode, Lines{"{ }"});
+  EXPECT_FALSE(d.inference);
+  EXPECT_FALSE(d.relatedRunId);
+  ASSERT_EQ(d.tags.size(), 1u);
+  EXPECT_EQ(d.tags[0].label, "internal");
+  EXPECT_NE(d, F::makeDetail(span, trace, utc));  // fresh ids every time
+}
+
+TEST(SpanDetailFactory, ToolRuleComesFirstAndErrors) {
+  auto tool = makeSpan({.name = "tool.call", .attributes = {{"gen_ai.request.model", str("m")}}});
+  auto d = F::makeDetail(tool, makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(d.title, "tool.call");
+  EXPECT_EQ(d.icon, "wrench.and.screwdriver");
+  EXPECT_EQ(labels(d)[4], "Model");
+
+  auto failed = makeSpan({.id = 2, .parent = 1, .name = "fetch", .end = 3, .error = true,
+                          .attributes = {{"http.url", str("https://x.test/a")}, {"cost.usd", dbl(0.25)}}});
+  failed.status = tkv::TelemetryStatus::error("");
+  auto e = F::makeDetail(failed, makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(e.errorLines, (Lines{"Span ended with status .error", "https://x.test/a"}));
+  EXPECT_EQ(e.errorTimestamp, "12:00:03 AM");
+  EXPECT_EQ(e.tags.back().label, "error");
+  EXPECT_EQ(e.fields[3].badge, "Error");
+  EXPECT_EQ(e.fields.back().label, "Cost");
+  EXPECT_EQ(e.fields.back().value, "0.25");
+  EXPECT_EQ(e.relatedRunId, "0000000000000001");
+  EXPECT_EQ(e.fields[1].value, "0000000000000001");
+
+  auto unset = F::makeDetail(makeSpan({.name = "x"}), makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(unset.status, TraceViewerSample::SpanStatus::ok);
+  EXPECT_TRUE(unset.errorLines.empty());
+}
+
+TEST(SpanDetailFactory, MetadataEventsAndTags) {
+  auto span = makeSpan({.name = "x",
+                        .attributes = {{"ai.provider", str("openai")}, {"tool.name", str("t")}, {"gen_ai.prompt.0.content", str("p")},
+                                       {"deployment.environment", str("Prod")}, {"cloud.region", str("  prod ")}}});
+  span.resource.attributes.insert_or_assign("service.name", str("svc"));
+  auto at = [](double t, std::string name, std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>> attrs = {}) {
+    tkv::TelemetrySpan::Event e;
+    e.timestamp = t;
+    e.name = std::move(name);
+    for (auto& [k, v] : attrs) e.attributes.insert_or_assign(k, v);
+    return e;
+  };
+  span.events = {at(2.11, "late"), at(0.842, "first", {{"e", num(5)}, {"a", num(1)}, {"d", num(4)}, {"c", num(3)}, {"b", num(2)}}),
+                 at(0.842, "tool.retry"), at(-0.123, "early", {{"level", str("ERROR")}}), at(1, "step", {{"level", str("debug")}})};
+  auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  ASSERT_EQ(d.metadata.size(), 5u);
+  EXPECT_EQ(d.metadata[0].key, "ai.provider");
+  EXPECT_TRUE(d.metadata[0].valueIsMono);
+  EXPECT_EQ(d.metadata[3].key, "resource.service.name");
+  EXPECT_FALSE(d.metadata[3].valueIsMono);
+  EXPECT_EQ(d.metadata[4].key, "tool.name");
+  ASSERT_EQ(d.events.size(), 5u);
+  EXPECT_EQ(d.events[0].offset, "-123ms");
+  EXPECT_EQ(d.events[0].level, SpanEvent::Level::error);
+  EXPECT_EQ(d.events[1].name, "first");
+  EXPECT_EQ(d.events[1].offset, "+842ms");
+  EXPECT_EQ(d.events[1].summary, "a=1 b=2 c=3");
+  EXPECT_EQ(d.events[2].level, SpanEvent::Level::warn);
+  EXPECT_EQ(d.events[3].offset, "+1.00s");
+  EXPECT_EQ(d.events[3].level, SpanEvent::Level::info);
+  EXPECT_EQ(d.events[4].offset, "+2.11s");
+  EXPECT_FALSE(d.events[4].summary);
+  std::vector<std::string> tags;
+  for (const auto& t : d.tags) tags.push_back(t.label);
+  EXPECT_EQ(tags, (std::vector<std::string>{"internal", "prod", "openai", "t"}));
+  EXPECT_EQ(F::formatOffset(0), "+0ms");
+  EXPECT_EQ(F::formatOffset(std::nan("")), "\u2014");
+}
+
+TEST(CredentialMasking, KeysAndTheirValuesEverywhere) {
+  struct Case {
+    const char* key;
+    bool credential;
+  };
+  for (auto c : {Case{"http.request.header.authorization", true}, Case{"Cookie", true}, Case{"db.password", true},
+                 Case{"openai.api_key", true}, Case{"x.api-key", true}, Case{"client_secret", true}, Case{"token", true},
+                 Case{"oauth.access_token", true}, Case{"gen_ai.usage.input_tokens", false}, Case{"llm.tokens.total", false},
+                 Case{"secret.name", false}, Case{"private_key_id", true}, Case{"user.name", false}})
+    EXPECT_EQ(isCredentialLikeAttributeKey(c.key), c.credential) << c.key;
+
+  auto span = makeSpan({.name = "call", .attributes = {{"input.api_key", str("sk-live-123")}, {"db.password", str("hunter2")}}});
+  tkv::TelemetrySpan::Event e;
+  e.name = "auth";
+  e.attributes.insert_or_assign("token", str("abc"));
+  span.events = {e};
+  auto masked = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  EXPECT_TRUE(masked.hasMaskedValues);
+  auto all = [](const SpanDetail& d) {
+    std::string s;
+    for (const auto& l : d.primaryCode) s += l;
+    for (const auto& l : d.rawJSON) s += l;
+    for (const auto& m : d.metadata) s += m.value;
+    for (const auto& ev : d.events) s += ev.summary.value_or("");
+    return s;
+  };
+  EXPECT_EQ(all(masked).find("sk-live"), std::string::npos);
+  EXPECT_EQ(all(masked).find("hunter2"), std::string::npos);
+  EXPECT_EQ(all(masked).find("abc"), std::string::npos);
+  EXPECT_NE(all(masked).find(std::string(maskedCredentialText)), std::string::npos);
+  auto shown = F::makeDetail(span, makeTrace({{.id = 1}}), {.revealCredentials = true, .timeZone = "UTC"});
+  EXPECT_FALSE(shown.hasMaskedValues);
+  EXPECT_NE(all(shown).find("sk-live-123"), std::string::npos);
+  EXPECT_NE(all(shown).find("token=abc"), std::string::npos);
+}
+
+TEST(SpanDetail, EmptyDetail) {
+  const auto& e = SpanDetail::empty();
+  EXPECT_EQ(e, SpanDetail::empty());
+  EXPECT_EQ(e.title, "\u2014");
+  EXPECT_EQ(e.icon, "tray");
+  EXPECT_EQ(e.primaryCode, Lines{"// no span selected"});
+  EXPECT_EQ(e.rawJSON, Lines{"{}"});
+  EXPECT_FALSE(e.inference);
+  EXPECT_TRUE(e.events.empty());
+}
+
+}  // namespace
+}  // namespace skorvel

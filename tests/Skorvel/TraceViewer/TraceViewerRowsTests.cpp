@@ -1,0 +1,229 @@
+// Rows of the span tree: tree guides, the span row adapter and the row records.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::test;
+using TraceViewerSample::Span;
+using G = TraceViewerSample::TreeGuide;
+
+std::vector<Span> rowsOf(const std::vector<std::int64_t>& depths) {
+  std::vector<Span> rows;
+  for (auto d : depths) rows.push_back(Span{.depth = d});
+  return rows;
+}
+
+struct GuideCase {
+  const char* name;
+  std::vector<std::int64_t> depths;
+  std::vector<std::vector<G>> expected;
+};
+
+TEST(TreeGuides, CasesByBothAlgorithms) {
+  const G e = G::empty, l = G::line, t = G::tJunction, c = G::corner;
+  const GuideCase cases[] = {
+      {"empty", {}, {}},
+      {"sample tree",
+       {0, 1, 2, 3, 3, 3, 3, 3, 3, 2},
+       {{}, {c}, {e, t}, {e, l, t}, {e, l, t}, {e, l, t}, {e, l, t}, {e, l, t}, {e, l, c}, {e, c}}},
+      {"gap", {0, 3, 1}, {{}, {l, e, c}, {c}}},
+      {"no root shown", {1, 1}, {{t}, {c}}},
+      {"last row", {0, 4}, {{}, {e, e, e, c}}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(TraceViewerSample::computeGuides(rowsOf(k.depths)), k.expected) << k.name;
+    EXPECT_EQ(TraceViewerGuideTable::make(rowsOf(k.depths)).lists(), k.expected) << k.name;
+  }
+}
+
+TEST(TreeGuides, TableAgreesWithTheForwardScanOnRandomDepths) {
+  std::mt19937 rng(20);
+  for (int run = 0; run < 10000; ++run) {
+    const int n = int(rng() % 20);
+    std::vector<std::int64_t> depths;
+    std::int64_t d = 0;
+    for (int i = 0; i < n; ++i) {
+      // Mostly tree-like steps, with gaps and jumps back up to 100 deep.
+      switch (rng() % 6) {
+        case 0: d = std::int64_t(rng() % 101); break;
+        case 1: d += 1 + std::int64_t(rng() % 4); break;
+        case 2: d = std::max<std::int64_t>(0, d - std::int64_t(rng() % 5)); break;
+        default: d += std::int64_t(rng() % 3) - 1;
+      }
+      d = std::clamp<std::int64_t>(d, 0, 100);
+      depths.push_back(d);
+    }
+    auto rows = rowsOf(depths);
+    ASSERT_EQ(TraceViewerGuideTable::make(rows).lists(), TraceViewerSample::computeGuides(rows)) << "run " << run;
+  }
+}
+
+TEST(TreeGuides, DeepChainsKeepTheirLeadingColumns) {
+  std::vector<std::int64_t> depths(300);
+  for (size_t i = 0; i < depths.size(); ++i) depths[i] = std::int64_t(i);
+  auto table = TraceViewerGuideTable::make(depths);
+  ASSERT_EQ(table.size(), 300u);
+  EXPECT_EQ(table.guides(5).size(), 5u);
+  EXPECT_EQ(table.guides(299).size(), TraceViewerGuideTable::maxColumns);
+  EXPECT_TRUE(table.guides(300).empty());
+  auto naive = TraceViewerSample::computeGuides(rowsOf(depths));
+  auto g = table.guides(200);
+  EXPECT_TRUE(std::equal(g.begin(), g.end(), naive[200].begin()));
+}
+
+TEST(SpanAdapter, IconsAndTypesByName) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> icon;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"tool.call", "wrench.and.screwdriver", "tool"},
+      {"ChatAnthropic", "sparkles", "llm"},
+      {"call openai", "sparkles", "client"},
+      {"agent.executor", "person.crop.circle", "agent"},
+      {"ToolsParser", "chevron.left.forwardslash.chevron.right", "parser"},
+      {"response.parse", "chevron.left.forwardslash.chevron.right", "parser"},
+      {"etl_chain", "link.circle", "chain"},
+      {"vector.search", "magnifyingglass.circle", "client"},
+      {"qualify_lead", std::nullopt, "client"},
+      {"agent.tool_call", "wrench.and.screwdriver", "agent"},
+  };
+  for (const auto& c : cases) {
+    auto span = makeSpan({.name = c.name});
+    span.kind = zolva::tracekit::TelemetrySpanKind::client;
+    const std::string lower = traceviewer::lowered(c.name);
+    EXPECT_EQ(TraceViewerSpanAdapter::icon(lower), c.icon) << c.name;
+    EXPECT_EQ(TraceViewerSpanAdapter::typeLabel(span, lower), c.type) << c.name;
+  }
+  struct AttrCase {
+    tkv::TelemetryAttributeValue value;
+    const char* type;
+  };
+  for (const auto& c : {AttrCase{str(""), ""}, AttrCase{num(3), "3"}, AttrCase{tkv::TelemetryAttributeValue::makeBool(true), "true"}}) {
+    auto span = makeSpan({.name = "agent", .attributes = {{"span.type", c.value}}});
+    EXPECT_EQ(TraceViewerSpanAdapter::typeLabel(span, "agent"), c.type);
+  }
+}
+
+TEST(SpanAdapter, TokenTexts) {
+  using A = std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>>;
+  struct Case {
+    const char* what;
+    A attributes;
+    const char* tokens;
+  };
+  const Case cases[] = {
+      {"zero total", {{"gen_ai.usage.total_tokens", num(0)}}, "0"},
+      {"text total", {{"gen_ai.usage.total_tokens", str("1200")}}, "1,200"},
+      {"comma text unreadable", {{"gen_ai.usage.total_tokens", str("1,200")}, {"ai.tokens", num(7)}}, "7"},
+      {"input plus output", {{"gen_ai.usage.input_tokens", num(30)}, {"gen_ai.usage.output_tokens", num(12)}}, "42"},
+      {"none", {}, "\u2014"},
+      {"negative sum", {{"gen_ai.usage.input_tokens", num(5)}, {"gen_ai.usage.output_tokens", num(-9)}}, "\u2014"},
+      {"double truncates", {{"ai.tokens", dbl(41.9)}}, "41"},
+      {"millions", {{"ai.tokens", num(1234567)}}, "1,234,567"},
+      {"negative total", {{"tokens.total", num(-1234)}}, "-1,234"},
+      {"not finite", {{"ai.tokens", dbl(std::numeric_limits<double>::infinity())}}, "\u2014"},
+      {"spaces", {{"ai.tokens", str(" 12")}}, "\u2014"},
+      {"overflow", {{"ai.tokens", str("99999999999999999999")}}, "\u2014"},
+  };
+  for (const auto& c : cases) {
+    auto trace = makeTrace({{.id = 1, .attributes = c.attributes}});
+    EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].tokens, c.tokens) << c.what;
+  }
+}
+
+TEST(SpanAdapter, RowsFollowTheOrderedSpansWithDepthsAndBars) {
+  auto trace = makeTrace({{.id = 1, .name = "root", .start = 0, .end = 10},
+                          {.id = 2, .parent = 1, .name = "late child", .start = 6, .end = 8},
+                          {.id = 3, .parent = 1, .name = "early child", .start = 1, .end = 1},
+                          {.id = 4, .parent = 99, .name = "orphan", .start = 2, .end = 20, .error = true},
+                          {.id = 5, .parent = 4, .name = "orphan child", .start = 3, .end = 4}});
+  auto rows = TraceViewerSpanAdapter::adapt(trace, "0000000000000003");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].name, "root");
+  EXPECT_EQ(rows[1].name, "early child");
+  EXPECT_EQ(rows[1].depth, 1);
+  EXPECT_TRUE(rows[1].isSelected);
+  EXPECT_DOUBLE_EQ(rows[1].widthFraction, 0.001);
+  EXPECT_EQ(rows[2].name, "orphan");
+  EXPECT_EQ(rows[2].depth, 0);
+  EXPECT_EQ(rows[2].status, TraceViewerSample::SpanStatus::error);
+  EXPECT_TRUE(rows[2].hasError);
+  EXPECT_DOUBLE_EQ(rows[2].startFraction, 0.1);
+  EXPECT_DOUBLE_EQ(rows[2].widthFraction, 0.9);
+  EXPECT_EQ(rows[3].depth, 1);
+  EXPECT_EQ(rows[4].name, "late child");
+  EXPECT_EQ(rows[4].index, 5);
+  EXPECT_EQ(rows[4].duration, "2s");
+  EXPECT_FALSE(TraceViewerSpanAdapter::adapt(trace, "000000000000003")[1].isSelected);
+}
+
+TEST(SpanAdapter, ZeroLengthTraceAndParentCycles) {
+  auto single = makeTrace({{.id = 1, .start = 5, .end = 5}});
+  auto row = TraceViewerSpanAdapter::adapt(single, "")[0];
+  EXPECT_EQ(row.depth, 0);
+  EXPECT_EQ(row.index, 1);
+  EXPECT_DOUBLE_EQ(row.startFraction, 0);
+  EXPECT_DOUBLE_EQ(row.widthFraction, 0.001);
+
+  // 1 -> 2 -> 3 -> 1 is a loop; 4 hangs below 3.
+  auto loop = makeTrace({{.id = 1, .parent = 3, .start = 0}, {.id = 2, .parent = 1, .start = 1},
+                         {.id = 3, .parent = 2, .start = 2}, {.id = 4, .parent = 3, .start = 3}});
+  auto depths = TraceViewerSpanAdapter::computeDepths(loop);
+  EXPECT_EQ(depths, (std::vector<std::int64_t>{0, 0, 0, 1}));
+}
+
+TEST(SpanAdapter, FindSpanAndTotals) {
+  auto trace = makeTrace({{.id = 0xab, .attributes = {{"ai.tokens", num(1000)}}},
+                          {.id = 2, .start = 1, .attributes = {{"gen_ai.usage.input_tokens", num(200)}, {"gen_ai.usage.output_tokens", num(34)}}},
+                          {.id = 3, .start = 2, .attributes = {{"gen_ai.usage.input_tokens", num(5)}, {"gen_ai.usage.output_tokens", num(-9)}}}});
+  ASSERT_NE(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ab"), nullptr);
+  EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ab")->spanId.id, 0xabu);
+  EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000AB"), nullptr);
+  EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ff"), nullptr);
+  EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, ""), nullptr);
+  EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "1,234");
+  EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "0");
+}
+
+TEST(Rows, EqualityCoversEveryFieldAndFreshIds) {
+  Span a{.id = "x", .name = "n"};
+  Span b = a;
+  b.isSelected = true;
+  EXPECT_NE(a, b);
+  EXPECT_NE(TraceViewerSample::DetailField("Type", "internal"), TraceViewerSample::DetailField("Type", "internal"));
+  EXPECT_NE(TraceViewerSample::Tag("x"), TraceViewerSample::Tag("x"));
+  EXPECT_EQ(TraceViewerSample::eventCategory("Policy"), TraceViewerSample::EventCategory::policy);
+  EXPECT_EQ(TraceViewerSample::eventCategory("policy"), std::nullopt);
+  EXPECT_EQ(TraceViewerSample::eventCategory("Policies"), std::nullopt);
+}
+
+TEST(SampleData, TellsOneConsistentStory) {
+  const auto& spans = TraceViewerSample::spans();
+  ASSERT_EQ(spans.size(), 10u);
+  EXPECT_EQ(TraceViewerSample::traces().size(), 8u);
+  EXPECT_EQ(TraceViewerSample::detailIndex().size(), 10u);
+  for (const auto& e : TraceViewerSample::events()) EXPECT_TRUE(TraceViewerSample::detailIndex().contains(e.spanId)) << e.id;
+  const auto& d2 = TraceViewerSample::detailIndex().at(spans[1].id);
+  const auto& d3 = TraceViewerSample::detailIndex().at(spans[2].id);
+  EXPECT_EQ(d2.metadata[0].value, "1");
+  EXPECT_EQ(d3.metadata[0].value, "2");
+  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[7].id).inference->inputTokens, "268");
+  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[3].id).inference->inputTokens, "942");
+  const G e = G::empty, l = G::line, t = G::tJunction, c = G::corner;
+  EXPECT_EQ(TraceViewerGuideTable::make(spans).lists()[8], (std::vector<G>{e, l, c}));
+  (void)t;
+}
+
+}  // namespace
+}  // namespace skorvel

@@ -1,0 +1,183 @@
+// The panels in the test harness: guides, rows, chips, tabs, the empty states, copying and the
+// fixed columns.
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerFlowLayout.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "tests/Skorvel/AppState/AppStateTestSupport.h"
+#include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
+
+namespace skorvel {
+namespace {
+
+namespace ui = platform::ui;
+using ui::test::Harness;
+using G = TraceViewerSample::TreeGuide;
+using Tab = TraceViewerPlaygroundState::DetailTab;
+
+TEST(SpanRowGuides, StrokesOfALineAndACorner) {
+  const G guides[] = {G::line, G::corner};
+  auto strokes = guideStrokes(guides, 52);
+  ASSERT_EQ(strokes.size(), 3u);
+  EXPECT_EQ(strokes[0], (GuideStroke{61, 0, 61, 52}));
+  EXPECT_EQ(strokes[1], (GuideStroke{79, 0, 79, 26}));
+  EXPECT_EQ(strokes[2], (GuideStroke{79, 26, 88, 26}));
+  const G t[] = {G::empty, G::tJunction};
+  auto junction = guideStrokes(t, 52);
+  ASSERT_EQ(junction.size(), 2u);
+  EXPECT_EQ(junction[0], (GuideStroke{79, 0, 79, 52}));
+  EXPECT_TRUE(guideStrokes({}, 52).empty());
+}
+
+TEST(SpanRowView, NodeStartsWhereTheGuidesEndAndTapsAnywhere) {
+  int taps = 0;
+  TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "short", .type = "tool", .duration = "1s", .tokens = "\u2014"};
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, true, [&taps] { ++taps; }}).frame(1200, 52), {1200, 52});
+  EXPECT_DOUBLE_EQ(h.findText("short").frame().x, 88 + 4 + 12 + 4);
+  EXPECT_TRUE(h.findText("OK").exists());
+  h.click({600, 26});  // empty space right of the name
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(h.press("Select span short"));
+  EXPECT_EQ(taps, 2);
+}
+
+TEST(FlowLayout, BreaksStrictlyPastTheWidth) {
+  for (auto [width, secondY] : {std::pair{106.0, 0.0}, std::pair{105.9, 26.0}}) {
+    Harness h(FlowLayout(6, {ui::Text("one").frame(50, 20, ui::Alignment::topLeading()), ui::Text("two").frame(50, 20, ui::Alignment::topLeading())}).frame(width, 100, ui::Alignment::topLeading()),
+              {200, 100});
+    EXPECT_DOUBLE_EQ(h.findText("two").frame().y, secondY) << width;
+  }
+  Harness tall(FlowLayout(6, {ui::Text("a").frame(20, 20, ui::Alignment::topLeading()), ui::Text("b").frame(30, 30, ui::Alignment::topLeading())}).frame(200, 100, ui::Alignment::topLeading()),
+               {200, 100});
+  EXPECT_DOUBLE_EQ(tall.findText("a").frame().y, tall.findText("b").frame().y);
+}
+
+class TraceViewerViewTest : public test::AppStateFixture {
+ protected:
+  void SetUp() override {
+    AppStateFixture::SetUp();
+    make();
+    settle();
+  }
+  std::unique_ptr<TraceViewerPlaygroundState> viewer() {
+    return std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*state),
+                                                        TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
+  }
+  void load() {
+    state->traceSortOrder = TraceSortOrder::oldestFirst;
+    state->setTraces({test::makeTrace({{.id = 0x11, .name = "Alpha", .start = 100, .end = 101},
+                                       {.id = 0x12, .parent = 0x11, .name = "alpha.child", .start = 100.2, .end = 100.6,
+                                        .attributes = {{"input.query", test::str("find it")}}}},
+                                      "700000000001-alpha", 1),
+                      test::makeTrace({{.id = 0x21, .name = "Beta", .start = 200, .end = 200.4, .error = true}}, "700000000002-beta", 2)});
+  }
+};
+
+TEST_F(TraceViewerViewTest, EmptyApplication) {
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  EXPECT_TRUE(h.findText("No traces").exists());
+  EXPECT_TRUE(h.findText("No spans").exists());
+  EXPECT_TRUE(h.findText("Select a trace or clear the span search.").exists());
+  EXPECT_TRUE(h.findText("No trace selected").exists());
+  EXPECT_TRUE(h.findText("// no span selected").exists());
+  EXPECT_TRUE(h.findText("Trace receiver idle").exists());
+}
+
+TEST_F(TraceViewerViewTest, TraceRowsChipsAndSpans) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  EXPECT_TRUE(h.findText("alpha.child").exists());
+  ASSERT_TRUE(h.press("Select trace Beta"));
+  h.settle();
+  EXPECT_FALSE(h.findText("alpha.child").exists());
+  EXPECT_EQ(state->selectedTrace()->id(), "700000000002-beta");
+  EXPECT_TRUE(h.findText("Span ended with status .error").exists() || h.findText("failed").exists());
+  ASSERT_TRUE(h.press("Err"));
+  h.settle();
+  EXPECT_TRUE(state->showOnlyErrors.get());
+  EXPECT_FALSE(h.findText("Alpha").exists());
+  ASSERT_TRUE(h.press("All"));
+  h.settle();
+  EXPECT_FALSE(state->showOnlyErrors.get());
+  EXPECT_TRUE(h.findText("Alpha").exists());
+}
+
+TEST_F(TraceViewerViewTest, TabsShowTheirContentAndCopy) {
+  load();
+  auto v = viewer();
+  v->selectTrace("700000000001-alpha");
+  v->selectSpan("0000000000000012");
+  Harness h(ui::View(TraceViewerDetailPanel{v.get()}).frame(440, 900), {440, 900});
+  EXPECT_TRUE(h.findText("find it").exists());  // the input field
+  ASSERT_TRUE(h.press("Raw JSON"));
+  h.settle();
+  EXPECT_EQ(v->selectedTab.peek(), Tab::rawJSON);
+  EXPECT_TRUE(h.findTextContaining("\"span_id\"").exists());
+  ASSERT_TRUE(h.press("Copy raw payload"));
+  EXPECT_NE(h.host().pasteboard().find("\"span_id\": \"0000000000000012\""), std::string::npos);
+  ASSERT_TRUE(h.press("Events"));
+  h.settle();
+  EXPECT_TRUE(h.findText("No events emitted by this span.").exists());
+  ASSERT_TRUE(h.press("Metadata"));
+  h.settle();
+  EXPECT_TRUE(h.findText("No metadata recorded for this span.").exists());
+}
+
+TEST_F(TraceViewerViewTest, FixedColumnsOnResize) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  for (double width : {1440.0, 1200.0}) {
+    h.resize({width, 900});
+    h.settle();
+    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, 290 + 1 + 24) << width;
+    EXPECT_DOUBLE_EQ(h.findText("Metadata").frame().minX() >= width - 440 ? 1 : 0, 1) << width;
+    EXPECT_LT(h.findText("TRACES").frame().x, 290);
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
+
+namespace skorvel {
+namespace {
+
+// Pictures for people to look at (written only when SKORVEL_UI_PNG_DIR names a folder).
+TEST_F(TraceViewerViewTest, ScreensForPeople) {
+  if (!std::getenv("SKORVEL_UI_PNG_DIR")) GTEST_SKIP() << "SKORVEL_UI_PNG_DIR is not set";
+  TraceViewerPlaygroundState sample(TraceViewerPlaygroundState::Backing::sample());
+  {
+    Harness h(ui::View(TraceViewerView{&sample}), {1440, 900});
+    EXPECT_TRUE(h.findText("Email Agent").exists());
+    h.writePng("traceviewer-sample.png", 1);
+  }
+  state->applyDemoData(ZolvaViewerDemoData::make(800000000));
+  auto v = viewer();
+  {
+    Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+    h.writePng("traceviewer-demo.png", 1);
+    ASSERT_TRUE(h.press("Raw JSON"));
+    h.settle();
+    h.writePng("traceviewer-demo-raw.png", 1);
+  }
+  for (int steps : {200, 2000}) {
+    auto run = test::agentRun(steps, 48, "700000000100-run" + std::to_string(steps), 100 + std::uint64_t(steps));
+    state->setTraces({run});
+    v->selectTrace(run.id());
+    v->selectSpan(run.orderedSpans()[2].spanId.text());
+    Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+    EXPECT_TRUE(h.findText("agent.executor").exists());
+    h.writePng("traceviewer-run" + std::to_string(steps * 50) + ".png", 1);
+    h.scroll({700, 600}, 0, 56.0 * 5000);
+    h.settle();
+    h.writePng("traceviewer-run" + std::to_string(steps * 50) + "-scrolled.png", 1);
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
