@@ -16,6 +16,7 @@
 
 namespace skorvel {
 
+
 namespace ui = platform::ui;
 namespace P = LinearPalette;
 namespace T = LinearType;

@@ -12,6 +12,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 using zolva::tracekit::TelemetrySpan;

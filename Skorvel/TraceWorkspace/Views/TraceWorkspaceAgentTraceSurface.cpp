@@ -5,6 +5,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 
 ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {

@@ -9,7 +9,7 @@
 namespace skorvel {
 
 struct TraceWorkspaceAgentTraceSurface {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

@@ -13,6 +13,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 using ui::FontWeight;

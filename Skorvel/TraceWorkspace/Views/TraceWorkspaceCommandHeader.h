@@ -20,7 +20,7 @@ struct TraceWorkspaceModeSwitcher {
 };
 
 struct TraceWorkspaceSearchField {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
@@ -41,7 +41,7 @@ struct TraceWorkspaceReceiverControls {
 };
 
 struct TraceWorkspaceCommandHeader {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   platform::ui::Binding<TraceWorkspaceSurface> selectedSurface;
   TraceWorkspaceClock clock;  // the wall clock when empty
 

@@ -13,20 +13,20 @@
 namespace skorvel {
 
 struct TraceWorkspaceEventsSurface {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 struct TraceWorkspaceEventsHeader {
   std::string title;
-  TraceViewerSample::SpanStatus status = TraceViewerSample::SpanStatus::ok;
+  workspace_standin::TraceViewerSample::SpanStatus status = workspace_standin::TraceViewerSample::SpanStatus::ok;
   TraceWorkspaceEventSummary summary{{}};
   std::string selectedSource;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 struct TraceWorkspaceEventsStreamPanel {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
 
   struct State {
     std::optional<EventCategory> selectedCategory;

@@ -4,6 +4,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 
 void TraceWorkspaceHost::syncSelection(AppState& app, TraceViewerPlaygroundState& state) {

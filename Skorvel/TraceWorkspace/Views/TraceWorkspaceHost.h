@@ -10,10 +10,10 @@ namespace skorvel {
 
 struct TraceWorkspaceHost {
   struct State {
-    std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+    std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   };
   // Copies AppState's selected trace, then its selected span, into the viewer state.
-  static void syncSelection(AppState& app, TraceViewerPlaygroundState& state);
+  static void syncSelection(AppState& app, workspace_standin::TraceViewerPlaygroundState& state);
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

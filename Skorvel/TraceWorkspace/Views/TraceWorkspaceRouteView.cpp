@@ -10,6 +10,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 
 ui::View TraceWorkspaceRouteView::body(ui::Context& ctx) const {

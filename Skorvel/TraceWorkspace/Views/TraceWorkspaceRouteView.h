@@ -10,7 +10,7 @@
 namespace skorvel {
 
 struct TraceWorkspaceRouteView {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   TraceWorkspaceClock clock;  // the wall clock when empty
   platform::ui::View body(platform::ui::Context& ctx) const;
 };

@@ -11,6 +11,8 @@
 
 namespace skorvel {
 
+using namespace workspace_standin;
+
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 namespace F = TraceViewerTokens::Font;

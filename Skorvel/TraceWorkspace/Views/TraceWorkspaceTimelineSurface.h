@@ -10,14 +10,14 @@
 namespace skorvel {
 
 struct TraceWorkspaceTimelineSurface {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 // The middle column. Its lane model and summary are kept per trace id and traces generation, so
 // hovering, zooming and selecting never rebuild them.
 struct TraceWorkspaceTimelineRunway {
-  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
   std::int64_t markerLimit = 1200;
   platform::ui::Binding<double> zoomScale;
 

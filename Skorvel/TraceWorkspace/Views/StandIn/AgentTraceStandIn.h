@@ -22,7 +22,3 @@ struct AgentTraceView {
 
 }  // namespace skorvel::workspace_standin
 
-namespace skorvel {
-using workspace_standin::AgentTracePerformanceMode;
-using workspace_standin::AgentTraceView;
-}  // namespace skorvel

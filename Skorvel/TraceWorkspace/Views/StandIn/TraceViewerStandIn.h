@@ -112,16 +112,5 @@ platform::ui::View TraceViewerHDivider();
 
 }  // namespace skorvel::workspace_standin
 
-namespace skorvel {
-// The workspace names the trace viewer's pieces through these, so the real module swaps in here.
-namespace TraceViewerTokens = workspace_standin::TraceViewerTokens;
-using workspace_standin::TraceViewerDetailPanel;
-using workspace_standin::TraceViewerHDivider;
-using workspace_standin::TraceViewerLiveSpanTreeSnapshot;
-using workspace_standin::TraceViewerPlaygroundState;
-using workspace_standin::TraceViewerSample;
-using workspace_standin::TraceViewerSpanAdapter;
-using workspace_standin::TraceViewerTracesPanel;
-using workspace_standin::TraceViewerVDivider;
-using workspace_standin::TraceViewerView;
-}  // namespace skorvel
+// The workspace's own files name these through `workspace_standin`; the trace viewer module's
+// types of the same names live in `skorvel` itself.

@@ -11,7 +11,8 @@
 namespace workspacetest {
 
 struct Workspace : shelltest::Fixture {
-  std::shared_ptr<skorvel::TraceViewerPlaygroundState> viewer = skorvel::TraceViewerPlaygroundState::makeLive(app);
+  std::shared_ptr<skorvel::workspace_standin::TraceViewerPlaygroundState> viewer =
+      skorvel::workspace_standin::TraceViewerPlaygroundState::makeLive(app);
   std::unique_ptr<platform::ui::test::Harness> harness;
 
   platform::ui::test::Harness& show(platform::ui::View v, platform::ui::Size size = {1440, 900}) {
