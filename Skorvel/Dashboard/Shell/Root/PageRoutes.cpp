@@ -2,7 +2,6 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/AgentTrace/AgentTraceSurfaceStandIn.h"
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
@@ -10,6 +9,7 @@
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
 #include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
 namespace skorvel::shell {
@@ -32,10 +32,7 @@ ui::View dashboardRoute(const PageRouteContext&) { return ui::View(ZolvaDashboar
 ui::View sessionsRoute(const PageRouteContext&) { return ui::View(ZolvaDashboardView{.focusSessions = true}); }
 
 // The workspace keeps one live trace viewer state and copies the application's selection into it.
-ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage page) {
-  // Until the workspace's own agent-trace surface is here, that surface shows the agent trace alone.
-  if (page == AppPage::traceTree && route.app.traceWorkspaceSurface.get() == TraceWorkspaceSurface::agentTrace)
-    return ui::View(AgentTraceSurfaceStandIn{});
+ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
   if (!route.shell.traceViewer) {
     route.shell.traceViewer =
         std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
@@ -65,7 +62,7 @@ ui::View workspaceRoute(const PageRouteContext& route) {
 
 ui::View apiKeysRoute(const PageRouteContext& route) { return ui::View(APIKeysProductionRouteView{&route.auth}); }
 
-ui::View debugRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::debug); }
+ui::View debugRoute(const PageRouteContext&) { return ui::View(TraceDiagnosticsView{}); }
 
 ui::View settingsRoute(const PageRouteContext&) {
   return ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::production()});
