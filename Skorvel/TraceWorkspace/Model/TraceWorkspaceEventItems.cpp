@@ -22,8 +22,16 @@ EventCategory TraceWorkspaceEventItem::categoryOf(std::string_view name, const z
 }
 
 std::string TraceWorkspaceEventItem::formatRelativeTime(double seconds) {
-  if (seconds < 1) return "+" + platform::foundation::formatFixed(seconds * 1000, 0) + "ms";
-  return "+" + platform::foundation::formatFixed(seconds, 2) + "s";
+  // Appended piece by piece: GCC 12 misreads `"+" + text` at -O2 as an overlapping copy.
+  std::string out("+");
+  if (seconds < 1) {
+    out += platform::foundation::formatFixed(seconds * 1000, 0);
+    out += "ms";
+  } else {
+    out += platform::foundation::formatFixed(seconds, 2);
+    out += "s";
+  }
+  return out;
 }
 
 std::string TraceWorkspaceEventItem::sourceLabel(const TelemetrySpan& span) {
