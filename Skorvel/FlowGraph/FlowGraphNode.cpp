@@ -1,5 +1,4 @@
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
-#include "Skorvel/FlowGraph/SpanRunState.h"
 
 #include <cmath>
 #include <limits>
@@ -23,7 +22,10 @@ std::optional<std::string> preview(const std::optional<std::string>& text) {
   return std::string(platform::foundation::prefixGraphemes(*text, kPreviewCharacters));
 }
 
-FlowNodeStatus initialStatus(const TelemetrySpan& span) { return spanStepStatus(span); }
+FlowNodeStatus initialStatus(const TelemetrySpan& span) {
+  if (span.status.isError()) return FlowNodeStatus::error;
+  return span.startTime < span.endTime ? FlowNodeStatus::completed : FlowNodeStatus::running;
+}
 
 RevealPhase initialPhase(const TelemetrySpan& span, std::int64_t outputTokens) {
   if (span.endTime > span.startTime) return RevealPhase::complete;

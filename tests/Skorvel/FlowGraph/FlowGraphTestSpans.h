@@ -35,7 +35,6 @@ struct SpanSpec {
   std::optional<std::uint64_t> parent;
   bool error = false;
   std::string errorDescription = "failed";
-  bool ended = true;
 };
 
 inline TelemetrySpan span(SpanSpec s) {
@@ -47,7 +46,7 @@ inline TelemetrySpan span(SpanSpec s) {
   out.attributes = std::move(s.attributes);
   out.startTime = s.start;
   out.endTime = s.end;
-  out.hasEnded = s.ended;
+  out.hasEnded = true;
   out.status = s.error ? TelemetryStatus::error(s.errorDescription) : TelemetryStatus::unset();
   return out;
 }
