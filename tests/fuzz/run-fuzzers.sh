@@ -3,8 +3,8 @@
 # corpus in tests/fuzz/corpus/<target>/.
 #   tests/fuzz/run-fuzzers.sh          each target for FUZZ_SECONDS (default 600), new inputs kept
 #                                      in build/fuzz/work/<target>/
-#   tests/fuzz/run-fuzzers.sh --ci     the short pass: each target over its corpus plus 30 s of new
-#                                      inputs, nothing kept
+#   tests/fuzz/run-fuzzers.sh --ci     the short pass: each target over its corpus plus a fixed,
+#                                      seeded run of new inputs (FUZZ_CI_RUNS), nothing kept
 # FUZZ_JOBS targets run at once (default: half the cores). A crash fails the run and prints the
 # reproducer's bytes as hex. FUZZ_TARGETS limits the run to the named targets.
 set -euo pipefail
@@ -53,7 +53,11 @@ fuzz_one() {
   mkdir -p "$runs/$name"
   if [ "$mode" = ci ]; then work="$runs/$name/new"; else work="$out/work/$name"; fi
   mkdir -p "$work" "$root/tests/fuzz/corpus/$name"
-  "$out/tests/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
+  # The CI pass is reproducible: a fixed seed and a fixed number of inputs, so a commit that passed
+  # once passes again; the time limit only bounds a slow machine and never adds inputs.
+  local budget=(-max_total_time="$seconds")
+  [ "$mode" = ci ] && budget=(-seed=20261217 -runs="${FUZZ_CI_RUNS:-25000}" -max_total_time=180)
+  "$out/tests/fuzz/$name" "${budget[@]}" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
     -print_final_stats=1 -artifact_prefix="$runs/$name/" "$work" "$root/tests/fuzz/corpus/$name" \
     >"$runs/$name/log" 2>&1
 }

@@ -87,10 +87,11 @@ std::optional<tk::TelemetryDate> parseClock(std::string_view date, std::string_v
   return pf::dateFromUnixSeconds(static_cast<double>(t));
 }
 
+// A duration's number: finite and not negative (a damaged line must not start its span after it ends).
 std::optional<double> decimalNumber(std::string_view text) {
   if (text.empty() || pf::isWhitespaceOrNewline(static_cast<unsigned char>(text.front()))) return std::nullopt;
   auto value = pf::parseDouble(text);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
   return value;
 }
 

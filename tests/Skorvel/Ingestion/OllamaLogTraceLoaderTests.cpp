@@ -74,6 +74,10 @@ TEST_F(OllamaLogTraceLoaderTest, Durations) {
                                          {"3us", 3e-6},
                                          {"250ms", 0.25},
                                          {"abc", std::nullopt},
+                                         {"-5.1\u00b5s", std::nullopt},
+                                         {"-3us", std::nullopt},
+                                         {"-250ms", std::nullopt},
+                                         {"-1s", std::nullopt},
                                          {"99999999999999999999h", std::nullopt}}) {
     auto value = OllamaLogTraceLoader::parseDuration(c.text);
     ASSERT_EQ(value.has_value(), c.seconds.has_value()) << c.text;
