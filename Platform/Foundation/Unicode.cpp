@@ -349,6 +349,28 @@ bool containsCaseInsensitive(std::string_view haystack, std::string_view needle)
   return false;
 }
 
+std::string caseAndDiacriticFolded(std::string_view utf8) {
+  if (isAscii(utf8)) return lowercased(utf8);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return caseFolded(utf8);
+  icu::UnicodeString folded = fromUtf8(caseFolded(utf8));
+  icu::UnicodeString decomposed = nfd->normalize(folded, status);
+  if (U_FAILURE(status)) return caseFolded(utf8);
+  icu::UnicodeString stripped;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 cp = decomposed.char32At(i);
+    if (u_charType(cp) != U_NON_SPACING_MARK) stripped.append(cp);
+    i += U16_LENGTH(cp);
+  }
+  return nfc(toUtf8(stripped));
+}
+
+bool containsIgnoringCaseAndDiacritics(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return true;
+  return caseAndDiacriticFolded(haystack).find(caseAndDiacriticFolded(needle)) != std::string::npos;
+}
+
 std::string lowercased(std::string_view utf8) {
   if (isAscii(utf8)) {
     std::string out(utf8);

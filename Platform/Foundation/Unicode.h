@@ -81,6 +81,15 @@ std::string caseFolded(std::string_view utf8);
 // The empty needle is contained in every text.
 bool containsCaseInsensitive(std::string_view haystack, std::string_view needle);
 
+// Case folded with the combining marks of the canonical decomposition removed, recomposed
+// ("Crème" -> "creme"), for matching that ignores case and diacritics.
+std::string caseAndDiacriticFolded(std::string_view utf8);
+
+// True when `needle` occurs in `haystack` ignoring case and diacritics, as a search field's
+// standard containment test does ("MODEL" is in "gen_ai.request.model", "cafe" in "Café").
+// The empty needle is contained in every text.
+bool containsIgnoringCaseAndDiacritics(std::string_view haystack, std::string_view needle);
+
 // Locale-independent full case mapping ("ß" upper-cases to "SS").
 std::string lowercased(std::string_view utf8);
 std::string uppercased(std::string_view utf8);

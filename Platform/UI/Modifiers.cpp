@@ -600,6 +600,9 @@ View View::accessibilityHidden(bool hidden) const { return withAccessibility(*th
 View View::accessibilityCombine() const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.combine = true; }); }
 View View::accessibilityIdentifier(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.identifier = v; }); }
 View View::accessibilityAddTraits(std::string t) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.traits.push_back(t); }); }
+View View::accessibilityChildren(std::shared_ptr<const LazyAccessibilityChildren> children) const {
+  return withAccessibility(*this, [&](AccessibilityInfo& a) { a.lazyChildren = std::move(children); });
+}
 
 View View::onTapGesture(std::function<void()> action) const {
   return withInput(*this, [&](InputHandlers& h) { h.tap = [action](Element&, Point, int) { if (action) action(); }; });

@@ -38,8 +38,26 @@ struct InputHandlers {
 
 enum class AccessibilityRole { none, button, toggle, slider, textField, text, image, picker, menu, link, progress };
 
+// One element a view offers accessibility on demand (a canvas's bars), in the view's own
+// coordinates.
+struct AccessibilityElementInfo {
+  std::string label;
+  Rect frame;
+  AccessibilityRole role = AccessibilityRole::button;
+  std::vector<std::string> traits;
+};
+
+// Children made only when asked for: a canvas with a hundred thousand bars says how many it has
+// and builds the one element that is queried.
+struct LazyAccessibilityChildren {
+  std::function<size_t()> count;
+  std::function<AccessibilityElementInfo(size_t)> element;
+  std::function<void(size_t)> activate;  // the default action; none when empty
+};
+
 struct AccessibilityInfo {
   std::optional<std::string> label, value, hint, identifier;
+  std::shared_ptr<const LazyAccessibilityChildren> lazyChildren;
   bool hidden = false;
   bool combine = false;
   std::vector<std::string> traits;

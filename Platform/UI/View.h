@@ -193,6 +193,8 @@ class View {
   View accessibilityCombine() const;
   View accessibilityIdentifier(std::string id) const;
   View accessibilityAddTraits(std::string trait) const;
+  // Elements this view makes only when accessibility asks (count, then one by index).
+  View accessibilityChildren(std::shared_ptr<const struct LazyAccessibilityChildren> children) const;
 
   // Input
   View onTapGesture(std::function<void()> action) const;

@@ -35,4 +35,10 @@ constexpr std::string_view rawValue(TraceTreePresentationMode mode) {
   return mode == TraceTreePresentationMode::outline ? "outline" : "graph";
 }
 
+constexpr std::optional<TraceTreePresentationMode> traceTreePresentationModeFromRawValue(std::string_view raw) {
+  if (raw == "graph") return TraceTreePresentationMode::graph;
+  if (raw == "outline") return TraceTreePresentationMode::outline;
+  return std::nullopt;
+}
+
 }  // namespace skorvel

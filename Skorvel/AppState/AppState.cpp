@@ -91,6 +91,7 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
   runtimeFilter_.set(AppSettings::runtimeFilter());
   timelineZoomScale_.set(AppSettings::timelineZoomScale());
   timelineMaxEventMarkers_.set(AppSettings::timelineMaxEventMarkers());
+  traceTreePresentationMode.set(AppSettings::traceTreePresentationMode());
   isTraceEnrichmentEnabled_.set(AppSettings::isTraceEnrichmentEnabled());
   isTraceEnrichmentPayloadsEnabled_.set(AppSettings::isTraceEnrichmentPayloadsEnabled());
   traceEnrichmentMaxLatencyMs_.set(AppSettings::traceEnrichmentMaxLatencyMs());

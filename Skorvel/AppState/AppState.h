@@ -160,6 +160,9 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<TraceTelemetryFocus::Filters> telemetryFocusFilters;
   platform::ui::Tracked<AppPage> activePage{AppPage::dashboard};
   platform::ui::Tracked<TraceWorkspaceSurface> traceWorkspaceSurface{TraceWorkspaceSurface::agentTrace};
+  // Set once at creation (the tree mode from skorvel.traceTreePresentationMode); nothing reads them.
+  platform::ui::Tracked<TraceViewMode> traceViewMode{TraceViewMode::events};
+  platform::ui::Tracked<TraceTreePresentationMode> traceTreePresentationMode{TraceTreePresentationMode::graph};
   platform::ui::Tracked<bool> showingMissionControl{true};
   platform::ui::Tracked<bool> sidebarCollapsed{false};
   platform::ui::Tracked<std::set<std::string>> agentTraceExpandedNodeIDs;

@@ -1,4 +1,5 @@
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 
 #include <cmath>
 #include <limits>
@@ -22,10 +23,7 @@ std::optional<std::string> preview(const std::optional<std::string>& text) {
   return std::string(platform::foundation::prefixGraphemes(*text, kPreviewCharacters));
 }
 
-FlowNodeStatus initialStatus(const TelemetrySpan& span) {
-  if (span.status.isError()) return FlowNodeStatus::error;
-  return span.startTime < span.endTime ? FlowNodeStatus::completed : FlowNodeStatus::running;
-}
+FlowNodeStatus initialStatus(const TelemetrySpan& span) { return spanStepStatus(span); }
 
 RevealPhase initialPhase(const TelemetrySpan& span, std::int64_t outputTokens) {
   if (span.endTime > span.startTime) return RevealPhase::complete;

@@ -48,6 +48,8 @@ struct InsightsToolCallRecord {
   std::string reason;
   double observedAt = 0;  // seconds since 2001-01-01 UTC
   InsightsToolPayloadMeta payload;
+  // The span the call was seen on (its tool span, or the span whose status or event named it).
+  std::optional<std::string> sourceSpanId;
 
   friend bool operator==(const InsightsToolCallRecord&, const InsightsToolCallRecord&) = default;
 };

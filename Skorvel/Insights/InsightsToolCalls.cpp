@@ -410,6 +410,7 @@ std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::explicitToolCalls(con
     r.confidence = InsightsToolCallConfidence::high;
     r.reason = "tool span";
     r.observedAt = span.startTime;
+    r.sourceSpanId = span.spanId.text();
     records.push_back(std::move(r));
   }
   std::stable_sort(records.begin(), records.end(),
@@ -419,16 +420,24 @@ std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::explicitToolCalls(con
 
 std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::inferredToolCallsUncached(const Trace& trace) {
   std::vector<InsightsToolCallRecord> records;
+  std::string spanId;
   auto append = [&](std::vector<InsightsToolCallRecord> more) {
-    for (auto& r : more) records.push_back(std::move(r));
+    for (auto& r : more) {
+      r.sourceSpanId = spanId;
+      records.push_back(std::move(r));
+    }
   };
   for (const TelemetrySpan& span : trace.spanVector()) {
+    spanId = span.spanId.text();
     if (auto message = TTA::stringValue(span.attributes, TTA::statusMessageKeys))
       append(parseToolInvocations(*message, InsightsToolCallSource::status, span.endTime));
     if (span.status.isError() && !span.status.description.empty())
       append(parseToolInvocations(span.status.description, InsightsToolCallSource::error, span.endTime));
     for (const auto& event : span.events) {
-      if (auto structured = parseStructuredToolInvocation(event)) records.push_back(std::move(*structured));
+      if (auto structured = parseStructuredToolInvocation(event)) {
+        structured->sourceSpanId = spanId;
+        records.push_back(std::move(*structured));
+      }
       if (auto message = TTA::stringValue(event.attributes, kMessageEventKeys))
         append(parseToolInvocations(*message, InsightsToolCallSource::event, event.timestamp));
     }

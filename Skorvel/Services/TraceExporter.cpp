@@ -110,6 +110,7 @@ std::string TraceExporter::defaultFileName(const TraceDiagnosticsSnapshot& snaps
   std::size_t firstKept = name.find_first_not_of('.');
   name = firstKept == std::string::npos ? std::string() : name.substr(firstKept);
   if (name.size() > 60) name.resize(60);
+  if (name.empty()) name = "trace";
   return "trace-diagnostics-" + name + ".json";
 }
 
@@ -216,6 +217,17 @@ void TraceExporter::exportTraceDiagnostics(const TraceDiagnosticsSnapshot& snaps
   if (auto written = write(snapshot, *location); !written) {
     presenter.showWarning(std::string(exportFailedMessage), written.error().description());
   }
+}
+
+void TraceExporter::exportTraceDiagnostics(const TraceDiagnosticsSnapshot& snapshot, std::shared_ptr<TraceExportSavePanel> panel) {
+  if (!panel) return;
+  // The completion keeps the panel alive until the panel answers.
+  TraceExportSavePanel& chooser = *panel;
+  chooser.chooseSaveLocation(defaultFileName(snapshot), [panel, snapshot](std::optional<std::filesystem::path> location) {
+    if (!location) return;
+    if (auto written = write(snapshot, *location); !written)
+      panel->showWarning(std::string(exportFailedMessage), written.error().description());
+  });
 }
 
 }  // namespace skorvel

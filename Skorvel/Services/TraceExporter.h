@@ -5,6 +5,8 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,13 +35,25 @@ public:
   virtual void showWarning(const std::string& message, const std::string& informativeText) = 0;
 };
 
+/// The same for windowing layers whose save panel answers later (a sheet): the completion gets the
+/// chosen place, or nothing when the user cancels. The completion keeps the panel alive until it
+/// runs, so a panel lets go of it once it has answered.
+class TraceExportSavePanel {
+public:
+  virtual ~TraceExportSavePanel() = default;
+  virtual void chooseSaveLocation(const std::string& defaultFileName,
+                                  std::function<void(std::optional<std::filesystem::path>)> completion) = 0;
+  virtual void showWarning(const std::string& message, const std::string& informativeText) = 0;
+};
+
 class TraceExporter {
 public:
   TraceExporter() = delete;
 
   static constexpr std::string_view exportFailedMessage = "Could not export trace diagnostics.";
 
-  /// "trace-diagnostics-" + the trace name made safe for a file name (at most 60 characters) + ".json".
+  /// "trace-diagnostics-" + the trace name made safe for a file name (at most 60 characters, "trace"
+  /// when nothing safe is left) + ".json".
   static std::string defaultFileName(const TraceDiagnosticsSnapshot& snapshot);
   /// The document text.
   static std::expected<std::string, TraceExportError> encode(const TraceDiagnosticsSnapshot& snapshot);
@@ -48,6 +62,8 @@ public:
                                                      const std::filesystem::path& destination);
   /// The whole export: panel, write, and an alert on failure. Cancelling writes and shows nothing.
   static void exportTraceDiagnostics(const TraceDiagnosticsSnapshot& snapshot, TraceExportPresenter& presenter);
+  /// The same over a panel that completes later; the snapshot is the one given now.
+  static void exportTraceDiagnostics(const TraceDiagnosticsSnapshot& snapshot, std::shared_ptr<TraceExportSavePanel> panel);
 };
 
 }  // namespace skorvel

@@ -54,6 +54,17 @@ Applied applyPage(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applySurface(SnapshotOptions& o, std::string_view value) {
+  auto surface = traceWorkspaceSurfaceFromRawValue(value);
+  if (!surface) {
+    std::string choices;
+    for (TraceWorkspaceSurface s : allTraceWorkspaceSurfaces) choices += (choices.empty() ? "" : ", ") + std::string(rawValue(s));
+    return fail("unknown surface " + inQuotes(value) + " (surfaces: " + choices + ")");
+  }
+  o.surface = *surface;
+  return {};
+}
+
 bool isHex(std::string_view s, std::size_t length) {
   if (s.size() != length) return false;
   for (char c : s)
@@ -131,6 +142,7 @@ Applied applyText(SnapshotOptions& o, std::string_view value) {
 constexpr std::array kOptions{
     SnapshotOption{"--demo", "", "the built-in demo data, signed in to the demo workspace", applyDemo},
     SnapshotOption{"--page", "NAME", "the page to show (an AppPage raw value)", applyPage},
+    SnapshotOption{"--surface", "NAME", "the trace workspace surface (tree, timeline, events, agentTrace, diagnostics)", applySurface},
     SnapshotOption{"--trace", "ID", "select a trace by its 32-hex trace id or its file name", applyTrace},
     SnapshotOption{"--span", "ID", "select a span by its 16-hex span id", applySpan},
     SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order (Down, Return, Escape, Cmd+F, a)", applyKeys},
@@ -189,8 +201,8 @@ std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<con
 
 std::string snapshotUsage() {
   std::string out =
-      "usage: skorvel-snapshot [--demo] [--page NAME] [--trace ID] [--span ID] [--keys K1,K2,...]\n"
-      "                        [--size WxH] [--scale S] [--theme NAME] [--receiver] [--wait-ms N]\n"
+      "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID]\n"
+      "                        [--keys K1,K2,...] [--size WxH] [--scale S] [--theme NAME] [--receiver] [--wait-ms N]\n"
       "                        --png OUT.png [--text OUT.txt]\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"

@@ -11,6 +11,7 @@
 #include "Platform/Host/Content.h"
 #include "Platform/UI/Geometry.h"
 #include "Skorvel/AppState/AppPage.h"
+#include "Skorvel/AppState/TraceListEnums.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel::snapshot {
@@ -18,6 +19,7 @@ namespace skorvel::snapshot {
 struct SnapshotOptions {
   bool demo = false;
   std::optional<AppPage> page;
+  std::optional<TraceWorkspaceSurface> surface;  // the trace workspace's surface
   std::optional<std::string> trace;  // 32-hex trace id or file name
   std::optional<std::string> span;   // 16-hex span id
   std::vector<platform::host::Key> keys;

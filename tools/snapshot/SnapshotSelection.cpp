@@ -91,6 +91,11 @@ Applied selectSpan(const SnapshotOptions& options, SnapshotTarget& target) {
                          traceChoices(target.app.traces()) + "; name one with --trace to see its spans)");
 }
 
+Applied showSurface(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (options.surface) target.app.traceWorkspaceSurface = *options.surface;
+  return {};
+}
+
 Applied showPage(const SnapshotOptions& options, SnapshotTarget& target) {
   if (options.page) target.app.activePage = *options.page;
   return {};
@@ -99,6 +104,7 @@ Applied showPage(const SnapshotOptions& options, SnapshotTarget& target) {
 constexpr std::array kSteps{
     SnapshotStep{"--trace", selectTrace},
     SnapshotStep{"--span", selectSpan},
+    SnapshotStep{"--surface", showSurface},
     SnapshotStep{"--page", showPage},
 };
 

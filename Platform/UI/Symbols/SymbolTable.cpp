@@ -11,6 +11,7 @@ using S = DrawnShape;
 // Glyph choices aim at the meaning and silhouette of the named symbol; where the font has a close
 // relative that faces the wrong way, a mirror or a turn fixes it.
 constexpr SymbolEntry kEntries[] = {
+    {"1.magnifyingglass", "youtube_searched_for", 0xe8fa},
     {"antenna.radiowaves.left.and.right", "cell_tower", 0xebba},
     {"archivebox", "archive", 0xe149},
     {"arrow.clockwise", "refresh", 0xe5d5},

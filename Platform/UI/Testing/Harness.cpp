@@ -1,5 +1,7 @@
 #include "Platform/UI/Testing/Harness.h"
 
+#include "Platform/UI/AccessibilityChildren.h"
+
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
@@ -195,6 +197,19 @@ bool Found::isEnabled() const {
   Element* e = element();
   return e && e->env && e->env->isEnabled;
 }
+std::size_t Found::accessibilityChildCount() const {
+  Element* e = element();
+  return e ? platform::ui::accessibilityChildCount(*e) : 0;
+}
+std::optional<AccessibilityElementInfo> Found::accessibilityChild(std::size_t i) const {
+  Element* e = element();
+  return e ? platform::ui::accessibilityChild(*e, i) : std::nullopt;
+}
+bool Found::activateAccessibilityChild(std::size_t i) const {
+  Element* e = element();
+  return e && performAccessibilityDefaultAction(*e, i);
+}
+
 std::string Found::help() const {
   for (Element* x = element(); x; x = x->parent)
     if (auto* h = x->node->input(); h && !h->help.empty()) return h->help;
@@ -268,6 +283,18 @@ Found Harness::findLabel(std::string_view label) {
     if (auto l = reportedLabel(e); l && *l == label && !insideCombined(e)) hit = &e;
   });
   return Found(hit);
+}
+std::optional<std::pair<Found, std::size_t>> Harness::findAccessibilityChild(std::string_view label) {
+  settle();
+  std::optional<std::pair<Found, std::size_t>> hit;
+  visitAll(*host_, [&](Element& e) {
+    const AccessibilityInfo* a = a11y(e);
+    if (hit || !a || !a->lazyChildren || !a->lazyChildren->count || !a->lazyChildren->element) return;
+    const std::size_t n = a->lazyChildren->count();
+    for (std::size_t i = 0; i < n && !hit; ++i)
+      if (a->lazyChildren->element(i).label == label) hit.emplace(Found(&e), i);
+  });
+  return hit;
 }
 Found Harness::find(role r, std::optional<std::string_view> label) {
   for (auto& f : findAll(r)) {

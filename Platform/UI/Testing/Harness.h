@@ -36,6 +36,10 @@ class Found {
   // Product of the opacities applied to this view at the host's current time.
   double opacity() const;
   std::string help() const;
+  // Lazy accessibility children (a canvas's bars), built only as they are read.
+  std::size_t accessibilityChildCount() const;
+  std::optional<AccessibilityElementInfo> accessibilityChild(std::size_t i) const;
+  bool activateAccessibilityChild(std::size_t i) const;
 
  private:
   ElementRef ref_;
@@ -53,6 +57,8 @@ class Harness {
   // Texts containing `part`.
   Found findTextContaining(std::string_view part);
   Found findLabel(std::string_view accessibilityLabel);
+  // The first lazy accessibility child with this label: its owner and index.
+  std::optional<std::pair<Found, std::size_t>> findAccessibilityChild(std::string_view label);
   Found find(role r, std::optional<std::string_view> label = std::nullopt);
   std::vector<Found> findAll(role r);
   std::vector<std::string> allTexts();

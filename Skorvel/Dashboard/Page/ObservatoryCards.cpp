@@ -11,7 +11,7 @@
 #include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
 #include "Skorvel/Dashboard/Components/SparklineView.h"
 #include "Skorvel/Dashboard/Components/VitalRingView.h"
-#include "Skorvel/Dashboard/Page/ExecutionFlowStandIn.h"
+#include "Skorvel/Dashboard/ExecutionFlow/ExecutionFlowView.h"
 #include "Skorvel/Dashboard/PageModel/ComputeRoutes.h"
 #include "Skorvel/Dashboard/PageModel/ObservatoryCardModels.h"
 #include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
@@ -232,7 +232,12 @@ ui::View agentFlowCard(const AgentFlowInputs& in, const ZolvaResolvedPalette& p)
     header.push_back(ui::Text(formatDuration(in.trace->duration())).font(sys(10, FontWeight::regular, FontDesign::monospaced)).foreground(p.textFaint));
   }
   ui::View body =
-      in.trace ? ui::View(ExecutionFlowStandIn{*in.trace, in.onSelectSpan, in.expandedStepSpanId, in.setExpandedStep})
+      in.trace ? ui::View(ExecutionFlowView{*in.trace, in.onSelectSpan,
+                                            ui::Binding<std::optional<std::string>>{
+                                                [id = in.expandedStepSpanId] { return id; },
+                                                [set = in.setExpandedStep](std::optional<std::string> v) {
+                                                  if (set) set(std::move(v));
+                                                }}})
                      .frame(ui::FrameBounds{.minHeight = 220, .maxHeight = 360})
                : ui::HStack(VAlign::center, 6,
                             {ui::Image("waveform.path").font(sys(13)), ui::Text("No trace selected").font(Zolva::Font::bodySm)})

@@ -249,3 +249,28 @@ TEST(NextGraphemeBoundary, WalksUserPerceivedCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContainsIgnoringCaseAndDiacritics, MatchesAsASearchFieldDoes) {
+  struct Case {
+    const char* haystack;
+    const char* needle;
+    bool contained;
+  };
+  const Case cases[] = {
+      {"gen_ai.request.model", "MODEL", true},
+      {"Caf\xC3\xA9 cr\xC3\xA8me", "cafe creme", true},
+      {"cafe", "CAF\xC3\x89", true},
+      {"Stra\xC3\x9F" "e", "STRASSE", true},
+      {"ollama", "llama.cpp", false},
+      {"a b", " ", true},
+      {"ab", " ", false},
+      {"anything", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(containsIgnoringCaseAndDiacritics(c.haystack, c.needle), c.contained) << c.haystack << " / " << c.needle;
+  EXPECT_EQ(caseAndDiacriticFolded("\xC3\x85ngstr\xC3\xB6m"), "angstrom");
+}
+
+}  // namespace

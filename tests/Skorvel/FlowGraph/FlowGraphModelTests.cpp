@@ -91,7 +91,7 @@ TEST(FlowGraphModel, EdgeFlagsDescribeTheChild) {
       span({.id = 1, .start = 0, .end = 10}),
       span({.id = 2, .start = 1, .end = 2, .parent = 1}),
       span({.id = 3, .start = 2, .end = 3.001, .parent = 1}),
-      span({.id = 4, .start = 3, .end = 3, .parent = 1}),
+      span({.id = 4, .start = 3, .end = 3, .parent = 1, .ended = false}),  // still running
       span({.id = 5, .attributes = {{"gen_ai.usage.output_tokens", integer(9)}}, .start = 4, .end = 4.5, .parent = 1,
             .error = true}),
   });
@@ -181,7 +181,7 @@ TEST(FlowGraphModel, PhaseChangeGrowsTheNodeAtRelayout) {
 }
 
 TEST(FlowGraphModel, EdgeFlagsFollowStatusOnlyAtRelayout) {
-  auto model = built({span({.id = 1, .start = 0, .end = 5}), span({.id = 2, .start = 1, .end = 1, .parent = 1})});
+  auto model = built({span({.id = 1, .start = 0, .end = 5}), span({.id = 2, .start = 1, .end = 1, .parent = 1, .ended = false})});
   ASSERT_TRUE(model->edges()[0].isActive);
   model->node(hexID(2))->status.set(FlowNodeStatus::completed);
   EXPECT_TRUE(model->edges()[0].isActive);

@@ -50,8 +50,9 @@ TEST(FlowGraphNode, StatusAndPhase) {
   const Case cases[] = {
       {0, 1, true, 0, FlowNodeStatus::error, RevealPhase::complete},
       {0, 1, false, 0, FlowNodeStatus::completed, RevealPhase::complete},
-      {1, 1, false, 5, FlowNodeStatus::running, RevealPhase::streaming},
-      {1, 1, false, 0, FlowNodeStatus::running, RevealPhase::started},
+      // Ended at the instant it started: completed, as every view of the span shows it.
+      {1, 1, false, 5, FlowNodeStatus::completed, RevealPhase::streaming},
+      {1, 1, false, 0, FlowNodeStatus::completed, RevealPhase::started},
       {2, 1, false, 0, FlowNodeStatus::running, RevealPhase::started},
       {2, 1, false, 3, FlowNodeStatus::running, RevealPhase::streaming},
       {1, 1, true, 0, FlowNodeStatus::error, RevealPhase::started},
@@ -63,6 +64,8 @@ TEST(FlowGraphNode, StatusAndPhase) {
     EXPECT_EQ(node.status.get(), c.status) << c.start << " " << c.end;
     EXPECT_EQ(node.revealPhase.get(), c.phase) << c.start << " " << c.end;
   }
+  FlowGraphNode open(span({.start = 1, .end = 3, .ended = false}));
+  EXPECT_EQ(open.status.get(), FlowNodeStatus::running);
   FlowGraphNode backwards(span({.start = 5, .end = 4}));
   EXPECT_DOUBLE_EQ(backwards.duration, -1);
 }

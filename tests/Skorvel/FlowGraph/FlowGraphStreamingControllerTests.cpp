@@ -97,15 +97,16 @@ TEST_F(FlowGraphStreamingControllerTest, ScheduledBlocksKeepTheModelAlive) {
 }
 
 TEST_F(FlowGraphStreamingControllerTest, StreamingNodeTakesTokensOnlyWithAPhaseStep) {
-  auto model = modelOf({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(12)}}, .start = 1, .end = 1})});
+  // A live span: started, not ended yet.
+  auto model = modelOf({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(12)}}, .start = 1, .end = 1, .ended = false})});
   auto controller = controllerFor(model);
   auto* node = model->node(hexID(1));
   ASSERT_EQ(node->revealPhase.get(), RevealPhase::streaming);
 
-  controller->update(trace({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(12)}}, .start = 1, .end = 1})}));
+  controller->update(trace({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(12)}}, .start = 1, .end = 1, .ended = false})}));
   EXPECT_EQ(node->liveOutputTokens.get(), 0);
 
-  controller->update(trace({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(40)}}, .start = 1, .end = 1})}));
+  controller->update(trace({span({.id = 1, .attributes = {{"gen_ai.usage.output_tokens", integer(40)}}, .start = 1, .end = 1, .ended = false})}));
   EXPECT_EQ(node->liveOutputTokens.get(), 0);
   EXPECT_EQ(node->status.get(), FlowNodeStatus::running);
 
@@ -151,7 +152,7 @@ TEST_F(FlowGraphStreamingControllerTest, DisappearingSpanStaysAndComesBackAsKnow
 
 TEST_F(FlowGraphStreamingControllerTest, ReduceMotionAppliesTheSameChangesWithoutAnimation) {
   reduceMotion = true;
-  auto model = modelOf({span({.id = 1, .start = 1, .end = 1})});
+  auto model = modelOf({span({.id = 1, .start = 1, .end = 1, .ended = false})});
   auto controller = controllerFor(model);
   controller->update(trace({span({.id = 1, .start = 1, .end = 2}), span({.id = 2, .start = 3, .end = 4})}));
   executor.runUntilIdle();

@@ -35,6 +35,7 @@ struct SpanSpec {
   std::optional<std::uint64_t> parent;
   bool error = false;
   std::string errorDescription = "failed";
+  bool ended = true;
 };
 
 inline TelemetrySpan span(SpanSpec s) {
@@ -46,7 +47,7 @@ inline TelemetrySpan span(SpanSpec s) {
   out.attributes = std::move(s.attributes);
   out.startTime = s.start;
   out.endTime = s.end;
-  out.hasEnded = true;
+  out.hasEnded = s.ended;
   out.status = s.error ? TelemetryStatus::error(s.errorDescription) : TelemetryStatus::unset();
   return out;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -55,8 +56,11 @@ TEST(TraceExporter, DefaultFileName) {
   TraceDiagnosticsSnapshot s;
   s.traceName = "agent/run:1";
   EXPECT_EQ(TraceExporter::defaultFileName(s), "trace-diagnostics-agent-run-1.json");
-  s.traceName = "";
-  EXPECT_EQ(TraceExporter::defaultFileName(s), "trace-diagnostics-.json");
+  // Nothing safe left: the name is "trace", never an empty or hidden one.
+  for (const char* nothingSafe : {"", "...", "\u202E\n"}) {
+    s.traceName = nothingSafe;
+    EXPECT_EQ(TraceExporter::defaultFileName(s), "trace-diagnostics-trace.json") << nothingSafe;
+  }
   s.traceName = std::string(70, 'x');
   EXPECT_EQ(TraceExporter::defaultFileName(s), "trace-diagnostics-" + std::string(60, 'x') + ".json");
   s.traceName = "../..\\evil\u202Egpj.exe\n";
@@ -167,6 +171,48 @@ TEST(TraceExporter, UnwritableFolderShowsTheAlertAndLeavesTheFolderAlone) {
   TraceExporter::exportTraceDiagnostics(sampleSnapshot(), onFolder);
   ASSERT_EQ(onFolder.warnings.size(), 1u);
   EXPECT_EQ(onFolder.warnings[0].first, "Could not export trace diagnostics.");
+}
+
+// A panel that answers later, as a window-modal sheet does.
+class LaterPanel : public TraceExportSavePanel {
+public:
+  std::string offeredName;
+  std::function<void(std::optional<fs::path>)> pending;
+  std::vector<std::string> warnings;
+  void chooseSaveLocation(const std::string& name, std::function<void(std::optional<fs::path>)> done) override {
+    offeredName = name;
+    pending = std::move(done);
+  }
+  void showWarning(const std::string& message, const std::string&) override { warnings.push_back(message); }
+};
+
+TEST(TraceExporter, PanelThatAnswersLaterWritesTheSnapshotGivenAtTheClick) {
+  TempFolder folder;
+  auto panel = std::make_shared<LaterPanel>();
+  TraceExporter::exportTraceDiagnostics(sampleSnapshot(), panel);
+  EXPECT_EQ(panel->offeredName, "trace-diagnostics-root-a-b.json");
+  ASSERT_TRUE(panel->pending);
+  auto done = std::move(panel->pending);
+  std::weak_ptr<LaterPanel> weak = panel;
+  panel.reset();  // the completion keeps the panel until it answers
+  ASSERT_FALSE(weak.expired());
+  done(folder.path() / "out.json");
+  EXPECT_EQ(*TraceExporter::encode(sampleSnapshot()), [&] {
+    std::ifstream in(folder.path() / "out.json");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }());
+  EXPECT_TRUE(weak.lock()->warnings.empty());
+
+  auto cancelled = std::make_shared<LaterPanel>();
+  TraceExporter::exportTraceDiagnostics(sampleSnapshot(), cancelled);
+  std::exchange(cancelled->pending, nullptr)(std::nullopt);
+  EXPECT_TRUE(cancelled->warnings.empty());
+
+  auto failing = std::make_shared<LaterPanel>();
+  TraceExporter::exportTraceDiagnostics(sampleSnapshot(), failing);
+  std::exchange(failing->pending, nullptr)(folder.path());  // a folder cannot be replaced by the document
+  ASSERT_EQ(failing->warnings.size(), 1u);
+  EXPECT_EQ(failing->warnings[0], "Could not export trace diagnostics.");
 }
 
 TEST(TraceExporter, NonFiniteDatesFailToEncode) {

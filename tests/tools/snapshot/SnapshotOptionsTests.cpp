@@ -27,12 +27,13 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(plain->receiver);
   EXPECT_FALSE(plain->text);
 
-  auto all = parse({"--demo", "--page", "traceTree", "--trace", "1000000000000", "--span=00000000000000AB",
+  auto all = parse({"--demo", "--page", "traceTree", "--surface", "timeline", "--trace", "1000000000000", "--span=00000000000000AB",
                     "--keys", "Down,Cmd+F", "--keys=Escape", "--size", "800x600", "--scale", "2", "--theme",
                     "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt"});
   ASSERT_TRUE(all) << all.error();
   EXPECT_TRUE(all->demo);
   EXPECT_EQ(all->page, AppPage::traceTree);
+  EXPECT_EQ(all->surface, TraceWorkspaceSurface::timeline);
   EXPECT_EQ(all->trace, "1000000000000");
   EXPECT_EQ(all->span, "00000000000000AB");
   ASSERT_EQ(all->keys.size(), 3u);
@@ -62,6 +63,7 @@ TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
       {{"--png", "a.png", "--frobnicate"}, {"\"--frobnicate\"", "--page", "--png"}},
       {{"--png", "a.png", "--page", "home"}, {"\"home\"", "dashboard", "apiKeys", "settings"}},
       {{"--png", "a.png", "--page", "Dashboard"}, {"\"Dashboard\""}},
+      {{"--png", "a.png", "--surface", "Timeline"}, {"\"Timeline\"", "timeline", "agentTrace", "diagnostics"}},
       {{"--png", "a.png", "--page"}, {"--page needs a value"}},
       {{"--png", "a.png", "--size", "1440"}, {"\"1440\"", "WIDTHxHEIGHT"}},
       {{"--png", "a.png", "--size", "0x900"}, {"\"0x900\""}},

@@ -9,6 +9,7 @@
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
 #include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
 namespace skorvel::shell {
@@ -61,7 +62,7 @@ ui::View workspaceRoute(const PageRouteContext& route) {
 
 ui::View apiKeysRoute(const PageRouteContext& route) { return ui::View(APIKeysProductionRouteView{&route.auth}); }
 
-ui::View debugRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::debug); }
+ui::View debugRoute(const PageRouteContext&) { return ui::View(TraceDiagnosticsView{}); }
 
 ui::View settingsRoute(const PageRouteContext&) {
   return ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::production()});

@@ -1,0 +1,156 @@
+#include "Skorvel/AgentTrace/AgentTraceGraphCanvas.h"
+
+#include <cmath>
+
+#include "Platform/UI/LayerEffect.h"
+#include "Platform/UI/PositionedLayer.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/TimelineView.h"
+#include "Skorvel/AgentTrace/AgentTraceNodeDetail.h"
+#include "Skorvel/AgentTrace/AgentTraceNodeRow.h"
+#include "Skorvel/Theme/LinearStyle.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::View;
+
+namespace {
+
+bool meets(const AgentTraceRenderModel& model, const AgentTraceLine& line, double top, double bottom) {
+  const double from = model.layoutNodes[line.fromPosition].frame.y + 20;
+  const double to = model.layoutNodes[line.toPosition].frame.y + 20;
+  return to + 2 >= top && from - 2 <= bottom;
+}
+
+bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
+  return mode == LineDrawMode::base || line.isRunning || line.isError;
+}
+
+}  // namespace
+
+std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode) {
+  std::size_t n = 0;
+  for (const auto& line : model.lines)
+    if (drawn(line, mode) && meets(model, line, top, bottom)) ++n;
+  return n;
+}
+
+void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& model, double dashPhase, LineDrawMode mode,
+                         const EdgeProgressFn& progress) {
+  const ui::Rect visible = g.visibleRect();
+  const double top = visible.y, bottom = visible.maxY();
+  for (const auto& line : model.lines) {
+    if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
+    const ui::Rect& pf = model.layoutNodes[line.fromPosition].frame;
+    const ui::Rect& cf = model.layoutNodes[line.toPosition].frame;
+    const QPointF p(pf.x + 20, pf.y + 20), c(cf.x + 20, cf.y + 20);
+    QPainterPath path(p);
+    if (p.x() < c.x()) {
+      const double r = std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0});
+      path.lineTo(p.x(), c.y() - r);
+      path.quadTo(QPointF(p.x(), c.y()), QPointF(p.x() + r, c.y()));
+      path.lineTo(c);
+    } else {
+      path.lineTo(p.x(), c.y());
+    }
+    const double fraction = progress ? progress(line) : 1.0;
+    if (fraction <= 0) continue;
+    if (fraction < 1) path = ui::trimmedPath(path, 0, fraction);
+    const ui::Color color = line.isError ? Zolva::Color::error.opacity(0.6) : Zolva::Color::border;
+    ui::StrokeStyle stroke{1.5, ui::LineCap::round, ui::LineJoin::miter, 10};
+    if (line.isRunning) {
+      stroke.dash = {6, 4};
+      stroke.dashPhase = dashPhase;
+    }
+    g.stroke(path, color, stroke);
+  }
+}
+
+namespace {
+
+View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const AgentTraceRenderModel>& model, std::size_t i) {
+  const AgentTraceLayoutNode& layout = model->layoutNodes[i];
+  const SpanTreeNode& tree = model->treeNode(i);
+  const std::string& id = layout.id;
+  const bool expanded = in.expanded->count(id) > 0;
+  const auto* span = tree.span;
+  auto actions = in.actions;
+  View row = View(AgentTraceNodeRow{model->flowNodes[i], span, tree.depth == 0, in.selectedNodeID == id, expanded,
+                                    tree.hasChildren(), [actions, id, span] { actions.selectNode(id, *span); },
+                                    [actions, id] { actions.toggleExpansion(id); }})
+                 .frame(std::nullopt, 40);
+  View detail = ui::If(expanded,
+                       View(AgentTraceNodeDetail{model->flowNodes[i], *in.trace})
+                           .frame(std::nullopt, AgentTraceRenderModel::detailExpandedHeight)
+                           .clipped()
+                           .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top))),
+                       ui::EmptyView());
+  View step = ui::VStack(ui::HAlign::leading, 0, {row, detail})
+                  .frame(ui::FrameBounds{.maxWidth = layout.frame.width, .maxHeight = ui::infinity,
+                                         .alignment = ui::Alignment::topLeading()});
+  if (in.performanceMode == AgentTracePerformanceMode::full) {
+    const bool shown = in.entranceComplete;
+    std::optional<ui::Animation> a;
+    if (!in.reduceMotion) a = Zolva::Motion::entrance().delay(double(tree.depth) * 0.025);
+    step = step.opacity(shown ? 1 : 0).offset(0, shown ? 0 : 12).animation(a, ui::AnyValue(shown));
+  }
+  return step;
+}
+
+}  // namespace
+
+View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
+  auto model = in.model;
+  const ui::Size size = model->contentSize;
+  auto keys = in.edgeKeys;
+
+  // Base connectors; while the draw-in moves, a timeline redraws them on each frame.
+  auto progressAt = [keys](double value) {
+    return EdgeProgressFn([keys, value](const AgentTraceLine& line) {
+      if (!keys || !keys->count(line.id())) return 1.0;
+      return value;
+    });
+  };
+  // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in
+  // with the toolkit's own animation (it follows the host's frame clock in every host).
+  const auto edge = in.edgeProgress;
+  const double drawnIn = edge.to;
+  View base = ui::Canvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
+                drawConnectingLines(g, *model, 0, LineDrawMode::base, fn);
+              })
+                  .frame(model->contentSize.width, model->contentSize.height)
+                  .opacity(drawnIn)
+                  .animation(edge.animation, ui::AnyValue(drawnIn))
+                  .accessibilityIdentifier("agentTraceConnectors")
+                  .accessibilityValue(drawnIn >= 1 ? "drawn" : "hidden");
+
+  View active = ui::EmptyView();
+  if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {
+    const double glowStart = in.glowStartTime;
+    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, glowStart, progressAt, value = edge.to](double now) {
+      const double t = now - glowStart;
+      View canvas = ui::Canvas([model, t, fn = progressAt(value)](ui::GraphicsContext& g, ui::Size) {
+                      drawConnectingLines(g, *model, std::fmod(t * 20, 20), LineDrawMode::active, fn);
+                    }).frame(model->contentSize.width, model->contentSize.height);
+      return ui::layerEffect(canvas, "spanActiveGlow",
+                             {model->contentSize, t, 20.0, 0.4, LinearPalette::danger, LinearPalette::accent}, {30, 30});
+    });
+  }
+
+  auto inputs = in;
+  View steps = ui::LazyPositionedLayer(
+      {.size = size,
+       .count = model->layoutNodes.size(),
+       .frame = [model](std::size_t i) { return model->layoutNodes[i].frame; },
+       .key = [model](std::size_t i) { return model->layoutNodes[i].treeIndex * 0x9E3779B97F4A7C15ull + 1; },
+       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
+
+  return ui::ScrollView(ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height,
+                                                                                           ui::Alignment::topLeading()),
+                        ui::ScrollAxes::both, true);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,172 @@
+#include "Skorvel/AgentTrace/AgentTraceNodeDetail.h"
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::View;
+using Tone = AgentTraceDisclosureChip::Tone;
+
+ui::Color AgentTraceNodeDetail::toneColor(Tone tone) {
+  switch (tone) {
+    case Tone::neutral: return Zolva::Color::textMuted;
+    case Tone::success: return Zolva::Color::nodeSafety;
+    case Tone::warning: return Zolva::Color::nodeTool;
+    case Tone::error: return Zolva::Color::error;
+    case Tone::accent: return Zolva::Color::accent;
+  }
+  return Zolva::Color::textMuted;
+}
+
+namespace {
+
+const ui::Font captionSemibold{11, ui::FontWeight::semibold};
+
+View stateLabel(const std::string& text, Tone tone) {
+  const ui::Color c = AgentTraceNodeDetail::toneColor(tone);
+  return ui::Text(text).font(Zolva::Font::dataXs).foreground(c).padding(5, 2).background(c.opacity(0.12), ui::Capsule());
+}
+
+View metricChip(const AgentTraceDisclosureChip& chip) {
+  const ui::Color c = AgentTraceNodeDetail::toneColor(chip.tone);
+  return ui::VStack(ui::HAlign::leading, 2,
+                    {ui::Text(chip.label).font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint).lineLimit(1),
+                     ui::Text(chip.value)
+                         .font(chip.isMonospaced ? Zolva::Font::dataSm : Zolva::Font::bodySm)
+                         .foreground(c)
+                         .lineLimit(1)
+                         .minimumScaleFactor(0.78)
+                         .textSelection(true)})
+      .padding(6, 6)
+      .frame(ui::FrameBounds{.minWidth = 72, .alignment = ui::Alignment::leading()})
+      .background(Zolva::Color::surface2.opacity(0.32), ui::RoundedRectangle(4))
+      .overlay(ui::RoundedRectangle(4).strokeBorder(c.opacity(0.18), 1))
+      .accessibilityCombine()
+      .accessibilityLabel(chip.label + ", " + chip.value);
+}
+
+View chipStrip(const std::vector<AgentTraceDisclosureChip>& chips) {
+  ui::Views line, grid;
+  for (const auto& c : chips) {
+    line.push_back(metricChip(c));
+    grid.push_back(metricChip(c));
+  }
+  line.push_back(ui::Spacer(0));
+  return ui::ViewThatFits({ui::HStack(ui::VAlign::top, 6, std::move(line)),
+                           ui::LazyVGrid({ui::GridItem::adaptive(118, 190, 6)}, 6, std::move(grid), ui::HAlign::leading)},
+                          ui::ScrollAxes::horizontal);
+}
+
+View metadataRow(const AgentTraceDisclosureRow& row) {
+  return ui::HStack(ui::VAlign::firstTextBaseline, 6,
+                    {ui::Text(row.label).font(Zolva::Font::caption).foreground(Zolva::Color::textFaint).frame(72, std::nullopt, ui::Alignment::leading()),
+                     ui::Text(row.value)
+                         .font(row.isMonospaced ? Zolva::Font::dataSm : Zolva::Font::bodySm)
+                         .foreground(Zolva::Color::textMuted)
+                         .lineLimit(1)
+                         .minimumScaleFactor(0.8)
+                         .textSelection(true)})
+      .accessibilityCombine()
+      .accessibilityLabel(row.label + ", " + row.value);
+}
+
+View payloadSection(const PayloadSection& section, bool expanded, std::function<void()> toggle) {
+  if (section.state == PayloadSection::State::captured && !section.preview.empty()) {
+    View header = ui::Button(ui::HStack(ui::VAlign::center, 4,
+                                        {ui::Image(expanded ? "chevron.down" : "chevron.right")
+                                             .font(Zolva::Font::labelXs)
+                                             .foreground(Zolva::Color::textFaint)
+                                             .frame(12, std::nullopt),
+                                         ui::Text(section.title).font(captionSemibold).foreground(Zolva::Color::textMuted),
+                                         stateLabel("Captured", Tone::success), ui::Spacer(0)})
+                                 .contentShape(ui::Rectangle()),
+                             std::move(toggle))
+                      .buttonStyle(ui::PlainButtonStyle{})
+                      .accessibilityLabel(section.title + " payload")
+                      .accessibilityValue(expanded ? "Expanded" : "Collapsed")
+                      .accessibilityHint(std::string("Press Return to ") + (expanded ? "collapse" : "expand") +
+                                         " the payload preview.");
+    View preview = ui::Text(section.preview)
+                       .font(Zolva::Font::dataSm)
+                       .foreground(Zolva::Color::text)
+                       .lineLimit(expanded ? std::nullopt : std::optional<int>(4))
+                       .textSelection(true)
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+                       .padding(6, 4)
+                       .background(Zolva::Color::surface2.opacity(0.22), ui::RoundedRectangle(4))
+                       .padding(ui::Edge::leading, 12);
+    return ui::VStack(ui::HAlign::leading, 4, {header, preview});
+  }
+  const bool redacted = section.state == PayloadSection::State::redacted;
+  return ui::HStack(ui::VAlign::firstTextBaseline, 6,
+                    {ui::Text(section.title).font(captionSemibold).foreground(Zolva::Color::textMuted).frame(72, std::nullopt, ui::Alignment::leading()),
+                     stateLabel(redacted ? "Redacted" : "Unavailable", redacted ? Tone::warning : Tone::neutral),
+                     ui::Text(section.preview).font(Zolva::Font::caption).foreground(Zolva::Color::textFaint).fixedSize(false, true)})
+      .accessibilityCombine()
+      .accessibilityLabel(section.title + ", " + section.preview);
+}
+
+}  // namespace
+
+View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
+  std::optional<std::string> why;
+  if (AppState* app = ctx.environmentIfPresent<AppState>())
+    if (auto snapshot = app->traceEnrichment(trace)) {
+      auto it = snapshot->whyLinesByNodeID.find(node->spanId);
+      if (it != snapshot->whyLinesByNodeID.end()) why = it->second;
+    }
+  const auto model = AgentTraceNodeDisclosureModel::make(*node, trace, why);
+  const bool reduceMotion = ctx.env().reduceMotion;
+  auto st = ctx.state(s);
+
+  ui::Views column;
+  if (model.errorText)
+    column.push_back(ui::HStack(ui::VAlign::top, 4,
+                                {ui::Image("xmark.circle.fill").font(Zolva::Font::labelSm).foreground(Zolva::Color::error).accessibilityHidden(),
+                                 ui::Text("Error").font(captionSemibold).foreground(Zolva::Color::error),
+                                 ui::Text(*model.errorText).font(Zolva::Font::caption).foreground(Zolva::Color::error.opacity(0.85)).lineLimit(3).textSelection(true)})
+                         .padding(6, 4)
+                         .background(Zolva::Color::error.opacity(0.08), ui::RoundedRectangle(4))
+                         .accessibilityCombine());
+  if (model.insight)
+    column.push_back(ui::HStack(ui::VAlign::top, 4,
+                                {ui::Image("lightbulb.min").font(Zolva::Font::labelXs).foreground(Zolva::Color::accent.opacity(0.85)).accessibilityHidden(),
+                                 ui::Text("Insight").font(captionSemibold).foreground(Zolva::Color::textMuted),
+                                 ui::Text(*model.insight).font(Zolva::Font::caption).foreground(Zolva::Color::textFaint).fixedSize(false, true)})
+                         .accessibilityCombine());
+  column.push_back(chipStrip(model.chips));
+  if (!model.rows.empty()) {
+    ui::Views rows;
+    for (const auto& r : model.rows) rows.push_back(metadataRow(r));
+    column.push_back(ui::VStack(ui::HAlign::leading, 4, std::move(rows)));
+  }
+  for (const auto& section : model.sections) {
+    const auto kind = section.kind;
+    column.push_back(payloadSection(section, s.expandedSections.count(kind) > 0, [st, kind, reduceMotion] {
+      ui::withAnimation(reduceMotion ? std::nullopt : std::optional(Zolva::Motion::standard()), [&] {
+        st.update([kind](State& x) {
+          if (!x.expandedSections.erase(kind)) x.expandedSections.insert(kind);
+        });
+      });
+    }));
+  }
+  // The card keeps the slot the layout reserved for it and scrolls inside it.
+  View content = ui::VStack(ui::HAlign::leading, 6, std::move(column))
+                     .padding(ui::EdgeInsets{10, 16, 10, 12})
+                     .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+  return ui::ScrollView(content, ui::ScrollAxes::vertical, true)
+      .background(Zolva::Color::surface1.opacity(0.22))
+      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.45)).frame(2, std::nullopt).padding(ui::Edge::leading, 10),
+               ui::Alignment::leading())
+      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.14)).frame(std::nullopt, 1), ui::Alignment::top())
+      .clipped()
+      .accessibilityLabel("Expanded details for " + model.title);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,29 @@
+#pragma once
+// The agent trace as a table: row number, tree guides, kind icon and name, type word, duration,
+// tokens and status, one row per span in tree order. A click reports the row's span; the highlight
+// follows `selectedSpanID`.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+
+namespace skorvel {
+
+struct AgentTraceTableView {
+  std::shared_ptr<const AgentTraceTableRows> rows;
+  std::optional<std::string> selectedSpanID;
+  std::function<void(const zolva::tracekit::TelemetrySpan&)> onSelectSpan;
+
+  static double spanWidth(double availableWidth);
+  static const char* typeWord(const FlowNodeKind& kind);
+  static const char* statusLabel(FlowNodeStatus status);
+  static std::string tokenText(const AgentTraceTableRowModel& row);
+  static std::string accessibilityLabel(const AgentTraceTableRowModel& row);
+
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

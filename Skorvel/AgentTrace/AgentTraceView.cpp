@@ -1,0 +1,238 @@
+#include "Skorvel/AgentTrace/AgentTraceView.h"
+
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/AgentTrace/AgentTraceActions.h"
+#include "Skorvel/AgentTrace/AgentTraceGraphCanvas.h"
+#include "Skorvel/AgentTrace/AgentTraceTableView.h"
+#include "Skorvel/AgentTrace/AgentTraceToolbar.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Theme/LinearStyle.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace cc = platform::concurrency;
+using ui::View;
+using zolva::tracekit::Trace;
+using State = AgentTraceView::State;
+using namespace std::chrono_literals;
+
+cc::Task<AgentTracePrepared> prepareAgentTraceOnWorkers(Trace trace, std::set<std::string> expanded) {
+  auto job = [trace, expanded] {
+    AgentTracePrepared out;
+    cc::forkJoin(2, 1, [&](std::size_t i) {
+      if (i == 0) out.model = std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(trace, expanded));
+      else out.rows = std::make_shared<const AgentTraceTableRows>(AgentTraceTableRows::make(trace));
+    });
+    return out;
+  };
+  co_return co_await cc::runOnWorker(std::move(job));
+}
+
+std::string AgentTraceView::preparationKey(const Trace& trace) {
+  return trace.id() + "-" + std::to_string(trace.spans().size());
+}
+
+namespace {
+
+bool receiverIsLive(const AppState* app) { return app && app->isReceiverRunning(); }
+
+}  // namespace
+
+View AgentTraceView::emptyState(bool live) {
+  if (live)
+    return View(LinearRouteEmptyState{"antenna.radiowaves.left.and.right", "Agent trace", "Waiting for spans",
+                                      "The OTLP receiver is listening. Instrument an agent run to stream the execution "
+                                      "graph into this view.",
+                                      std::nullopt, {}});
+  return View(LinearRouteEmptyState{"point.3.connected.trianglepath.dotted", "Agent trace", "Select a trace",
+                                    "Choose a trace from the workspace list to inspect its agent execution graph.",
+                                    std::nullopt, {}});
+}
+
+namespace {
+
+View loadingState() {
+  return ui::VStack(ui::HAlign::center, 12,
+                    {ui::ProgressView().scaleEffect(0.8).tint(LinearPalette::accent),
+                     ui::Text("Building trace graph\u2026").font(LinearType::meta).foreground(LinearPalette::textFaint)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(LinearPalette::canvas);
+}
+
+void resetState(State& s) {
+  s.expandedNodeIDs.clear();
+  s.selectedNodeID.reset();
+  s.focusedIndex = 0;
+  s.edgeKeys.reset();
+  s.edgeProgress = {};
+  s.entranceComplete = false;
+}
+
+struct Preparation {
+  AgentTraceActions actions;
+  Trace trace;
+  AgentTracePreparer prepare;
+  AgentTracePerformanceMode mode;
+};
+
+cc::Task<void> prepareForTrace(Preparation p) {
+  auto& st = p.actions.st;
+  AppState* app = p.actions.app;
+  const std::string logical = p.trace.traceID().text();
+  std::set<std::string> expanded;
+  std::uint64_t generation = 0;
+  bool otherTrace = false;
+  st.update([&](State& s) {
+    if (s.lastLogicalTraceID && *s.lastLogicalTraceID != logical) {
+      resetState(s);
+      otherTrace = true;
+    } else if (!s.lastLogicalTraceID && app) {
+      s.expandedNodeIDs = app->agentTraceExpandedNodeIDs.peek();
+      s.selectedNodeID = app->agentTraceSelectedNodeID.peek();
+    }
+    s.lastLogicalTraceID = logical;
+    expanded = s.expandedNodeIDs;
+    generation = ++s.preparation;
+  });
+  if (otherTrace && app) {
+    app->agentTraceExpandedNodeIDs = std::set<std::string>{};
+    app->agentTraceSelectedNodeID = std::nullopt;
+  }
+
+  // Named first: GCC 12 mishandles a task temporary made inside a co_await expression.
+  cc::Task<AgentTracePrepared> building =
+      p.prepare ? p.prepare(p.trace, expanded) : prepareAgentTraceOnWorkers(p.trace, expanded);
+  AgentTracePrepared built = co_await std::move(building);
+
+  const State* now = st.get();
+  if (!now || now->preparation != generation) co_return;  // a newer preparation took over
+  std::optional<std::set<std::string>> prunedExpanded;
+  std::optional<std::string> selection;
+  const bool full = p.mode == AgentTracePerformanceMode::full;
+  st.update([&](State& s) {
+    s.treeRenderModel = built.model;
+    s.tableRows = built.rows;
+    const auto& model = *s.treeRenderModel;
+    std::set<std::string> kept;
+    for (const auto& id : s.expandedNodeIDs)
+      if (model.position(id)) kept.insert(id);
+    if (kept.size() != s.expandedNodeIDs.size()) s.expandedNodeIDs = kept, prunedExpanded = kept;
+    if (s.selectedNodeID && !model.position(*s.selectedNodeID)) s.selectedNodeID.reset();
+    // The default selection is shown but not reported.
+    if (!s.selectedNodeID && !model.isEmpty()) s.selectedNodeID = model.id(0);
+    s.focusedIndex = 0;
+    if (s.selectedNodeID)
+      if (auto pos = model.position(*s.selectedNodeID)) s.focusedIndex = static_cast<std::int64_t>(*pos);
+    selection = s.selectedNodeID;
+    auto keys = std::make_shared<std::unordered_set<std::string>>();
+    keys->reserve(model.lines.size());
+    for (const auto& line : model.lines) keys->insert(line.id());
+    s.edgeKeys = std::move(keys);
+    s.edgeProgress = {};
+    s.edgeProgress.set(full ? 0.0 : 1.0, std::nullopt, 0);
+    s.entranceComplete = !full;
+  });
+  if (app) {
+    if (prunedExpanded) app->agentTraceExpandedNodeIDs = *prunedExpanded;
+    if (app->agentTraceSelectedNodeID.peek() != selection) app->agentTraceSelectedNodeID = selection;
+  }
+  if (!full) co_return;
+
+  const bool reduceMotion = p.actions.reduceMotion;
+  co_await cc::sleepFor(50ms);
+  ui::withAnimation(reduceMotion ? std::nullopt : std::optional(Zolva::Motion::entrance()),
+                    [&] { st.update([](State& s) { s.entranceComplete = true; }); });
+  co_await cc::sleepFor(50ms);
+  // Every connector of the lines now shown is drawn in, also when an expansion changed them.
+  st.update([&](State& s) {
+    if (!s.treeRenderModel) return;
+    auto keys = std::make_shared<std::unordered_set<std::string>>();
+    for (const auto& line : s.treeRenderModel->lines) keys->insert(line.id());
+    s.edgeKeys = std::move(keys);
+    s.edgeProgress.set(1.0, reduceMotion ? std::nullopt : std::optional(Zolva::Motion::smooth()), p.actions.now());
+  });
+}
+
+}  // namespace
+
+View AgentTraceView::body(State& s, ui::Context& ctx) const {
+  AppState* app = ctx.environmentIfPresent<AppState>();
+  const bool reduceMotion = ctx.env().reduceMotion;
+  auto st = ctx.state(s);
+  AgentTraceActions actions{st, app, onSelectSpan, reduceMotion, &ctx.host};
+  const bool live = receiverIsLive(app);
+
+  auto modeBinding = ui::Binding<AgentTraceDisplayMode>{
+      [st] { return st.get() ? st.get()->displayMode : AgentTraceDisplayMode::graph; },
+      [st](AgentTraceDisplayMode m) {
+        ui::withAnimation(std::nullopt, [&] { st.update([m](State& x) { x.displayMode = m; }); });
+      }};
+  View toolbar = View(AgentTraceToolbar{modeBinding, ctx.binding(s, &State::sourceFilter), ctx.binding(s, &State::replaySpeed),
+                                        live, false, allowsDisplayModeToggle, onCreateEvalSet, onOpenTree});
+
+  View content;
+  if (trace.spans().empty()) {
+    content = emptyState(live);
+  } else if (s.displayMode == AgentTraceDisplayMode::graph) {
+    if (s.treeRenderModel && !s.treeRenderModel->isEmpty()) {
+      AgentTraceGraphInputs in;
+      in.model = s.treeRenderModel;
+      in.expanded = std::make_shared<const std::set<std::string>>(s.expandedNodeIDs);
+      in.selectedNodeID = s.selectedNodeID;
+      in.entranceComplete = s.entranceComplete;
+      in.edgeKeys = s.edgeKeys;
+      in.edgeProgress = s.edgeProgress;
+      in.glowStartTime = s.glowStartTime;
+      in.actions = actions;
+      in.trace = &trace;
+      in.performanceMode = performanceMode;
+      in.reduceMotion = reduceMotion;
+      content = agentTraceTreeContent(in);
+    } else {
+      content = loadingState();
+    }
+  } else if (s.tableRows && !s.tableRows->empty()) {
+    content = View(AgentTraceTableView{s.tableRows, s.selectedNodeID, [actions](const zolva::tracekit::TelemetrySpan& span) {
+                                         actions.selectNode(span.spanId.text(), span);
+                                       }});
+  } else {
+    content = loadingState();
+  }
+  content = content.clipped();
+
+  Preparation prep{actions, trace, prepare, performanceMode};
+  auto traceCopy = trace;
+  return ui::VStack(ui::HAlign::center, 0,
+                    {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
+                     content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+      .background(LinearPalette::canvas)
+      .onAppear([app, traceCopy, st, actions] {
+        if (app) app->requestEnrichment(traceCopy);
+        st.update([&](State& x) { x.glowStartTime = actions.now(); });
+      })
+      .task(ui::AnyValue(preparationKey(trace)), [prep]() -> cc::Task<void> { return prepareForTrace(prep); })
+      .focusable()
+      .onKeyPress([actions](const ui::KeyPress& k) {
+        if (k.phase == ui::KeyPhase::up) return ui::KeyResult::ignored;
+        if (k.modifiers != ui::EventModifiers::none) return ui::KeyResult::ignored;
+        switch (k.key.code) {
+          case ui::KeyEquivalent::upArrow: actions.moveFocus(-1); break;
+          case ui::KeyEquivalent::downArrow: actions.moveFocus(1); break;
+          case ui::KeyEquivalent::rightArrow: actions.expandOrDescend(); break;
+          case ui::KeyEquivalent::leftArrow: actions.collapseOrAscend(); break;
+          case ui::KeyEquivalent::returnKey: actions.toggleSelectedDetail(); break;
+          case ui::KeyEquivalent::escape: actions.closeSelection(); break;
+          default: return ui::KeyResult::ignored;
+        }
+        return ui::KeyResult::handled;
+      });
+}
+
+}  // namespace skorvel

@@ -1,0 +1,367 @@
+#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
+
+#include <cstdio>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+#include "Platform/Foundation/Unicode.h"
+#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/Insights/InsightsTraceAnalysis.h"
+#include "Skorvel/Services/TraceTelemetryAttributes.h"
+
+namespace skorvel {
+
+using zolva::tracekit::TelemetrySpan;
+using zolva::tracekit::TelemetrySpanId;
+using zolva::tracekit::Trace;
+using TTA = TraceTelemetryAttributes;
+using Tone = AgentTraceDisclosureChip::Tone;
+
+const char* PayloadSection::rawValue(Kind kind) {
+  switch (kind) {
+    case Kind::input: return "input";
+    case Kind::output: return "output";
+    case Kind::arguments: return "arguments";
+    case Kind::result: return "result";
+  }
+  return "input";
+}
+
+std::optional<PayloadSection::Kind> PayloadSection::kindFromRawValue(std::string_view text) {
+  for (auto k : {Kind::input, Kind::output, Kind::arguments, Kind::result})
+    if (text == rawValue(k)) return k;
+  return std::nullopt;
+}
+
+namespace {
+
+std::string trimmed(std::string_view s) { return std::string(platform::foundation::trimWhitespace(s)); }
+bool isBlank(std::string_view s) { return platform::foundation::trimWhitespace(s).empty(); }
+std::string normalized(std::string_view s) { return platform::foundation::lowercased(platform::foundation::trimWhitespace(s)); }
+
+std::string printf1(const char* pattern, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, v);
+  return buf;
+}
+
+// What the cards of one trace share, made once per (trace id, span count).
+struct TraceFacts {
+  std::vector<InsightsToolCallRecord> explicitCalls, inferredCalls;
+  std::vector<std::string> explicitNames, inferredNames;  // trimmed, lower-cased
+  std::vector<std::optional<std::string>> explicitCallIDs, inferredCallIDs;
+  std::size_t inferenceSpans = 0;
+  std::optional<InsightsInferenceContentSummary> summary;  // only with exactly one inference span
+  std::unordered_map<std::uint64_t, std::int64_t> childCounts;
+};
+
+std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
+  static std::mutex mutex;
+  static std::list<std::pair<std::string, std::shared_ptr<const TraceFacts>>> recent;  // most recent first
+  const std::string key = trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it)
+      if (it->first == key) {
+        recent.splice(recent.begin(), recent, it);
+        return recent.front().second;
+      }
+  }
+  auto facts = std::make_shared<TraceFacts>();
+  facts->explicitCalls = InsightsTraceAnalysis::explicitToolCalls(trace);
+  facts->inferredCalls = InsightsTraceAnalysis::inferredToolCalls(trace);
+  auto index = [](const std::vector<InsightsToolCallRecord>& calls, std::vector<std::string>& names,
+                  std::vector<std::optional<std::string>>& ids) {
+    for (const auto& r : calls) {
+      names.push_back(normalized(r.name));
+      ids.push_back(r.callID ? std::optional(normalized(*r.callID)) : std::nullopt);
+    }
+  };
+  index(facts->explicitCalls, facts->explicitNames, facts->explicitCallIDs);
+  index(facts->inferredCalls, facts->inferredNames, facts->inferredCallIDs);
+  for (const TelemetrySpan& s : trace.spanVector()) {
+    if (TTA::isInferenceSpan(s)) ++facts->inferenceSpans;
+    if (s.parentSpanId) ++facts->childCounts[s.parentSpanId->id];
+  }
+  if (facts->inferenceSpans == 1) facts->summary = InsightsTraceAnalysis::inferenceContentSummary(trace);
+  std::lock_guard lock(mutex);
+  recent.emplace_front(key, facts);
+  if (recent.size() > 8) recent.pop_back();
+  return facts;
+}
+
+// The node's tool names and call id, trimmed and lower-cased, for matching records.
+struct NodeMatcher {
+  std::string spanId;
+  std::optional<std::string> callID;
+  std::vector<std::string> names;
+  const TelemetrySpan* span = nullptr;
+
+  NodeMatcher(const FlowGraphNode& node, const TelemetrySpan* s) : spanId(node.spanId), span(s) {
+    const auto* tool = node.kind.as<FlowNodeKind::Tool>();
+    if (tool && tool->callID) callID = normalized(*tool->callID);
+    if (node.toolName) names.push_back(normalized(*node.toolName));
+    if (tool) names.push_back(normalized(tool->name));
+    if (span)
+      if (auto n = TTA::stringValue(span->attributes, TTA::toolNameKeys)) names.push_back(normalized(*n));
+  }
+  bool ownSpan(const InsightsToolCallRecord& r) const { return r.sourceSpanId && *r.sourceSpanId == spanId; }
+  bool matches(const InsightsToolCallRecord& r, const std::string& name, const std::optional<std::string>& id) const {
+    if (ownSpan(r)) return true;
+    if (callID && id && *callID != *id) return false;
+    if (span && span->startTime <= r.observedAt && r.observedAt <= span->endTime) return true;
+    for (const auto& n : names)
+      if (n == name) return true;
+    return false;
+  }
+};
+
+const char* statusValue(FlowNodeStatus s) {
+  switch (s) {
+    case FlowNodeStatus::pending: return "Pending";
+    case FlowNodeStatus::running: return "Running";
+    case FlowNodeStatus::completed: return "OK";
+    case FlowNodeStatus::error: return "Error";
+  }
+  return "OK";
+}
+Tone statusTone(FlowNodeStatus s) {
+  switch (s) {
+    case FlowNodeStatus::pending: return Tone::warning;
+    case FlowNodeStatus::running: return Tone::accent;
+    case FlowNodeStatus::completed: return Tone::success;
+    case FlowNodeStatus::error: return Tone::error;
+  }
+  return Tone::success;
+}
+
+AgentTraceDisclosureChip statusChip(const FlowGraphNode& node) {
+  const auto s = node.status.get();
+  return {"Status", statusValue(s), statusTone(s), false};
+}
+AgentTraceDisclosureChip durationChip(double seconds) {
+  return {"Duration", AgentTraceFormat::disclosureDuration(seconds), Tone::neutral, true};
+}
+
+std::optional<std::string> spanText(const TelemetrySpan* span, TTA::Keys keys) {
+  if (!span) return std::nullopt;
+  return TTA::stringValue(span->attributes, keys);
+}
+
+std::vector<AgentTraceDisclosureRow> commonRows(const FlowGraphNode& node, const TraceFacts& facts) {
+  std::vector<AgentTraceDisclosureRow> rows{{"Span ID", node.spanId, true}};
+  if (auto id = TelemetrySpanId::fromText(node.spanId)) {
+    auto it = facts.childCounts.find(id->id);
+    if (it != facts.childCounts.end() && it->second > 0) rows.push_back({"Children", std::to_string(it->second), true});
+  }
+  return rows;
+}
+
+void inferenceContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
+                      const TraceFacts& facts) {
+  const auto& summary = facts.summary;
+  auto input = spanText(span, TTA::promptTextKeys);
+  if (!input) input = node.promptPreview;
+  if (!input && summary) input = summary->requestBody;
+  auto output = spanText(span, TTA::completionTextKeys);
+  if (!output) output = node.completionPreview;
+  if (!output && summary) output = summary->responseBody;
+  auto model = node.model ? node.model : spanText(span, TTA::modelKeys);
+  const std::int64_t inTokens = node.inputTokens > 0 ? node.inputTokens : (summary ? summary->inputTokens : 0);
+  const std::int64_t outTokens = node.outputTokens > 0 ? node.outputTokens : (summary ? summary->outputTokens : 0);
+  auto ttft = node.ttftMs ? node.ttftMs : (summary ? summary->ttftMs : std::nullopt);
+  auto tps = node.tokensPerSecond ? node.tokensPerSecond : (summary ? summary->tokensPerSecond : std::nullopt);
+  auto policy = spanText(span, TTA::redactionPolicyKeys);
+  if (!policy && summary) policy = summary->redactionPolicy;
+  auto hash = spanText(span, TTA::promptHashKeys);
+  if (!hash && summary) hash = summary->promptHash;
+  std::optional<std::int64_t> length;
+  if (span) length = TTA::intValue(span->attributes, TTA::promptLengthKeys);
+  if (!length && summary) length = summary->promptLength;
+
+  if (model) m.chips.push_back({"Model", *model, Tone::neutral, false});
+  m.chips.push_back(durationChip(node.duration));
+  if (tps && *tps > 0)
+    m.chips.push_back({"Tok/s", AgentTraceFormat::tokensPerSecond(*tps), *tps >= 30 ? Tone::success : *tps >= 15 ? Tone::warning : Tone::neutral, true});
+  if (ttft) m.chips.push_back({"TTFT", printf1(*ttft < 1 ? "%.1fms" : "%.0fms", *ttft), Tone::neutral, true});
+  if (inTokens > 0 || outTokens > 0)
+    m.chips.push_back({"Tokens", std::to_string(inTokens) + " -> " + std::to_string(outTokens), Tone::neutral, true});
+  if ((span && span->status.isError()) || node.status.get() == FlowNodeStatus::error)
+    m.chips.push_back({"Status", "Error", Tone::error, false});
+
+  std::optional<std::string> redacted;
+  if (policy || hash || length) {
+    std::string text = "Input payload redacted";
+    if (policy) text += " \u00B7 policy: " + *policy;
+    if (length) text += " \u00B7 length: " + std::to_string(*length) + " chars";
+    if (hash) text += " \u00B7 hash: " + *hash;
+    redacted = text;
+  }
+  if (input && !isBlank(*input)) m.sections.push_back({PayloadSection::Kind::input, "Input", trimmed(*input), PayloadSection::State::captured});
+  else if (redacted) m.sections.push_back({PayloadSection::Kind::input, "Input", *redacted, PayloadSection::State::redacted});
+  else m.sections.push_back({PayloadSection::Kind::input, "Input", "Input payload not captured.", PayloadSection::State::unavailable});
+  if (output && !isBlank(*output))
+    m.sections.push_back({PayloadSection::Kind::output, "Output", trimmed(*output), PayloadSection::State::captured});
+  else
+    m.sections.push_back({PayloadSection::Kind::output, "Output", "Output payload not captured.", PayloadSection::State::unavailable});
+}
+
+std::optional<std::string> eventPayload(const TelemetrySpan* span, const std::string& key) {
+  if (!span) return std::nullopt;
+  const std::string keys[] = {key};
+  for (const auto& e : span->events)
+    if (auto v = TTA::stringValue(e.attributes, keys)) return trimmed(*v);
+  return std::nullopt;
+}
+
+void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
+                 const TraceFacts& facts) {
+  const auto* tool = node.kind.as<FlowNodeKind::Tool>();
+  NodeMatcher matcher(node, span);
+  auto belongs = [&](bool isExplicit, std::size_t i) {
+    return isExplicit ? matcher.matches(facts.explicitCalls[i], facts.explicitNames[i], facts.explicitCallIDs[i])
+                      : matcher.matches(facts.inferredCalls[i], facts.inferredNames[i], facts.inferredCallIDs[i]);
+  };
+  // The primary record: the node's own explicit record, else the first explicit one that belongs,
+  // then the same among the inferred ones.
+  const InsightsToolCallRecord* primary = nullptr;
+  for (const auto& r : facts.explicitCalls)
+    if (matcher.ownSpan(r)) { primary = &r; break; }
+  for (std::size_t i = 0; !primary && i < facts.explicitCalls.size(); ++i)
+    if (belongs(true, i)) primary = &facts.explicitCalls[i];
+  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
+    if (matcher.ownSpan(facts.inferredCalls[i])) primary = &facts.inferredCalls[i];
+  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
+    if (belongs(false, i)) primary = &facts.inferredCalls[i];
+  std::vector<const InsightsToolCallRecord*> related;
+  if (primary) related.push_back(primary);
+  for (std::size_t i = 0; i < facts.inferredCalls.size(); ++i)
+    if (belongs(false, i)) related.push_back(&facts.inferredCalls[i]);
+  for (std::size_t i = 0; i < facts.explicitCalls.size(); ++i)
+    if (belongs(true, i)) related.push_back(&facts.explicitCalls[i]);
+
+  std::string name = primary ? primary->name : node.toolName ? *node.toolName : tool ? tool->name : std::string();
+  std::optional<std::string> callID = primary && primary->callID ? primary->callID : tool ? tool->callID : std::nullopt;
+  std::optional<std::string> type = primary && primary->type ? primary->type : tool ? tool->type : std::nullopt;
+  double duration = node.duration;
+  if (primary) {
+    if (primary->durationMs) duration = *primary->durationMs / 1000;
+    else if (primary->payload.durationMs) duration = *primary->payload.durationMs / 1000;
+  }
+  std::optional<std::string> arguments, result;
+  for (auto* r : related)
+    if (r->payload.argumentsPreview) { arguments = r->payload.argumentsPreview; break; }
+  if (!arguments) arguments = eventPayload(span, "zolva.fm.tool.arguments");
+  for (auto* r : related)
+    if (r->payload.resultPreview) { result = r->payload.resultPreview; break; }
+  if (!result) result = eventPayload(span, "zolva.fm.tool.result");
+  const bool isError = primary ? primary->isError : span ? span->status.isError() : node.status.get() == FlowNodeStatus::error;
+
+  m.chips.push_back({"Tool", name, Tone::neutral, false});
+  m.chips.push_back(durationChip(duration));
+  if (callID) m.chips.push_back({"Call ID", *callID, Tone::neutral, true});
+  if (type) m.chips.push_back({"Type", *type, Tone::neutral, false});
+  const bool failed = isError || node.status.get() == FlowNodeStatus::error;
+  m.chips.push_back({"Status", failed ? "Error" : "OK", failed ? Tone::error : Tone::success, false});
+  if (primary) {
+    static const char* sources[] = {"Span", "Status", "Error", "Event"};
+    static const char* confidences[] = {"High", "Medium", "Low"};
+    m.rows.push_back({"Source", sources[static_cast<int>(primary->source)], false});
+    m.rows.push_back({"Confidence", confidences[static_cast<int>(primary->confidence)], false});
+  }
+  auto section = [](PayloadSection::Kind k, const char* title, const std::optional<std::string>& text, const char* missing) {
+    if (text && !isBlank(*text)) return PayloadSection{k, title, trimmed(*text), PayloadSection::State::captured};
+    return PayloadSection{k, title, missing, PayloadSection::State::unavailable};
+  };
+  m.sections.push_back(section(PayloadSection::Kind::arguments, "Arguments", arguments, "Arguments not captured."));
+  m.sections.push_back(section(PayloadSection::Kind::result, "Result", result, "Result not captured."));
+}
+
+}  // namespace
+
+bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node,
+                                                    const TelemetrySpan* span) {
+  NodeMatcher m(node, span);
+  return m.matches(record, normalized(record.name), record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
+}
+
+AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGraphNode& node, const Trace& trace,
+                                                                  const std::optional<std::string>& whyLine) {
+  AgentTraceNodeDisclosureModel m;
+  const TelemetrySpan* span = nullptr;
+  if (auto id = TelemetrySpanId::fromText(node.spanId)) span = trace.span(*id);
+  const auto facts = factsFor(trace);
+  const FlowNodeKind& k = node.kind;
+  if (whyLine && !isBlank(*whyLine)) m.insight = trimmed(*whyLine);
+  if (node.status.get() == FlowNodeStatus::error)
+    m.errorText = span && span->status.isError() && !isBlank(span->status.description) ? span->status.description : "Error";
+
+  switch (k.kindCase()) {
+    case FlowNodeKind::Case::agent: {
+      const auto& a = *k.as<FlowNodeKind::Agent>();
+      m.kind = AgentTraceDetailKind::agent;
+      m.title = a.name;
+      m.chips.push_back({"Agent", a.name, Tone::neutral, false});
+      if (a.id) m.chips.push_back({"Agent ID", *a.id, Tone::neutral, true});
+      m.chips.push_back(durationChip(node.duration));
+      m.chips.push_back(statusChip(node));
+      m.rows = commonRows(node, *facts);
+      break;
+    }
+    case FlowNodeKind::Case::inference:
+      m.kind = AgentTraceDetailKind::inference;
+      m.title = k.as<FlowNodeKind::Inference>()->model;
+      inferenceContent(m, node, span, *facts);
+      break;
+    case FlowNodeKind::Case::tool:
+      m.kind = AgentTraceDetailKind::tool;
+      m.title = k.as<FlowNodeKind::Tool>()->name;
+      toolContent(m, node, span, *facts);
+      break;
+    case FlowNodeKind::Case::stage: {
+      m.kind = AgentTraceDetailKind::stage;
+      m.title = k.as<FlowNodeKind::Stage>()->name;
+      m.chips.push_back({"Stage", m.title, Tone::neutral, false});
+      m.chips.push_back(durationChip(node.duration));
+      std::int64_t sum = 0;
+      if (!__builtin_add_overflow(node.inputTokens, node.outputTokens, &sum) && sum > 0)
+        m.chips.push_back({"Tokens", std::to_string(sum), Tone::neutral, true});
+      m.chips.push_back(statusChip(node));
+      m.rows = commonRows(node, *facts);
+      break;
+    }
+    case FlowNodeKind::Case::embedding: {
+      const auto& e = *k.as<FlowNodeKind::Embedding>();
+      m.kind = AgentTraceDetailKind::embedding;
+      m.title = e.model;
+      m.chips.push_back({"Model", e.model, Tone::neutral, false});
+      m.chips.push_back({"Inputs", std::to_string(e.inputCount), Tone::neutral, true});
+      m.chips.push_back(durationChip(node.duration));
+      m.chips.push_back(statusChip(node));
+      m.rows = commonRows(node, *facts);
+      break;
+    }
+    case FlowNodeKind::Case::safetyCheck: {
+      m.kind = AgentTraceDetailKind::safety;
+      m.title = k.as<FlowNodeKind::SafetyCheck>()->name;
+      const bool failed = node.status.get() == FlowNodeStatus::error;
+      m.chips.push_back({"Check", m.title, Tone::neutral, false});
+      m.chips.push_back(durationChip(node.duration));
+      m.chips.push_back({"Status", failed ? "Failed" : "Passed", failed ? Tone::error : Tone::success, false});
+      m.rows = commonRows(node, *facts);
+      break;
+    }
+    case FlowNodeKind::Case::generic:
+      m.kind = AgentTraceDetailKind::generic;
+      m.title = node.spanName;
+      m.chips.push_back({"Span", node.spanName, Tone::neutral, false});
+      m.chips.push_back(durationChip(node.duration));
+      m.chips.push_back(statusChip(node));
+      m.rows = commonRows(node, *facts);
+      break;
+  }
+  return m;
+}
+
+}  // namespace skorvel

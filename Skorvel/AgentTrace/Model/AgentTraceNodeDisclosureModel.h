@@ -1,0 +1,68 @@
+#pragma once
+// What the detail card under an expanded step shows: kind, title, metric chips, metadata rows,
+// payload sections, the enrichment insight and the error text, derived from the step's flow-graph
+// node, its trace and an optional "why" line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/Insights/InsightsToolCallRecord.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+enum class AgentTraceDetailKind { agent, inference, tool, stage, embedding, safety, generic };
+
+struct AgentTraceDisclosureChip {
+  enum class Tone { neutral, success, warning, error, accent };
+  std::string label;
+  std::string value;
+  Tone tone = Tone::neutral;
+  bool isMonospaced = false;
+  friend bool operator==(const AgentTraceDisclosureChip&, const AgentTraceDisclosureChip&) = default;
+};
+
+struct AgentTraceDisclosureRow {
+  std::string label;
+  std::string value;
+  bool isMonospaced = false;
+  friend bool operator==(const AgentTraceDisclosureRow&, const AgentTraceDisclosureRow&) = default;
+};
+
+struct PayloadSection {
+  enum class Kind { input, output, arguments, result };
+  enum class State { captured, redacted, unavailable };
+  Kind kind = Kind::input;
+  std::string title;
+  std::string preview;
+  State state = State::unavailable;
+  static const char* rawValue(Kind kind);  // "input", "output", "arguments", "result"
+  static std::optional<Kind> kindFromRawValue(std::string_view text);
+  friend bool operator==(const PayloadSection&, const PayloadSection&) = default;
+};
+
+struct AgentTraceNodeDisclosureModel {
+  AgentTraceDetailKind kind = AgentTraceDetailKind::generic;
+  std::string title;
+  std::vector<AgentTraceDisclosureChip> chips;
+  std::vector<AgentTraceDisclosureRow> rows;
+  std::vector<PayloadSection> sections;
+  std::optional<std::string> insight;
+  std::optional<std::string> errorText;
+
+  static AgentTraceNodeDisclosureModel make(const FlowGraphNode& node, const zolva::tracekit::Trace& trace,
+                                            const std::optional<std::string>& whyLine);
+
+  // Whether a tool-call record belongs to the node: a record seen on the node's own span does;
+  // then unequal call ids reject it; then one seen within the span's time window, or one whose
+  // name is among the node's tool names, belongs to it.
+  static bool matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node,
+                              const zolva::tracekit::TelemetrySpan* span);
+
+  friend bool operator==(const AgentTraceNodeDisclosureModel&, const AgentTraceNodeDisclosureModel&) = default;
+};
+
+}  // namespace skorvel

@@ -1,0 +1,127 @@
+#pragma once
+
+// The snapshot the graph mode of the agent trace screen draws from: for one trace and one set of
+// expanded node ids, the visible steps in pre-order (indices into the span tree), one flow-graph
+// node per visible step, each step's frame on the canvas, the connector lines and lookups by id.
+//
+// The span tree and the flow-graph nodes belong to an AgentTraceGraphSource that every model of
+// the same trace shares: an expansion change builds a new model over the same source and rebuilds
+// only the flattening, the frames and the lines.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Platform/UI/Geometry.h"
+#include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+// The span tree of one trace (built from Trace::spans, so equal start times keep arrival order)
+// and the flow-graph node of each tree node, made when the node first becomes visible and never
+// changed afterwards. Not thread-safe: one thread builds models over a source at a time.
+class AgentTraceGraphSource {
+ public:
+  explicit AgentTraceGraphSource(zolva::tracekit::Trace trace);
+  const zolva::tracekit::Trace& trace() const { return trace_; }
+  const SpanTree& tree() const { return tree_; }
+  std::shared_ptr<const FlowGraphNode> flowNode(std::uint32_t treeIndex);
+
+ private:
+  zolva::tracekit::Trace trace_;
+  SpanTree tree_;
+  std::vector<std::shared_ptr<const FlowGraphNode>> flowNodes_;
+};
+
+struct AgentTraceLayoutNode {
+  std::string id;
+  std::uint32_t treeIndex = 0;
+  std::int64_t depth = 0;
+  bool isExpanded = false;
+  double detailHeight = 0;
+  platform::ui::Rect frame;
+  friend bool operator==(const AgentTraceLayoutNode&, const AgentTraceLayoutNode&) = default;
+};
+
+struct AgentTraceLine {
+  std::string fromID;
+  std::string toID;
+  std::uint32_t fromPosition = 0;  // positions in the model's visible list
+  std::uint32_t toPosition = 0;
+  bool isError = false;
+  bool isRunning = false;
+  bool isCriticalPath = false;  // nothing sets or draws it
+  std::string id() const { return fromID + "->" + toID; }
+  friend bool operator==(const AgentTraceLine&, const AgentTraceLine&) = default;
+};
+
+struct AgentTraceLineAnchor {
+  std::string nodeID;
+  std::int64_t depth = 0;
+  double iconCenterY = 0;
+  double iconCenterX = 0;
+  bool isLastChild = false;
+  friend bool operator==(const AgentTraceLineAnchor&, const AgentTraceLineAnchor&) = default;
+};
+
+struct AgentTraceLayoutEngine {
+  static constexpr double rowHeight = 40, rowGap = 8, indent = 32, margin = 16, rowWidth = 400;
+  static void layout(std::vector<AgentTraceLayoutNode>& nodes);
+  static platform::ui::Size contentSize(const std::vector<AgentTraceLayoutNode>& nodes);
+};
+
+class AgentTraceRenderModel {
+ public:
+  static constexpr double detailExpandedHeight = 200;
+  static constexpr std::int64_t autoCollapseDepth = 4;
+
+  static AgentTraceRenderModel make(const zolva::tracekit::Trace& trace, const std::set<std::string>& expandedNodeIDs,
+                                    double detailExpandedHeight = AgentTraceRenderModel::detailExpandedHeight,
+                                    std::int64_t autoCollapseDepth = AgentTraceRenderModel::autoCollapseDepth);
+  // The same over an existing source: reuses its tree and flow-graph nodes.
+  static AgentTraceRenderModel make(std::shared_ptr<AgentTraceGraphSource> source,
+                                    const std::set<std::string>& expandedNodeIDs,
+                                    double detailExpandedHeight = AgentTraceRenderModel::detailExpandedHeight,
+                                    std::int64_t autoCollapseDepth = AgentTraceRenderModel::autoCollapseDepth);
+  static const AgentTraceRenderModel& empty();
+
+  std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
+  std::vector<std::uint32_t> flatNodes;           // tree indices of the visible steps, pre-order
+  std::vector<std::shared_ptr<const FlowGraphNode>> flowNodes;
+  std::vector<AgentTraceLayoutNode> layoutNodes;
+  platform::ui::Size contentSize;
+  std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
+  // Per visible position: the range [begin, end) of its lines in `lines` (its visible children).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
+
+  bool isEmpty() const { return flatNodes.empty(); }
+  std::size_t visibleCount() const { return flatNodes.size(); }
+  const SpanTreeNode& treeNode(std::size_t position) const;
+  const zolva::tracekit::TelemetrySpan& span(std::size_t position) const { return *treeNode(position).span; }
+  const std::string& id(std::size_t position) const { return layoutNodes[position].id; }
+  // Position of the visible step with this id, if any.
+  std::optional<std::size_t> position(const std::string& nodeID) const;
+  const AgentTraceLayoutNode* layout(const std::string& nodeID) const;
+
+  // The ids of all tree children of a visible step (visible or not), in child order.
+  std::vector<std::string> childIDs(std::size_t position) const;
+  // For each visible step with at least one visible child: those children's ids.
+  std::unordered_map<std::string, std::vector<std::string>> parentChildMap() const;
+  std::vector<AgentTraceLine> linesFrom(const std::string& parentID) const;
+  // One anchor per visible child of the step at `position`, in child order.
+  std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
+  // Whether a line is running or failed (the animated layer exists only then).
+  bool hasActiveLines() const;
+
+ private:
+  std::unordered_map<std::string, std::uint32_t> positionByID_;
+};
+
+}  // namespace skorvel

@@ -1,0 +1,12 @@
+#include "Skorvel/FlowGraph/SpanRunState.h"
+
+namespace skorvel {
+
+bool isSpanRunning(const zolva::tracekit::TelemetrySpan& span) { return !span.hasEnded || span.endTime < span.startTime; }
+
+FlowNodeStatus spanStepStatus(const zolva::tracekit::TelemetrySpan& span) {
+  if (span.status.isError()) return FlowNodeStatus::error;
+  return isSpanRunning(span) ? FlowNodeStatus::running : FlowNodeStatus::completed;
+}
+
+}  // namespace skorvel

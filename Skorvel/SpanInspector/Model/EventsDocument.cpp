@@ -1,0 +1,42 @@
+#include "Skorvel/SpanInspector/Model/EventsDocument.h"
+
+#include <algorithm>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/JsonWriter.h"
+#include "Skorvel/Services/CredentialMasking.h"
+
+namespace skorvel {
+
+std::size_t EventsTableModel::visibleCount(std::size_t total, std::size_t maxRows, bool showAll) {
+  return showAll ? total : std::min(total, maxRows);
+}
+
+std::optional<std::string> EventsTableModel::footerText(std::size_t total, std::size_t maxRows, bool showAll) {
+  if (total <= maxRows) return std::nullopt;
+  return "Showing " + std::to_string(visibleCount(total, maxRows, showAll)) + " of " + std::to_string(total) + " events";
+}
+
+std::string EventsTableModel::eventsJsonDocument(const std::vector<TraceEventItem>& items, bool revealed) {
+  platform::foundation::JsonWriter w(platform::foundation::JsonWriter::Options{.pretty = true});
+  w.beginArray();
+  for (const auto& item : items) {
+    w.beginObject();
+    w.key("name");
+    w.value(item.name);
+    w.key("timestamp");
+    w.value(platform::foundation::iso8601(item.timestamp));
+    w.key("attributes");
+    w.beginObject();
+    for (const auto& [k, v] : item.attributes) {
+      w.key(k);
+      w.value(displayedAttributeValue(k, v, revealed));
+    }
+    w.endObject();
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+}  // namespace skorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+// The spans of one trace as an ordered forest, stored flat in pre-order: a node's subtree is the
+// run of nodes from itself to its subtreeEnd, its first child (if any) follows it directly and
+// each later child starts where its elder sibling's subtree ends. Nodes point into the Trace's
+// span storage, which the tree keeps alive; nothing is copied.
+//
+// Roots are the spans whose parent is absent or not in the input. Spans caught in a parent cycle
+// are not dropped: of each cycle, the member that comes first in the input becomes a root, so every
+// span appears exactly once. Siblings and roots are ordered by start time, ties keeping input order.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+struct SpanTreeNode {
+  static constexpr std::uint32_t none = UINT32_MAX;
+
+  const zolva::tracekit::TelemetrySpan* span = nullptr;
+  std::uint32_t parent = none;      // index of the parent node
+  std::uint32_t subtreeEnd = 0;     // one past the last node of this node's subtree
+  std::uint32_t childCount = 0;
+  std::int64_t depth = 0;
+  double durationFraction = 0;      // duration / trace duration, clamped to 0...1
+
+  bool hasChildren() const { return childCount > 0; }
+  std::uint64_t spanIdValue() const { return span->spanId.id; }
+  // The node id: 16 lower-case hex digits of the span id.
+  std::string id() const { return span->spanId.text(); }
+};
+
+class SpanTree {
+ public:
+  SpanTree() = default;
+
+  // Builds the tree of `spans` (pointers into `owner`'s storage). Never fails.
+  static SpanTree build(const zolva::tracekit::TraceSpanList& spans);
+
+  const std::vector<SpanTreeNode>& nodes() const { return nodes_; }
+  std::size_t size() const { return nodes_.size(); }
+  bool empty() const { return nodes_.empty(); }
+  const SpanTreeNode& operator[](std::size_t i) const { return nodes_[i]; }
+  // Indices of the roots, in display order.
+  const std::vector<std::uint32_t>& roots() const { return roots_; }
+
+  // Calls f(childIndex) for each child of node i, in order.
+  template <class F>
+  void forEachChild(std::uint32_t i, F&& f) const {
+    for (std::uint32_t c = i + 1; c < nodes_[i].subtreeEnd; c = nodes_[c].subtreeEnd) f(c);
+  }
+  std::vector<std::uint32_t> children(std::uint32_t i) const;
+  // Index of the node of this span id, or SpanTreeNode::none.
+  std::uint32_t indexOf(std::uint64_t spanId) const;
+
+  // Seconds from the earliest start to the latest end; 1 without spans, at least 0.001.
+  static double traceDuration(const zolva::tracekit::TraceSpanList& spans);
+
+ private:
+  zolva::tracekit::TraceSpanList spans_;  // keeps the span storage alive
+  std::vector<SpanTreeNode> nodes_;
+  std::vector<std::uint32_t> roots_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> byId_;  // sorted by span id
+};
+
+}  // namespace skorvel

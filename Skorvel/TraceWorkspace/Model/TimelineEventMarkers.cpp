@@ -1,0 +1,173 @@
+#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_set>
+
+#include "Platform/Foundation/NumberText.h"
+#include "Skorvel/Services/ZolvaTelemetryClassifier.h"
+
+namespace skorvel {
+
+namespace {
+constexpr std::array<std::string_view, 8> kindNames{"promptEval", "decode",  "tokenLifecycle", "stall",
+                                                    "recommendation", "anomaly", "hardware", "unknown"};
+constexpr std::array<std::string_view, 8> kindLabels{"P", "D", "T", "!", "R", "A", "H", ""};
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+TimelineEventMarkerKind kindOf(std::string_view name, const zolva::tracekit::TelemetryAttributes& attributes) {
+  using K = TimelineEventMarkerKind;
+  const std::string lower = asciiLower(name);
+  auto has = [&](std::string_view part) { return lower.find(part) != std::string::npos; };
+  if (has("stalled") && has("token")) return K::stall;
+  if (has("prompt_eval") || has("prompt-eval")) return K::promptEval;
+  if (has("decode")) return K::decode;
+  const auto kinds = ZolvaTelemetryClassifier::classify(name, attributes);
+  if (kinds.lifecycle) return K::tokenLifecycle;
+  if (kinds.hardware) return K::hardware;
+  if (kinds.recommendation) return K::recommendation;
+  if (kinds.anomaly) return K::anomaly;
+  return K::unknown;
+}
+}  // namespace
+
+std::string_view rawValue(TimelineEventMarkerKind kind) { return kindNames[std::size_t(kind)]; }
+
+std::optional<TimelineEventMarkerKind> timelineEventMarkerKindFromRawValue(std::string_view raw) {
+  for (std::size_t i = 0; i < kindNames.size(); ++i)
+    if (kindNames[i] == raw) return TimelineEventMarkerKind(i);
+  return std::nullopt;
+}
+
+bool drawsLabel(TimelineEventMarkerKind kind) {
+  return kind == TimelineEventMarkerKind::stall || kind == TimelineEventMarkerKind::anomaly;
+}
+
+std::string TimelineEventMarker::id() const {
+  return span->spanId.text() + "|" + platform::foundation::shortestDoubleText(event->timestamp) + "|" + event->name;
+}
+
+std::string TimelineEventMarker::label() const {
+  if (kind == TimelineEventMarkerKind::unknown) return event->name;
+  return std::string(kindLabels[std::size_t(kind)]);
+}
+
+std::string markerKindName(std::string_view eventName, const zolva::tracekit::TelemetryAttributes& attributes) {
+  return std::string(rawValue(kindOf(eventName, attributes)));
+}
+
+std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout& layout, const zolva::tracekit::Trace& trace,
+                                                           double totalWidth, double availableWidth) {
+  const auto& m = layout.metrics();
+  double A = availableWidth;
+  if (!(A > 0)) A = std::max(totalWidth, m.minimumCanvasWidth) - m.leftPadding - m.rightPadding;
+  const double D = std::max(trace.duration(), 0.001);
+  const double t0 = trace.startTime();
+  std::vector<TimelineEventMarker> out;
+  out.reserve(1024);
+  for (const SpanLayout& l : layout.layouts()) {
+    const double y = l.rect.midY();
+    for (const auto& event : l.span->events) {
+      const double t = event.timestamp - t0;
+      // A time that is not a number lands in no bucket; it is left out like one outside the range.
+      if (!(t >= 0)) continue;
+      const double f = t / D;
+      if (!(f <= 1.02)) continue;
+      out.push_back({l.span, &event, A * f + m.leftPadding, y, kindOf(event.name, event.attributes)});
+    }
+  }
+  return out;
+}
+
+TimelineMarkerCompactionResult compactedMarkers(std::vector<TimelineEventMarker> markers, std::int64_t maxEventMarkers,
+                                                double bucketWidth) {
+  TimelineMarkerCompactionResult r;
+  const std::size_t limit = std::size_t(std::max<std::int64_t>(1, maxEventMarkers));
+  r.maxMarkerLimit = limit;
+  r.sourceCount = markers.size();
+  if (markers.empty()) return r;
+  struct Key {
+    std::int64_t bucket;
+    std::uint64_t span;
+    TimelineEventMarkerKind kind;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      std::uint64_t h = std::uint64_t(k.bucket) * 0x9E3779B97F4A7C15ull;
+      h ^= k.span + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+      h ^= std::uint64_t(k.kind) * 0xff51afd7ed558ccdull;
+      return std::size_t(h ^ (h >> 29));
+    }
+  };
+  std::unordered_set<Key, KeyHash> seen;
+  seen.reserve(markers.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    const auto& mk = markers[i];
+    if (seen.insert({std::int64_t(std::floor(mk.x / bucketWidth)), mk.span->spanId.id, mk.kind}).second)
+      markers[kept++] = markers[i];
+  }
+  const std::size_t u = kept;
+  r.coalescedCount = markers.size() - u;
+  markers.resize(u);
+  if (u > limit) {
+    const std::size_t stride = (u + limit - 1) / limit;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < u; i += stride) markers[n++] = markers[i];
+    markers.resize(n);
+    r.sampledCount = u - n;
+  }
+  r.markers = std::move(markers);
+  return r;
+}
+
+std::string TimelineMarkerRenderState::statusText() const {
+  const std::string sep = " \u2022 ";
+  std::string out = "Markers " + std::to_string(renderedCount) + "/" + std::to_string(targetCount);
+  if (aggregationLevel != "none") out += sep + "aggregation=" + aggregationLevel;
+  if (coalescedCount > 0) out += sep + "coalesced=" + std::to_string(coalescedCount);
+  if (sampledCount > 0) out += sep + "sampled=" + std::to_string(sampledCount);
+  if (isRendering) out += sep + "rendering";
+  out += sep + "limit=" + std::to_string(maxMarkerLimit);
+  return out;
+}
+
+bool TimelineMarkerRendering::start(TimelineMarkerCompactionResult result) {
+  ++generation_;
+  const std::size_t n = result.markers.size();
+  state_ = TimelineMarkerRenderState{result.sourceCount, result.coalescedCount, result.sampledCount, 0, n,
+                                     result.maxMarkerLimit, false,
+                                     result.sampledCount > 0     ? "sampled"
+                                     : result.coalescedCount > 0 ? "coalesced"
+                                                                 : "none"};
+  all_ = std::make_shared<const std::vector<TimelineEventMarker>>(std::move(result.markers));
+  state_.renderedCount = std::min(n, batchSize_);
+  state_.isRendering = n > batchSize_;
+  return state_.isRendering;
+}
+
+void TimelineMarkerRendering::reset() {
+  all_.reset();
+  state_ = TimelineMarkerRenderState::empty();
+}
+
+bool TimelineMarkerRendering::appendBatch(std::uint64_t g) {
+  if (g != generation_ || !all_ || !state_.isRendering) return false;
+  const std::size_t n = all_->size();
+  state_.renderedCount = std::min(n, state_.renderedCount + batchSize_);
+  if (state_.renderedCount >= n) {
+    state_.isRendering = false;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace skorvel

@@ -1,0 +1,126 @@
+#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/TraceFormatter.h"
+
+namespace skorvel {
+
+double TimelineCanvasMetrics::totalWidth(double containerWidth, double zoom) const {
+  return std::max(containerWidth, minimumCanvasWidth) * zoom;
+}
+
+TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double containerWidth, double zoom,
+                                     const TimelineCanvasMetrics& m) {
+  TimelineLayout out;
+  out.metrics_ = m;
+  const auto& lanes = model.lanes();
+  if (lanes.empty()) return out;
+  const double W = m.totalWidth(containerWidth, zoom);
+  const double U = W - m.leftPadding - m.rightPadding;
+  const double D = std::max(model.trace().duration(), 0.001);
+  const double t0 = model.trace().startTime();
+  const std::size_t n = lanes.size();
+  out.width_ = W;
+  out.usableWidth_ = U;
+  out.height_ = m.topPadding + (m.topPadding + double(n) * m.rowHeight + double(n - 1) * m.rowSpacing);
+  out.layouts_.reserve(model.itemCount());
+  out.rights_.reserve(model.itemCount());
+  out.laneStarts_.reserve(n + 1);
+  out.bySpanId_.reserve(model.itemCount());
+  for (std::size_t j = 0; j < n; ++j) {
+    out.laneStarts_.push_back(out.layouts_.size());
+    const double y = m.rowTop(j);
+    double right = -std::numeric_limits<double>::infinity();
+    for (const SpanTimelineItem& item : lanes[j].items) {
+      const double x = m.leftPadding + U * (item.start - t0) / D;
+      const double w = std::max(m.minimumBarWidth, U * std::max(item.end - item.start, 0.001) / D);
+      out.layouts_.push_back({item.span, {x, y, w, m.rowHeight}, item.isError, item.isCritical, j});
+      // Kept monotone, so a binary search finds the first bar that reaches a point.
+      right = std::max(right, x + w);
+      out.rights_.push_back(right);
+      out.bySpanId_.insert_or_assign(item.span->spanId.id, out.layouts_.size() - 1);
+    }
+  }
+  out.laneStarts_.push_back(out.layouts_.size());
+  return out;
+}
+
+std::pair<std::size_t, std::size_t> TimelineLayout::lanesIn(double top, double bottom) const {
+  const std::size_t n = laneCount();
+  if (n == 0 || !(bottom > top)) return {0, 0};
+  const double pitch = metrics_.rowHeight + metrics_.rowSpacing;
+  // Row i covers [rowTop(i) - 2, rowTop(i) + rowHeight + 2).
+  const double first = std::floor((top - metrics_.topPadding - metrics_.rowHeight - 2) / pitch);
+  const double last = std::floor((bottom - metrics_.topPadding + 2) / pitch);
+  const std::size_t from = first < 0 ? 0 : std::min(n, std::size_t(first));
+  const std::size_t to = last < 0 ? 0 : std::min(n, std::size_t(last) + 1);
+  return {from, std::max(from, to)};
+}
+
+std::pair<std::size_t, std::size_t> TimelineLayout::barsIn(std::size_t lane, double left, double right) const {
+  if (lane >= laneCount()) return {0, 0};
+  const auto b = rights_.begin() + std::ptrdiff_t(laneStarts_[lane]);
+  const auto e = rights_.begin() + std::ptrdiff_t(laneStarts_[lane + 1]);
+  // The first bar whose right edge passes `left`, up to the first whose x reaches `right`.
+  const auto from = std::upper_bound(b, e, left);
+  const std::size_t i = std::size_t(from - rights_.begin());
+  const auto lb = layouts_.begin() + std::ptrdiff_t(i);
+  const auto le = layouts_.begin() + std::ptrdiff_t(laneStarts_[lane + 1]);
+  const auto to = std::lower_bound(lb, le, right, [](const SpanLayout& l, double r) { return l.rect.x < r; });
+  return {i, std::size_t(to - layouts_.begin())};
+}
+
+std::optional<std::size_t> TimelineLayout::hitTest(double px, double py) const {
+  const std::size_t n = laneCount();
+  if (n == 0 || !(py >= metrics_.topPadding)) return std::nullopt;
+  const double pitch = metrics_.rowHeight + metrics_.rowSpacing;
+  const double row = std::floor((py - metrics_.topPadding) / pitch);
+  if (!(row >= 0) || row >= double(n)) return std::nullopt;
+  const std::size_t lane = std::size_t(row);
+  const auto [from, to] = barsIn(lane, px, std::nextafter(px, std::numeric_limits<double>::infinity()));
+  // Bars of one lane only overlap through the minimum width; the earliest that contains wins.
+  for (std::size_t i = from; i < to; ++i)
+    if (layouts_[i].rect.contains(px, py)) return i;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> TimelineLayout::layoutOf(std::uint64_t spanId) const {
+  auto it = bySpanId_.find(spanId);
+  if (it == bySpanId_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string timelineBarLabel(const std::string& name) {
+  if (platform::foundation::graphemeCount(name) < 27) return name;
+  return std::string(platform::foundation::prefixGraphemes(name, 25)) + "\u2026";
+}
+
+unsigned timelineBarPaletteIndex(const std::string& name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h & 3u;
+}
+
+std::string timelineAccessibilityLabel(const SpanLayout& layout) {
+  std::string out = layout.span->name;
+  out += ", ";
+  out += TraceFormatter::duration(layout.span->endTime - layout.span->startTime);
+  if (layout.isError) out += ", error";
+  if (layout.isCritical) out += ", slow";
+  return out;
+}
+
+double timelineZoomIn(double zoom) { return std::min(5.0, zoom * 1.25); }
+double timelineZoomOut(double zoom) { return std::max(0.5, zoom / 1.25); }
+double timelineZoomMagnified(double zoom, double magnification) {
+  if (!std::isfinite(magnification) || magnification <= 0) return zoom;
+  return std::min(5.0, std::max(0.5, zoom * magnification));
+}
+
+}  // namespace skorvel

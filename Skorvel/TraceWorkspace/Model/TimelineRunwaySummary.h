@@ -1,0 +1,30 @@
+#pragma once
+// The figures over the timeline runway: duration, spans, tokens, errors and markers of one trace,
+// the lane labels and the legend's info line.
+#include <cstdint>
+#include <string>
+
+#include "Skorvel/TraceWorkspace/Model/TimelineViewModel.h"
+
+namespace skorvel {
+
+struct TraceWorkspaceTimelineSummary {
+  std::string duration;
+  std::size_t spanCount = 0;
+  std::string tokens;
+  std::size_t errorCount = 0;
+  std::size_t markerCount = 0;  // every span event, not capped by the limit
+  std::int64_t markerLimit = 0;
+
+  // `tokens` is the trace's total token text as the trace list writes it.
+  static TraceWorkspaceTimelineSummary make(const zolva::tracekit::Trace& trace, std::int64_t markerLimit,
+                                            std::string tokens);
+  friend bool operator==(const TraceWorkspaceTimelineSummary&, const TraceWorkspaceTimelineSummary&) = default;
+};
+
+// The name of the lane's first span; "Lane n" (from 1) for a lane without items.
+std::string timelineTrackLabel(const TimelineLane& lane, std::size_t index);
+// "42 markers • 3 lanes • zoom 1.6x".
+std::string timelineInfoLine(std::size_t markerCount, std::size_t laneCount, double zoom);
+
+}  // namespace skorvel

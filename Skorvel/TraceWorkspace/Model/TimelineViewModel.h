@@ -1,0 +1,50 @@
+#pragma once
+// The rows of the timeline waterfall: every span of a trace as an item, packed greedily into
+// lanes so that spans that do not overlap share a row. Built once per trace; never changes.
+#include <memory>
+#include <vector>
+
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+struct SpanTimelineItem {
+  // Points into the trace the view model keeps alive.
+  const zolva::tracekit::TelemetrySpan* span = nullptr;
+  zolva::tracekit::TelemetryDate start = 0;
+  zolva::tracekit::TelemetryDate end = 0;
+  bool isError = false;
+  bool isCritical = false;  // lasted 5 s or more
+
+  static constexpr double criticalSeconds = 5.0;
+
+  friend bool operator==(const SpanTimelineItem& a, const SpanTimelineItem& b) {
+    return a.start == b.start && a.end == b.end && a.isError == b.isError && a.isCritical == b.isCritical &&
+           (a.span == b.span || (a.span && b.span && *a.span == *b.span));
+  }
+};
+
+struct TimelineLane {
+  std::vector<SpanTimelineItem> items;
+  friend bool operator==(const TimelineLane&, const TimelineLane&) = default;
+};
+
+class TimelineViewModel {
+ public:
+  explicit TimelineViewModel(zolva::tracekit::Trace trace);
+
+  const zolva::tracekit::Trace& trace() const { return trace_; }
+  const std::vector<TimelineLane>& lanes() const { return lanes_; }
+  std::size_t itemCount() const { return itemCount_; }
+
+  // First fit by lowest lane index: a span joins the first lane whose last item ends no later
+  // than it starts, else opens a new lane.
+  static std::vector<TimelineLane> buildLanes(const zolva::tracekit::Trace& trace);
+
+ private:
+  zolva::tracekit::Trace trace_;
+  std::vector<TimelineLane> lanes_;
+  std::size_t itemCount_ = 0;
+};
+
+}  // namespace skorvel

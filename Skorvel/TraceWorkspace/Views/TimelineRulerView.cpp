@@ -1,0 +1,48 @@
+#include "Skorvel/TraceWorkspace/Views/TimelineRulerView.h"
+
+#include <algorithm>
+
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Scroll.h"
+#include "Skorvel/TraceWorkspace/Model/TimelineRulerTicks.h"
+#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+
+ui::View TimelineRulerView::body(ui::Context&) const {
+  const TimelineRulerView self = *this;
+  return ui::GeometryReader([self](ui::Size size) -> ui::View {
+           const double W = std::max(size.width, self.minimumCanvasWidth) * self.zoomScale;
+           const double U = W - self.leftPadding - self.rightPadding;
+           const double D = std::max(self.trace.duration(), 0.001);
+           auto ticks = std::make_shared<std::vector<TimelineRulerTick>>(computeTimelineRulerTicks(self.trace.duration(), self.preferredTickCount));
+           return ui::Canvas([self, U, D, ticks](ui::GraphicsContext& g, ui::Size s) {
+                    const double H = s.height;
+                    QPainterPath base;
+                    base.moveTo(0, H - 0.5);
+                    base.lineTo(s.width, H - 0.5);
+                    g.stroke(base, C::divider, 1);
+                    const ui::Font font = TraceViewerTokens::Font::monoSmall;
+                    for (const auto& t : *ticks) {
+                      const double x = self.leftPadding + t.time / D * U;
+                      QPainterPath tick;
+                      tick.moveTo(x, H - self.tickHeight);
+                      tick.lineTo(x, H);
+                      g.stroke(tick, C::borderStrong, 1);
+                      g.draw(t.label, ui::Point(x, H - self.tickHeight - 2), font, C::textTertiary, ui::UnitPoint(0.5, 1));
+                    }
+                  })
+               .frame(W, self.rulerHeight, ui::Alignment::topLeading())
+               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()})
+               .clipped();
+         })
+      .frame(std::nullopt, rulerHeight)
+      .accessibilityLabel("Timeline ruler");
+}
+
+}  // namespace skorvel

@@ -1,0 +1,21 @@
+#pragma once
+// The timeline's time axis: a baseline and evenly spaced ticks with duration labels, on the
+// same x axis as the canvas's bars.
+#include "Platform/UI/Component.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+struct TimelineRulerView {
+  zolva::tracekit::Trace trace;
+  double zoomScale = 1;
+  double rulerHeight = 28;
+  double leftPadding = 16;
+  double rightPadding = 16;
+  double tickHeight = 6;
+  double minimumCanvasWidth = 600;
+  int preferredTickCount = 10;
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel

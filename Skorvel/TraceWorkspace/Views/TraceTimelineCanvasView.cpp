@@ -1,0 +1,271 @@
+#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+
+#include <chrono>
+
+#include "Platform/Concurrency/Task.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Nodes.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+using zolva::tracekit::TelemetrySpan;
+
+namespace {
+
+ui::Color barColor(const SpanLayout& l) {
+  if (l.isError) return C::danger;
+  if (l.isCritical) return C::warning.opacity(0.7);
+  static const ui::Color palette[4] = {C::accentBar, C::accent, C::success, C::textSecondary};
+  return palette[timelineBarPaletteIndex(l.span->name)];
+}
+
+ui::Color markerColor(TimelineEventMarkerKind k) {
+  using K = TimelineEventMarkerKind;
+  switch (k) {
+    case K::promptEval: return C::accent;
+    case K::decode: return C::accentBar;
+    case K::tokenLifecycle: return C::success;
+    case K::stall: return C::danger;
+    case K::recommendation:
+    case K::anomaly: return C::warning;
+    case K::hardware: return C::textSecondary;
+    case K::unknown: return C::textTertiary;
+  }
+  return C::textTertiary;
+}
+
+QPainterPath rounded(const TimelineRect& r, double radius) {
+  return ui::RoundedRectangle(radius).path(ui::Rect(r.x, r.y, r.width, r.height));
+}
+
+void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v, double width, double zoom) {
+  b.viewModel = v.viewModel.get();
+  b.keepAlive = v.viewModel;
+  b.containerWidth = width;
+  b.zoom = zoom;
+  b.limit = v.maxEventMarkers;
+  ++b.rebuilds;
+  if (!v.viewModel || v.viewModel->lanes().empty()) {
+    b.layout = TimelineLayout();
+    b.markers.reset();
+    return;
+  }
+  b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics);
+  auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth());
+  b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth));
+}
+
+void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
+          std::optional<std::uint64_t> selected) {
+  const TimelineLayout& l = b.layout;
+  const TimelineCanvasMetrics& m = l.metrics();
+  const ui::Rect v = g.visibleRect();
+  const TimelineRect view{v.x, v.y, v.width, v.height};
+  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
+  const double laneWidth = g.size().width - m.leftPadding - m.rightPadding;
+
+  // Lane backgrounds with their dashed middle line.
+  const ui::StrokeStyle laneDash{.lineWidth = 0.5, .lineCap = ui::LineCap::butt, .lineJoin = ui::LineJoin::miter, .miterLimit = 10, .dash = {3, 4}};
+  for (std::size_t i = lane0; i < lane1; ++i) {
+    const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
+    if (!r.intersects(view)) continue;
+    g.fill(rounded(r, m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
+    QPainterPath mid;
+    mid.moveTo(std::max(r.x, view.x - 4), r.midY());
+    mid.lineTo(std::min(r.maxX(), view.maxX() + 4), r.midY());
+    g.stroke(mid, C::divider.opacity(0.62), laneDash);
+  }
+
+  // Connectors of the visible bars, then the bars.
+  const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
+  for (std::size_t lane = lane0; lane < lane1; ++lane) {
+    const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
+    for (std::size_t i = from; i < to; ++i) {
+      const SpanLayout& child = l.layouts()[i];
+      if (!child.span->parentSpanId) continue;
+      const auto parent = l.layoutOf(child.span->parentSpanId->id);
+      if (!parent) continue;
+      const TimelineRect& p = l.layouts()[*parent].rect;
+      QPainterPath path;
+      path.moveTo(p.midX(), p.maxY());
+      path.lineTo(p.midX(), child.rect.midY());
+      path.lineTo(child.rect.x, child.rect.midY());
+      g.stroke(path, C::borderStrong, connectorDash);
+    }
+  }
+  const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
+  for (std::size_t lane = lane0; lane < lane1; ++lane) {
+    const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
+    for (std::size_t i = from; i < to; ++i) {
+      const SpanLayout& bar = l.layouts()[i];
+      if (!bar.rect.intersects(view)) continue;
+      const QPainterPath shape = rounded(bar.rect, m.barCornerRadius);
+      g.fill(shape, barColor(bar).opacity(0.88));
+      g.stroke(shape, C::borderStrong, 1);
+      const std::uint64_t id = bar.span->spanId.id;
+      if (hovered == id && selected != id) g.fill(shape, C::accentSoft);
+      if (selected == id) {
+        const TimelineRect grown{bar.rect.x - 1, bar.rect.y - 1, bar.rect.width + 2, bar.rect.height + 2};
+        g.stroke(rounded(grown, m.barCornerRadius - 1), C::textPrimary, 2);
+      }
+      if (bar.rect.width > m.labelMinimumWidth) {
+        g.layer([&](ui::GraphicsContext& c) {
+          c.clip(ui::Rect(bar.rect.x + 4, bar.rect.y + 2, bar.rect.width - 8, bar.rect.height - 4));
+          c.draw(timelineBarLabel(bar.span->name), ui::Point(bar.rect.x + 4, bar.rect.midY()), labelFont,
+                 C::textPrimary.opacity(0.92), ui::UnitPoint(0, 0.5));
+        });
+      }
+    }
+  }
+
+  // Markers on top, culled like the bars.
+  const TimelineEventMarker* markers = b.markers.markers();
+  for (std::size_t i = 0; i < b.markers.renderedCount(); ++i) {
+    const TimelineEventMarker& mk = markers[i];
+    if (mk.x < view.x - 12 || mk.x > view.maxX() + 40 || mk.y < view.y - 12 || mk.y > view.maxY() + 12) continue;
+    const ui::Color color = markerColor(mk.kind);
+    if (mk.kind == TimelineEventMarkerKind::stall) {
+      QPainterPath tri;
+      tri.moveTo(mk.x, mk.y - 8);
+      tri.lineTo(mk.x - 7, mk.y + 5);
+      tri.lineTo(mk.x + 7, mk.y + 5);
+      tri.closeSubpath();
+      g.fill(tri, color);
+    } else {
+      QPainterPath dot;
+      dot.addEllipse(QRectF(mk.x - 3.5, mk.y - 3.5, 7, 7));
+      g.fill(dot, color);
+    }
+    if (drawsLabel(mk.kind)) g.draw(mk.label(), ui::Point(mk.x + 8, mk.y - 4), labelFont, C::textPrimary);
+  }
+}
+
+platform::concurrency::Task<void> renderMarkerBatches(std::weak_ptr<TraceTimelineCanvasView::Built> built, std::uint64_t generation,
+                                                      ui::StateHandle<TraceTimelineCanvasView::State> st) {
+  if (auto b = built.lock(); !b || !b->markers.state().isRendering || b->markers.generation() != generation) co_return;
+  for (;;) {
+    co_await platform::concurrency::sleepFor(std::chrono::milliseconds(8));
+    auto b = built.lock();
+    if (!b) co_return;
+    const bool more = b->markers.appendBatch(generation);
+    st.update([](TraceTimelineCanvasView::State&) {});
+    if (!more) co_return;
+  }
+}
+
+ui::View markerBadge(const TimelineMarkerRenderState& r) {
+  if (r.sourceCount < 1) return ui::EmptyView();
+  const std::string text = r.statusText();
+  return ui::Text(text)
+      .font(TraceViewerTokens::Font::monoSmall)
+      .foreground(C::textTertiary)
+      .lineLimit(1)
+      .padding(8, 4)
+      .background(ui::RoundedRectangle(6).fill(C::surfaceRaised))
+      .overlay(ui::RoundedRectangle(6).strokeBorder(C::border, 1))
+      .accessibilityLabel("Timeline marker status")
+      .accessibilityValue(text)
+      .padding(10);
+}
+
+}  // namespace
+
+ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
+  auto st = ctx.state(s);
+  auto built = s.built;
+  const double zoom = zoomScale ? zoomScale() : 1.0;
+  const std::optional<std::uint64_t> hovered = s.hoveredSpanId;
+  const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
+  const TraceTimelineCanvasView self = *this;
+
+  return ui::GeometryReader([=](ui::Size size) -> ui::View {
+    Built& b = *built;
+    if (b.viewModel != self.viewModel.get() || b.containerWidth != size.width || b.zoom != zoom || b.limit != self.maxEventMarkers)
+      rebuild(b, self, size.width, zoom);
+    const double w = std::max(1.0, b.layout.width()), h = std::max(1.0, b.layout.height());
+
+    auto children = std::make_shared<ui::LazyAccessibilityChildren>();
+    std::weak_ptr<Built> weak = built;
+    children->count = [weak] {
+      auto p = weak.lock();
+      return p ? p->layout.layouts().size() : 0;
+    };
+    children->element = [weak](std::size_t i) {
+      auto p = weak.lock();
+      const SpanLayout& l = p->layout.layouts()[i];
+      return ui::AccessibilityElementInfo{timelineAccessibilityLabel(l), ui::Rect(l.rect.x, l.rect.y, l.rect.width, l.rect.height),
+                                          ui::AccessibilityRole::button, {"button"}};
+    };
+    children->activate = [weak, onSelect = self.onSelectSpan](std::size_t i) {
+      auto p = weak.lock();
+      if (p && onSelect && i < p->layout.layouts().size()) onSelect(*p->layout.layouts()[i].span);
+    };
+
+    auto zoomTo = [binding = self.zoomScale](double z) {
+      if (binding) binding.set(z);
+    };
+    ui::View hitLayer =
+        ui::Color_(ui::Color::clear())
+            .onContinuousHover([weak, st](std::optional<ui::Point> p) {
+              auto bl = weak.lock();
+              std::optional<std::uint64_t> id;
+              if (bl && p)
+                if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].span->spanId.id;
+              if (auto* cur = st.get(); cur && cur->hoveredSpanId == id) return;
+              st.update([id](State& v) { v.hoveredSpanId = id; });
+            })
+            .onTapGesture(1, [weak, onSelect = self.onSelectSpan](ui::Point p) {
+              auto bl = weak.lock();
+              if (!bl || !onSelect) return;
+              if (auto i = bl->layout.hitTest(p.x, p.y)) onSelect(*bl->layout.layouts()[*i].span);
+            })
+            .onKeyPress([zoomTo, binding = self.zoomScale](const ui::KeyPress& k) {
+              if (k.phase == ui::KeyPhase::up || !ui::has(k.modifiers, ui::EventModifiers::command)) return ui::KeyResult::ignored;
+              const double z = binding ? binding() : 1.0;
+              if (k.key == ui::KeyEquivalent('=') || k.key == ui::KeyEquivalent('+') || k.characters == "+" || k.characters == "=") {
+                zoomTo(timelineZoomIn(z));
+                return ui::KeyResult::handled;
+              }
+              if (k.key == ui::KeyEquivalent('-') || k.characters == "-") {
+                zoomTo(timelineZoomOut(z));
+                return ui::KeyResult::handled;
+              }
+              if (k.key == ui::KeyEquivalent('0') || k.characters == "0") {
+                zoomTo(1.0);
+                return ui::KeyResult::handled;
+              }
+              return ui::KeyResult::ignored;
+            })
+            .focusable();
+
+    ui::View canvas = ui::ZStack({ui::Canvas([built, hovered, selected](ui::GraphicsContext& g, ui::Size) { draw(g, *built, hovered, selected); })
+                                      .accessibilityHidden(),
+                                  hitLayer})
+                          .frame(w, h)
+                          .onMagnify([zoomTo, binding = self.zoomScale](double m) {
+                            const double z = binding ? binding() : 1.0;
+                            const double next = timelineZoomMagnified(z, m);
+                            if (next != z) zoomTo(next);
+                          })
+                          .accessibilityLabel("Trace timeline")
+                          .accessibilityHint(accessibilityHint)
+                          .accessibilityChildren(children);
+    // Keyed by the generation, so a rebuild cancels the batches of the layout before it.
+    canvas = canvas.task(ui::AnyValue(b.markers.generation()),
+                         [weak, g = b.markers.generation(), st] { return renderMarkerBatches(weak, g, st); });
+    // The badge keeps to the bottom-trailing corner of what shows, so it neither scrolls away
+    // nor sits on the bars of a short trace.
+    return ui::ScrollView(canvas, ui::ScrollAxes::both, true)
+        .overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
+  });
+}
+
+}  // namespace skorvel

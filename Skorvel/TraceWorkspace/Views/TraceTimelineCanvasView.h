@@ -1,0 +1,45 @@
+#pragma once
+// The waterfall of one trace: a row per lane, a rounded bar per span, dashed elbows from parents
+// to children and the span events as markers, in a view that scrolls both ways. It paints only
+// the part on show, highlights the bar under the pointer, outlines the selected span, zooms by
+// pinch and Ctrl +/-/0, and offers each bar to accessibility as a button, made on demand.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Platform/UI/Component.h"
+#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
+#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+
+namespace skorvel {
+
+struct TraceTimelineCanvasView {
+  std::shared_ptr<const TimelineViewModel> viewModel;
+  std::optional<zolva::tracekit::TelemetrySpanId> selectedSpanId;
+  std::function<void(const zolva::tracekit::TelemetrySpan&)> onSelectSpan;
+  std::int64_t maxEventMarkers = 1200;
+  platform::ui::Binding<double> zoomScale;
+  TimelineCanvasMetrics metrics;
+
+  // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
+  // the width, the zoom or the marker limit changes.
+  struct Built {
+    const TimelineViewModel* viewModel = nullptr;
+    std::shared_ptr<const TimelineViewModel> keepAlive;
+    double containerWidth = -1, zoom = -1;
+    std::int64_t limit = -1;
+    TimelineLayout layout;
+    TimelineMarkerRendering markers;
+    std::uint64_t rebuilds = 0;
+  };
+  struct State {
+    std::optional<std::uint64_t> hoveredSpanId;
+    std::shared_ptr<Built> built = std::make_shared<Built>();
+  };
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+
+  static constexpr const char* accessibilityHint =
+      "Displays span bars in a waterfall layout. Use VoiceOver to navigate individual spans.";
+};
+
+}  // namespace skorvel

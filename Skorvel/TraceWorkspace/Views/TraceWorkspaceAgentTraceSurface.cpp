@@ -1,0 +1,41 @@
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
+
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/TraceWorkspace/Views/StandIn/AgentTraceStandIn.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+
+ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
+  AppState* app = &ctx.environment<AppState>();
+  std::optional<zolva::tracekit::Trace> trace;
+  if (traceViewerState->backing().isLive()) trace = traceViewerState->liveSpanTreeSnapshot(*app).trace;
+  ui::View middle;
+  if (trace) {
+    auto state = traceViewerState;
+    middle = ui::View(AgentTraceView{*trace, [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
+                                     [app, shown = *trace] {
+                                       app->selectTrace(shown);
+                                       (void)app->evaluations().createEvalSetFromSelectedTrace();
+                                     },
+                                     {}, false, AgentTracePerformanceMode::full})
+                 .id(trace->id());
+  } else if (app->isReceiverRunning()) {
+    middle = ui::View(LinearRouteEmptyState{"antenna.radiowaves.left.and.right", "Agent trace", "Waiting for spans",
+                                            "The OTLP receiver is listening. Instrument an agent run to stream the execution graph into this view.",
+                                            std::nullopt, {}});
+  } else {
+    middle = ui::View(LinearRouteEmptyState{"point.3.filled.connected.trianglepath.dotted", "Agent trace", "Select a trace",
+                                            "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
+  }
+  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+                        middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), TraceViewerVDivider(),
+                        ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(TraceViewerTokens::Color::windowBackground);
+}
+
+}  // namespace skorvel

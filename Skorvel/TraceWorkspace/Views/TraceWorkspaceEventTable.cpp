@@ -1,0 +1,118 @@
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventTable.h"
+
+#include <algorithm>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+namespace F = TraceViewerTokens::Font;
+using ui::VAlign;
+
+namespace {
+
+ui::Color severityColor(TraceWorkspaceEventSeverity s) {
+  switch (s) {
+    case TraceWorkspaceEventSeverity::normal: return C::success;
+    case TraceWorkspaceEventSeverity::warning: return C::warning;
+    case TraceWorkspaceEventSeverity::error: return C::danger;
+  }
+  return C::success;
+}
+
+ui::View filterButton(const std::string& label, std::int64_t count, std::optional<EventCategory> category,
+                      ui::Binding<std::optional<EventCategory>> selected) {
+  const bool on = selected() == category;
+  ui::View chip = ui::HStack(VAlign::center, 6,
+                             {ui::Text(label), ui::Text(std::to_string(count)).foreground(C::textTertiary)})
+                      .font(F::caption)
+                      .foreground(on ? C::textPrimary : C::textSecondary)
+                      .padding(9, 5)
+                      .background(ui::RoundedRectangle(6).fill(on ? C::surfaceSelected : C::codeBackground))
+                      .overlay(ui::RoundedRectangle(6).strokeBorder(on ? C::borderStrong : C::border, 1));
+  return ui::Button(chip, [selected, category] { selected.set(category); })
+      .buttonStyle(ui::PlainButtonStyle{})
+      .accessibilityLabel(label + ", " + std::to_string(count) + " events");
+}
+}  // namespace
+
+TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth) {
+  TraceWorkspaceEventColumns c;
+  const double rest = panelWidth - 2 * 18 - 5 * 12 - c.time - c.type - c.symbol;
+  const double wanted = c.source + c.attribute;
+  if (rest - wanted >= 200) return c;
+  const double k = std::clamp((rest - 200) / wanted, 0.0, 1.0);
+  c.source = std::max(80.0, c.source * k);
+  c.attribute = std::max(80.0, c.attribute * k);
+  return c;
+}
+
+ui::View TraceWorkspaceEventFilterBar::body(ui::Context&) const {
+  ui::Views chips{filterButton("All", totalCount, std::nullopt, selectedCategory)};
+  for (const auto& c : categories)
+    chips.push_back(filterButton(eventstream::chipLabel(c.category), c.count, c.category, selectedCategory).id(EventCategories::rawValue(c.category)));
+  chips.push_back(ui::Spacer());
+  return ui::HStack(VAlign::center, 8, std::move(chips)).padding(18, 10).background(C::surfaceRaised);
+}
+
+ui::View TraceWorkspaceEventTableHeader::body(ui::Context&) const {
+  auto title = [](const char* t, std::optional<double> width, ui::Alignment a) {
+    ui::View v = ui::Text(t).font(F::micro).foreground(C::textMuted).tracking(0.8).lineLimit(1);
+    return width ? v.frame(*width, std::nullopt, a) : v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = a});
+  };
+  const auto& c = columns;
+  return ui::HStack(VAlign::center, 12,
+                    {title("TIME", c.time, ui::Alignment::trailing()), title("TYPE", c.type, ui::Alignment::leading()),
+                     title("EVENT", std::nullopt, ui::Alignment::leading()), title("SOURCE", c.source, ui::Alignment::leading()),
+                     title("ATTRIBUTE", c.attribute, ui::Alignment::trailing()), ui::Spacer().frame(c.symbol, 0)})
+      .padding(18, 8)
+      .background(C::windowBackground)
+      .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
+}
+
+ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
+  const ui::Color sev = severityColor(event.severity);
+  ui::View badge = ui::Text(eventstream::badgeText(event.category))
+                       .font(F::micro)
+                       .lineLimit(1)
+                       .foreground(sev)
+                       .padding(7, 3)
+                       .background(sev.opacity(0.13))
+                       .clipShape(ui::RoundedRectangle(6));
+  ui::View cells = ui::HStack(
+      VAlign::center, 12,
+      {ui::Text(event.time).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
+       badge.frame(columns.type, std::nullopt, ui::Alignment::leading()),
+       ui::Text(event.name).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary).lineLimit(1)
+           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
+       ui::Text(event.source).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary).lineLimit(1)
+           .frame(columns.source, std::nullopt, ui::Alignment::leading()),
+       ui::Text(event.attribute).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted).lineLimit(1)
+           .frame(columns.attribute, std::nullopt, ui::Alignment::trailing()),
+       ui::Image(isSelected ? "target" : "arrow.right")
+           .font(ui::Font::system(11, ui::FontWeight::semibold))
+           .foreground(isSelected ? C::accent : C::textMuted)
+           .frame(columns.symbol, std::nullopt, ui::Alignment::trailing())
+           .accessibilityHidden()})
+                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height})
+                        .padding(18, 0);
+  ui::View background = isSelected ? ui::ZStack({ui::RoundedRectangle(6).fill(C::surfaceSelected),
+                                                 ui::RoundedRectangle(6).strokeBorder(C::borderStrong, 1).padding(8, 4)})
+                                   : ui::View(ui::Rectangle().fill(C::windowBackground));
+  ui::View row = cells.background(background)
+                     .overlay(ui::Rectangle().fill(isSelected ? C::accent : ui::Color::clear()).frame(2, std::nullopt), ui::Alignment::leading())
+                     .overlay(TraceViewerHDivider(), ui::Alignment::bottom())
+                     .contentShape(ui::Rectangle());
+  return ui::Button(row, action)
+      .buttonStyle(ui::PlainButtonStyle{})
+      .accessibilityLabel(event.name + ", " + eventstream::chipLabel(event.category) + ", source " + event.source);
+}
+
+}  // namespace skorvel

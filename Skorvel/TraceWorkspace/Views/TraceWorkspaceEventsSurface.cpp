@@ -1,0 +1,128 @@
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
+
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventTable.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+namespace F = TraceViewerTokens::Font;
+using ui::VAlign;
+
+ui::View TraceWorkspaceEventsSurface::body(ui::Context&) const {
+  return ui::HStack(VAlign::center, 0,
+                    {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+                     ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}).frame(ui::FrameBounds{.maxWidth = ui::infinity}),
+                     TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(C::windowBackground);
+}
+
+namespace {
+enum class Tone { neutral, accent, warning };
+
+ui::View metricTile(const std::string& label, const std::string& value, Tone tone) {
+  const ui::Color color = tone == Tone::accent ? C::accent : tone == Tone::warning ? C::warning : C::textPrimary;
+  return ui::VStack(ui::HAlign::leading, 3,
+                    {ui::Text(label).font(F::caption).foreground(C::textTertiary), ui::Text(value).font(F::mono).lineLimit(1).foreground(color)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+      .padding(12, 9)
+      .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
+      .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
+}
+}  // namespace
+
+ui::View TraceWorkspaceEventsHeader::body(ui::Context&) const {
+  using S = TraceViewerSample::SpanStatus;
+  const ui::Color color = status == S::error ? C::danger : status == S::warn ? C::warning : C::success;
+  const char* word = status == S::error ? "Error" : status == S::warn ? "Warn" : "OK";
+  ui::View badge = ui::Text(word).font(F::micro).foreground(color).padding(8, 4).background(color.opacity(0.13)).clipShape(ui::RoundedRectangle(6));
+  return ui::VStack(ui::HAlign::leading, 14,
+                    {ui::HStack(VAlign::center, 8,
+                                {ui::Text(title).font(F::titleLarge).foreground(C::textPrimary).lineLimit(1), badge, ui::Spacer(16),
+                                 ui::Text("Trace event stream").font(F::monoSmall).foreground(C::textTertiary)}),
+                     ui::HStack(VAlign::center, 8,
+                                {metricTile("Events", std::to_string(summary.eventCount), Tone::neutral),
+                                 metricTile("Anomalies", std::to_string(summary.anomalyCount), Tone::warning),
+                                 metricTile("Hardware", std::to_string(summary.hardwareCount), Tone::neutral),
+                                 metricTile("Policy", std::to_string(summary.policyCount), Tone::neutral),
+                                 metricTile("Selected span", selectedSource, Tone::accent)})})
+      .padding(ui::EdgeInsets{18, 18, 14, 18})
+      .background(C::windowBackground);
+}
+
+ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const {
+  auto column = [](ui::View v) {
+    return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
+        .background(C::windowBackground);
+  };
+  std::optional<TraceViewerLiveSpanTreeSnapshot> snap;
+  AppState* app = ctx.environmentIfPresent<AppState>();
+  if (traceViewerState->backing().isLive() && app) snap = traceViewerState->liveSpanTreeSnapshot(*app);
+  if (!snap || !snap->trace)
+    return column(ui::View(LinearRouteEmptyState{"list.dash", "Events", "Select a trace",
+                                                 "Lifecycle, policy, hardware, recommendation, and anomaly events appear here.", std::nullopt, {}}));
+
+  const std::uint64_t generation = app->tracesGeneration();
+  if (!s.items || s.traceId != snap->trace->id() || s.generation != generation) {
+    s.traceId = snap->trace->id();
+    s.generation = generation;
+    s.items = std::make_shared<const std::vector<TraceWorkspaceEventItem>>(TraceWorkspaceEventItem::makeItems(*snap->trace));
+  }
+  auto items = s.items;
+  const TraceWorkspaceEventSummary summary(*items);
+  const std::optional<std::string> selectedID = eventstream::selectedEventID(*items, s.selectedEventId, traceViewerState->selectedSpanId());
+  auto filtered = std::make_shared<const std::vector<std::size_t>>(eventstream::filter(*items, s.selectedCategory));
+  auto st = ctx.state(s);
+  ui::Binding<std::optional<EventCategory>> category{[st] { return st.get() ? st.get()->selectedCategory : std::nullopt; },
+                                                     [st](std::optional<EventCategory> c) {
+                                                       st.update([c](State& v) { v.selectedCategory = c; });
+                                                     }};
+
+  const std::int64_t total = summary.eventCount;
+  auto chips = eventstream::categories(*items);
+  auto viewer = traceViewerState;
+  const std::optional<EventCategory> chosen = s.selectedCategory;
+  // The table's columns follow the panel's width, so header and rows always line up.
+  ui::View table = ui::GeometryReader([=](ui::Size size) -> ui::View {
+    const auto columns = TraceWorkspaceEventColumns::fitting(size.width);
+    ui::View rows;
+    if (items->empty())
+      rows = ui::View(LinearRouteEmptyState{"list.bullet.rectangle.portrait", "Event stream", "No events in this trace",
+                                            "Lifecycle, hardware, policy, anomaly, and recommendation events appear here when spans include telemetry data.",
+                                            std::nullopt, {}});
+    else if (filtered->empty())
+      rows = ui::View(LinearRouteEmptyState{"line.3.horizontal.decrease.circle", "Event stream", "No events match this filter",
+                                            "No rows in the selected category for this trace.", std::nullopt, {}});
+    else
+      rows = ui::ScrollView(ui::LazyVStack(
+          ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
+          [items, filtered](std::size_t i) { return std::hash<std::string>()((*items)[(*filtered)[i]].id); },
+          [items, filtered, selectedID, st, viewer, columns](std::size_t i) -> ui::View {
+            const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
+            return ui::View(TraceWorkspaceEventRow{item, selectedID == item.id,
+                                                   [st, viewer, id = item.id, span = item.spanId] {
+                                                     st.update([&](State& v) { v.selectedEventId = id; });
+                                                     viewer->selectSpan(span);
+                                                     if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
+                                                       viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
+                                                   },
+                                                   columns});
+          }));
+    return ui::VStack(0, {ui::View(TraceWorkspaceEventFilterBar{chips, category, total}),
+                          ui::View(TraceWorkspaceEventTableHeader{columns}),
+                          rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
+  });
+  (void)chosen;
+  return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{snap->agentTitle, snap->agentStatus, summary,
+                                                                   eventstream::selectedSource(*items, selectedID)}),
+                               TraceViewerHDivider(), table}));
+}
+
+}  // namespace skorvel

@@ -1,0 +1,50 @@
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
+
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+
+ui::View TraceWorkspaceRouteView::body(ui::Context& ctx) const {
+  AppState* app = &ctx.environment<AppState>();
+  const TraceWorkspaceSurface surface = app->traceWorkspaceSurface;
+  ui::Binding<TraceWorkspaceSurface> selectedSurface{[app] { return app->traceWorkspaceSurface.get(); },
+                                                     [app](TraceWorkspaceSurface v) { app->traceWorkspaceSurface = v; }};
+  ui::View content;
+  switch (surface) {
+    case TraceWorkspaceSurface::tree: content = ui::View(TraceViewerView{traceViewerState}); break;
+    case TraceWorkspaceSurface::timeline: content = ui::View(TraceWorkspaceTimelineSurface{traceViewerState}); break;
+    case TraceWorkspaceSurface::events: content = ui::View(TraceWorkspaceEventsSurface{traceViewerState}); break;
+    case TraceWorkspaceSurface::agentTrace: content = ui::View(TraceWorkspaceAgentTraceSurface{traceViewerState}); break;
+    case TraceWorkspaceSurface::diagnostics: content = ui::View(TraceDiagnosticsView{}); break;
+  }
+  const std::string surfaceTitle(title(surface));
+  ui::View header(shell::CommandCenterTopToolbar{
+      std::string(systemImage(surface)), "Traces", surfaceTitle, TraceViewerTokens::Color::accent,
+      {ui::View(shell::CommandCenterToolbarMetric{"Traces", std::to_string(traceViewerState->traceItems().size())}),
+       ui::View(shell::CommandCenterToolbarMetric{"Mode", surfaceTitle})},
+      std::nullopt});
+  ui::View page = ui::VStack(ui::HAlign::center, 0,
+                             {header, ui::View(TraceWorkspaceCommandHeader{traceViewerState, selectedSurface, clock}),
+                              ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
+                              // Each surface is its own branch, so its view state starts afresh when chosen.
+                              ui::Switch(std::size_t(surface), {std::size_t(surface) == 0 ? content : ui::EmptyView(),
+                                                                 std::size_t(surface) == 1 ? content : ui::EmptyView(),
+                                                                 std::size_t(surface) == 2 ? content : ui::EmptyView(),
+                                                                 std::size_t(surface) == 3 ? content : ui::EmptyView(),
+                                                                 std::size_t(surface) == 4 ? content : ui::EmptyView()})});
+  return ui::View(LinearRouteCanvas{TraceViewerTokens::Color::windowBackground, true, 0.012, page})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(TraceViewerTokens::Color::panelBackground);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,180 @@
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/TraceWorkspace/Views/TimelineRulerView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+
+namespace skorvel {
+
+using namespace workspace_standin;
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+namespace F = TraceViewerTokens::Font;
+using ui::VAlign;
+using zolva::tracekit::Trace;
+
+namespace {
+
+enum class MetricTone { neutral, critical };
+
+ui::View metricTile(const std::string& title, const std::string& value, MetricTone tone) {
+  return ui::VStack(ui::HAlign::leading, 4,
+                    {ui::Text(title).font(F::caption).foreground(C::textTertiary),
+                     ui::Text(value).font(F::mono).lineLimit(1).foreground(tone == MetricTone::critical ? C::danger : C::textPrimary)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+      .padding(12, 10)
+      .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
+      .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
+}
+
+ui::View statusBadge(bool hasError) {
+  const ui::Color color = hasError ? C::danger : C::success;
+  return ui::Text(hasError ? "Error" : "OK")
+      .font(F::micro)
+      .foreground(color)
+      .padding(8, 4)
+      .background(ui::RoundedRectangle(6).fill(hasError ? C::dangerSoft : C::successSoft));
+}
+
+ui::View timelineIconButton(const std::string& symbol, const std::string& label, std::function<void()> action) {
+  return ui::Button(ui::Image(symbol)
+                        .font(ui::Font::system(13, ui::FontWeight::semibold))
+                        .foreground(C::textSecondary)
+                        .frame(36, 32)
+                        .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
+                        .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1)),
+                    std::move(action))
+      .buttonStyle(ui::PlainButtonStyle{})
+      .help(label)
+      .accessibilityLabel(label);
+}
+
+ui::View legendDot(const std::string& label, ui::Color color) {
+  return ui::HStack(VAlign::center, 6, {ui::Circle().fill(color).frame(6, 6), ui::Text(label).font(F::caption).foreground(C::textSecondary)});
+}
+
+}  // namespace
+
+ui::View TraceWorkspaceTimelineSurface::body(ui::Context& ctx) const {
+  AppState* app = &ctx.environment<AppState>();
+  ui::Binding<double> zoom{[app] { return app->timelineZoomScale(); }, [app](double z) { app->setTimelineZoomScale(z); }};
+  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+                        ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom})
+                            .frame(ui::FrameBounds{.maxWidth = ui::infinity}),
+                        TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(C::windowBackground);
+}
+
+ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
+  AppState* app = &ctx.environment<AppState>();
+  std::optional<Trace> trace;
+  if (traceViewerState->backing().isLive()) trace = traceViewerState->liveSpanTreeSnapshot(*app).trace;
+  auto column = [](ui::View v) {
+    return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
+        .background(C::windowBackground);
+  };
+  if (!trace)
+    return column(ui::View(LinearRouteEmptyState{"clock.arrow.2.circlepath", "Timeline", "Select a trace",
+                                                 "Choose a trace from the workspace list to review span duration lanes and telemetry markers.",
+                                                 std::nullopt, {}}));
+
+  // A new trace id or a reload rebuilds the lanes, so no bar of an old trace stays on screen.
+  const std::uint64_t generation = app->tracesGeneration();
+  if (!s.viewModel || s.traceId != trace->id() || s.generation != generation) {
+    s.traceId = trace->id();
+    s.generation = generation;
+    s.viewModel = std::make_shared<const TimelineViewModel>(*trace);
+    s.summaryLimit = -1;
+  }
+  if (s.summaryLimit != markerLimit) {
+    s.summary = TraceWorkspaceTimelineSummary::make(s.viewModel->trace(), markerLimit, TraceViewerSpanAdapter::totalTokens(s.viewModel->trace()));
+    s.summaryLimit = markerLimit;
+  }
+  const Trace& shown = s.viewModel->trace();
+  const TraceWorkspaceTimelineSummary& summary = s.summary;
+  const double zoom = zoomScale();
+
+  // What the canvas outlines: the workspace's span when it is in this trace, else the first span.
+  std::optional<zolva::tracekit::TelemetrySpanId> selectedSpan;
+  const std::string& selectedHex = traceViewerState->selectedSpanId();
+  if (!selectedHex.empty()) {
+    if (const auto* found = TraceViewerSpanAdapter::findSpan(shown, selectedHex)) selectedSpan = found->spanId;
+  } else if (!shown.orderedSpans().empty()) {
+    selectedSpan = shown.orderedSpans().front().spanId;
+  }
+
+  auto binding = zoomScale;
+  ui::View zoomControls = ui::HStack(VAlign::center, 6,
+                                     {timelineIconButton("minus.magnifyingglass", "Zoom out", [binding] { binding.set(timelineZoomOut(binding())); }),
+                                      timelineIconButton("1.magnifyingglass", "Reset zoom", [binding] { binding.set(1.0); }),
+                                      timelineIconButton("plus.magnifyingglass", "Zoom in", [binding] { binding.set(timelineZoomIn(binding())); })});
+  ui::View titleRow = ui::HStack(
+      VAlign::center, 14,
+      {ui::VStack(ui::HAlign::leading, 4,
+                  {ui::HStack(VAlign::center, 8,
+                              {ui::Text(shown.displayName()).font(F::titleLarge).foreground(C::textPrimary).lineLimit(1),
+                               statusBadge(summary.errorCount > 0)}),
+                   ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2)}),
+       ui::Spacer(16), zoomControls});
+  ui::View tiles = ui::HStack(VAlign::center, 8,
+                              {metricTile("Duration", summary.duration, MetricTone::neutral),
+                               metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral),
+                               metricTile("Tokens", summary.tokens, MetricTone::neutral),
+                               metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral),
+                               metricTile("Markers", std::to_string(summary.markerCount), MetricTone::neutral)});
+  ui::View header = ui::VStack(ui::HAlign::leading, 14, {titleRow, tiles})
+                        .padding(ui::EdgeInsets{18, 18, 14, 18})
+                        .background(C::windowBackground);
+
+  ui::View legend = ui::HStack(VAlign::center, 12,
+                               {legendDot("Prompt", C::accent), legendDot("Decode", C::success), legendDot("Hardware", C::textSecondary),
+                                legendDot("Anomaly", C::warning), legendDot("Error", C::danger), ui::Spacer(),
+                                ui::Text(timelineInfoLine(summary.markerCount, s.viewModel->lanes().size(), zoom))
+                                    .font(F::monoSmall)
+                                    .foreground(C::textTertiary)
+                                    .lineLimit(1)
+                                    .fixedSize()
+                                    .layoutPriority(1)})
+                        .padding(18, 10)
+                        .background(C::surfaceRaised);
+
+  // Labels past the box's height would never show; at most as many as fit a tall window.
+  ui::Views labels;
+  const auto& lanes = s.viewModel->lanes();
+  for (std::size_t i = 0; i < lanes.size() && i < 160; ++i)
+    // A backdrop keeps the label readable where it lies over the lane's first bar.
+    labels.push_back(ui::Text(timelineTrackLabel(lanes[i], i))
+                         .font(F::monoSmall)
+                         .foreground(C::textTertiary)
+                         .lineLimit(1)
+                         .padding(5, 2)
+                         .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
+                         .frame(ui::FrameBounds{.maxWidth = 120, .alignment = ui::Alignment::leading()})
+                         .frame(120, 26, ui::Alignment::leading()));
+  ui::View labelColumn = ui::VStack(ui::HAlign::leading, 6, std::move(labels))
+                             .padding(ui::EdgeInsets{16, 16, 0, 0})
+                             .fixedSize(false, true)
+                             .allowsHitTesting(false);
+
+  auto state = traceViewerState;
+  ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
+                                          [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
+                                          summary.markerLimit, zoomScale, TimelineCanvasMetrics{}});
+  ui::View canvasArea = ui::ZStack(ui::Alignment::topLeading(), {canvas.background(C::windowBackground), labelColumn})
+                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                            .clipped();
+  ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{shown, zoom}).background(C::windowBackground), canvasArea})
+                     .clipShape(ui::RoundedRectangle(8))
+                     .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1))
+                     .padding(14);
+  return column(ui::VStack(0, {header, ui::View(LinearDivider{ui::Axis::horizontal, C::divider}), box}));
+}
+
+}  // namespace skorvel

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+using Tone = AgentTraceDisclosureChip::Tone;
+
+const AgentTraceDisclosureChip* chip(const AgentTraceNodeDisclosureModel& m, const std::string& label) {
+  for (const auto& c : m.chips)
+    if (c.label == label) return &c;
+  return nullptr;
+}
+
+AgentTraceNodeDisclosureModel modelOf(const Trace& t, std::uint64_t id, std::optional<std::string> why = std::nullopt) {
+  FlowGraphNode node(*t.span({id}));
+  return AgentTraceNodeDisclosureModel::make(node, t, why);
+}
+
+TelemetryAttributes llm(TelemetryAttributes extra = {}) {
+  TelemetryAttributes a{{"gen_ai.operation.name", text("chat")}, {"gen_ai.request.model", text("m1")}};
+  for (auto& [k, v] : extra) a.emplace(k, v);
+  return a;
+}
+
+TEST(AgentTraceNodeDisclosureModel, TokensPerSecondTones) {
+  struct Case {
+    double tps;
+    std::optional<Tone> tone;
+  };
+  const Case cases[] = {{14.99, Tone::neutral}, {15, Tone::warning}, {29.99, Tone::warning}, {30, Tone::success}, {0, std::nullopt}};
+  for (const auto& c : cases) {
+    auto t = trace({span({.id = 1, .attributes = llm({{"zolva.stream.tokens_per_second", number(c.tps)}})})});
+    auto m = modelOf(t, 1);
+    auto* tps = chip(m, "Tok/s");
+    EXPECT_EQ(tps ? std::optional(tps->tone) : std::nullopt, c.tone) << c.tps;
+  }
+}
+
+TEST(AgentTraceNodeDisclosureModel, RedactionSentenceAndCapturedPrompt) {
+  auto redacted = trace({span({.id = 1, .attributes = llm({{"zolva.privacy.content_redaction", text("hash")},
+                                                           {"zolva.prompt.length", integer(1234)}})})});
+  auto m = modelOf(redacted, 1, std::string("  Invokes search \n"));
+  ASSERT_EQ(m.sections.size(), 2u);
+  EXPECT_EQ(m.sections[0].state, PayloadSection::State::redacted);
+  EXPECT_EQ(m.sections[0].preview, "Input payload redacted \u00B7 policy: hash \u00B7 length: 1234 chars");
+  EXPECT_EQ(m.sections[1].preview, "Output payload not captured.");
+  EXPECT_EQ(m.insight, "Invokes search");
+  EXPECT_EQ(m.title, "m1");
+  EXPECT_EQ(chip(m, "Status"), nullptr);
+
+  auto captured = trace({span({.id = 1, .attributes = llm({{"zolva.privacy.content_redaction", text("hash")},
+                                                           {"gen_ai.prompt", text("  hello \n")},
+                                                           {"gen_ai.usage.output_tokens", integer(45)}})})});
+  auto c = modelOf(captured, 1, std::string(" \n "));
+  EXPECT_EQ(c.sections[0].state, PayloadSection::State::captured);
+  EXPECT_EQ(c.sections[0].preview, "hello");
+  EXPECT_EQ(chip(c, "Tokens")->value, "0 -> 45");
+  EXPECT_FALSE(c.insight);
+}
+
+TEST(AgentTraceNodeDisclosureModel, TwoCallsOfOneToolEachShowTheirOwn) {
+  const TelemetryAttributes tool1{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")},
+                                  {"gen_ai.tool.call.id", text("call-1")}, {"gen_ai.tool.type", text("function")}};
+  const TelemetryAttributes tool2{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")},
+                                  {"gen_ai.tool.call.id", text("call-2")}};
+  auto t = trace({span({.id = 1, .start = 0, .end = 10}), span({.id = 2, .attributes = tool1, .start = 1, .end = 2, .parent = 1}),
+                  span({.id = 3, .attributes = tool2, .start = 5, .end = 5.25, .parent = 1, .error = true})});
+  auto second = modelOf(t, 3);
+  EXPECT_EQ(chip(second, "Call ID")->value, "call-2");
+  EXPECT_EQ(chip(second, "Type"), nullptr);
+  EXPECT_EQ(chip(second, "Duration")->value, "250ms");
+  EXPECT_EQ(chip(second, "Status")->value, "Error");
+  ASSERT_EQ(second.rows.size(), 2u);
+  EXPECT_EQ(second.rows[0].value, "Span");
+  EXPECT_EQ(second.rows[1].value, "High");
+  auto first = modelOf(t, 2);
+  EXPECT_EQ(chip(first, "Call ID")->value, "call-1");
+  EXPECT_EQ(chip(first, "Type")->value, "function");
+  EXPECT_EQ(chip(first, "Status")->value, "OK");
+
+  // Unequal call ids reject a record even inside the span's time window.
+  InsightsToolCallRecord other;
+  other.name = "search";
+  other.callID = "call-9";
+  other.observedAt = 5.1;
+  FlowGraphNode node(*t.span({3}));
+  EXPECT_FALSE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node, t.span({3})));
+  other.callID.reset();
+  other.name = "anything";
+  EXPECT_TRUE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node, t.span({3})));
+}
+
+TEST(AgentTraceNodeDisclosureModel, ErrorTextChildrenAndKinds) {
+  auto t = trace({span({.id = 1, .name = "root", .start = 0, .end = 9, .error = true, .errorDescription = "  boom\n"}),
+                  span({.id = 2, .start = 1, .end = 2, .parent = 1}), span({.id = 3, .start = 3, .end = 4, .parent = 1}),
+                  span({.id = 4, .attributes = {{"gen_ai.operation.name", text("embeddings")}}, .start = 5, .end = 6}),
+                  span({.id = 5, .start = 6, .end = 7, .error = true, .errorDescription = ""})});
+  auto root = modelOf(t, 1);
+  EXPECT_EQ(root.errorText, "  boom\n");
+  EXPECT_EQ(root.title, "root");
+  ASSERT_EQ(root.rows.size(), 2u);
+  EXPECT_EQ(root.rows[1].label, "Children");
+  EXPECT_EQ(root.rows[1].value, "2");
+  EXPECT_EQ(modelOf(t, 5).errorText, "Error");
+  EXPECT_EQ(modelOf(t, 2).rows.size(), 1u);  // a leaf has no Children row
+  EXPECT_FALSE(modelOf(t, 2).errorText);
+}
+
+}  // namespace
+}  // namespace skorvel

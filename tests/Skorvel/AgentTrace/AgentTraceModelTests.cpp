@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
+#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+using platform::ui::Rect;
+using platform::ui::Size;
+
+std::vector<TelemetrySpan> chain(int n) {
+  std::vector<TelemetrySpan> spans;
+  for (int i = 1; i <= n; ++i)
+    spans.push_back(span({.id = std::uint64_t(i), .start = double(i), .end = 100,
+                          .parent = i > 1 ? std::optional<std::uint64_t>(i - 1) : std::nullopt}));
+  return spans;
+}
+
+TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
+  auto single = AgentTraceRenderModel::make(trace({span({.id = 1})}), {});
+  ASSERT_EQ(single.layoutNodes.size(), 1u);
+  EXPECT_EQ(single.layoutNodes[0].frame, Rect(16, 16, 400, 40));
+  EXPECT_EQ(single.contentSize, (Size{432, 72}));
+  EXPECT_TRUE(single.lines.empty());
+  EXPECT_TRUE(single.parentChildMap().empty());
+
+  auto spans = std::vector{span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
+                           span({.id = 3, .start = 2, .end = 3, .parent = 1})};
+  auto model = AgentTraceRenderModel::make(trace(spans), {});
+  ASSERT_EQ(model.layoutNodes.size(), 3u);
+  EXPECT_EQ(model.layoutNodes[0].frame, Rect(16, 16, 400, 40));
+  EXPECT_EQ(model.layoutNodes[1].frame, Rect(48, 64, 400, 40));
+  EXPECT_EQ(model.layoutNodes[2].frame, Rect(48, 112, 400, 40));
+  EXPECT_EQ(model.contentSize, (Size{464, 168}));
+  ASSERT_EQ(model.lines.size(), 2u);
+  EXPECT_EQ(model.lines[0].id(), hexID(1) + "->" + hexID(2));
+  EXPECT_EQ(model.lines[1].toID, hexID(3));
+  EXPECT_EQ(model.parentChildMap().at(hexID(1)), (std::vector<std::string>{hexID(2), hexID(3)}));
+  EXPECT_EQ(model.linesFrom(hexID(1)), model.lines);
+  auto anchors = model.anchors(0);
+  ASSERT_EQ(anchors.size(), 2u);
+  EXPECT_EQ(anchors[1], (AgentTraceLineAnchor{hexID(3), 1, 132, 68, true}));
+  EXPECT_FALSE(anchors[0].isLastChild);
+
+  auto expanded = AgentTraceRenderModel::make(trace(spans), {hexID(1)});
+  EXPECT_EQ(expanded.layoutNodes[0].frame.height, 240);
+  EXPECT_EQ(expanded.layoutNodes[1].frame.y, 264);
+  EXPECT_TRUE(expanded.layoutNodes[0].isExpanded);
+  EXPECT_EQ(expanded.layoutNodes[0].detailHeight, 200);
+}
+
+TEST(AgentTraceRenderModel, AutoCollapseBelowDepthFour) {
+  auto t = trace(chain(6));
+  auto model = AgentTraceRenderModel::make(t, {});
+  ASSERT_EQ(model.visibleCount(), 5u);
+  EXPECT_EQ(model.childIDs(4), (std::vector<std::string>{hexID(6)}));
+  EXPECT_EQ(model.parentChildMap().count(hexID(5)), 0u);
+  EXPECT_TRUE(model.linesFrom(hexID(5)).empty());
+
+  auto opened = AgentTraceRenderModel::make(t, {hexID(5)});
+  ASSERT_EQ(opened.visibleCount(), 6u);
+  EXPECT_EQ(opened.layoutNodes[4].frame.height, 240);
+
+  // An expanded id under a collapsed ancestor changes nothing.
+  auto hidden = AgentTraceRenderModel::make(trace(chain(7)), {hexID(7)});
+  EXPECT_EQ(hidden.visibleCount(), 5u);
+}
+
+TEST(AgentTraceRenderModel, RunningAndErrorLines) {
+  auto model = AgentTraceRenderModel::make(
+      trace({span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 3, .end = 3, .parent = 1}),
+             span({.id = 3, .start = 4, .end = 2, .parent = 1}), span({.id = 4, .start = 5, .end = 6, .parent = 1, .ended = false}),
+             span({.id = 5, .start = 6, .end = 7, .parent = 1, .error = true})}),
+      {});
+  ASSERT_EQ(model.lines.size(), 4u);
+  EXPECT_FALSE(model.lines[0].isRunning);  // ended at the instant it started: completed
+  EXPECT_TRUE(model.lines[1].isRunning);   // end before start: no end yet
+  EXPECT_TRUE(model.lines[2].isRunning);   // not ended
+  EXPECT_TRUE(model.lines[3].isError);
+  EXPECT_FALSE(model.lines[3].isRunning);
+  EXPECT_TRUE(model.hasActiveLines());
+}
+
+TEST(AgentTraceRenderModel, EmptyTreeAndSharedSource) {
+  EXPECT_TRUE(AgentTraceRenderModel::empty().isEmpty());
+  EXPECT_EQ(AgentTraceRenderModel::empty().contentSize, (Size{0, 0}));
+  auto source = std::make_shared<AgentTraceGraphSource>(trace(chain(3)));
+  auto a = AgentTraceRenderModel::make(source, {});
+  auto b = AgentTraceRenderModel::make(source, {hexID(2)});
+  // An expansion change reuses the flow-graph nodes of the steps that stay visible.
+  EXPECT_EQ(a.flowNodes[1].get(), b.flowNodes[1].get());
+  EXPECT_EQ(b.position(hexID(3)), 2u);
+  EXPECT_FALSE(b.position("nope"));
+}
+
+TEST(AgentTraceTableRows, ContinuationsOfRootWithNestedChildren) {
+  // root{a{c}, b}
+  auto rows = AgentTraceTableRows::make(trace({span({.id = 1, .start = 0, .end = 9}),
+                                               span({.id = 2, .start = 1, .end = 4, .parent = 1}),
+                                               span({.id = 3, .start = 2, .end = 3, .parent = 2}),
+                                               span({.id = 4, .start = 5, .end = 6, .parent = 1})}));
+  ASSERT_EQ(rows.size(), 4u);
+  auto flags = [&](std::size_t i) {
+    auto s = rows.ancestorContinuations(rows[i]);
+    return std::vector<bool>(s.begin(), s.end());
+  };
+  EXPECT_EQ(rows[0].id, hexID(1));
+  EXPECT_EQ(rows[2].id, hexID(3));
+  EXPECT_EQ(rows[3].rowNumber, 4);
+  EXPECT_EQ(flags(0), std::vector<bool>{});
+  EXPECT_EQ(flags(1), std::vector<bool>{true});
+  EXPECT_EQ(flags(2), (std::vector<bool>{true, false}));
+  EXPECT_EQ(flags(3), std::vector<bool>{false});
+  EXPECT_TRUE(rows[0].isLastSibling);
+  EXPECT_FALSE(rows[1].isLastSibling);
+  EXPECT_TRUE(rows[2].isLastSibling);
+  EXPECT_TRUE(rows[3].isLastSibling);
+  EXPECT_TRUE(rows[1].hasChildren);
+}
+
+TEST(AgentTraceTableRows, StatusTokensAndDeepPaths) {
+  auto rows = AgentTraceTableRows::make(
+      trace({span({.id = 1, .start = 2, .end = 2}), span({.id = 2, .start = 3, .end = 3, .error = true}),
+             span({.id = 3,
+                   .attributes = {{"gen_ai.usage.input_tokens", integer(100)}, {"gen_ai.usage.completion_tokens", text("28")}},
+                   .start = 5,
+                   .end = 4.5})}));
+  EXPECT_EQ(rows[0].status, FlowNodeStatus::completed);
+  EXPECT_EQ(rows[1].status, FlowNodeStatus::error);
+  EXPECT_EQ(rows[2].status, FlowNodeStatus::running);
+  EXPECT_EQ(rows[2].totalTokens(), 128);
+  EXPECT_DOUBLE_EQ(rows[2].duration, -0.5);
+  EXPECT_FALSE(rows[0].isLastSibling);
+
+  auto deep = AgentTraceTableRows::make(trace(chain(300)));
+  EXPECT_EQ(deep[299].depth, 299);
+  EXPECT_EQ(deep[299].continuationCount, AgentTraceTableRowModel::maxContinuationColumns);
+}
+
+TEST(AgentTraceFormat, ThreeDurationForms) {
+  struct Case {
+    double seconds;
+    const char* row;
+    const char* card;
+  };
+  const Case cases[] = {
+      {0, "0ms", "0ms"},           {0.0004, "0ms", "0ms"},       {0.0042, "4ms", "4ms"},
+      {0.0996, "100ms", "99ms"},   {0.2509, "251ms", "250ms"},   {0.9996, "1000ms", "999ms"},
+      {1, "1.00s", "1.00s"},       {1.234, "1.23s", "1.23s"},    {59.999, "60.00s", "60.00s"},
+      {60, "1m 0s", "1m 0s"},      {125.9, "2m 5s", "2m 5s"},    {3725, "62m 5s", "62m 5s"},
+      {-2, "-2000ms", "0ms"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AgentTraceFormat::duration(c.seconds), c.row) << c.seconds;
+    EXPECT_EQ(AgentTraceFormat::disclosureDuration(c.seconds), c.card) << c.seconds;
+  }
+  EXPECT_EQ(AgentTraceFormat::duration(std::numeric_limits<double>::infinity()), "\u2014");
+  EXPECT_EQ(AgentTraceFormat::duration(1e300), "\u2014");
+  EXPECT_EQ(AgentTraceFormat::duration(-1e300), "\u2014");
+}
+
+}  // namespace
+}  // namespace skorvel

@@ -1,0 +1,248 @@
+// The agent trace screen over a small agent run: preparation, selection, keys, draw-in, empty and
+// loading states, driven by a manual executor.
+#include <gtest/gtest.h>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+namespace cc = platform::concurrency;
+namespace ui = platform::ui;
+using ui::test::Harness;
+using namespace std::chrono_literals;
+
+const TelemetryAttributes kAgent{{"gen_ai.operation.name", text("invoke_agent")}, {"gen_ai.agent.name", text("planner")}};
+const TelemetryAttributes kTool{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")}};
+const TelemetryAttributes kLLM{{"gen_ai.operation.name", text("chat")},
+                               {"gen_ai.request.model", text("llama-3.1-8b")},
+                               {"gen_ai.usage.input_tokens", integer(120)},
+                               {"gen_ai.usage.output_tokens", integer(48)}};
+
+// root(1){ llm(2), tool(3){ leaf(5) }, tool(4) }
+Trace fixture(std::string file = "1000-run") {
+  return trace({span({.id = 1, .name = "agent", .attributes = kAgent, .start = 0, .end = 4}),
+                span({.id = 2, .name = "chat", .attributes = kLLM, .start = 0.1, .end = 1.35, .parent = 1}),
+                span({.id = 3, .name = "tool", .attributes = kTool, .start = 1.5, .end = 2, .parent = 1}),
+                span({.id = 5, .name = "inner", .start = 1.6, .end = 1.7, .parent = 3}),
+                span({.id = 4, .name = "tool", .attributes = kTool, .start = 2.5, .end = 3, .parent = 1})},
+               std::move(file));
+}
+
+struct Recorder {
+  std::vector<std::string> selected;
+  std::function<void(const TelemetrySpan&)> callback() {
+    return [this](const TelemetrySpan& s) { selected.push_back(s.spanId.text()); };
+  }
+};
+
+class AgentTraceViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { cc::setMainExecutor(&executor); }
+  void TearDown() override {
+    executor.runUntilIdle();
+    cc::setMainExecutor(nullptr);
+  }
+  // Builds on the calling thread, so the manual executor alone decides when results land.
+  static AgentTracePreparer inline_() {
+    return [](Trace t, std::set<std::string> expanded) -> cc::Task<AgentTracePrepared> {
+      co_return AgentTracePrepared{std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(t, expanded)),
+                                   std::make_shared<const AgentTraceTableRows>(AgentTraceTableRows::make(t))};
+    };
+  }
+  void settle(Harness& h) {
+    for (int i = 0; i < 5; ++i) {
+      executor.runUntilIdle();
+      h.settle();
+    }
+  }
+  void advance(Harness& h, std::chrono::milliseconds ms) {
+    executor.advanceBy(ms);
+    h.advance(ms);
+    settle(h);
+  }
+  AgentTraceView view(Trace t, Recorder& r, AgentTracePerformanceMode mode = AgentTracePerformanceMode::embeddedSession) {
+    return AgentTraceView{.trace = std::move(t), .onSelectSpan = r.callback(), .allowsDisplayModeToggle = true,
+                          .performanceMode = mode, .prepare = inline_()};
+  }
+  cc::ManualExecutor executor;
+};
+
+std::string sel(const std::vector<std::string>& v) {
+  std::string out;
+  for (auto& s : v) out += (out.empty() ? "" : " ") + std::to_string(std::stoull(s, nullptr, 16));
+  return out;
+}
+
+TEST_F(AgentTraceViewTest, LoadingThenGraphWithTheFirstRootSelectedSilently) {
+  Recorder r;
+  Harness h(view(fixture(), r), {900, 600});
+  EXPECT_TRUE(h.findText("Building trace graph\u2026").exists());
+  settle(h);
+  EXPECT_FALSE(h.findText("Building trace graph\u2026").exists());
+  EXPECT_TRUE(h.findText("AGENT TRACE").exists());
+  EXPECT_TRUE(h.findText("planner").exists());
+  EXPECT_TRUE(h.findText("llama-3.1-8b").exists());
+  EXPECT_TRUE(h.findText("1.25s").exists());
+  EXPECT_TRUE(r.selected.empty());  // the default selection is not reported
+  h.writePng("agent-trace-graph.png");
+}
+
+TEST_F(AgentTraceViewTest, KeysMoveSelectExpandAndClose) {
+  Recorder r;
+  Harness h(view(fixture(), r), {900, 700});
+  settle(h);
+  h.click(h.findText("planner").frame().origin() + ui::Point{2, 2});
+  settle(h);
+  EXPECT_TRUE(r.selected.empty());  // the root was already selected
+  struct Step {
+    ui::KeyEquivalent key;
+    const char* reported;  // selections reported so far
+    bool detailOpen;       // a detail card is shown
+  };
+  const Step steps[] = {
+      {ui::KeyEquivalent::upArrow, "1", false},          // first node: selects it again
+      {ui::KeyEquivalent::downArrow, "1 2", false},      // the llm step
+      {ui::KeyEquivalent::rightArrow, "1 2", false},     // no children: nothing
+      {ui::KeyEquivalent::returnKey, "1 2", true},       // opens its card anyway
+      {ui::KeyEquivalent::returnKey, "1 2", false},
+      {ui::KeyEquivalent::downArrow, "1 2 3", false},    // tool 3 has a child
+      {ui::KeyEquivalent::rightArrow, "1 2 3", true},    // expands it
+      {ui::KeyEquivalent::rightArrow, "1 2 3 5", true},  // expanded: descends to its child
+      {ui::KeyEquivalent::leftArrow, "1 2 3 5 3", true}, // ascends to the parent
+      {ui::KeyEquivalent::leftArrow, "1 2 3 5 3", false},// collapses it
+      {ui::KeyEquivalent::escape, "1 2 3 5 3", false},
+  };
+  for (const auto& s : steps) {
+    EXPECT_TRUE(h.key(s.key));
+    settle(h);
+    EXPECT_EQ(sel(r.selected), s.reported);
+    // Only a detail card shows a "Duration" chip.
+    EXPECT_EQ(h.findText("Duration").exists(), s.detailOpen) << sel(r.selected);
+  }
+}
+
+
+TEST_F(AgentTraceViewTest, TableShowsLoadingUntilItsRowsArrive) {
+  Recorder r;
+  std::optional<cc::Resolver<AgentTracePrepared>> pending;
+  AgentTraceView v = view(fixture(), r);
+  v.prepare = [&pending](Trace, std::set<std::string>) -> cc::Task<AgentTracePrepared> {
+    co_return co_await cc::awaitCompletion<AgentTracePrepared>([&pending](cc::Resolver<AgentTracePrepared> res) { pending = res; });
+  };
+  Harness h(v, {900, 600});
+  settle(h);
+  EXPECT_TRUE(h.findText("Building trace graph\u2026").exists());
+  EXPECT_TRUE(h.press("Show Agent Trace table view"));
+  settle(h);
+  EXPECT_TRUE(h.findText("Building trace graph\u2026").exists());
+  ASSERT_TRUE(pending);
+  auto t = fixture();
+  (*pending)(AgentTracePrepared{std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(t, {})),
+                                      std::make_shared<const AgentTraceTableRows>(AgentTraceTableRows::make(t))});
+  settle(h);
+  EXPECT_TRUE(h.findText("SPAN").exists());
+  EXPECT_TRUE(h.findText("TOKENS").exists());
+  EXPECT_TRUE(h.findText("168").exists());  // 120 + 48 tokens of the llm row
+  h.writePng("agent-trace-table.png");
+  EXPECT_TRUE(h.press("4, inner, internal, 100ms, - tokens, OK"));
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "5");
+}
+
+TEST_F(AgentTraceViewTest, AnOlderPreparationThatFinishesLateIsDropped) {
+  Recorder r;
+  std::vector<cc::Resolver<AgentTracePrepared>> pending;
+  std::vector<Trace> asked;
+  auto preparer = [&](Trace t, std::set<std::string>) -> cc::Task<AgentTracePrepared> {
+    asked.push_back(t);
+    co_return co_await cc::awaitCompletion<AgentTracePrepared>([&pending](cc::Resolver<AgentTracePrepared> res) { pending.push_back(res); });
+  };
+  struct Host {
+    Trace first;
+    AgentTracePreparer prepare;
+    Recorder* r;
+    struct State {
+      bool second = false;
+    };
+    ui::View body(State& s, ui::Context& ctx) const {
+      auto st = ctx.state(s);
+      Trace shown = s.second ? testing::trace({span({.id = 40, .name = "second", .start = 0, .end = 1})}, "2000-second") : first;
+      return ui::VStack({ui::Button("Next", [st] { st.update([](State& x) { x.second = true; }); }),
+                         ui::View(AgentTraceView{.trace = shown, .onSelectSpan = r->callback(),
+                                                 .performanceMode = AgentTracePerformanceMode::embeddedSession, .prepare = prepare})});
+    }
+  };
+  Harness h(Host{fixture(), preparer, &r}, {900, 600});
+  settle(h);
+  h.press("Next");
+  settle(h);
+  ASSERT_EQ(pending.size(), 2u);
+  auto build = [](const Trace& t) {
+    return AgentTracePrepared{std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(t, {})),
+                              std::make_shared<const AgentTraceTableRows>(AgentTraceTableRows::make(t))};
+  };
+  pending[1](build(asked[1]));
+  settle(h);
+  EXPECT_TRUE(h.findText("second").exists());
+  pending[0](build(asked[0]));  // the first trace's result arrives late
+  settle(h);
+  EXPECT_TRUE(h.findText("second").exists());
+  EXPECT_FALSE(h.findText("planner").exists());
+}
+
+TEST_F(AgentTraceViewTest, FullModeDrawsConnectorsInAfterADelay) {
+  Recorder r;
+  Harness h(view(fixture(), r, AgentTracePerformanceMode::full), {900, 600});
+  settle(h);
+  auto state = [&] {
+    for (auto& f : h.findAll(platform::ui::test::role::any))
+      if (auto v = f.accessibilityValue(); v && (*v == "drawn" || *v == "hidden")) return *v;
+    return std::string("none");
+  };
+  EXPECT_EQ(state(), "hidden");
+  EXPECT_LT(h.findText("planner").opacity(), 0.5);
+  advance(h, 60ms);
+  advance(h, 60ms);
+  EXPECT_EQ(state(), "drawn");
+  advance(h, 1000ms);
+  EXPECT_NEAR(h.findText("planner").opacity(), 1.0, 1e-6);
+  h.writePng("agent-trace-full.png");
+}
+
+TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t id = 1;
+  for (int a = 0; a < 100; ++a) {
+    const std::uint64_t root = id++;
+    spans.push_back(span({.id = root, .name = "agent", .attributes = {{"gen_ai.operation.name", text("invoke_agent")},
+                                                                       {"gen_ai.agent.name", text("agent " + std::to_string(a))}},
+                          .start = a * 100.0, .end = a * 100.0 + 99}));
+    for (int c = 0; c < 99; ++c)
+      spans.push_back(span({.id = id++, .name = "step",
+                            .attributes = c % 2 ? kLLM : kTool, .start = a * 100.0 + c, .end = a * 100.0 + c + 0.25,
+                            .parent = root, .ended = !(a == 0 && c < 3)}));
+  }
+  Recorder r;
+  Harness h(view(trace(std::move(spans)), r), {1200, 800});
+  settle(h);
+  std::size_t rows = 0;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    if (e.node->text() == "search" || e.node->text() == "llama-3.1-8b") ++rows;
+  });
+  EXPECT_GT(rows, 5u);
+  EXPECT_LT(rows, 40u);
+  h.writePng("agent-trace-10k.png");
+  h.scroll({600, 400}, 0, 48 * 5000);
+  settle(h);
+  EXPECT_TRUE(h.findText("agent 50").exists() || h.findText("agent 49").exists() || h.findText("agent 51").exists());
+  h.writePng("agent-trace-10k-scrolled.png");
+}
+
+}  // namespace
+}  // namespace skorvel

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+
+namespace skorvel {
+namespace {
+
+using namespace skorvel::testing;
+
+// Node ids in pre-order, each prefixed by its depth ("0:1 1:2").
+std::string shape(const SpanTree& tree) {
+  std::string out;
+  for (const auto& n : tree.nodes()) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(n.depth) + ":" + std::to_string(n.span->spanId.id);
+  }
+  return out;
+}
+
+SpanTree built(std::vector<TelemetrySpan> spans, bool ordered = false) {
+  Trace t = trace(std::move(spans));
+  return SpanTree::build(ordered ? t.orderedSpans() : t.spans());
+}
+
+TEST(SpanTree, OrdersRootsAndSiblingsByStartKeepingInputOrderOnTies) {
+  struct Case {
+    const char* name;
+    std::vector<TelemetrySpan> spans;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ties keep input order",
+       {span({.id = 1, .start = 0, .end = 9}), span({.id = 3, .start = 1, .end = 5, .parent = 1}),
+        span({.id = 2, .start = 1, .end = 2, .parent = 1})},
+       "0:1 1:3 1:2"},
+      {"earlier start wins over input order",
+       {span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 5, .end = 6, .parent = 1}),
+        span({.id = 3, .start = 2, .end = 3, .parent = 1})},
+       "0:1 1:3 1:2"},
+      {"missing parent is a root sorted among roots",
+       {span({.id = 1, .start = 5, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 77})},
+       "0:2 0:1"},
+      {"chain", {span({.id = 1}), span({.id = 2, .parent = 1}), span({.id = 3, .parent = 2})}, "0:1 1:2 2:3"},
+      {"self parent becomes a root", {span({.id = 1, .start = 2}), span({.id = 2, .start = 1, .parent = 2})}, "0:2 0:1"},
+      // 4 <-> 5 name each other; 6 hangs off 5. The cycle member first in the input is the root.
+      {"two-span cycle keeps every span once",
+       {span({.id = 6, .start = 3, .parent = 5}), span({.id = 5, .start = 2, .parent = 4}),
+        span({.id = 4, .start = 1, .parent = 5})},
+       "0:5 1:4 1:6"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shape(built(c.spans)), c.expected) << c.name;
+}
+
+TEST(SpanTree, GraphAndTableOrderEqualStartsDifferently) {
+  // Same start; 2 ends later but arrives first.
+  std::vector<TelemetrySpan> spans = {span({.id = 1, .start = 0, .end = 9}),
+                                      span({.id = 2, .start = 1, .end = 5, .parent = 1}),
+                                      span({.id = 3, .start = 1, .end = 2, .parent = 1})};
+  EXPECT_EQ(shape(built(spans)), "0:1 1:2 1:3");
+  EXPECT_EQ(shape(built(spans, true)), "0:1 1:3 1:2");
+}
+
+TEST(SpanTree, DurationFractions) {
+  auto tree = built({span({.id = 1, .start = 0, .end = 4}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
+                     span({.id = 3, .start = 3, .end = 2, .parent = 1})});
+  EXPECT_DOUBLE_EQ(tree[0].durationFraction, 1);
+  EXPECT_DOUBLE_EQ(tree[1].durationFraction, 0.25);
+  EXPECT_DOUBLE_EQ(tree[2].durationFraction, 0);  // ends before it starts
+
+  auto instant = built({span({.id = 1, .start = 3, .end = 3}), span({.id = 2, .start = 3, .end = 3})});
+  EXPECT_DOUBLE_EQ(instant[0].durationFraction, 0);
+  EXPECT_DOUBLE_EQ(SpanTree::traceDuration(trace({span({.id = 1, .start = 3, .end = 3})}).spans()), 0.001);
+}
+
+TEST(SpanTree, ChildRangesAndLookups) {
+  auto tree = built({span({.id = 1, .start = 0}), span({.id = 2, .start = 1, .parent = 1}),
+                     span({.id = 3, .start = 2, .parent = 2}), span({.id = 4, .start = 3, .parent = 1})});
+  EXPECT_EQ(tree.children(0), (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(tree[0].childCount, 2u);
+  EXPECT_EQ(tree[0].subtreeEnd, 4u);
+  EXPECT_EQ(tree[1].subtreeEnd, 3u);
+  EXPECT_EQ(tree[2].parent, 1u);
+  EXPECT_EQ(tree.indexOf(4), 3u);
+  EXPECT_EQ(tree.indexOf(99), SpanTreeNode::none);
+  EXPECT_EQ(tree[3].id(), hexID(4));
+  EXPECT_TRUE(SpanTree::build(zolva::tracekit::TraceSpanList()).empty());
+}
+
+TEST(SpanTree, DeepChainWithoutRecursion) {
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t i = 1; i <= 20000; ++i)
+    spans.push_back(span({.id = i, .start = double(i), .parent = i > 1 ? std::optional<std::uint64_t>(i - 1) : std::nullopt}));
+  auto tree = built(std::move(spans));
+  ASSERT_EQ(tree.size(), 20000u);
+  EXPECT_EQ(tree[19999].depth, 19999);
+  EXPECT_EQ(tree[0].subtreeEnd, 20000u);
+}
+
+}  // namespace
+}  // namespace skorvel

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
+#include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
+
+namespace {
+
+using namespace workspacetest;
+using namespace skorvel;
+using V = TelemetryAttributeValue;
+
+TEST(EventStreamModel, TimesAndPreview) {
+  struct Case { double seconds; const char* text; };
+  for (Case c : {Case{0.25, "+250ms"}, Case{0.9994, "+999ms"}, Case{1, "+1.00s"}, Case{0.0004, "+0ms"}, Case{1.5, "+1.50s"}, Case{12.345, "+12.35s"}})
+    EXPECT_EQ(TraceWorkspaceEventItem::formatRelativeTime(c.seconds), c.text) << c.seconds;
+  zolva::tracekit::TelemetryAttributes a;
+  EXPECT_EQ(TraceWorkspaceEventItem::attributePreview(a), "-");
+  a["b"] = V::makeInt(1);
+  a["a"] = V::makeBool(true);
+  EXPECT_EQ(TraceWorkspaceEventItem::attributePreview(a), "a=true");
+  zolva::tracekit::TelemetryAttributes d;
+  d["k"] = V::makeDouble(2.0);
+  EXPECT_EQ(TraceWorkspaceEventItem::attributePreview(d), "k=2.0");
+}
+
+TEST(EventStreamModel, CategoriesAndSeverities) {
+  auto ok = span(1, 0, 5, "planner");
+  ok.events = {event(1, "zolva.first_token", {{"zolva.anomaly.score", V::makeDouble(0.9)}}),
+               event(2, "zolva.hw.thermal"), event(3, "zolva.policy.check"), event(4, "zolva.recommendation"),
+               event(4.5, "custom")};
+  auto failed = span(2, 0, 5, "tool");
+  failed.status = zolva::tracekit::TelemetryStatus::error("");
+  failed.events = {event(1.2, "zolva.first_token", {{"zolva.anomaly.score", V::makeDouble(0.9)}}), event(1.3, "zolva.policy.check")};
+  auto items = TraceWorkspaceEventItem::makeItems(trace({ok, failed}));
+  ASSERT_EQ(items.size(), 7u);
+  auto find = [&](const std::string& spanHexTail, const std::string& name) {
+    for (auto& i : items)
+      if (i.spanId.ends_with(spanHexTail) && i.name == name) return i;
+    ADD_FAILURE() << name;
+    return TraceWorkspaceEventItem{};
+  };
+  EXPECT_EQ(find("1", "zolva.first_token").category, EventCategory::anomalies);
+  EXPECT_EQ(find("1", "zolva.first_token").severity, TraceWorkspaceEventSeverity::warning);
+  EXPECT_EQ(find("2", "zolva.first_token").severity, TraceWorkspaceEventSeverity::error);
+  EXPECT_EQ(find("1", "zolva.hw.thermal").severity, TraceWorkspaceEventSeverity::warning);
+  EXPECT_EQ(find("1", "zolva.policy.check").severity, TraceWorkspaceEventSeverity::normal);
+  EXPECT_EQ(find("2", "zolva.policy.check").severity, TraceWorkspaceEventSeverity::error);
+  EXPECT_EQ(find("1", "zolva.recommendation").category, EventCategory::recommendations);
+  EXPECT_EQ(find("1", "custom").category, EventCategory::uncategorized);
+
+  TraceWorkspaceEventSummary s(items);
+  EXPECT_EQ(s.eventCount, 7);
+  EXPECT_EQ(s.anomalyCount, 2);
+  EXPECT_EQ(s.hardwareCount, 1);
+  EXPECT_EQ(s.policyCount, 2);
+  EXPECT_EQ(s.recommendationCount, 1);
+  auto chips = eventstream::categories(items);
+  ASSERT_EQ(chips.size(), 5u);  // no lifecycle row: both first tokens are anomalies
+  EXPECT_EQ(chips[0], (TraceWorkspaceEventCategoryCount{EventCategory::policy, 2}));
+  EXPECT_EQ(chips.back(), (TraceWorkspaceEventCategoryCount{EventCategory::uncategorized, 1}));
+  EXPECT_EQ(eventstream::filter(items, EventCategory::policy).size(), 2u);
+  EXPECT_EQ(eventstream::filter(items, std::nullopt).size(), 7u);
+  EXPECT_EQ(eventstream::chipLabel(EventCategory::recommendations), "Recommendations");
+  EXPECT_EQ(eventstream::badgeText(EventCategory::uncategorized), "UNCATEGORIZED");
+}
+
+TEST(EventStreamModel, OrderIdsAndSources) {
+  auto a = span(1, 0, 5, "alpha");
+  a.attributes["gen_ai.tool.name"] = V::makeString("   ");
+  a.attributes["tool.name"] = V::makeString(" search ");
+  a.events = {event(2, "second"), event(1, "same", {}), event(1, "same")};
+  auto b = span(2, 0.5, 5, "beta");
+  b.attributes["gen_ai.request.model"] = V::makeString("llama");
+  b.events = {event(1, "b-same")};
+  auto c = span(3, 0.6, 5, "  raw name ");
+  c.events = {event(-1, "early")};
+  auto items = TraceWorkspaceEventItem::makeItems(trace({b, a, c}));
+  std::vector<std::string> names;
+  for (auto& i : items) names.push_back(i.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"early", "same", "same", "b-same", "second"}));
+  EXPECT_EQ(items[1].id, "0000000000000001:800000001.0:same:1");
+  EXPECT_EQ(items[2].id, "0000000000000001:800000001.0:same:2");
+  EXPECT_EQ(items[1].source, "search");
+  EXPECT_EQ(items[3].source, "llama");
+  EXPECT_EQ(items[0].source, "  raw name ");
+  EXPECT_DOUBLE_EQ(items[0].relativeTime, -1);
+  EXPECT_EQ(items[0].time, "+-1000ms");
+  EXPECT_TRUE(TraceWorkspaceEventItem::makeItems(trace({span(9, 0, 1)})).empty());
+  EXPECT_EQ(TraceWorkspaceEventSummary({}), TraceWorkspaceEventSummary({}));
+}
+
+TEST(EventStreamModel, SelectionRules) {
+  auto a = span(1, 0, 5);
+  a.events = {event(1, "x"), event(2, "y")};
+  auto b = span(2, 0, 5);
+  b.events = {event(1.5, "z")};
+  auto items = TraceWorkspaceEventItem::makeItems(trace({a, b}));
+  const std::string spanA = a.spanId.text(), spanB = b.spanId.text();
+  EXPECT_EQ(eventstream::selectedEventID(items, std::nullopt, spanB), items[1].id);
+  EXPECT_EQ(eventstream::selectedEventID(items, items[2].id, spanB), items[2].id);  // a clicked row keeps its highlight
+  EXPECT_EQ(eventstream::selectedEventID(items, std::string("gone"), spanA), items[0].id);
+  EXPECT_FALSE(eventstream::selectedEventID(items, std::nullopt, "0000000000000009").has_value());
+  EXPECT_EQ(eventstream::selectedSource(items, std::nullopt), "-");
+  EXPECT_EQ(eventstream::selectedSource(items, std::string("gone")), "-");
+  EXPECT_EQ(eventstream::selectedSource(items, items[0].id), "span");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
+
+namespace {
+
+using namespace workspacetest;
+using namespace skorvel;
+
+TEST(TimelineLayout, WidthsHeightAndPositions) {
+  // Three lanes over 10 s: a root, a child, and a grandchild that overlaps both.
+  Trace t = trace({span(1, 0, 10, "root"), span(2, 5, 5.000001, "tiny", 1), span(3, 4, 9, "mid", 1), span(4, 4.5, 4.9, "deep", 3)});
+  TimelineViewModel m(t);
+  ASSERT_EQ(m.lanes().size(), 3u);
+  TimelineLayout l = TimelineLayout::build(m, 400, 1);
+  EXPECT_DOUBLE_EQ(l.width(), 600);
+  EXPECT_DOUBLE_EQ(l.usableWidth(), 568);
+  EXPECT_DOUBLE_EQ(l.height(), 122);
+  auto of = [&](std::uint64_t id) { return l.layouts()[*l.layoutOf(id)].rect; };
+  EXPECT_DOUBLE_EQ(of(2).x, 300);
+  EXPECT_DOUBLE_EQ(of(2).width, 2);
+  EXPECT_DOUBLE_EQ(of(1).y, 16);
+  EXPECT_DOUBLE_EQ(of(3).y, 16 + 32);
+
+  TimelineLayout z = TimelineLayout::build(m, 1000, 2);
+  EXPECT_DOUBLE_EQ(z.width(), 2000);
+  EXPECT_DOUBLE_EQ(z.usableWidth(), 1968);
+  EXPECT_TRUE(TimelineLayout::build(TimelineViewModel(trace({span(1, 0, 0)})), 400, 1).layouts().size() == 1);
+}
+
+TEST(TimelineLayout, ZeroDurationTraceLastsAMillisecond) {
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(trace({span(1, 0, 0)})), 400, 1);
+  EXPECT_DOUBLE_EQ(l.layouts()[0].rect.width, 568);
+}
+
+TEST(TimelineLayout, HitTestPicksTheEarliestOverlappingBarOfItsLane) {
+  // Two bars of one lane: a 1 µs bar at 5 s, widened to 2 points, reaching into the next one.
+  Trace t = trace({span(1, 0, 10, "root"), span(2, 5, 5.000001, "a", 1), span(3, 5.000001, 6, "b", 1)});
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(t), 400, 1);
+  const auto& a = l.layouts()[*l.layoutOf(2)].rect;
+  const auto& b = l.layouts()[*l.layoutOf(3)].rect;
+  ASSERT_EQ(a.y, b.y);
+  ASSERT_LT(b.x, a.maxX());
+  const double y = a.midY();
+  EXPECT_EQ(l.layouts()[*l.hitTest(a.x + 1.5, y)].span->spanId.id, 2u);   // both contain: the earlier wins
+  EXPECT_EQ(l.layouts()[*l.hitTest(a.maxX() + 1, y)].span->spanId.id, 3u);
+  EXPECT_FALSE(l.hitTest(a.x - 0.01, y).has_value());
+  EXPECT_FALSE(l.hitTest(a.x + 1, a.maxY()).has_value());                  // bottom edge is outside
+  EXPECT_FALSE(l.hitTest(a.x + 1, a.y - 3).has_value());                   // the gap between rows
+  EXPECT_EQ(l.layouts()[*l.hitTest(a.x + 1, a.y)].span->spanId.id, 2u);  // top edge is inside
+  EXPECT_FALSE(l.hitTest(300, 1000).has_value());
+}
+
+TEST(TimelineLayout, HitTestAgreesWithALinearSearch) {
+  std::vector<zolva::tracekit::TelemetrySpan> spans;
+  for (std::uint64_t i = 0; i < 300; ++i) spans.push_back(span(i + 1, double(i % 37) * 0.3, double(i % 37) * 0.3 + double(i % 5) * 0.01));
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(trace(spans)), 900, 1.7);
+  for (double y = 10; y < l.height(); y += 3.7)
+    for (double x = 0; x < l.width(); x += 1.3) {
+      std::optional<std::size_t> linear;
+      for (std::size_t i = 0; i < l.layouts().size() && !linear; ++i)
+        if (l.layouts()[i].rect.contains(x, y)) linear = i;
+      ASSERT_EQ(l.hitTest(x, y), linear) << x << "," << y;
+    }
+}
+
+TEST(TimelineLayout, CullingKeepsEveryVisibleBar) {
+  std::vector<zolva::tracekit::TelemetrySpan> spans;
+  for (std::uint64_t i = 0; i < 400; ++i) spans.push_back(span(i + 1, double(i) * 0.05, double(i) * 0.05 + double(i % 9) * 0.2));
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(trace(spans)), 700, 3);
+  const TimelineRect view{513, 40, 300, 200};
+  std::set<std::size_t> culled, all;
+  auto [l0, l1] = l.lanesIn(view.y, view.maxY());
+  for (std::size_t lane = l0; lane < l1; ++lane) {
+    auto [b0, b1] = l.barsIn(lane, view.x, view.maxX());
+    for (std::size_t i = b0; i < b1; ++i) culled.insert(i);
+  }
+  for (std::size_t i = 0; i < l.layouts().size(); ++i)
+    if (l.layouts()[i].rect.intersects(view)) all.insert(i);
+  for (std::size_t i : all) EXPECT_TRUE(culled.count(i)) << i;
+  EXPECT_LE(culled.size(), all.size() + 2 * (l1 - l0));
+}
+
+TEST(TimelineLayout, LabelsColoursAndAccessibility) {
+  EXPECT_EQ(timelineBarLabel(std::string(26, 'a')), std::string(26, 'a'));
+  EXPECT_EQ(timelineBarLabel(std::string(27, 'a')), std::string(25, 'a') + "\u2026");
+  // Characters, not bytes: 27 accented letters made of two code points each.
+  std::string accented;
+  for (int i = 0; i < 26; ++i) accented += "e\u0301";
+  EXPECT_EQ(timelineBarLabel(accented), accented);
+  EXPECT_EQ(timelineBarPaletteIndex("db.query"), timelineBarPaletteIndex("db.query"));
+  EXPECT_LT(timelineBarPaletteIndex("x"), 4u);
+
+  auto s = span(1, 0, 0.25, "db.query");
+  SpanLayout layout{&s, {}, true, true, 0};
+  EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error, slow");
+  layout.isCritical = false;
+  EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
+}
+
+TEST(TimelineLayout, ZoomSteps) {
+  struct Case { double from; double in, out; };
+  for (Case c : {Case{1, 1.25, 0.8}, Case{4.5, 5, 3.6}, Case{5, 5, 4}, Case{0.55, 0.6875, 0.5}, Case{0.5, 0.625, 0.5}}) {
+    EXPECT_DOUBLE_EQ(timelineZoomIn(c.from), c.in) << c.from;
+    EXPECT_DOUBLE_EQ(timelineZoomOut(c.from), c.out) << c.from;
+  }
+  double z = 1;
+  std::vector<double> ins;
+  for (int i = 0; i < 9; ++i) ins.push_back(z = timelineZoomIn(z));
+  EXPECT_EQ(ins, (std::vector<double>{1.25, 1.5625, 1.953125, 2.44140625, 3.0517578125, 3.814697265625, 4.76837158203125, 5, 5}));
+  EXPECT_DOUBLE_EQ(timelineZoomMagnified(1, 2), 2);
+  EXPECT_DOUBLE_EQ(timelineZoomMagnified(2, 2), 4);
+  EXPECT_DOUBLE_EQ(timelineZoomMagnified(4, 2), 5);
+  EXPECT_DOUBLE_EQ(timelineZoomMagnified(1, 0.1), 0.5);
+  for (double bad : {0.0, -1.0, std::nan(""), double(INFINITY)}) EXPECT_DOUBLE_EQ(timelineZoomMagnified(1.5, bad), 1.5) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Host/Alert.h"
+#include "Platform/Host/Panels.h"
+#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+#include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
+
+namespace {
+
+using namespace workspacetest;
+using namespace skorvel;
+namespace ui = platform::ui;
+
+// Each workspace installs the main executor: one at a time.
+TEST(TimelineSurface, EmptyStatesWithoutATrace) {
+  {
+    Workspace w;
+    auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
+    EXPECT_TRUE(h.findText("Select a trace").exists());
+    EXPECT_TRUE(h.findTextContaining("review span duration lanes").exists());
+  }
+  Workspace sample;
+  sample.app.setTraces({agentTrace(2)});
+  auto& s = sample.show(TraceWorkspaceTimelineSurface{skorvel::workspace_standin::TraceViewerPlaygroundState::makeSample()});
+  EXPECT_TRUE(s.findText("Select a trace").exists());
+}
+
+TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
+  Workspace w;
+  Trace t = agentTrace(6);
+  w.app.setTraces({t});
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
+  EXPECT_TRUE(h.findText("Execution runway").exists());
+  EXPECT_TRUE(h.findText("Error").exists());  // one failed tool call
+  EXPECT_TRUE(h.findText("6,000").exists());   // tokens
+  EXPECT_TRUE(h.findText("15 markers \u2022 " + std::to_string(TimelineViewModel(t).lanes().size()) + " lanes \u2022 zoom 1.0x").exists());
+  w.png("timeline-surface.png");
+  ASSERT_TRUE(h.press("Zoom in"));
+  ASSERT_TRUE(h.press("Zoom in"));
+  h.settle();
+  EXPECT_DOUBLE_EQ(w.app.timelineZoomScale(), 1.5625);
+  EXPECT_TRUE(h.findTextContaining("zoom 1.6x").exists());
+  EXPECT_EQ(w.scope.defaults.doubleForKey(SettingsKey::timelineZoomScale), 1.5625);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(h.press("Zoom out"));
+  h.settle();
+  EXPECT_DOUBLE_EQ(w.app.timelineZoomScale(), 0.5);
+  ASSERT_TRUE(h.press("Reset zoom"));
+  h.settle();
+  EXPECT_TRUE(h.findTextContaining("zoom 1.0x").exists());
+
+  // A bar on the canvas selects its span in the workspace and in the application.
+  auto tool = h.findAccessibilityChild("tool.search, 500ms");
+  ASSERT_TRUE(tool.has_value());
+  ASSERT_TRUE(tool->first.activateAccessibilityChild(tool->second));
+  h.settle();
+  ASSERT_TRUE(w.app.selectedSpan().has_value());
+  EXPECT_EQ(w.viewer->selectedSpanId(), w.app.selectedSpan()->spanId.text());
+  EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
+}
+
+TEST(TimelineSurface, TraceReloadRebuildsTheLanes) {
+  Workspace w;
+  w.app.setTraces({agentTrace(6)});
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
+  ASSERT_TRUE(h.findAccessibilityChild("llm.chat 6, 1s").has_value());
+  // Same file id, new content after a reload: no bar of the old content stays.
+  w.app.setTraces({agentTrace(2)});
+  h.settle();
+  EXPECT_FALSE(h.findAccessibilityChild("llm.chat 6, 1s").has_value());
+  EXPECT_TRUE(h.findAccessibilityChild("llm.chat 2, 1s").has_value());
+}
+
+TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
+  Workspace w;
+  Trace t = agentTrace(3);
+  w.app.setTraces({t});
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer});
+  EXPECT_TRUE(h.findText("Trace event stream").exists());
+  EXPECT_TRUE(h.findLabel("All, 9 events").exists());
+  EXPECT_TRUE(h.findLabel("Hardware, 3 events").exists());
+  EXPECT_FALSE(h.findLabel("Policy, 0 events").exists());
+  w.png("events-surface.png");
+
+  ASSERT_TRUE(h.press("Hardware, 3 events"));
+  h.settle();
+  EXPECT_FALSE(h.findLabel("zolva.stage.decode, Uncategorized, source llama3").exists());
+  ASSERT_TRUE(h.findLabel("zolva.hw.thermal, Hardware, source llama3").exists());
+  ASSERT_TRUE(h.press("zolva.hw.thermal, Hardware, source llama3"));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedTab.peek(), skorvel::workspace_standin::TraceViewerPlaygroundState::DetailTab::events);
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[1].spanId.text());
+  EXPECT_TRUE(h.findText("llama3").exists());  // the "Selected span" tile
+  ASSERT_TRUE(h.press("All, 9 events"));
+  h.settle();
+  EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
+}
+
+TEST(EventsSurface, EmptyStates) {
+  {
+    Workspace w;
+    auto& none = w.show(TraceWorkspaceEventsSurface{w.viewer});
+    EXPECT_TRUE(none.findText("Select a trace").exists());
+  }
+  Workspace quiet;
+  quiet.app.setTraces({trace({span(1, 0, 1, "root")})});
+  auto& h = quiet.show(TraceWorkspaceEventsSurface{quiet.viewer});
+  EXPECT_TRUE(h.findText("No events in this trace").exists());
+  EXPECT_TRUE(h.findLabel("All, 0 events").exists());
+  EXPECT_TRUE(h.findText("-").exists());
+}
+
+TEST(AgentTraceSurface, EmptyWordingFollowsTheReceiverAndEvalSetUsesTheShownTrace) {
+  {
+    Workspace w;
+    auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer});
+    EXPECT_TRUE(h.findText("Select a trace").exists());
+    w.startReceiver();
+    ASSERT_TRUE(w.scope.manual.runUntil([&] { return w.app.isReceiverRunning(); }));
+    h.settle();
+    EXPECT_TRUE(h.findText("Waiting for spans").exists());
+  }
+
+  Workspace e;
+  Trace a = agentTrace(2, "2000-a.json", 7), b = agentTrace(3, "3000-b.json", 8);
+  e.app.setTraces({a, b});
+  e.app.selectTrace(a);
+  e.viewer->selectTrace(b.id());
+  auto& g = e.show(TraceWorkspaceAgentTraceSurface{e.viewer});
+  ASSERT_TRUE(g.press("Create Eval Set"));
+  g.settle();
+  ASSERT_TRUE(e.app.selectedTrace().has_value());
+  EXPECT_EQ(e.app.selectedTrace()->id(), b.id());
+}
+
+class SavePanel : public platform::host::PanelPresenter {
+ public:
+  std::optional<std::filesystem::path> answer;
+  std::string offeredName;
+  void chooseFolder(const platform::host::OpenFolderOptions&, platform::host::Window*, platform::host::PathCompletion done) override { done(std::nullopt); }
+  void chooseSaveLocation(const platform::host::SaveOptions& o, platform::host::Window*, platform::host::PathCompletion done) override {
+    offeredName = o.nameFieldValue;
+    done(answer);
+  }
+};
+class Alerts : public platform::host::AlertPresenter {
+ public:
+  std::vector<std::string> messages;
+  void present(const platform::host::Alert& a, platform::host::Window*, platform::host::AlertCompletion done) override {
+    messages.push_back(a.messageText);
+    done(0);
+  }
+};
+
+TEST(DiagnosticsView, NoTracesPickerRulesCopyAndExport) {
+  {
+    Workspace empty;
+    auto& e = empty.show(TraceDiagnosticsView{});
+    EXPECT_TRUE(e.findText("No traces loaded").exists());
+    EXPECT_TRUE(e.findText("None").exists());
+    EXPECT_FALSE(e.findText("Copy Trace ID").exists());
+  }
+
+  Workspace w;
+  Trace older = agentTrace(2, "2000-older.json", 7), newer = agentTrace(3, "3000-newer.json", 8);
+  w.app.setTraces({older, newer});
+  auto& h = w.show(TraceDiagnosticsView{});
+  EXPECT_TRUE(h.findText("Span Linkage").exists());
+  EXPECT_TRUE(h.findText("agent.run \u00B7 7 spans").exists());  // the newest trace
+  w.png("diagnostics.png");
+  w.app.selectTrace(older);
+  h.settle();
+  EXPECT_TRUE(h.findText("agent.run \u00B7 7 spans").exists());  // the view keeps its own choice
+  ASSERT_TRUE(h.press("Use Navigator Selection"));
+  h.settle();
+  EXPECT_TRUE(h.findText("agent.run \u00B7 5 spans").exists());
+
+  ASSERT_TRUE(h.press("Copy Trace ID"));
+  EXPECT_EQ(h.host().pasteboard(), older.traceID().text());
+  EXPECT_EQ(h.host().pasteboard().size(), 32u);
+
+  shelltest::fs::path out = w.scope.folder / "export.json";
+  auto panel = std::make_shared<SavePanel>();
+  panel->answer = out;
+  platform::host::setPanelPresenter(panel);
+  ASSERT_TRUE(h.press("Export JSON"));
+  EXPECT_EQ(panel->offeredName, "trace-diagnostics-agent.run.json");
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("\"linkDiagnostics\""), std::string::npos);
+  EXPECT_LT(text.find("\"appVersion\""), text.find("\"generatedAt\""));  // sorted keys
+
+  auto alerts = std::make_shared<Alerts>();
+  platform::host::setAlertPresenter(alerts);
+  panel->answer = w.scope.folder;  // a folder cannot be replaced by the file
+  ASSERT_TRUE(h.press("Export JSON"));
+  EXPECT_EQ(alerts->messages, std::vector<std::string>{"Could not export trace diagnostics."});
+  platform::host::setPanelPresenter(nullptr);
+  platform::host::setAlertPresenter(nullptr);
+}
+
+}  // namespace

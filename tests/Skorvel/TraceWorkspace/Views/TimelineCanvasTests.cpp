@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+#include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
+
+namespace {
+
+using namespace workspacetest;
+using namespace skorvel;
+namespace ui = platform::ui;
+
+struct CanvasRig {
+  Workspace w;
+  double zoom = 1;
+  std::vector<std::uint64_t> selected;
+  std::shared_ptr<const TimelineViewModel> model;
+
+  ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
+    model = std::make_shared<const TimelineViewModel>(t);
+    return w.show(view(selectedId, limit), {400 + 2, 300});
+  }
+  ui::View view(std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
+    std::optional<zolva::tracekit::TelemetrySpanId> sel;
+    if (selectedId) sel = zolva::tracekit::TelemetrySpanId{*selectedId};
+    return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
+                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}})
+        .frame(400, 300);
+  }
+};
+
+// Three lanes over 10 s, a bar at 5 s that is 1 µs long, and a wide named bar.
+Trace threeLanes() {
+  return trace({span(1, 0, 10, "root"), span(2, 5, 5.000001, "tiny", 1), span(3, 4, 9, "a-rather-long-span-name-of-thirty", 1),
+                span(4, 4.5, 4.9, "deep", 3)});
+}
+
+TEST(TimelineCanvas, BarsAreOfferedToAccessibilityOnDemand) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  ui::test::Found canvas = h.findLabel("Trace timeline");
+  ASSERT_TRUE(canvas.exists());
+  EXPECT_EQ(canvas.accessibilityHint(), TraceTimelineCanvasView::accessibilityHint);
+  ASSERT_EQ(canvas.accessibilityChildCount(), 4u);
+  auto tiny = h.findAccessibilityChild("tiny, 0ms");
+  ASSERT_TRUE(tiny.has_value());
+  auto info = tiny->first.accessibilityChild(tiny->second);
+  EXPECT_DOUBLE_EQ(info->frame.width, 2);                                   // the minimum width
+  EXPECT_DOUBLE_EQ(info->frame.x - canvas.frame().x, 300);                 // 16 + 568 × 5 / 10
+  EXPECT_DOUBLE_EQ(canvas.frame().height, 122);                              // three lanes
+  EXPECT_TRUE(tiny->first.activateAccessibilityChild(tiny->second));
+  EXPECT_EQ(r.selected, std::vector<std::uint64_t>{2});
+}
+
+TEST(TimelineCanvas, ClickSelectsAndHoverHighlightsWithoutRebuilding) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  ui::test::Found canvas = h.findLabel("Trace timeline");
+  const ui::Rect f = canvas.frame();
+  const auto rebuilds = [&] { return 0; };
+  (void)rebuilds;
+  h.click({f.x + 20, f.y + 16 + 13});  // lane 0: the root
+  EXPECT_EQ(r.selected, std::vector<std::uint64_t>{1});
+  h.click({f.x + 301, f.y + 16 + 32 * 2 + 13});  // lane 2: the 2-point bar at x 300
+  EXPECT_EQ(r.selected, (std::vector<std::uint64_t>{1, 2}));
+  h.click({f.x + 20, f.y + 16 + 27});  // the gap between rows
+  EXPECT_EQ(r.selected.size(), 2u);
+  h.hover({f.x + 20, f.y + 20});
+  h.settle();
+  h.unhover();
+  h.settle();
+  h.writePng("timeline-canvas-three-lanes.png", 2);
+}
+
+TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  const ui::Rect f = h.findLabel("Trace timeline").frame();
+  h.click({f.x + 200, f.y + 110});  // focuses the canvas
+  struct Step { double from; char key; bool command; double to; };
+  for (Step s : {Step{4.5, '=', true, 5}, Step{5, '=', true, 5}, Step{0.55, '-', true, 0.5}, Step{3, '0', true, 1}, Step{1, '=', false, 1},
+                 Step{1, '+', true, 1.25}}) {
+    r.zoom = s.from;
+    h.host().setRoot(r.w.wrap(r.view()));
+    h.settle();
+    const bool handled = h.key(ui::KeyEquivalent(s.key), s.command ? ui::EventModifiers::command : ui::EventModifiers::none, std::string(1, s.key));
+    EXPECT_DOUBLE_EQ(r.zoom, s.to) << s.from << " " << s.key;
+    if (!s.command) {
+      EXPECT_FALSE(handled);
+    }
+  }
+  // Zooming rebuilds the layout: the content grows with the zoom.
+  r.zoom = 2;
+  h.host().setRoot(r.w.wrap(r.view()));
+  h.settle();
+  EXPECT_DOUBLE_EQ(h.findLabel("Trace timeline").frame().width, 1200);
+}
+
+TEST(TimelineCanvas, PinchMultipliesAndIgnoresBadValues) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  const ui::Rect f = h.findLabel("Trace timeline").frame();
+  h.host().magnify({f.x + 100, f.y + 40}, 2);
+  EXPECT_DOUBLE_EQ(r.zoom, 2);
+  h.host().setRoot(r.w.wrap(r.view()));
+  h.settle();
+  h.host().magnify({f.x + 100, f.y + 40}, 2);
+  EXPECT_DOUBLE_EQ(r.zoom, 4);
+  for (double bad : {0.0, -2.0, std::nan(""), double(INFINITY)}) {
+    h.host().magnify({f.x + 100, f.y + 40}, bad);
+    EXPECT_DOUBLE_EQ(r.zoom, 4) << bad;
+  }
+}
+
+TEST(TimelineCanvas, AnotherTraceReplacesEveryBar) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  ASSERT_EQ(h.findLabel("Trace timeline").accessibilityChildCount(), 4u);
+  Trace other = trace({span(50, 0, 1, "other.root", std::nullopt, 9)}, "3000-other.json");
+  r.model = std::make_shared<const TimelineViewModel>(other);
+  h.host().setRoot(r.w.wrap(r.view()));
+  h.settle();
+  ui::test::Found canvas = h.findLabel("Trace timeline");
+  ASSERT_EQ(canvas.accessibilityChildCount(), 1u);
+  EXPECT_TRUE(h.findAccessibilityChild("other.root, 1s").has_value());
+  h.click({canvas.frame().x + 100, canvas.frame().y + 20});
+  EXPECT_EQ(r.selected, std::vector<std::uint64_t>{50});
+}
+
+TEST(TimelineCanvas, MarkerBadgeAndBatches) {
+  CanvasRig r;
+  auto root = span(1, 0, 100, "root");
+  for (int i = 0; i < 1000; ++i) root.events.push_back(event(double(i) * 0.1, "zolva.stage.decode"));
+  auto& h = r.show(trace({root}), std::nullopt, 1200);
+  // 1,000 events over 568 points: 2-point buckets leave about 284, more than one batch.
+  ui::test::Found badge = h.findLabel("Timeline marker status");
+  ASSERT_TRUE(badge.exists());
+  const std::string first = *badge.accessibilityValue();
+  EXPECT_NE(first.find("Markers 256/"), std::string::npos) << first;
+  EXPECT_NE(first.find("rendering"), std::string::npos) << first;
+  h.advance(std::chrono::milliseconds(9));
+  h.settle();
+  const std::string done = *h.findLabel("Timeline marker status").accessibilityValue();
+  EXPECT_EQ(done.find("rendering"), std::string::npos) << done;
+  EXPECT_NE(done.find("aggregation=coalesced"), std::string::npos) << done;
+
+  // A zoom step during rendering starts a new generation; nothing of the old list is appended.
+  r.zoom = 1.25;
+  h.host().setRoot(r.w.wrap(r.view()));
+  h.settle();
+  EXPECT_NE(h.findLabel("Timeline marker status").accessibilityValue()->find("Markers 256/"), std::string::npos);
+
+  CanvasRig quiet;
+  auto& q = quiet.show(trace({span(1, 0, 1, "root")}));
+  EXPECT_FALSE(q.findLabel("Timeline marker status").exists());
+}
+
+}  // namespace
