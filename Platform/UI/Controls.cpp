@@ -604,6 +604,7 @@ class SymbolImageNode : public ViewNode {
   }
   std::optional<double> lastBaseline(Element& el, Size s) const override { return firstBaseline(el, s); }
   void paint(Element& el, Painter& p) const override {
+    if (el.env->redactedPlaceholder) return paintRedactedBar(p, el.frame);
     Color c = el.env->foregroundColor();
 #ifdef SKORVEL_UI_HAS_SYMBOLS
     int weight = symbolWeight(el.env->resolvedFont().weight);

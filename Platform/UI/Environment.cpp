@@ -11,6 +11,7 @@ bool EnvironmentValues::operator==(const EnvironmentValues& o) const {
          lineSpacing == o.lineSpacing && textCase == o.textCase && isEnabled == o.isEnabled &&
          reduceMotion == o.reduceMotion && colorScheme == o.colorScheme && buttonStyle == o.buttonStyle &&
          toggleStyle == o.toggleStyle && pickerStyle == o.pickerStyle && textSelectable == o.textSelectable &&
+         redactedPlaceholder == o.redactedPlaceholder &&
          objects == o.objects;
 }
 

@@ -46,6 +46,8 @@ struct EnvironmentValues {
   std::shared_ptr<const ToggleStyle> toggleStyle;
   PickerStyle pickerStyle = PickerStyle::automatic;
   bool textSelectable = false;
+  // Placeholder redaction: texts and symbols draw as neutral rounded bars (loading skeletons).
+  bool redactedPlaceholder = false;
   std::vector<std::pair<std::type_index, const void*>> objects;
 
   bool operator==(const EnvironmentValues&) const;

@@ -22,4 +22,7 @@ class Painter {
 
 QRectF toQRect(const Rect& r);
 
+// What placeholder redaction draws in place of a text line or a symbol: a neutral rounded bar.
+void paintRedactedBar(Painter& p, const Rect& r);
+
 }  // namespace platform::ui

@@ -75,6 +75,14 @@ class TextNode : public ViewNode {
     if (plain.empty()) return;
     auto l = layout(el, el.frame.size());
     const auto& e = *el.env;
+    if (e.redactedPlaceholder) {
+      for (auto& line : l->lines) {
+        const double x = lineX(el, line);
+        const double h = std::max(2.0, l->lineHeight * 0.7);
+        paintRedactedBar(p, Rect(x, el.frame.y + line.y + (l->lineHeight - h) / 2, line.width, h));
+      }
+      return;
+    }
     Color fg = e.foregroundColor();
     QBrush brush = e.foreground.brush(el.frame, fg);
     p.q.save();

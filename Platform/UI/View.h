@@ -31,6 +31,8 @@ struct Animation;
 struct Transition;
 class ButtonStyle;
 class ToggleStyle;
+template <class T>
+struct Binding;
 
 template <class T>
 concept StatelessComponent = requires(const T& t, Context& c) { t.body(c); };
@@ -181,6 +183,8 @@ class View {
     return transformEnvironment([p = &object](EnvironmentValues& e) { e.setObject(*p); });
   }
   View reduceMotion(bool on) const;
+  // Texts and symbols inside draw as neutral rounded bars; layout is unchanged.
+  View redacted(bool placeholder = true) const;
 
   // Identity and accessibility
   View id(uint64_t id) const;
@@ -206,6 +210,9 @@ class View {
   View onMagnify(std::function<void(double scale)> action) const;
   View onKeyPress(std::function<KeyResult(const KeyPress&)> action) const;
   View focusable(bool on = true) const;
+  // Ties keyboard focus to a flag: true focuses the first focusable view inside (a text field),
+  // focus arriving inside sets it, focus leaving clears it, a change to false takes focus away.
+  View focused(Binding<bool> isFocused) const;
   View allowsHitTesting(bool enabled) const;
   View contentShape(const Shape& shape) const;
   View keyboardShortcut(KeyEquivalent key, EventModifiers modifiers = EventModifiers::command) const;

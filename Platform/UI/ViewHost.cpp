@@ -275,6 +275,20 @@ void ViewHost::setFocus(Element* e) {
   if (old == e) return;
   focused_ = e ? e->ref() : ElementRef();
   setNeedsRepaint();
+  std::erase_if(focusWatchers_, [](const auto& w) { return !w.first.get(); });
+  // Callbacks may change state that registers watchers: walk a copy.
+  auto watchers = focusWatchers_;
+  for (auto& [ref, changed] : watchers)
+    if (ref.get() && focused_.get() == e) changed(e);
+}
+
+void ViewHost::watchFocus(Element& watcher, std::function<void(Element*)> changed) {
+  for (auto& w : focusWatchers_)
+    if (w.first.get() == &watcher) {
+      w.second = std::move(changed);
+      return;
+    }
+  focusWatchers_.emplace_back(watcher.ref(), std::move(changed));
 }
 
 std::string ViewHost::pasteboard() const { return readPasteboard ? readPasteboard() : localPasteboard_; }

@@ -101,6 +101,9 @@ class ViewHost {
   Rect currentViewport() const { return viewports.empty() ? Rect(0, 0, size_.width, size_.height) : viewports.back(); }
   Element* focused() const { return focused_.get(); }
   void setFocus(Element* e);
+  // Called with the newly focused element (or none) after every focus change, while `watcher`
+  // lives; registering the same element again replaces its callback.
+  void watchFocus(Element& watcher, std::function<void(Element* focused)> changed);
   Element* pressed() const { return pressed_.get(); }
   bool isHovered(const Element* e) const;
   std::string pasteboard() const;
@@ -144,6 +147,7 @@ class ViewHost {
   int foreverAnimations_ = 0;
   std::optional<Animation> renderAnimation_;
   ElementRef focused_, pressed_, dragging_, overlayHighlight_;
+  std::vector<std::pair<ElementRef, std::function<void(Element*)>>> focusWatchers_;
   std::vector<ElementRef> hovered_;
   std::optional<Point> dragStart_;
   Point lastMouse_;

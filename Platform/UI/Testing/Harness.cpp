@@ -193,6 +193,20 @@ double Found::opacity() const {
   for (Element* x = element(); x; x = x->parent) o *= x->node->paintOpacity(*x, x->host.now());
   return o;
 }
+bool Found::isRedacted() const {
+  Element* e = element();
+  return e && e->env && e->env->redactedPlaceholder;
+}
+bool Found::isFocused() const {
+  Element* e = element();
+  if (!e) return false;
+  for (Element* f = e->host.focused(); f; f = f->parent)
+    if (f == e) return true;
+  // The focused element may sit inside the found one's single-child chain.
+  for (Element* x = e; x; x = x->children.size() == 1 ? x->children[0].get() : nullptr)
+    if (x == e->host.focused()) return true;
+  return false;
+}
 bool Found::isEnabled() const {
   Element* e = element();
   return e && e->env && e->env->isEnabled;

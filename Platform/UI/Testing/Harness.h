@@ -33,6 +33,10 @@ class Found {
   // Numeric accessibility value (sliders, progress), NaN when none.
   double value() const;
   bool isEnabled() const;
+  // Drawn as a placeholder (redacted).
+  bool isRedacted() const;
+  // Has keyboard focus, or holds the focused element.
+  bool isFocused() const;
   // Product of the opacities applied to this view at the host's current time.
   double opacity() const;
   std::string help() const;

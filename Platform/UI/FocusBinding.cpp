@@ -1,0 +1,76 @@
+// Keyboard focus tied to a Boolean flag (`.focused(binding)`).
+#include "Platform/UI/Component.h"
+#include "Platform/UI/Nodes.h"
+
+#include <QPainterPath>
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+bool isInside(const Element* e, const Element& ancestor) {
+  for (; e; e = e->parent)
+    if (e == &ancestor) return true;
+  return false;
+}
+
+Element* firstFocusable(Element& root) {
+  Element* found = nullptr;
+  root.visit([&](Element& e) {
+    if (found) return;
+    if (auto* in = e.node ? e.node->input() : nullptr; in && in->focusable && !e.hitTestingDisabled) found = &e;
+  });
+  return found;
+}
+
+class FocusBindingNode : public KindedModifier<FocusBindingNode> {
+ public:
+  FocusBindingNode(View c, Binding<bool> b) : KindedModifier(std::move(c)), binding(std::move(b)) {}
+  struct Slot : ElementSlot {
+    bool last = false;
+  };
+  void update(Element& el) const override {
+    ModifierNode::update(el);
+    auto& slot = el.slotAs<Slot>();
+    Binding<bool> flag = binding;
+    el.host.watchFocus(el, [flag, ref = el.ref()](Element* focused) {
+      Element* self = ref.get();
+      if (!self) return;
+      const bool inside = isInside(focused, *self);
+      if (flag.get() != inside) flag.set(inside);
+    });
+    const bool want = binding.get();
+    const bool inside = isInside(el.host.focused(), el);
+    if (want && !inside) {
+      if (Element* target = firstFocusable(el)) el.host.setFocus(target);
+    } else if (!want && inside && slot.last) {
+      el.host.setFocus(nullptr);
+    }
+    slot.last = want;
+  }
+  const char* debugName() const override { return "FocusBinding"; }
+  Binding<bool> binding;
+};
+
+}  // namespace
+
+View View::focused(Binding<bool> isFocused) const { return wrapped<FocusBindingNode>(std::move(isFocused)); }
+
+void paintRedactedBar(Painter& p, const Rect& r) {
+  if (r.width <= 0 || r.height <= 0) return;
+  p.q.save();
+  p.q.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath path;
+  const double radius = std::min(4.0, r.height / 2);
+  path.addRoundedRect(toQRect(r), radius, radius);
+  // Mid grey at low opacity reads as a placeholder on light and dark backgrounds alike.
+  p.q.fillPath(path, QColor(128, 128, 132, 64));
+  p.q.restore();
+}
+
+View View::redacted(bool placeholder) const {
+  return transformEnvironment([placeholder](EnvironmentValues& e) { e.redactedPlaceholder = placeholder; });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,95 @@
+// Focus bound to a flag, placeholder redaction, and shortcuts of hidden zero-size buttons.
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/UI.h"
+
+using namespace platform::ui;
+using platform::ui::test::Harness;
+using platform::ui::test::role;
+
+namespace {
+
+// A search field whose focus follows `State::focused`, a button that sets the flag, another
+// focusable view and a readout of the flag.
+struct FocusForm {
+  struct State {
+    std::string text;
+    bool focused = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({TextField("Search", ctx.binding(s, &State::text)).focused(ctx.binding(s, &State::focused)),
+                   Button("Focus", [st] { st.update([](State& v) { v.focused = true; }); }),
+                   Button("Blur", [st] { st.update([](State& v) { v.focused = false; }); }),
+                   Text("elsewhere").frame(200, 40).focusable().onTapGesture([] {}),
+                   Text(s.focused ? "flag on" : "flag off")});
+  }
+};
+
+TEST(FocusBinding, FlagFocusesClickSetsAndFocusLossClears) {
+  Harness h(FocusForm{}, {300, 300});
+  auto field = h.find(role::textField);
+  ASSERT_TRUE(field.exists());
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_TRUE(h.findText("flag off").exists());
+
+  // Setting the flag focuses the field: typed keys land in it.
+  h.press("Focus");
+  h.settle();
+  EXPECT_TRUE(h.find(role::textField).isFocused());
+  h.type("ab");
+  EXPECT_EQ(h.find(role::textField).accessibilityValue(), "ab");
+
+  // Focus moving elsewhere clears the flag.
+  h.click(h.findText("elsewhere").frame().center());
+  h.settle();
+  EXPECT_TRUE(h.findText("flag off").exists());
+  EXPECT_FALSE(h.find(role::textField).isFocused());
+
+  // A click into the field sets it.
+  h.click(h.find(role::textField).frame().center());
+  h.settle();
+  EXPECT_TRUE(h.findText("flag on").exists());
+
+  // Clearing the flag takes the focus away: keys no longer edit the field.
+  h.press("Blur");
+  h.settle();
+  EXPECT_FALSE(h.find(role::textField).isFocused());
+  h.type("z");
+  EXPECT_EQ(h.find(role::textField).accessibilityValue(), "ab");
+}
+
+TEST(Redaction, MarksTextsAndSymbolsInsideOnlyAndKeepsLayout) {
+  auto content = [](bool redact) {
+    return VStack({Text("Figure 42"), Image("scope")}).redacted(redact).overlay(Text("outside"));
+  };
+  Harness plain(content(false), {200, 100});
+  Harness redacted(content(true), {200, 100});
+  EXPECT_FALSE(plain.findText("Figure 42").isRedacted());
+  EXPECT_TRUE(redacted.findText("Figure 42").isRedacted());
+  EXPECT_TRUE(redacted.find(role::image).isRedacted());
+  EXPECT_FALSE(redacted.findText("outside").isRedacted());
+  EXPECT_EQ(plain.findText("Figure 42").frame(), redacted.findText("Figure 42").frame());
+  // Painting a redacted tree works (bars instead of glyphs).
+  EXPECT_FALSE(redacted.render(1).isNull());
+}
+
+TEST(HiddenShortcutButton, ZeroSizeTransparentButtonStillFiresItsShortcut) {
+  int fired = 0;
+  Harness h(ZStack({Text("content").frame(200, 100),
+                    Button("", [&] { ++fired; })
+                        .keyboardShortcut('f', EventModifiers::command)
+                        .frame(0, 0)
+                        .opacity(0)
+                        .accessibilityLabel("Focus search")}),
+            {200, 100});
+  EXPECT_EQ(h.findLabel("Focus search").frame().size(), (Size{0, 0}));
+  h.key('f', EventModifiers::command);
+  EXPECT_EQ(fired, 1);
+  h.key('f');  // without the modifier: not the shortcut
+  EXPECT_EQ(fired, 1);
+}
+
+}  // namespace
