@@ -345,7 +345,7 @@ class TextFieldNode : public ViewNode {
     double x0 = f.x + padX(), y0 = f.y + padY();
     double lh = fm.height();
     if (t.isEmpty()) {
-      p.q.setPen(Color::rgb(0, 0, 0, 0.35).toQColor());
+      p.q.setPen(options.placeholderColor.value_or(Color::rgb(0, 0, 0, 0.35)).toQColor());
       p.q.drawText(QPointF(x0, y0 + fm.ascent()), QString::fromStdString(placeholder));
     }
     QStringList lines = multiline ? t.split(u'\n') : QStringList{shown(t)};

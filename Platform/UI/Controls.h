@@ -85,6 +85,7 @@ struct TextFieldOptions {
   bool bordered = true;
   bool secure = false;
   std::optional<int> maxLength;  // characters
+  std::optional<Color> placeholderColor;  // the prompt's colour; dim black when unset
 };
 View TextField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});
 View SecureField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});

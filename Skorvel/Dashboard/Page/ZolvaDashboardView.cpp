@@ -6,7 +6,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
-#include "Skorvel/Dashboard/Page/MissionControlStandIn.h"
+#include "Skorvel/MissionControl/Host/MissionControlView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
@@ -51,7 +51,7 @@ ui::View ZolvaDashboardView::body(State& s, ui::Context& ctx) const {
                                                         ui::Color::white(1, 0.14), colorFromHex("22D3EE")});
   } else if (app.showingMissionControl.get()) {
     which = 1;
-    screen = ui::View(MissionControlStandIn{});
+    screen = ui::View(MissionControlView{});
   } else {
     which = 2;
     screen = ui::View(HealthObservatoryView{});

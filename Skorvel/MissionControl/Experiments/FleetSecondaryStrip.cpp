@@ -1,0 +1,76 @@
+// The secondary band: THROUGHPUT, DECODE, FLEET, AGENTS and INCIDENTS.
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+
+namespace skorvel::fleetscreen {
+
+namespace {
+
+using Figures = FleetScreenFigures;
+
+ui::View secondaryDelta(double delta, bool hasBaseline) {
+  if (!hasBaseline)
+    return ui::HStack(ui::VAlign::center, 3,
+                      {ui::Text("\u2014").font(mono(11, ui::FontWeight::semibold)).foreground(white(0.35)),
+                       ui::Text("baseline").font(mono(10)).foreground(white(0.35))});
+  const FleetDeltaText d = Figures::secondaryDelta(delta, "%", false);
+  const ui::Color c = d.tone == FleetDeltaText::Tone::favourable   ? cyan
+                      : d.tone == FleetDeltaText::Tone::unfavourable ? errorRed
+                                                                     : white(0.45);
+  return ui::HStack(ui::VAlign::center, 3,
+                    {ui::Text(d.glyph).font(mono(11, ui::FontWeight::semibold)).foreground(c),
+                     ui::Text(d.magnitude).font(mono(11, ui::FontWeight::medium)).foreground(c)});
+}
+
+struct Cell {
+  std::string label, value;
+  std::optional<double> delta;
+  bool hasBaseline = false;
+  std::string subtitle;
+  bool emphasised = false;
+};
+
+ui::View secondaryCell(const Cell& c, bool reduceMotion) {
+  const std::string text = c.value;
+  ui::View value = ui::Text(text)
+                       .font(mono(36, ui::FontWeight::semibold).monospacedDigit())
+                       .foreground(c.emphasised ? errorRed : white())
+                       .lineLimit(1);
+  if (!reduceMotion) value = value.animation(ui::Animation::easeOut(0.5), ui::AnyValue(text));
+  ui::Views valueRow{value};
+  if (c.delta) valueRow.push_back(secondaryDelta(*c.delta, c.hasBaseline));
+  return ui::VStack(ui::HAlign::leading, 8,
+                    {ui::Text(c.label).font(mono(10, ui::FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
+                     ui::HStack(ui::VAlign::firstTextBaseline, 8, std::move(valueRow)),
+                     ui::Text(c.subtitle).font(mono(11)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::tail)})
+      .padding(24, 0)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+}
+
+}  // namespace
+
+ui::View secondaryStrip(const MissionControlMetrics& m, bool reduceMotion) {
+  const auto& t = m.throughput;
+  const auto incidents = std::int64_t(m.activeIncidents.size());
+  const Cell cells[] = {
+      {"THROUGHPUT", Figures::grouped(t.tracesToday), t.tracesDeltaPercent * 100, m.hasPreviousWindowData, "traces today"},
+      {"DECODE", Figures::fixed(t.decodeSpeed, 1), t.decodeSpeedDelta * 100,
+       m.hasPreviousWindowData && m.hasPreviousDecodeSamples, "tokens/sec"},
+      {"FLEET", std::to_string(m.fleetCoverage.reportingDevices), std::nullopt, false,
+       "of " + std::to_string(m.fleetCoverage.deployedDevices) + " reporting"},
+      {"AGENTS", t.hasAgentTelemetry ? std::to_string(t.uniqueAgents) : "\u2014", std::nullopt, false,
+       Figures::agentsSubtitle(t)},
+      {"INCIDENTS", std::to_string(incidents), std::nullopt, false, "active", incidents > 0},
+  };
+  ui::Views row;
+  for (const Cell& c : cells) {
+    if (!row.empty()) row.push_back(ui::Color_(ui::Color::clear()).frame(1, 64));
+    row.push_back(secondaryCell(c, reduceMotion));
+  }
+  return ui::HStack(ui::VAlign::center, 0, std::move(row))
+      .padding(40, 14)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 96, .maxHeight = 96, .alignment = ui::Alignment::center()});
+}
+
+}  // namespace skorvel::fleetscreen

@@ -1,0 +1,189 @@
+// The sessions register: title and count, the filter bar, the sortable column header, and the
+// rows (built lazily, only those on show) or an empty state.
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+#include "Skorvel/MissionControl/Experiments/PulseSessionsFilterBar.h"
+#include "Skorvel/Services/TraceRuntimeFilter.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel::fleetscreen {
+
+namespace {
+
+using Model = PulseSessionsModel;
+using Figures = FleetScreenFigures;
+
+constexpr double kRowHeight = 40;  // 12 points above and below the cells
+constexpr double kRowSpacing = 2;
+constexpr double kGap = 16;
+
+// DEVICE and MODEL give way, down to their minimum widths, when the register is narrower than
+// the whole grid (a window with the sidebar open); every other column keeps its width.
+struct Column {
+  const char* title;
+  double width;
+  double minimumWidth;
+  ui::HAlign align;
+  std::optional<Model::SortKey> key;
+};
+
+constexpr Column kColumns[] = {
+    {"DEVICE", 240, 120, ui::HAlign::leading, std::nullopt},     {"RUNTIME", 96, 96, ui::HAlign::leading, std::nullopt},
+    {"MODEL", 180, 110, ui::HAlign::leading, std::nullopt},      {"SPANS", 56, 56, ui::HAlign::trailing, Model::SortKey::spans},
+    {"TTFT", 70, 70, ui::HAlign::trailing, Model::SortKey::ttft}, {"E2E", 80, 80, ui::HAlign::trailing, Model::SortKey::e2e},
+    {"AGE", 64, 64, ui::HAlign::trailing, Model::SortKey::age},   {"ERR", 60, 60, ui::HAlign::trailing, Model::SortKey::errors},
+};
+
+ui::View cell(ui::View content, const Column& c) {
+  return content.frame(ui::FrameBounds{.minWidth = c.minimumWidth, .maxWidth = c.width, .alignment = {c.align, ui::VAlign::center}});
+}
+ui::View cell(ui::View content, double width, ui::HAlign align) {
+  return content.frame(ui::FrameBounds{.minWidth = width, .maxWidth = width, .alignment = {align, ui::VAlign::center}});
+}
+
+// A header cell: the title, the sort chevron when it is the current key, and a button to cycle.
+ui::View registerHeaderLabel(const Column& c, const std::shared_ptr<Model>& model) {
+  const bool current = c.key && model->sortKey.get() == *c.key;
+  ui::Views parts{ui::Text(c.title).font(mono(9, ui::FontWeight::semibold)).tracking(1.4).foreground(current ? white() : white(0.32)).fixedSize()};
+  if (current)
+    parts.push_back(ui::Image(model->sortDirection.get() == Model::SortDirection::descending ? "chevron.down" : "chevron.up")
+                        .font(sans(8, ui::FontWeight::bold))
+                        .foreground(cyan));
+  if (c.align == ui::HAlign::leading) parts.push_back(ui::Spacer(0));
+  else parts.insert(parts.begin(), ui::Spacer(0));
+  ui::View label = cell(ui::HStack(ui::VAlign::center, 4, std::move(parts)), c);
+  if (!c.key) return label;
+  const auto key = *c.key;
+  return ui::Button(label, [model, key] { model->cycleSort(key); })
+      .buttonStyle(ui::PlainButtonStyle{})
+      .accessibilityLabel(std::string("Sort by ") + c.title);
+}
+
+ui::View registerColumnHeader(const std::shared_ptr<Model>& model) {
+  ui::Views cells{ui::Color_(ui::Color::clear()).frame(7, 1)};
+  for (const Column& c : kColumns) cells.push_back(registerHeaderLabel(c, model));
+  cells.push_back(ui::Color_(ui::Color::clear()).frame(10, 1));
+  return ui::HStack(ui::VAlign::center, kGap, std::move(cells))
+      .padding(ui::EdgeInsets{0, 40, 0, 40})
+      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = 22, .maxHeight = 22, .alignment = ui::Alignment::leading()});
+}
+
+ui::View registerErrorPill(std::int64_t count) {
+  if (count < 1) return ui::Text("0").font(mono(10)).foreground(white(0.35));
+  return ui::Text(std::to_string(count) + " ERR")
+      .font(mono(9, ui::FontWeight::semibold))
+      .tracking(0.6)
+      .foreground(errorRed)
+      .fixedSize()
+      .padding(6, 2)
+      .background(errorRed.opacity(0.15), ui::RoundedRectangle(3));
+}
+
+ui::View registerRow(const SessionSummary& s, const RegisterInputs& in) {
+  const std::string& id = s.id();
+  const bool hovered = in.hoveredSessionID == id;
+  const bool focused = in.focusedSessionID == id;
+  const bool highlighted = hovered || focused;
+  const bool erroneous = s.errorCount > 0;
+  const std::string runtime(TraceRuntimeFilters::title(s.runtime));
+  ui::Views cells{
+      cell(ui::Text(s.deviceName).font(sans(12, ui::FontWeight::medium)).foreground(white()).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+           kColumns[0]),
+      cell(ui::Text(runtime).font(mono(10, ui::FontWeight::medium)).foreground(white(0.7)).lineLimit(1), kColumns[1]),
+      cell(ui::Text(MissionControlSessionPresentation::modelLabel(s)).font(mono(11)).foreground(white(0.5)).lineLimit(1),
+           kColumns[2]),
+      cell(ui::Text(std::to_string(s.spanCount)).font(mono(11)).foreground(white(0.7)), kColumns[3]),
+      cell(ui::Text(MissionControlNumberText::formatTTFT(s.ttft)).font(mono(11)).foreground(white(0.7)), kColumns[4]),
+      cell(ui::Text(MissionControlNumberText::formatTTFT(s.e2e)).font(mono(11)).foreground(erroneous ? errorRed : white()),
+           kColumns[5]),
+      cell(ui::Text(Figures::relativeAge(s.timestamp, in.now)).font(mono(11)).foreground(white(0.45)), kColumns[6]),
+      cell(registerErrorPill(s.errorCount), kColumns[7]),
+      cell(ui::Image("chevron.right").font(sans(10, ui::FontWeight::semibold)).foreground(white(highlighted ? 0.6 : 0.25)), 10, ui::HAlign::center),
+  };
+  ui::View content = ui::HStack(ui::VAlign::center, kGap, std::move(cells))
+                         .padding(ui::EdgeInsets{12, 40 + 7 + kGap, 12, 40})
+                         .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = kRowHeight, .maxHeight = kRowHeight,
+                                                .alignment = ui::Alignment::leading()})
+                         .background(highlighted ? Zolva::Linear::Color::rowHover : ui::Color::clear());
+  auto open = in.open;
+  auto setHovered = in.setHovered;
+  auto clearHoverIf = in.clearHoverIf;
+  ui::View row = ui::Button(content, [open, s] { open(s); })
+                     .buttonStyle(ui::PlainButtonStyle{})
+                     .onHover([setHovered, clearHoverIf, id](bool inside) {
+                       if (inside) setHovered(id);
+                       else clearHoverIf(id);
+                     })
+                     .accessibilityCombine()
+                     .accessibilityHint("Open session detail");
+  return focused ? row.accessibilityAddTraits("selected") : row;
+}
+
+ui::View registerEmptyFilterState(const std::shared_ptr<Model>& model) {
+  return ui::VStack(ui::HAlign::center, 14,
+                    {ui::Text("NO SESSIONS MATCH FILTER").font(mono(11, ui::FontWeight::semibold)).tracking(1.4).foreground(white(0.55)),
+                     ui::Button(ui::Text("Reset filters")
+                                    .font(mono(11, ui::FontWeight::medium))
+                                    .foreground(cyan)
+                                    .padding(14, 7)
+                                    .overlay(ui::RoundedRectangle(4).strokeBorder(cyan.opacity(0.4), 1)),
+                                [model] { model->reset(); })
+                         .buttonStyle(ui::PlainButtonStyle{})
+                         .accessibilityLabel("Reset session filters")})
+      .padding(0, 40)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity});
+}
+
+ui::View registerEmptyZeroState() {
+  return ui::VStack(ui::HAlign::center, 8,
+                    {ui::Image("circle.dotted").font(sans(18)).foreground(white(0.3)),
+                     ui::Text("NO SESSIONS YET").font(mono(10, ui::FontWeight::semibold)).tracking(1.4).foreground(white(0.45))})
+      .padding(0, 40)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity});
+}
+
+}  // namespace
+
+ui::View sessionsRegister(const RegisterInputs& in) {
+  const auto& model = in.model;
+  const std::size_t visible = in.rows->size();
+  const bool filtered = model->hasActiveFilter();
+  ui::View title = ui::HStack(ui::VAlign::firstTextBaseline, 0,
+                              {ui::Text("Sessions").font(sans(18, ui::FontWeight::semibold)).foreground(white()),
+                               ui::Text(Figures::sessionsCountSubtitle(visible, in.sessions->size(), filtered, in.searchKeyHint))
+                                   .font(mono(11))
+                                   .foreground(white(0.45))
+                                   .lineLimit(1),
+                               ui::Spacer()})
+                       .padding(ui::EdgeInsets{20, 40, 12, 40});
+  ui::View filterBar = ui::View(PulseSessionsFilterBar{model, in.searchFocus, in.searchKeyHint})
+                           .fixedSize(false, true)
+                           .padding(ui::EdgeInsets{0, 40, 10, 40})
+                           // At least 64 points, and room under the bar's two rows before the header.
+                           .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = 64,
+                                                  .alignment = ui::Alignment::topLeading()});
+  ui::View body;
+  if (visible > 0) {
+    auto rows = in.rows;
+    auto inputs = std::make_shared<const RegisterInputs>(in);
+    body = ui::ScrollView(ui::LazyVStack(
+                              ui::HAlign::leading, kRowSpacing, kRowHeight, visible,
+                              [inputs](std::size_t i) {
+                                return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
+                              },
+                              [inputs](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs); }),
+                          ui::ScrollAxes::vertical, true);
+  } else if (filtered) {
+    body = registerEmptyFilterState(model).padding(ui::EdgeInsets{40, 0, 0, 0});
+  } else {
+    body = registerEmptyZeroState().padding(ui::EdgeInsets{40, 0, 0, 0});
+  }
+  return ui::VStack(ui::HAlign::leading, 0, {title, filterBar, registerColumnHeader(model), body})
+      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+      .clipped();
+}
+
+}  // namespace skorvel::fleetscreen
