@@ -67,7 +67,9 @@ cc::Task<void> liveWindowEnd(ui::StateHandle<State> st, AppState* app, std::func
   st.update([](State& s) { ++s.receiverLiveRefreshTick; });
 }
 
-ui::View loadingSkeleton(ui::Color card) {
+}  // namespace
+
+ui::View MissionControlView::loadingSkeleton(ui::Color card) {
   auto row = [card](int n, double height) {
     ui::Views cards;
     for (int i = 0; i < n; ++i)
@@ -76,10 +78,9 @@ ui::View loadingSkeleton(ui::Color card) {
   };
   return ui::VStack(ui::HAlign::center, 12, {row(3, 120), row(2, 100), row(3, 200)})
       .padding(ui::EdgeInsets{0, 16, 40, 16})
+      .accessibilityLabel("Loading fleet")
       .redacted();
 }
-
-}  // namespace
 
 ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
   auto& app = ctx.environment<AppState>();

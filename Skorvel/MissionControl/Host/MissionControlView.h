@@ -51,6 +51,9 @@ struct MissionControlView {
   };
 
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+
+  // Eight cards in rows of three, two and three, drawn as a placeholder.
+  static platform::ui::View loadingSkeleton(platform::ui::Color card);
 };
 
 }  // namespace skorvel

@@ -1,0 +1,194 @@
+// The Mission Control host over the real application state: skeleton, first rendering, the
+// debounced refresh, the receiver's live flag with a real receiver, and closing the detail.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/MissionControl/Host/MissionControlView.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/Ingestion/IngestionTestSupport.h"
+#include "tests/Skorvel/Shell/ShellFixture.h"
+
+namespace ui = platform::ui;
+using namespace skorvel;
+using namespace skorvel::testing;
+using ui::test::Harness;
+using namespace std::chrono_literals;
+
+namespace {
+
+const ui::Size kPage{1440, 900};
+
+std::vector<zolva::tracekit::Trace> fleetTraces(const std::vector<std::string>& devices) {
+  const Date now = platform::foundation::currentDate();
+  std::vector<zolva::tracekit::Trace> traces;
+  std::uint64_t lo = 1;
+  for (const auto& device : devices) {
+    SpanBuilder root(lo, 1);
+    root.name("agent.run").time(now - 60.0 * double(lo), now - 60.0 * double(lo) + 1).resource("device.name", str(device));
+    traces.push_back(makeTrace("t" + std::to_string(lo++), {root}));
+  }
+  return traces;
+}
+
+struct HostFixture : shelltest::Fixture {
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<int> workerRuns{0}, mainRuns{0};
+  double clockOffset = 0;  // seconds the test clock runs ahead of the wall clock
+  std::optional<Date> fixedNow;
+
+  MissionControlView view() {
+    MissionControlView v;
+    v.compute = [this](std::span<const zolva::tracekit::Trace> t, std::span<const MissionControlDeviceRosterEntry> r, Date now) {
+      ++(std::this_thread::get_id() == mainThread ? mainRuns : workerRuns);
+      return MissionControlViewModel::compute(t, r, now);
+    };
+    v.clock = [this] { return fixedNow ? *fixedNow : platform::foundation::currentDate() + clockOffset; };
+    return v;
+  }
+  // Drives the manual executor's clock with the harness's.
+  void link(Harness& h) {
+    h.onAdvance = [this, last = 0.0](double now) mutable {
+      scope.manual.advanceBy(std::chrono::microseconds(static_cast<long long>((now - last) * 1e6)));
+      last = now;
+    };
+  }
+  void waitForWorkers(int runs) {
+    ASSERT_TRUE(scope.manual.runUntil([&] { return workerRuns.load() >= runs; }, 20s));
+    scope.manual.runUntilIdle();
+  }
+};
+
+TEST(MissionControlHost, SkeletonHasEightCardsInRowsOfThreeTwoThree) {
+  HostFixture f;
+  Harness h(MissionControlView::loadingSkeleton(ui::Color::white()), kPage);
+  auto skeleton = h.findLabel("Loading fleet");
+  ASSERT_TRUE(skeleton.exists());
+  std::map<double, int> rows;
+  skeleton.element()->visit([&](ui::Element& e) {
+    if (e.children.empty() && e.frame.height >= 100) ++rows[e.frame.height];
+  });
+  EXPECT_EQ(rows, (std::map<double, int>{{100, 2}, {120, 3}, {200, 3}}));
+  EXPECT_TRUE(skeleton.isRedacted());
+}
+
+TEST(MissionControlHost, NoTracesShowsTheFleetScreenUnredacted) {
+  HostFixture f;
+  Harness h(f.wrap(f.view()), kPage);
+  auto zero = h.findText("NO SESSIONS YET");
+  ASSERT_TRUE(zero.exists());
+  EXPECT_FALSE(zero.isRedacted());
+  EXPECT_FALSE(h.findLabel("Loading fleet").exists());
+  EXPECT_EQ(f.mainRuns + f.workerRuns, 0);
+}
+
+TEST(MissionControlHost, FirstRenderingIsCurrentAndABurstGivesOneComputation) {
+  HostFixture f;
+  f.app.setTraces(fleetTraces({"Lab Mac", "Bench Phone"}));
+  Harness h(f.wrap(f.view()), kPage);
+  f.link(h);
+  // Before any refresh run the rendering already shows these traces, computed once on the spot.
+  EXPECT_TRUE(h.findText("Lab Mac").exists());
+  EXPECT_TRUE(h.findText(" \u00B7 2 active \u00B7 click to inspect").exists());
+  EXPECT_EQ(f.mainRuns, 1);
+  h.advance(100ms);
+  EXPECT_EQ(f.mainRuns, 1);  // not once per frame
+
+  // Generation changes 0.1 s apart for a second: no refresh run before the last one settles.
+  const std::uint64_t base = f.app.tracesGeneration();
+  for (int i = 1; i <= 10; ++i) {
+    f.app.setTracesGenerationForTesting(base + std::uint64_t(i));
+    h.settle();
+    h.advance(100ms);
+  }
+  EXPECT_EQ(f.workerRuns, 0);
+  h.advance(190ms);  // 0.29 s after the last change
+  EXPECT_EQ(f.workerRuns, 0);
+  h.advance(20ms);
+  f.waitForWorkers(1);
+  h.settle();
+  h.advance(1000ms);
+  EXPECT_EQ(f.workerRuns, 1);
+  // The stored metrics match the traces: nothing more is computed on the main thread.
+  const int mainBefore = f.mainRuns;
+  f.app.setTracesGenerationForTesting(base + 20);
+  h.settle();
+  EXPECT_EQ(f.mainRuns, mainBefore);
+
+  // New traces: shown at once, before the refresh run.
+  f.app.setTraces(fleetTraces({"Lab Mac", "Bench Phone", "Studio"}));
+  EXPECT_TRUE(h.findText("Studio").exists());
+}
+
+TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsIdleAfterFiveSeconds) {
+  HostFixture f;
+  f.app.setTraces(fleetTraces({"Lab Mac"}));
+  const int port = skorvel::test::freeLoopbackPort();
+  f.scope.defaults.set(SettingsKey::otlpReceiverBindAll, false);
+  f.scope.defaults.set(SettingsKey::otlpReceiverPort, port);
+  f.app.startOTLPReceiver();
+  ASSERT_TRUE(f.scope.manual.runUntil([&] { return f.app.isReceiverRunning(); }, 10s));
+
+  Harness h(f.wrap(f.view()), kPage);
+  f.link(h);
+  EXPECT_TRUE(h.findText("IDLE").exists());  // running, but nothing arrived yet
+
+  const std::string body = R"({"resourceSpans":[{"scopeSpans":[{"spans":[{"traceId":"5B8EFFF798038103D269B633813FC60C",
+    "spanId":"EEE19B7EC3C1B174","name":"chat","startTimeUnixNano":"1700000000000000000","endTimeUnixNano":"1700000001000000000"}]}]}]})";
+  const std::string reply = roundTrip(std::uint16_t(port), {post(body, "Content-Type: application/json\r\n")});
+  ASSERT_EQ(statusLine(reply), "HTTP/1.1 200 OK") << reply;
+  ASSERT_TRUE(f.scope.manual.runUntil([&] { return f.app.lastTraceArrivalAt().has_value(); }, 10s));
+  f.fixedNow = *f.app.lastTraceArrivalAt();
+  h.settle();
+  EXPECT_TRUE(h.findText("LIVE").exists());
+
+  *f.fixedNow += 5.0;
+  h.advance(5000ms);
+  EXPECT_TRUE(h.findText("LIVE").exists());  // nothing rendered the flag again yet
+  *f.fixedNow += 0.05;
+  h.advance(50ms);
+  EXPECT_TRUE(h.findText("IDLE").exists());
+
+  f.app.stopOTLPReceiver();
+  f.scope.manual.runUntilIdle();
+}
+
+TEST(MissionControlHost, EscapeCtrlWAndCloseEachClearTheInspectedSession) {
+  HostFixture f;
+  f.app.setTraces(fleetTraces({"Lab Mac"}));
+  Harness h(f.wrap(f.view()), kPage);
+  f.link(h);
+  const auto metrics = MissionControlViewModel::compute(f.app.traces(), {}, platform::foundation::currentDate());
+  ASSERT_EQ(metrics.allSessions.size(), 1u);
+  const SessionSummary session = metrics.allSessions.front();
+
+  auto open = [&] {
+    f.app.setInspectedSession(session);
+    h.settle();
+    h.advance(300ms);
+    ASSERT_TRUE(h.findText(session.id()).exists());
+  };
+  open();
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::escape));
+  EXPECT_FALSE(f.app.inspectedSession().has_value());
+  open();
+  EXPECT_TRUE(h.key('w', ui::EventModifiers::command));
+  EXPECT_FALSE(f.app.inspectedSession().has_value());
+  open();
+  EXPECT_TRUE(h.press("Close"));
+  EXPECT_FALSE(f.app.inspectedSession().has_value());
+  h.advance(300ms);
+  EXPECT_FALSE(h.findText(session.id()).exists());
+
+  // Click the canvas, Down, Return: the detail opens.
+  h.click({700, 250});
+  h.key(ui::KeyEquivalent::downArrow);
+  h.key(ui::KeyEquivalent::returnKey);
+  ASSERT_TRUE(f.app.inspectedSession().has_value());
+  EXPECT_EQ(f.app.inspectedSession()->id(), session.id());
+}
+
+}  // namespace
