@@ -91,7 +91,8 @@ TEST_F(SnapshotTool, KeysReachTheWindow) {
   Outcome run = snapshot({"--demo", "--keys", "Cmd+\\", "--png", output("collapsed.png").string(), "--text", text.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string lines = TemporaryFolder::readText(text);
-  EXPECT_FALSE(contains(lines, "\t4 traces")) << lines;
+  // (The whole line: Mission Control's runtime strip says "4 traces · 4".)
+  EXPECT_FALSE(contains(lines, "\t4 traces\n")) << lines;
 }
 
 TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {
