@@ -63,6 +63,29 @@ const std::vector<const IntelligenceCluster*>& IntelligenceWorkspaceState::ranke
   return ranking_.ranked;
 }
 
+std::shared_ptr<const std::vector<IntelligenceCluster>> IntelligenceWorkspaceState::rankedClusterValues() const {
+  rankIfNeeded();
+  if (!ranking_.values) {
+    auto values = std::make_shared<std::vector<IntelligenceCluster>>();
+    values->reserve(ranking_.ranked.size());
+    for (const auto* c : ranking_.ranked) values->push_back(*c);
+    ranking_.values = std::move(values);
+  }
+  return ranking_.values;
+}
+
+std::shared_ptr<const std::vector<IntelligenceClusterMembership>> IntelligenceWorkspaceState::memberValues(
+    const std::string& clusterID) const {
+  const auto& byCluster = membersByCluster_.get();
+  if (memberValues_.revision != membersRevision_ || memberValues_.clusterID != clusterID || !memberValues_.values) {
+    auto found = byCluster.find(clusterID);
+    memberValues_ = {membersRevision_, clusterID,
+                     found == byCluster.end() ? std::make_shared<const std::vector<IntelligenceClusterMembership>>()
+                                              : std::make_shared<const std::vector<IntelligenceClusterMembership>>(found->second)};
+  }
+  return memberValues_.values;
+}
+
 const IntelligenceCluster* IntelligenceWorkspaceState::selectedCluster() const {
   const auto& id = selectedClusterID_.get();
   rankIfNeeded();
@@ -255,6 +278,7 @@ pc::Task<void> IntelligenceWorkspaceState::loadClusterMembers(std::string cluste
       membersPhaseField, "Could not load cluster members.", std::move(request));
   if (!members) co_return;
   membersByCluster_.mutate([&](auto& byCluster) { byCluster.insert_or_assign(clusterID, std::move(*members)); });
+  ++membersRevision_;
   hydratedMemberIDs_.insert(clusterID);
   succeeded(membersPhaseField);
 }
@@ -268,6 +292,7 @@ void IntelligenceWorkspaceState::reconfigure(std::shared_ptr<IntelligenceAPIClie
   setClusters({});
   issueSummaries_.set({});
   membersByCluster_.set({});
+  ++membersRevision_;
   segmentBuckets_.set({});
   filter_.set(IntelligenceFilter::none());
   segmentDimension_.set(IntelligenceSegmentDimension::project);
@@ -295,6 +320,7 @@ void IntelligenceWorkspaceState::replaceState(std::vector<IntelligenceCluster> c
   const bool hasSummaries = !byID.empty(), hasMembers = !members.empty(), hasBuckets = !segmentBuckets.empty();
   issueSummaries_.set(std::move(byID));
   membersByCluster_.set(std::move(members));
+  ++membersRevision_;
   segmentBuckets_.set(std::move(segmentBuckets));
   segmentDimension_.set(dimension);
   const auto& ranked = rankedClusters();

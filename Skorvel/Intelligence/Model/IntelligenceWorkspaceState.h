@@ -80,6 +80,10 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   // Worked out once per change of the clusters.
   const std::vector<const IntelligenceCluster*>& rankedClusters() const;
   const IntelligenceCluster* selectedCluster() const;
+  // The ranked clusters as one shared value, for screens that build rows lazily after the render.
+  std::shared_ptr<const std::vector<IntelligenceCluster>> rankedClusterValues() const;
+  // The member traces of one cluster as one shared value (empty when none are loaded).
+  std::shared_ptr<const std::vector<IntelligenceClusterMembership>> memberValues(const std::string& clusterID) const;
   std::size_t criticalClusterCount() const;
   std::size_t activeClusterCount() const;
 
@@ -149,8 +153,16 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
     std::vector<const IntelligenceCluster*> ranked;
     std::map<std::string, std::size_t> indexByID;
     std::size_t critical = 0, active = 0;
+    std::shared_ptr<const std::vector<IntelligenceCluster>> values;  // made on first ask
   };
   mutable Ranking ranking_;
+  std::uint64_t membersRevision_ = 0;
+  struct MemberValues {
+    std::uint64_t revision = ~std::uint64_t(0);
+    std::string clusterID;
+    std::shared_ptr<const std::vector<IntelligenceClusterMembership>> values;
+  };
+  mutable MemberValues memberValues_;
 };
 
 }  // namespace skorvel
