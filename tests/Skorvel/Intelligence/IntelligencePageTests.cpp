@@ -113,6 +113,7 @@ TEST_F(IntelligencePageTest, TheSegmentsTabCutsBySeveralDimensions) {
   EXPECT_EQ(state.segmentDimension(), IntelligenceSegmentDimension::environment);
   EXPECT_TRUE(h.findText("2 buckets").exists());
   EXPECT_TRUE(h.findLabel("Environment env_dev_001. 1 clusters, 9 traces, priority 0.6.").exists());
+  h.writePng("intelligence-segments.png", 1);
 }
 
 TEST_F(IntelligencePageTest, OpeningATraceMatchesHexOrIdExactlyElseCopiesTheId) {
@@ -247,6 +248,7 @@ TEST_F(IntelligencePageTest, AControlPlaneThatRefusesTheFilterShowsWhy) {
   auto& h = show(ui::View(IntelligenceWorkspaceView{}).environment(state));
   EXPECT_TRUE(h.findText("Intelligence unavailable").exists());
   EXPECT_TRUE(h.findLabel("Intelligence warning: bad filter").exists());
+  h.writePng("intelligence-unavailable.png", 1);
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   std::set<std::string> targets{requests[0].target, requests[1].target};
