@@ -497,7 +497,7 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       if (!trimmed.empty() && trimmed.front() == '{') {
         if (auto records = richOTLPDecoder_.decodeJsonExport(body)) {
           auto response = ingestPersistedSpans(*records);
-          if (!response) return errorResponse(400, "Failed to ingest spans: " + response.error().message());
+          if (!response) return ingestFailureResponse(response.error());
           forwardPayload(encodedBody, headers);
           return *response;
         }
@@ -518,6 +518,8 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
         forwardPayload(body, headers);
         return *response;
       }
+      // Every decoder would make the same oversized file.
+      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error());
       failures.push_back("rich OTLP decode failed: " + response.error().message());
     } else {
       failures.push_back("rich OTLP decode failed: " + records.error().description());
@@ -534,6 +536,7 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
         forwardPayload(body, headers);
         return *response;
       }
+      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error());
       failures.push_back("legacy OTLP decode failed: " + response.error().message());
     } else {
       failures.push_back("legacy OTLP decode failed: " + genericErrorText(records.error()));
@@ -559,6 +562,9 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
 std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<PersistedSpanData>& spans) {
   auto content = encodePersistedSpanRun(spans);
   if (!content) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+  if (std::cmp_greater(content->size(), configuration_.maxTraceFileBytes)) {
+    return std::unexpected(std::make_error_code(std::errc::file_too_large));
+  }
   auto written = tk::TraceFileWriter{configuration_.tracesDirectoryURL}.writeNewFile(*content, reserveTraceFileNumber());
   if (!written) return std::unexpected(written.error());
   if (auto number = pf::parseUInt64(written->fileName)) noteTraceFileNumberTaken(*number);
@@ -569,6 +575,15 @@ std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<Pe
     return std::unexpected(synced.error());
   }
   return {};
+}
+
+std::string OTLPReceiver::ingestFailureResponse(const std::error_code& error) const {
+  if (error == std::errc::file_too_large) {
+    return errorResponse(413, fmt::format("Failed to ingest spans: their trace file would be larger than the {} bytes "
+                                          "the application reads; send smaller batches",
+                                          configuration_.maxTraceFileBytes));
+  }
+  return errorResponse(400, "Failed to ingest spans: " + error.message());
 }
 
 // Requests stored at the same time each start from a number of their own (the current millisecond,
@@ -591,9 +606,7 @@ void OTLPReceiver::noteTraceFileNumberTaken(std::uint64_t number) {
 
 std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans) {
   if (spans.empty()) return successResponse("No spans to ingest");
-  if (auto written = writeRun(spans); !written) {
-    return errorResponse(400, "Failed to ingest spans: " + written.error().message());
-  }
+  if (auto written = writeRun(spans); !written) return ingestFailureResponse(written.error());
   postTracesReceived();
   return successResponse(fmt::format("Ingested {} span(s)", spans.size()));
 }

@@ -35,6 +35,7 @@
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
 #include "ZolvaTraceKit/SpanRecord.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/TraceFiles.h"
 
 namespace skorvel {
 
@@ -53,6 +54,9 @@ struct OTLPReceiverConfiguration {
   // Connections beyond this many at once are answered 503 and closed, once no kept-alive
   // connection idle between requests is left to close for them.
   std::size_t maxOpenConnections = 128;
+  // A trace file larger than the application reads would be stored and never shown: such a
+  // request is answered 413 and nothing is written.
+  std::int64_t maxTraceFileBytes = zolva::tracekit::TraceFileReader::kApplicationMaxFileSizeBytes;
 };
 
 // Collaborators, injectable for tests. Unset members fall back to the process-wide ones.
@@ -157,6 +161,8 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   void dispatchRequest(const std::shared_ptr<Connection>& connection, HTTPRequestFramer::Request request);
   static bool keepsAlive(const HTTPRequestFramer::Request& request, const HTTPRequestFramer& framer);
   std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
+  // The answer for a failed store: 413 when the file would be over the size the application reads.
+  std::string ingestFailureResponse(const std::error_code& error) const;
   std::uint64_t reserveTraceFileNumber();
   void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);

@@ -94,6 +94,14 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
 
 }  // namespace
 
+SpanColumns SpanColumns::fitting(double panelWidth) {
+  using C = SpanColumns;
+  const double fixed = C::padding + C::index + C::type + C::duration;
+  if (panelWidth >= fixed + C::name + C::tokens + C::status + C::minimumWaterfall) return {};
+  if (panelWidth >= fixed + C::name + C::minimumWaterfall) return {.tokensAndStatus = false};
+  return {.tokensAndStatus = false, .waterfall = false, .nameWidth = std::max(C::minimumName, std::min(C::name, panelWidth - fixed))};
+}
+
 ui::View SpanRow::body(ui::Context&) const {
   const std::vector<TreeGuide> g = guides;
   ui::View guideCanvas = ui::Canvas([g](ui::GraphicsContext& ctx, ui::Size size) {
@@ -119,21 +127,27 @@ ui::View SpanRow::body(ui::Context&) const {
                  {// Long indexes spill into the padding rather than being cut.
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), 28,
                        ui::Alignment::center()),
-                  cell(name, 240),
-                  cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), 84),
-                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), 92),
-                  cell(ui::Text(span.tokens)
-                           .font(ui::Font::monospaced(12))
-                           .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
-                           .lineLimit(1),
-                       76),
-                  cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
-                                                                  failed ? TraceViewerStatusPill::Style::error
-                                                                         : TraceViewerStatusPill::Style::ok}),
-                                   ui::Spacer()}),
-                       84),
-                  timelineBar(span).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12}).padding(
-                      ui::EdgeInsets{0, 0, 0, 8})})
+                  cell(name.clipped(), columns.nameWidth),
+                  cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type),
+                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1),
+                       SpanColumns::duration),
+                  columns.tokensAndStatus ? cell(ui::Text(span.tokens)
+                                                     .font(ui::Font::monospaced(12))
+                                                     .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
+                                                     .lineLimit(1),
+                                                 SpanColumns::tokens)
+                                          : ui::EmptyView(),
+                  columns.tokensAndStatus
+                      ? cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
+                                                                        failed ? TraceViewerStatusPill::Style::error
+                                                                               : TraceViewerStatusPill::Style::ok}),
+                                         ui::Spacer()}),
+                             SpanColumns::status)
+                      : ui::EmptyView(),
+                  columns.waterfall ? timelineBar(span)
+                                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
+                                          .padding(ui::EdgeInsets{0, 0, 0, 8})
+                                    : ui::Spacer()})
           .padding(ui::EdgeInsets{11, 24, 11, 24});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})

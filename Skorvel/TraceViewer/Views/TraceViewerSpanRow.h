@@ -23,6 +23,19 @@ struct TraceViewerStatusPill {
 // A horizontal line through the middle of its box.
 platform::ui::Shape DashedLine();
 
+// The table's columns at a panel width: all of them when they fit; a narrower panel first drops
+// the token and status columns, then the waterfall, and at last lets the name column give way, so
+// header and rows never run under the neighbouring panel.
+struct SpanColumns {
+  static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
+  static constexpr double minimumWaterfall = 120, minimumName = 120;
+  bool tokensAndStatus = true;
+  bool waterfall = true;
+  double nameWidth = name;
+  static SpanColumns fitting(double panelWidth);
+  friend bool operator==(const SpanColumns&, const SpanColumns&) = default;
+};
+
 struct SpanRow {
   static constexpr double height = 52;
   static constexpr double guideCellWidth = 18;
@@ -32,11 +45,12 @@ struct SpanRow {
   std::vector<TraceViewerSample::TreeGuide> guides;
   bool isSelected = false;
   std::function<void()> onTap;
+  SpanColumns columns;
 
   platform::ui::View body(platform::ui::Context& ctx) const;
   // The action is the same for the same span, so rows compare by what they show.
   bool operator==(const SpanRow& o) const {
-    return span == o.span && guides == o.guides && isSelected == o.isSelected;
+    return span == o.span && guides == o.guides && isSelected == o.isSelected && columns == o.columns;
   }
 };
 

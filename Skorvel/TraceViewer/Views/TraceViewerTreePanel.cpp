@@ -100,7 +100,7 @@ ui::View columnHeader(const char* text, double width, ui::Alignment a = ui::Alig
   return ui::Text(text).frame(width, std::nullopt, a);
 }
 
-ui::View spanTableHeader(TraceViewerPlaygroundState* state) {
+ui::View spanTableHeader(TraceViewerPlaygroundState* state, const SpanColumns& columns) {
   // The waterfall scale names the trace's own duration.
   std::string half = "\u2014", whole = "\u2014";
   if (auto trace = state->activeLiveTrace()) {
@@ -111,14 +111,18 @@ ui::View spanTableHeader(TraceViewerPlaygroundState* state) {
     whole = "16s";
   }
   return ui::HStack(VAlign::center, 0,
-                    {columnHeader("", 28, ui::Alignment::center()), columnHeader("SPAN", 240), columnHeader("TYPE", 84),
-                     columnHeader("DURATION", 92), columnHeader("TOKENS", 76), columnHeader("STATUS", 84),
+                    {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
+                     columnHeader("TYPE", SpanColumns::type), columnHeader("DURATION", SpanColumns::duration),
+                     columns.tokensAndStatus ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
+                     columns.tokensAndStatus ? columnHeader("STATUS", SpanColumns::status) : ui::EmptyView(),
                      // A narrow waterfall keeps the scale's ends.
-                     ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
-                                       ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
-                                      ui::ScrollAxes::horizontal)
-                         .padding(ui::EdgeInsets{0, 4, 0, 4})
-                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})})
+                     columns.waterfall
+                         ? ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                                             ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
+                                            ui::ScrollAxes::horizontal)
+                               .padding(ui::EdgeInsets{0, 4, 0, 4})
+                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+                         : ui::Spacer()})
       .font(ui::Font::system(10.5, FontWeight::semibold))
       .tracking(0.6)
       .foreground(C::textTertiary)
@@ -138,6 +142,7 @@ ui::View emptySpanState() {
 // The span list: rows are built only while they show, from the snapshot's shared rows.
 struct SpanRows {
   TraceViewerPlaygroundState* state = nullptr;
+  SpanColumns columns;
   ui::View body(ui::Context&) const {
     TraceViewerPlaygroundState* st = state;
     auto rows = st->sharedVisibleSpans();
@@ -145,11 +150,12 @@ struct SpanRows {
     const std::string selected = st->selectedSpanId.get();
     return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
                           [rows](size_t i) -> uint64_t { return std::hash<std::string>()((*rows)[i].id); },
-                          [st, rows, table, selected](size_t i) {
+                          [st, rows, table, selected, columns = columns](size_t i) {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
                             const std::string id = span.id;
-                            return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); }});
+                            return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); },
+                                                    columns});
                           })
         .padding(ui::EdgeInsets{4, 0, 4, 0});
   }
@@ -161,18 +167,22 @@ struct SpanRows {
 ui::View TraceViewerTreePanel::body(ui::Context&) const {
   TraceViewerPlaygroundState* st = state;
   const bool empty = st->visibleSpans().empty();
-  ui::View table = ui::VStack(0, {spanTableHeader(st),
-                                  empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
-                                        : ui::ScrollView(ui::View(SpanRows{st}))
-                                              .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
-                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
-                       .background(C::panelBackground);
-  ui::View panel = ui::VStack(0, {header(st), TraceViewerHDivider(), agentBlock(st), table})
-                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
-                      .background(C::panelBackground);
-  // The panel takes exactly the width it is offered: a narrow window cuts the table's right
-  // columns off instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([panel](ui::Size size) { return panel.frame(size.width, size.height, ui::Alignment::topLeading()); })
+  ui::View top = ui::VStack(0, {header(st), TraceViewerHDivider(), agentBlock(st)});
+  // The panel takes exactly the width it is offered, and its table shows the columns that fit
+  // there, instead of pushing the neighbouring panels aside.
+  return ui::GeometryReader([st, empty, top](ui::Size size) {
+           const SpanColumns columns = SpanColumns::fitting(size.width);
+           ui::View table = ui::VStack(0, {spanTableHeader(st, columns),
+                                           empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
+                                                 : ui::ScrollView(ui::View(SpanRows{st, columns}))
+                                                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
+                                .background(C::panelBackground);
+           return ui::VStack(0, {top, table})
+               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+               .background(C::panelBackground)
+               .frame(size.width, size.height, ui::Alignment::topLeading());
+         })
       .clipped();
 }
 

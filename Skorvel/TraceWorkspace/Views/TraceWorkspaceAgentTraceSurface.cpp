@@ -1,18 +1,16 @@
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/AgentTraceStandIn.h"
+#include "Skorvel/AgentTrace/AgentTraceView.h"
 
 namespace skorvel {
-
-using namespace workspace_standin;
 
 namespace ui = platform::ui;
 
 ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   std::optional<zolva::tracekit::Trace> trace;
-  if (traceViewerState->backing().isLive()) trace = traceViewerState->liveSpanTreeSnapshot(*app).trace;
+  if (traceViewerState->backing().isLive()) trace = traceViewerState->activeLiveTrace();
   ui::View middle;
   if (trace) {
     auto state = traceViewerState;
@@ -31,9 +29,9 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
     middle = ui::View(LinearRouteEmptyState{"point.3.filled.connected.trianglepath.dotted", "Agent trace", "Select a trace",
                                             "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
   }
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
                         middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), TraceViewerVDivider(),
-                        ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+                        ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::windowBackground);
 }

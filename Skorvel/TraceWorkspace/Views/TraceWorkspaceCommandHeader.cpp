@@ -13,8 +13,6 @@
 
 namespace skorvel {
 
-using namespace workspace_standin;
-
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 using ui::FontWeight;
@@ -55,7 +53,7 @@ ui::View TraceWorkspaceModeSwitcher::body(ui::Context&) const {
 
 ui::View TraceWorkspaceSearchField::body(ui::Context&) const {
   ui::Binding<std::string> text;
-  if (AppState* app = traceViewerState->backing().live)
+  if (AppState* app = traceViewerState->backing().app)
     text = {[app] { return app->searchQuery.get(); }, [app](std::string v) { app->searchQuery = std::move(v); }};
   else
     text = {[st = traceViewerState] { return st->sampleTraceSearchText.get(); },

@@ -7,7 +7,14 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 
 namespace skorvel {
 
@@ -20,7 +27,7 @@ struct TraceWorkspaceModeSwitcher {
 };
 
 struct TraceWorkspaceSearchField {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
@@ -41,7 +48,7 @@ struct TraceWorkspaceReceiverControls {
 };
 
 struct TraceWorkspaceCommandHeader {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
   platform::ui::Binding<TraceWorkspaceSurface> selectedSurface;
   TraceWorkspaceClock clock;  // the wall clock when empty
 

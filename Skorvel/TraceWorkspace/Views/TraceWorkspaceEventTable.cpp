@@ -5,11 +5,16 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 
 namespace skorvel {
-
-using namespace workspace_standin;
 
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;

@@ -8,8 +8,6 @@
 
 namespace skorvel {
 
-using namespace workspace_standin;
-
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 namespace F = TraceViewerTokens::Font;
@@ -17,9 +15,9 @@ using ui::VAlign;
 
 ui::View TraceWorkspaceEventsSurface::body(ui::Context&) const {
   return ui::HStack(VAlign::center, 0,
-                    {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+                    {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
                      ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}).frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                     TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+                     TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }
@@ -30,9 +28,10 @@ enum class Tone { neutral, accent, warning };
 ui::View metricTile(const std::string& label, const std::string& value, Tone tone) {
   const ui::Color color = tone == Tone::accent ? C::accent : tone == Tone::warning ? C::warning : C::textPrimary;
   return ui::VStack(ui::HAlign::leading, 3,
-                    {ui::Text(label).font(F::caption).foreground(C::textTertiary), ui::Text(value).font(F::mono).lineLimit(1).foreground(color)})
+                    {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(0.75),
+                     ui::Text(value).font(F::mono).lineLimit(1).foreground(color)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-      .padding(12, 9)
+      .padding(10, 9)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
       .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
 }
@@ -62,22 +61,22 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
     return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
         .background(C::windowBackground);
   };
-  std::optional<TraceViewerLiveSpanTreeSnapshot> snap;
+  std::optional<zolva::tracekit::Trace> trace;
   AppState* app = ctx.environmentIfPresent<AppState>();
-  if (traceViewerState->backing().isLive() && app) snap = traceViewerState->liveSpanTreeSnapshot(*app);
-  if (!snap || !snap->trace)
+  if (traceViewerState->backing().isLive() && app) trace = traceViewerState->activeLiveTrace();
+  if (!trace)
     return column(ui::View(LinearRouteEmptyState{"list.dash", "Events", "Select a trace",
                                                  "Lifecycle, policy, hardware, recommendation, and anomaly events appear here.", std::nullopt, {}}));
 
   const std::uint64_t generation = app->tracesGeneration();
-  if (!s.items || s.traceId != snap->trace->id() || s.generation != generation) {
-    s.traceId = snap->trace->id();
+  if (!s.items || s.traceId != trace->id() || s.generation != generation) {
+    s.traceId = trace->id();
     s.generation = generation;
-    s.items = std::make_shared<const std::vector<TraceWorkspaceEventItem>>(TraceWorkspaceEventItem::makeItems(*snap->trace));
+    s.items = std::make_shared<const std::vector<TraceWorkspaceEventItem>>(TraceWorkspaceEventItem::makeItems(*trace));
   }
   auto items = s.items;
   const TraceWorkspaceEventSummary summary(*items);
-  const std::optional<std::string> selectedID = eventstream::selectedEventID(*items, s.selectedEventId, traceViewerState->selectedSpanId());
+  const std::optional<std::string> selectedID = eventstream::selectedEventID(*items, s.selectedEventId, traceViewerState->selectedSpanId.get());
   auto filtered = std::make_shared<const std::vector<std::size_t>>(eventstream::filter(*items, s.selectedCategory));
   auto st = ctx.state(s);
   ui::Binding<std::optional<EventCategory>> category{[st] { return st.get() ? st.get()->selectedCategory : std::nullopt; },
@@ -120,7 +119,7 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
                           rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
   });
   (void)chosen;
-  return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{snap->agentTitle, snap->agentStatus, summary,
+  return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus(), summary,
                                                                    eventstream::selectedSource(*items, selectedID)}),
                                TraceViewerHDivider(), table}));
 }

@@ -8,25 +8,32 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 
 namespace skorvel {
 
 struct TraceWorkspaceEventsSurface {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 struct TraceWorkspaceEventsHeader {
   std::string title;
-  workspace_standin::TraceViewerSample::SpanStatus status = workspace_standin::TraceViewerSample::SpanStatus::ok;
+  TraceViewerSample::SpanStatus status = TraceViewerSample::SpanStatus::ok;
   TraceWorkspaceEventSummary summary{{}};
   std::string selectedSource;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 struct TraceWorkspaceEventsStreamPanel {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
 
   struct State {
     std::optional<EventCategory> selectedCategory;

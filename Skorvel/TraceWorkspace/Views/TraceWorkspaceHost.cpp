@@ -4,21 +4,19 @@
 
 namespace skorvel {
 
-using namespace workspace_standin;
-
 namespace ui = platform::ui;
 
 void TraceWorkspaceHost::syncSelection(AppState& app, TraceViewerPlaygroundState& state) {
   const auto& trace = app.selectedTrace();
-  if (trace && trace->id() != state.selectedTraceId()) state.selectTrace(trace->id());
+  if (trace && trace->id() != state.selectedTraceId.peek()) state.selectTrace(trace->id());
   const auto& span = app.selectedSpan();
-  if (span && span->spanId.text() != state.selectedSpanId()) state.selectSpan(span->spanId.text());
+  if (span && span->spanId.text() != state.selectedSpanId.peek()) state.selectSpan(span->spanId.text());
 }
 
 ui::View TraceWorkspaceHost::body(State& s, ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   if (!s.traceViewerState) {
-    s.traceViewerState = TraceViewerPlaygroundState::makeLive(*app);
+    s.traceViewerState = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app));
     syncSelection(*app, *s.traceViewerState);
   }
   auto state = s.traceViewerState;

@@ -10,8 +10,6 @@
 
 namespace skorvel {
 
-using namespace workspace_standin;
-
 namespace ui = platform::ui;
 
 ui::View TraceWorkspaceRouteView::body(ui::Context& ctx) const {
@@ -21,7 +19,7 @@ ui::View TraceWorkspaceRouteView::body(ui::Context& ctx) const {
                                                      [app](TraceWorkspaceSurface v) { app->traceWorkspaceSurface = v; }};
   ui::View content;
   switch (surface) {
-    case TraceWorkspaceSurface::tree: content = ui::View(TraceViewerView{traceViewerState}); break;
+    case TraceWorkspaceSurface::tree: content = ui::View(TraceViewerView{traceViewerState.get()}); break;
     case TraceWorkspaceSurface::timeline: content = ui::View(TraceWorkspaceTimelineSurface{traceViewerState}); break;
     case TraceWorkspaceSurface::events: content = ui::View(TraceWorkspaceEventsSurface{traceViewerState}); break;
     case TraceWorkspaceSurface::agentTrace: content = ui::View(TraceWorkspaceAgentTraceSurface{traceViewerState}); break;

@@ -11,8 +11,6 @@
 
 namespace skorvel {
 
-using namespace workspace_standin;
-
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 namespace F = TraceViewerTokens::Font;
@@ -56,7 +54,10 @@ ui::View timelineIconButton(const std::string& symbol, const std::string& label,
 }
 
 ui::View legendDot(const std::string& label, ui::Color color) {
-  return ui::HStack(VAlign::center, 6, {ui::Circle().fill(color).frame(6, 6), ui::Text(label).font(F::caption).foreground(C::textSecondary)});
+  // The legend keeps its words whole; the info line beside it gives way first.
+  return ui::HStack(VAlign::center, 6,
+                    {ui::Circle().fill(color).frame(6, 6), ui::Text(label).font(F::caption).foreground(C::textSecondary).lineLimit(1)})
+      .fixedSize();
 }
 
 }  // namespace
@@ -64,10 +65,10 @@ ui::View legendDot(const std::string& label, ui::Color color) {
 ui::View TraceWorkspaceTimelineSurface::body(ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   ui::Binding<double> zoom{[app] { return app->timelineZoomScale(); }, [app](double z) { app->setTimelineZoomScale(z); }};
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState}).frame(290, std::nullopt), TraceViewerVDivider(),
+  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
                         ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom})
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                        TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState}).frame(440, std::nullopt)})
+                        TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }
@@ -75,7 +76,7 @@ ui::View TraceWorkspaceTimelineSurface::body(ui::Context& ctx) const {
 ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   std::optional<Trace> trace;
-  if (traceViewerState->backing().isLive()) trace = traceViewerState->liveSpanTreeSnapshot(*app).trace;
+  if (traceViewerState->backing().isLive()) trace = traceViewerState->activeLiveTrace();
   auto column = [](ui::View v) {
     return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
         .background(C::windowBackground);
@@ -103,7 +104,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
 
   // What the canvas outlines: the workspace's span when it is in this trace, else the first span.
   std::optional<zolva::tracekit::TelemetrySpanId> selectedSpan;
-  const std::string& selectedHex = traceViewerState->selectedSpanId();
+  const std::string& selectedHex = traceViewerState->selectedSpanId.get();
   if (!selectedHex.empty()) {
     if (const auto* found = TraceViewerSpanAdapter::findSpan(shown, selectedHex)) selectedSpan = found->spanId;
   } else if (!shown.orderedSpans().empty()) {
@@ -139,9 +140,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                                 ui::Text(timelineInfoLine(summary.markerCount, s.viewModel->lanes().size(), zoom))
                                     .font(F::monoSmall)
                                     .foreground(C::textTertiary)
-                                    .lineLimit(1)
-                                    .fixedSize()
-                                    .layoutPriority(1)})
+                                    .lineLimit(1)})
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 

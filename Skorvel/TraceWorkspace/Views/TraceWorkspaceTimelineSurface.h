@@ -5,19 +5,26 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineRunwaySummary.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
 
 namespace skorvel {
 
 struct TraceWorkspaceTimelineSurface {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 // The middle column. Its lane model and summary are kept per trace id and traces generation, so
 // hovering, zooming and selecting never rebuild them.
 struct TraceWorkspaceTimelineRunway {
-  std::shared_ptr<workspace_standin::TraceViewerPlaygroundState> traceViewerState;
+  std::shared_ptr<TraceViewerPlaygroundState> traceViewerState;
   std::int64_t markerLimit = 1200;
   platform::ui::Binding<double> zoomScale;
 

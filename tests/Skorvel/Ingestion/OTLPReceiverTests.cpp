@@ -268,6 +268,33 @@ TEST_F(OTLPReceiverTest, UnwritableFolderFallsThroughEveryDecoder) {
   EXPECT_EQ(replyBody(reply), R"({"status":"error","message":"Failed to ingest spans: Not a directory"})");
 }
 
+TEST_F(OTLPReceiverTest, SpansTooLargeForOneTraceFileAreRefusedAndNothingIsWritten) {
+  OTLPReceiverConfiguration config;
+  config.maxTraceFileBytes = 600;
+  startReceiver(config);
+  // Protobuf through every decoder, an SDK's OTLP/JSON export, and the span-array form.
+  tk::TelemetrySpan span;
+  span.name = std::string(800, 'n');
+  for (const std::string& request :
+       {post(exportRequest(20), ""),
+        post(R"({"resourceSpans":[{"scopeSpans":[{"spans":[{"traceId":"5b8efff798038103d269b633813fc60c",)"
+             R"("spanId":"eee19b7ec3c1b174","name":")" + std::string(800, 'n') +
+                 R"(","startTimeUnixNano":"1","endTimeUnixNano":"2"}]}]}]})",
+             "Content-Type: application/json\r\n"),
+        post(*tk::encodeTelemetrySpans({span}), "Content-Type: application/json\r\n")}) {
+    const std::string reply = roundTrip(port, {request});
+    EXPECT_EQ(statusLine(reply), "HTTP/1.1 413 Payload Too Large");
+    EXPECT_EQ(replyBody(reply),
+              R"({"status":"error","message":"Failed to ingest spans: their trace file would be larger than the 600 )"
+              R"(bytes the application reads; send smaller batches"})");
+  }
+  EXPECT_TRUE(traceFiles().empty());
+  EXPECT_EQ(arrivals, 0);
+
+  // A small request still goes through.
+  EXPECT_EQ(statusLine(roundTrip(port, {post(exportRequest(1), "")})), "HTTP/1.1 200 OK");
+}
+
 TEST_F(OTLPReceiverTest, ForwardsTheUnchangedBodyToEveryEndpoint) {
   HttpSink sink;
   OTLPReceiverConfiguration config;

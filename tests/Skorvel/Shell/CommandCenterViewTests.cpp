@@ -206,7 +206,9 @@ TEST(CommandCenter, SidebarRowsSwitchPagesAndReachedPagesGetTabs) {
   f.app.activePage = AppPage::timeline;  // no tab for the timeline
   h.settle();
   EXPECT_FALSE(h.findLabel("Open Timeline tab").exists());
-  EXPECT_TRUE(h.findText("Trace Tree").exists());  // the trace workspace shows the trace viewer
+  // The trace workspace opens on its agent trace surface.
+  EXPECT_TRUE(h.findText("Agent Trace").exists());
+  EXPECT_TRUE(h.findText("Diagnostics").exists());
 }
 
 struct ReceiverCase {
@@ -346,6 +348,7 @@ TEST(CommandCenter, TracesPageShowsTheTraceViewerOverTheApplicationSelection) {
   signIn(f);
   f.applyDemoData();
   f.app.activePage = AppPage::traceTree;
+  f.app.traceWorkspaceSurface = TraceWorkspaceSurface::tree;
   Harness h(f.wrap(CommandCenterView{}), window);
   h.settle();
   EXPECT_TRUE(h.findText("Trace Tree").exists());

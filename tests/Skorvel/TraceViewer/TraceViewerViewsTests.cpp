@@ -141,6 +141,36 @@ TEST_F(TraceViewerViewTest, FixedColumnsOnResize) {
   }
 }
 
+TEST(SpanColumnsFit, NarrowPanelsDropColumnsBeforeTheyRunUnderTheDetail) {
+  struct Case {
+    double width;
+    SpanColumns expected;
+  };
+  for (const Case& c : std::vector<Case>{{900, {}},
+                                         {772, {}},
+                                         {771, {.tokensAndStatus = false}},
+                                         {612, {.tokensAndStatus = false}},
+                                         {611, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 240}},
+                                         {438, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 186}},
+                                         {300, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 120}}}) {
+    EXPECT_EQ(SpanColumns::fitting(c.width), c.expected) << c.width;
+  }
+}
+
+TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
+  EXPECT_TRUE(h.findText("TOKENS").exists());
+  EXPECT_TRUE(h.findText("STATUS").exists());
+  for (double width : {1440.0, 1200.0}) {
+    h.resize({width, 900});
+    h.settle();
+    EXPECT_FALSE(h.findText("TOKENS").exists()) << width;
+    EXPECT_LE(h.findText("DURATION").frame().maxX(), width - 440) << width;
+  }
+}
+
 }  // namespace
 }  // namespace skorvel
 

@@ -10,7 +10,8 @@
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
+#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
 #include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
 #include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
 
@@ -40,12 +41,8 @@ ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
         std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
     route.shell.traceViewerCreated = true;
   }
-  TraceViewerPlaygroundState& viewer = *route.shell.traceViewer;
-  if (const auto& trace = route.app.selectedTrace(); trace && trace->id() != viewer.selectedTraceId.peek())
-    viewer.selectTrace(trace->id());
-  if (const auto& span = route.app.selectedSpan(); span && span->spanId.text() != viewer.selectedSpanId.peek())
-    viewer.selectSpan(span->spanId.text());
-  return ui::View(TraceViewerView{&viewer});
+  TraceWorkspaceHost::syncSelection(route.app, *route.shell.traceViewer);
+  return ui::View(TraceWorkspaceRouteView{route.shell.traceViewer, {}});
 }
 
 // Nothing is fetched until the route configures the state for the sign-in and loads it.

@@ -25,7 +25,7 @@ TEST(TimelineSurface, EmptyStatesWithoutATrace) {
   }
   Workspace sample;
   sample.app.setTraces({agentTrace(2)});
-  auto& s = sample.show(TraceWorkspaceTimelineSurface{skorvel::workspace_standin::TraceViewerPlaygroundState::makeSample()});
+  auto& s = sample.show(TraceWorkspaceTimelineSurface{std::make_shared<skorvel::TraceViewerPlaygroundState>(skorvel::TraceViewerPlaygroundState::Backing::sample())});
   EXPECT_TRUE(s.findText("Select a trace").exists());
 }
 
@@ -91,7 +91,7 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   ASSERT_TRUE(h.findLabel("zolva.hw.thermal, Hardware, source llama3").exists());
   ASSERT_TRUE(h.press("zolva.hw.thermal, Hardware, source llama3"));
   h.settle();
-  EXPECT_EQ(w.viewer->selectedTab.peek(), skorvel::workspace_standin::TraceViewerPlaygroundState::DetailTab::events);
+  EXPECT_EQ(w.viewer->selectedTab.peek(), skorvel::TraceViewerPlaygroundState::DetailTab::events);
   EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[1].spanId.text());
   EXPECT_TRUE(h.findText("llama3").exists());  // the "Selected span" tile
   ASSERT_TRUE(h.press("All, 9 events"));

@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/TraceWorkspace/Views/StandIn/TraceViewerStandIn.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace workspacetest {
 
 struct Workspace : shelltest::Fixture {
-  std::shared_ptr<skorvel::workspace_standin::TraceViewerPlaygroundState> viewer =
-      skorvel::workspace_standin::TraceViewerPlaygroundState::makeLive(app);
+  std::shared_ptr<skorvel::TraceViewerPlaygroundState> viewer = std::make_shared<skorvel::TraceViewerPlaygroundState>(
+      skorvel::TraceViewerPlaygroundState::Backing::live(app));
   std::unique_ptr<platform::ui::test::Harness> harness;
 
   platform::ui::test::Harness& show(platform::ui::View v, platform::ui::Size size = {1440, 900}) {
