@@ -53,6 +53,9 @@ const char* const kUsedNames[] = {
     "xmark.octagon.fill", "bird.fill", "calendar.badge.clock", "clock.badge.exclamationmark", "lightbulb.min",
     "line.3.horizontal.decrease.circle", "list.bullet.rectangle.portrait", "minus.magnifyingglass",
     "plus.magnifyingglass",
+    // The flywheel screens.
+    "hourglass", "checkmark.seal", "checkmark.seal.fill", "xmark.seal.fill", "tray.2", "doc.text",
+    "doc.text.magnifyingglass", "person.fill", "exclamationmark.octagon.fill",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

@@ -5,6 +5,7 @@
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Flywheel/Route/FlywheelProductionRouteView.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
@@ -50,7 +51,9 @@ ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(App
 
 ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
-ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
+ui::View flywheelRoute(const PageRouteContext& route) {
+  return ui::View(FlywheelProductionRouteView{route.shell.flywheel.get(), &route.auth});
+}
 
 ui::View workspaceRoute(const PageRouteContext& route) {
   AppAuthController* auth = &route.auth;
