@@ -147,8 +147,7 @@ ui::View evalSetRow(State* state, const FlywheelEvalSetEntry& entry, bool reduce
              state->selectedCaseResultID.set(std::nullopt);
              state->selectedProvenance.set(std::nullopt);
            });
-         }))
-      .accessibilityLabel(entry.name);
+         }));
 }
 
 ui::View replayRunRow(State* state, const ReplayRun& run, bool reduceMotion) {
@@ -170,8 +169,7 @@ ui::View replayRunRow(State* state, const ReplayRun& run, bool reduceMotion) {
              state->selectedComparison.set(std::nullopt);
              state->selectedCaseResultID.set(std::nullopt);
            });
-         }))
-      .accessibilityLabel(run.candidateLabel);
+         }));
 }
 
 // One row per item, built only while it is on show; rows read the state's list when they are
