@@ -13,19 +13,11 @@ namespace skorvel {
 
 namespace ui = platform::ui;
 namespace text = flywheeltext;
+using flywheelview::columnCell;
 using flywheelview::hairline;
+using flywheelview::outlinedBadge;
 
 namespace {
-
-ui::View outlinedBadge(const std::string& word, ui::Color color, double h, double v) {
-  return ui::Text(text::upper(word))
-      .font(Zolva::Font::labelXs)
-      .tracking(0.8)
-      .foreground(color)
-      .padding(h, v)
-      .background(color.opacity(0.12), ui::RoundedRectangle(4))
-      .overlay(ui::RoundedRectangle(4).strokeBorder(color.opacity(0.45), 1));
-}
 
 ui::View scoreColumn(const std::string& title, std::optional<double> score) {
   return ui::VStack(ui::HAlign::leading, 2,
@@ -46,20 +38,13 @@ ui::View sectionHeader(const std::string& title, std::size_t count) {
       .background(Zolva::Color::surface1);
 }
 
-// Columns of the regression table: minimum width (none: the rest) and alignment.
-ui::View cell(ui::View content, std::optional<double> width, ui::HAlign align) {
-  ui::Alignment alignment{align, ui::VAlign::center};
-  if (!width) return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
-  return content.frame(ui::FrameBounds{.minWidth = *width, .maxWidth = *width, .alignment = alignment});
-}
-
 ui::View regressionRow(const RegressionDetail& d) {
   return ui::HStack(ui::VAlign::center, 0,
-                    {cell(ui::Text(d.dimension).font(Zolva::Font::dataSm).foreground(Zolva::Color::text).lineLimit(1), 120, ui::HAlign::leading),
-                     cell(outlinedBadge(std::string(rawValue(d.severity)), text::severityColor(d.severity), 5, 2), 80, ui::HAlign::leading),
-                     cell(ui::Text(d.baselineValue).font(Zolva::Font::data).foreground(Zolva::Color::textMuted).lineLimit(1), 80, ui::HAlign::trailing),
-                     cell(ui::Text(d.candidateValue).font(Zolva::Font::data).foreground(Zolva::Color::text).lineLimit(1), 80, ui::HAlign::trailing),
-                     cell(ui::Text(d.description).font(Zolva::Font::dataSm).foreground(Zolva::Color::textFaint).lineLimit(2).padding(ui::EdgeInsets{0, 12, 0, 0}),
+                    {columnCell(ui::Text(d.dimension).font(Zolva::Font::dataSm).foreground(Zolva::Color::text).lineLimit(1), 120, ui::HAlign::leading),
+                     columnCell(outlinedBadge(std::string(rawValue(d.severity)), text::severityColor(d.severity), 5, 2), 80, ui::HAlign::leading),
+                     columnCell(ui::Text(d.baselineValue).font(Zolva::Font::data).foreground(Zolva::Color::textMuted).lineLimit(1), 80, ui::HAlign::trailing),
+                     columnCell(ui::Text(d.candidateValue).font(Zolva::Font::data).foreground(Zolva::Color::text).lineLimit(1), 80, ui::HAlign::trailing),
+                     columnCell(ui::Text(d.description).font(Zolva::Font::dataSm).foreground(Zolva::Color::textFaint).lineLimit(2).padding(ui::EdgeInsets{0, 12, 0, 0}),
                           std::nullopt, ui::HAlign::leading)})
       .padding(16, 6)
       .background(d.isBlocking ? Zolva::Color::errorBg : ui::Color::clear());
@@ -68,19 +53,16 @@ ui::View regressionRow(const RegressionDetail& d) {
 ui::View regressionTableHeader() {
   auto title = [](const char* t) { return ui::Text(t).font(Zolva::Font::tableHeader).foreground(Zolva::Color::textGhost); };
   return ui::HStack(ui::VAlign::center, 0,
-                    {cell(title("Dimension"), 120, ui::HAlign::leading), cell(title("Severity"), 80, ui::HAlign::leading),
-                     cell(title("Baseline"), 80, ui::HAlign::trailing), cell(title("Candidate"), 80, ui::HAlign::trailing),
-                     cell(title("Description").padding(ui::EdgeInsets{0, 12, 0, 0}), std::nullopt, ui::HAlign::leading)})
+                    {columnCell(title("Dimension"), 120, ui::HAlign::leading), columnCell(title("Severity"), 80, ui::HAlign::leading),
+                     columnCell(title("Baseline"), 80, ui::HAlign::trailing), columnCell(title("Candidate"), 80, ui::HAlign::trailing),
+                     columnCell(title("Description").padding(ui::EdgeInsets{0, 12, 0, 0}), std::nullopt, ui::HAlign::leading)})
       .padding(16, 4)
       .background(Zolva::Color::surface1);
 }
 
 ui::View remediationRow(const RemediationLink& link) {
   ui::Views top{ui::View(RemediationLinkBadge{link}), ui::Spacer()};
-  if (link.assignee)
-    top.push_back(ui::HStack(ui::VAlign::center, 2,
-                             {ui::Image("person.fill").font(ui::Font::system(9)).foreground(Zolva::Color::textGhost),
-                              ui::Text(*link.assignee).font(Zolva::Font::dataSm).foreground(Zolva::Color::textMuted)}));
+  if (link.assignee) top.push_back(flywheelview::assigneeLabel(*link.assignee));
   ui::Views lines{ui::HStack(ui::VAlign::center, 6, std::move(top))};
   if (!link.linkedRegressionIDs.empty())
     lines.push_back(ui::Text("Linked to " + text::counted(static_cast<std::int64_t>(link.linkedRegressionIDs.size()), "regression"))

@@ -60,21 +60,12 @@ ui::View provenanceBadge(const std::string& label, std::int64_t count, ui::Color
 
 pc::Task<void> loadProvenance(FlywheelWorkspaceState* state) { co_await state->loadProvenance(); }
 
-struct Column {
-  const char* title;
-  std::optional<double> width;
-  ui::HAlign align;
-};
+using Column = flywheelview::TableColumn;
+using flywheelview::inColumn;
 constexpr Column kColumns[] = {{"ITEM ID", 140, ui::HAlign::leading},
                                {"KIND", 80, ui::HAlign::leading},
                                {"SOURCE", std::nullopt, ui::HAlign::leading},
                                {"PROMOTED", 120, ui::HAlign::trailing}};
-
-ui::View inColumn(ui::View content, const Column& column) {
-  ui::Alignment alignment{column.align, ui::VAlign::center};
-  if (!column.width) return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
-  return content.frame(*column.width, std::nullopt, alignment);
-}
 
 ui::View caseRow(const EvalCaseProvenance& c) {
   const auto [kind, color] = kindAttributes(c.kind);

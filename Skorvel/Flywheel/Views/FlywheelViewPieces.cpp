@@ -45,6 +45,31 @@ ui::View errorPlaceholder(const std::string& message, std::function<pc::Task<voi
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
 }
 
+ui::View columnCell(ui::View content, std::optional<double> width, ui::HAlign align) {
+  const ui::Alignment alignment{align, ui::VAlign::center};
+  if (!width) return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
+  return content.frame(*width, std::nullopt, alignment);
+}
+
+ui::View outlinedBadge(const std::string& word, ui::Color color, double horizontal, double vertical) {
+  std::string upper = word;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return ui::Text(upper)
+      .font(Zolva::Font::labelXs)
+      .tracking(0.8)
+      .foreground(color)
+      .padding(horizontal, vertical)
+      .background(color.opacity(0.12), ui::RoundedRectangle(4))
+      .overlay(ui::RoundedRectangle(4).strokeBorder(color.opacity(0.45), 1));
+}
+
+ui::View assigneeLabel(const std::string& assignee) {
+  return ui::HStack(ui::VAlign::center, 2,
+                    {ui::Image("person.fill").font(ui::Font::system(9)).foreground(Zolva::Color::textGhost),
+                     ui::Text(assignee).font(Zolva::Font::dataSm).foreground(Zolva::Color::textMuted)});
+}
+
 void followRelativeClock(ui::Context& ctx) {
   if (auto* clock = ctx.environmentIfPresent<RelativeClock>()) (void)clock->tick();
 }

@@ -123,14 +123,7 @@ ui::View listSection(const std::string& title, const std::vector<Item>& items, c
 }
 
 ui::View regressionRow(const RegressionDetail& d) {
-  const ui::Color color = text::severityColor(d.severity);
-  ui::View badge = ui::Text(text::upper(rawValue(d.severity)))
-                       .font(Zolva::Font::labelXs)
-                       .tracking(0.8)
-                       .foreground(color)
-                       .padding(5, 2)
-                       .background(color.opacity(0.12), ui::RoundedRectangle(4))
-                       .overlay(ui::RoundedRectangle(4).strokeBorder(color.opacity(0.45), 1));
+  ui::View badge = flywheelview::outlinedBadge(std::string(rawValue(d.severity)), text::severityColor(d.severity), 5, 2);
   auto pair = [](const char* label, const std::string& value, ui::Color valueColor) {
     return ui::HStack(ui::VAlign::center, 4,
                       {ui::Text(label).font(Zolva::Font::caption).foreground(Zolva::Color::textFaint),
@@ -150,10 +143,7 @@ ui::View regressionRow(const RegressionDetail& d) {
 
 ui::View remediationRow(const RemediationLink& link) {
   ui::Views items{ui::View(RemediationLinkBadge{link}), ui::Spacer()};
-  if (link.assignee)
-    items.push_back(ui::HStack(ui::VAlign::center, 2,
-                               {ui::Image("person.fill").font(ui::Font::system(9)).foreground(Zolva::Color::textGhost),
-                                ui::Text(*link.assignee).font(Zolva::Font::dataSm).foreground(Zolva::Color::textMuted)}));
+  if (link.assignee) items.push_back(flywheelview::assigneeLabel(*link.assignee));
   return ui::HStack(ui::VAlign::center, 10, std::move(items)).padding(16, 6);
 }
 

@@ -112,20 +112,11 @@ ui::View blockingBanner(std::int64_t count) {
       .overlay(ui::RoundedRectangle(6).strokeBorder(Zolva::Color::error.opacity(0.35), 1));
 }
 
-struct Column {
-  const char* title;
-  std::optional<double> width;  // none: the rest
-  ui::HAlign align;
-};
+using Column = flywheelview::TableColumn;
+using flywheelview::inColumn;
 constexpr Column kColumns[] = {{"Label", std::nullopt, ui::HAlign::leading}, {"Outcome", 80, ui::HAlign::center},
                                {"Baseline", 72, ui::HAlign::trailing},      {"Candidate", 72, ui::HAlign::trailing},
                                {"Delta", 64, ui::HAlign::trailing},         {"Duration", 72, ui::HAlign::trailing}};
-
-ui::View inColumn(ui::View content, const Column& column) {
-  ui::Alignment alignment{column.align, ui::VAlign::center};
-  if (!column.width) return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
-  return content.frame(*column.width, std::nullopt, alignment);
-}
 
 ui::View dataText(const std::string& value, ui::Color color) {
   return ui::Text(value).font(Zolva::Font::dataSm).foreground(color).lineLimit(1);
