@@ -36,21 +36,29 @@ std::string FlywheelProductionRoute::routeIdentity(const AuthPhase& phase) {
   return session->selectedWorkspaceID + "|" + platform::foundation::sha256Hex(session->accessToken);
 }
 
+namespace {
+
+// Coroutines of their own rather than lambdas': a lambda's captures die with the function object.
+pc::Task<FlywheelResult<std::string>> currentToken(AppAuthController* auth) {
+  if (const AppSessionSnapshot* session = signedInSession(auth->phase())) co_return session->accessToken;
+  co_return std::unexpected(FlywheelFailure(FlywheelAPIError::of(Kind::unauthorized)));
+}
+
+pc::Task<FlywheelResult<std::string>> noToken() {
+  co_return std::unexpected(FlywheelFailure(FlywheelAPIError::of(Kind::unauthorized)));
+}
+
+}  // namespace
+
 FlywheelAccessTokenProvider FlywheelProductionRoute::sessionTokenProvider(AppAuthController& auth) {
-  return [&auth]() -> pc::Task<FlywheelResult<std::string>> {
-    if (const AppSessionSnapshot* session = signedInSession(auth.phase())) co_return session->accessToken;
-    co_return std::unexpected(FlywheelFailure(FlywheelAPIError::of(Kind::unauthorized)));
-  };
+  return [auth = &auth] { return currentToken(auth); };
 }
 
 pc::Task<void> FlywheelProductionRoute::configureAndLoad(FlywheelWorkspaceState& state, AppAuthController& auth,
                                                          ClientFactory makeClient) {
   const AppSessionSnapshot* session = signedInSession(auth.phase());
   if (!session) {
-    state.reconfigure(std::make_shared<FailingFlywheelAPIClient>(FlywheelAPIError::of(Kind::unauthorized)), "",
-                      []() -> pc::Task<FlywheelResult<std::string>> {
-                        co_return std::unexpected(FlywheelFailure(FlywheelAPIError::of(Kind::unauthorized)));
-                      });
+    state.reconfigure(std::make_shared<FailingFlywheelAPIClient>(FlywheelAPIError::of(Kind::unauthorized)), "", noToken);
     co_return;
   }
   state.reconfigure(makeClient(*session), session->selectedWorkspaceID, sessionTokenProvider(auth));

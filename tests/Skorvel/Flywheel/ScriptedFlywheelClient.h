@@ -49,6 +49,12 @@ class ScriptedFlywheelClient final : public FlywheelAPIClient {
     return found;
   }
 
+  // Ends every call still waiting, as cancelled by the transport, so that no task is left behind.
+  void failPending() {
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (!calls[i]->answered && calls[i]->fail) calls[i]->fail(platform::services::HttpError::cancelled);
+  }
+
   template <class T>
   static void answer(Call& call, const T& value) {
     call.answer(&value);

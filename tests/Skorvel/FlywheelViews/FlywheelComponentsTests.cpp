@@ -31,6 +31,8 @@ class FlywheelComponentsTest : public ::testing::Test {
     pc::setMainExecutor(&manual);
   }
   void TearDown() override {
+    client->failPending();
+    manual.runUntilIdle();
     harness.reset();
     manual.runUntilIdle();
     pc::setMainExecutor(nullptr);
