@@ -15,6 +15,7 @@
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
 #include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
+#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel::shell {
@@ -31,6 +32,8 @@ struct CommandCenterView {
     bool traceViewerCreated = false;
     // The trace workspace's one live state, made on its first build and kept for the window.
     std::shared_ptr<TraceViewerPlaygroundState> traceViewer;
+    // The Intelligence page's one state, kept for the window; its route configures and loads it.
+    std::shared_ptr<IntelligenceWorkspaceState> intelligenceWorkspaceState;
     std::optional<std::string> signInError;  // shown on the sign-in screen
     // The Flywheel page's state, kept for the window and put into every page's environment (the
     // intelligence page hands promotions to it). Until the Flywheel route configures it, it has
