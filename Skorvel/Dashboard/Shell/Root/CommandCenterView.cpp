@@ -166,6 +166,7 @@ ui::View authenticatedShell(const PageRouteContext& route) {
   ui::View frameBorder = ui::PathShape([collapsed](const ui::Rect& r) { return contentFrameBorderPath(r, collapsed); })
                              .stroke(Zolva::Linear::Color::hairline, ui::StrokeStyle{1});
   ui::View contentFrame = pageRouter(route, active)
+                              .environment(*route.shell.flywheel)
                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                               .background(Zolva::Linear::Color::canvas)
                               .clipShape(ui::RoundedRectangle(12))
@@ -276,6 +277,11 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
   }
   const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};
   return ui::If(false, ui::EmptyView(), authenticatedShell(route));
+}
+
+std::shared_ptr<FlywheelWorkspaceState> CommandCenterView::makeInitialFlywheelState() {
+  return std::make_shared<FlywheelWorkspaceState>(
+      std::make_shared<FailingFlywheelAPIClient>(FlywheelAPIError::of(FlywheelAPIError::Kind::invalidBaseURL)), "");
 }
 
 }  // namespace skorvel::shell
