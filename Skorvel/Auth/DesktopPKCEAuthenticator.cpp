@@ -21,29 +21,8 @@ std::string lowercased(std::string_view s) {
   return out;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decoded; a broken escape stays as written. "+" stays a plus sign.
-std::string percentDecoded(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      const int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
+// Decoded; a broken escape leaves the text as written.
+std::string percentDecoded(std::string_view s) { return cp::percentDecoded(s).value_or(std::string(s)); }
 
 std::string_view trimmedBlanks(std::string_view s) { return platform::foundation::trimWhitespace(s); }
 

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Json.h"
 #include "Platform/Services/TcpListener.h"
+#include "Skorvel/ControlPlane/ControlPlaneURL.h"
 
 namespace skorvel {
 
@@ -23,29 +24,9 @@ std::string statusOnly(std::string_view statusLine) {
   return "HTTP/1.1 " + std::string(statusLine) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The decoded path of a request target ("/callback?x" gives "/callback"); none when an escape is broken.
 std::optional<std::string> decodedPath(std::string_view target) {
-  target = target.substr(0, target.find_first_of("?#"));
-  std::string out;
-  for (std::size_t i = 0; i < target.size(); ++i) {
-    if (target[i] != '%') {
-      out += target[i];
-      continue;
-    }
-    if (i + 2 >= target.size()) return std::nullopt;
-    const int hi = hexValue(target[i + 1]), lo = hexValue(target[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
+  return controlplane::percentDecoded(target.substr(0, target.find_first_of("?#")));
 }
 
 class Wait final : public LoopbackCallbackWait, public std::enable_shared_from_this<Wait> {

@@ -31,6 +31,7 @@ struct CommandCenterView {
     // The trace workspace's one live state, made on its first build and kept for the window.
     std::shared_ptr<TraceViewerPlaygroundState> traceViewer;
     std::optional<std::string> signInError;  // shown on the sign-in screen
+    bool browserSignInPending = false;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 
@@ -39,6 +40,10 @@ struct CommandCenterView {
   static void handleInvestorSignIn(const std::string& email, const std::string& password,
                                    const InvestorAccessController& controller, AppState& app, AppAuthController& auth,
                                    platform::ui::StateHandle<State> state);
+  // Starts the browser sign-in; a failure leaves "Could not sign in with the browser." in the
+  // controller's lastErrorMessage.
+  static void startBrowserSignIn(AppAuthController& auth, platform::ui::StateHandle<State> state);
+  static constexpr const char* browserSignInFailedMessage = "Could not sign in with the browser.";
 };
 
 }  // namespace skorvel::shell
