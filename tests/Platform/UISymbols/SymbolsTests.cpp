@@ -52,7 +52,8 @@ const char* const kUsedNames[] = {
     "waveform.path", "waveform.path.ecg", "wrench.and.screwdriver", "xmark", "xmark.circle", "xmark.circle.fill",
     "xmark.octagon.fill", "bird.fill", "calendar.badge.clock", "clock.badge.exclamationmark", "lightbulb.min",
     "line.3.horizontal.decrease.circle", "list.bullet.rectangle.portrait", "minus.magnifyingglass",
-    "plus.magnifyingglass",
+    "plus.magnifyingglass", "hand.thumbsdown", "checklist.checked", "gauge.with.dots.needle.bottom.50percent",
+    "sparkles.tv", "chart.bar",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

@@ -14,6 +14,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
+#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel::shell {
@@ -30,6 +31,8 @@ struct CommandCenterView {
     bool traceViewerCreated = false;
     // The trace workspace's one live state, made on its first build and kept for the window.
     std::shared_ptr<TraceViewerPlaygroundState> traceViewer;
+    // The Intelligence page's one state, kept for the window; its route configures and loads it.
+    std::shared_ptr<IntelligenceWorkspaceState> intelligenceWorkspaceState;
     std::optional<std::string> signInError;  // shown on the sign-in screen
     bool browserSignInPending = false;
   };

@@ -5,6 +5,8 @@
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
+#include "Skorvel/Intelligence/Views/IntelligenceProductionRouteView.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
@@ -46,7 +48,14 @@ ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
   return ui::View(TraceViewerView{&viewer});
 }
 
-ui::View intelligenceRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::intelligence); }
+// Nothing is fetched until the route configures the state for the sign-in and loads it.
+ui::View intelligenceRoute(const PageRouteContext& route) {
+  if (!route.shell.intelligenceWorkspaceState)
+    route.shell.intelligenceWorkspaceState = std::make_shared<IntelligenceWorkspaceState>(
+        std::make_shared<FailingIntelligenceAPIClient>(IntelligenceAPIError::of(IntelligenceAPIError::Kind::invalidBaseURL)),
+        "");
+  return ui::View(IntelligenceProductionRouteView{route.shell.intelligenceWorkspaceState.get(), &route.auth});
+}
 
 ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 

@@ -1,0 +1,284 @@
+#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+
+#include "Platform/Foundation/Unicode.h"
+#include "Skorvel/ControlPlane/JsonMemberClasses.h"
+
+namespace skorvel::intelligencewire {
+
+namespace cp = controlplane;
+namespace pf = platform::foundation;
+using cp::MemberClass;
+using Kind = IntelligenceAPIError::Kind;
+
+namespace {
+
+// Reads members of one record; the first failure sticks and later reads give defaults.
+class RecordReader {
+ public:
+  explicit RecordReader(JsonElement record) : record_(record) {
+    if (!record.is_object()) failure_ = cp::JsonShapeError{"", "is not an object"};
+  }
+
+  std::string text(std::string_view key, MemberClass c) { return keep(cp::stringMember(record_, key, c)).value_or(""); }
+  std::optional<std::string> optionalText(std::string_view key) { return keep(cp::stringMember(record_, key, MemberClass::optional)); }
+  // Lenient text; the empty text is absent.
+  std::optional<std::string> dimension(std::string_view key) {
+    auto value = text(key, MemberClass::lenient);
+    if (value.empty()) return std::nullopt;
+    return value;
+  }
+  std::int64_t count(std::string_view key) { return keep(cp::countMember(record_, key, MemberClass::lenient)).value_or(0); }
+  double real(std::string_view key) { return keep(cp::realMember(record_, key, MemberClass::lenient)).value_or(0.0); }
+  pf::Date date(std::string_view key) {
+    if (failure_) return 0;
+    auto value = cp::requiredDate(record_, key);
+    if (!value) {
+      failure_ = value.error();
+      return 0;
+    }
+    return *value;
+  }
+
+  template <class T>
+  Read<T> finish(T value) const {
+    if (failure_) return std::unexpected(*failure_);
+    return value;
+  }
+
+ private:
+  template <class T>
+  std::optional<T> keep(Read<std::optional<T>> read) {
+    if (failure_) return std::nullopt;
+    if (!read) {
+      failure_ = read.error();
+      return std::nullopt;
+    }
+    return std::move(*read);
+  }
+
+  JsonElement record_;
+  std::optional<cp::JsonShapeError> failure_;
+};
+
+IntelligenceClusterCategory categoryOf(const std::string& wire) {
+  return intelligenceCategory(pf::lowercased(wire)).value_or(IntelligenceClusterCategory::unknown);
+}
+IntelligenceClusterStatus statusOf(const std::string& wire) {
+  return intelligenceStatus(pf::lowercased(wire)).value_or(IntelligenceClusterStatus::unknown);
+}
+IntelligencePriorityBand bandOf(const std::string& wire) {
+  return intelligenceBand(pf::lowercased(wire)).value_or(IntelligencePriorityBand::unknown);
+}
+IntelligenceClusterKind kindOf(const std::string& wire) {
+  return intelligenceKind(wire).value_or(IntelligenceClusterKind::unknown);
+}
+
+template <class T, class Decode>
+Read<std::vector<T>> decodeArray(JsonElement envelope, std::string_view key, Decode decode) {
+  auto array = cp::requiredArray(envelope, key);
+  if (!array) return std::unexpected(array.error());
+  std::vector<T> out;
+  out.reserve(array->size());
+  for (JsonElement element : *array) {
+    auto value = decode(element);
+    if (!value) return std::unexpected(value.error());
+    out.push_back(std::move(*value));
+  }
+  return out;
+}
+
+bool isBidiControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+Read<IntelligenceCluster> decodeCluster(JsonElement record) {
+  RecordReader r(record);
+  IntelligenceCluster c;
+  c.id = r.text("id", MemberClass::required);
+  c.workspaceID = r.text("workspace_id", MemberClass::required);
+  c.category = categoryOf(r.text("category", MemberClass::required));
+  c.kind = kindOf(r.text("kind", MemberClass::required));
+  c.status = statusOf(r.text("status", MemberClass::required));
+  c.fingerprint = r.text("fingerprint", MemberClass::lenient);
+  c.title = r.text("title", MemberClass::required);
+  c.summary = r.text("summary", MemberClass::lenient);
+  c.projectID = r.dimension("project_id");
+  c.appID = r.dimension("app_id");
+  c.environmentID = r.dimension("environment_id");
+  c.dominantAppVersion = r.dimension("dominant_app_version");
+  c.dominantPlatform = r.dimension("dominant_platform");
+  c.dominantDevice = r.dimension("dominant_device");
+  c.provider = r.dimension("provider");
+  c.model = r.dimension("model");
+  c.toolPath = r.dimension("tool_path");
+  c.tagSummaryJSON = r.optionalText("tag_summary_json").value_or("");
+  c.provenanceJSON = r.optionalText("provenance_json").value_or("");
+  c.rankingMetadataJSON = r.optionalText("ranking_metadata_json").value_or("");
+  c.traceCount = r.count("trace_count");
+  c.negativeFeedbackCount = r.count("negative_feedback_count");
+  c.escalatedReviewCount = r.count("escalated_review_count");
+  c.openAlertCount = r.count("open_alert_count");
+  c.priorityScore = r.real("priority_score");
+  c.priorityBand = bandOf(r.text("priority_band", MemberClass::lenient));
+  c.firstSeenAt = r.date("first_seen_at");
+  c.lastSeenAt = r.date("last_seen_at");
+  c.createdAt = r.date("created_at");
+  c.updatedAt = r.date("updated_at");
+  return r.finish(std::move(c));
+}
+
+Read<IntelligenceIssueSummary> decodeSummary(JsonElement record) {
+  RecordReader r(record);
+  IntelligenceIssueSummary s;
+  s.clusterID = r.text("cluster_id", MemberClass::required);
+  s.workspaceID = r.text("workspace_id", MemberClass::required);
+  s.category = categoryOf(r.text("category", MemberClass::lenient));
+  s.kind = kindOf(r.text("kind", MemberClass::lenient));
+  s.status = statusOf(r.text("status", MemberClass::lenient));
+  s.title = r.text("title", MemberClass::lenient);
+  s.summary = r.text("summary", MemberClass::lenient);
+  s.priorityScore = r.real("priority_score");
+  s.priorityBand = bandOf(r.text("priority_band", MemberClass::lenient));
+  s.recurrenceCount = r.count("recurrence_count");
+  s.traceCount = r.count("trace_count");
+  s.affectedProjectsCount = r.count("affected_projects_count");
+  s.affectedAppsCount = r.count("affected_apps_count");
+  s.affectedEnvironmentsCount = r.count("affected_environments_count");
+  s.affectedVersionsCount = r.count("affected_versions_count");
+  s.negativeFeedbackCount = r.count("negative_feedback_count");
+  s.escalatedReviewCount = r.count("escalated_review_count");
+  s.rejectedReviewCount = r.count("rejected_review_count");
+  s.needsChangesReviewCount = r.count("needs_changes_review_count");
+  s.linkedAlertCount = r.count("linked_alert_count");
+  s.openAlertCount = r.count("open_alert_count");
+  s.criticalAlertCount = r.count("critical_alert_count");
+  s.averageEvaluatorRisk = r.real("average_evaluator_risk");
+  s.maxEvaluatorRisk = r.real("max_evaluator_risk");
+  s.impactScore = r.real("impact_score");
+  s.scoreBreakdownJSON = r.optionalText("score_breakdown_json").value_or("");
+  s.firstSeenAt = r.date("first_seen_at");
+  s.lastSeenAt = r.date("last_seen_at");
+  s.updatedAt = r.date("updated_at");
+  return r.finish(std::move(s));
+}
+
+Read<IntelligenceClusterMembership> decodeMember(JsonElement record) {
+  RecordReader r(record);
+  IntelligenceClusterMembership m;
+  m.clusterID = r.text("cluster_id", MemberClass::required);
+  m.workspaceID = r.text("workspace_id", MemberClass::required);
+  m.traceSummaryID = r.text("trace_summary_id", MemberClass::lenient);
+  m.traceID = r.text("trace_id", MemberClass::lenient);
+  m.projectID = r.dimension("project_id");
+  m.appID = r.dimension("app_id");
+  m.environmentID = r.dimension("environment_id");
+  m.appVersion = r.dimension("app_version");
+  m.platform = r.dimension("platform");
+  m.device = r.dimension("device");
+  m.provider = r.dimension("provider");
+  m.model = r.dimension("model");
+  m.toolPath = r.dimension("tool_path");
+  m.membershipReasonJSON = r.optionalText("membership_reason_json").value_or("");
+  m.signalScore = r.real("signal_score");
+  m.joinedAt = r.date("joined_at");
+  return r.finish(std::move(m));
+}
+
+Read<IntelligenceSegmentBucket> decodeBucket(JsonElement record, IntelligenceSegmentDimension dimension) {
+  RecordReader r(record);
+  IntelligenceSegmentBucket b;
+  b.dimension = dimension;
+  b.value = r.text("value", MemberClass::lenient);
+  b.clusterCount = r.count("cluster_count");
+  b.traceCount = r.count("trace_count");
+  b.priorityScore = r.real("priority_score");
+  b.negativeFeedbackCount = r.count("negative_feedback_count");
+  b.escalatedReviewCount = r.count("escalated_review_count");
+  b.openAlertCount = r.count("open_alert_count");
+  return r.finish(std::move(b));
+}
+
+Read<std::vector<IntelligenceCluster>> decodeClustersBody(std::string_view body) {
+  auto document = cp::parseObject(body);
+  if (!document) return std::unexpected(document.error());
+  return decodeArray<IntelligenceCluster>(document->root(), "clusters", decodeCluster);
+}
+
+Read<IntelligenceClusterDetail> decodeDetailBody(std::string_view body) {
+  auto document = cp::parseObject(body);
+  if (!document) return std::unexpected(document.error());
+  auto cluster = cp::requiredObject(document->root(), "cluster");
+  if (!cluster) return std::unexpected(cluster.error());
+  auto summary = cp::requiredObject(document->root(), "summary");
+  if (!summary) return std::unexpected(summary.error());
+  auto mappedCluster = decodeCluster(*cluster);
+  if (!mappedCluster) return std::unexpected(mappedCluster.error());
+  auto mappedSummary = decodeSummary(*summary);
+  if (!mappedSummary) return std::unexpected(mappedSummary.error());
+  return IntelligenceClusterDetail{std::move(*mappedCluster), std::move(*mappedSummary)};
+}
+
+Read<std::vector<IntelligenceClusterMembership>> decodeMembersBody(std::string_view body) {
+  auto document = cp::parseObject(body);
+  if (!document) return std::unexpected(document.error());
+  return decodeArray<IntelligenceClusterMembership>(document->root(), "members", decodeMember);
+}
+
+Read<std::vector<IntelligenceSegmentBucket>> decodeSegmentsBody(std::string_view body,
+                                                                IntelligenceSegmentDimension dimension) {
+  auto document = cp::parseObject(body);
+  if (!document) return std::unexpected(document.error());
+  // Required, though the dimension that was asked for is the one kept.
+  if (auto said = cp::requiredString(document->root(), "dimension"); !said) return std::unexpected(said.error());
+  return decodeArray<IntelligenceSegmentBucket>(document->root(), "buckets",
+                                                [dimension](JsonElement e) { return decodeBucket(e, dimension); });
+}
+
+std::string displaySafe(std::string_view text, std::size_t maxCharacters) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxCharacters * 4));
+  std::size_t kept = 0;
+  for (std::size_t pos = 0; pos < text.size() && kept < maxCharacters;) {
+    auto c = pf::decodeUtf8(text, pos);
+    if (!c) break;
+    if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F) || isBidiControl(*c)) continue;
+    pf::appendUtf8(out, *c);
+    ++kept;
+  }
+  return out;
+}
+
+std::string errorMessage(std::string_view body) {
+  std::string message;
+  bool fromEnvelope = false;
+  if (auto document = pf::JsonDocument::parse(body); document && document->root().is_object()) {
+    auto error = cp::optionalString(document->root(), "error");
+    if (error && *error) {
+      message = std::move(**error);
+      fromEnvelope = true;
+    }
+  }
+  if (!fromEnvelope) {
+    // The whole body as text; a body that is not UTF-8 says nothing.
+    std::size_t pos = 0;
+    while (pos < body.size())
+      if (!pf::decodeUtf8(body, pos)) return "";
+    message = std::string(body);
+  }
+  return displaySafe(message, maxErrorMessageCharacters);
+}
+
+std::optional<IntelligenceAPIError> errorForStatus(int status, std::string_view body) {
+  if (status >= 200 && status <= 299) return std::nullopt;
+  switch (status) {
+    case 400: return IntelligenceAPIError::invalidRequest(errorMessage(body));
+    case 401: return IntelligenceAPIError::of(Kind::unauthorized);
+    case 403: return IntelligenceAPIError::of(Kind::forbidden);
+    case 404: return IntelligenceAPIError::of(Kind::notFound);
+    default: return IntelligenceAPIError::serverError(errorMessage(body));
+  }
+}
+
+}  // namespace skorvel::intelligencewire

@@ -1,0 +1,29 @@
+#pragma once
+// The middle column of the clusters tab: the selected cluster's chips and title, a banner when its
+// detail failed to load, "Promote To Eval Set", its affected dimensions, the ranking rationale
+// (the five largest components as bars), the rollup signals, its footprint and its freshness.
+// Reads the IntelligenceWorkspaceState (and an IntelligencePromotionTarget) from the environment.
+#include <string>
+
+#include "Platform/UI/Component.h"
+
+namespace skorvel {
+
+struct ClusterDetailPanelView {
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+// One bar of the ranking rationale: `value` against the `maxValue` that fills the bar.
+struct RankingComponentRow {
+  std::string label;
+  double value = 0;
+  double maxValue = 1;
+  // The filled share of the bar: 0 to 1.
+  static double fraction(double value, double maxValue);
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+// The affected-dimension chips at their ideal sizes, wrapping into rows `spacing` apart.
+platform::ui::View IntelligenceChipFlow(double spacing, platform::ui::Views chips);
+
+}  // namespace skorvel

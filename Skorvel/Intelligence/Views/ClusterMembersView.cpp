@@ -1,0 +1,164 @@
+#include "Skorvel/Intelligence/Views/ClusterMembersView.h"
+
+#include <memory>
+#include <vector>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/LocaleText.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Theme/LinearStyle.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace pf = platform::foundation;
+namespace text = intelligencetext;
+using ui::HAlign;
+using ui::VAlign;
+
+namespace {
+
+using Members = std::vector<IntelligenceClusterMembership>;
+constexpr double kTraceWidth = 118, kVersionWidth = 138, kSignalWidth = 64, kJoinedWidth = 74, kOpenWidth = 22;
+// The fixed columns, their spacing and padding, and room for project / app / env.
+constexpr double kTableMinWidth = kTraceWidth + kVersionWidth + kSignalWidth + kJoinedWidth + kOpenWidth + 5 * 12 + 24 + 160;
+
+ui::View cell(ui::View content, std::optional<double> width, ui::Alignment alignment) {
+  if (width) return content.frame(ui::FrameBounds{.minWidth = *width, .maxWidth = *width, .alignment = alignment});
+  return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
+}
+
+ui::View headerCell(const char* title, std::optional<double> width, ui::Alignment alignment) {
+  return cell(ui::Text(pf::uppercased(title)).font(LinearType::monoMicro).tracking(0.9).foreground(LinearPalette::textFaint).lineLimit(1),
+              width, alignment);
+}
+
+ui::View tableHeader() {
+  return ui::HStack(VAlign::center, 12,
+                    {headerCell("Trace", kTraceWidth, ui::Alignment::leading()),
+                     headerCell("Project / App / Env", std::nullopt, ui::Alignment::leading()),
+                     headerCell("Version / Platform", kVersionWidth, ui::Alignment::leading()),
+                     headerCell("Signal", kSignalWidth, ui::Alignment::trailing()),
+                     headerCell("Joined", kJoinedWidth, ui::Alignment::trailing()),
+                     ui::Color_(ui::Color::clear()).frame(kOpenWidth, 1)})
+      .padding(12, 8)
+      .background(LinearPalette::canvasLift);
+}
+
+ui::View mono(const std::string& line, ui::Color color) {
+  return ui::Text(line).font(LinearType::monoSm).foreground(color).lineLimit(1);
+}
+
+ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf::Date now,
+                   const std::function<void(const std::string&)>& openTrace) {
+  auto open = [openTrace, id = m.traceID] {
+    if (openTrace) openTrace(id);
+  };
+  ui::View openButton = ui::Button(ui::Image("arrow.up.right.square")
+                                       .font(ui::Font::system(11, ui::FontWeight::medium))
+                                       .foreground(LinearPalette::accentHi)
+                                       .frame(kOpenWidth, kOpenWidth),
+                                   open)
+                            .buttonStyle(ui::PlainButtonStyle{})
+                            .help("Open trace in inspector")
+                            .accessibilityLabel("Open trace in inspector");
+  ui::View row =
+      ui::HStack(VAlign::center, 12,
+                 {cell(mono(text::shortTraceID(m.traceID), LinearPalette::text), kTraceWidth, ui::Alignment::leading()),
+                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle),
+                       std::nullopt, ui::Alignment::leading()),
+                  cell(mono(text::versionPlatform(m), LinearPalette::textMuted), kVersionWidth, ui::Alignment::leading()),
+                  cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), kSignalWidth,
+                       ui::Alignment::trailing()),
+                  cell(mono(pf::formatRelative(m.joinedAt, now, pf::RelativeUnitsStyle::abbreviated), LinearPalette::textFaint),
+                       kJoinedWidth, ui::Alignment::trailing()),
+                  openButton})
+          .padding(12, 9)
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()})
+          .background(index % 2 == 0 ? LinearPalette::canvasLift.opacity(0.48) : LinearPalette::canvas)
+          .overlay(ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}), ui::Alignment::bottom())
+          .contentShape(ui::Rectangle())
+          .onTapGesture(open);
+  return row.accessibilityIdentifier(m.traceID);
+}
+
+ui::View centred(ui::View v) { return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}); }
+
+}  // namespace
+
+ui::Color ClusterMembersView::signalColor(double score) {
+  if (score >= 0.75) return LinearPalette::danger;
+  if (score >= 0.5) return LinearPalette::warning;
+  if (score >= 0.25) return LinearPalette::info;
+  return LinearPalette::textMuted;
+}
+
+ui::View ClusterMembersView::body(ui::Context& ctx) const {
+  auto& state = ctx.environment<IntelligenceWorkspaceState>();
+  const auto& selectedID = state.selectedClusterID();
+  std::shared_ptr<const Members> members = state.memberValues(selectedID.value_or(""));
+  if (!selectedID) members = std::make_shared<const Members>();
+  const IntelligenceLoadPhase& phase = state.membersPhase();
+
+  ui::Views headerRow{ui::Text("MEMBER TRACES · " + std::to_string(members->size()))
+                          .font(LinearType::eyebrow)
+                          .tracking(1.2)
+                          .foreground(LinearPalette::textFaint),
+                      ui::Spacer()};
+  if (phase.isLoading()) headerRow.push_back(ui::ProgressView().scaleEffect(0.6).frame(14, 14));
+  ui::View panelHeader = ui::HStack(VAlign::center, std::move(headerRow))
+                             .padding(16, 12)
+                             .frame(ui::FrameBounds{.maxWidth = ui::infinity})
+                             .background(LinearPalette::canvasLift);
+
+  ui::View content;
+  if (!selectedID) {
+    content = ui::View(LinearRouteEmptyState{"list.bullet.rectangle", "Member traces", "No cluster selected",
+                                             "Select a cluster to inspect the traces contributing to its production signal.",
+                                             std::nullopt,
+                                             {}});
+  } else if (phase.isLoading() && members->empty()) {
+    content = centred(ui::VStack(HAlign::center, 8,
+                                 {ui::ProgressView(), ui::Text("Loading members…").font(LinearType::meta).foreground(LinearPalette::textMuted)}));
+  } else if (phase.isFailed()) {
+    IntelligenceWorkspaceState* target = &state;
+    const std::string id = *selectedID;
+    content = ui::View(LinearRouteEmptyState{"exclamationmark.triangle", "Member traces", "Could not load members",
+                                             phase.message, std::string("Retry"), [target, id] {
+                                               platform::concurrency::spawnOnMain(target->loadClusterMembers(id));
+                                             }});
+  } else if (!members->empty()) {
+    const pf::Date now = pf::currentDate();
+    auto open = openTrace;
+    ui::View rows = ui::LazyVStack(
+        HAlign::leading, 0, kRowHeight, members->size(),
+        [members](std::size_t i) { return std::hash<std::string>()((*members)[i].id()); },
+        [members, now, open](std::size_t i) { return memberRow((*members)[i], i, now, open); });
+    // Narrower than its columns need, the table scrolls sideways instead of overlapping them.
+    content = ui::ScrollView(ui::VStack(HAlign::leading, 0,
+                                        {tableHeader(), ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairlineMd}), rows})
+                                 .frame(ui::FrameBounds{.minWidth = kTableMinWidth, .maxWidth = ui::infinity,
+                                                        .alignment = ui::Alignment::topLeading()}),
+                             ui::ScrollAxes::both, true)
+                  .background(LinearPalette::canvas);
+  } else {
+    content = ui::View(LinearRouteEmptyState{"list.bullet.rectangle", "Member traces", "No members",
+                                             "The selected cluster does not have any trace memberships yet.", std::nullopt,
+                                             {}});
+  }
+  return ui::VStack(HAlign::leading, 0,
+                    {panelHeader, ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairlineMd}),
+                     content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                   .alignment = ui::Alignment::topLeading()})})
+      .background(LinearPalette::canvas);
+}
+
+}  // namespace skorvel

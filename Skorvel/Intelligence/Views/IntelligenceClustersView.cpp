@@ -1,0 +1,132 @@
+#include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
+
+#include <memory>
+
+#include "Platform/Host/Pasteboard.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Intelligence/Views/ClusterDetailPanelView.h"
+#include "Skorvel/Intelligence/Views/ClusterMembersView.h"
+#include "Skorvel/Intelligence/Views/ClusterRowView.h"
+#include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Theme/LinearStyle.h"
+#include "Skorvel/Theme/Zolva.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+using ui::HAlign;
+using ui::VAlign;
+
+namespace {
+
+using Ranked = std::vector<IntelligenceCluster>;
+
+ui::View loadingPanel() {
+  return ui::VStack(HAlign::center, 8,
+                    {ui::ProgressView(), ui::Text("Loading clusters…").font(LinearType::meta).foreground(LinearPalette::textMuted)})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+}
+
+ui::View clusterList(IntelligenceWorkspaceState& state, bool reduceMotion) {
+  std::shared_ptr<const Ranked> ranked = state.rankedClusterValues();
+  const std::optional<std::string> selected = state.selectedClusterID();
+  IntelligenceWorkspaceState* target = &state;
+  auto row = [ranked, selected, target, reduceMotion](std::size_t i) {
+    const IntelligenceCluster& cluster = (*ranked)[i];
+    auto tap = [target, reduceMotion, id = cluster.id] {
+      if (reduceMotion) target->select(id);
+      else ui::withAnimation(Zolva::Motion::smooth(), [&] { target->select(id); });
+    };
+    return ui::View(ClusterRowView{cluster, selected && *selected == cluster.id, tap});
+  };
+  auto key = [ranked](std::size_t i) { return std::hash<std::string>()((*ranked)[i].id); };
+  return ui::ScrollView(ui::LazyVStack(HAlign::leading, 8, {ui::ForEach(ranked->size(), key, row)}).padding(12),
+                        ui::ScrollAxes::vertical, true);
+}
+
+ui::View listColumn(IntelligenceWorkspaceState& state, bool reduceMotion) {
+  const IntelligenceLoadPhase& phase = state.clustersPhase();
+  const std::size_t count = state.clusters().size();
+  ui::Views titleRow{ui::Text("INTELLIGENCE · " + std::to_string(count) + " CLUSTERS")
+                         .font(LinearType::eyebrow)
+                         .tracking(1.2)
+                         .foreground(LinearPalette::textFaint),
+                     ui::Spacer()};
+  if (phase.isLoading()) titleRow.push_back(ui::ProgressView().scaleEffect(0.6).frame(14, 14));
+  ui::View header = ui::VStack(HAlign::leading, 4,
+                               {ui::HStack(VAlign::center, std::move(titleRow)),
+                                ui::Text(intelligencetext::clustersSubHeader(state.criticalClusterCount(), state.activeClusterCount()))
+                                    .font(LinearType::meta)
+                                    .foreground(LinearPalette::textMuted)})
+                        .padding(12, 12);
+  ui::View content;
+  if (phase.isFailed()) {
+    IntelligenceWorkspaceState* target = &state;
+    content = ui::View(LinearRouteEmptyState{"exclamationmark.triangle", "Intelligence clusters", "Intelligence unavailable",
+                                             phase.message, std::string("Retry"),
+                                             [target] { platform::concurrency::spawnOnMain(target->loadClusters()); }});
+  } else if (phase.isLoading() && count == 0) {
+    content = loadingPanel();
+  } else if (state.rankedClusters().empty()) {
+    content = phase.isLoaded()
+                  ? ui::View(LinearRouteEmptyState{"sparkles.tv", "Intelligence clusters", "No clusters yet",
+                                                   "Production intelligence clusters appear here after the backend "
+                                                   "groups traces by recurring signal.",
+                                                   std::nullopt,
+                                                   {}})
+                  : loadingPanel();
+  } else {
+    content = clusterList(state, reduceMotion);
+  }
+  return ui::VStack(HAlign::leading, 0,
+                    {header, ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairlineMd}),
+                     content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                   .alignment = ui::Alignment::topLeading()})})
+      .background(LinearPalette::canvasLift)
+      .overlay(ui::View(LinearDivider{ui::Axis::vertical, LinearPalette::hairlineMd}), ui::Alignment::trailing());
+}
+
+}  // namespace
+
+const zolva::tracekit::Trace* IntelligenceClustersView::matchingTrace(const std::vector<zolva::tracekit::Trace>& traces,
+                                                                       const std::string& traceID) {
+  for (const auto& trace : traces)
+    if (trace.traceID().text() == traceID || trace.id() == traceID) return &trace;
+  return nullptr;
+}
+
+void IntelligenceClustersView::openTrace(const std::string& traceID, AppState& app, IntelligenceWorkspaceState& state,
+                                         bool reduceMotion) {
+  if (const auto* trace = matchingTrace(app.traces(), traceID)) {
+    app.selectTrace(*trace);
+    if (reduceMotion) app.activePage = AppPage::traceTree;
+    else ui::withAnimation(Zolva::Motion::smooth(), [&] { app.activePage = AppPage::traceTree; });
+    return;
+  }
+  platform::host::Pasteboard::clearContents();
+  platform::host::Pasteboard::setString(traceID);
+  state.setLastErrorMessage(intelligencetext::traceNotLoadedMessage(traceID));
+}
+
+ui::View IntelligenceClustersView::body(ui::Context& ctx) const {
+  auto& state = ctx.environment<IntelligenceWorkspaceState>();
+  AppState* app = &ctx.environment<AppState>();
+  IntelligenceWorkspaceState* target = &state;
+  const bool reduceMotion = ctx.env().reduceMotion;
+  auto open = [app, target, reduceMotion](const std::string& traceID) { openTrace(traceID, *app, *target, reduceMotion); };
+  return ui::HStack(VAlign::top, 0,
+                    {listColumn(state, reduceMotion).frame(ui::FrameBounds{.minWidth = 300, .idealWidth = 320, .maxWidth = 360,
+                                                                           .maxHeight = ui::infinity}),
+                     ui::View(ClusterDetailPanelView{}),
+                     ui::View(ClusterMembersView{open})
+                         .frame(ui::FrameBounds{.minWidth = 420, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                .alignment = ui::Alignment::topLeading()})})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
+}
+
+}  // namespace skorvel

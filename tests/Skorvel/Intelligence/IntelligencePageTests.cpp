@@ -1,0 +1,264 @@
+// The Intelligence page over the real application state: the demo sample through the route,
+// opening a member trace, the segments tab, the page's faces and chips, and a control plane that
+// refuses the filter.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "Platform/Host/Pasteboard.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Intelligence/Model/HTTPIntelligenceAPIClient.h"
+#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Intelligence/Model/PreviewIntelligenceAPIClient.h"
+#include "Skorvel/Intelligence/Views/ClusterDetailPanelView.h"
+#include "Skorvel/Intelligence/Views/ClusterMembersView.h"
+#include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
+#include "Skorvel/Intelligence/Views/IntelligencePromotion.h"
+#include "Skorvel/Intelligence/Views/IntelligenceProductionRouteView.h"
+#include "Skorvel/Intelligence/Views/IntelligenceWorkspaceView.h"
+#include "Skorvel/Intelligence/Views/SegmentedSummariesView.h"
+#include "Skorvel/Theme/LinearStyle.h"
+#include "tests/Skorvel/Shell/ShellFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace skorvel {
+namespace {
+
+namespace ui = platform::ui;
+namespace pc = platform::concurrency;
+using namespace std::chrono_literals;
+using ui::test::Harness;
+using Kind = IntelligenceAPIError::Kind;
+
+class IntelligencePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::test::ensureApplication(); }
+  void TearDown() override {
+    harness.reset();
+    fixture.scope.manual.runUntilIdle();
+  }
+  Harness& show(ui::View view, ui::Size size = {1440, 860}) {
+    harness = std::make_unique<Harness>(fixture.wrap(view.environment(promotion)), size);
+    settle();
+    return *harness;
+  }
+  void settle() {
+    for (int i = 0; i < 6; ++i) {
+      fixture.scope.manual.runUntilIdle();
+      harness->settle();
+    }
+  }
+  void showDemoPage() {
+    fixture.scope.defaults.set(SettingsKey::demoModeEnabled, true);
+    fixture.applyDemoData();
+    fixture.settle();
+    fixture.auth.persist(demoWorkspaceSession(fixture.auth.now()));
+    show(ui::View(IntelligenceProductionRouteView{&state, &fixture.auth}));
+  }
+  // The page state filled without a client.
+  void fill(std::vector<IntelligenceCluster> clusters, std::vector<IntelligenceIssueSummary> summaries = {},
+            std::map<std::string, std::vector<IntelligenceClusterMembership>> members = {},
+            std::vector<IntelligenceSegmentBucket> buckets = {}) {
+    state.replaceState(std::move(clusters), summaries, std::move(members), std::move(buckets),
+                       IntelligenceSegmentDimension::project);
+  }
+  static IntelligenceCluster cluster(std::string id, IntelligencePriorityBand band = IntelligencePriorityBand::critical) {
+    IntelligenceCluster c;
+    c.id = std::move(id);
+    c.title = "Slow replies";
+    c.priorityBand = band;
+    c.status = IntelligenceClusterStatus::active;
+    return c;
+  }
+
+  shelltest::Fixture fixture;
+  IntelligenceWorkspaceState state{std::make_shared<PreviewIntelligenceAPIClient>(), "W"};
+  std::vector<std::string> promoted;
+  IntelligencePromotionTarget promotion{[this](const IntelligenceCluster& c) { promoted.push_back(c.id + "|" + c.title); }};
+  std::unique_ptr<Harness> harness;
+};
+
+TEST_F(IntelligencePageTest, TheDemoSampleShowsRankedWithTheTopClusterOpen) {
+  showDemoPage();
+  auto& h = *harness;
+  for (const char* text : {"INTELLIGENCE · 2 CLUSTERS", "1 critical · 1 active", "1 critical",
+                           "Billing summaries regress on invoice grounding", "MEMBER TRACES · 2", "…000000000001",
+                           "Recurrence", "0.88"})
+    EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
+  EXPECT_TRUE(h.findLabel("Impact: 0.9").exists());
+  EXPECT_EQ(state.selectedClusterID(), "cluster_preview_001");
+}
+
+TEST_F(IntelligencePageTest, AMemberRowOpensItsLoadedTraceInTraces) {
+  showDemoPage();
+  auto& h = *harness;
+  auto row = h.findText("…000000000001");
+  ASSERT_TRUE(row.exists());
+  h.click(row.frame().center());
+  settle();
+  EXPECT_EQ(fixture.app.activePage.get(), AppPage::traceTree);
+  ASSERT_TRUE(fixture.app.selectedTrace());
+  EXPECT_EQ(fixture.app.selectedTrace()->id(), "1000000000001");
+}
+
+TEST_F(IntelligencePageTest, TheSegmentsTabCutsBySeveralDimensions) {
+  showDemoPage();
+  auto& h = *harness;
+  ASSERT_TRUE(h.press("Segments"));
+  settle();
+  EXPECT_TRUE(h.findText("SEGMENTED SUMMARY").exists());
+  EXPECT_TRUE(h.findText("1 buckets").exists());
+  ASSERT_TRUE(h.press("Environment"));
+  settle();
+  EXPECT_EQ(state.segmentDimension(), IntelligenceSegmentDimension::environment);
+  EXPECT_TRUE(h.findText("2 buckets").exists());
+  EXPECT_TRUE(h.findLabel("Environment env_dev_001. 1 clusters, 9 traces, priority 0.6.").exists());
+  h.writePng("intelligence-segments.png", 1);
+}
+
+TEST_F(IntelligencePageTest, OpeningATraceMatchesHexOrIdExactlyElseCopiesTheId) {
+  fixture.applyDemoData();
+  fixture.settle();
+  const auto& traces = fixture.app.traces();
+  ASSERT_FALSE(traces.empty());
+  const std::string hex = traces[1].traceID().text();
+  std::string upper = hex;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string id;
+    bool opens;
+  };
+  const Case cases[] = {{hex, true}, {traces[2].id(), true}, {upper, false}, {hex.substr(0, 31), false}};
+  for (const auto& c : cases) {
+    fixture.app.activePage = AppPage::intelligence;
+    state.setLastErrorMessage(std::nullopt);
+    IntelligenceClustersView::openTrace(c.id, fixture.app, state, true);
+    EXPECT_EQ(fixture.app.activePage.get() == AppPage::traceTree, c.opens) << c.id;
+    if (!c.opens) {
+      EXPECT_EQ(platform::host::Pasteboard::string(), c.id);
+      EXPECT_EQ(state.lastErrorMessage(), intelligencetext::traceNotLoadedMessage(c.id));
+    }
+  }
+  EXPECT_EQ(IntelligenceClustersView::matchingTrace(traces, traces[2].id()), &traces[2]);
+}
+
+TEST_F(IntelligencePageTest, TheStatusChipShowsTheErrorOverTheCriticalCount) {
+  fill({cluster("a"), cluster("b"), cluster("c")});
+  auto& h = show(ui::View(IntelligenceWorkspaceView{}).environment(state));
+  EXPECT_TRUE(h.findText("3 critical").exists());
+  state.setLastErrorMessage("bad filter");
+  settle();
+  EXPECT_FALSE(h.findText("3 critical").exists());
+  EXPECT_TRUE(h.findLabel("Intelligence warning: bad filter").exists());
+  fill({cluster("low", IntelligencePriorityBand::low)});
+  state.setLastErrorMessage(std::nullopt);
+  settle();
+  EXPECT_FALSE(h.findTextContaining(" critical").exists());
+}
+
+TEST_F(IntelligencePageTest, ListFacesFollowThePhaseAndTheClusters) {
+  auto& h = show(ui::View(IntelligenceClustersView{}).environment(state));
+  EXPECT_TRUE(h.findText("Loading clusters…").exists());  // idle and empty: not the empty panel
+  fill({});
+  settle();
+  EXPECT_TRUE(h.findText("No clusters yet").exists());
+  EXPECT_TRUE(h.findText("No cluster selected").exists());
+  fill({cluster("a")});
+  settle();
+  EXPECT_TRUE(h.findText("Slow replies").exists());
+  EXPECT_TRUE(h.findText("Rollup unavailable.").exists());
+  EXPECT_TRUE(h.findText("Could not decode ranking metadata.").exists());
+  EXPECT_FALSE(h.findText("FOOTPRINT").exists());
+}
+
+TEST_F(IntelligencePageTest, TheDetailShowsTheFiveLargestComponentsAndPromotesTheCluster) {
+  IntelligenceIssueSummary summary;
+  summary.clusterID = "c1";
+  summary.escalatedReviewCount = 1;
+  summary.impactScore = 12.345;
+  summary.maxEvaluatorRisk = 0.5;
+  summary.scoreBreakdownJSON = R"({"a":1,"b":7,"c":3,"recency_decay":6,"e":5,"f":4,"g":2})";
+  auto c1 = cluster("c1");
+  c1.projectID = "p";
+  fill({c1}, {summary});
+  auto& h = show(ui::View(ClusterDetailPanelView{}).environment(state), {440, 1400});
+  for (const char* label : {"B 7.00", "Recency Decay 6.00", "E 5.00", "F 4.00", "C 3.00"})
+    EXPECT_TRUE(h.findLabel(label).exists()) << label;
+  EXPECT_FALSE(h.findLabel("G 2.00").exists());
+  EXPECT_TRUE(h.findLabel("Impact: 12.3").exists());
+  EXPECT_TRUE(h.findLabel("Max risk: 0.50").exists());
+  EXPECT_TRUE(h.findText("FOOTPRINT").exists());
+  EXPECT_TRUE(h.findLabel("Project p").exists());
+  ASSERT_TRUE(h.press("Promote To Eval Set"));
+  EXPECT_EQ(promoted, std::vector<std::string>{"c1|Slow replies"});
+  EXPECT_EQ(fixture.app.activePage.get(), AppPage::dashboard);
+}
+
+TEST_F(IntelligencePageTest, RankingBarsAreBoundedAndNeverVanish) {
+  struct Case {
+    double value, max, fraction;
+  };
+  const Case cases[] = {{0.00004, 0.0001, 0.4}, {0, 0.0001, 0}, {-1, 0.0001, 0}, {2, 1, 1}, {1, 0, 0}, {0.5, 1, 0.5}};
+  for (const auto& c : cases) EXPECT_NEAR(RankingComponentRow::fraction(c.value, c.max), c.fraction, 1e-12) << c.value;
+  EXPECT_EQ(ClusterMembersView::signalColor(0.75), LinearPalette::danger);
+  EXPECT_EQ(ClusterMembersView::signalColor(0.5), LinearPalette::warning);
+  EXPECT_EQ(ClusterMembersView::signalColor(0.25), LinearPalette::info);
+  EXPECT_EQ(ClusterMembersView::signalColor(0.2499), LinearPalette::textMuted);
+  EXPECT_EQ(SegmentedSummariesView::priorityColor(75), LinearPalette::danger);
+  EXPECT_EQ(SegmentedSummariesView::priorityColor(50), LinearPalette::warning);
+  EXPECT_EQ(SegmentedSummariesView::priorityColor(25), LinearPalette::info);
+  EXPECT_EQ(SegmentedSummariesView::priorityColor(24.9), LinearPalette::textMuted);
+}
+
+TEST_F(IntelligencePageTest, AnOversizedChipSitsAloneInItsRow) {
+  ui::Views chips{ui::Color_(LinearPalette::text).frame(40, 10), ui::Color_(LinearPalette::text).frame(500, 10),
+                  ui::Color_(LinearPalette::text).frame(40, 10), ui::Color_(LinearPalette::text).frame(40, 10)};
+  std::vector<ui::View> tagged;
+  for (std::size_t i = 0; i < chips.size(); ++i) tagged.push_back(chips[i].accessibilityLabel("chip " + std::to_string(i)));
+  auto& h = show(IntelligenceChipFlow(4, tagged).frame(200, 200, ui::Alignment::topLeading()), {200, 200});
+  EXPECT_EQ(h.findLabel("chip 0").frame().y, 0);
+  EXPECT_EQ(h.findLabel("chip 1").frame().y, 14);
+  EXPECT_EQ(h.findLabel("chip 2").frame().y, 28);
+  EXPECT_EQ(h.findLabel("chip 3").frame().y, 28);
+  EXPECT_EQ(h.findLabel("chip 3").frame().x, 44);
+}
+
+TEST_F(IntelligencePageTest, MembersAndBucketsShowTheirEdgeTexts) {
+  IntelligenceClusterMembership member{.clusterID = "a", .traceID = "abcdefghijkl"};
+  IntelligenceSegmentBucket blank{IntelligenceSegmentDimension::project, "", 1, 2, 80, 0, 1, 0};
+  fill({cluster("a")}, {}, {{"a", {member}}}, {blank});
+  auto& h = show(ui::View(ClusterMembersView{}).environment(state));
+  EXPECT_TRUE(h.findText("abcdefghijkl").exists());
+  EXPECT_EQ(h.findAllText("—").size(), 2u);
+  auto& segments = show(ui::View(SegmentedSummariesView{}).environment(state));
+  EXPECT_TRUE(segments.findLabel("Project — unattributed —. 1 clusters, 2 traces, priority 80.0.").exists());
+}
+
+TEST_F(IntelligencePageTest, AControlPlaneThatRefusesTheFilterShowsWhy) {
+  TestHttpServer server([](const TestHttpServer::Request&) {
+    return TestHttpServer::Action{TestHttpServer::response(400, R"({"error":"bad filter"})")};
+  });
+  auto http = platform::services::HttpClient::make();
+  auto client = HTTPIntelligenceAPIClient::make(server.url("/api"), http.get());
+  ASSERT_TRUE(client);
+  state.reconfigure(std::make_shared<HTTPIntelligenceAPIClient>(std::move(*client)), "W",
+                    []() -> pc::Task<std::expected<std::string, IntelligenceFailure>> { co_return std::string("tok"); });
+  auto load = pc::spawn(fixture.scope.manual, state.load());
+  ASSERT_TRUE(fixture.scope.manual.runUntil([&] { return load.isFinished(); }, 30s));
+  auto& h = show(ui::View(IntelligenceWorkspaceView{}).environment(state));
+  EXPECT_TRUE(h.findText("Intelligence unavailable").exists());
+  EXPECT_TRUE(h.findLabel("Intelligence warning: bad filter").exists());
+  h.writePng("intelligence-unavailable.png", 1);
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  std::set<std::string> targets{requests[0].target, requests[1].target};
+  EXPECT_TRUE(targets.contains("/api/v1/workspaces/W/intelligence/clusters"));
+  EXPECT_TRUE(targets.contains("/api/v1/workspaces/W/intelligence/summary?segment=project"));
+  for (auto& r : requests) {
+    EXPECT_EQ(r.headers["authorization"], "Bearer tok");
+    EXPECT_EQ(r.headers["x-workspace-id"], "W");
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
