@@ -34,14 +34,9 @@ class Wait final : public LoopbackCallbackWait, public std::enable_shared_from_t
   Wait(std::shared_ptr<pc::SerialQueue> queue, std::string host, std::string expectedPath)
       : queue_(std::move(queue)), host_(std::move(host)), expectedPath_(std::move(expectedPath)) {}
 
-  ~Wait() override {
-    // The listener's callbacks run on the queue: it is closed and freed there too.
-    if (listener_)
-      queue_->post([listener = std::move(listener_)]() mutable {
-        listener->cancel();
-        listener.reset();
-      });
-  }
+  // The listener goes first (members in reverse order): its destructor closes it and waits for its
+  // network thread, which may still be reporting to the queue, while the queue is alive.
+  ~Wait() override = default;
 
   // Binds; `done` learns whether the listener is ready. Runs on the queue.
   void start(std::uint16_t port, std::function<void(std::optional<ps::TcpError>)> done) {
