@@ -7,6 +7,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/Concurrency/Task.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
@@ -252,6 +253,27 @@ void CommandCenterView::handleInvestorSignIn(const std::string& email, const std
   state.update([](State& v) { v.signInError.reset(); });
 }
 
+namespace {
+
+platform::concurrency::Task<void> browserSignIn(AppAuthController* auth, ui::StateHandle<CommandCenterView::State> state) {
+  auto outcome = co_await auth->completeBrowserSignIn({});
+  // The screen words the failure; the controller itself sets no message for it.
+  if (!outcome) auth->setLastErrorMessage(std::string(CommandCenterView::browserSignInFailedMessage));
+  state.update([](CommandCenterView::State& v) { v.browserSignInPending = false; });
+}
+
+}  // namespace
+
+void CommandCenterView::startBrowserSignIn(AppAuthController& auth, ui::StateHandle<State> state) {
+  if (const State* current = state.get(); current && current->browserSignInPending) return;
+  state.update([](State& v) {
+    v.browserSignInPending = true;
+    v.signInError.reset();
+  });
+  auth.setLastErrorMessage(std::nullopt);
+  platform::concurrency::spawnOnMain(browserSignIn(&auth, state));
+}
+
 ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
   if (!s.investorAccessController)
     s.investorAccessController = std::make_shared<InvestorAccessController>(
@@ -272,7 +294,9 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
                   ui::View(FleetAuthShellView{[st, controller, app, auth](std::string email, std::string password) {
                                                 handleInvestorSignIn(email, password, *controller, *app, *auth, st);
                                               },
-                                              s.signInError, restoring}),
+                                              s.signInError ? s.signInError : auth->lastErrorMessage(), restoring,
+                                              [st, auth] { startBrowserSignIn(*auth, st); },
+                                              s.browserSignInPending}),
                   ui::EmptyView());
   }
   const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};

@@ -39,6 +39,7 @@ struct CommandCenterView {
     // intelligence page hands promotions to it). Until the Flywheel route configures it, it has
     // no workspace and a client that fails with "The control plane URL is invalid.".
     std::shared_ptr<FlywheelWorkspaceState> flywheel = makeInitialFlywheelState();
+    bool browserSignInPending = false;
   };
   static std::shared_ptr<FlywheelWorkspaceState> makeInitialFlywheelState();
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
@@ -48,6 +49,10 @@ struct CommandCenterView {
   static void handleInvestorSignIn(const std::string& email, const std::string& password,
                                    const InvestorAccessController& controller, AppState& app, AppAuthController& auth,
                                    platform::ui::StateHandle<State> state);
+  // Starts the browser sign-in; a failure leaves "Could not sign in with the browser." in the
+  // controller's lastErrorMessage.
+  static void startBrowserSignIn(AppAuthController& auth, platform::ui::StateHandle<State> state);
+  static constexpr const char* browserSignInFailedMessage = "Could not sign in with the browser.";
 };
 
 }  // namespace skorvel::shell
