@@ -22,4 +22,9 @@ std::vector<std::uint8_t> secureRandomBytes(std::size_t count) {
   return bytes;
 }
 
+std::uint32_t secureRandomUniform(std::uint32_t upperBound) {
+  ensureSodium();
+  return upperBound == 0 ? 0 : randombytes_uniform(upperBound);
+}
+
 }  // namespace platform::foundation

@@ -463,6 +463,8 @@ bool AppSettings::isAccountGateEnabled() {
   return defaults().boolForKey(SettingsKey::accountGateEnabled);
 }
 
+bool AppSettings::allowsAuthDebugOverrides() { return skorvel::allowsAuthDebugOverrides(); }
+
 std::string AppSettings::controlPlaneBaseURL() {
   return bundledAuthSetting(SettingsKey::controlPlaneBaseURL, "SkorvelControlPlaneBaseURL", localControlPlaneBaseURL);
 }

@@ -147,6 +147,9 @@ public:
   static bool isDemoModeEnabled();
   static bool isAccountGateEnabled();
   static std::string controlPlaneBaseURL();
+  // The build flag SkorvelAllowsAuthDebugOverrides: user defaults may then override the sign-in
+  // endpoints, and development identity tokens sign in locally.
+  static bool allowsAuthDebugOverrides();
   static std::string desktopAuthClientID();
   static std::string desktopAuthRedirectURL();
   static std::string desktopAuthAuthorizeURL();

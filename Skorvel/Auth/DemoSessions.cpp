@@ -7,16 +7,12 @@ namespace skorvel {
 
 namespace {
 
-constexpr const char* demoAccessToken = "local_preview_access";    // 20 characters
-constexpr const char* demoRefreshToken = "local_preview_refresh";  // 21 characters
-constexpr const char* demoEmail = "preview@skorvel.invalid";
-
 AppSessionSnapshot localSession(std::string email, WorkspaceSummary workspace, Date now) {
   AppSessionSnapshot s;
   s.userID = demoUserID;
   s.email = std::move(email);
-  s.accessToken = demoAccessToken;
-  s.refreshToken = demoRefreshToken;
+  s.accessToken = localPreviewAccessToken;
+  s.refreshToken = localPreviewRefreshToken;
   s.expiresAt = now + demoSessionLifetime;
   s.selectedWorkspaceID = workspace.id;
   s.workspaces = {std::move(workspace)};
@@ -26,7 +22,7 @@ AppSessionSnapshot localSession(std::string email, WorkspaceSummary workspace, D
 }  // namespace
 
 AppSessionSnapshot demoWorkspaceSession(Date now) {
-  return localSession(demoEmail, {demoWorkspaceID, demoWorkspaceName, "demo-workspace", WorkspaceEntitlementTier::pro},
+  return localSession(localPreviewEmail, {demoWorkspaceID, demoWorkspaceName, "demo-workspace", WorkspaceEntitlementTier::pro},
                       now);
 }
 
@@ -48,8 +44,19 @@ AppSessionSnapshot makeDemoSession(const InvestorAccessCredential& entry, Date n
   return localSession(entry.email, {entry.workspaceID, entry.workspaceName, entry.workspaceSlug, entry.tier}, now);
 }
 
+WorkspaceSummary localPreviewWorkspace() {
+  return {localPreviewWorkspaceID, "Personal Workspace", "personal-workspace", WorkspaceEntitlementTier::free};
+}
+
+AppSessionSnapshot localPreviewSession(std::string email, Date now) {
+  return localSession(std::move(email), localPreviewWorkspace(), now);
+}
+
+bool isLocalSession(const AppSessionSnapshot& session) { return session.userID == demoUserID; }
+
 bool isDemoSession(const AppSessionSnapshot& session) {
-  return session.userID == demoUserID && session.accessToken == demoAccessToken;
+  return isLocalSession(session) && session.accessToken == localPreviewAccessToken &&
+         session.selectedWorkspaceID != localPreviewWorkspaceID;
 }
 
 }  // namespace skorvel

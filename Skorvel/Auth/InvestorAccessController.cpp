@@ -1,9 +1,9 @@
 #include "Skorvel/Auth/InvestorAccessController.h"
 
 #include <cctype>
-#include <iostream>
 
 #include "Platform/Foundation/Sha256.h"
+#include "Skorvel/App/AppLog.h"
 #include "Skorvel/Auth/DemoAccessSettings.h"
 
 namespace skorvel {
@@ -47,7 +47,9 @@ std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view 
   std::vector<InvestorAccessCredential> out;
   for (auto entry : split(text, ';')) {
     auto f = split(trim(entry), '|');
-    if (f.size() != 6 || trim(f[0]).empty() || trim(f[1]).size() != 64) continue;
+    if ((f.size() != 6 && f.size() != 7) || trim(f[0]).empty() || trim(f[1]).size() != 64) continue;
+    auto tier = f.size() == 7 ? fromRawValue(workspaceTierRawValues, trim(f[6])) : WorkspaceEntitlementTier::pro;
+    if (!tier) continue;
     InvestorAccessCredential c;
     c.email = std::string(trim(f[0]));
     for (auto& ch : c.email) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -57,7 +59,7 @@ std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view 
     c.workspaceID = std::string(trim(f[3]));
     c.workspaceSlug = std::string(trim(f[4]));
     c.userID = std::string(trim(f[5]));
-    c.tier = WorkspaceEntitlementTier::pro;
+    c.tier = *tier;
     out.push_back(std::move(c));
   }
   return out;
@@ -79,7 +81,9 @@ std::optional<InvestorAccessCredential> InvestorAccessController::validate(std::
     bool hashOK = equalConstantTime(digest, c.passwordHash);
     if (emailOK & hashOK) match = c;
   }
-  std::clog << (match ? "Demo access sign-in succeeded\n" : "Demo access sign-in failed\n");
+  // Neither line names the address, the password or its digest.
+  if (match) AppLog::shared().info("Investor access validation succeeded.");
+  else AppLog::shared().writeLine("[DEFAULT] Investor access validation failed.");
   return match;
 }
 

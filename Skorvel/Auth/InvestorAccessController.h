@@ -17,7 +17,7 @@ struct InvestorAccessCredential {
   friend bool operator==(const InvestorAccessCredential&, const InvestorAccessCredential&) = default;
 };
 
-// Parses "email|hash|name|id|slug|user" entries joined by ";"; malformed entries are skipped.
+// Parses "email|hash|name|id|slug|user[|tier]" entries joined by ";"; malformed entries are skipped.
 std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view text);
 // The entries of this build's configuration.
 std::vector<InvestorAccessCredential> configuredInvestorCredentials();

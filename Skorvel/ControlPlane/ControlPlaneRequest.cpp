@@ -19,6 +19,7 @@ std::expected<ps::HttpRequest, ps::HttpError> makeRequest(const ControlPlaneBase
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = call.jsonBody.value_or("{}");
   }
+  if (call.acceptsJson) request.headers.push_back({"Accept", "application/json"});
   if (auto refused = ps::HttpClient::validate(request)) return std::unexpected(*refused);
   return request;
 }

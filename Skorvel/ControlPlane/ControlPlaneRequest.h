@@ -32,6 +32,8 @@ struct ControlPlaneCall {
   std::optional<std::string> workspaceID;
   // The JSON object of a POST ("{}" when absent).
   std::optional<std::string> jsonBody;
+  // Sends "Accept: application/json" (after the other headers).
+  bool acceptsJson = false;
 };
 
 // The request, or `insecureCredentials` when a token would go over plain http to another computer.

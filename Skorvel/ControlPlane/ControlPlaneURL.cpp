@@ -120,6 +120,29 @@ std::string ControlPlaneBaseURL::joinWithQuery(std::string_view pathAndQuery) co
   return url;
 }
 
+std::optional<std::string> percentDecoded(std::string_view text) {
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}
+
 std::string escapedSegment(std::string_view value) { return encoded(value, isUnreserved); }
 
 std::string queryString(const std::vector<std::pair<std::string, std::string>>& items) {

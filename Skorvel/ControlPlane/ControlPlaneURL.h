@@ -34,6 +34,9 @@ class ControlPlaneBaseURL {
 // is percent-encoded, "/" included ("a/b" gives "a%2Fb").
 std::string escapedSegment(std::string_view value);
 
+// `text` with its "%XX" escapes decoded ("+" stays a plus sign); none when an escape is broken.
+std::optional<std::string> percentDecoded(std::string_view text);
+
 // "name=value&..." with names and values percent-encoded (everything but the unreserved characters).
 std::string queryString(const std::vector<std::pair<std::string, std::string>>& items);
 

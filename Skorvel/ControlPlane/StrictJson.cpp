@@ -1,5 +1,7 @@
 #include "Skorvel/ControlPlane/StrictJson.h"
 
+#include <cmath>
+
 namespace skorvel::controlplane {
 
 namespace pf = platform::foundation;
@@ -71,6 +73,36 @@ Read<bool> requiredBool(JsonElement object, std::string_view key) {
   auto flag = value->get_bool();
   if (flag.error()) return fail(key, "is not a Boolean");
   return flag.value();
+}
+
+Read<std::optional<bool>> optionalBool(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return std::optional<bool>();
+  auto flag = value->get_bool();
+  if (flag.error()) return fail(key, "is not a Boolean");
+  return std::optional<bool>(flag.value());
+}
+
+Read<std::int64_t> requiredCount(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return fail(key, "is missing");
+  if (auto whole = value->get_int64(); !whole.error()) return whole.value();
+  if (value->is_double()) {
+    // Beyond 2^53 a double no longer holds every whole number: such a count is not trusted.
+    constexpr double limit = 9007199254740992.0;
+    const double number = value->get_double().value();
+    if (number == std::floor(number) && number >= -limit && number <= limit) return static_cast<std::int64_t>(number);
+  }
+  return fail(key, "is not a whole number");
+}
+
+Read<double> requiredNumber(JsonElement object, std::string_view key) {
+  auto value = present(object, key);
+  if (!value) return fail(key, "is missing");
+  if (!value->is_number()) return fail(key, "is not a number");
+  if (auto whole = value->get_int64(); !whole.error()) return static_cast<double>(whole.value());
+  if (auto whole = value->get_uint64(); !whole.error()) return static_cast<double>(whole.value());
+  return value->get_double().value();
 }
 
 Read<std::optional<pf::Date>> optionalDate(JsonElement object, std::string_view key) {

@@ -36,6 +36,11 @@ Read<std::optional<std::string>> optionalString(JsonElement object, std::string_
 Read<std::int64_t> requiredInt(JsonElement object, std::string_view key);
 Read<std::optional<std::int64_t>> optionalInt(JsonElement object, std::string_view key);
 Read<bool> requiredBool(JsonElement object, std::string_view key);
+Read<std::optional<bool>> optionalBool(JsonElement object, std::string_view key);
+// A count: a JSON integer, or a number with no fraction within +-2^53 (2.0 reads, 2.5 does not).
+Read<std::int64_t> requiredCount(JsonElement object, std::string_view key);
+// Any JSON number, as a double.
+Read<double> requiredNumber(JsonElement object, std::string_view key);
 Read<platform::foundation::Date> requiredDate(JsonElement object, std::string_view key);
 Read<std::optional<platform::foundation::Date>> optionalDate(JsonElement object, std::string_view key);
 

@@ -57,6 +57,7 @@ constexpr SymbolEntry kEntries[] = {
     {"checkmark.circle", "check_circle_outline", 0xe92d},
     {"checkmark.circle.fill", "check_circle", 0xe86c},
     {"checkmark.seal", "verified", 0xef76},
+    {"checkmark.seal.fill", "verified", 0xef76},
     {"chevron.down", "expand_more", 0xe5cf},
     {"chevron.left", "chevron_left", 0xe5cb},
     {"chevron.left.forwardslash.chevron.right", "code", 0xe86f},
@@ -106,6 +107,7 @@ constexpr SymbolEntry kEntries[] = {
     {"hand.thumbsdown", "thumb_down", 0xe8db},
     {"hand.thumbsdown.fill", "thumb_down", 0xe8db},
     {"heart.fill", "favorite", 0xe87d},
+    {"hourglass", "hourglass_empty", 0xe88b},
     {"info.circle", "info_outline", 0xe88f},
     {"iphone", "smartphone", 0xe32c},
     {"iphone.gen3", "smartphone", 0xe32c},
@@ -186,6 +188,7 @@ constexpr SymbolEntry kEntries[] = {
     {"xmark.circle", "highlight_off", 0xe888},
     {"xmark.circle.fill", "cancel", 0xe5c9},
     {"xmark.octagon.fill", "dangerous", 0xe99a},
+    {"xmark.seal.fill", "gpp_bad", 0xf012},
 };
 
 constexpr bool sortedByName() {

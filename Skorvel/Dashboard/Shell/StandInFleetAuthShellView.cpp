@@ -49,6 +49,15 @@ ui::View FleetAuthShellView::body(State& s, ui::Context& ctx) const {
   };
   if (shown) card.push_back(ui::Text(*shown).font(Zolva::Font::caption).foreground(Zolva::Color::error));
   card.push_back(ui::Button("Sign In", submit).buttonStyle(ZolvaPrimaryButtonStyle{}));
+  auto browser = onBrowserSignIn;
+  card.push_back(ui::Divider());
+  card.push_back(ui::Button(isBrowserSignInPending ? "Waiting for the browser\u2026" : "Sign in with browser",
+                            [browser] {
+                              if (browser) browser();
+                            })
+                     .buttonStyle(ZolvaSecondaryButtonStyle{})
+                     .disabled(!browser || isBrowserSignInPending || isRestoring)
+                     .accessibilityLabel("Sign in with browser"));
   return ui::ZStack({ui::Color_(Zolva::Color::bg),
                      ui::VStack(ui::HAlign::leading, 12, std::move(card))
                          .padding(24)

@@ -10,10 +10,10 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
 #include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
 #include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
 #include "Skorvel/Intelligence/Views/ClusterRowView.h"
-#include "Skorvel/Intelligence/Views/IntelligencePromotion.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/ZolvaButtonStyles.h"
@@ -72,9 +72,9 @@ ui::View header(const IntelligenceCluster& cluster) {
   return ui::VStack(HAlign::leading, 8, std::move(parts));
 }
 
-ui::View promotion(const IntelligenceCluster& cluster, const IntelligencePromotionTarget* target) {
-  auto promote = [target, cluster] {
-    if (target && target->promote) target->promote(cluster);
+ui::View promotion(const IntelligenceCluster& cluster, FlywheelWorkspaceState* flywheel) {
+  auto promote = [flywheel, cluster] {
+    if (flywheel) ClusterDetailPanelView::promote(cluster, *flywheel);
   };
   ui::View label = ui::HStack(VAlign::center, 6, {ui::Image("arrow.up.doc"), ui::Text("Promote To Eval Set")});
   return section("Flywheel", ui::HStack({ui::Button(label, promote)
@@ -149,6 +149,15 @@ ui::View freshness(const IntelligenceCluster& cluster) {
 
 ui::View IntelligenceChipFlow(double spacing, ui::Views chips) { return FlowLayout(spacing, std::move(chips)); }
 
+void ClusterDetailPanelView::promote(const IntelligenceCluster& cluster, FlywheelWorkspaceState& flywheel) {
+  PromotionRequest draft;
+  draft.sourceKind = EvalCaseProvenanceKind::intelligenceCluster;
+  draft.clusterID = cluster.id;
+  draft.label = cluster.title;
+  flywheel.promotionDraft.set(std::move(draft));
+  flywheel.isPromotionSheetPresented.set(true);
+}
+
 double RankingComponentRow::fraction(double value, double maxValue) {
   if (!(maxValue > 0)) return 0;
   const double share = value / maxValue;
@@ -177,7 +186,7 @@ ui::View RankingComponentRow::body(ui::Context&) const {
 
 ui::View ClusterDetailPanelView::body(ui::Context& ctx) const {
   auto& state = ctx.environment<IntelligenceWorkspaceState>();
-  const auto* target = ctx.environmentIfPresent<IntelligencePromotionTarget>();
+  auto* flywheel = ctx.environmentIfPresent<FlywheelWorkspaceState>();
   const IntelligenceCluster* cluster = state.selectedCluster();
   ui::View content;
   if (!cluster) {
@@ -196,7 +205,7 @@ ui::View ClusterDetailPanelView::body(ui::Context& ctx) const {
     ui::Views parts;
     if (phase.isFailed()) parts.push_back(errorBanner(phase.message, selectedID, &state));
     parts.push_back(header(*cluster));
-    parts.push_back(promotion(*cluster, target));
+    parts.push_back(promotion(*cluster, flywheel));
     if (auto dimensions = cluster->affectedDimensions(); !dimensions.empty()) parts.push_back(affectedDimensions(dimensions));
     parts.push_back(rankingRationale(summary));
     parts.push_back(rollupSignals(summary, phase));

@@ -2,14 +2,19 @@
 // The middle column of the clusters tab: the selected cluster's chips and title, a banner when its
 // detail failed to load, "Promote To Eval Set", its affected dimensions, the ranking rationale
 // (the five largest components as bars), the rollup signals, its footprint and its freshness.
-// Reads the IntelligenceWorkspaceState (and an IntelligencePromotionTarget) from the environment.
+// Reads the IntelligenceWorkspaceState and the FlywheelWorkspaceState from the environment.
 #include <string>
 
 #include "Platform/UI/Component.h"
+#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
 
 namespace skorvel {
 
+class FlywheelWorkspaceState;
+
 struct ClusterDetailPanelView {
+  // "Promote To Eval Set": the cluster as the Flywheel page's promotion draft, its sheet raised.
+  static void promote(const IntelligenceCluster& cluster, FlywheelWorkspaceState& flywheel);
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

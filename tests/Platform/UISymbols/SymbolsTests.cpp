@@ -54,6 +54,9 @@ const char* const kUsedNames[] = {
     "line.3.horizontal.decrease.circle", "list.bullet.rectangle.portrait", "minus.magnifyingglass",
     "plus.magnifyingglass", "hand.thumbsdown", "checklist.checked", "gauge.with.dots.needle.bottom.50percent",
     "sparkles.tv", "chart.bar",
+    // The flywheel screens.
+    "hourglass", "checkmark.seal", "checkmark.seal.fill", "xmark.seal.fill", "tray.2", "doc.text",
+    "doc.text.magnifyingglass", "person.fill", "exclamationmark.octagon.fill",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

@@ -147,8 +147,10 @@ TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
   EXPECT_EQ(auth.session()->accessToken.size(), 20u);
   EXPECT_EQ(auth.session()->refreshToken.size(), 21u);
   EXPECT_NEAR(auth.session()->expiresAt - auth.now(), 28800, 5);
-  // The session lives in memory only.
+  // The session lives in memory only, and its placeholder tokens go nowhere.
   EXPECT_NE(dynamic_cast<MemoryAppSessionStore*>(&auth.sessionStore()), nullptr);
+  EXPECT_EQ(auth.session()->accessToken, "sample_grant_value_x");
+  EXPECT_EQ(auth.session()->refreshToken, "sample_renewal_grant1");
   ASSERT_TRUE(auth.currentEntitlements());
   EXPECT_EQ(auth.currentEntitlements()->plan.displayName, "Growth");
   EXPECT_EQ(auth.currentEntitlements()->usage.activeDevicesLast30Days, 4);
@@ -170,7 +172,8 @@ TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
 
 TEST_F(AppCoordinatorTest, DemoModeOffRestoresNothingAndSignsOut) {
   AppCoordinator coordinator;
-  EXPECT_TRUE(coordinator.authController().isRestoring());
+  // Nothing is stored (the session store is in memory under tests): signed out at once.
+  EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(coordinator.authController().phase()));
   executor.runUntilIdle();
   EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(coordinator.authController().phase()));
   EXPECT_FALSE(coordinator.appState().isDemoMode());

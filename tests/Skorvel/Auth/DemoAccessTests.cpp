@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "Platform/Foundation/Sha256.h"
+#include "Skorvel/App/AppLog.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
 
@@ -21,6 +25,34 @@ TEST(DemoAccess, TrimsAndLowerCasesTheEmail) {
   EXPECT_FALSE(c.validate("demo@example.test", "open sesame "));
   EXPECT_FALSE(c.validate("demo@example.tes", "open sesame"));
   EXPECT_FALSE(c.validate("", ""));
+}
+
+TEST(DemoAccess, StoredFormsAndMixedPairsNeverMatch) {
+  auto upperHash = entry("b@x.test", "pw", "upper");
+  for (auto& ch : upperHash.passwordHash) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  InvestorAccessController c({entry("a@x.test", "one", "a"), entry("B@X.test", "two", "capital"), upperHash});
+  EXPECT_FALSE(c.validate("a@x.test", "two"));  // one entry's address, another's password
+  EXPECT_FALSE(c.validate("b@x.test", "two"));  // stored address not in lower case
+  EXPECT_FALSE(c.validate("b@x.test", "pw"));   // digest stored in upper case
+  EXPECT_FALSE(InvestorAccessController({}).validate("a@x.test", "one"));
+}
+
+TEST(DemoAccess, LogLinesNameNoSecret) {
+  auto logText = [] {
+    AppLog::shared().flush();
+    std::ifstream in(AppLog::shared().fileURL());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::size_t before = logText().size();
+  InvestorAccessController c({entry("secret.person@x.test", "hunter2", "a")});
+  ASSERT_TRUE(c.validate("secret.person@x.test", "hunter2"));
+  ASSERT_FALSE(c.validate("secret.person@x.test", "wrong"));
+  const std::string added = logText().substr(before);
+  EXPECT_NE(added.find("[INFO] Investor access validation succeeded."), std::string::npos) << added;
+  EXPECT_NE(added.find("Investor access validation failed."), std::string::npos) << added;
+  for (const std::string& secret : {std::string("secret.person"), std::string("hunter2"), std::string("wrong"),
+                                    platform::foundation::sha256Hex("hunter2")})
+    EXPECT_EQ(added.find(secret), std::string::npos) << secret;
 }
 
 TEST(DemoAccess, LastMatchWins) {
@@ -58,6 +90,9 @@ TEST(DemoAccess, DemoModeSessionAndEntitlements) {
   AppSessionSnapshot other = s;
   other.accessToken = "a_real_looking_token";
   EXPECT_FALSE(isDemoSession(other));
+  // The local preview session is local but opens no demo data.
+  EXPECT_FALSE(isDemoSession(localPreviewSession("me@x.test", 1000)));
+  EXPECT_TRUE(isLocalSession(localPreviewSession("me@x.test", 1000)));
 
   struct Case {
     std::size_t traces;
@@ -86,6 +121,12 @@ TEST(DemoAccess, ConfiguredListParses) {
   EXPECT_EQ(list.size(), 3u);
   for (const auto& c : list) EXPECT_EQ(c.passwordHash.size(), 64u);
   EXPECT_EQ(parseInvestorCredentials("broken|entry;;x|y|z").size(), 0u);
+  const std::string hash(64, 'a');
+  auto tiers = parseInvestorCredentials("a@x|" + hash + "|N|id|slug|u|enterprise;b@x|" + hash + "|N|id|slug|u;c@x|" +
+                                        hash + "|N|id|slug|u|Gold");
+  ASSERT_EQ(tiers.size(), 2u);  // an unknown tier drops its entry
+  EXPECT_EQ(tiers[0].tier, WorkspaceEntitlementTier::enterprise);
+  EXPECT_EQ(tiers[1].tier, WorkspaceEntitlementTier::pro);
 }
 
 }  // namespace

@@ -72,4 +72,10 @@ TEST(ControlPlaneURL, CredentialsGoOnlyOverHttpsOrToThisComputer) {
   EXPECT_FALSE(base("http://localhost.example.com").mayCarryCredentials());
 }
 
+TEST(ControlPlaneURL, PercentDecoding) {
+  EXPECT_EQ(percentDecoded("a%20b%2Fc+d%7e"), "a b/c+d~");
+  EXPECT_EQ(percentDecoded(queryString({{"v", "a+b&c=d#e f"}}).substr(2)), "a+b&c=d#e f");
+  for (const char* broken : {"%", "%2", "%zz", "a%2"}) EXPECT_EQ(percentDecoded(broken), std::nullopt) << broken;
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include "Skorvel/Intelligence/Views/ClusterDetailPanelView.h"
 #include "Skorvel/Intelligence/Views/ClusterMembersView.h"
 #include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
-#include "Skorvel/Intelligence/Views/IntelligencePromotion.h"
 #include "Skorvel/Intelligence/Views/IntelligenceProductionRouteView.h"
 #include "Skorvel/Intelligence/Views/IntelligenceWorkspaceView.h"
 #include "Skorvel/Intelligence/Views/SegmentedSummariesView.h"
@@ -38,7 +37,7 @@ class IntelligencePageTest : public ::testing::Test {
     fixture.scope.manual.runUntilIdle();
   }
   Harness& show(ui::View view, ui::Size size = {1440, 860}) {
-    harness = std::make_unique<Harness>(fixture.wrap(view.environment(promotion)), size);
+    harness = std::make_unique<Harness>(fixture.wrap(view.environment(*flywheel)), size);
     settle();
     return *harness;
   }
@@ -73,8 +72,7 @@ class IntelligencePageTest : public ::testing::Test {
 
   shelltest::Fixture fixture;
   IntelligenceWorkspaceState state{std::make_shared<PreviewIntelligenceAPIClient>(), "W"};
-  std::vector<std::string> promoted;
-  IntelligencePromotionTarget promotion{[this](const IntelligenceCluster& c) { promoted.push_back(c.id + "|" + c.title); }};
+  std::shared_ptr<FlywheelWorkspaceState> flywheel = shell::CommandCenterView::makeInitialFlywheelState();
   std::unique_ptr<Harness> harness;
 };
 
@@ -190,7 +188,14 @@ TEST_F(IntelligencePageTest, TheDetailShowsTheFiveLargestComponentsAndPromotesTh
   EXPECT_TRUE(h.findText("FOOTPRINT").exists());
   EXPECT_TRUE(h.findLabel("Project p").exists());
   ASSERT_TRUE(h.press("Promote To Eval Set"));
-  EXPECT_EQ(promoted, std::vector<std::string>{"c1|Slow replies"});
+  PromotionRequest expected;
+  expected.sourceKind = EvalCaseProvenanceKind::intelligenceCluster;
+  expected.clusterID = "c1";
+  expected.label = "Slow replies";
+  EXPECT_EQ(flywheel->promotionDraft.get(), expected);
+  EXPECT_FALSE(flywheel->promotionDraft.get()->evalSetID || flywheel->promotionDraft.get()->newEvalSetName ||
+               flywheel->promotionDraft.get()->traceSummaryID || flywheel->promotionDraft.get()->note);
+  EXPECT_TRUE(flywheel->isPromotionSheetPresented.get());
   EXPECT_EQ(fixture.app.activePage.get(), AppPage::dashboard);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/Sha256.h"
 #include "ShellFixture.h"
+#include "Skorvel/Auth/LocalPreviewAPIClient.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/Zolva.h"
 
@@ -27,12 +28,17 @@ void signIn(Fixture& f) { f.signIn(); }
 
 TEST(CommandCenter, GateFollowsThePhase) {
   Fixture f;
-  AppAuthController auth{std::make_shared<MemoryAppSessionStore>()};
+  // An expired session being renewed against a control plane that has not answered yet.
+  AppSessionSnapshot expired;
+  expired.userID = "u0";
+  expired.refreshToken = "r0";
+  AppAuthController auth{AppAuthController::Seams{
+      .sessionStore = std::make_shared<MemoryAppSessionStore>(expired), .apiClient = std::make_shared<LocalPreviewAPIClient>()}};
   Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
   ASSERT_TRUE(auth.isRestoring());
   EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());  // restoring shows the sign-in shell
   EXPECT_TRUE(h.findText("Restoring your session\u2026").exists());
-  f.scope.manual.runUntilIdle();  // nothing stored: signed out
+  f.scope.manual.runUntilIdle();  // the renewal is refused: signed out
   h.settle();
   ASSERT_TRUE(std::holds_alternative<AuthSignedOut>(auth.phase()));
   EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
@@ -50,9 +56,9 @@ TEST(CommandCenter, RestoredSessionOpensTheShellWithoutInput) {
   AppSessionSnapshot stored;
   stored.userID = "u2";
   stored.expiresAt = platform::foundation::currentDate() + 3600;
-  AppAuthController auth{std::make_shared<MemoryAppSessionStore>(stored)};
+  AppAuthController auth{AppAuthController::Seams{.sessionStore = std::make_shared<MemoryAppSessionStore>(stored),
+                                                  .apiClient = std::make_shared<LocalPreviewAPIClient>()}};
   Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
-  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
   f.scope.manual.runUntilIdle();
   h.settle();
   EXPECT_TRUE(auth.isAuthenticated());
@@ -102,9 +108,11 @@ TEST(CommandCenter, WrongPasswordStaysOnTheSignInScreen) {
 
 // A session store whose writes fail.
 struct UnsavableStore final : AppSessionStoring {
-  Loaded load() override { return {}; }
-  bool save(const AppSessionSnapshot&) override { return false; }
-  void clear() override {}
+  std::expected<std::optional<AppSessionSnapshot>, SessionStoreError> read() override { return std::nullopt; }
+  std::expected<void, SessionStoreError> write(const AppSessionSnapshot&) override {
+    return std::unexpected(platform::services::SecureStoreError{});
+  }
+  std::expected<void, SessionStoreError> remove() override { return {}; }
 };
 
 TEST(CommandCenter, UnsavableSessionAppliesNoDemoData) {

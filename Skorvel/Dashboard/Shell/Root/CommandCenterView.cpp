@@ -7,6 +7,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/Concurrency/Task.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
@@ -166,6 +167,7 @@ ui::View authenticatedShell(const PageRouteContext& route) {
   ui::View frameBorder = ui::PathShape([collapsed](const ui::Rect& r) { return contentFrameBorderPath(r, collapsed); })
                              .stroke(Zolva::Linear::Color::hairline, ui::StrokeStyle{1});
   ui::View contentFrame = pageRouter(route, active)
+                              .environment(*route.shell.flywheel)
                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                               .background(Zolva::Linear::Color::canvas)
                               .clipShape(ui::RoundedRectangle(12))
@@ -251,6 +253,27 @@ void CommandCenterView::handleInvestorSignIn(const std::string& email, const std
   state.update([](State& v) { v.signInError.reset(); });
 }
 
+namespace {
+
+platform::concurrency::Task<void> browserSignIn(AppAuthController* auth, ui::StateHandle<CommandCenterView::State> state) {
+  auto outcome = co_await auth->completeBrowserSignIn({});
+  // The screen words the failure; the controller itself sets no message for it.
+  if (!outcome) auth->setLastErrorMessage(std::string(CommandCenterView::browserSignInFailedMessage));
+  state.update([](CommandCenterView::State& v) { v.browserSignInPending = false; });
+}
+
+}  // namespace
+
+void CommandCenterView::startBrowserSignIn(AppAuthController& auth, ui::StateHandle<State> state) {
+  if (const State* current = state.get(); current && current->browserSignInPending) return;
+  state.update([](State& v) {
+    v.browserSignInPending = true;
+    v.signInError.reset();
+  });
+  auth.setLastErrorMessage(std::nullopt);
+  platform::concurrency::spawnOnMain(browserSignIn(&auth, state));
+}
+
 ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
   if (!s.investorAccessController)
     s.investorAccessController = std::make_shared<InvestorAccessController>(
@@ -271,11 +294,18 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
                   ui::View(FleetAuthShellView{[st, controller, app, auth](std::string email, std::string password) {
                                                 handleInvestorSignIn(email, password, *controller, *app, *auth, st);
                                               },
-                                              s.signInError, restoring}),
+                                              s.signInError ? s.signInError : auth->lastErrorMessage(), restoring,
+                                              [st, auth] { startBrowserSignIn(*auth, st); },
+                                              s.browserSignInPending}),
                   ui::EmptyView());
   }
   const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};
   return ui::If(false, ui::EmptyView(), authenticatedShell(route));
+}
+
+std::shared_ptr<FlywheelWorkspaceState> CommandCenterView::makeInitialFlywheelState() {
+  return std::make_shared<FlywheelWorkspaceState>(
+      std::make_shared<FailingFlywheelAPIClient>(FlywheelAPIError::of(FlywheelAPIError::Kind::invalidBaseURL)), "");
 }
 
 }  // namespace skorvel::shell

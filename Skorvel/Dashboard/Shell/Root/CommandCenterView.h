@@ -14,6 +14,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
+#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
 #include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
@@ -34,7 +35,13 @@ struct CommandCenterView {
     // The Intelligence page's one state, kept for the window; its route configures and loads it.
     std::shared_ptr<IntelligenceWorkspaceState> intelligenceWorkspaceState;
     std::optional<std::string> signInError;  // shown on the sign-in screen
+    // The Flywheel page's state, kept for the window and put into every page's environment (the
+    // intelligence page hands promotions to it). Until the Flywheel route configures it, it has
+    // no workspace and a client that fails with "The control plane URL is invalid.".
+    std::shared_ptr<FlywheelWorkspaceState> flywheel = makeInitialFlywheelState();
+    bool browserSignInPending = false;
   };
+  static std::shared_ptr<FlywheelWorkspaceState> makeInitialFlywheelState();
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 
   // A wrong credential or a session that cannot be saved leaves everything as it was and reports
@@ -42,6 +49,10 @@ struct CommandCenterView {
   static void handleInvestorSignIn(const std::string& email, const std::string& password,
                                    const InvestorAccessController& controller, AppState& app, AppAuthController& auth,
                                    platform::ui::StateHandle<State> state);
+  // Starts the browser sign-in; a failure leaves "Could not sign in with the browser." in the
+  // controller's lastErrorMessage.
+  static void startBrowserSignIn(AppAuthController& auth, platform::ui::StateHandle<State> state);
+  static constexpr const char* browserSignInFailedMessage = "Could not sign in with the browser.";
 };
 
 }  // namespace skorvel::shell

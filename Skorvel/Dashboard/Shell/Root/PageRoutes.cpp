@@ -5,6 +5,7 @@
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
 #include "Skorvel/Dashboard/Shell/PageLabels.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Flywheel/Route/FlywheelProductionRouteView.h"
 #include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
 #include "Skorvel/Intelligence/Views/IntelligenceProductionRouteView.h"
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
@@ -56,7 +57,9 @@ ui::View intelligenceRoute(const PageRouteContext& route) {
 
 ui::View evalsRoute(const PageRouteContext&) { return ui::View(EvalLinearProductionRoute{}); }
 
-ui::View flywheelRoute(const PageRouteContext&) { return pagePlaceholder(AppPage::flywheel); }
+ui::View flywheelRoute(const PageRouteContext& route) {
+  return ui::View(FlywheelProductionRouteView{route.shell.flywheel.get(), &route.auth});
+}
 
 ui::View workspaceRoute(const PageRouteContext& route) {
   AppAuthController* auth = &route.auth;

@@ -1,0 +1,120 @@
+// The Flywheel page over the sample workspace: the three pages with their sidebars, selection
+// and the run reload.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
+#include "Skorvel/Flywheel/Views/FlywheelWorkspaceView.h"
+
+namespace skorvel {
+namespace {
+
+namespace pc = platform::concurrency;
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+class FlywheelPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::ensureApplication();
+    pc::setMainExecutor(&manual);
+  }
+  void TearDown() override {
+    harness.reset();
+    manual.runUntilIdle();
+    state.reset();
+    pc::setMainExecutor(nullptr);
+  }
+  Harness& show() {
+    harness = std::make_unique<Harness>(ui::View(FlywheelWorkspaceView{}).environment(*state), ui::Size{1200, 860});
+    settle();
+    return *harness;
+  }
+  void settle() {
+    for (int i = 0; i < 6; ++i) {
+      manual.runUntilIdle();
+      harness->settle();
+    }
+  }
+  void picture(const char* name) {
+    harness->writePng(name, 1);  // only when SKORVEL_UI_PNG_DIR names a folder
+  }
+
+  pc::ManualExecutor manual;
+  std::shared_ptr<PreviewFlywheelStore> store = std::make_shared<PreviewFlywheelStore>(true);
+  std::unique_ptr<FlywheelWorkspaceState> state = std::make_unique<FlywheelWorkspaceState>(
+      std::make_shared<PreviewFlywheelAPIClient>(store), "ws_demo");
+  std::unique_ptr<Harness> harness;
+};
+
+TEST_F(FlywheelPageTest, TheCatalogueShowsTheSampleSetAndItsCases) {
+  auto& h = show();
+  picture("flywheel-catalog.png");
+  for (const char* text : {"EVAL SETS", "Release Gate - Billing", "12 cases", "Traces", "Issues", "Clusters",
+                           "trace:100000000000", "issue:alert_previe", "Regressions", "eval_preview_001"})
+    EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
+  EXPECT_FALSE(h.findText("Load Provenance").exists());  // loaded
+}
+
+TEST_F(FlywheelPageTest, TheReplayRunsPageShowsTheRunAndTheSelectedCase) {
+  auto& h = show();
+  ASSERT_TRUE(h.press("Replay Runs"));
+  settle();
+  picture("flywheel-replay-runs.png");
+  for (const char* text : {"REPLAY RUNS", "Billing Assistant v1.9.0-rc1", "5m 0s", "842ms", "-0.44", "+0.23",
+                           "1 blocking regression detected", "COMPLETED WITH REGRESSIONS", "Production baseline"})
+    EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
+  // The first case is selected by the load: its comparison sits under the run.
+  EXPECT_TRUE(h.findText("REGRESSION DETAILS").exists());
+  EXPECT_TRUE(h.findText("groundedness").exists());
+  EXPECT_TRUE(h.findText("Linked to 1 regression").exists());
+  ASSERT_TRUE(h.press("Invoice summarization, regressed"));
+  settle();
+  EXPECT_FALSE(state->selectedCaseResultID.get());
+  EXPECT_FALSE(h.findText("REGRESSION DETAILS").exists());
+  ASSERT_TRUE(h.press("Checkout latency guardrail, improved"));
+  settle();
+  EXPECT_EQ(state->selectedCaseResultID.get(), "case_result_preview_002");
+  EXPECT_TRUE(h.findText("No regressions detected").exists());
+}
+
+TEST_F(FlywheelPageTest, TheReleaseQualityPageShowsTheRecommendation) {
+  auto& h = show();
+  ASSERT_TRUE(h.press("Release Quality"));
+  settle();
+  picture("flywheel-release-quality.png");
+  for (const char* text : {"HOLD FOR REVIEW", "Kelda Varrow", "RELEASE SUMMARY", "BLOCKING REGRESSIONS",
+                           "UNRESOLVED REMEDIATIONS", "FAIL", "12 cases", "1 blocking regression", "Select a Replay Run"})
+    EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
+  EXPECT_TRUE(h.findLabel("Remediation: Restore invoice grounding in billing assistant, status Validating").exists());
+}
+
+TEST_F(FlywheelPageTest, AnErrorShowsInTheBannerUntilClosed) {
+  auto& h = show();
+  state->lastErrorMessage.set("HTTP 503");
+  settle();
+  EXPECT_TRUE(h.findText("HTTP 503").exists());
+  ASSERT_TRUE(h.press("Dismiss"));
+  settle();
+  EXPECT_FALSE(state->lastErrorMessage.get());
+}
+
+TEST_F(FlywheelPageTest, SidebarPlaceholdersFollowThePhase) {
+  state->reconfigure(std::make_shared<FailingFlywheelAPIClient>(FlywheelAPIError::of(FlywheelAPIError::Kind::serverError, "HTTP 503")),
+                     "ws");
+  auto& h = show();
+  EXPECT_TRUE(h.findText("HTTP 503").exists());
+  EXPECT_TRUE(h.findText("Retry").exists());
+  EXPECT_TRUE(h.findText("0").exists());  // the empty catalogue's count
+  state->reconfigure(std::make_shared<PreviewFlywheelAPIClient>(store), "");
+  settle();
+  EXPECT_TRUE(h.findText("No Eval Sets").exists());
+  EXPECT_TRUE(h.findText("Select an Eval Set").exists());
+}
+
+}  // namespace
+}  // namespace skorvel
