@@ -97,7 +97,7 @@ std::string_view title(SidebarSection s) {
 std::vector<AppPage> pages(SidebarSection s) {
   switch (s) {
     case SidebarSection::overview: return {AppPage::dashboard};
-    case SidebarSection::observe: return {AppPage::traceTree, AppPage::evals, AppPage::flywheel};
+    case SidebarSection::observe: return {AppPage::traceTree, AppPage::intelligence, AppPage::evals, AppPage::flywheel};
     case SidebarSection::workspace: return {AppPage::workspace, AppPage::apiKeys};
     case SidebarSection::tools:
     case SidebarSection::developer: return {};

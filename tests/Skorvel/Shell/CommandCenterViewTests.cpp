@@ -207,9 +207,12 @@ TEST(CommandCenter, SidebarRowsSwitchPagesAndReachedPagesGetTabs) {
   Fixture f;
   signIn(f);
   Harness h(f.wrap(CommandCenterView{}), window);
-  ASSERT_TRUE(h.press("API Keys"));
-  h.advance(std::chrono::milliseconds(300));
-  EXPECT_EQ(f.app.activePage.peek(), AppPage::apiKeys);
+  for (const auto& [row, page] : std::vector<std::pair<std::string, AppPage>>{
+           {"Intelligence", AppPage::intelligence}, {"Flywheel", AppPage::flywheel}, {"API Keys", AppPage::apiKeys}}) {
+    ASSERT_TRUE(h.press(row)) << row;
+    h.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(f.app.activePage.peek(), page) << row;
+  }
   EXPECT_TRUE(h.findLabel("Open API Keys tab").exists());
   f.app.activePage = AppPage::timeline;  // no tab for the timeline
   h.settle();
