@@ -28,6 +28,31 @@ struct IoCore {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
     std::thread thread;
+
+    // Queues `handler` on the io thread unless the listener has shut it down. The check and the post
+    // share one lock with the shutdown, so no handler can slip in after it: such a handler would never
+    // run and, holding its connection (which holds this core), would keep both alive forever.
+    template <typename Handler>
+    bool post(Handler&& handler) {
+        std::lock_guard lock(mutex);
+        if (shutDown) return false;
+        asio::post(io, std::forward<Handler>(handler));
+        return true;
+    }
+
+    // After the io thread has returned: refuses further posts and runs what was queued before, so
+    // every pending operation completes (as cancelled) and releases what it holds.
+    void shutDownAndDrain() {
+        {
+            std::lock_guard lock(mutex);
+            shutDown = true;
+        }
+        io.restart();
+        io.poll();
+    }
+
+    std::mutex mutex;
+    bool shutDown = false;
 };
 
 class AsioConnection final : public TcpConnection, public std::enable_shared_from_this<AsioConnection> {
@@ -42,33 +67,26 @@ public:
     void receive(std::size_t minimum, std::size_t maximum, std::function<void(TcpReceiveResult)> completion) override {
         maximum = std::max<std::size_t>(maximum, 1);
         minimum = std::min(minimum, maximum);
-        if (ioStopped()) return deliver(std::move(completion), {{}, false, TcpError::cancelled});
-        asio::post(core_->io, [self = shared_from_this(), minimum, maximum, completion = std::move(completion)] {
-            self->receives_.push_back({minimum, maximum, std::move(completion), {}});
+        auto pending = std::make_shared<std::function<void(TcpReceiveResult)>>(std::move(completion));
+        const bool queued = core_->post([self = shared_from_this(), minimum, maximum, pending] {
+            self->receives_.push_back({minimum, maximum, std::move(*pending), {}});
             if (self->receives_.size() == 1) self->readNext();
         });
+        if (!queued) deliver(std::move(*pending), {{}, false, TcpError::cancelled});
     }
 
     void send(std::string data, bool isFinal, std::function<void(std::optional<TcpError>)> completion) override {
-        if (ioStopped()) {
-            executor_.post([completion = std::move(completion)] { completion(TcpError::cancelled); });
-            return;
-        }
-        asio::post(core_->io, [self = shared_from_this(), data = std::move(data), isFinal,
-                               completion = std::move(completion)]() mutable {
-            self->sends_.push_back({std::move(data), isFinal, std::move(completion)});
+        auto pending = std::make_shared<std::function<void(std::optional<TcpError>)>>(std::move(completion));
+        const bool queued = core_->post([self = shared_from_this(), data = std::move(data), isFinal, pending]() mutable {
+            self->sends_.push_back({std::move(data), isFinal, std::move(*pending)});
             if (self->sends_.size() == 1) self->writeNext();
         });
+        if (!queued) executor_.post([pending] { (*pending)(TcpError::cancelled); });
     }
 
     void cancel() override {
-        if (ioStopped()) return close();
-        asio::post(core_->io, [self = shared_from_this()] { self->close(); });
+        if (!core_->post([self = shared_from_this()] { self->close(); })) close();
     }
-
-    // Once the listener is gone its io thread has returned: a handler posted now would never run and
-    // would keep this connection (and the io core it holds) alive forever.
-    bool ioStopped() const { return core_->io.stopped(); }
 
     std::string remoteAddress() const override { return remote_; }
 
@@ -169,6 +187,7 @@ public:
         asio::post(core_->io, [this] { closeAll(false); });
         core_->work.reset();
         core_->thread.join();
+        core_->shutDownAndDrain();
     }
 
     void start(TcpListenerOptions options, Executor& executor, StateHandler onState,

@@ -12,8 +12,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 mode=full
 [ "${1:-}" = "--ci" ] && mode=ci
-seconds=${FUZZ_SECONDS:-600}
-[ "$mode" = ci ] && seconds=30
+seconds=${FUZZ_SECONDS:-600}  # the full mode's budget per target
 jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 targets=(${FUZZ_TARGETS:-HTTPRequestHeadParserFuzz OTLPRequestDecoderFuzz TraceFileFuzz SpanJsonFuzz ReceiverExchangeFuzz
          RichOTLPDecoderFuzz OllamaLogFuzz DnsSdTxtFuzz EvalStoreFuzz})

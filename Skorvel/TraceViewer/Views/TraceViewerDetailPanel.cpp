@@ -46,6 +46,7 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
                             .overlay(ui::RoundedRectangle(6).strokeBorder(C::border, 0.5)),
                         [st, revealed] { st->setRevealsCredentialValues(!revealed); })
                  .buttonStyle(ui::PlainButtonStyle{})
+                 .fixedSize()  // a long span title gives way, never the button's label
                  .help("Credential-like values are hidden");
   return ui::HStack(VAlign::center, 10,
                     {ui::Image(d.icon)

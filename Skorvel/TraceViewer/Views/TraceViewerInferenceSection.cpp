@@ -114,7 +114,7 @@ ui::View failurePayloadCallout(const std::string& text, const Context& c) {
 ui::View inferenceSection(const GenAIInferenceDetail& d, const TraceViewerDetailPresentation& p, const Context& c) {
   return ui::VStack(HAlign::leading, 12,
                     {ui::HStack(VAlign::center, 8,
-                                {ui::Text("Inference").font(ui::Font::system(12.5, FontWeight::semibold)).foreground(C::textPrimary),
+                                {ui::Text("Inference").font(ui::Font::system(12.5, FontWeight::semibold)).foreground(C::textPrimary).fixedSize(),
                                  ui::Spacer(), inferenceChip(d.model, "cpu").layoutPriority(1), inferenceChip(d.duration, "timer").fixedSize()}),
                      ui::HStack(VAlign::center, 8,
                                 {metricTile("Input", d.inputTokens), metricTile("Output", d.outputTokens), metricTile("Total", d.totalTokens)}),

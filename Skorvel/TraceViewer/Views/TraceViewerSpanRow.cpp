@@ -125,7 +125,7 @@ ui::View SpanRow::body(ui::Context&) const {
   ui::View content =
       ui::HStack(VAlign::center, 0,
                  {// Long indexes spill into the padding rather than being cut.
-                  cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), 28,
+                  cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
                   cell(name.clipped(), columns.nameWidth),
                   cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type),
@@ -148,7 +148,7 @@ ui::View SpanRow::body(ui::Context&) const {
                                           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
                                           .padding(ui::EdgeInsets{0, 0, 0, 8})
                                     : ui::Spacer()})
-          .padding(ui::EdgeInsets{11, 24, 11, 24});
+          .padding(ui::EdgeInsets{11, SpanColumns::padding / 2, 11, SpanColumns::padding / 2});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})
                                           : ui::EmptyView(),

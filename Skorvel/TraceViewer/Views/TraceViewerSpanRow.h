@@ -39,7 +39,8 @@ struct SpanColumns {
 struct SpanRow {
   static constexpr double height = 52;
   static constexpr double guideCellWidth = 18;
-  static constexpr double guideOrigin = 52;  // content padding 24 + index column 28
+  // Guides start after the row's leading padding and the index column.
+  static constexpr double guideOrigin = SpanColumns::padding / 2 + SpanColumns::index;
 
   TraceViewerSample::Span span;
   std::vector<TraceViewerSample::TreeGuide> guides;

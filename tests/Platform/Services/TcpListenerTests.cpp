@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -217,5 +219,34 @@ TEST_F(TcpListenerTest, ConnectionThatOutlivesItsListenerAnswersCancelled) {
     ASSERT_TRUE(executor.runUntil([&] { return received && sent; }, 2s));
     EXPECT_EQ(received->error, TcpError::cancelled);
     EXPECT_EQ(*sent, TcpError::cancelled);
+    listener = TcpListener::make();  // TearDown cancels a listener
+}
+
+// Calls racing with the listener's shutdown either run before it (and complete, cancelled) or are
+// answered at once: none is left queued on the stopped io thread holding its connection alive.
+TEST_F(TcpListenerTest, CallsRacingTheShutdownLeaveNothingAlive) {
+    for (int round = 0; round < 10; ++round) {
+        events.clear();
+        connections.clear();
+        listener = TcpListener::make();
+        start();
+        Client client(AF_INET, events.at(0).port);
+        ASSERT_TRUE(executor.runUntil([&] { return connections.size() == 1; }));
+        std::weak_ptr<TcpConnection> watched = connections[0];
+        std::atomic<bool> stop{false};
+        std::thread caller([connection = connections[0], &stop] {
+            for (int i = 0; i < 20'000 && !stop.load(); ++i) {
+                connection->receive(1, 16, [](TcpReceiveResult) {});
+                connection->send("x", false, [](std::optional<TcpError>) {});
+            }
+        });
+        std::this_thread::sleep_for(1ms);
+        listener.reset();
+        stop = true;
+        caller.join();
+        connections.clear();
+        executor.runUntil([&] { return false; }, 20ms);
+        EXPECT_TRUE(watched.expired()) << "round " << round;
+    }
     listener = TcpListener::make();  // TearDown cancels a listener
 }

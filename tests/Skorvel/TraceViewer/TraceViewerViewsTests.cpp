@@ -128,6 +128,29 @@ TEST_F(TraceViewerViewTest, TabsShowTheirContentAndCopy) {
   EXPECT_TRUE(h.findText("No metadata recorded for this span.").exists());
 }
 
+// A long span title and model name give way (truncated) before the labels beside them: neither
+// "Reveal values" nor "Inference" may wrap into a column of single letters.
+TEST_F(TraceViewerViewTest, LongTitlesLeaveTheHeaderLabelsOnOneLine) {
+  const std::string model = "qwen2.5-coder:14b-instruct-q4_K_M-with-a-long-quantisation-suffix";
+  state->setTraces({test::makeTrace({{.id = 0x31, .name = "invoke_agent researcher", .start = 0, .end = 2},
+                                     {.id = 0x32, .parent = 0x31, .name = "llm.chat " + model, .start = 0.1, .end = 0.6,
+                                      .attributes = {{"gen_ai.request.model", test::str(model)},
+                                                     {"gen_ai.usage.input_tokens", test::num(283)},
+                                                     {"gen_ai.usage.output_tokens", test::num(91)},
+                                                     {"llm.api_key", test::str("sk-test-0123456789abcdef")}}}},
+                                    "700000000003-long", 3)});
+  auto v = viewer();
+  v->selectTrace("700000000003-long");
+  v->selectSpan("0000000000000032");
+  Harness h(ui::View(TraceViewerDetailPanel{v.get()}).frame(440, 900), {440, 900});
+  for (const char* label : {"Reveal values", "Inference"}) {
+    auto found = h.findText(label);
+    ASSERT_TRUE(found.exists()) << label;
+    EXPECT_LT(found.frame().height, 24) << label;
+    EXPECT_GT(found.frame().width, 40) << label;
+  }
+}
+
 TEST_F(TraceViewerViewTest, FixedColumnsOnResize) {
   load();
   auto v = viewer();
