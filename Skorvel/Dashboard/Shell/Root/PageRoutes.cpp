@@ -11,7 +11,7 @@
 #include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
 #include "Skorvel/Settings/Views/SettingsLinearVariant.h"
 #include "Skorvel/Theme/Zolva.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
+#include "Skorvel/TraceWorkspace/Views/TraceViewerSelectionSync.h"
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
 #include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
 #include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
@@ -42,7 +42,7 @@ ui::View traceWorkspaceRoute(const PageRouteContext& route, AppPage) {
         std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(route.app));
     route.shell.traceViewerCreated = true;
   }
-  TraceWorkspaceHost::syncSelection(route.app, *route.shell.traceViewer);
+  syncTraceViewerSelection(route.app, *route.shell.traceViewer);
   return ui::View(TraceWorkspaceRouteView{route.shell.traceViewer, {}});
 }
 

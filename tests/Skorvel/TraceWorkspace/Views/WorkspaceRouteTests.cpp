@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Host/Alert.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceHost.h"
+#include "Skorvel/TraceWorkspace/Views/TraceViewerSelectionSync.h"
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 
@@ -156,17 +156,18 @@ TEST(WorkspaceRoute, QuickSetupAsksFirstAndDemoReloadLoadsNothing) {
   EXPECT_FALSE(w.app.traceReloadCoordinator().isRunning());
 }
 
-TEST(WorkspaceHost, CopiesTheApplicationSelectionIntoTheViewer) {
+TEST(WorkspaceSelectionSync, CopiesTheApplicationSelectionIntoTheViewer) {
   Workspace w;
   Trace a = agentTrace(2, "2000-a.json", 7), b = agentTrace(2, "3000-b.json", 8);
   w.app.setTraces({a, b});
   w.app.selectTrace(b);
   w.app.selectSpan(b.orderedSpans()[1]);
-  auto& h = w.show(skorvel::TraceWorkspaceHost{});
-  EXPECT_TRUE(h.findText("Traces").exists());
+  skorvel::syncTraceViewerSelection(w.app, *w.viewer);
+  EXPECT_EQ(w.viewer->selectedTraceId.peek(), b.id());
+  EXPECT_EQ(w.viewer->selectedSpanId.peek(), b.orderedSpans()[1].spanId.text());
   w.app.selectTrace(a);
-  h.settle();
-  EXPECT_TRUE(h.findText(a.displayName()).exists());
+  skorvel::syncTraceViewerSelection(w.app, *w.viewer);
+  EXPECT_EQ(w.viewer->selectedTraceId.peek(), a.id());
 }
 
 }  // namespace
