@@ -260,11 +260,12 @@ ui::View contextRail(const Frame& f) {
   if (f.model.matchedNotable) signal = notablePill(*f.model.matchedNotable);
   else if (!f.model.matchedIncidents.empty()) signal = incidentPill(f.model.matchedIncidents.front());
   else signal = ui::Text("no notable signals").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost);
-  ui::View content = ui::VStack(ui::HAlign::leading, 10,
+  // Tighter than 10/16 so four rows and a two-line pill fit the 172-point card with this font.
+  ui::View content = ui::VStack(ui::HAlign::leading, 7,
                                 {railRow("DEVICE", s.deviceName, tok::text), railRow("CLASS", deviceClassLabel(s.deviceClass), tok::textPrimary),
                                  railRow("STARTED", startedAbsolute(s.timestamp), tok::textPrimary),
                                  railRow("DURATION", Format::duration(f.model.traceDuration), tok::text), ui::Spacer(), signal})
-                         .padding(ui::EdgeInsets{16, 18, 16, 18})
+                         .padding(ui::EdgeInsets{12, 18, 12, 18})
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
   return ui::View(LinearInspectorCard{0, content})
       .padding(ui::EdgeInsets{14, 0, 14, 18})

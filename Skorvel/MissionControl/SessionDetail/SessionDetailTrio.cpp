@@ -20,6 +20,7 @@ ui::View selectionChip(const std::string& id) {
 }
 
 ui::View spansColumn(const Frame& f) {
+  if (!f.view.embedsAgentTrace) return ui::Rectangle().fill(ui::Color::clear());
   auto jump = f.jumpToSpan;
   AgentTraceView trace{.trace = f.view.session.trace,
                        .onSelectSpan = [jump](const zolva::tracekit::TelemetrySpan& span) { jump(span.spanId.text()); },

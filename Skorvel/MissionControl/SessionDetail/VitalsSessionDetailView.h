@@ -39,6 +39,8 @@ struct VitalsSessionDetailView {
   std::function<void()> onOpenTraceInTraces;
   std::function<void(const zolva::tracekit::TelemetrySpan&)> onOpenSpanInTraces;
   Builder build;
+  // The spans column holds the session's agent trace; benchmarks measure the rest without it.
+  bool embedsAgentTrace = true;
 
   struct State {
     std::optional<std::string> selectedSpanID;
