@@ -175,7 +175,8 @@ ui::View helpOverlay(const Frame& f) {
                     {ui::HStack(ui::VAlign::center, 0, {ui::Text("KEYBOARD").font(tok::labelFont()).tracking(1.6).foreground(tok::textMuted), ui::Spacer(), close}),
                      rule(), ui::VStack(ui::HAlign::leading, 8, std::move(first)), rule(), ui::VStack(ui::HAlign::leading, 8, std::move(second))})
       .padding(14)
-      .frame(240)
+      // 240 points cut the longer descriptions at this font; 288 holds them on one line.
+      .frame(288)
       .background(ui::ZStack({ui::RoundedRectangle(6).fill(ui::Color::black().opacity(0.92)),
                               ui::RoundedRectangle(6).fill(ui::Color::white(1, 0.02))}))
       .overlay(ui::RoundedRectangle(6).strokeBorder(ui::Color::white(1, 0.12), 1))
