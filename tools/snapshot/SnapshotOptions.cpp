@@ -139,12 +139,19 @@ Applied applyText(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applySession(SnapshotOptions& o, std::string_view value) {
+  if (value.empty()) return fail("--session wants a trace id (the app's id or its 32 hex digits)");
+  o.session = std::string(value);
+  return {};
+}
+
 constexpr std::array kOptions{
     SnapshotOption{"--demo", "", "the built-in demo data, signed in to the demo workspace", applyDemo},
     SnapshotOption{"--page", "NAME", "the page to show (an AppPage raw value)", applyPage},
     SnapshotOption{"--surface", "NAME", "the trace workspace surface (tree, timeline, events, agentTrace, diagnostics)", applySurface},
     SnapshotOption{"--trace", "ID", "select a trace by its 32-hex trace id or its file name", applyTrace},
     SnapshotOption{"--span", "ID", "select a span by its 16-hex span id", applySpan},
+    SnapshotOption{"--session", "ID", "open that trace's session detail over Mission Control (its id or 32 hex digits)", applySession},
     SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order (Down, Return, Escape, Cmd+F, a)", applyKeys},
     SnapshotOption{"--size", "WxH", "window content size in points (default 1440x900)", applySize},
     SnapshotOption{"--scale", "S", "pixels per point of the PNG (default 1)", applyScale},
@@ -201,7 +208,7 @@ std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<con
 
 std::string snapshotUsage() {
   std::string out =
-      "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID]\n"
+      "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
       "                        [--keys K1,K2,...] [--size WxH] [--scale S] [--theme NAME] [--receiver] [--wait-ms N]\n"
       "                        --png OUT.png [--text OUT.txt]\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"

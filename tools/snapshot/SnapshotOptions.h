@@ -22,6 +22,7 @@ struct SnapshotOptions {
   std::optional<TraceWorkspaceSurface> surface;  // the trace workspace's surface
   std::optional<std::string> trace;  // 32-hex trace id or file name
   std::optional<std::string> span;   // 16-hex span id
+  std::optional<std::string> session;  // a trace whose session detail opens over Mission Control
   std::vector<platform::host::Key> keys;
   platform::ui::Size size{1440, 900};
   double scale = 1;

@@ -3,7 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "Platform/Foundation/Date.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
 
 namespace skorvel::snapshot {
 
@@ -101,11 +103,35 @@ Applied showPage(const SnapshotOptions& options, SnapshotTarget& target) {
   return {};
 }
 
+// The app's id, the 32 hex digits after its last "-", or the trace id itself.
+bool namesTrace(const tk::Trace& trace, std::string_view wanted) {
+  if (trace.id() == wanted) return true;
+  const std::string hex = lowercased(wanted);
+  const auto dash = trace.id().rfind('-');
+  if (dash != std::string::npos && lowercased(trace.id().substr(dash + 1)) == hex) return true;
+  return trace.traceID().text() == hex;
+}
+
+Applied openSession(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (!options.session) return {};
+  const auto& traces = target.app.traces();
+  const auto metrics = MissionControlViewModel::compute(traces, target.app.missionControlDeployedDevices(),
+                                                        platform::foundation::currentDate());
+  for (const auto& session : metrics.allSessions) {
+    if (!namesTrace(session.trace, *options.session)) continue;
+    target.app.showingMissionControl = true;
+    target.app.setInspectedSession(session);
+    return {};
+  }
+  return std::unexpected("no session of the fleet has the trace \"" + *options.session + "\" (" + traceChoices(traces) + ")");
+}
+
 constexpr std::array kSteps{
     SnapshotStep{"--trace", selectTrace},
     SnapshotStep{"--span", selectSpan},
     SnapshotStep{"--surface", showSurface},
     SnapshotStep{"--page", showPage},
+    SnapshotStep{"--session", openSession},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Skorvel/App/DefaultsFrameStore.h"
 #include "Skorvel/App/DiagnosticsExporter.h"
 #include "Skorvel/App/MainMenuBuilder.h"
+#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/App/MainWindowPlacement.h"
 #include "Skorvel/App/OnboardingWindows.h"
 #include "Skorvel/App/ThemeShortcutContent.h"
@@ -116,7 +117,8 @@ platform::ui::View AppCoordinator::rootView() const {
       .environment(*relativeClock_)
       .environment(*themeManager_)
       .environment(*shellSettings_)
-      .environment(*openURL_);
+      .environment(*openURL_)
+      .environment(SessionFollowUpStore::shared());
 }
 
 AppCoordinator::~AppCoordinator() {

@@ -9,9 +9,11 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/AppState/AppStateEvaluations.h"
 #include "Skorvel/MissionControl/Experiments/ObservatoryFleetMissionControlView.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/MissionControl/Host/SessionDetailStandIn.h"
+#include "Skorvel/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {
@@ -68,6 +70,21 @@ cc::Task<void> liveWindowEnd(ui::StateHandle<State> st, AppState* app, std::func
 }
 
 }  // namespace
+
+VitalsSessionDetailView MissionControlView::sessionDetail(const SessionSummary& session,
+                                                          const std::shared_ptr<const MissionControlMetrics>& metrics, AppState* app) {
+  VitalsSessionDetailView detail{.session = session};
+  // The stored metrics of the last refresh, not the interim ones of this rendering.
+  detail.metrics = metrics;
+  detail.notable = std::shared_ptr<const std::vector<NotableSession>>(metrics, &metrics->notableSessions);
+  detail.allSessions = std::shared_ptr<const std::vector<SessionSummary>>(metrics, &metrics->allSessions);
+  detail.onClose = [app] { app->setInspectedSession(std::nullopt); };
+  detail.onSelectSession = [app](const SessionSummary& other) { app->setInspectedSession(other); };
+  detail.onCreateEvalSet = [app, session] { (void)app->evaluations().createEvalSetFromSession(session); };
+  detail.onOpenTraceInTraces = [app, trace = session.trace] { app->openTraceInTraces(trace); };
+  detail.onOpenSpanInTraces = [app, trace = session.trace](const zolva::tracekit::TelemetrySpan& span) { app->openTraceInTraces(trace, span); };
+  return detail;
+}
 
 ui::View MissionControlView::loadingSkeleton(ui::Color card) {
   auto row = [card](int n, double height) {
@@ -144,15 +161,12 @@ ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
                                  .frame(0, 0)
                                  .opacity(0)
                                  .accessibilityHidden();
-    layer = ui::ZStack({ui::View(SessionDetailStandIn{*inspected, close}), closeShortcut})
-                .focusable()
+    layer = ui::View(SessionDetailModalShell{ui::ZStack({ui::View(sessionDetail(*inspected, s.metrics, appPtr)), closeShortcut})})
                 .onKeyPress([appPtr](const ui::KeyPress& k) {
                   if (k.key != ui::KeyEquivalent::escape || k.phase == ui::KeyPhase::up) return ui::KeyResult::ignored;
                   appPtr->setInspectedSession(std::nullopt);
                   return ui::KeyResult::handled;
                 })
-                .focused(ctx.binding(s, &State::detailFocused))
-                .onAppear([st] { st.update([](State& v) { v.detailFocused = true; }); })
                 .id(*inspectedID)
                 .transition(transition);
   }

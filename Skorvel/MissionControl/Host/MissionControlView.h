@@ -2,7 +2,8 @@
 // The production Mission Control screen. It turns the loaded traces and the device roster into
 // fleet metrics 0.3 s after the last change of either (off the main thread, one computation per
 // burst), shows a skeleton while the first traces load, keeps the receiver's Live/Idle flag
-// current with a timer, and lays the inspected session's detail over the fleet screen.
+// current with a timer, and lays the inspected session's detail over the fleet screen; Escape and
+// Ctrl+W close it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,8 +16,11 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Component.h"
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 
 namespace skorvel {
+
+class AppState;
 
 struct MissionControlView {
   using Compute = std::function<MissionControlMetrics(std::span<const zolva::tracekit::Trace>,
@@ -44,13 +48,16 @@ struct MissionControlView {
     std::shared_ptr<const MissionControlMetrics> metrics = std::make_shared<const MissionControlMetrics>();
     bool isComputing = false;
     std::int64_t receiverLiveRefreshTick = 0;
-    bool detailFocused = false;
     // While the stored metrics belong to other traces: what this key's traces give, made once.
     std::optional<RefreshKey> interimKey;
     std::shared_ptr<const MissionControlMetrics> interim;
   };
 
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+
+  // The detail of one session over the given metrics, its actions routed to the application state.
+  static VitalsSessionDetailView sessionDetail(const SessionSummary& session,
+                                               const std::shared_ptr<const MissionControlMetrics>& metrics, AppState* app);
 
   // Eight cards in rows of three, two and three, drawn as a placeholder.
   static platform::ui::View loadingSkeleton(platform::ui::Color card);

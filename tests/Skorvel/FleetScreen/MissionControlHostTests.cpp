@@ -172,7 +172,7 @@ TEST(MissionControlHost, EscapeCtrlWAndCloseEachClearTheInspectedSession) {
     f.app.setInspectedSession(session);
     h.settle();
     h.advance(300ms);
-    ASSERT_TRUE(h.findText(session.id()).exists());
+    ASSERT_TRUE(h.findLabel("Close session detail").exists());
   };
   open();
   EXPECT_TRUE(h.key(ui::KeyEquivalent::escape));
@@ -181,10 +181,10 @@ TEST(MissionControlHost, EscapeCtrlWAndCloseEachClearTheInspectedSession) {
   EXPECT_TRUE(h.key('w', ui::EventModifiers::command));
   EXPECT_FALSE(f.app.inspectedSession().has_value());
   open();
-  EXPECT_TRUE(h.press("Close"));
+  EXPECT_TRUE(h.press("Close session detail"));
   EXPECT_FALSE(f.app.inspectedSession().has_value());
   h.advance(300ms);
-  EXPECT_FALSE(h.findText(session.id()).exists());
+  EXPECT_FALSE(h.findLabel("Close session detail").exists());
 
   // Click the canvas, Down, Return: the detail opens.
   h.click({700, 250});
@@ -192,6 +192,38 @@ TEST(MissionControlHost, EscapeCtrlWAndCloseEachClearTheInspectedSession) {
   h.key(ui::KeyEquivalent::returnKey);
   ASSERT_TRUE(f.app.inspectedSession().has_value());
   EXPECT_EQ(f.app.inspectedSession()->id(), session.id());
+}
+
+TEST(MissionControlHost, ARelatedSessionOpensAFreshDetail) {
+  HostFixture f;
+  f.app.setTraces(fleetTraces({"Lab Mac", "Lab Mac"}));
+  Harness h(f.wrap(f.view()), kPage);
+  f.link(h);
+  h.advance(310ms);
+  f.waitForWorkers(1);
+  h.settle();
+  const auto metrics = MissionControlViewModel::compute(f.app.traces(), {}, platform::foundation::currentDate());
+  ASSERT_EQ(metrics.allSessions.size(), 2u);
+  f.app.setInspectedSession(metrics.allSessions.front());
+  auto prepared = [&] {
+    return f.scope.manual.runUntil([&] {
+      h.advance(50ms);
+      return !h.findText("Preparing session\u2026").exists();
+    }, 20s);
+  };
+  ASSERT_TRUE(prepared());
+  // Open the help card, then pick the related session: the new detail starts without it.
+  EXPECT_TRUE(h.key(ui::KeyEquivalent('?'), ui::EventModifiers::shift, "?"));
+  h.advance(300ms);
+  ASSERT_TRUE(h.findText("KEYBOARD").exists());
+  const std::string other = metrics.allSessions.back().id();
+  ASSERT_TRUE(h.press("Related session: Lab Mac, Other"));
+  ASSERT_TRUE(f.app.inspectedSession().has_value());
+  EXPECT_EQ(f.app.inspectedSession()->id(), other);
+  h.advance(300ms);
+  EXPECT_FALSE(h.findText("KEYBOARD").exists());
+  ASSERT_TRUE(prepared());
+  EXPECT_TRUE(h.findText("RELATED \u00B7 1").exists());
 }
 
 }  // namespace

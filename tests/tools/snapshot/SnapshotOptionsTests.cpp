@@ -28,6 +28,7 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(plain->text);
 
   auto all = parse({"--demo", "--page", "traceTree", "--surface", "timeline", "--trace", "1000000000000", "--span=00000000000000AB",
+                    "--session", "1000000000000-ab",
                     "--keys", "Down,Cmd+F", "--keys=Escape", "--size", "800x600", "--scale", "2", "--theme",
                     "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt"});
   ASSERT_TRUE(all) << all.error();
@@ -36,6 +37,7 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(all->surface, TraceWorkspaceSurface::timeline);
   EXPECT_EQ(all->trace, "1000000000000");
   EXPECT_EQ(all->span, "00000000000000AB");
+  EXPECT_EQ(all->session, "1000000000000-ab");
   ASSERT_EQ(all->keys.size(), 3u);
   EXPECT_EQ(all->keys[2].code, Key::escape);
   EXPECT_EQ(all->size.width, 800);

@@ -85,6 +85,17 @@ TEST_F(SnapshotTool, TraceAndPageGoThroughTheApplicationsSelection) {
   EXPECT_TRUE(fs::exists(png));
 }
 
+TEST_F(SnapshotTool, SessionOpensItsDetailOverMissionControl) {
+  const auto text = output("session.txt");
+  Outcome run = snapshot({"--demo", "--page", "dashboard", "--session", "5a4f4c5644454d4f0000000000000003", "--png",
+                          output("session.png").string(), "--text", text.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string lines = TemporaryFolder::readText(text);
+  for (const char* part : {"\t1 ERROR", "\tRUNTIME PEERS", "\tHARDWARE", "\tMac Studio M2 Ultra", "\tTRACE LIFELINE"})
+    EXPECT_TRUE(contains(lines, part)) << part << "\n" << lines;
+  EXPECT_FALSE(contains(lines, "Preparing session")) << lines;
+}
+
 TEST_F(SnapshotTool, KeysReachTheWindow) {
   const auto text = output("collapsed.txt");
   // Cmd-\ folds the sidebar away, and its trace count with it.
@@ -117,6 +128,7 @@ TEST_F(SnapshotTool, BadArgumentsExitWithTwoAndOneLine) {
       {{"--png", png, "--page", "home"}, {"unknown page \"home\"", "dashboard"}},
       {{"--demo", "--png", png, "--trace", "nosuchtrace"}, {"\"nosuchtrace\"", "1000000000000"}},
       {{"--demo", "--png", png, "--span", "00000000000000ff"}, {"\"00000000000000ff\""}},
+      {{"--demo", "--png", png, "--session", "nosuchsession"}, {"\"nosuchsession\"", "1000000000000"}},
   };
   for (const auto& c : cases) {
     Outcome run = snapshot(c.arguments);

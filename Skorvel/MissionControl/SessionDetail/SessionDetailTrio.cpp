@@ -1,0 +1,51 @@
+// The detail trio: the session's agent trace (the span picked there is the screen's span in
+// focus), the context column and the hardware column.
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+
+namespace skorvel::sessiondetail {
+
+namespace {
+
+ui::View selectionChip(const std::string& id) {
+  return ui::HStack(ui::VAlign::center, 8,
+                    {ui::Circle().fill(tok::cyan).frame(5, 5), ui::Text("SELECTED").font(tok::labelFont()).tracking(1.2).foreground(tok::textMuted),
+                     ui::Text(id).font(tok::microFont()).foreground(tok::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle)})
+      .padding(ui::EdgeInsets{7, 12, 7, 12})
+      .background(tok::surface.opacity(0.92), ui::RoundedRectangle(4))
+      .overlay(ui::RoundedRectangle(4).strokeBorder(tok::ruleStrong, 1))
+      .allowsHitTesting(false);
+}
+
+ui::View spansColumn(const Frame& f) {
+  if (!f.view.embedsAgentTrace) return ui::Rectangle().fill(ui::Color::clear());
+  auto jump = f.jumpToSpan;
+  AgentTraceView trace{.trace = f.view.session.trace,
+                       .onSelectSpan = [jump](const zolva::tracekit::TelemetrySpan& span) { jump(span.spanId.text()); },
+                       .onCreateEvalSet = f.view.onCreateEvalSet,
+                       .onOpenTree = f.view.onOpenTraceInTraces,
+                       .allowsDisplayModeToggle = true,
+                       .performanceMode = AgentTracePerformanceMode::embeddedSession};
+  ui::Views layers{ui::View(std::move(trace))
+                       .accessibilityLabel("Session Agent Trace")
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                       .clipped()};
+  if (f.s.selectedSpanID) layers.push_back(selectionChip(*f.s.selectedSpanID).padding(ui::EdgeInsets{0, 18, 12, 0}));
+  return ui::ZStack(ui::Alignment::bottomLeading(), std::move(layers));
+}
+
+ui::View rule() { return ui::Rectangle().fill(tok::rule).frame(ui::FrameBounds{.minWidth = 1, .maxWidth = 1, .maxHeight = ui::infinity}); }
+
+}  // namespace
+
+ui::View detailTrio(const Frame& f) {
+  return ui::HStack(ui::VAlign::center, 0,
+                    {spansColumn(f).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), rule(),
+                     contextColumn(f).frame(ui::FrameBounds{.minWidth = 420, .maxWidth = 420, .maxHeight = ui::infinity}), rule(),
+                     hardwareColumn(f).frame(ui::FrameBounds{.minWidth = 320, .maxWidth = 320, .maxHeight = ui::infinity})})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+}
+
+}  // namespace skorvel::sessiondetail

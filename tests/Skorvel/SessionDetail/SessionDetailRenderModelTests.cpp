@@ -1,0 +1,231 @@
+// The session render model from small traces: phases, bins, failures, milestones, related
+// sessions, the incident match and the fleet samples.
+#include <gtest/gtest.h>
+
+#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailRenderModel.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+
+using namespace skorvel;
+using namespace skorvel::testing;
+using Model = SessionDetailRenderModel;
+
+namespace {
+
+constexpr double T0 = 1000;
+
+SessionSummary sessionOf(zolva::tracekit::Trace trace, std::int64_t errors = 0, std::optional<double> ttft = std::nullopt) {
+  SessionSummary s{trace};
+  s.deviceName = "Lab Mac";
+  s.runtime = TraceRuntimeFilter::ollama;
+  s.spanCount = std::int64_t(trace.spanCount());
+  s.errorCount = errors;
+  s.ttft = ttft;
+  s.timestamp = trace.startTime();
+  return s;
+}
+
+Model build(const SessionSummary& s, const MissionControlMetrics& metrics = {}) {
+  return Model::make(s, metrics, {}, {});
+}
+
+std::string phaseLine(const Model& m) {
+  std::string out;
+  for (const auto& p : m.phases) out += p.label + ":" + p.durationText + ";";
+  return out;
+}
+
+TEST(SessionDetailRenderModel, PhasesFollowDecodeSpansAndTheTokenizer) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::pair<double, double>>> spans;  // name, start and end offsets
+    std::optional<double> ttft;
+    std::string phases;
+    std::string decodeRate;
+  };
+  const Case cases[] = {
+      {"decode and tokenizer", {{"run", {0, 1}}, {"tokenizer.encode", {0, 0.1}}, {"decode_token", {0.3, 0.4}}, {"decode_token", {0.4, 0.8}}},
+       std::nullopt, "PROMPT:100 ms;TTFT:200 ms;DECODE:500 ms;POSTPROC:200 ms;", "2 tok/s"},
+      {"no decode, no tokenizer: ttft ends the prompt window", {{"run", {0, 2}}}, 0.05,
+       "PROMPT:50 ms;TTFT:0 ms;DECODE:1950 ms;POSTPROC:0 ms;", "\u2014"},
+      {"no decode and no ttft", {{"run", {0, 1}}}, std::nullopt, "PROMPT:0 ms;TTFT:0 ms;DECODE:1000 ms;POSTPROC:0 ms;", "\u2014"},
+  };
+  for (const auto& c : cases) {
+    std::vector<zolva::tracekit::TelemetrySpan> spans;
+    std::uint64_t id = 1;
+    for (const auto& [name, t] : c.spans) {
+      SpanBuilder b(1, id);
+      b.name(name).time(T0 + t.first, T0 + t.second);
+      if (id > 1) b.parent(1);
+      spans.push_back(b);
+      ++id;
+    }
+    const Model m = build(sessionOf(makeTrace("p", spans), 0, c.ttft));
+    EXPECT_EQ(phaseLine(m), c.phases) << c.what;
+    EXPECT_EQ(m.decodeRateLabel, c.decodeRate) << c.what;
+    for (const auto& p : m.phases) EXPECT_GE(p.fraction, 0.04) << c.what;
+  }
+}
+
+TEST(SessionDetailRenderModel, ZeroDurationTraceGetsTheFloorAndEmptyBins) {
+  const Model m = build(sessionOf(makeTrace("z", {SpanBuilder(1, 1).time(T0, T0)})));
+  EXPECT_DOUBLE_EQ(m.traceDuration, 0.0001);
+  ASSERT_EQ(m.activityBins.size(), 200u);
+  for (const auto& b : m.activityBins) EXPECT_EQ(b.count, 0);
+  EXPECT_EQ(m.phases.size(), 4u);
+  EXPECT_EQ(m.peakConcurrency, 0);
+}
+
+TEST(SessionDetailRenderModel, ZeroLengthSpansCountOnceExceptAtTheEdges) {
+  // A 2 s trace: bins of 10 ms. Zero-length spans at 0, at 1 s and at the end.
+  const auto trace = makeTrace("e", {SpanBuilder(1, 1).time(T0, T0 + 2), SpanBuilder(1, 2).parent(1).time(T0, T0),
+                                     SpanBuilder(1, 3).parent(1).time(T0 + 1, T0 + 1), SpanBuilder(1, 4).parent(1).time(T0 + 2, T0 + 2)});
+  const Model m = build(sessionOf(trace));
+  std::int64_t extra = 0;
+  for (const auto& b : m.activityBins) extra += b.count - 1;  // the root is active in every bin
+  EXPECT_EQ(extra, 1);
+  EXPECT_EQ(m.activityBins[100].count, 2);
+  EXPECT_EQ(m.peakConcurrency, 2);
+}
+
+TEST(SessionDetailRenderModel, ErrorStartsAndActiveErrorsAreBinned) {
+  const auto trace = makeTrace("b", {SpanBuilder(1, 1).time(T0, T0 + 1), SpanBuilder(1, 2).parent(1).time(T0 + 0.5, T0 + 0.52).error()});
+  const Model m = build(sessionOf(trace, 1));
+  EXPECT_EQ(m.activityBins[100].errorStartCount, 1);
+  EXPECT_EQ(m.activityBins[100].errorCount, 1);
+  EXPECT_EQ(m.activityBins[103].errorCount, 1);
+  EXPECT_EQ(m.activityBins[104].errorCount, 0);
+  EXPECT_EQ(m.activityBins[99].errorCount, 0);
+}
+
+TEST(SessionDetailRenderModel, FirstFailurePrefersAChildOverTheRoot) {
+  struct Case {
+    const char* what;
+    bool rootFails, childFails;
+    std::optional<std::uint64_t> expected;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"root only", true, false, 1, "+0 ms"},
+      {"root and child", true, true, 2, "+37 ms"},
+      {"child only", false, true, 2, "+37 ms"},
+      {"none", false, false, std::nullopt, "\u2014"},
+  };
+  for (const auto& c : cases) {
+    SpanBuilder root(1, 1), child(1, 2);
+    root.time(T0, T0 + 1);
+    child.parent(1).time(T0 + 0.037, T0 + 0.5);
+    if (c.rootFails) root.error();
+    if (c.childFails) child.error();
+    const Model m = build(sessionOf(makeTrace("f", {root, child}), c.rootFails + c.childFails));
+    ASSERT_EQ(m.firstFailureSpan != nullptr, c.expected.has_value()) << c.what;
+    if (c.expected) {
+      EXPECT_EQ(m.firstFailureSpan->spanId.id, *c.expected) << c.what;
+    }
+    EXPECT_EQ(m.firstFailureLabel, c.label) << c.what;
+    EXPECT_EQ(m.milestones.size(), c.expected ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(SessionDetailRenderModel, MilestonesClampAndCarryWholeMilliseconds) {
+  const auto trace = makeTrace("m", {SpanBuilder(1, 1).time(T0, T0 + 1), SpanBuilder(1, 2).parent(1).time(T0 + 0.25, T0 + 0.3).error()});
+  const Model m = build(sessionOf(trace, 1, 3.0));
+  ASSERT_EQ(m.milestones.size(), 2u);
+  EXPECT_EQ(m.milestones[0].label, "TTFT");
+  EXPECT_DOUBLE_EQ(m.milestones[0].fraction, 1);
+  EXPECT_EQ(m.milestones[0].detail, "3000ms");
+  EXPECT_EQ(m.milestones[1].label, "FAIL");
+  EXPECT_EQ(m.milestones[1].detail, "250ms");
+  EXPECT_EQ(m.phases[2].tint.hex, 0xFF4747u);
+}
+
+TEST(SessionDetailRenderModel, LongestSpanIsCriticalFromOneSecond) {
+  for (auto [seconds, critical] : {std::pair{1.0, true}, std::pair{0.9999, false}}) {
+    const Model m = build(sessionOf(makeTrace("l", {SpanBuilder(1, 1).time(T0, T0 + seconds)})));
+    EXPECT_EQ(m.maxSpanIsCritical, critical) << seconds;
+  }
+}
+
+TEST(SessionDetailRenderModel, AttributesAreSortedAndCredentialsMasked) {
+  const auto trace = makeTrace("a", {SpanBuilder(1, 1).time(T0, T0 + 1).attr("b.value", num(0.5)).attr("a.key", str("x")).attr("http.authorization", str("Bearer abc"))});
+  const Model m = build(sessionOf(trace));
+  ASSERT_EQ(m.attributesList.size(), 3u);
+  EXPECT_EQ(m.attributesList[0], (SessionAttributeRow{"a.key", "x"}));
+  EXPECT_EQ(m.attributesList[1], (SessionAttributeRow{"b.value", "0.5"}));
+  EXPECT_EQ(m.attributesList[2], (SessionAttributeRow{"http.authorization", "\u2022\u2022\u2022\u2022\u2022\u2022"}));
+  EXPECT_EQ(m.spanAttributesLists.count("0000000000000001"), 1u);
+}
+
+TEST(SessionDetailRenderModel, PromptAndOutputComeFromTheRootFirst) {
+  const auto trace = makeTrace("c", {SpanBuilder(1, 1).time(T0, T0 + 1).attr("gen_ai.prompt", str("  hello  ")),
+                                     SpanBuilder(1, 2).parent(1).time(T0, T0 + 1).attr("gen_ai.prompt", str("child")).attr("gen_ai.completion", str("out"))});
+  const Model m = build(sessionOf(trace));
+  EXPECT_EQ(m.contextPromptText, "hello");
+  EXPECT_EQ(m.contextOutputText, "out");
+}
+
+TEST(SessionDetailRenderModel, RelatedSessionsAreTheFiveNewestOnTheRuntimeOrDevice) {
+  const auto own = sessionOf(makeTrace("own", {SpanBuilder(1, 1).time(T0, T0 + 1)}));
+  std::vector<SessionSummary> all{own};
+  for (int i = 0; i < 7; ++i) {
+    auto s = sessionOf(makeTrace("r" + std::to_string(i), {SpanBuilder(2 + i, 1).time(T0 + i, T0 + i + 1)}));
+    s.deviceName = "Other";
+    if (i == 3) s.runtime = TraceRuntimeFilter::lmStudio;  // neither runtime nor device
+    all.push_back(s);
+  }
+  auto same = own;  // another session of the same trace never shows
+  all.push_back(same);
+  const Model m = Model::make(own, {}, {}, all);
+  std::vector<std::string> ids;
+  for (const auto& s : m.relatedSessions) ids.push_back(s.id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"1700000000000-r6", "1700000000000-r5", "1700000000000-r4", "1700000000000-r2",
+                                           "1700000000000-r1"}));
+}
+
+TEST(SessionDetailRenderModel, FleetSamplesAreStableAndAtLeastOne) {
+  const auto s = sessionOf(makeTrace("s", {SpanBuilder(1, 1).time(T0, T0 + 1)}));
+  MissionControlMetrics metrics;
+  EXPECT_TRUE(build(s, metrics).fleetTTFTSamples.empty());
+  metrics.runtimeBreakdown = {RuntimeStats{TraceRuntimeFilter::ollama, 4, 0.0001, 0.2, 0}};
+  const Model a = build(s, metrics), b = build(s, metrics);
+  ASSERT_EQ(a.fleetTTFTSamples.size(), 32u);
+  ASSERT_EQ(a.fleetE2ESamples.size(), 32u);
+  EXPECT_EQ(a.fleetTTFTSamples, b.fleetTTFTSamples);
+  for (double v : a.fleetTTFTSamples) EXPECT_GE(v, 1);  // 0.1 ms medians are lifted to 1
+  // The first sample, worked by hand from the seed of the id's bytes.
+  std::uint32_t seed = 0;
+  for (unsigned char c : s.id()) seed += c;
+  std::uint64_t st = seed | 1u;
+  const std::uint64_t p = st ^ (st << 13), q = p ^ (p >> 7);
+  const double u = double(q & 0xFFFF) / 65535.0;
+  EXPECT_DOUBLE_EQ(a.fleetE2ESamples[0], std::max(200 * ((u - 0.5) * 0.55 + 1), 1.0));
+}
+
+TEST(SessionDetailRenderModel, IncidentsAreThoseTheSessionsOwnTraceGivesRiseTo) {
+  const Date now = T0 + 10;
+  auto failing = [&](std::uint64_t lo, const std::string& device) {
+    return makeTrace("i" + std::to_string(lo), {SpanBuilder(lo, 1).name("llm.generate").time(T0, T0 + 1).resource("device.name", str(device)).error("timeout")});
+  };
+  const std::vector<zolva::tracekit::Trace> traces{failing(1, "Lab Mac"), failing(2, "Desk Mac")};
+  const auto metrics = MissionControlViewModel::compute(traces, {}, now);
+  ASSERT_FALSE(metrics.activeIncidents.empty());
+  SessionSummary own = metrics.allSessions.front();
+  for (const auto& s : metrics.allSessions)
+    if (s.trace.id() == traces[0].id()) own = s;
+  const Model m = Model::make(own, metrics, metrics.notableSessions, metrics.allSessions);
+  const auto expected = Model::incidentsOf(own, metrics.activeIncidents);
+  ASSERT_FALSE(m.matchedIncidents.empty());
+  EXPECT_EQ(m.matchedIncidents.size(), expected.size());
+  for (const auto& incident : m.matchedIncidents) EXPECT_EQ(incident.deviceName, "Lab Mac");
+}
+
+TEST(SessionDetailRenderModel, PlaceholderIsPreparing) {
+  const auto& p = *Model::placeholder();
+  EXPECT_TRUE(p.spans.empty());
+  EXPECT_EQ(p.rootSpan, nullptr);
+  EXPECT_DOUBLE_EQ(p.traceDuration, 0.0001);
+  EXPECT_EQ(p.firstFailureLabel, "\u2014");
+  EXPECT_EQ(p.hardwareSummary.health.reason, "preparing hardware summary");
+}
+
+}  // namespace

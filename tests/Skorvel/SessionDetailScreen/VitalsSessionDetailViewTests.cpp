@@ -1,0 +1,255 @@
+// The session detail screen in a harness over the real application state: preparation of the
+// render model (and dropping a stale one), the copy confirmation, the help card, the follow-up
+// star, the attribute count, tool spans, the time axis and related sessions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/Shell/ShellFixture.h"
+
+namespace ui = platform::ui;
+using namespace skorvel;
+using namespace skorvel::testing;
+using ui::test::Harness;
+using namespace std::chrono_literals;
+
+namespace {
+
+const ui::Size kPage{1440, 900};
+constexpr double T0 = 1000;
+
+SessionSummary sessionOf(zolva::tracekit::Trace trace, std::string device = "Lab Mac") {
+  SessionSummary s{trace};
+  s.deviceName = std::move(device);
+  s.runtime = TraceRuntimeFilter::ollama;
+  s.spanCount = std::int64_t(trace.spanCount());
+  s.timestamp = trace.startTime();
+  return s;
+}
+
+zolva::tracekit::Trace simpleTrace(const std::string& label = "s", double seconds = 0.8627) {
+  return makeTrace(label, {SpanBuilder(1, 1).name("agent.run").time(T0, T0 + seconds).attr("gen_ai.prompt", str("hello"))});
+}
+
+struct Fixture : shelltest::Fixture {
+  platform::services::UserDefaults marksDefaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
+  SessionFollowUpStore store{marksDefaults};
+  int selected = 0;
+  std::optional<std::string> selectedID;
+
+  VitalsSessionDetailView view(SessionSummary session, std::shared_ptr<MissionControlMetrics> metrics = std::make_shared<MissionControlMetrics>()) {
+    VitalsSessionDetailView v{.session = std::move(session)};
+    v.metrics = metrics;
+    v.notable = std::make_shared<const std::vector<NotableSession>>(metrics->notableSessions);
+    v.allSessions = std::make_shared<const std::vector<SessionSummary>>(metrics->allSessions);
+    v.onSelectSession = [this](const SessionSummary& other) {
+      ++selected;
+      selectedID = other.id();
+    };
+    return v;
+  }
+  ui::View wrapped(VitalsSessionDetailView v) { return wrap(ui::View(std::move(v))).environment(store); }
+  void link(Harness& h) {
+    h.onAdvance = [this, last = 0.0](double now) mutable {
+      scope.manual.advanceBy(std::chrono::microseconds(static_cast<long long>((now - last) * 1e6)));
+      last = now;
+    };
+  }
+  // Runs the main executor until the preparing card is gone (builds finish on worker threads).
+  bool prepared(Harness& h) {
+    const bool done = scope.manual.runUntil(
+        [&] {
+          h.settle();
+          return !h.findText("Preparing session\u2026").exists();
+        },
+        20s);
+    h.settle();
+    return done;
+  }
+};
+
+TEST(VitalsSessionDetail, PreparesThenSelectsTheRootSpan) {
+  Fixture f;
+  std::atomic<bool> release{false};
+  auto v = f.view(sessionOf(simpleTrace()));
+  v.build = [&](const SessionSummary& s, const MissionControlMetrics& m, const std::vector<NotableSession>& n, const std::vector<SessionSummary>& a) {
+    for (int i = 0; i < 2000 && !release.load(); ++i) std::this_thread::sleep_for(5ms);
+    return SessionDetailRenderModel::make(s, m, n, a);
+  };
+  Harness h(f.wrapped(v), kPage);
+  EXPECT_TRUE(h.findText("Preparing session\u2026").exists());
+  EXPECT_FALSE(h.findText("SELECTED").exists());
+  EXPECT_TRUE(h.findText("NEEDS ATTENTION").exists());  // the placeholder's hardware verdict
+  release = true;
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("SELECTED").exists());
+  EXPECT_TRUE(h.findText("0000000000000001").exists());
+  EXPECT_TRUE(h.findText("hello").exists());
+}
+
+TEST(VitalsSessionDetail, AKeyChangeMidBuildDropsTheStaleBuild) {
+  Fixture f;
+  std::atomic<int> started{0};
+  std::atomic<bool> releaseFirst{false};
+  const auto session = sessionOf(simpleTrace());
+  auto withBuild = [&](VitalsSessionDetailView v) {
+    v.build = [&](const SessionSummary& s, const MissionControlMetrics& m, const std::vector<NotableSession>& n,
+                  const std::vector<SessionSummary>& a) {
+      if (started.fetch_add(1) == 0)
+        for (int i = 0; i < 2000 && !releaseFirst.load(); ++i) std::this_thread::sleep_for(5ms);
+      return SessionDetailRenderModel::make(s, m, n, a);
+    };
+    return v;
+  };
+  Harness h(f.wrapped(withBuild(f.view(session))), kPage);
+  ASSERT_TRUE(f.scope.manual.runUntil([&] { return started.load() >= 1; }, 20s));
+  // New metrics with a runtime entry: another key.
+  auto metrics = std::make_shared<MissionControlMetrics>();
+  metrics->runtimeBreakdown = {RuntimeStats{TraceRuntimeFilter::ollama, 40, 0.2125, 1.5, 0.025}};
+  h.host().setRoot(f.wrapped(withBuild(f.view(session, metrics))));
+  h.settle();
+  ASSERT_TRUE(f.scope.manual.runUntil([&] { return started.load() >= 2; }, 20s));
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("213 ms").exists());
+  releaseFirst = true;
+  // The first build lands late and changes nothing.
+  std::this_thread::sleep_for(50ms);
+  f.scope.manual.runUntilIdle();
+  h.settle();
+  EXPECT_TRUE(h.findText("213 ms").exists());
+  EXPECT_TRUE(h.findText("2.5%").exists());
+  EXPECT_FALSE(h.findText("Preparing session\u2026").exists());
+}
+
+TEST(VitalsSessionDetail, CopyPutsTheWholeIdOnThePasteboardForOnePointFourSeconds) {
+  Fixture f;
+  const auto trace = makeTrace("ab-12-cd34ef56", {SpanBuilder(1, 1).time(T0, T0 + 1)});
+  ASSERT_EQ(trace.id(), "1700000000000-ab-12-cd34ef56");
+  Harness h(f.wrapped(f.view(sessionOf(trace))), kPage);
+  f.link(h);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("17000000").exists());  // the short id: no "-", first 8 characters
+  ASSERT_TRUE(h.press("Copy trace ID"));
+  EXPECT_EQ(h.host().pasteboard(), trace.id());
+  EXPECT_TRUE(h.findText("Copied trace ID").exists());
+  h.advance(1000ms);
+  ASSERT_TRUE(h.press("Copy trace ID"));  // a second copy does not prolong the first
+  h.advance(300ms);
+  EXPECT_TRUE(h.findText("Copied trace ID").exists());
+  h.advance(200ms);
+  EXPECT_FALSE(h.findText("Copied trace ID").exists());
+}
+
+TEST(VitalsSessionDetail, QuestionMarkTogglesTheHelpCard) {
+  Fixture f;
+  Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_FALSE(h.findText("KEYBOARD").exists());
+  EXPECT_TRUE(h.key(ui::KeyEquivalent('?'), ui::EventModifiers::shift, "?"));
+  h.advance(300ms);
+  ASSERT_TRUE(h.findText("KEYBOARD").exists());
+  EXPECT_EQ(h.findAllText("Close detail").size(), 2u);
+  for (const char* row : {"Esc", "Ctrl+W", ", / .", "Ctrl+1\u20138", "Previous / next session", "Switch variant", "Show / hide this sheet",
+                          "click row", "Inspect span attributes", "status pill", "Jump to first failure", "hover wave", "Concurrency at this time"})
+    EXPECT_TRUE(h.findText(row).exists()) << row;
+  EXPECT_TRUE(h.key(ui::KeyEquivalent('/'), ui::EventModifiers::none, "/"));
+  EXPECT_TRUE(h.key(ui::KeyEquivalent('?'), ui::EventModifiers::shift, "?"));
+  h.advance(300ms);
+  EXPECT_FALSE(h.findText("KEYBOARD").exists());
+}
+
+TEST(VitalsSessionDetail, StarFlagsAndUnflags) {
+  Fixture f;
+  const auto session = sessionOf(simpleTrace());
+  Harness h(f.wrapped(f.view(session)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_FALSE(h.findText("FLAGGED").exists());
+  ASSERT_TRUE(h.press("Mark for follow-up"));
+  EXPECT_TRUE(h.findText("FLAGGED").exists());
+  EXPECT_TRUE(f.store.isMarked(session.id()));
+  EXPECT_EQ(f.marksDefaults.stringArrayForKey(std::string(SessionFollowUpStore::defaultsKey)), (std::vector<std::string>{session.id()}));
+  ASSERT_TRUE(h.press("FLAGGED"));
+  EXPECT_FALSE(h.findText("FLAGGED").exists());
+  EXPECT_FALSE(f.store.isMarked(session.id()));
+}
+
+TEST(VitalsSessionDetail, FifteenAttributesShowFourteenOfFifteen) {
+  Fixture f;
+  SpanBuilder root(1, 1);
+  root.time(T0, T0 + 1);
+  for (int i = 0; i < 15; ++i) root.attr(fmt::format("k.{:02}", i), integer(i));
+  Harness h(f.wrapped(f.view(sessionOf(makeTrace("a", {root})))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  ASSERT_TRUE(h.findText("14 of 15").exists());
+  ASSERT_TRUE(h.press("ATTRIBUTES"));
+  EXPECT_TRUE(h.findText("k.13").exists());
+  EXPECT_FALSE(h.findText("k.14").exists());
+  ASSERT_TRUE(h.press("Show all 15"));
+  EXPECT_TRUE(h.findText("15 keys").exists());
+  EXPECT_TRUE(h.findText("k.14").exists());
+}
+
+TEST(VitalsSessionDetail, AToolSpanInFocusShowsToolBlocks) {
+  Fixture f;
+  const auto trace = makeTrace("t", {SpanBuilder(1, 1).name("weather_lookup").time(T0, T0 + 1).attr("gen_ai.operation.name", str("execute_tool"))
+                                         .attr("tool.arguments", str("{\"city\":\"%s\"}"))});
+  Harness h(f.wrapped(f.view(sessionOf(trace))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("TOOL").exists());
+  EXPECT_TRUE(h.findText("INPUT").exists());
+  EXPECT_FALSE(h.findText("\u2014 prompt not captured \u2014").exists());
+  EXPECT_TRUE(h.findText("{\"city\":\"%s\"}").exists());  // shown as captured, never as a format
+  EXPECT_TRUE(h.findText("\u2014 output not captured \u2014").exists());
+}
+
+TEST(VitalsSessionDetail, TimeAxisReadsQuartersOfTheTrace) {
+  Fixture f;
+  Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  for (const char* label : {"0 ms", "215 ms", "431 ms", "647 ms", "863 ms"}) EXPECT_TRUE(h.findText(label).exists()) << label;
+  EXPECT_TRUE(h.findText("1 span").exists());
+}
+
+TEST(VitalsSessionDetail, ARelatedRowSelectsThatSessionOnce) {
+  Fixture f;
+  auto metrics = std::make_shared<MissionControlMetrics>();
+  const auto own = sessionOf(simpleTrace("own"));
+  const auto other = sessionOf(makeTrace("other", {SpanBuilder(2, 1).time(T0 + 5, T0 + 6)}), "Desk Mac");
+  metrics->allSessions = {own, other};
+  Harness h(f.wrapped(f.view(own, metrics)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("RELATED \u00B7 1").exists());
+  ASSERT_TRUE(h.press("Related session: Desk Mac, Ollama"));
+  EXPECT_EQ(f.selected, 1);
+  EXPECT_EQ(f.selectedID, other.id());
+}
+
+TEST(VitalsSessionDetail, ErrorsWithoutAFailingSpanNeverClaimAllOk) {
+  Fixture f;
+  auto session = sessionOf(simpleTrace());
+  session.errorCount = 2;  // counted by the fleet, but no span of the trace carries the error status
+  Harness h(f.wrapped(f.view(session)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_FALSE(h.findText("all spans returned ok").exists());
+  EXPECT_TRUE(h.findText("first failure").exists());
+  EXPECT_TRUE(h.findText("2 ERRORS").exists());
+}
+
+TEST(VitalsSessionDetail, OnlyTheRootFailedSaysSo) {
+  Fixture f;
+  auto session = sessionOf(makeTrace("r", {SpanBuilder(1, 1).time(T0, T0 + 1).error(), SpanBuilder(1, 2).parent(1).time(T0, T0 + 0.5)}));
+  session.errorCount = 1;
+  Harness h(f.wrapped(f.view(session)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("only the root span failed").exists());
+  EXPECT_FALSE(h.findText("no failures").exists());
+  EXPECT_TRUE(h.findText("1 ERROR").exists());
+}
+
+}  // namespace
