@@ -104,9 +104,9 @@ ui::View OnboardingFlowFleetView::body(State& s, ui::Context& ctx) const {
                    ui::Text("/").font(mono(11)).foreground(ui::Color::white(1, 0.3)),
                    ui::Text(fmt::format("{:02d}", 4))
                        .font(mono(11, FontWeight::medium).monospacedDigit())
-                       .foreground(ui::Color::white(1, 0.55))})
-           .accessibilityCombine()
-           .accessibilityLabel(fmt::format("Step {} of {}", raw + 1, 4))});
+                       .foreground(ui::Color::white(1, 0.55))})});
+  // The counter's three texts stay readable on their own ("01", "/", "04"); the progress dots
+  // below carry "Step n of 4" for accessibility.
 
   ui::View legal = ui::VStack(
       8, {ui::View(ProgressDots{raw, 4}).padding(ui::Edge::bottom, 4),

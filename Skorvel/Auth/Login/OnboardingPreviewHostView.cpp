@@ -152,13 +152,13 @@ ui::View OnboardingPreviewHostView::body(State& s, ui::Context& ctx) const {
       ui::Group({design})
           .animation(Linear::Motion::standard, static_cast<int>(s.variant))
           .animation(Linear::Motion::standard, static_cast<int>(s.orbitStyle)),
-      variantPicker(st, s.variant).padding(ui::EdgeInsets{.top = 16, .trailing = 16}),
   };
+  // The hero-style picker stands under the design picker, over the hero: at the top left it
+  // would cover the observatory's brand row and step counter.
+  ui::Views pickers{variantPicker(st, s.variant)};
   if (s.variant == Variant::observatory)
-    layers.push_back(orbitStylePicker(st, s.orbitStyle)
-                         .padding(ui::EdgeInsets{.top = 16, .leading = 16})
-                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
-                         .transition(ui::Transition::opacity()));
+    pickers.push_back(orbitStylePicker(st, s.orbitStyle).transition(ui::Transition::opacity()));
+  layers.push_back(ui::VStack(ui::HAlign::trailing, 14, std::move(pickers)).padding(ui::EdgeInsets{.top = 16, .trailing = 16}));
 
   // Command-1 to Command-5 choose the hero style whatever design shows.
   ui::Views shortcuts;

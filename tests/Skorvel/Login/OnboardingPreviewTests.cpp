@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "LoginFixture.h"
 #include "Skorvel/Auth/Login/OnboardingPreviewHostView.h"
 
@@ -71,6 +74,31 @@ TEST(Preview, VariantsByExactName) {
   EXPECT_EQ(Host::variant("Flux"), Host::Variant::flux);
   EXPECT_EQ(Host::variant("Observatory"), Host::Variant::observatory);
   for (const char* text : {"flux", "fleet ", "", "FLEET"}) EXPECT_FALSE(Host::variant(text)) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Snapshots, PreviewDesigns) {
+  if (!std::getenv("SKORVEL_UI_PNG_DIR")) GTEST_SKIP() << "set SKORVEL_UI_PNG_DIR to write pictures";
+  Preview p;
+  p.h->writePng("preview-fleet.png", 1);
+  p.choose("Flux");
+  p.h->writePng("preview-flux-welcome.png", 1);
+  ASSERT_TRUE(p.h->press("Get started"));
+  p.h->advanceSeconds(1);
+  p.h->writePng("preview-flux-identify.png", 1);
+  p.choose("Observatory");
+  p.h->writePng("preview-observatory-identify.png", 1);
+  p.h->key(ui::KeyEquivalent(ui::KeyEquivalent::escape));
+  p.h->advanceSeconds(1);
+  p.h->writePng("preview-observatory-welcome.png", 1);
+  for (int n = 1; n <= 5; ++n) {
+    p.h->key(ui::KeyEquivalent(char('0' + n)), ui::EventModifiers::command, std::to_string(n));
+    p.h->advanceSeconds(1.5);
+    p.h->writePng("preview-observatory-style" + std::to_string(n) + ".png", 1);
+  }
 }
 
 }  // namespace
