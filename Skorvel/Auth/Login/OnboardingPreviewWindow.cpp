@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include "Platform/Host/Application.h"
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
@@ -16,10 +19,11 @@ namespace host = platform::host;
 
 namespace {
 
-// Kept for the rest of the process, with the view tree it shows; never destroyed, since the
-// application object may be gone by the time statics are.
-host::Window*& previewWindow() {
-  static host::Window* window = nullptr;
+// Kept for the rest of the process with the view tree it shows, and given up when the event loop
+// ends (or, without one, before the application object that was made before it), while Qt still
+// stands.
+std::unique_ptr<host::Window>& previewWindow() {
+  static std::unique_ptr<host::Window> window;
   return window;
 }
 
@@ -36,8 +40,9 @@ void OnboardingPreviewWindow::present() {
   if (auto* app = host::Application::shared()) app->setMainWindow(window.get());
   window->show();
   window->raise();
-  delete previewWindow();  // an earlier window is given up
-  previewWindow() = window.release();
+  if (!previewWindow() && QCoreApplication::instance())
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { previewWindow().reset(); });
+  previewWindow() = std::move(window);  // an earlier window is given up
 }
 
 int OnboardingPlaygroundHost::run(int argc, char** argv) {
