@@ -9,7 +9,7 @@
 
 #include "Skorvel/App/Coordinator/AppCoordinator.h"
 #include "Skorvel/App/AppLog.h"
-#include "Skorvel/App/OnboardingWindows.h"
+#include "Skorvel/Auth/Login/OnboardingPreviewWindow.h"
 
 namespace skorvel {
 
@@ -59,8 +59,8 @@ void SkorvelDelegate::applicationDidFinishLaunching() {
   const char* preview = std::getenv("ZOLVA_ONBOARDING_PREVIEW");
   if (preview != nullptr && std::string_view(preview) == "1") {
     // The onboarding preview alone: no coordinator, no main window, no menu.
-    preview_ = std::make_unique<OnboardingWindowController>(OnboardingActions{});
-    preview_->showWindow();
+    OnboardingPreviewWindow::present();
+    previewOnly_ = true;
     return;
   }
   coordinator_ = std::make_unique<AppCoordinator>();

@@ -9,7 +9,6 @@
 namespace skorvel {
 
 class AppCoordinator;
-class OnboardingWindowController;
 
 class SkorvelDelegate {
 public:
@@ -22,14 +21,14 @@ public:
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
 
   AppCoordinator* coordinator() const { return coordinator_.get(); }
-  bool isPreviewOnly() const { return preview_ != nullptr; }
+  bool isPreviewOnly() const { return previewOnly_; }
 
   // The line for an exception that ends the process, written before the process dies.
   static void logUncaughtException(const char* name, const char* reason);
 
 private:
   std::unique_ptr<AppCoordinator> coordinator_;
-  std::unique_ptr<OnboardingWindowController> preview_;
+  bool previewOnly_ = false;
 };
 
 }  // namespace skorvel

@@ -111,7 +111,14 @@ TransitionEffect transitionEffect(const Transition& t, bool insertion, double am
   switch (t.kind) {
     case Transition::Kind::identity: break;
     case Transition::Kind::opacity: e.opacity = 1 - amount; break;
-    case Transition::Kind::scale: e.scale = lerp(1.0, t.scale, amount); break;
+    case Transition::Kind::scale:
+      e.scale = lerp(1.0, t.scale, amount);
+      e.anchor = t.anchor;
+      break;
+    case Transition::Kind::offset:
+      e.dx = t.dx * amount;
+      e.dy = t.dy * amount;
+      break;
     case Transition::Kind::slide:
       if (insertion) e.dx = -size.width * amount; else e.dx = size.width * amount;
       break;
@@ -129,7 +136,8 @@ TransitionEffect transitionEffect(const Transition& t, bool insertion, double am
     case Transition::Kind::combined:
       for (auto& p : t.parts) {
         auto x = transitionEffect(p, insertion, amount, size);
-        e.opacity *= x.opacity; e.scale *= x.scale; e.dx += x.dx; e.dy += x.dy;
+        e.opacity *= x.opacity; e.dx += x.dx; e.dy += x.dy;
+        if (x.scale != 1) { e.scale *= x.scale; e.anchor = x.anchor; }
       }
       break;
   }

@@ -103,17 +103,23 @@ struct Animated {
 
 // Insertion and removal effects.
 struct Transition {
-  enum class Kind { identity, opacity, move, scale, slide, asymmetric, combined };
+  enum class Kind { identity, opacity, move, scale, slide, offset, asymmetric, combined };
   Kind kind = Kind::opacity;
   Edge edge = Edge::bottom;
   double scale = 0;
+  UnitPoint anchor = UnitPoint::center();  // scale: the point that stays put
+  double dx = 0, dy = 0;                   // offset: where the view is while fully out
   std::vector<Transition> parts;  // asymmetric: {insertion, removal}; combined: all
   std::optional<Animation> animation;
 
   static Transition identity() { return {Kind::identity}; }
   static Transition opacity() { return {Kind::opacity}; }
   static Transition move(Edge e) { Transition t{Kind::move}; t.edge = e; return t; }
-  static Transition scaleTo(double s = 0) { Transition t{Kind::scale}; t.scale = s; return t; }
+  static Transition scaleTo(double s = 0, UnitPoint anchor = UnitPoint::center()) {
+    Transition t{Kind::scale}; t.scale = s; t.anchor = anchor; return t;
+  }
+  // Moves by a fixed distance (points), whatever the view's size.
+  static Transition offset(double dx, double dy) { Transition t{Kind::offset}; t.dx = dx; t.dy = dy; return t; }
   static Transition slide() { return {Kind::slide}; }
   static Transition asymmetric(Transition insertion, Transition removal) {
     Transition t{Kind::asymmetric}; t.parts = {std::move(insertion), std::move(removal)}; return t;
@@ -127,6 +133,7 @@ struct Transition {
 // What a transition does to a view at a given amount of "outness" (1 = fully out).
 struct TransitionEffect {
   double opacity = 1, scale = 1, dx = 0, dy = 0;
+  UnitPoint anchor = UnitPoint::center();  // of the scale
 };
 TransitionEffect transitionEffect(const Transition& t, bool insertion, double amount, Size size);
 

@@ -121,9 +121,10 @@ void Element::paint(Painter& p) {
     p.q.setOpacity(p.q.opacity() * fx.opacity);
     p.q.translate(fx.dx, fx.dy);
     if (fx.scale != 1) {
-      p.q.translate(f.midX(), f.midY());
+      const double ax = f.x + f.width * fx.anchor.x, ay = f.y + f.height * fx.anchor.y;
+      p.q.translate(ax, ay);
       p.q.scale(fx.scale, fx.scale);
-      p.q.translate(-f.midX(), -f.midY());
+      p.q.translate(-ax, -ay);
     }
     l.element->paint(p);
     p.q.restore();

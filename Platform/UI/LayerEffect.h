@@ -12,8 +12,6 @@
 
 namespace platform::ui {
 
-using EffectArgument = std::variant<double, Size, Color>;
-
 View layerEffect(View content, std::string name, std::vector<EffectArgument> arguments, Size maxSampleOffset,
                  bool enabled = true);
 

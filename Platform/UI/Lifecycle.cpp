@@ -123,7 +123,7 @@ class TransitionNode : public KindedModifier<TransitionNode> {
     p.q.save();
     p.q.setOpacity(p.q.opacity() * e.opacity);
     if (e.scale != 1) {
-      Point c = el.frame.center();
+      Point c{el.frame.x + el.frame.width * e.anchor.x, el.frame.y + el.frame.height * e.anchor.y};
       p.q.translate(c.x, c.y);
       p.q.scale(e.scale, e.scale);
       p.q.translate(-c.x, -c.y);

@@ -1,3 +1,4 @@
+#include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 #include <span>
@@ -400,37 +401,74 @@ class BlurNode : public KindedModifier<BlurNode> {
   double radius;
 };
 
+// The pictures of a colour effect, kept while what they depend on stays the same.
+struct ColorEffectSlot : ElementSlot {
+  QImage image;
+  Rect area;
+  double scale = 0;
+  std::optional<Color> fill;
+  std::vector<EffectArgument> arguments;
+  bool valid = false;
+};
+
+std::vector<effects::Argument> effectArguments(const std::vector<EffectArgument>& in) {
+  std::vector<effects::Argument> out;
+  out.reserve(in.size());
+  for (const auto& a : in) {
+    if (auto* d = std::get_if<double>(&a)) out.emplace_back(float(*d));
+    else if (auto* s = std::get_if<Size>(&a)) out.emplace_back(effects::Float2{float(s->width), float(s->height)});
+    else out.emplace_back(std::get<Color>(a).toQColor());
+  }
+  return out;
+}
+
 class ColorEffectNode : public KindedModifier<ColorEffectNode> {
  public:
-  ColorEffectNode(View c, std::string n, std::vector<double> params)
-      : KindedModifier(std::move(c)), name(std::move(n)), params(std::move(params)) {}
+  ColorEffectNode(View c, std::string n, std::vector<EffectArgument> a)
+      : KindedModifier(std::move(c)), name(std::move(n)), arguments(std::move(a)) {}
   void update(Element& el) const override {
-    el.slotAs<ImageCacheSlot>().valid = false;
+    auto& cache = el.slotAs<ColorEffectSlot>();
+    // Over a flat fill the picture depends only on what paint() compares; other content may have
+    // changed in any way, so its picture is made again.
+    if (!flatColor(el) || cache.arguments != arguments) cache.valid = false;
+    cache.arguments = arguments;
     ModifierNode::update(el);
   }
   void paint(Element& el, Painter& p) const override {
-#ifdef SKORVEL_UI_HAS_EFFECTS
-    auto& cache = el.slotAs<ImageCacheSlot>();
-    if (!cache.valid || cache.area != el.frame) {
-      QImage img = paintToImage(*el.children[0], el.frame, 1, p.time);
-      std::vector<effects::Argument> args;
-      for (double v : params) args.emplace_back(float(v));
-      if (!effects::apply(name, img, std::span<const effects::Argument>(args))) {
-        cache.valid = false;
-        el.children[0]->paint(p);
-        return;
+    if (!effects::isKnown(name)) return el.children[0]->paint(p);
+    auto& cache = el.slotAs<ColorEffectSlot>();
+    const QTransform t = p.q.worldTransform();
+    const double deviceRatio = p.q.device() ? p.q.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()) * deviceRatio);
+    const std::optional<Color> fill = flatColor(el);
+    if (!cache.valid || cache.area.size() != el.frame.size() || cache.scale != scale || cache.fill != fill) {
+      const auto args = effectArguments(arguments);
+      if (fill) {
+        const QSize pixels(std::max(1, int(std::ceil(el.frame.width * scale))),
+                           std::max(1, int(std::ceil(el.frame.height * scale))));
+        cache.image = effects::filled(name, pixels, fill->toQColor(), args, scale);
+      } else {
+        cache.image = paintToImage(*el.children[0], el.frame, scale, p.time);
+        cache.image.setDevicePixelRatio(scale);
+        if (!effects::apply(name, cache.image, args, scale)) cache.image = QImage();
       }
-      cache.image = img;
-      cache.area = el.frame;
-      cache.valid = true;
+      cache.scale = scale;
+      cache.fill = fill;
+      cache.valid = !cache.image.isNull();
     }
+    cache.area = el.frame;
+    if (!cache.valid) return el.children[0]->paint(p);
     p.q.drawImage(toQRect(el.frame), cache.image);
-#else
-    el.children[0]->paint(p);  // no effects registry yet: content unchanged
-#endif
+  }
+  // The colour of a content that is a plain colour fill.
+  static std::optional<Color> flatColor(const Element& el) {
+    if (el.children.empty() || !el.children[0]->node) return std::nullopt;
+    const ShapeStyle* style = el.children[0]->node->flatFill();
+    if (!style || !style->color()) return std::nullopt;
+    return *style->color();
   }
   std::string name;
-  std::vector<double> params;
+  std::vector<EffectArgument> arguments;
 };
 
 class BlendNode : public KindedModifier<BlendNode> {
@@ -552,8 +590,8 @@ View View::rotationEffect(double d, UnitPoint a) const { return wrapped<Transfor
 View View::shadow(Color c, double r, double x, double y) const { return wrapped<ShadowNode>(ShadowStyle{c, r, x, y}); }
 View View::blendMode(BlendMode m) const { return wrapped<BlendNode>(m); }
 View View::hidden(bool h) const { return h ? wrapped<HiddenNode>() : *this; }
-View View::colorEffect(std::string name, std::vector<double> params) const {
-  return wrapped<ColorEffectNode>(std::move(name), std::move(params));
+View View::colorEffect(std::string name, std::vector<EffectArgument> arguments) const {
+  return wrapped<ColorEffectNode>(std::move(name), std::move(arguments));
 }
 View View::blur(double r) const { return wrapped<BlurNode>(r); }
 
@@ -625,6 +663,9 @@ View View::onContinuousHover(std::function<void(std::optional<Point>)> action) c
   });
 }
 View View::onDrag(DragHandlers d) const { return withInput(*this, [&](InputHandlers& h) { h.drag = std::move(d); }); }
+View View::simultaneousDrag(DragHandlers d) const {
+  return withInput(*this, [&](InputHandlers& h) { h.simultaneousDrag = std::move(d); });
+}
 View View::onScrollWheel(std::function<void(double, double)> action) const {
   return withInput(*this, [&](InputHandlers& h) {
     h.scroll = [action](Element&, double dx, double dy) { if (action) action(dx, dy); return true; };

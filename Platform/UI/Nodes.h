@@ -21,6 +21,9 @@ struct InputHandlers {
   std::function<void(Element&, bool)> hover;
   std::function<void(Element&, std::optional<Point>)> continuousHover;
   std::optional<DragHandlers> drag;
+  // A drag that runs beside whatever the press inside this view does (a button still gets its
+  // click); it never makes the view a press target of its own.
+  std::optional<DragHandlers> simultaneousDrag;
   std::function<bool(Element&, double dx, double dy)> scroll;
   std::function<void(Element&, double)> magnify;
   std::function<KeyResult(Element&, const KeyPress&)> key;

@@ -105,6 +105,7 @@ class FillNode : public ViewNode {
     p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor()));
   }
   const char* debugName() const override { return "Color"; }
+  const ShapeStyle* flatFill() const override { return &style; }
   ShapeStyle style;
 };
 

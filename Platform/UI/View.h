@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "Platform/UI/Color.h"
@@ -92,6 +93,10 @@ struct ShadowStyle {
   friend bool operator==(const ShadowStyle&, const ShadowStyle&) = default;
 };
 
+// One argument of a named effect as a shader takes it: a number, a size (two floats, in points)
+// or a colour.
+using EffectArgument = std::variant<double, Size, Color>;
+
 enum class BlendMode { normal, plusLighter, multiply, screen, overlay, darken, lighten, difference };
 
 struct DragValue {
@@ -147,7 +152,10 @@ class View {
   View shadow(ShadowStyle s) const { return shadow(s.color, s.radius, s.x, s.y); }
   View blendMode(BlendMode m) const;
   View hidden(bool isHidden = true) const;
-  View colorEffect(std::string name, std::vector<double> params = {}) const;
+  // A named colour effect (Platform/UI/Effects) over the view's pixels. Over a flat colour fill it
+  // takes the effect's cached filled picture (computed at the size the effect wants); the picture
+  // is kept while the name, arguments, size and colour stay the same.
+  View colorEffect(std::string name, std::vector<EffectArgument> arguments = {}) const;
   View blur(double radius) const;
 
   // Environment
@@ -206,6 +214,9 @@ class View {
   View onHover(std::function<void(bool)> action) const;
   View onContinuousHover(std::function<void(std::optional<Point>)> action) const;
   View onDrag(DragHandlers handlers) const;
+  // A drag recognised together with the gestures of the views inside (press tracking around a
+  // button: a minimum distance of 0 reports the press at pointer-down).
+  View simultaneousDrag(DragHandlers handlers) const;
   View onScrollWheel(std::function<void(double dx, double dy)> action) const;
   View onMagnify(std::function<void(double scale)> action) const;
   View onKeyPress(std::function<KeyResult(const KeyPress&)> action) const;

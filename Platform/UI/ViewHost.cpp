@@ -330,6 +330,10 @@ void ViewHost::mouseDown(Point p, MouseButton button, EventModifiers, int clickC
   dragStart_ = p;
   dragging_ = ElementRef();
   clickCount_ = clickCount;
+  simultaneous_.clear();
+  for (Element* x = target ? target : hitTest(*root_, p, acceptsAny); x; x = x->parent)
+    if (auto* h = handlersOf(*x); h && h->simultaneousDrag) simultaneous_.emplace_back(x->ref(), false);
+  followSimultaneous(p, false);
   if (target) {
     auto* h = handlersOf(*target);
     // Focus goes to the focusable view the click landed on: the target, a modifier it wraps,
@@ -345,8 +349,29 @@ void ViewHost::mouseDown(Point p, MouseButton button, EventModifiers, int clickC
   update();
 }
 
+void ViewHost::followSimultaneous(Point p, bool ended) {
+  if (!dragStart_) return;
+  const double dx = p.x - dragStart_->x, dy = p.y - dragStart_->y;
+  auto watchers = simultaneous_;
+  for (size_t i = 0; i < watchers.size(); ++i) {
+    Element* e = watchers[i].first.get();
+    if (!e) continue;
+    const DragHandlers& d = *handlersOf(*e)->simultaneousDrag;
+    const DragValue value{*dragStart_, p, {dx, dy}};
+    if (ended) {
+      if (watchers[i].second && d.onEnded) d.onEnded(value);
+      continue;
+    }
+    if (!watchers[i].second && std::hypot(dx, dy) < d.minimumDistance) continue;
+    if (i < simultaneous_.size()) simultaneous_[i].second = true;
+    if (d.onChanged) d.onChanged(value);
+  }
+  if (ended) simultaneous_.clear();
+}
+
 void ViewHost::mouseDragged(Point p) {
   lastMouse_ = p;
+  followSimultaneous(p, false);
   Element* t = pressed_.get();
   if (!t) return;
   auto* h = handlersOf(*t);
@@ -363,9 +388,14 @@ void ViewHost::mouseDragged(Point p) {
 
 void ViewHost::mouseUp(Point p) {
   lastMouse_ = p;
+  followSimultaneous(p, true);
   Element* t = pressed_.get();
   pressed_ = ElementRef();
-  if (!t) { update(); return; }
+  if (!t) {
+    dragStart_.reset();
+    update();
+    return;
+  }
   auto* h = handlersOf(*t);
   bool inside = t->frame.contains(p);
   ElementRef ref = t->ref();

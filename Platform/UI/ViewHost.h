@@ -150,6 +150,10 @@ class ViewHost {
   std::vector<std::pair<ElementRef, std::function<void(Element*)>>> focusWatchers_;
   std::vector<ElementRef> hovered_;
   std::optional<Point> dragStart_;
+  // Views around the pressed one that follow the press alongside it (simultaneous drags), and
+  // whether each has started.
+  std::vector<std::pair<ElementRef, bool>> simultaneous_;
+  void followSimultaneous(Point p, bool ended);
   Point lastMouse_;
   std::string localPasteboard_;
   bool destroying_ = false;

@@ -70,6 +70,8 @@ class ViewNode {
   // Input handlers and accessibility properties this node attaches to its element.
   virtual const InputHandlers* input() const { return nullptr; }
   virtual const AccessibilityInfo* accessibility() const { return nullptr; }
+  // The style of a node that only fills its frame (a colour as a view), else nullptr.
+  virtual const ShapeStyle* flatFill() const { return nullptr; }
 };
 
 }  // namespace platform::ui

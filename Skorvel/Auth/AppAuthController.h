@@ -93,6 +93,9 @@ class AppAuthController final : public platform::ui::Observable {
   AppSessionStoring& sessionStore() const { return *store_; }
   AppAuthAPIClient& apiClient() const { return *api_; }
   DesktopIdentityAuthenticating& browserAuthenticator() const { return *browser_; }
+  // Expires when the controller goes away: work that outlives a screen checks it before it
+  // touches the controller again.
+  std::weak_ptr<const void> lifetime() const { return anchor_; }
 
   // The HTTP client for the configured control-plane base URL; the offline local preview client
   // (with one log line) when that URL is unusable.

@@ -158,7 +158,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
     SnapshotOption{"--receiver", "", "start the OTLP receiver and the folder watcher as the settings say", applyReceiver},
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
-    SnapshotOption{"--png", "OUT.png", "where to write the picture (required)", applyPng},
+    SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},
     SnapshotOption{"--help", "", "print this help", applyHelp},
 };
@@ -202,7 +202,8 @@ std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<con
     if (auto applied = option->apply(options, value); !applied) return fail(applied.error());
   }
   if (options.help) return options;
-  if (options.png.empty()) return fail("missing --png OUT.png: the picture has to go somewhere");
+  if (options.png.empty() && !options.text)
+    return fail("missing --png OUT.png (or --text OUT.txt): the picture has to go somewhere");
   return options;
 }
 
@@ -210,7 +211,7 @@ std::string snapshotUsage() {
   std::string out =
       "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
       "                        [--keys K1,K2,...] [--size WxH] [--scale S] [--theme NAME] [--receiver] [--wait-ms N]\n"
-      "                        --png OUT.png [--text OUT.txt]\n\n"
+      "                        --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"
       "\"x,y,w,h<TAB>role<TAB>text\". Exit status: 0 written, 1 not written, 2 bad arguments, 3 timed out.\n\n";

@@ -161,17 +161,20 @@ class Driver {
   }
 
   void write(ui::ViewHost& host) {
-    QImage image = host.renderImage(options_.scale, ui::Color::black());
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-      finish(notWritten, "could not encode the PNG");
-      return;
-    }
-    if (auto written = writeFile(options_.png, std::string_view(png.constData(), std::size_t(png.size()))); !written) {
-      finish(notWritten, written.error());
-      return;
+    if (!options_.png.empty()) {
+      QImage image = host.renderImage(options_.scale, ui::Color::black());
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      if (!image.save(&buffer, "PNG")) {
+        finish(notWritten, "could not encode the PNG");
+        return;
+      }
+      if (auto written = writeFile(options_.png, std::string_view(png.constData(), std::size_t(png.size())));
+          !written) {
+        finish(notWritten, written.error());
+        return;
+      }
     }
     if (options_.text) {
       std::string lines;
@@ -188,7 +191,9 @@ class Driver {
   // What was written and the state it shows, as AppState has it.
   std::string summary() {
     AppState& app = coordinator_.appState();
-    std::string line = "wrote " + options_.png + (options_.text ? " and " + *options_.text : "") + ": page " +
+    std::string written = options_.png.empty() ? std::string() : options_.png;
+    if (options_.text) written += (written.empty() ? "" : " and ") + *options_.text;
+    std::string line = "wrote " + written + ": page " +
                        std::string(rawValue(app.activePage.peek())) + ", " + std::to_string(app.traces().size()) +
                        " traces, trace ";
     const auto& trace = app.selectedTrace();

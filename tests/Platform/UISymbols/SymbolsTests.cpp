@@ -57,6 +57,8 @@ const char* const kUsedNames[] = {
     // The flywheel screens.
     "hourglass", "checkmark.seal", "checkmark.seal.fill", "xmark.seal.fill", "tray.2", "doc.text",
     "doc.text.magnifyingglass", "person.fill", "exclamationmark.octagon.fill",
+    // The flux onboarding's welcome card.
+    "bolt.horizontal.fill", "lock.shield",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

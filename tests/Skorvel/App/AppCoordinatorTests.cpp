@@ -288,7 +288,7 @@ TEST_F(AppCoordinatorTest, RootViewShowsTheWindowIsAlive) {
   AppCoordinator coordinator;
   platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
   // Signed in to the demo workspace: the shell, not the sign-in screen, over the four demo traces.
-  EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_FALSE(h.findText("Get started").exists());
   EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
   EXPECT_TRUE(h.findText("4 traces").exists());
   EXPECT_TRUE(h.findLabel("Demo Workspace mode").exists());
@@ -318,7 +318,8 @@ TEST_F(AppCoordinatorTest, SignedOutWithTheGateShowsTheSignIn) {
   AppCoordinator coordinator;
   settle(coordinator);
   platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
-  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_TRUE(h.findText("Get started").exists());
+  EXPECT_TRUE(h.findText("WELCOME").exists());
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QWidget>
+
 #include "Platform/Host/Window.h"
 #include "ShellFixture.h"
 #include "Skorvel/App/Coordinator/AppCoordinator.h"
@@ -55,6 +58,14 @@ TEST_F(StartupTest, OnlyExactlyOneOpensThePreview) {
   EXPECT_EQ(delegate.coordinator(), nullptr);
   EXPECT_TRUE(delegate.isPreviewOnly());
   EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+  // The one window of the process: the onboarding preview at 1040 by 680.
+  int previews = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->windowTitle() != QString::fromUtf8("Zolva \u2014 Onboarding (preview)")) continue;
+    ++previews;
+    EXPECT_EQ(w->size(), QSize(1040, 680));
+  }
+  EXPECT_EQ(previews, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Sha256.h"
 #include "ShellFixture.h"
 #include "Skorvel/Auth/LocalPreviewAPIClient.h"
+#include "Skorvel/Auth/Login/FleetAuthShellView.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/Zolva.h"
 
@@ -36,18 +37,17 @@ TEST(CommandCenter, GateFollowsThePhase) {
       .sessionStore = std::make_shared<MemoryAppSessionStore>(expired), .apiClient = std::make_shared<LocalPreviewAPIClient>()}};
   Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
   ASSERT_TRUE(auth.isRestoring());
-  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());  // restoring shows the sign-in shell
-  EXPECT_TRUE(h.findText("Restoring your session\u2026").exists());
+  EXPECT_TRUE(h.findText("Get started").exists());  // restoring shows the gate
   f.scope.manual.runUntilIdle();  // the renewal is refused: signed out
   h.settle();
   ASSERT_TRUE(std::holds_alternative<AuthSignedOut>(auth.phase()));
-  EXPECT_TRUE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_TRUE(h.findText("Get started").exists());
   AppSessionSnapshot session;
   session.userID = "u1";
   session.expiresAt = auth.now() + 60;
   auth.persist(session);
   h.settle();
-  EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_FALSE(h.findText("Get started").exists());
   EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
 }
 
@@ -62,7 +62,7 @@ TEST(CommandCenter, RestoredSessionOpensTheShellWithoutInput) {
   f.scope.manual.runUntilIdle();
   h.settle();
   EXPECT_TRUE(auth.isAuthenticated());
-  EXPECT_FALSE(h.findText("Sign in to Skorvel").exists());
+  EXPECT_FALSE(h.findText("Get started").exists());
   EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
   EXPECT_FALSE(f.app.isDemoMode());  // not a demo session: the traces folder stays
 }
@@ -74,14 +74,25 @@ TEST(CommandCenter, DisabledGateShowsTheShellSignedOut) {
   EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
 }
 
+// Walks the gate to the identify step, opens the demo access form and submits the pair.
+void signInWithDemoAccess(Harness& h, std::string_view email, std::string_view password) {
+  h.advanceSeconds(1);
+  ASSERT_TRUE(h.press("Get started"));
+  h.advanceSeconds(1);
+  ASSERT_TRUE(h.press("Investor Access"));
+  h.advanceSeconds(0.5);
+  h.click(h.findLabel(FleetAuthShellView::demoEmailFieldName).frame().center());
+  h.type(email);
+  h.click(h.findLabel(FleetAuthShellView::demoPasswordFieldName).frame().center());
+  h.type(password);
+  ASSERT_TRUE(h.press("Sign In"));
+  h.advanceSeconds(0.5);
+}
+
 TEST(CommandCenter, CapitalisedEmailWithBlanksSignsInToDemoAccess) {
   Fixture f;
   Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
-  h.click(h.findLabel("E-mail").frame().center());
-  h.type("  Demo@Example.TEST ");
-  h.click(h.findLabel("Password").frame().center());
-  h.type("letmein");
-  ASSERT_TRUE(h.press("Sign In"));
+  signInWithDemoAccess(h, "  Demo@Example.TEST ", "letmein");
   EXPECT_TRUE(f.auth.isAuthenticated());
   EXPECT_TRUE(f.app.isDemoMode());
   EXPECT_TRUE(f.app.isInvestorMode());
@@ -95,15 +106,25 @@ TEST(CommandCenter, CapitalisedEmailWithBlanksSignsInToDemoAccess) {
 TEST(CommandCenter, WrongPasswordStaysOnTheSignInScreen) {
   Fixture f;
   Harness h(f.wrap(CommandCenterView{testCredentials()}), window);
-  h.click(h.findLabel("E-mail").frame().center());
-  h.type("demo@example.test");
-  h.click(h.findLabel("Password").frame().center());
-  h.type("wrong");
-  ASSERT_TRUE(h.press("Sign In"));
+  signInWithDemoAccess(h, "demo@example.test", "wrong");
   EXPECT_TRUE(h.findText("Invalid investor credentials.").exists());
+  EXPECT_TRUE(h.findLabel(FleetAuthShellView::demoPasswordFieldName).exists());  // the form stays open
+  EXPECT_EQ(h.findLabel(FleetAuthShellView::demoEmailFieldName).accessibilityValue(), "demo@example.test");
   EXPECT_FALSE(f.auth.isAuthenticated());
   EXPECT_FALSE(f.app.isDemoMode());
   EXPECT_FALSE(f.app.errorMessage.peek().has_value());  // never waits in the shell's banner
+}
+
+TEST(CommandCenter, HandleInvestorSignInAnswersWithTheGatesText) {
+  Fixture f;
+  InvestorAccessController controller(testCredentials());
+  EXPECT_EQ(CommandCenterView::handleInvestorSignIn("demo@example.test", "nope", controller, f.app, f.auth),
+            std::optional<std::string>("Invalid investor credentials."));
+  EXPECT_FALSE(f.auth.isAuthenticated());
+  EXPECT_EQ(CommandCenterView::handleInvestorSignIn("demo@example.test", "letmein", controller, f.app, f.auth),
+            std::nullopt);
+  EXPECT_TRUE(f.auth.isAuthenticated());
+  EXPECT_TRUE(f.app.isInvestorMode());
 }
 
 // A session store whose writes fail.
@@ -120,11 +141,7 @@ TEST(CommandCenter, UnsavableSessionAppliesNoDemoData) {
   AppAuthController auth{std::make_shared<UnsavableStore>()};
   f.scope.manual.runUntilIdle();
   Harness h(f.wrap(ui::View(CommandCenterView{testCredentials()}).environment(auth)), window);
-  h.click(h.findLabel("E-mail").frame().center());
-  h.type("demo@example.test");
-  h.click(h.findLabel("Password").frame().center());
-  h.type("letmein");
-  ASSERT_TRUE(h.press("Sign In"));
+  signInWithDemoAccess(h, "demo@example.test", "letmein");
   EXPECT_TRUE(h.findText("Could not save the local session.").exists());
   EXPECT_FALSE(auth.isAuthenticated());
   EXPECT_FALSE(f.app.isDemoMode());

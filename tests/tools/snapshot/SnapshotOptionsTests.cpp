@@ -56,6 +56,13 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   for (const auto& option : snapshotOptionTable()) EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
 }
 
+TEST(SnapshotOptions, TextAloneNeedsNoPicture) {
+  auto textOnly = parse({"--page", "dashboard", "--size", "1040x680", "--text", "t.txt"});
+  ASSERT_TRUE(textOnly) << textOnly.error();
+  EXPECT_TRUE(textOnly->png.empty());
+  EXPECT_EQ(textOnly->text, std::optional<std::string>("t.txt"));
+}
+
 TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
   struct Case {
     std::vector<std::string> arguments;

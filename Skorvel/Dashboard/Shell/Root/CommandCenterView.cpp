@@ -7,7 +7,6 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Platform/Concurrency/Task.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
@@ -16,7 +15,7 @@
 #include "Skorvel/Dashboard/Shell/Root/PageRoutes.h"
 #include "Skorvel/Dashboard/Shell/ShellActions.h"
 #include "Skorvel/Dashboard/Shell/ShellSettings.h"
-#include "Skorvel/Dashboard/Shell/StandInFleetAuthShellView.h"
+#include "Skorvel/Auth/Login/FleetAuthShellView.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel::shell {
@@ -235,43 +234,15 @@ ui::View authenticatedShell(const PageRouteContext& route) {
 
 }  // namespace
 
-void CommandCenterView::handleInvestorSignIn(const std::string& email, const std::string& password,
-                                             const InvestorAccessController& controller, AppState& app,
-                                             AppAuthController& auth, ui::StateHandle<State> state) {
+std::optional<std::string> CommandCenterView::handleInvestorSignIn(const std::string& email, const std::string& password,
+                                                                  const InvestorAccessController& controller, AppState& app,
+                                                                  AppAuthController& auth) {
   auto match = controller.validate(email, password);
-  if (!match) {
-    state.update([](State& v) { v.signInError = "Invalid investor credentials."; });
-    return;
-  }
+  if (!match) return std::string(invalidInvestorCredentialsMessage);
   auth.persist(makeDemoSession(*match, auth.now()));
-  if (!auth.isAuthenticated()) {
-    auto why = auth.lastErrorMessage().value_or(AppAuthController::saveFailedMessage);
-    state.update([why](State& v) { v.signInError = why; });
-    return;
-  }
+  if (!auth.isAuthenticated()) return auth.lastErrorMessage().value_or(AppAuthController::saveFailedMessage);
   openDemoWorkspace(app);
-  state.update([](State& v) { v.signInError.reset(); });
-}
-
-namespace {
-
-platform::concurrency::Task<void> browserSignIn(AppAuthController* auth, ui::StateHandle<CommandCenterView::State> state) {
-  auto outcome = co_await auth->completeBrowserSignIn({});
-  // The screen words the failure; the controller itself sets no message for it.
-  if (!outcome) auth->setLastErrorMessage(std::string(CommandCenterView::browserSignInFailedMessage));
-  state.update([](CommandCenterView::State& v) { v.browserSignInPending = false; });
-}
-
-}  // namespace
-
-void CommandCenterView::startBrowserSignIn(AppAuthController& auth, ui::StateHandle<State> state) {
-  if (const State* current = state.get(); current && current->browserSignInPending) return;
-  state.update([](State& v) {
-    v.browserSignInPending = true;
-    v.signInError.reset();
-  });
-  auth.setLastErrorMessage(std::nullopt);
-  platform::concurrency::spawnOnMain(browserSignIn(&auth, state));
+  return std::nullopt;
 }
 
 ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
@@ -287,16 +258,11 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
 
   const bool gated = settings.isAccountGateEnabled() && !auth->isAuthenticated();
   if (gated) {
-    auto st = ctx.state(s);
     auto controller = s.investorAccessController;
-    const bool restoring = auth->isRestoring();
     return ui::If(true,
-                  ui::View(FleetAuthShellView{[st, controller, app, auth](std::string email, std::string password) {
-                                                handleInvestorSignIn(email, password, *controller, *app, *auth, st);
-                                              },
-                                              s.signInError ? s.signInError : auth->lastErrorMessage(), restoring,
-                                              [st, auth] { startBrowserSignIn(*auth, st); },
-                                              s.browserSignInPending}),
+                  ui::View(FleetAuthShellView{[controller, app, auth](std::string email, std::string password) {
+                    return handleInvestorSignIn(email, password, *controller, *app, *auth);
+                  }}),
                   ui::EmptyView());
   }
   const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};

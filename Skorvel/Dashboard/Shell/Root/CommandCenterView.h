@@ -34,25 +34,22 @@ struct CommandCenterView {
     std::shared_ptr<TraceViewerPlaygroundState> traceViewer;
     // The Intelligence page's one state, kept for the window; its route configures and loads it.
     std::shared_ptr<IntelligenceWorkspaceState> intelligenceWorkspaceState;
-    std::optional<std::string> signInError;  // shown on the sign-in screen
     // The Flywheel page's state, kept for the window and put into every page's environment (the
     // intelligence page hands promotions to it). Until the Flywheel route configures it, it has
     // no workspace and a client that fails with "The control plane URL is invalid.".
     std::shared_ptr<FlywheelWorkspaceState> flywheel = makeInitialFlywheelState();
-    bool browserSignInPending = false;
   };
   static std::shared_ptr<FlywheelWorkspaceState> makeInitialFlywheelState();
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 
-  // A wrong credential or a session that cannot be saved leaves everything as it was and reports
-  // on the sign-in screen; a match opens the demo workspace.
-  static void handleInvestorSignIn(const std::string& email, const std::string& password,
-                                   const InvestorAccessController& controller, AppState& app, AppAuthController& auth,
-                                   platform::ui::StateHandle<State> state);
-  // Starts the browser sign-in; a failure leaves "Could not sign in with the browser." in the
-  // controller's lastErrorMessage.
-  static void startBrowserSignIn(AppAuthController& auth, platform::ui::StateHandle<State> state);
-  static constexpr const char* browserSignInFailedMessage = "Could not sign in with the browser.";
+  // Checks a demo access pair and, on a match, signs in with its workspace and opens the demo
+  // data. The answer is the text the gate shows: "Invalid investor credentials." for a wrong pair,
+  // the controller's own text when the session could not be saved, none once signed in. Nothing
+  // goes to AppState's banner, which the gate never shows.
+  static std::optional<std::string> handleInvestorSignIn(const std::string& email, const std::string& password,
+                                                         const InvestorAccessController& controller, AppState& app,
+                                                         AppAuthController& auth);
+  static constexpr const char* invalidInvestorCredentialsMessage = "Invalid investor credentials.";
 };
 
 }  // namespace skorvel::shell

@@ -1,0 +1,68 @@
+#include "Skorvel/Auth/Login/OnboardingPreviewWindow.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include "Platform/Host/Application.h"
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/Host/Window.h"
+#include "Platform/UI/Shape.h"
+#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Auth/Login/OnboardingPreviewHostView.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace host = platform::host;
+
+namespace {
+
+// Kept for the rest of the process with the view tree it shows, and given up when the event loop
+// ends (or, without one, before the application object that was made before it), while Qt still
+// stands.
+std::unique_ptr<host::Window>& previewWindow() {
+  static std::unique_ptr<host::Window> window;
+  return window;
+}
+
+}  // namespace
+
+void OnboardingPreviewWindow::present() {
+  host::WindowOptions options;
+  options.title = "Zolva \u2014 Onboarding (preview)";
+  options.initialSize = QSize(1040, 680);
+  options.minimumSize = QSize(960, 640);
+  options.isMain = true;  // closing it ends the process
+  auto window = std::make_unique<host::Window>(options);
+  window->setContent(std::make_unique<host::ViewHostContent>(ui::View(onboarding::OnboardingPreviewHostView{})));
+  if (auto* app = host::Application::shared()) app->setMainWindow(window.get());
+  window->show();
+  window->raise();
+  if (!previewWindow() && QCoreApplication::instance())
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { previewWindow().reset(); });
+  previewWindow() = std::move(window);  // an earlier window is given up
+}
+
+int OnboardingPlaygroundHost::run(int argc, char** argv) {
+  host::Application app(argc, argv, host::ApplicationInfo{.name = "Skorvel Onboarding Playground"});
+  host::WindowOptions options;
+  options.title = "Onboarding \u2014 Design Playground";
+  options.initialSize = QSize(1280, 820);
+  options.minimumSize = QSize(1040, 720);
+  options.isMain = true;  // the playground ends with its window
+  host::Window window(options);
+  auto state = std::make_shared<OnboardingUIState>();
+  window.setContent(std::make_unique<host::ViewHostContent>(
+      ui::ZStack({ui::Color_(ui::Color::black()),
+                  ui::View(OnboardingFlowFleetView{.ui = state, .previewMode = true})
+                      .frame(ui::FrameBounds{.minWidth = 1040, .maxWidth = ui::infinity, .minHeight = 720, .maxHeight = ui::infinity})})));
+  app.setMainWindow(&window);
+  window.show();
+  window.raise();
+  app.activate();
+  return app.run();
+}
+
+}  // namespace skorvel

@@ -1,0 +1,115 @@
+// Frames (layout and paint) of the onboarding designs at 1040×680, pixel ratio 1 and 2: the
+// animated ones with time moving 1/60 s a frame, the steady production flow, and a hover on one of
+// its sign-in chips. The budget of a frame is 16 ms; a steady frame should cost a fraction of the
+// first one after the effect caches were emptied.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/UI/Effects/Effects.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Auth/Login/OnboardingFlowV2View.h"
+#include "Skorvel/Auth/Login/OnboardingFlowView.h"
+
+namespace ui = platform::ui;
+using namespace skorvel;
+using namespace skorvel::onboarding;
+
+namespace {
+
+constexpr ui::Size kWindow{1040, 680};
+
+struct Screen {
+  platform::concurrency::ManualExecutor main;
+  std::shared_ptr<OnboardingUIState> state = std::make_shared<OnboardingUIState>();
+  std::unique_ptr<ui::test::Harness> harness;
+  double ratio;
+  QImage target;
+  double clock = 0;
+
+  Screen(ui::View view, double pixelRatio)
+      : ratio(pixelRatio),
+        target(int(kWindow.width * pixelRatio), int(kWindow.height * pixelRatio), QImage::Format_ARGB32_Premultiplied) {
+    platform::concurrency::setMainExecutor(&main);
+    ui::test::ensureApplication();
+    harness = std::make_unique<ui::test::Harness>(std::move(view), kWindow);
+  }
+  ~Screen() {
+    harness.reset();
+    main.runUntilIdle();
+    platform::concurrency::setMainExecutor(nullptr);
+  }
+  void frame(double step) {
+    clock += step;
+    harness->host().advanceFrame(clock);
+    QPainter q(&target);
+    q.scale(ratio, ratio);
+    harness->host().paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
+    q.end();
+    benchmark::DoNotOptimize(target.bits());
+  }
+};
+
+void BM_FluxFrame(benchmark::State& st) {
+  auto state = std::make_shared<OnboardingUIState>();
+  Screen s(ui::View(OnboardingFlowView{state}), double(st.range(0)));
+  s.frame(0);
+  for (auto _ : st) s.frame(1.0 / 60);
+}
+BENCHMARK(BM_FluxFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ObservatoryFrame(benchmark::State& st) {
+  auto state = std::make_shared<OnboardingUIState>();
+  const OrbitStyle style = allOrbitStyles[st.range(1)];
+  Screen s(ui::View(OnboardingFlowV2View{state, style}), double(st.range(0)));
+  s.frame(0);
+  for (auto _ : st) s.frame(1.0 / 60);
+  st.SetLabel(std::string(rawValue(style)));
+}
+BENCHMARK(BM_ObservatoryFrame)->ArgsProduct({{1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+
+// The first frame of the production flow with empty effect caches, then the steady frames.
+void BM_FleetFirstFrame(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    ui::effects::clearCaches();
+    auto state = std::make_shared<OnboardingUIState>();
+    Screen s(ui::View(OnboardingFlowFleetView{.ui = state}), double(st.range(0)));
+    st.ResumeTiming();
+    s.frame(0);
+  }
+}
+BENCHMARK(BM_FleetFirstFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_FleetSteadyFrame(benchmark::State& st) {
+  auto state = std::make_shared<OnboardingUIState>();
+  Screen s(ui::View(OnboardingFlowFleetView{.ui = state}), double(st.range(0)));
+  s.frame(1);  // past the entrance
+  for (auto _ : st) s.frame(0);
+}
+BENCHMARK(BM_FleetSteadyFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Pointer onto a sign-in chip and off again, each followed by a frame.
+void BM_FleetChipHover(benchmark::State& st) {
+  auto state = std::make_shared<OnboardingUIState>();
+  state->step.set(OnboardingStep::identify);
+  Screen s(ui::View(OnboardingFlowFleetView{.ui = state}), 1);
+  s.frame(1);
+  const ui::Point on = s.harness->findText("Continue with GitHub").frame().center();
+  bool inside = false;
+  for (auto _ : st) {
+    inside = !inside;
+    s.harness->host().mouseMoved(inside ? on : ui::Point{5, 5});
+    s.frame(0.2);  // the 0.14 s hover animation has ended
+  }
+}
+BENCHMARK(BM_FleetChipHover)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
