@@ -1,4 +1,5 @@
 #include "Skorvel/Auth/Login/FleetKit.h"
+#include "Skorvel/Auth/Login/OnboardingInput.h"
 
 #include <algorithm>
 
@@ -23,15 +24,6 @@ ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 const ui::Animation kHover = ui::Animation::easeOut(0.14);
 const ui::Animation kPress = ui::Animation::easeOut(0.10);
 
-// The hover flag of a control's state, animated like every hover of the kit.
-template <class S>
-std::function<void(bool)> tracksHover(ui::StateHandle<S> st) {
-  return [st](bool inside) {
-    const S* cur = st.get();
-    if (!cur || cur->hovering == inside) return;
-    st.update([inside](S& v) { v.hovering = inside; });
-  };
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/Login/FleetKit.h"
 #include "Skorvel/Auth/Login/LinearTokens.h"
+#include "Skorvel/Auth/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 
@@ -21,14 +22,6 @@ namespace {
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
-template <class S>
-std::function<void(bool)> tracksHover(ui::StateHandle<S> st) {
-  return [st](bool inside) {
-    const S* cur = st.get();
-    if (!cur || cur->hovering == inside) return;
-    st.update([inside](S& v) { v.hovering = inside; });
-  };
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/Login/FleetKit.h"
 #include "Skorvel/Auth/Login/FleetSteps.h"
+#include "Skorvel/Auth/Login/OnboardingInput.h"
 #include "Skorvel/Theme/FilmGrainModifiers.h"
 
 namespace skorvel {
@@ -162,12 +163,7 @@ ui::View OnboardingFlowFleetView::body(State& s, ui::Context& ctx) const {
         if (reduceMotion) show();
         else ui::withAnimation(ui::Animation::easeOut(0.42).delay(0.05), show);
       })
-      .onKeyPress([state](const ui::KeyPress& k) {
-        if (k.key != ui::KeyEquivalent(ui::KeyEquivalent::escape)) return ui::KeyResult::ignored;
-        if (state->step.peek() == OnboardingStep::welcome) return ui::KeyResult::ignored;
-        state->back();
-        return ui::KeyResult::handled;
-      });
+      .onKeyPress(escapeStepsBack(state));
 }
 
 }  // namespace skorvel

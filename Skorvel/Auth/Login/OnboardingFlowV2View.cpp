@@ -13,6 +13,7 @@
 #include "Skorvel/Auth/Login/OnboardingComponents.h"
 #include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
 #include "Skorvel/Auth/Login/Steps/FluxSteps.h"
+#include "Skorvel/Auth/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 
@@ -182,12 +183,7 @@ ui::View OnboardingFlowV2View::body(ui::Context& ctx) const {
                                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})})
       .frame(ui::FrameBounds{.minWidth = 960, .maxWidth = ui::infinity, .minHeight = 640, .maxHeight = ui::infinity})
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; })
-      .onKeyPress([state](const ui::KeyPress& k) {
-        if (k.key != ui::KeyEquivalent(ui::KeyEquivalent::escape) || state->step.peek() == OnboardingStep::welcome)
-          return ui::KeyResult::ignored;
-        state->back();
-        return ui::KeyResult::handled;
-      });
+      .onKeyPress(escapeStepsBack(state));
 }
 
 }  // namespace skorvel::onboarding

@@ -7,6 +7,7 @@
 #include "Skorvel/Auth/Login/OnboardingBrand.h"
 #include "Skorvel/Auth/Login/ShaderBackdrops.h"
 #include "Skorvel/Auth/Login/Steps/FluxSteps.h"
+#include "Skorvel/Auth/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 
@@ -66,12 +67,7 @@ ui::View OnboardingFlowView::body(ui::Context& ctx) const {
   return ui::ZStack({ui::View(OnboardingBackdrop{ctx.host.now()}), canvas, sidebar})
       .frame(ui::FrameBounds{.minWidth = 960, .maxWidth = ui::infinity, .minHeight = 640, .maxHeight = ui::infinity})
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; })
-      .onKeyPress([state](const ui::KeyPress& k) {
-        if (k.key != ui::KeyEquivalent(ui::KeyEquivalent::escape) || state->step.peek() == OnboardingStep::welcome)
-          return ui::KeyResult::ignored;
-        state->back();
-        return ui::KeyResult::handled;
-      });
+      .onKeyPress(escapeStepsBack(state));
 }
 
 }  // namespace skorvel::onboarding

@@ -49,6 +49,29 @@ TEST(AgentTraceToolbar, PartsByFlagsAndWidth) {
   EXPECT_EQ(AgentTraceToolbar::speedText(4), "4.0x");
 }
 
+// Both actions in a narrow strip (the session detail's spans column): the titles give way to the
+// symbols as a whole, the eyebrow stays one line, and the actions still press by their labels.
+TEST(AgentTraceToolbar, NarrowStripShowsTheActionsBySymbol) {
+  for (double width : {900.0, 420.0}) {
+    Bound b;
+    int evalSets = 0, trees = 0;
+    AgentTraceToolbar toolbar = b.toolbar(false, false, true);
+    toolbar.onCreateEvalSet = [&] { ++evalSets; };
+    toolbar.onOpenTree = [&] { ++trees; };
+    Harness h(ui::View(toolbar), {width, 44});
+    const bool wide = width > 800;
+    EXPECT_EQ(h.findText("Create Eval Set").exists(), wide) << width;
+    EXPECT_EQ(h.findText("Source:").exists(), wide) << width;
+    ASSERT_TRUE(h.findText("AGENT TRACE").exists());
+    EXPECT_LT(h.findText("AGENT TRACE").frame().height, 20) << width;
+    EXPECT_LE(h.findText("FM").frame().maxX(), width) << width;
+    EXPECT_TRUE(h.press("Create eval set from this trace"));
+    EXPECT_TRUE(h.press("Open full Traces Tree view"));
+    EXPECT_EQ(evalSets, 1);
+    EXPECT_EQ(trees, 1);
+  }
+}
+
 TEST(AgentTraceView, EmptyStatesByReceiver) {
   Harness live(AgentTraceView::emptyState(true), {700, 400});
   EXPECT_TRUE(live.findText("Waiting for spans").exists());
