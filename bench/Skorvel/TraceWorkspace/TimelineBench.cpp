@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
@@ -14,6 +15,13 @@ namespace {
 
 namespace ui = platform::ui;
 using zolva::tracekit::TelemetrySpan;
+
+// The canvas adds its event markers in batches on the main executor: the benchmarks run them
+// where the application would, as part of opening a trace.
+platform::concurrency::ManualExecutor& mainQueue() {
+  static platform::concurrency::ManualExecutor queue;
+  return queue;
+}
 using zolva::tracekit::Trace;
 
 constexpr double kStart = 800'000'000;
@@ -72,6 +80,8 @@ struct Rig {
   void open(const Trace& t) {
     model = std::make_shared<const skorvel::TimelineViewModel>(t);
     host = std::make_unique<ui::ViewHost>(view(), kCanvas);
+    frame();
+    mainQueue().runUntilIdle();
     frame();
   }
 };
@@ -153,4 +163,13 @@ BENCHMARK(BM_EventStreamMakeItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  platform::concurrency::setMainExecutor(&mainQueue());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mainQueue().runUntilIdle();
+  platform::concurrency::setMainExecutor(nullptr);
+  return 0;
+}
