@@ -14,7 +14,6 @@ namespace skorvel {
 
 namespace ui = platform::ui;
 namespace pc = platform::concurrency;
-using ui::FontDesign;
 using ui::FontWeight;
 using State = FleetAuthShellView::State;
 
@@ -22,10 +21,6 @@ namespace {
 
 constexpr ui::Color kAccent = colorFromHex(0x22D3EE);
 const ui::Animation kToggle = ui::Animation::easeOut(0.22);
-
-ui::Font mono(double size, FontWeight weight = FontWeight::regular) {
-  return ui::Font::system(size, weight, FontDesign::monospaced);
-}
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
@@ -45,8 +40,8 @@ struct InvestorTextField {
     ui::View entry = isSecure ? ui::SecureField(placeholder, text, options) : ui::TextField(placeholder, text, options);
     return ui::VStack(
         ui::HAlign::leading, 6,
-        {ui::Text(label).font(mono(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
-         entry.font(mono(13))
+        {ui::Text(label).font(ui::Font::monospaced(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
+         entry.font(ui::Font::monospaced(13))
              .foreground(ui::Color::white())
              .accessibilityLabel(accessibilityName)
              .focused(focused)
@@ -129,7 +124,7 @@ ui::View investorAccessToggle(ui::StateHandle<State> st, bool expanded) {
     });
   };
   return plain(ui::Button(ui::Text("Investor Access")
-                              .font(mono(11, FontWeight::medium))
+                              .font(ui::Font::monospaced(11, FontWeight::medium))
                               .tracking(0.4)
                               .foreground(ui::Color::white(1, 0.4))
                               .padding(ui::Edges::vertical(), 6)
@@ -157,14 +152,14 @@ ui::View investorAccessForm(State& s, ui::Context& ctx, const FleetAuthShellView
                                   ctx.binding(s, &State::investorPasswordFocused), submit})})};
   if (s.investorErrorMessage && !s.investorErrorMessage->empty())
     items.push_back(ui::Text(*s.investorErrorMessage)
-                        .font(mono(11, FontWeight::medium))
+                        .font(ui::Font::monospaced(11, FontWeight::medium))
                         .foreground(ui::Color::red_().opacity(0.82))
                         .fixedSize(false, true)
                         .transition(ui::Transition::opacity()));
   items.push_back(ui::HStack(
       ui::VAlign::center, 10,
       {plain(ui::Button(ui::Text("Cancel")
-                            .font(mono(12, FontWeight::medium))
+                            .font(ui::Font::monospaced(12, FontWeight::medium))
                             .tracking(0.4)
                             .foreground(ui::Color::white(1, 0.55))
                             .padding(ui::Edges::horizontal(), 12)
@@ -173,7 +168,7 @@ ui::View investorAccessForm(State& s, ui::Context& ctx, const FleetAuthShellView
                             .overlay(ui::RoundedRectangle(6).strokeBorder(ui::Color::white(1, 0.10), 1)),
                         [st] { cancelInvestorAccess(st); })),
        plain(ui::Button(ui::Text("Sign In")
-                            .font(mono(13, FontWeight::semibold))
+                            .font(ui::Font::monospaced(13, FontWeight::semibold))
                             .tracking(0.4)
                             .foreground(ui::Color::black())
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 32, .maxHeight = 32})

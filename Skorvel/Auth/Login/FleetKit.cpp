@@ -10,14 +10,9 @@
 namespace skorvel::fleet {
 
 namespace ui = platform::ui;
-using ui::FontDesign;
 using ui::FontWeight;
 
 namespace {
-
-ui::Font mono(double size, FontWeight weight = FontWeight::regular) {
-  return ui::Font::system(size, weight, FontDesign::monospaced);
-}
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
@@ -75,10 +70,10 @@ ui::View FleetBulletLine::body(ui::Context& ctx) const {
 ui::View FleetPrimaryButton::body(State& s, ui::Context& ctx) const {
   const ui::Color accent = fleetAccent(ctx);
   auto st = ctx.state(s);
-  ui::Views row{ui::Text(title).font(mono(13, FontWeight::semibold)).tracking(0.4)};
+  ui::Views row{ui::Text(title).font(ui::Font::monospaced(13, FontWeight::semibold)).tracking(0.4)};
   if (trailing)
     row.push_back(ui::Text(*trailing)
-                      .font(mono(13, FontWeight::semibold))
+                      .font(ui::Font::monospaced(13, FontWeight::semibold))
                       .opacity(s.hovering ? 1 : 0.7)
                       .offset(s.hovering ? 2 : 0, 0));
   ui::View label = ui::HStack(ui::VAlign::center, 8, std::move(row))
@@ -105,7 +100,7 @@ ui::View FleetGhostButton::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   ui::Views row;
   if (icon) row.push_back(ui::Image(*icon).font(ui::Font::system(11, FontWeight::semibold)));
-  row.push_back(ui::Text(title).font(mono(12, FontWeight::medium)).tracking(0.4));
+  row.push_back(ui::Text(title).font(ui::Font::monospaced(12, FontWeight::medium)).tracking(0.4));
   ui::View label = ui::HStack(ui::VAlign::center, 8, std::move(row))
                        .foreground(ui::Color::white(1, s.hovering ? 1 : 0.7))
                        .padding(ui::Edges::horizontal(), 14)
@@ -148,13 +143,13 @@ ui::View FleetTextField::body(State& s, ui::Context& ctx) const {
                       .font(ui::Font::system(12, FontWeight::medium))
                       .foreground(s.focused ? accent : ui::Color::white(1, 0.4)));
   row.push_back(ui::TextField(placeholder, text, {.bordered = false, .placeholderColor = ui::Color::white(1, 0.3)})
-                    .font(mono(13))
+                    .font(ui::Font::monospaced(13))
                     .foreground(ui::Color::white())
                     .accessibilityLabel(label)
                     .focused(ctx.binding(s, &State::focused)));
   return ui::VStack(
       ui::HAlign::leading, 8,
-      {ui::Text(label).font(mono(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
+      {ui::Text(label).font(ui::Font::monospaced(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
        ui::HStack(ui::VAlign::center, 10, std::move(row))
            .padding(ui::Edges::horizontal(), 12)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 42, .maxHeight = 42})
@@ -168,13 +163,13 @@ ui::View FleetLabeledDivider::body(ui::Context&) const {
   auto rule = [] { return ui::Rectangle().fill(FleetTheme::rule).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}); };
   return ui::HStack(ui::VAlign::center, 12,
                     {rule(),
-                     ui::Text(label).font(mono(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
+                     ui::Text(label).font(ui::Font::monospaced(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
                      rule()});
 }
 
 ui::View fleetPill(const std::string& label, bool selected, ui::Color accent, std::function<void()> select) {
   ui::View pill = ui::Text(label)
-                      .font(mono(11, FontWeight::medium))
+                      .font(ui::Font::monospaced(11, FontWeight::medium))
                       .tracking(0.4)
                       .foreground(selected ? ui::Color::white() : ui::Color::white(1, 0.55))
                       .padding(ui::Edges::horizontal(), 14)
@@ -194,10 +189,10 @@ ui::View FleetReadyRow::body(ui::Context& ctx) const {
              {ui::ZStack(std::move(indicator)),
               ui::VStack(ui::HAlign::leading, 2,
                          {ui::Text(title).font(ui::Font::system(13, FontWeight::medium)).foreground(ui::Color::white()),
-                          ui::Text(detail).font(mono(11)).foreground(ui::Color::white(1, 0.45))}),
+                          ui::Text(detail).font(ui::Font::monospaced(11)).foreground(ui::Color::white(1, 0.45))}),
               ui::Spacer(0),
               ui::Text(checked ? "READY" : "ARMING")
-                  .font(mono(9, FontWeight::semibold))
+                  .font(ui::Font::monospaced(9, FontWeight::semibold))
                   .tracking(1.4)
                   .foreground(checked ? accent : ui::Color::white(1, 0.3))})
       .padding(ui::EdgeInsets{.top = 12, .leading = 14, .bottom = 12, .trailing = 14});

@@ -14,14 +14,9 @@
 namespace skorvel::fleet {
 
 namespace ui = platform::ui;
-using ui::FontDesign;
 using ui::FontWeight;
 
 namespace {
-
-ui::Font mono(double size, FontWeight weight = FontWeight::regular) {
-  return ui::Font::system(size, weight, FontDesign::monospaced);
-}
 
 ui::View footerRow(ui::Views items) { return ui::HStack(ui::VAlign::center, 12, std::move(items)); }
 
@@ -83,10 +78,10 @@ ui::View FleetIdentify::body(ui::Context& ctx) const {
       ui::View(FleetTextField{"EMAIL", sampleWorkEmail, textBinding(state, &OnboardingUIState::email), "envelope"}),
   };
   if (busy) {
-    content.push_back(ui::Text("Opening browser sign-in...").font(mono(11, FontWeight::medium)).foreground(ui::Color::white(1, 0.55)));
+    content.push_back(ui::Text("Opening browser sign-in...").font(ui::Font::monospaced(11, FontWeight::medium)).foreground(ui::Color::white(1, 0.55)));
   } else if (authErrorMessage && !authErrorMessage->empty()) {
     content.push_back(ui::Text(*authErrorMessage)
-                          .font(mono(11, FontWeight::medium))
+                          .font(ui::Font::monospaced(11, FontWeight::medium))
                           .foreground(ui::Color::red_().opacity(0.82))
                           .fixedSize(false, true));
   }
@@ -126,12 +121,12 @@ ui::View FleetWorkspace::body(ui::Context& ctx) const {
                        .foreground(ui::Color::white(1, 0.35)),
                    // The address and the slug read as one address.
                    ui::HStack(ui::VAlign::center, 0,
-                              {ui::Text(std::string(hostedWorkspaceAddress) + "/ws/").font(mono(11)).foreground(ui::Color::white(1, 0.45)),
-                               ui::Text(slug).font(mono(11)).foreground(accent)})})
+                              {ui::Text(std::string(hostedWorkspaceAddress) + "/ws/").font(ui::Font::monospaced(11)).foreground(ui::Color::white(1, 0.45)),
+                               ui::Text(slug).font(ui::Font::monospaced(11)).foreground(accent)})})
            .padding(ui::EdgeInsets{.top = 4, .leading = 4})});
   ui::View teamGroup = ui::VStack(
       ui::HAlign::leading, 8,
-      {ui::Text("TEAM SIZE").font(mono(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
+      {ui::Text("TEAM SIZE").font(ui::Font::monospaced(9, FontWeight::semibold)).tracking(1.4).foreground(ui::Color::white(1, 0.45)),
        ui::View(FleetPillPicker<OnboardingUIState::TeamSize>{std::move(sizes), teamBinding})});
   return FleetStepShell(
       2, "Workspace", "Name your workspace.", "A home for your traces, keys, and teammates. You can rename it later.",

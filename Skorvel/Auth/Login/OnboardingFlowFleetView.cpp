@@ -15,16 +15,11 @@
 namespace skorvel {
 
 namespace ui = platform::ui;
-using ui::FontDesign;
 using ui::FontWeight;
 
 namespace fleet {
 
 namespace {
-
-ui::Font mono(double size, FontWeight weight = FontWeight::regular) {
-  return ui::Font::system(size, weight, FontDesign::monospaced);
-}
 
 std::string stepOf(int number, int total) { return fmt::format("Step {} of {}", number, total); }
 
@@ -37,11 +32,11 @@ ui::View FleetStepShell(int stepIndex, const std::string& stepLabel, const std::
              ui::HAlign::leading, 28,
              {ui::HStack(ui::VAlign::center, 8,
                          {ui::Text(fmt::format("{:02d}", stepIndex + 1))
-                              .font(mono(11, FontWeight::semibold).monospacedDigit())
+                              .font(ui::Font::monospaced(11, FontWeight::semibold).monospacedDigit())
                               .foreground(accent),
-                          ui::Text("\u00b7").font(mono(11)).foreground(ui::Color::white(1, 0.3)),
+                          ui::Text("\u00b7").font(ui::Font::monospaced(11)).foreground(ui::Color::white(1, 0.3)),
                           ui::Text(upper.toStdString())
-                              .font(mono(10, FontWeight::semibold))
+                              .font(ui::Font::monospaced(10, FontWeight::semibold))
                               .tracking(1.5)
                               .foreground(ui::Color::white(1, 0.55))}),
               ui::VStack(ui::HAlign::leading, 12,
@@ -100,11 +95,11 @@ ui::View OnboardingFlowFleetView::body(State& s, ui::Context& ctx) const {
        ui::Spacer(),
        ui::HStack(ui::VAlign::center, 4,
                   {ui::Text(fmt::format("{:02d}", raw + 1))
-                       .font(mono(11, FontWeight::semibold).monospacedDigit())
+                       .font(ui::Font::monospaced(11, FontWeight::semibold).monospacedDigit())
                        .foreground(FleetTheme::cyan),
-                   ui::Text("/").font(mono(11)).foreground(ui::Color::white(1, 0.3)),
+                   ui::Text("/").font(ui::Font::monospaced(11)).foreground(ui::Color::white(1, 0.3)),
                    ui::Text(fmt::format("{:02d}", 4))
-                       .font(mono(11, FontWeight::medium).monospacedDigit())
+                       .font(ui::Font::monospaced(11, FontWeight::medium).monospacedDigit())
                        .foreground(ui::Color::white(1, 0.55))})});
   // The counter's three texts stay readable on their own ("01", "/", "04"); the progress dots
   // below carry "Step n of 4" for accessibility.
@@ -112,7 +107,7 @@ ui::View OnboardingFlowFleetView::body(State& s, ui::Context& ctx) const {
   ui::View legal = ui::VStack(
       8, {ui::View(ProgressDots{raw, 4}).padding(ui::Edge::bottom, 4),
           ui::Text("By continuing you agree to Zolva's Terms and Privacy Policy.")
-              .font(mono(10))
+              .font(ui::Font::monospaced(10))
               .tracking(0.4)
               .foreground(ui::Color::white(1, 0.32))});
 

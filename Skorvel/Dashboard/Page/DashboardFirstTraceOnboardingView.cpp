@@ -14,7 +14,6 @@
 namespace skorvel {
 
 namespace ui = platform::ui;
-using ui::FontDesign;
 using ui::FontWeight;
 using ui::HAlign;
 using ui::VAlign;
@@ -25,7 +24,6 @@ using StepState = Step::State;
 namespace {
 
 ui::Font sys(double size, FontWeight w = FontWeight::regular) { return ui::Font::system(size, w); }
-ui::Font mono(double size, FontWeight w = FontWeight::regular) { return ui::Font::monospaced(size, w); }
 ui::Color white(double a) { return ui::Color::white(1, a); }
 
 const char* phaseText(Phase phase) {
@@ -85,7 +83,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
   };
   auto codeBlock = [this](const std::string& code) {
     return ui::Text(code)
-        .font(mono(11))
+        .font(ui::Font::monospaced(11))
         .foreground(white(0.72))
         .textSelection(true)
         .padding(12)
@@ -122,8 +120,8 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
         parts = {detail("Point traces at this receiver",
                         "Use the Zolva SDK exporter or a generic OTLP exporter. The receiver endpoint is live app state, not a hardcoded sample."),
                  ui::VStack(HAlign::leading, 8,
-                            {ui::Text("ENDPOINT").font(mono(10, FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
-                             ui::Text(readiness.endpoint).font(mono(13, FontWeight::medium)).foreground(ui::Color::white()).textSelection(true).lineLimit(2)}),
+                            {ui::Text("ENDPOINT").font(ui::Font::monospaced(10, FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
+                             ui::Text(readiness.endpoint).font(ui::Font::monospaced(13, FontWeight::medium)).foreground(ui::Color::white()).textSelection(true).lineLimit(2)}),
                  ui::HStack(VAlign::center, 10, std::move(actions)), codeBlock(exporterSettings(readiness.endpoint))};
         break;
       }
@@ -146,10 +144,10 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                               .foreground(Zolva::Color::warning)
                               .padding(ui::Edge::top, 4));
         if (readiness.firstTraceName) {
-          ui::Views summary{ui::Text("FIRST TRACE").font(mono(10, FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
+          ui::Views summary{ui::Text("FIRST TRACE").font(ui::Font::monospaced(10, FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
                             ui::Text(*readiness.firstTraceName).font(sys(13, FontWeight::semibold)).foreground(ui::Color::white())};
           if (readiness.firstTraceID)
-            summary.push_back(ui::Text(*readiness.firstTraceID).font(mono(10)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::middle));
+            summary.push_back(ui::Text(*readiness.firstTraceID).font(ui::Font::monospaced(10)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::middle));
           parts.push_back(ui::VStack(HAlign::leading, 6, std::move(summary)).padding(ui::Edge::top, 4));
         }
         break;
@@ -165,12 +163,12 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                                  ui::Image(look.symbol).font(sys(11, FontWeight::semibold)).foreground(look.tint)})
                          .accessibilityHidden()};
     ui::Views content{ui::HStack(VAlign::firstTextBaseline, 12,
-                                 {ui::Text(step.number).font(mono(10, FontWeight::semibold)).tracking(1.2).foreground(look.tint),
+                                 {ui::Text(step.number).font(ui::Font::monospaced(10, FontWeight::semibold)).tracking(1.2).foreground(look.tint),
                                   ui::VStack(HAlign::leading, 4,
                                              {ui::Text(step.title).font(sys(18, FontWeight::semibold)).foreground(ui::Color::white()),
                                               ui::Text(step.subtitle).font(sys(12)).foreground(white(0.5))}),
                                   ui::Spacer(),
-                                  ui::Text(look.label).font(mono(9, FontWeight::semibold)).tracking(1.2).foreground(look.tint)})};
+                                  ui::Text(look.label).font(ui::Font::monospaced(9, FontWeight::semibold)).tracking(1.2).foreground(look.tint)})};
     if (step.isExpanded)
       content.push_back(expandedContent(step)
                             .padding(16)
@@ -204,7 +202,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                               ui::Text("/").font(sys(13)).foreground(white(0.25)),
                               ui::Text("First Trace").font(sys(13)).foreground(white(0.55))}),
                   ui::Spacer(),
-                  ui::Text(phaseText(readiness.phase)).font(mono(10, FontWeight::semibold)).tracking(1.5).foreground(cyan),
+                  ui::Text(phaseText(readiness.phase)).font(ui::Font::monospaced(10, FontWeight::semibold)).tracking(1.5).foreground(cyan),
                   ui::Rectangle().fill(rule).frame(1, 14),
                   ui::HStack(VAlign::center, 8,
                              {indicator(), ui::Text(readiness.receiverSummary).font(sys(11, FontWeight::medium)).foreground(white(0.65)).lineLimit(1)})
