@@ -5,6 +5,9 @@
 // Usage: SkorvelReceiverSoak [seconds = 600] [clients = 64]
 
 #include <arpa/inet.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -86,6 +89,10 @@ long residentKiB() {
   return -1;
 }
 
+// Bytes the allocator has handed out and not had back: unlike resident memory, it does not count
+// pages the allocator keeps cached for later, so it tells a leak from an allocator's high-water mark.
+long heapInUseKiB() { return static_cast<long>(::mallinfo2().uordblks / 1024); }
+
 long openDescriptors() {
   long count = 0;
   std::error_code ec;
@@ -153,7 +160,38 @@ struct Totals {
   std::atomic<long> refused{0};
   std::atomic<long> spansAccepted{0};
   std::atomic<long> unexpected{0};
+  std::atomic<long> goodUnanswered{0};  // sent, but the connection closed or timed out before the reply
+  std::atomic<long> spansStored{0};
+  std::atomic<long> filesStored{0};
 };
+
+// Counts the stored files (their spans decoded) and removes them, a few threads at once so the
+// count keeps up with 64 clients. Returns how many files it took.
+std::size_t sweep(const fs::path& folder, Totals& totals) {
+  // The names first: a listing that runs while the receiver stores files would never end.
+  std::vector<fs::path> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator() && names.size() < 4'000;
+       it.increment(ec)) {
+    // Dot files are the receiver's files in the making, which the application's loader skips too.
+    if (!it->path().filename().string().starts_with('.')) names.push_back(it->path());
+  }
+  std::atomic<std::size_t> next{0};
+  auto count = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
+      std::ifstream in(names[i], std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (auto spans = zolva::tracekit::TraceDecoder{}.decodeSpans(bytes)) totals.spansStored += static_cast<long>(spans->size());
+      std::error_code removeError;
+      fs::remove(names[i], removeError);
+    }
+  };
+  std::vector<std::thread> counters;
+  for (int t = 0; t < 4; ++t) counters.emplace_back(count);
+  for (auto& t : counters) t.join();
+  totals.filesStored += static_cast<long>(names.size());
+  return names.size();
+}
 
 // One client: a kept-alive connection for good requests, fresh ones for most hostile ones.
 void client(std::uint16_t port, int id, Clock::time_point end, const std::vector<std::string>& bodies, Totals& totals) {
@@ -169,6 +207,7 @@ void client(std::uint16_t port, int id, Clock::time_point end, const std::vector
     ++totals.sent;
     std::string reply = sendAll(kept, request) ? readReply(kept, keptPending) : std::string();
     if (reply.empty()) {
+      ++totals.goodUnanswered;
       ::close(kept);
       kept = -1;
       return;
@@ -234,6 +273,49 @@ int main(int argc, char** argv) {
   std::vector<std::string> bodies;
   for (std::uint64_t i = 1; i <= 16; ++i) bodies.push_back(exportRequest(i));
 
+  // The clients, and the sweep that counts and removes the stored files, run in a child process
+  // of their own, so the memory measured below is the receiver's alone. The child is forked before any thread exists and learns the port by a pipe;
+  // the totals live in a shared page.
+  auto* shared = ::mmap(nullptr, sizeof(Totals), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  int portPipe[2];
+  if (shared == MAP_FAILED || ::pipe(portPipe) != 0) {
+    std::fprintf(stderr, "soak: could not set up the client process\n");
+    return 2;
+  }
+  Totals& totals = *new (shared) Totals;
+  const pid_t clientProcess = ::fork();
+  if (clientProcess < 0) {
+    std::fprintf(stderr, "soak: could not start the client process\n");
+    return 2;
+  }
+  if (clientProcess == 0) {
+    ::close(portPipe[1]);
+    std::uint16_t port = 0;
+    if (::read(portPipe[0], &port, sizeof port) != sizeof port || port == 0) ::_exit(0);
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) threads.emplace_back(client, port, c, end, std::cref(bodies), std::ref(totals));
+    std::atomic<bool> clientsDone{false};
+    std::thread sweeper([&] {
+      while (!clientsDone) {
+        if (sweep(folder, totals) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    for (auto& t : threads) t.join();
+    clientsDone = true;
+    sweeper.join();
+    // A request whose client gave up may still be stored: wait out the receiver's idle timeout.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    while (sweep(folder, totals) > 0) {}
+    ::_exit(0);
+  }
+  ::close(portPipe[0]);
+  auto startClients = [&](std::uint16_t port) {
+    const bool sent = ::write(portPipe[1], &port, sizeof port) == sizeof port;
+    ::close(portPipe[1]);
+    return sent;
+  };
+
   const long descriptorsAtStart = openDescriptors();
   platform::concurrency::ManualExecutor main;
   skorvel::OTLPReceiverConfiguration config;
@@ -245,39 +327,25 @@ int main(int argc, char** argv) {
   receiver->onLifecycleStateChange = [&](const skorvel::OTLPReceiver::LifecycleState&) { ready = true; };
   if (!receiver->start() || !main.runUntil([&] { return ready.load(); })) {
     std::fprintf(stderr, "soak: the receiver did not start\n");
+    startClients(0);
+    ::waitpid(clientProcess, nullptr, 0);
     return 2;
   }
   const std::uint16_t port = receiver->boundPort();
 
-  Totals totals;
   const auto begin = Clock::now();
   const auto end = begin + std::chrono::seconds(seconds);
   const long residentAtStart = residentKiB();
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) threads.emplace_back(client, port, c, end, std::cref(bodies), std::ref(totals));
+  const long heapAtStart = heapInUseKiB();
+  if (!startClients(port)) {
+    std::fprintf(stderr, "soak: the client process did not start\n");
+    return 2;
+  }
 
-  // The main thread serves the receiver's callbacks and keeps the folder small: stored files are
-  // counted (their spans decoded) and removed.
-  long spansStored = 0;
-  long filesStored = 0;
+  // The main thread serves the receiver's callbacks and measures.
   long residentAfterFirstMinute = -1;
+  long heapAfterFirstMinute = -1;
   long residentPeak = 0;
-  auto sweep = [&] {
-    // The names first: a listing that runs while clients store files would never end.
-    std::vector<fs::path> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator() && names.size() < 20'000;
-         it.increment(ec)) {
-      names.push_back(it->path());
-    }
-    for (const auto& path : names) {
-      std::ifstream in(path, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (auto spans = zolva::tracekit::TraceDecoder{}.decodeSpans(bytes)) spansStored += static_cast<long>(spans->size());
-      ++filesStored;
-      fs::remove(path, ec);
-    }
-  };
   // What is ready now, not what arrives meanwhile: with 64 clients posting, the queue is never idle.
   auto serveCallbacks = [&] {
     const std::size_t ready = main.readyJobCount();
@@ -287,22 +355,26 @@ int main(int argc, char** argv) {
   auto lastReport = begin;
   while (Clock::now() < end) {
     serveCallbacks();
-    sweep();
     const long resident = residentKiB();
     residentPeak = std::max(residentPeak, resident);
     if (residentAfterFirstMinute < 0 && Clock::now() - begin >= std::chrono::seconds(std::min(60, seconds / 2))) {
       residentAfterFirstMinute = resident;
+      heapAfterFirstMinute = heapInUseKiB();
     }
     if (Clock::now() - lastReport >= std::chrono::seconds(60)) {
       lastReport = Clock::now();
-      std::printf("soak: %3lds  answered %ld  spans stored %ld  resident %ld KiB  descriptors %ld\n",
+      std::printf("soak: %3lds  answered %ld  spans stored %ld  resident %ld KiB  heap in use %ld KiB  descriptors %ld\n",
                   static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(lastReport - begin).count()),
-                  totals.answered.load(), spansStored, resident, openDescriptors());
+                  totals.answered.load(), totals.spansStored.load(), resident, heapInUseKiB(), openDescriptors());
       std::fflush(stdout);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  for (auto& t : threads) t.join();
+  // The clients stop at the same deadline; serve what they still wait for until they are gone.
+  for (int status = 0; ::waitpid(clientProcess, &status, WNOHANG) == 0;) {
+    serveCallbacks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   // Connections the clients left open time out; then the count is back where it started.
   long descriptorsAtEnd = openDescriptors();
   for (int i = 0; i < 100 && descriptorsAtEnd > descriptorsAtStart + 1; ++i) {
@@ -311,15 +383,13 @@ int main(int argc, char** argv) {
     descriptorsAtEnd = openDescriptors();
   }
   main.runUntilIdle();
-  for (long before = -1; before != filesStored;) {
-    before = filesStored;
-    sweep();
-  }
   const long residentAtEnd = residentKiB();
+  const long heapAtEnd = heapInUseKiB();
   receiver->stop();
   main.runUntilIdle();
   receiver.reset();
   const long descriptorsAfterStop = openDescriptors();
+  const long heapAfterStop = heapInUseKiB();
   std::error_code ec;
   fs::remove_all(folder, ec);
 
@@ -330,10 +400,13 @@ int main(int argc, char** argv) {
   std::printf("  requests sent %ld, answered %ld (200: %ld, refused as expected: %ld, unexpected: %ld)\n",
               totals.sent.load(), totals.answered.load(), totals.accepted.load(), totals.refused.load(),
               totals.unexpected.load());
-  std::printf("  spans answered 200 %ld, spans stored %ld in %ld files\n", totals.spansAccepted.load(), spansStored,
-              filesStored);
+  std::printf("  spans answered 200 %ld, spans stored %ld in %ld files (good requests left unanswered: %ld)\n",
+              totals.spansAccepted.load(), totals.spansStored.load(), totals.filesStored.load(),
+              totals.goodUnanswered.load());
   std::printf("  resident memory: start %ld KiB, after the first minute %ld KiB, end %ld KiB (%+.1f %%), peak %ld KiB\n",
               residentAtStart, residentAfterFirstMinute, residentAtEnd, growth * 100.0, residentPeak);
+  std::printf("  heap in use: start %ld KiB, after the first minute %ld KiB, end %ld KiB, after stop %ld KiB\n",
+              heapAtStart, heapAfterFirstMinute, heapAtEnd, heapAfterStop);
   std::printf("  open descriptors: start %ld, after the clients %ld, after stop %ld\n", descriptorsAtStart,
               descriptorsAtEnd, descriptorsAfterStop);
 
@@ -341,7 +414,14 @@ int main(int argc, char** argv) {
   if (growth > 0.10) { std::printf("soak: FAILED resident memory grew more than 10 %%\n"); ok = false; }
   // One descriptor of the listener (or two, IPv4 and IPv6) may stay until stop.
   if (descriptorsAfterStop > descriptorsAtStart) { std::printf("soak: FAILED descriptors left open\n"); ok = false; }
-  if (spansStored != totals.spansAccepted.load()) { std::printf("soak: FAILED stored spans differ from the 200s\n"); ok = false; }
+  // Every 200 is stored; a request whose reply never reached its client (the connection timed out
+  // under load) may be stored too, never more than that.
+  const long mayBeStored = totals.spansAccepted.load() + totals.goodUnanswered.load() * kSpansPerRequest;
+  const long spansStored = totals.spansStored.load();
+  if (spansStored < totals.spansAccepted.load() || spansStored > mayBeStored) {
+    std::printf("soak: FAILED stored spans differ from the 200s\n");
+    ok = false;
+  }
   if (totals.unexpected.load() != 0) { std::printf("soak: FAILED unexpected answers\n"); ok = false; }
   return ok ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Services/FreeMemory.h"
+#include "Skorvel/Ingestion/Receiver/FreeMemoryPacer.h"
 #include "ZolvaTraceKit/OTLPDecompressor.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
@@ -117,6 +119,14 @@ ParsedURL parseURL(std::string_view url) {
 pc::WorkerPool& requestWorkers() {
   static pc::WorkerPool pool(std::clamp(8u * std::thread::hardware_concurrency(), 32u, 64u));
   return pool;
+}
+
+// Request jobs allocate on many pool threads, each freeing into an arena of its own; handing the
+// free pages back after each burst (and now and then under steady load) keeps resident memory at
+// what the receiver holds, not at its busiest moment.
+FreeMemoryPacer& requestMemoryPacer() {
+  static FreeMemoryPacer pacer(std::chrono::seconds(1), std::chrono::seconds(10));
+  return pacer;
 }
 
 bool isLocalHostName(std::string_view host) {
@@ -384,17 +394,19 @@ void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection
   // No more reads: the idle check must not close the connection while its request is processed.
   ++connection->readGeneration;
   const bool keepAlive = keepsAlive(request, connection->framer) && !stopped_;
+  requestMemoryPacer().requestStarted();
   requestWorkers().post([weak = weak_from_this(), connection, request = std::move(request), keepAlive] {
-    auto self = weak.lock();
-    if (!self) return;
-    std::string response = self->replyTo(request, keepAlive);
-    self->queue_.post([weak, connection, response = std::move(response), keepAlive]() mutable {
-      if (auto self = weak.lock()) {
-        if (!connection->closed) self->sendResponse(connection, std::move(response), !keepAlive);
-      } else {
-        connection->connection.reset();
-      }
-    });
+    if (auto self = weak.lock()) {
+      std::string response = self->replyTo(request, keepAlive);
+      self->queue_.post([weak, connection, response = std::move(response), keepAlive]() mutable {
+        if (auto self = weak.lock()) {
+          if (!connection->closed) self->sendResponse(connection, std::move(response), !keepAlive);
+        } else {
+          connection->connection.reset();
+        }
+      });
+    }
+    if (requestMemoryPacer().requestEnded(FreeMemoryPacer::Clock::now())) ps::returnFreeMemoryToSystem();
   });
 }
 

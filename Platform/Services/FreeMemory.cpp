@@ -1,0 +1,15 @@
+#include "Platform/Services/FreeMemory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace platform::services {
+
+void returnFreeMemoryToSystem() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+}  // namespace platform::services
