@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/Shape.h"
 
 #if __has_include("Platform/UI/Effects/Effects.h")
@@ -458,7 +459,7 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     }
     cache.area = el.frame;
     if (!cache.valid) return el.children[0]->paint(p);
-    p.q.drawImage(toQRect(el.frame), cache.image);
+    drawImagePixelAligned(p.q, toQRect(el.frame), cache.image);
   }
   // The colour of a content that is a plain colour fill.
   static std::optional<Color> flatColor(const Element& el) {
