@@ -371,7 +371,7 @@ class ShadowNode : public KindedModifier<ShadowNode> {
         cache.valid = true;
       }
       cache.area = area;
-      p.q.drawImage(QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
+      drawImagePixelAligned(p.q, QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
     }
     el.children[0]->paint(p);
   }

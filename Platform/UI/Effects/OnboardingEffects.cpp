@@ -239,7 +239,8 @@ void onboardingFlux(QImage& image, const EffectInput& in) {
     const float n2 = valueNoise(ux * 4.5f - t * 0.06f, uy * 4.5f + t * 0.05f, 23);
     const float warp = n1 * 2.4f + n2 * 0.8f;
     const float band = std::sin(uy * 6.0f + warp * 3.0f + t * 0.35f);
-    const float b = std::pow(1.0f - std::fabs(band), 6.0f) * (0.55f + 0.45f * n2);
+    const float edge = 1.0f - std::fabs(band), edge3 = edge * edge * edge;
+    const float b = edge3 * edge3 * (0.55f + 0.45f * n2);
     const float cx = p.x / std::max(w, 1.0f) - 0.62f, cy = p.y / std::max(h, 1.0f) - 0.28f;
     const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx * cx + cy * cy) * 1.25f);
     const Rgb colour = mix(kAccent, kCyan, smoothstep(0.3f, 0.8f, n1));
