@@ -48,7 +48,7 @@ void shadeImage(QImage& image, const EffectInput& in, const Shade& shade) {
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
       auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
       const float py = (y + 0.5f) * ppp;
-      for (int x = 0; x < pixels.width(); ++x) {
+      for (int x = 0, width = pixels.width(); x < width; ++x) {
         const Rgb light = shade(Pt{(x + 0.5f) * ppp, py});
         row[x] = addLight(row[x], light, 1.0f);
       }
@@ -128,12 +128,30 @@ class Light {
   QRectF visible_;
 };
 
-// Paints `draw(light)` into every band of the image on the worker pool.
+// Premultiplied light must not exceed the pixel's alpha where the content is translucent.
+void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
+  const int width = image.width();
+  for (int y = firstRow; y < firstRow + rowCount; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const QRgb px = row[x];
+      const int a = qAlpha(px);
+      if (a == 255) continue;
+      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+    }
+  }
+}
+
+// Paints `draw(light)` into every band of the image on the worker pool, then keeps each band's
+// light within its pixels' alpha while the rows are still in that thread's cache.
 template <class Draw>
 void paintLight(QImage& image, const EffectInput& in, const Draw& draw) {
   forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
-    Light light(pixels, in, firstRow, rowCount);
-    draw(light);
+    {
+      Light light(pixels, in, firstRow, rowCount);
+      draw(light);
+    }
+    clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
@@ -210,21 +228,6 @@ void addLayer(QImage& image, const QImage& layer) {
   });
 }
 
-// Premultiplied light must not exceed the pixel's alpha where the content is translucent.
-void clampToAlpha(QImage& image) {
-  forEachBand(image, [](QImage& pixels, int firstRow, int rowCount) {
-    for (int y = firstRow; y < firstRow + rowCount; ++y) {
-      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-      for (int x = 0; x < pixels.width(); ++x) {
-        const QRgb px = row[x];
-        const int a = qAlpha(px);
-        if (a == 255) continue;
-        row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
-      }
-    }
-  });
-}
-
 }  // namespace
 
 void clearLayerCaches() { layerCache().clear(); }
@@ -280,7 +283,6 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
       light.dot(b, isActive ? 2.6f : 1.8f, colour, 0.9f);
     }
   });
-  clampToAlpha(image);
 }
 
 // Fixed stars joined to their neighbours; a wave of light spreads outward from the first star.
@@ -355,7 +357,6 @@ void onboardingConstellation(QImage& image, const EffectInput& in) {
       light.dot(s, 1.5f + lit, mix(kWhite, kCyan, lit), 0.5f + 0.45f * lit);
     }
   });
-  clampToAlpha(image);
 }
 
 // Eleven layers of units; a forward pass lights them left to right, one layer at a time.
@@ -392,7 +393,6 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
       }
     }
   });
-  clampToAlpha(image);
 }
 
 // Seven noisy traces at different depths; the current track carries a clean, bright signal.
@@ -428,7 +428,6 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
       }
     }
   });
-  clampToAlpha(image);
 }
 
 // Manhattan traces on a grid with vias at their ends, nine pads (the current one lit) and
@@ -491,7 +490,6 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
       light.rect(QRectF(centre.x - 8, centre.y - 5, 16, 10), isActive ? kCyan : kAmber, isActive ? 0.8f : 0.3f);
     }
   });
-  clampToAlpha(image);
 }
 
 }  // namespace platform::ui::effects::detail
