@@ -363,8 +363,12 @@ class ShadowNode : public KindedModifier<ShadowNode> {
     if (!style.color.isClear()) {
       auto& cache = el.slotAs<ImageCacheSlot>();
       double margin = std::ceil(style.radius * 2 + 2);
-      Rect area(el.frame.x - margin, el.frame.y - margin, el.frame.width + 2 * margin, el.frame.height + 2 * margin);
       double scale = std::max(1.0, p.q.transform().m11());
+      // Whole pixels wide and high at this scale, so that where the shadow lands on whole device
+      // pixels its picture is copied rather than resampled (the size stays put while it moves).
+      auto wholePixels = [scale](double points) { return std::ceil(points * scale - 1e-6) / scale; };
+      Rect area(el.frame.x - margin, el.frame.y - margin, wholePixels(el.frame.width + 2 * margin),
+                wholePixels(el.frame.height + 2 * margin));
       if (!cache.valid || cache.area.size() != area.size()) {
         QImage img = paintToImage(*el.children[0], area, scale, p.time);
         cache.image = shadowImage(img, style.radius * scale, style.color);
