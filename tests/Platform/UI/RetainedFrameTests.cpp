@@ -22,11 +22,13 @@ struct Toggle {
     bool lit = false;
   };
   ui::View body(State& s, ui::Context& ctx) const {
-    return ui::VStack(8, {ui::Rectangle().fill(s.lit ? ui::Color::white() : ui::Color::black()).frame(80, 40),
-                          ui::Button("Flip", [st = ctx.state(s)] { st.update([](State& x) { x.lit = !x.lit; }); }),
-                          ui::Text("Frames repeat").foreground(ui::Color::white(1, 0.6))})
-        .padding(10)
-        .background(ui::Color(0.1, 0.2, 0.3));
+    // The swatch fills the window behind the controls.
+    return ui::ZStack({ui::Rectangle().fill(s.lit ? ui::Color::white() : ui::Color::black()),
+                       ui::VStack(8, {ui::Button("Flip", [st = ctx.state(s)] { st.update([](State& x) { x.lit = !x.lit; }); }),
+                                      ui::Text("Frames repeat").foreground(ui::Color::white(1, 0.6))})
+                           .padding(10)
+                           .background(ui::Color(0.1, 0.2, 0.3))})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   }
 };
 
@@ -42,7 +44,7 @@ QImage paintFrame(Harness& h, double scale, ui::Rect dirty = ui::Rect(0, 0, kSiz
   return target;
 }
 
-QRgb swatch(const QImage& frame, double scale) { return frame.pixel(int(50 * scale), int(30 * scale)); }
+QRgb swatch(const QImage& frame, double scale) { return frame.pixel(int(4 * scale), int(4 * scale)); }
 
 TEST(RetainedFrame, RepeatedFramesHaveThePixelsOfTheFirst) {
   for (double scale : {1.0, 2.0}) {
@@ -75,7 +77,8 @@ TEST(RetainedFrame, AnotherScaleOrAreaIsPaintedAfresh) {
   paintFrame(h, 1);
   const QImage twice = paintFrame(h, 2);
   EXPECT_EQ(twice.size(), QSize(400, 320));
-  EXPECT_EQ(qBlue(swatch(twice, 2)), 0);  // the black swatch, not a stretched 1x picture
+  EXPECT_EQ(swatch(twice, 2), qRgb(0, 0, 0));  // the black swatch over the whole 2x picture
+  EXPECT_EQ(twice.pixel(396, 316), qRgb(0, 0, 0));
   // Only the top half asked for: nothing painted below it.
   const QImage top = paintFrame(h, 2, ui::Rect(0, 0, kSize.width, kSize.height / 2));
   EXPECT_EQ(qAlpha(top.pixel(10, 300)), 0);
