@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/Shape.h"
 
 #if __has_include("Platform/UI/Effects/Effects.h")
@@ -362,15 +363,19 @@ class ShadowNode : public KindedModifier<ShadowNode> {
     if (!style.color.isClear()) {
       auto& cache = el.slotAs<ImageCacheSlot>();
       double margin = std::ceil(style.radius * 2 + 2);
-      Rect area(el.frame.x - margin, el.frame.y - margin, el.frame.width + 2 * margin, el.frame.height + 2 * margin);
       double scale = std::max(1.0, p.q.transform().m11());
+      // Whole pixels wide and high at this scale, so that where the shadow lands on whole device
+      // pixels its picture is copied rather than resampled (the size stays put while it moves).
+      auto wholePixels = [scale](double points) { return std::ceil(points * scale - 1e-6) / scale; };
+      Rect area(el.frame.x - margin, el.frame.y - margin, wholePixels(el.frame.width + 2 * margin),
+                wholePixels(el.frame.height + 2 * margin));
       if (!cache.valid || cache.area.size() != area.size()) {
         QImage img = paintToImage(*el.children[0], area, scale, p.time);
         cache.image = shadowImage(img, style.radius * scale, style.color);
         cache.valid = true;
       }
       cache.area = area;
-      p.q.drawImage(QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
+      drawImagePixelAligned(p.q, QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
     }
     el.children[0]->paint(p);
   }
@@ -458,7 +463,7 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     }
     cache.area = el.frame;
     if (!cache.valid) return el.children[0]->paint(p);
-    p.q.drawImage(toQRect(el.frame), cache.image);
+    drawImagePixelAligned(p.q, toQRect(el.frame), cache.image);
   }
   // The colour of a content that is a plain colour fill.
   static std::optional<Color> flatColor(const Element& el) {

@@ -192,7 +192,81 @@ void ViewHost::animationStarted(double end) {
 
 std::optional<Animation> ViewHost::currentAnimation() const { return currentTransactionAnimation(); }
 
+struct ViewHost::RetainedFrame {
+  // What the frame was painted for; a repeat must match all of it.
+  struct Key {
+    const QPaintDevice* device = nullptr;
+    QSize deviceSize;
+    QTransform transform;
+    QPainter::RenderHints hints;
+    Rect dirty;
+    QRect deviceArea;
+    std::vector<ElementRef> hovered;
+    ElementRef focused, pressed, dragging;
+    bool overlay = false;
+    bool operator==(const Key&) const = default;
+  };
+  Key key;
+  QImage picture;  // the device pixels of deviceArea, made on the first repeat
+};
+
+namespace {
+
+bool wholePixels(const QRectF& r) {
+  auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(r.left()) && whole(r.top()) && whole(r.width()) && whole(r.height());
+}
+
+// Whether a painter draws plainly (no clip, opacity or blending of its own) through a scale and
+// translation onto whole device pixels, so that a picture of the frame can stand in for it.
+std::optional<QRect> retainableArea(QPainter& q, const Rect& dirty) {
+  const QPaintDevice* device = q.device();
+  if (!device || device->devicePixelRatioF() != 1 || q.viewTransformEnabled() || q.hasClipping()) return std::nullopt;
+  if (q.opacity() != 1 || q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
+  const QTransform& t = q.worldTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
+  const QRectF area = t.mapRect(toQRect(dirty));
+  if (area.isEmpty() || !wholePixels(area)) return std::nullopt;
+  return area.toRect();
+}
+
+}  // namespace
+
 void ViewHost::paint(QPainter& q, const Rect& dirty) {
+  const std::optional<QRect> area = retainableArea(q, dirty);
+  const bool still = !needsRepaint_ && !needsLayout_ && dirtyComponents_.empty() && deferred_.empty() &&
+                     now_ >= animationsEnd_ && foreverAnimations_ == 0;
+  RetainedFrame::Key key;
+  if (area) {
+    key = RetainedFrame::Key{q.device(), QSize(q.device()->width(), q.device()->height()), q.worldTransform(),
+                             q.renderHints(), dirty, *area, hovered_, focused_, pressed_, dragging_, overlay_ != nullptr};
+  }
+  if (!area || !still || !retained_ || !(retained_->key == key)) {
+    retained_.reset();
+    paintContent(q, dirty);
+    if (area) {
+      retained_ = std::make_unique<RetainedFrame>();
+      retained_->key = std::move(key);
+    }
+    return;
+  }
+  if (retained_->picture.isNull()) {
+    QImage picture(area->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter rq(&picture);
+    rq.setRenderHints(q.renderHints());
+    rq.setWorldTransform(q.worldTransform() * QTransform::fromTranslate(-area->x(), -area->y()));
+    paintContent(rq, dirty);
+    rq.end();
+    retained_->picture = std::move(picture);
+  }
+  q.save();
+  q.setWorldTransform(QTransform());
+  q.drawImage(area->topLeft(), retained_->picture);
+  q.restore();
+}
+
+void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
   q.save();
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);

@@ -120,6 +120,11 @@ class ViewHost {
   };
   void renderDirty();
   void layout();
+  void paintContent(QPainter& painter, const Rect& dirty);
+  // A frame painted again with nothing changed (same area, painter and device, no animation in
+  // flight) is copied from a picture of it, made the first time it repeats.
+  struct RetainedFrame;
+  std::unique_ptr<RetainedFrame> retained_;
   void flushDeferred();
   Element* hitTest(Element& e, Point p, bool (*accept)(Element&));
   void updateHover(Point p);

@@ -131,6 +131,9 @@ void onboardingDepthField(QImage& image, const EffectInput& input);
 void onboardingCircuitBoard(QImage& image, const EffectInput& input);
 void spanActiveGlow(QImage& image, const EffectInput& input);
 
+// Empties the layers that effects keep between frames (part of effects::clearCaches()).
+void clearLayerCaches();
+
 // Blur of a premultiplied image in place (three box passes per axis approximate the Gaussian).
 void blurInPlace(QImage& image, qreal sigma);
 

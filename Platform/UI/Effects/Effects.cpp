@@ -324,6 +324,7 @@ void clearCaches() {
   animatedCache().clear();
   tileCache().clear();
   blurCache().clear();
+  detail::clearLayerCaches();
 }
 
 }  // namespace platform::ui::effects

@@ -1,10 +1,15 @@
 // The moving pictures of the onboarding screens: light added over the backdrop fill. Each is a
 // pure function of (size, time), so a frame is reproducible from its time. The smooth flux field
 // is evaluated per pixel at a reduced resolution; the others are drawn as a few hundred
-// primitives in additive light, which keeps a full-window frame within a few milliseconds.
+// primitives in additive light. Every picture is cut into horizontal bands painted on the worker
+// pool (each band skips the primitives that miss it), and the circuit board's traces, which never
+// move, are drawn once per size into a cached layer of light that each frame adds.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <list>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include <QRadialGradient>
 
 #include "Platform/UI/Effects/EffectSupport.h"
+#include "Platform/UI/Effects/ImageBands.h"
 
 namespace platform::ui::effects::detail {
 namespace {
@@ -34,28 +40,35 @@ float dist2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y 
 
 float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
-// Runs `shade(point) -> light` over every pixel and adds the light.
+// Runs `shade(point) -> light` over every pixel and adds the light, rows spread over the pool.
 template <class Shade>
-void shadeImage(QImage& image, const EffectInput& in, Shade&& shade) {
+void shadeImage(QImage& image, const EffectInput& in, const Shade& shade) {
   const float ppp = static_cast<float>(in.pointsPerPixel);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const float py = (y + 0.5f) * ppp;
-    for (int x = 0; x < image.width(); ++x) {
-      const Rgb light = shade(Pt{(x + 0.5f) * ppp, py});
-      row[x] = addLight(row[x], light, 1.0f);
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      const float py = (y + 0.5f) * ppp;
+      for (int x = 0, width = pixels.width(); x < width; ++x) {
+        const Rgb light = shade(Pt{(x + 0.5f) * ppp, py});
+        row[x] = addLight(row[x], light, 1.0f);
+      }
     }
-  }
+  }, 16);
 }
 
-// Additive light over the image, in points.
+// Additive light over the rows [firstRow, firstRow + rowCount) of the image, in points.
+// Primitives that cannot reach those rows are skipped before the painter strokes them.
 class Light {
  public:
-  Light(QImage& image, const EffectInput& in) : p_(&image) {
+  Light(QImage& image, const EffectInput& in, int firstRow, int rowCount) : p_(&image) {
     p_.setRenderHint(QPainter::Antialiasing);
     p_.setCompositionMode(QPainter::CompositionMode_Plus);
-    const qreal scale = 1 / std::max<qreal>(in.pointsPerPixel, 1e-3);
-    p_.scale(scale, scale);
+    p_.setClipRect(QRect(0, firstRow, image.width(), rowCount));
+    const qreal ppp = std::max<qreal>(in.pointsPerPixel, 1e-3);
+    p_.scale(1 / ppp, 1 / ppp);
+    // Antialiasing reaches a pixel past an edge; two keep clear of rounding.
+    const qreal margin = 2 * ppp;
+    visible_ = QRectF(0, firstRow * ppp, image.width() * ppp, rowCount * ppp).adjusted(-margin, -margin, margin, margin);
   }
   // Under additive composition the premultiplied colour is what gets added, so the colour is
   // given with an alpha equal to its brightest channel: premultiplied, it is exactly the light.
@@ -68,7 +81,7 @@ class Light {
   }
   // A soft round glow: `amount` at the centre falling to nothing at `radius`.
   void glow(Pt c, float radius, Rgb colour, float amount) {
-    if (amount <= 0.002f || radius <= 0) return;
+    if (amount <= 0.002f || radius <= 0 || misses(c, c, radius)) return;
     QRadialGradient g(QPointF(c.x, c.y), radius);
     g.setColorAt(0, Light::colour(colour, amount));
     g.setColorAt(0.35, Light::colour(colour, amount * 0.38f));
@@ -78,22 +91,26 @@ class Light {
     p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
   }
   void dot(Pt c, float radius, Rgb colour, float amount) {
+    if (misses(c, c, radius)) return;
     p_.setPen(Qt::NoPen);
     p_.setBrush(Light::colour(colour, amount));
     p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
   }
   void line(Pt a, Pt b, float width, Rgb colour, float amount) {
-    if (amount <= 0.002f) return;
+    if (amount <= 0.002f || misses(a, b, width / 2)) return;
     p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap));
     p_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
   }
   void stroke(const QPainterPath& path, float width, Rgb colour, float amount) {
     if (amount <= 0.002f) return;
+    const QRectF b = path.controlPointRect();
+    if (misses({float(b.left()), float(b.top())}, {float(b.right()), float(b.bottom())}, width / 2)) return;
     p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p_.setBrush(Qt::NoBrush);
     p_.drawPath(path);
   }
   void rect(QRectF r, Rgb colour, float amount) {
+    if (!visible_.intersects(r)) return;
     p_.setPen(Qt::NoPen);
     p_.setBrush(Light::colour(colour, amount));
     p_.drawRect(r);
@@ -101,14 +118,22 @@ class Light {
   QPainter& painter() { return p_; }
 
  private:
+  // Whether the box spanned by a and b, grown by `reach` points, lies wholly outside the band.
+  bool misses(Pt a, Pt b, float reach) const {
+    const QRectF box(QPointF(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach),
+                     QPointF(std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach));
+    return !visible_.intersects(box);
+  }
   QPainter p_;
+  QRectF visible_;
 };
 
 // Premultiplied light must not exceed the pixel's alpha where the content is translucent.
-void clampToAlpha(QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
+void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
+  const int width = image.width();
+  for (int y = firstRow; y < firstRow + rowCount; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const QRgb px = row[x];
       const int a = qAlpha(px);
       if (a == 255) continue;
@@ -117,7 +142,95 @@ void clampToAlpha(QImage& image) {
   }
 }
 
+// Paints `draw(light)` into every band of the image on the worker pool, then keeps each band's
+// light within its pixels' alpha while the rows are still in that thread's cache.
+template <class Draw>
+void paintLight(QImage& image, const EffectInput& in, const Draw& draw) {
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    {
+      Light light(pixels, in, firstRow, rowCount);
+      draw(light);
+    }
+    clampRowsToAlpha(pixels, firstRow, rowCount);
+  });
+}
+
+// Layers of light that stay the same from frame to frame, drawn on transparent images of the
+// picture's pixel size. A few are kept: one per effect and size is all a screen needs.
+enum LayerId : std::uint32_t { kCircuitTraces = 1 };
+
+struct LayerKey {
+  std::uint32_t id = 0;
+  int pixelWidth = 0, pixelHeight = 0;
+  float width = 0, height = 0;
+  qreal pointsPerPixel = 0;
+  bool operator==(const LayerKey&) const = default;
+};
+
+class LayerCache {
+ public:
+  template <class Make>
+  QImage get(const LayerKey& key, const Make& make) {
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first == key) {
+          entries_.splice(entries_.begin(), entries_, it);
+          return entries_.front().second;
+        }
+      }
+    }
+    QImage layer = make();
+    std::lock_guard lock(mutex_);
+    entries_.emplace_front(key, layer);
+    while (entries_.size() > kKept) entries_.pop_back();
+    return layer;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::mutex mutex_;
+  std::list<std::pair<LayerKey, QImage>> entries_;
+};
+
+LayerCache& layerCache() {
+  static LayerCache cache;
+  return cache;
+}
+
+// The cached layer `id` for this image's size, drawn by `draw(light)` on first use.
+template <class Draw>
+QImage staticLayer(LayerId id, const QImage& image, const EffectInput& in, const Draw& draw) {
+  const LayerKey key{id, image.width(), image.height(), in.width, in.height, in.pointsPerPixel};
+  return layerCache().get(key, [&] {
+    QImage layer(image.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    paintLight(layer, in, draw);
+    return layer;
+  });
+}
+
+// Adds a layer of premultiplied light to the image, as additive composition does: every channel
+// (alpha included) saturates at 255.
+void addLayer(QImage& image, const QImage& layer) {
+  if (layer.size() != image.size()) return;
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    const auto bytes = static_cast<std::size_t>(pixels.width()) * 4;
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+      uchar* dst = pixels.scanLine(y);
+      const uchar* src = layer.constScanLine(y);
+      for (std::size_t i = 0; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
+    }
+  });
+}
+
 }  // namespace
+
+void clearLayerCaches() { layerCache().clear(); }
 
 // Slow aurora-like bands flowing over the upper part of the window.
 void onboardingFlux(QImage& image, const EffectInput& in) {
@@ -129,7 +242,8 @@ void onboardingFlux(QImage& image, const EffectInput& in) {
     const float n2 = valueNoise(ux * 4.5f - t * 0.06f, uy * 4.5f + t * 0.05f, 23);
     const float warp = n1 * 2.4f + n2 * 0.8f;
     const float band = std::sin(uy * 6.0f + warp * 3.0f + t * 0.35f);
-    const float b = std::pow(1.0f - std::fabs(band), 6.0f) * (0.55f + 0.45f * n2);
+    const float edge = 1.0f - std::fabs(band), edge3 = edge * edge * edge;
+    const float b = edge3 * edge3 * (0.55f + 0.45f * n2);
     const float cx = p.x / std::max(w, 1.0f) - 0.62f, cy = p.y / std::max(h, 1.0f) - 0.28f;
     const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx * cx + cy * cy) * 1.25f);
     const Rgb colour = mix(kAccent, kCyan, smoothstep(0.3f, 0.8f, n1));
@@ -147,8 +261,7 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
   constexpr int kBodies = 5;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 2.4f)) % kBodies;
   const float pulse = 0.75f + 0.25f * std::sin(t * 3.2f);
-  {
-    Light light(image, in);
+  paintLight(image, in, [&](Light& light) {
     std::array<Pt, kBodies> bodies{};
     for (int k = 0; k < kBodies; ++k) {
       const float r = R * (0.28f + 0.18f * k);
@@ -169,8 +282,7 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
       light.glow(b, isActive ? 22.0f : 10.0f, colour, isActive ? 0.55f * pulse : 0.25f);
       light.dot(b, isActive ? 2.6f : 1.8f, colour, 0.9f);
     }
-  }
-  clampToAlpha(image);
+  });
 }
 
 // Fixed stars joined to their neighbours; a wave of light spreads outward from the first star.
@@ -230,8 +342,7 @@ void onboardingConstellation(QImage& image, const EffectInput& in) {
   }
   const float period = static_cast<float>(maxDepth + 3);
   const float front = std::fmod(std::max(0.0f, t) * 1.25f, period) - 0.5f;
-  {
-    Light light(image, in);
+  paintLight(image, in, [&](Light& light) {
     for (const auto& e : edges) {
       const float mid = 0.5f * static_cast<float>(depth[static_cast<std::size_t>(e.a)] + depth[static_cast<std::size_t>(e.b)]);
       const float lit = std::exp(-(mid - front) * (mid - front) * 2.5f);
@@ -245,8 +356,7 @@ void onboardingConstellation(QImage& image, const EffectInput& in) {
       light.glow(s, 16, kCyan, 0.4f * lit);
       light.dot(s, 1.5f + lit, mix(kWhite, kCyan, lit), 0.5f + 0.45f * lit);
     }
-  }
-  clampToAlpha(image);
+  });
 }
 
 // Eleven layers of units; a forward pass lights them left to right, one layer at a time.
@@ -265,8 +375,7 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
     const float d = i + 0.5f - phase;
     return 0.18f + 0.85f * std::exp(-d * d * 1.6f);
   };
-  {
-    Light light(image, in);
+  paintLight(image, in, [&](Light& light) {
     for (int i = 0; i + 1 < kLayers; ++i) {
       const float l = std::min(layerLight(i), layerLight(i + 1));
       for (int j = 0; j < kUnits; ++j) {
@@ -283,8 +392,7 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
         light.dot(u, 2.6f, mix(kAccent, kCyan, l - 0.18f), 0.3f + 0.65f * l);
       }
     }
-  }
-  clampToAlpha(image);
+  });
 }
 
 // Seven noisy traces at different depths; the current track carries a clean, bright signal.
@@ -293,8 +401,7 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
   const float w = in.width, h = in.height;
   constexpr int kTracks = 7;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 1.2f)) % kTracks;
-  {
-    Light light(image, in);
+  paintLight(image, in, [&](Light& light) {
     for (int k = 0; k < kTracks; ++k) {
       const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
       const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
@@ -320,8 +427,7 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
         light.stroke(path, 1.0f + z * 3.0f, mix(kAccent, kViolet, z), 0.3f - z * 0.14f);
       }
     }
-  }
-  clampToAlpha(image);
+  });
 }
 
 // Manhattan traces on a grid with vias at their ends, nine pads (the current one lit) and
@@ -335,34 +441,41 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
   const int cols = std::max(1, static_cast<int>(std::ceil(w / kCell)));
   const int rows = std::max(1, static_cast<int>(std::ceil(h / kCell)));
   const float pulse = 0.7f + 0.3f * std::sin(t * 4.0f);
-  {
-    Light light(image, in);
-    // Each row and column is cut into runs of 2 to 7 cells; about half the runs carry a trace.
-    auto runs = [&](int line, int count, std::uint32_t salt, auto&& draw) {
-      const std::uint32_t hl = hash3(static_cast<std::uint32_t>(line), salt, 17);
-      const int len = 2 + static_cast<int>(hl % 6u);
-      int start = -static_cast<int>((hl >> 8) % 7u);
-      for (int index = 0; start < count; ++index, start += len) {
-        const std::uint32_t hr = hash3(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(line), salt);
-        if ((hr & 3u) <= 1u) draw(start + 0.5f, start + len - 0.5f, unit(hr));
-      }
-    };
+  // Each row and column is cut into runs of 2 to 7 cells; about half the runs carry a trace.
+  auto runs = [&](int line, int count, std::uint32_t salt, auto&& draw) {
+    const std::uint32_t hl = hash3(static_cast<std::uint32_t>(line), salt, 17);
+    const int len = 2 + static_cast<int>(hl % 6u);
+    int start = -static_cast<int>((hl >> 8) % 7u);
+    for (int index = 0; start < count; ++index, start += len) {
+      const std::uint32_t hr = hash3(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(line), salt);
+      if ((hr & 3u) <= 1u) draw(start + 0.5f, start + len - 0.5f, unit(hr));
+    }
+  };
+  // The traces and their vias never move: drawn once per size, then added as one layer.
+  addLayer(image, staticLayer(kCircuitTraces, image, in, [&](Light& light) {
+             for (int r = 0; r < rows; ++r) {
+               const float y = (r + 0.5f) * kCell;
+               runs(r, cols, 1, [&](float from, float to, float) {
+                 const Pt a{from * kCell, y}, b{to * kCell, y};
+                 light.line(a, b, 1.1f, kAccent, 0.28f);
+                 light.dot(a, 2.6f, kAmber, 0.35f);
+                 light.dot(b, 2.6f, kAmber, 0.35f);
+               });
+             }
+             for (int c = 0; c < cols; ++c) {
+               if (!(hash3(static_cast<std::uint32_t>(c), 9, 3) & 1u)) continue;  // vertical traces are sparser
+               const float x = (c + 0.5f) * kCell;
+               runs(c, rows, 2, [&](float from, float to, float) {
+                 light.line({x, from * kCell}, {x, to * kCell}, 1.1f, kAccent, 0.22f);
+               });
+             }
+           }));
+  paintLight(image, in, [&](Light& light) {
     for (int r = 0; r < rows; ++r) {
       const float y = (r + 0.5f) * kCell;
       runs(r, cols, 1, [&](float from, float to, float phase) {
-        const Pt a{from * kCell, y}, b{to * kCell, y};
-        light.line(a, b, 1.1f, kAccent, 0.28f);
-        light.dot(a, 2.6f, kAmber, 0.35f);
-        light.dot(b, 2.6f, kAmber, 0.35f);
         const float pos = from + std::fmod(t * 0.35f + phase, 1.0f) * (to - from);
         light.glow({pos * kCell, y}, 5.5f, kCyan, 0.75f);
-      });
-    }
-    for (int c = 0; c < cols; ++c) {
-      if (!(hash3(static_cast<std::uint32_t>(c), 9, 3) & 1u)) continue;  // vertical traces are sparser
-      const float x = (c + 0.5f) * kCell;
-      runs(c, rows, 2, [&](float from, float to, float) {
-        light.line({x, from * kCell}, {x, to * kCell}, 1.1f, kAccent, 0.22f);
       });
     }
     for (int k = 0; k < kPads; ++k) {
@@ -376,8 +489,7 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
       if (isActive) light.glow(centre, 34, kCyan, 0.4f * pulse);
       light.rect(QRectF(centre.x - 8, centre.y - 5, 16, 10), isActive ? kCyan : kAmber, isActive ? 0.8f : 0.3f);
     }
-  }
-  clampToAlpha(image);
+  });
 }
 
 }  // namespace platform::ui::effects::detail

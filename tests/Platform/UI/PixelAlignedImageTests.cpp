@@ -1,0 +1,65 @@
+// Cached pictures drawn one to one onto device pixels are copied; anything else goes through the
+// painter's scaled drawing. Both must give the same pixels where the copy applies.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Platform/UI/PixelAlignedImage.h"
+#include "Platform/UI/Testing/Harness.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+TEST(PixelAlignedImage, WhichTransformsCopy) {
+  struct Case {
+    QTransform transform;
+    QRectF target;
+    QSize pixels;
+    bool copies;
+  };
+  const Case cases[] = {
+      {QTransform(), QRectF(3, 4, 10, 20), {10, 20}, true},
+      {QTransform::fromScale(2, 2), QRectF(1.5, 4, 10, 20), {20, 40}, true},
+      {QTransform::fromScale(2, 2), QRectF(1.25, 4, 10, 20), {20, 40}, false},  // half a device pixel off
+      {QTransform::fromScale(2, 2), QRectF(0, 0, 10, 20), {10, 20}, false},     // a smaller picture, scaled up
+      {QTransform::fromScale(2, 2).translate(0.5, 0), QRectF(0, 0, 10, 20), {20, 40}, true},
+      {QTransform::fromScale(-1, 1), QRectF(0, 0, 10, 20), {10, 20}, false},
+      {QTransform().rotate(90), QRectF(0, 0, 10, 20), {10, 20}, false},
+      {QTransform(), QRectF(0, 0, 10, 20), {0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::mapsPixelAligned(c.transform, c.target, c.pixels), c.copies)
+        << c.target.x() << "," << c.target.y() << " " << c.pixels.width() << "x" << c.pixels.height();
+  }
+}
+
+QImage picture(QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qPremultiply(qRgba(x * 9 % 256, y * 5 % 256, 90, 40 + (x + y) % 200)));
+  image.setDevicePixelRatio(2);
+  return image;
+}
+
+TEST(PixelAlignedImage, CopyHasThePixelsOfScaledDrawing) {
+  ui::test::ensureApplication();
+  const QImage source = picture({40, 30});
+  auto draw = [&](bool aligned) {
+    QImage target(100, 80, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(20, 30, 40));
+    QPainter q(&target);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.scale(2, 2);
+    q.setOpacity(0.8);
+    const QRectF at(5.5, 7, 20, 15);
+    if (aligned) ui::drawImagePixelAligned(q, at, source);
+    else q.drawImage(at, source);
+    q.end();
+    return target;
+  };
+  EXPECT_EQ(draw(true), draw(false));
+}
+
+}  // namespace
