@@ -38,7 +38,7 @@ TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   EXPECT_EQ(model.contentSize, (Size{464, 168}));
   ASSERT_EQ(model.lines.size(), 2u);
   EXPECT_EQ(model.lines[0].id(), hexID(1) + "->" + hexID(2));
-  EXPECT_EQ(model.lines[1].toID, hexID(3));
+  EXPECT_EQ(model.lines[1].toID(), hexID(3));
   EXPECT_EQ(model.parentChildMap().at(hexID(1)), (std::vector<std::string>{hexID(2), hexID(3)}));
   EXPECT_EQ(model.linesFrom(hexID(1)), model.lines);
   auto anchors = model.anchors(0);
@@ -92,7 +92,7 @@ TEST(AgentTraceRenderModel, EmptyTreeAndSharedSource) {
   auto a = AgentTraceRenderModel::make(source, {});
   auto b = AgentTraceRenderModel::make(source, {hexID(2)});
   // An expansion change reuses the flow-graph nodes of the steps that stay visible.
-  EXPECT_EQ(a.flowNodes[1].get(), b.flowNodes[1].get());
+  EXPECT_EQ(a.flowNode(1).get(), b.flowNode(1).get());
   EXPECT_EQ(b.position(hexID(3)), 2u);
   EXPECT_FALSE(b.position("nope"));
 }
