@@ -9,7 +9,9 @@
 // for a repeated paint, so it may not read the time or outside state. The first paint of a new
 // situation draws directly; the pixels are kept when the same situation is painted a second time,
 // so a scroll, which changes it on every frame, costs nothing extra. Transforms other than a
-// translation by whole device pixels and a uniform scale always draw directly.
+// translation by whole device pixels and a uniform scale always draw directly. Kept pixels are
+// blended into a clear layer first, which rounds semi-transparent edges at most one level apart
+// from drawing in place.
 #include <functional>
 
 #include "Platform/UI/Canvas.h"
