@@ -17,12 +17,28 @@ Rect layerEffectArea(const Rect& frame, const Rect& visible, Size reach) {
   return grown.intersected(frame);
 }
 
+PixelRect layerEffectInkPixels(const Rect& area, double scale, int pixelWidth, int pixelHeight, const Rect& ink,
+                               Size reach) {
+  const Rect grown(ink.x - 2 * reach.width, ink.y - 2 * reach.height, ink.width + 4 * reach.width,
+                   ink.height + 4 * reach.height);
+  const Rect part = grown.intersected(area);
+  if (part.isEmpty()) return {};
+  constexpr int block = 8;
+  auto start = [&](double v) { return std::max(0, int(std::floor(v * scale / block)) * block); };
+  const int x0 = start(part.x - area.x), y0 = start(part.y - area.y);
+  const int x1 = std::min(pixelWidth, int(std::ceil((part.maxX() - area.x) * scale)));
+  const int y1 = std::min(pixelHeight, int(std::ceil((part.maxY() - area.y) * scale)));
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 namespace {
 
 class LayerEffectNode : public KindedModifier<LayerEffectNode> {
  public:
-  LayerEffectNode(View c, std::string n, std::vector<EffectArgument> a, Size reach, bool on)
-      : KindedModifier(std::move(c)), name(std::move(n)), arguments(std::move(a)), reach(reach), enabled(on) {}
+  LayerEffectNode(View c, std::string n, std::vector<EffectArgument> a, Size reach, bool on, std::optional<Rect> ink)
+      : KindedModifier(std::move(c)), name(std::move(n)), arguments(std::move(a)), reach(reach), enabled(on),
+        inkBounds(ink) {}
   void paint(Element& el, Painter& p) const override {
     if (!enabled || !effects::isKnown(name)) return ModifierNode::paint(el, p);
     const Rect area = layerEffectArea(el.frame, p.visible, reach);
@@ -30,14 +46,23 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     const QTransform t = p.q.worldTransform();
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
     const int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    PixelRect part{0, 0, w, h};
+    if (inkBounds) {
+      part = layerEffectInkPixels(area, scale, w, h, inkBounds->offsetBy(el.frame.x, el.frame.y), reach);
+      if (part.isEmpty()) return;
+    }
+    // Points per pixel of the area's image (the image is drawn into exactly the area).
+    const double px = area.width / w, py = area.height / h;
+    const Rect target(area.x + part.x * px, area.y + part.y * py, part.width * px, part.height * py);
+    QImage img(part.width, part.height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
       QPainter q(&img);
       q.setRenderHint(QPainter::Antialiasing, true);
+      q.translate(-part.x, -part.y);
       q.scale(scale, scale);
       q.translate(-area.x, -area.y);
-      Painter inner(q, area, p.time);
+      Painter inner(q, target, p.time);
       inner.cull = true;
       el.children[0]->paint(inner);
     }
@@ -51,19 +76,20 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
       }
     }
     effects::apply(name, img, args, scale);
-    p.q.drawImage(toQRect(area), img);
+    p.q.drawImage(toQRect(target), img);
   }
   std::string name;
   std::vector<EffectArgument> arguments;
   Size reach;
   bool enabled;
+  std::optional<Rect> inkBounds;
 };
 
 }  // namespace
 
 View layerEffect(View content, std::string name, std::vector<EffectArgument> arguments, Size maxSampleOffset,
-                 bool enabled) {
-  return content.wrapped<LayerEffectNode>(std::move(name), std::move(arguments), maxSampleOffset, enabled);
+                 bool enabled, std::optional<Rect> inkBounds) {
+  return content.wrapped<LayerEffectNode>(std::move(name), std::move(arguments), maxSampleOffset, enabled, inkBounds);
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,15 @@
 // offset, is rendered and run through the effect, so a tall canvas inside a scroll view costs what
 // its viewport costs. (colorEffect renders the whole frame.) An unknown name or `enabled` false
 // paints the content unchanged.
+//
+// `inkBounds`, when given, is where the content draws anything, in the content's own coordinates.
+// Only that part, grown by twice the reach (what the effect reads plus what it spreads), is then
+// rendered and run through the effect: a few thin glowing lines in a wide viewport cost what the
+// lines cost. That suits effects that leave pixels with no ink within their reach as they are and
+// do not depend on where a pixel lies (glows, blurs). The part starts at whole 8-pixel blocks from
+// the corner of the unrestricted area, so an effect that works on reduced copies sees the same
+// blocks and draws the same pixels as without it.
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,10 +22,21 @@
 namespace platform::ui {
 
 View layerEffect(View content, std::string name, std::vector<EffectArgument> arguments, Size maxSampleOffset,
-                 bool enabled = true);
+                 bool enabled = true, std::optional<Rect> inkBounds = std::nullopt);
 
 // The rectangle a layer effect renders: the visible part of `frame`, grown by the reach and kept
 // inside the frame. Empty when nothing of the frame shows.
 Rect layerEffectArea(const Rect& frame, const Rect& visible, Size reach);
+
+// The pixel rectangle, within an area of `pixelSize` rendered at `scale` from `area`'s corner, that
+// a layer effect with ink bounds (root coordinates) renders: the ink grown by twice the reach,
+// started at whole 8-pixel blocks. Empty when the ink does not come near the area.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool isEmpty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+PixelRect layerEffectInkPixels(const Rect& area, double scale, int pixelWidth, int pixelHeight, const Rect& ink,
+                               Size reach);
 
 }  // namespace platform::ui

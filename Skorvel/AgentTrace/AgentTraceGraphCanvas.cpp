@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/PositionedLayer.h"
 #include "Platform/UI/Scroll.h"
@@ -74,16 +75,17 @@ namespace {
 View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const AgentTraceRenderModel>& model, std::size_t i) {
   const AgentTraceLayoutNode& layout = model->layoutNodes[i];
   const SpanTreeNode& tree = model->treeNode(i);
-  const std::string& id = layout.id;
+  const std::string id = layout.id();
   const bool expanded = in.expanded->count(id) > 0;
   const auto* span = tree.span;
   auto actions = in.actions;
-  View row = View(AgentTraceNodeRow{model->flowNodes[i], span, tree.depth == 0, in.selectedNodeID == id, expanded,
+  auto flow = model->flowNode(i);
+  View row = View(AgentTraceNodeRow{flow, span, tree.depth == 0, in.selectedNodeID == id, expanded,
                                     tree.hasChildren(), [actions, id, span] { actions.selectNode(id, *span); },
                                     [actions, id] { actions.toggleExpansion(id); }})
                  .frame(std::nullopt, 40);
   View detail = ui::If(expanded,
-                       View(AgentTraceNodeDetail{model->flowNodes[i], *in.trace})
+                       View(AgentTraceNodeDetail{flow, *in.trace})
                            .frame(std::nullopt, AgentTraceRenderModel::detailExpandedHeight)
                            .clipped()
                            .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top))),
@@ -108,17 +110,20 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   auto keys = in.edgeKeys;
 
   // Base connectors; while the draw-in moves, a timeline redraws them on each frame.
+  // Once drawn in, keyed and unkeyed connectors alike are whole: no per-line lookups.
   auto progressAt = [keys](double value) {
+    if (!keys || value >= 1) return EdgeProgressFn();
     return EdgeProgressFn([keys, value](const AgentTraceLine& line) {
       if (!keys || !keys->count(line.id())) return 1.0;
       return value;
     });
   };
   // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in
-  // with the toolkit's own animation (it follows the host's frame clock in every host).
+  // with the toolkit's own animation (it follows the host's frame clock in every host). Their
+  // pixels are kept while the view stands still, so the animated layer's frames do not redraw them.
   const auto edge = in.edgeProgress;
   const double drawnIn = edge.to;
-  View base = ui::Canvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
+  View base = ui::CachedCanvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
                 drawConnectingLines(g, *model, 0, LineDrawMode::base, fn);
               })
                   .frame(model->contentSize.width, model->contentSize.height)
@@ -130,13 +135,17 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   View active = ui::EmptyView();
   if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {
     const double glowStart = in.glowStartTime;
-    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, glowStart, progressAt, value = edge.to](double now) {
+    // The glow is computed only around the running and failed connectors (stroke and caps included).
+    const ui::Rect& b = model->activeLineBounds;
+    const ui::Rect ink(b.x - 2, b.y - 2, b.width + 4, b.height + 4);
+    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, glowStart, progressAt, ink, value = edge.to](double now) {
       const double t = now - glowStart;
       View canvas = ui::Canvas([model, t, fn = progressAt(value)](ui::GraphicsContext& g, ui::Size) {
                       drawConnectingLines(g, *model, std::fmod(t * 20, 20), LineDrawMode::active, fn);
                     }).frame(model->contentSize.width, model->contentSize.height);
       return ui::layerEffect(canvas, "spanActiveGlow",
-                             {model->contentSize, t, 20.0, 0.4, LinearPalette::danger, LinearPalette::accent}, {30, 30});
+                             {model->contentSize, t, 20.0, 0.4, LinearPalette::danger, LinearPalette::accent}, {30, 30},
+                             true, ink);
     });
   }
 

@@ -3,6 +3,7 @@
 // back with bilinear sampling, which keeps a large canvas affordable at 30 frames a second.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -16,12 +17,13 @@ QImage downsample(const QImage& src, int factor) {
   const int w = std::max(1, (src.width() + factor - 1) / factor), h = std::max(1, (src.height() + factor - 1) / factor);
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4);
+  const int srcWidth = src.width(), srcHeight = src.height();
   for (int oy = 0; oy < h; ++oy) {
     std::fill(sums.begin(), sums.end(), 0u);
-    const int y0 = oy * factor, y1 = std::min(src.height(), y0 + factor);
+    const int y0 = oy * factor, y1 = std::min(srcHeight, y0 + factor);
     for (int y = y0; y < y1; ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-      for (int x = 0; x < src.width(); ++x) {
+      for (int x = 0; x < srcWidth; ++x) {
         const QRgb p = row[x];
         if (p == 0) continue;
         auto* s = &sums[static_cast<std::size_t>(x / factor) * 4];
@@ -42,10 +44,11 @@ QImage downsample(const QImage& src, int factor) {
 // Columns [first, last] holding any light in each row of a halo (first > last when dark).
 std::vector<std::pair<int, int>> litSpans(const QImage& img) {
   std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(img.height()), {1, 0});
+  const int width = img.width();
   for (int y = 0; y < img.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     int first = -1, last = -1;
-    for (int x = 0; x < img.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (row[x] != 0) {
         if (first < 0) first = x;
         last = x;
@@ -60,16 +63,43 @@ struct Sample {
   float a = 0, r = 0, g = 0, b = 0;
 };
 
-// Bilinear read of a reduced halo at full-size pixel (x, y).
-inline Sample sampleAt(const QImage& img, int factor, int x, int y) {
-  const float fx = (x + 0.5f) / factor - 0.5f, fy = (y + 0.5f) / factor - 0.5f;
-  const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, img.width() - 1);
-  const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, img.height() - 1);
-  const int x1 = std::min(x0 + 1, img.width() - 1), y1 = std::min(y0 + 1, img.height() - 1);
-  const float tx = std::clamp(fx - x0, 0.0f, 1.0f), ty = std::clamp(fy - y0, 0.0f, 1.0f);
-  const auto* r0 = reinterpret_cast<const QRgb*>(img.constScanLine(y0));
-  const auto* r1 = reinterpret_cast<const QRgb*>(img.constScanLine(y1));
-  const QRgb p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+// A reduced halo's pixels, read directly (the per-pixel loop below would otherwise pay for a call
+// to QImage's accessors at every sample).
+struct HaloView {
+  explicit HaloView(const QImage& img)
+      : bits(img.constBits()), bytesPerLine(img.bytesPerLine()), width(img.width()), height(img.height()) {}
+  const QRgb* row(int y) const { return reinterpret_cast<const QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * bytesPerLine); }
+  const uchar* bits;
+  qsizetype bytesPerLine;
+  int width, height;
+};
+
+// Where full-size pixel i reads a halo reduced by `factor`: the two neighbouring halo pixels and
+// the weight of the second. The same for every row (columns) or every column (rows), so computed
+// once per call rather than once per pixel.
+struct Tap {
+  int i0 = 0, i1 = 0;
+  float t = 0;
+};
+
+std::vector<Tap> taps(int count, int factor, int haloSize) {
+  std::vector<Tap> out(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float f = (i + 0.5f) / factor - 0.5f;
+    Tap& tap = out[static_cast<std::size_t>(i)];
+    tap.i0 = std::clamp(static_cast<int>(std::floor(f)), 0, haloSize - 1);
+    tap.i1 = std::min(tap.i0 + 1, haloSize - 1);
+    tap.t = std::clamp(f - tap.i0, 0.0f, 1.0f);
+  }
+  return out;
+}
+
+// Bilinear read of a reduced halo at the full-size pixel whose column and row read `cx` and `cy`.
+inline Sample sampleAt(const HaloView& img, const Tap& cx, const Tap& cy) {
+  const float tx = cx.t, ty = cy.t;
+  const QRgb* r0 = img.row(cy.i0);
+  const QRgb* r1 = img.row(cy.i1);
+  const QRgb p00 = r0[cx.i0], p10 = r0[cx.i1], p01 = r1[cx.i0], p11 = r1[cx.i1];
   Sample s;
   if ((p00 | p10 | p01 | p11) == 0) return s;
   const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
@@ -113,6 +143,11 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
       to = std::max(to, (last + 2) * factor);
     }
   };
+  const HaloView tightView(tight), wideView(wide);
+  const auto tightColumns = taps(image.width(), tightFactor, tight.width());
+  const auto wideColumns = taps(image.width(), wideFactor, wide.width());
+  const auto tightRows = taps(image.height(), tightFactor, tight.height());
+  const auto wideRows = taps(image.height(), wideFactor, wide.height());
   for (int y = 0; y < image.height(); ++y) {
     int from = image.width(), to = -1;
     reach(tightSpans, tightFactor, y, from, to);
@@ -121,9 +156,11 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
     to = std::min(to, image.width() - 1);
     if (from > to) continue;
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const Tap& tightRow = tightRows[static_cast<std::size_t>(y)];
+    const Tap& wideRow = wideRows[static_cast<std::size_t>(y)];
     for (int x = from; x <= to; ++x) {
-      const Sample g1 = sampleAt(tight, tightFactor, x, y);
-      const Sample g2 = sampleAt(wide, wideFactor, x, y);
+      const Sample g1 = sampleAt(tightView, tightColumns[static_cast<std::size_t>(x)], tightRow);
+      const Sample g2 = sampleAt(wideView, wideColumns[static_cast<std::size_t>(x)], wideRow);
       if (g1.a <= 0 && g2.a <= 0) continue;
       const QRgb s = row[x];
       const float keep = 1.0f - qAlpha(s) / 255.0f;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Skorvel/FlowGraph/SpanRunState.h"
+#include "Platform/Foundation/Hex.h"
 
 namespace skorvel {
 
@@ -13,9 +13,40 @@ AgentTraceGraphSource::AgentTraceGraphSource(Trace trace)
     : trace_(std::move(trace)), tree_(SpanTree::build(trace_.spans())), flowNodes_(tree_.size()) {}
 
 std::shared_ptr<const FlowGraphNode> AgentTraceGraphSource::flowNode(std::uint32_t treeIndex) {
+  std::lock_guard lock(flowNodesLock_);
   auto& slot = flowNodes_[treeIndex];
   if (!slot) slot = std::make_shared<const FlowGraphNode>(*tree_[treeIndex].span);
   return slot;
+}
+
+namespace {
+
+// Node ids are exactly the 16 lower-case hex digits the tree's ids are made of.
+std::optional<std::uint64_t> spanIdValue(const std::string& nodeID) {
+  if (nodeID.size() != 16) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : nodeID) {
+    if (c >= '0' && c <= '9') v = v << 4 | std::uint64_t(c - '0');
+    else if (c >= 'a' && c <= 'f') v = v << 4 | std::uint64_t(c - 'a' + 10);
+    else return std::nullopt;
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string AgentTraceLayoutNode::id() const { return platform::foundation::hex016(spanId); }
+std::string AgentTraceLine::fromID() const { return platform::foundation::hex016(fromSpanId); }
+std::string AgentTraceLine::toID() const { return platform::foundation::hex016(toSpanId); }
+
+std::string AgentTraceLine::id() const {
+  char from[16], to[16];
+  platform::foundation::hex016(fromSpanId, from);
+  platform::foundation::hex016(toSpanId, to);
+  std::string out;
+  out.reserve(34);
+  out.append(from, 16).append("->").append(to, 16);
+  return out;
 }
 
 void AgentTraceLayoutEngine::layout(std::vector<AgentTraceLayoutNode>& nodes) {
@@ -55,26 +86,30 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   const SpanTree& tree = m.source->tree();
   const auto n = static_cast<std::uint32_t>(tree.size());
 
-  std::unordered_set<std::uint64_t> expanded;
+  std::vector<std::uint64_t> expanded;
+  expanded.reserve(expandedNodeIDs.size());
   for (const auto& id : expandedNodeIDs)
-    if (auto parsed = TelemetrySpanId::fromText(id)) expanded.insert(parsed->id);
+    if (auto parsed = TelemetrySpanId::fromText(id)) expanded.push_back(parsed->id);
+  std::sort(expanded.begin(), expanded.end());
+  auto isExpandedID = [&](std::uint64_t id) { return std::binary_search(expanded.begin(), expanded.end(), id); };
 
   // Pre-order over the arena: a collapsed node's subtree is skipped in one step.
-  std::vector<std::uint32_t> positionOfTree(n, SpanTreeNode::none);
+  m.positionOfTree_.assign(n, SpanTreeNode::none);
   std::vector<char> descended;
   m.flatNodes.reserve(n);
+  m.layoutNodes.reserve(n);
+  descended.reserve(n);
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
-    const bool isExpanded = expanded.count(node.spanIdValue()) > 0;
-    positionOfTree[i] = static_cast<std::uint32_t>(m.flatNodes.size());
+    const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
+    m.positionOfTree_[i] = static_cast<std::uint32_t>(m.flatNodes.size());
     m.flatNodes.push_back(i);
-    AgentTraceLayoutNode layout;
-    layout.id = node.id();
+    AgentTraceLayoutNode& layout = m.layoutNodes.emplace_back();
+    layout.spanId = node.spanIdValue();
     layout.treeIndex = i;
     layout.depth = node.depth;
     layout.isExpanded = isExpanded;
     layout.detailHeight = isExpanded ? detailHeight : 0;
-    m.layoutNodes.push_back(std::move(layout));
     const bool hides = node.depth >= collapseDepth && !isExpanded;
     descended.push_back(!hides);
     i = hides ? node.subtreeEnd : i + 1;
@@ -82,30 +117,38 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   AgentTraceLayoutEngine::layout(m.layoutNodes);
   m.contentSize = AgentTraceLayoutEngine::contentSize(m.layoutNodes);
 
-  m.flowNodes.reserve(m.flatNodes.size());
-  for (std::uint32_t t : m.flatNodes) m.flowNodes.push_back(m.source->flowNode(t));
-
+  // Every visible child of a descended node is a line; counted first so the list is sized once.
+  std::size_t lineCount = 0;
+  for (std::uint32_t p = 0; p < m.flatNodes.size(); ++p)
+    if (descended[p]) lineCount += tree[m.flatNodes[p]].childCount;
+  m.lines.reserve(lineCount);
   m.linesByPosition.resize(m.flatNodes.size());
+  double left = 0, top = 0, right = 0, bottom = 0;
   for (std::uint32_t p = 0; p < m.flatNodes.size(); ++p) {
     const auto begin = static_cast<std::uint32_t>(m.lines.size());
     if (descended[p]) {
       tree.forEachChild(m.flatNodes[p], [&](std::uint32_t c) {
-        const auto& child = *tree[c].span;
-        AgentTraceLine line;
-        line.fromID = m.layoutNodes[p].id;
-        line.toPosition = positionOfTree[c];
-        line.toID = m.layoutNodes[line.toPosition].id;
+        const SpanTreeNode& child = tree[c];
+        AgentTraceLine& line = m.lines.emplace_back();
+        line.fromSpanId = m.layoutNodes[p].spanId;
+        line.toPosition = m.positionOfTree_[c];
+        line.toSpanId = m.layoutNodes[line.toPosition].spanId;
         line.fromPosition = p;
-        line.isError = child.status.isError();
-        line.isRunning = isSpanRunning(child);
-        m.lines.push_back(std::move(line));
+        line.isError = child.isError;
+        line.isRunning = child.isRunning;
+        if (line.isError || line.isRunning) {
+          const auto& from = m.layoutNodes[p].frame;
+          const auto& to = m.layoutNodes[line.toPosition].frame;
+          if (!m.hasActiveLines_) left = from.x, top = from.y, right = to.x, bottom = to.y;
+          m.hasActiveLines_ = true;
+          left = std::min(left, from.x), top = std::min(top, from.y);
+          right = std::max(right, to.x), bottom = std::max(bottom, to.y);
+        }
       });
     }
     m.linesByPosition[p] = {begin, static_cast<std::uint32_t>(m.lines.size())};
   }
-
-  m.positionByID_.reserve(m.flatNodes.size());
-  for (std::uint32_t p = 0; p < m.layoutNodes.size(); ++p) m.positionByID_.emplace(m.layoutNodes[p].id, p);
+  if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, right - left, bottom - top);
   return m;
 }
 
@@ -114,9 +157,16 @@ const SpanTreeNode& AgentTraceRenderModel::treeNode(std::size_t position) const 
 }
 
 std::optional<std::size_t> AgentTraceRenderModel::position(const std::string& nodeID) const {
-  auto it = positionByID_.find(nodeID);
-  if (it == positionByID_.end()) return std::nullopt;
-  return it->second;
+  if (!source) return std::nullopt;
+  const auto value = spanIdValue(nodeID);
+  if (!value) return std::nullopt;
+  const std::uint32_t t = source->tree().indexOf(*value);
+  if (t == SpanTreeNode::none || positionOfTree_[t] == SpanTreeNode::none) return std::nullopt;
+  return positionOfTree_[t];
+}
+
+std::shared_ptr<const FlowGraphNode> AgentTraceRenderModel::flowNode(std::size_t position) const {
+  return source->flowNode(flatNodes[position]);
 }
 
 const AgentTraceLayoutNode* AgentTraceRenderModel::layout(const std::string& nodeID) const {
@@ -136,8 +186,8 @@ std::unordered_map<std::string, std::vector<std::string>> AgentTraceRenderModel:
   for (std::size_t p = 0; p < linesByPosition.size(); ++p) {
     auto [b, e] = linesByPosition[p];
     if (b == e) continue;
-    auto& list = map[layoutNodes[p].id];
-    for (auto i = b; i < e; ++i) list.push_back(lines[i].toID);
+    auto& list = map[layoutNodes[p].id()];
+    for (auto i = b; i < e; ++i) list.push_back(lines[i].toID());
   }
   return map;
 }
@@ -154,13 +204,9 @@ std::vector<AgentTraceLineAnchor> AgentTraceRenderModel::anchors(std::size_t pos
   auto [b, e] = linesByPosition[position];
   for (auto i = b; i < e; ++i) {
     const auto& child = layoutNodes[lines[i].toPosition];
-    out.push_back({child.id, child.depth, child.frame.y + 20, child.frame.x + 20, i + 1 == e});
+    out.push_back({child.id(), child.depth, child.frame.y + 20, child.frame.x + 20, i + 1 == e});
   }
   return out;
-}
-
-bool AgentTraceRenderModel::hasActiveLines() const {
-  return std::any_of(lines.begin(), lines.end(), [](const AgentTraceLine& l) { return l.isRunning || l.isError; });
 }
 
 }  // namespace skorvel

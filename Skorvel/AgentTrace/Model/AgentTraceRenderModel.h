@@ -7,9 +7,14 @@
 // The span tree and the flow-graph nodes belong to an AgentTraceGraphSource that every model of
 // the same trace shares: an expansion change builds a new model over the same source and rebuilds
 // only the flattening, the frames and the lines.
+//
+// A model of 100,000 visible steps stays cheap: layout nodes and lines carry span id values (their
+// texts are made on demand), lookups by id go through the tree's index, and a step's flow-graph
+// node is made the first time something asks for it (in practice: when its row comes into view).
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,40 +30,46 @@
 namespace skorvel {
 
 // The span tree of one trace (built from Trace::spans, so equal start times keep arrival order)
-// and the flow-graph node of each tree node, made when the node first becomes visible and never
-// changed afterwards. Not thread-safe: one thread builds models over a source at a time.
+// and the flow-graph node of each tree node, made when it is first asked for and never changed
+// afterwards, so every model over the source hands out the same node for a step.
 class AgentTraceGraphSource {
  public:
   explicit AgentTraceGraphSource(zolva::tracekit::Trace trace);
   const zolva::tracekit::Trace& trace() const { return trace_; }
   const SpanTree& tree() const { return tree_; }
+  // Safe from any thread; the node itself is main-thread only once it is shown.
   std::shared_ptr<const FlowGraphNode> flowNode(std::uint32_t treeIndex);
 
  private:
   zolva::tracekit::Trace trace_;
   SpanTree tree_;
+  std::mutex flowNodesLock_;
   std::vector<std::shared_ptr<const FlowGraphNode>> flowNodes_;
 };
 
 struct AgentTraceLayoutNode {
-  std::string id;
+  std::uint64_t spanId = 0;
   std::uint32_t treeIndex = 0;
   std::int64_t depth = 0;
   bool isExpanded = false;
   double detailHeight = 0;
   platform::ui::Rect frame;
+  // The node id: 16 lower-case hex digits of the span id.
+  std::string id() const;
   friend bool operator==(const AgentTraceLayoutNode&, const AgentTraceLayoutNode&) = default;
 };
 
 struct AgentTraceLine {
-  std::string fromID;
-  std::string toID;
+  std::uint64_t fromSpanId = 0;
+  std::uint64_t toSpanId = 0;
   std::uint32_t fromPosition = 0;  // positions in the model's visible list
   std::uint32_t toPosition = 0;
   bool isError = false;
   bool isRunning = false;
   bool isCriticalPath = false;  // nothing sets or draws it
-  std::string id() const { return fromID + "->" + toID; }
+  std::string fromID() const;
+  std::string toID() const;
+  std::string id() const;  // fromID "->" toID, the key of its draw-in
   friend bool operator==(const AgentTraceLine&, const AgentTraceLine&) = default;
 };
 
@@ -94,7 +105,6 @@ class AgentTraceRenderModel {
 
   std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
   std::vector<std::uint32_t> flatNodes;           // tree indices of the visible steps, pre-order
-  std::vector<std::shared_ptr<const FlowGraphNode>> flowNodes;
   std::vector<AgentTraceLayoutNode> layoutNodes;
   platform::ui::Size contentSize;
   std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
@@ -105,7 +115,9 @@ class AgentTraceRenderModel {
   std::size_t visibleCount() const { return flatNodes.size(); }
   const SpanTreeNode& treeNode(std::size_t position) const;
   const zolva::tracekit::TelemetrySpan& span(std::size_t position) const { return *treeNode(position).span; }
-  const std::string& id(std::size_t position) const { return layoutNodes[position].id; }
+  std::string id(std::size_t position) const { return layoutNodes[position].id(); }
+  // The flow-graph node of the visible step at `position`, shared with every model of the source.
+  std::shared_ptr<const FlowGraphNode> flowNode(std::size_t position) const;
   // Position of the visible step with this id, if any.
   std::optional<std::size_t> position(const std::string& nodeID) const;
   const AgentTraceLayoutNode* layout(const std::string& nodeID) const;
@@ -118,10 +130,13 @@ class AgentTraceRenderModel {
   // One anchor per visible child of the step at `position`, in child order.
   std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
   // Whether a line is running or failed (the animated layer exists only then).
-  bool hasActiveLines() const;
+  bool hasActiveLines() const { return hasActiveLines_; }
+  // The box from icon centre to icon centre around every running or failed line (empty without).
+  platform::ui::Rect activeLineBounds;
 
  private:
-  std::unordered_map<std::string, std::uint32_t> positionByID_;
+  bool hasActiveLines_ = false;
+  std::vector<std::uint32_t> positionOfTree_;  // visible position per tree index, or none
 };
 
 }  // namespace skorvel

@@ -1,6 +1,10 @@
 #include "Skorvel/SpanInspector/Model/SpanTree.h"
 
 #include <algorithm>
+#include <array>
+
+#include "Platform/Foundation/Hex.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 
 namespace skorvel {
 
@@ -11,10 +15,50 @@ namespace {
 
 constexpr std::uint32_t kNone = SpanTreeNode::none;
 
+using IdEntry = std::pair<std::uint64_t, std::uint32_t>;
+
+// Sorts by id, ties in the given order (LSD radix sort, one pass per byte that is not the same in
+// every id): linear, where a comparison sort of 100,000 ids costs several times more.
+void sortById(std::vector<IdEntry>& items) {
+  const std::size_t n = items.size();
+  if (n < 2) return;
+  std::array<std::array<std::uint32_t, 257>, 8> count{};
+  for (const auto& e : items)
+    for (int d = 0; d < 8; ++d) ++count[d][((e.first >> (8 * d)) & 0xff) + 1];
+  std::vector<IdEntry> scratch;
+  for (int d = 0; d < 8; ++d) {
+    auto& c = count[d];
+    if (std::find(c.begin() + 1, c.end(), n) != c.end()) continue;  // one digit everywhere
+    if (scratch.empty()) scratch.resize(n);
+    for (std::size_t b = 1; b < c.size(); ++b) c[b] += c[b - 1];
+    const int shift = 8 * d;
+    for (const auto& e : items) scratch[c[(e.first >> shift) & 0xff]++] = e;
+    items.swap(scratch);
+  }
+}
+
+// What the build reads of each span, gathered in one pass: the spans are large and a 100,000-span
+// trace does not fit in the cache, so every further pass over them would go to memory again.
+struct SpanFacts {
+  std::uint64_t id;
+  std::uint64_t parentId;
+  double start;
+  double end;
+  bool hasParent;
+  bool isError;
+  bool isRunning;
+};
+
 // Stable by start time: an entry goes first only when it starts strictly earlier.
-void sortByStart(std::span<std::uint32_t> items, const TraceSpanList& spans) {
-  std::stable_sort(items.begin(), items.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return spans[a].startTime < spans[b].startTime; });
+void sortByStart(std::span<std::uint32_t> items, const std::vector<SpanFacts>& facts) {
+  auto earlier = [&](std::uint32_t a, std::uint32_t b) { return facts[a].start < facts[b].start; };
+  if (std::is_sorted(items.begin(), items.end(), earlier)) return;  // spans often arrive in start order
+  std::stable_sort(items.begin(), items.end(), earlier);
+}
+
+double durationOf(double earliest, double latest) {
+  const double d = latest - earliest;
+  return d <= 0.001 ? 0.001 : d;
 }
 
 }  // namespace
@@ -26,8 +70,7 @@ double SpanTree::traceDuration(const TraceSpanList& spans) {
     earliest = std::min(earliest, s.startTime);
     latest = std::max(latest, s.endTime);
   }
-  const double d = latest - earliest;
-  return d <= 0.001 ? 0.001 : d;
+  return durationOf(earliest, latest);
 }
 
 SpanTree SpanTree::build(const TraceSpanList& spans) {
@@ -36,17 +79,47 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
   const auto n = static_cast<std::uint32_t>(spans.size());
   if (n == 0) return tree;
 
+  std::vector<SpanFacts> facts(n);
+  double earliest = spans[0].startTime, latest = spans[0].endTime;
+  constexpr std::uint32_t kAhead = 8;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      // The fields sit on several cache lines of a large struct: ask for them ahead of time.
+      const TelemetrySpan& next = spans[i + kAhead];
+      __builtin_prefetch(&next.spanId);
+      __builtin_prefetch(&next.parentSpanId);
+      __builtin_prefetch(&next.startTime);
+      __builtin_prefetch(&next.status);
+      __builtin_prefetch(&next.endTime);
+    }
+    const TelemetrySpan& s = spans[i];
+    facts[i] = {s.spanId.id,   s.parentSpanId ? s.parentSpanId->id : 0, s.startTime,       s.endTime,
+                s.parentSpanId.has_value(), s.status.isError(),         isSpanRunning(s)};
+    earliest = std::min(earliest, s.startTime);
+    latest = std::max(latest, s.endTime);
+  }
+  const double duration = durationOf(earliest, latest);
+
   // Parent of each input span, as an input index (kNone for a root).
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> byId(n);
-  for (std::uint32_t i = 0; i < n; ++i) byId[i] = {spans[i].spanId.id, i};
-  std::sort(byId.begin(), byId.end());
+  std::vector<IdEntry> byId(n);
+  for (std::uint32_t i = 0; i < n; ++i) byId[i] = {facts[i].id, i};
+  sortById(byId);
+  std::vector<std::uint64_t> sortedIds(n);
+  for (std::uint32_t k = 0; k < n; ++k) sortedIds[k] = byId[k].first;
   auto lookup = [&](std::uint64_t id) -> std::uint32_t {
-    auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<std::uint64_t, std::uint32_t>{id, 0});
-    return it != byId.end() && it->first == id ? it->second : kNone;
+    auto it = std::lower_bound(sortedIds.begin(), sortedIds.end(), id);
+    return it != sortedIds.end() && *it == id ? byId[static_cast<std::size_t>(it - sortedIds.begin())].second : kNone;
   };
   std::vector<std::uint32_t> parent(n, kNone);
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (spans[i].parentSpanId) parent[i] = lookup(spans[i].parentSpanId->id);
+  // Siblings usually arrive together: try the previous span's parent before searching.
+  std::uint64_t lastParentId = 0;
+  std::uint32_t lastParent = kNone;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (!facts[i].hasParent) continue;
+    const std::uint64_t pid = facts[i].parentId;
+    if (lastParent == kNone || pid != lastParentId) lastParentId = pid, lastParent = lookup(pid);
+    parent[i] = lastParent;
+  }
 
   // Children grouped by parent in input order (counting sort), then each group by start time.
   std::vector<std::uint32_t> offset(n + 1, 0);
@@ -61,78 +134,94 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
   }
   for (std::uint32_t p = 0; p < n; ++p)
     if (offset[p + 1] - offset[p] > 1)
-      sortByStart(std::span(grouped).subspan(offset[p], offset[p + 1] - offset[p]), spans);
+      sortByStart(std::span(grouped).subspan(offset[p], offset[p + 1] - offset[p]), facts);
 
-  std::vector<char> isRoot(n, 0), reached(n, 0);
-  std::vector<std::uint32_t> roots, stack;
-  auto reach = [&](std::uint32_t from) {
-    stack.assign(1, from);
-    reached[from] = 1;
-    while (!stack.empty()) {
-      const std::uint32_t s = stack.back();
-      stack.pop_back();
-      for (std::uint32_t k = offset[s]; k < offset[s + 1]; ++k)
-        if (!reached[grouped[k]]) reached[grouped[k]] = 1, stack.push_back(grouped[k]);
-    }
-  };
+  std::vector<char> isRoot(n, 0);
+  std::vector<std::uint32_t> roots;
   for (std::uint32_t i = 0; i < n; ++i)
-    if (parent[i] == kNone) isRoot[i] = 1, roots.push_back(i), reach(i);
-  // What no root reaches hangs off a parent cycle: walk up from it until the walk repeats, then
-  // root the cycle at its member that comes first in the input.
-  std::vector<std::uint32_t> seenAt(n, kNone);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (reached[i]) continue;
-    std::uint32_t s = i;
-    while (seenAt[s] != i) seenAt[s] = i, s = parent[s];
-    std::uint32_t first = s;
-    for (std::uint32_t c = parent[s]; c != s; c = parent[c]) first = std::min(first, c);
-    isRoot[first] = 1;
-    roots.push_back(first);
-    reach(first);
-  }
-  std::sort(roots.begin(), roots.end());  // input order before the stable sort by start
-  sortByStart(roots, spans);
+    if (parent[i] == kNone) isRoot[i] = 1, roots.push_back(i);
+  sortByStart(roots, facts);
 
   // Pre-order emission with an explicit stack: (input index, next child slot, node index).
   tree.nodes_.reserve(n);
-  const double duration = traceDuration(spans);
+  std::vector<std::uint32_t> nodeOfInput(n, kNone);
   struct Frame {
     std::uint32_t input, next, node;
   };
   std::vector<Frame> frames;
   auto emit = [&](std::uint32_t input, std::uint32_t parentNode, std::int64_t depth) {
-    const TelemetrySpan& s = spans[input];
     SpanTreeNode node;
-    node.span = &s;
+    node.span = &spans[input];
+    node.spanId = facts[input].id;
+    node.isError = facts[input].isError;
+    node.isRunning = facts[input].isRunning;
     node.parent = parentNode;
     node.depth = depth;
-    node.durationFraction = std::max(0.0, std::min((s.endTime - s.startTime) / duration, 1.0));
+    node.durationFraction = std::max(0.0, std::min((facts[input].end - facts[input].start) / duration, 1.0));
+    nodeOfInput[input] = static_cast<std::uint32_t>(tree.nodes_.size());
     tree.nodes_.push_back(node);
     frames.push_back({input, offset[input], static_cast<std::uint32_t>(tree.nodes_.size() - 1)});
   };
-  for (std::uint32_t r : roots) {
-    tree.roots_.push_back(static_cast<std::uint32_t>(tree.nodes_.size()));
-    emit(r, kNone, 0);
-    while (!frames.empty()) {
-      Frame& f = frames.back();
-      if (f.next < offset[f.input + 1]) {
-        const std::uint32_t child = grouped[f.next++];
-        if (isRoot[child]) continue;  // the link that closed a cycle
-        const std::uint32_t parentNode = f.node;
-        ++tree.nodes_[parentNode].childCount;
-        emit(child, parentNode, tree.nodes_[parentNode].depth + 1);
-      } else {
-        tree.nodes_[f.node].subtreeEnd = static_cast<std::uint32_t>(tree.nodes_.size());
-        frames.pop_back();
+  auto emitAll = [&] {
+    for (std::uint32_t r : roots) {
+      tree.roots_.push_back(static_cast<std::uint32_t>(tree.nodes_.size()));
+      emit(r, kNone, 0);
+      while (!frames.empty()) {
+        Frame& f = frames.back();
+        if (f.next < offset[f.input + 1]) {
+          const std::uint32_t child = grouped[f.next++];
+          if (isRoot[child]) continue;  // the link that closed a cycle
+          const std::uint32_t parentNode = f.node;
+          ++tree.nodes_[parentNode].childCount;
+          emit(child, parentNode, tree.nodes_[parentNode].depth + 1);
+        } else {
+          tree.nodes_[f.node].subtreeEnd = static_cast<std::uint32_t>(tree.nodes_.size());
+          frames.pop_back();
+        }
       }
     }
+  };
+  emitAll();
+
+  if (tree.nodes_.size() < n) {
+    // What no root reached hangs off a parent cycle: walk up from it until the walk repeats, then
+    // root the cycle at its member that comes first in the input. The new roots take their places
+    // among the others by start time, so the emission starts over.
+    std::vector<std::uint32_t> seenAt(n, kNone);
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (nodeOfInput[i] != kNone) continue;
+      std::uint32_t s = i;
+      while (seenAt[s] != i) seenAt[s] = i, s = parent[s];
+      std::uint32_t first = s;
+      for (std::uint32_t c = parent[s]; c != s; c = parent[c]) first = std::min(first, c);
+      isRoot[first] = 1;
+      roots.push_back(first);
+      // Mark what the new root reaches, so later members of its tree do not root again.
+      stack.assign(1, first);
+      nodeOfInput[first] = 0;
+      while (!stack.empty()) {
+        const std::uint32_t x = stack.back();
+        stack.pop_back();
+        for (std::uint32_t k = offset[x]; k < offset[x + 1]; ++k)
+          if (nodeOfInput[grouped[k]] == kNone) nodeOfInput[grouped[k]] = 0, stack.push_back(grouped[k]);
+      }
+    }
+    std::sort(roots.begin(), roots.end());  // input order before the stable sort by start
+    sortByStart(roots, facts);
+    tree.nodes_.clear();
+    tree.roots_.clear();
+    std::fill(nodeOfInput.begin(), nodeOfInput.end(), kNone);
+    emitAll();
   }
 
-  tree.byId_.resize(tree.nodes_.size());
-  for (std::uint32_t i = 0; i < tree.nodes_.size(); ++i) tree.byId_[i] = {tree.nodes_[i].spanIdValue(), i};
-  std::sort(tree.byId_.begin(), tree.byId_.end());
+  // Every input span became a node, so the input's id order is the nodes' id order.
+  tree.byId_.resize(n);
+  for (std::uint32_t k = 0; k < n; ++k) tree.byId_[k] = {byId[k].first, nodeOfInput[byId[k].second]};
   return tree;
 }
+
+std::string SpanTreeNode::id() const { return platform::foundation::hex016(spanId); }
 
 std::vector<std::uint32_t> SpanTree::children(std::uint32_t i) const {
   std::vector<std::uint32_t> out;

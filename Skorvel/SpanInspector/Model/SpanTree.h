@@ -27,13 +27,18 @@ struct SpanTreeNode {
   std::uint32_t parent = none;      // index of the parent node
   std::uint32_t subtreeEnd = 0;     // one past the last node of this node's subtree
   std::uint32_t childCount = 0;
+  // Copies of what views of large trees read for every node, so walking the tree does not touch
+  // the (large) spans: the span id, error status and whether it runs (isSpanRunning).
+  bool isError = false;
+  bool isRunning = false;
+  std::uint64_t spanId = 0;
   std::int64_t depth = 0;
   double durationFraction = 0;      // duration / trace duration, clamped to 0...1
 
   bool hasChildren() const { return childCount > 0; }
-  std::uint64_t spanIdValue() const { return span->spanId.id; }
+  std::uint64_t spanIdValue() const { return spanId; }
   // The node id: 16 lower-case hex digits of the span id.
-  std::string id() const { return span->spanId.text(); }
+  std::string id() const;
 };
 
 class SpanTree {

@@ -38,7 +38,7 @@ TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   EXPECT_EQ(model.contentSize, (Size{464, 168}));
   ASSERT_EQ(model.lines.size(), 2u);
   EXPECT_EQ(model.lines[0].id(), hexID(1) + "->" + hexID(2));
-  EXPECT_EQ(model.lines[1].toID, hexID(3));
+  EXPECT_EQ(model.lines[1].toID(), hexID(3));
   EXPECT_EQ(model.parentChildMap().at(hexID(1)), (std::vector<std::string>{hexID(2), hexID(3)}));
   EXPECT_EQ(model.linesFrom(hexID(1)), model.lines);
   auto anchors = model.anchors(0);
@@ -92,9 +92,54 @@ TEST(AgentTraceRenderModel, EmptyTreeAndSharedSource) {
   auto a = AgentTraceRenderModel::make(source, {});
   auto b = AgentTraceRenderModel::make(source, {hexID(2)});
   // An expansion change reuses the flow-graph nodes of the steps that stay visible.
-  EXPECT_EQ(a.flowNodes[1].get(), b.flowNodes[1].get());
+  EXPECT_EQ(a.flowNode(1).get(), b.flowNode(1).get());
   EXPECT_EQ(b.position(hexID(3)), 2u);
   EXPECT_FALSE(b.position("nope"));
+}
+
+TEST(AgentTraceRenderModel, LooksUpOnlyTheIdsOfVisibleSteps) {
+  auto model = AgentTraceRenderModel::make(trace(chain(6)), {});
+  struct Case {
+    std::string id;
+    std::optional<std::size_t> position;
+  };
+  const Case cases[] = {
+      {hexID(1), 0}, {hexID(5), 4},
+      {hexID(6), std::nullopt},         // in the tree, hidden under the collapsed depth-4 step
+      {hexID(9), std::nullopt},         // not in the trace
+      {hexID(3).substr(1), std::nullopt},  // not 16 digits
+      {"000000000000000x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(model.position(c.id), c.position) << c.id;
+  EXPECT_FALSE(AgentTraceRenderModel::empty().position(hexID(1)));
+  EXPECT_EQ(model.layout(hexID(2)), &model.layoutNodes[1]);
+  EXPECT_EQ(model.id(2), hexID(3));
+}
+
+TEST(AgentTraceRenderModel, FlowNodesAreMadeOnceWhenFirstAskedFor) {
+  auto source = std::make_shared<AgentTraceGraphSource>(trace(chain(3)));
+  auto model = AgentTraceRenderModel::make(source, {});
+  auto node = model.flowNode(2);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->id, hexID(3));
+  EXPECT_EQ(model.flowNode(2).get(), node.get());
+  EXPECT_EQ(source->flowNode(model.flatNodes[2]).get(), node.get());
+}
+
+TEST(AgentTraceRenderModel, ActiveLineBoundsCoverTheRunningAndFailedConnectors) {
+  // root{a, b running, c{d failed}}: the lines root->b and c->d glow.
+  auto model = AgentTraceRenderModel::make(
+      trace({span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
+             span({.id = 3, .start = 2, .end = 3, .parent = 1, .ended = false}),
+             span({.id = 4, .start = 3, .end = 8, .parent = 1}),
+             span({.id = 5, .start = 4, .end = 5, .parent = 4, .error = true})}),
+      {});
+  ASSERT_TRUE(model.hasActiveLines());
+  // Icon centres: root (36, 36), b (68, 132), c (68, 180), d (100, 228).
+  EXPECT_EQ(model.activeLineBounds, Rect(36, 36, 64, 192));
+  auto calm = AgentTraceRenderModel::make(trace(chain(3)), {});
+  EXPECT_FALSE(calm.hasActiveLines());
+  EXPECT_TRUE(calm.activeLineBounds.isEmpty());
 }
 
 TEST(AgentTraceTableRows, ContinuationsOfRootWithNestedChildren) {
