@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Platform/UI/CachedCanvas.h"
+#include "Platform/UI/RetainedCanvas.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -86,13 +86,13 @@ int largestDifference(const QImage& a, const QImage& b) {
   return most;
 }
 
-TEST(CachedCanvas, KeepsItsPixelsWhileNothingChangesAndLooksLikeACanvas) {
+TEST(RetainedCanvas, KeepsItsPixelsWhileNothingChangesAndLooksLikeACanvas) {
   int draws = 0;
   auto counting = [&draws](GraphicsContext& g, Size s) {
     ++draws;
     drawStrokes(g, s);
   };
-  Harness cached(ScrollView(CachedCanvas(counting).frame(400, 1200)), {300, 200});
+  Harness cached(ScrollView(RetainedCanvas(counting).frame(400, 1200)), {300, 200});
   Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200)), {300, 200});
   const QImage direct = cached.render(1);
   EXPECT_EQ(draws, 1);  // a new situation draws directly
@@ -118,7 +118,7 @@ TEST(CachedCanvas, KeepsItsPixelsWhileNothingChangesAndLooksLikeACanvas) {
   EXPECT_EQ(draws, 5);
 }
 
-TEST(CachedCanvas, ANewViewOfTheCanvasDrawsAfresh) {
+TEST(RetainedCanvas, ANewViewOfTheCanvasDrawsAfresh) {
   struct Model {
     Color color = Color::rgb(0, 0, 1);
   };
@@ -126,7 +126,7 @@ TEST(CachedCanvas, ANewViewOfTheCanvasDrawsAfresh) {
   int draws = 0;
   auto view = [&] {
     const Color c = model->color;
-    return CachedCanvas([c, &draws](GraphicsContext& g, Size s) {
+    return RetainedCanvas([c, &draws](GraphicsContext& g, Size s) {
              ++draws;
              g.fill(Rectangle(), Rect(0, 0, s.width, s.height), c);
            })

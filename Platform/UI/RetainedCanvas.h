@@ -18,6 +18,6 @@
 
 namespace platform::ui {
 
-View CachedCanvas(std::function<void(GraphicsContext&, Size)> draw);
+View RetainedCanvas(std::function<void(GraphicsContext&, Size)> draw);
 
 }  // namespace platform::ui

@@ -1,4 +1,4 @@
-#include "Platform/UI/CachedCanvas.h"
+#include "Platform/UI/RetainedCanvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,20 +21,20 @@ struct PaintSituation {
   bool operator==(const PaintSituation&) const = default;
 };
 
-struct CachedCanvasSlot : ElementSlot {
+struct RetainedCanvasSlot : ElementSlot {
   std::optional<PaintSituation> last;
   QImage pixels;  // for `last`, when kept
 };
 
 bool isWholePixel(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
-class CachedCanvasNode : public ViewNode {
+class RetainedCanvasNode : public ViewNode {
  public:
-  explicit CachedCanvasNode(std::function<void(GraphicsContext&, Size)> d) : draw(std::move(d)) {}
-  const void* kind() const override { return kindOf<CachedCanvasNode>(); }
+  explicit RetainedCanvasNode(std::function<void(GraphicsContext&, Size)> d) : draw(std::move(d)) {}
+  const void* kind() const override { return kindOf<RetainedCanvasNode>(); }
   void update(Element& el) const override {
     // A new view of the canvas may draw something else.
-    auto& s = el.slotAs<CachedCanvasSlot>();
+    auto& s = el.slotAs<RetainedCanvasSlot>();
     s.last.reset();
     s.pixels = QImage();
     ViewNode::update(el);
@@ -54,7 +54,7 @@ class CachedCanvasNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     const Rect area = p.visible.intersected(el.frame);
     if (area.isEmpty() || !draw) return;
-    auto& s = el.slotAs<CachedCanvasSlot>();
+    auto& s = el.slotAs<RetainedCanvasSlot>();
     const QTransform t = p.q.worldTransform();
     const double scale = t.m11();
     const bool keepable = t.type() <= QTransform::TxScale && t.m22() == scale && scale > 0 &&
@@ -92,8 +92,8 @@ class CachedCanvasNode : public ViewNode {
 
 }  // namespace
 
-View CachedCanvas(std::function<void(GraphicsContext&, Size)> draw) {
-  return View(std::make_shared<CachedCanvasNode>(std::move(draw)));
+View RetainedCanvas(std::function<void(GraphicsContext&, Size)> draw) {
+  return View(std::make_shared<RetainedCanvasNode>(std::move(draw)));
 }
 
 }  // namespace platform::ui
