@@ -68,12 +68,22 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth));
 }
 
-void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
-          std::optional<std::uint64_t> selected) {
+// Draws what shows in the painter's clip: all of `visibleRect()` for the kept picture, one
+// hovered bar's surroundings for a live part. What is drawn depends on what shows (the lane
+// lines' dashes, which children's elbows), never on the clip, so a part matches the picture.
+void drawBars(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
+              std::optional<std::uint64_t> selected) {
   const TimelineLayout& l = b.layout;
   const TimelineCanvasMetrics& m = l.metrics();
   const ui::Rect v = g.visibleRect();
-  const TimelineRect view{v.x, v.y, v.width, v.height};
+  const TimelineRect shown{v.x, v.y, v.width, v.height};
+  TimelineRect view = shown;
+  if (g.painter().hasClipping()) {
+    // Grown by what strokes and the selection outline reach beyond a bar.
+    const QRectF c = g.painter().clipBoundingRect().adjusted(-3, -3, 3, 3);
+    const double x0 = std::max(shown.x, c.left()), y0 = std::max(shown.y, c.top());
+    view = {x0, y0, std::max(0.0, std::min(shown.maxX(), c.right()) - x0), std::max(0.0, std::min(shown.maxY(), c.bottom()) - y0)};
+  }
   const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
   const double laneWidth = g.size().width - m.leftPadding - m.rightPadding;
 
@@ -84,26 +94,33 @@ void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::
     if (!r.intersects(view)) continue;
     g.fill(rounded(r, m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
     QPainterPath mid;
-    mid.moveTo(std::max(r.x, view.x - 4), r.midY());
-    mid.lineTo(std::min(r.maxX(), view.maxX() + 4), r.midY());
+    mid.moveTo(std::max(r.x, shown.x - 4), r.midY());
+    mid.lineTo(std::min(r.maxX(), shown.maxX() + 4), r.midY());
     g.stroke(mid, C::divider.opacity(0.62), laneDash);
   }
 
-  // Connectors of the visible bars, then the bars.
+  // Connectors of the bars that show (whichever the clip lets through), then the bars.
   const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
-  for (std::size_t lane = lane0; lane < lane1; ++lane) {
-    const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
-    for (std::size_t i = from; i < to; ++i) {
-      const SpanLayout& child = l.layouts()[i];
-      if (!child.span->parentSpanId) continue;
-      const auto parent = l.layoutOf(child.span->parentSpanId->id);
-      if (!parent) continue;
-      const TimelineRect& p = l.layouts()[*parent].rect;
-      QPainterPath path;
-      path.moveTo(p.midX(), p.maxY());
-      path.lineTo(p.midX(), child.rect.midY());
-      path.lineTo(child.rect.x, child.rect.midY());
-      g.stroke(path, C::borderStrong, connectorDash);
+  {
+    const auto [from0, to0] = l.lanesIn(shown.y, shown.maxY());
+    for (std::size_t lane = from0; lane < to0; ++lane) {
+      const auto [from, to] = l.barsIn(lane, shown.x, shown.maxX());
+      for (std::size_t i = from; i < to; ++i) {
+        const SpanLayout& child = l.layouts()[i];
+        if (!child.span->parentSpanId) continue;
+        const auto parent = l.layoutOf(child.span->parentSpanId->id);
+        if (!parent) continue;
+        const TimelineRect& p = l.layouts()[*parent].rect;
+        // Nothing of an elbow that passes by the clip would show.
+        const double x0 = std::min(p.midX(), child.rect.x), x1 = std::max(p.midX(), child.rect.x);
+        const double y0 = std::min(p.maxY(), child.rect.midY()), y1 = std::max(p.maxY(), child.rect.midY());
+        if (x1 < view.x - 1 || x0 > view.maxX() + 1 || y1 < view.y - 1 || y0 > view.maxY() + 1) continue;
+        QPainterPath path;
+        path.moveTo(p.midX(), p.maxY());
+        path.lineTo(p.midX(), child.rect.midY());
+        path.lineTo(child.rect.x, child.rect.midY());
+        g.stroke(path, C::borderStrong, connectorDash);
+      }
     }
   }
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
@@ -131,7 +148,13 @@ void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::
     }
   }
 
-  // Markers on top, culled like the bars.
+}
+
+// Markers on top, culled like the bars.
+void drawMarkers(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b) {
+  const ui::Rect v = g.visibleRect();
+  const TimelineRect view{v.x, v.y, v.width, v.height};
+  const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   const TimelineEventMarker* markers = b.markers.markers();
   for (std::size_t i = 0; i < b.markers.renderedCount(); ++i) {
     const TimelineEventMarker& mk = markers[i];
@@ -181,13 +204,39 @@ ui::View markerBadge(const TimelineMarkerRenderState& r) {
       .padding(10);
 }
 
+// The bars' picture changes with the layout and the selection, the markers' with the layout and
+// each batch; hover is drawn live over the kept bars.
+struct BarsKey {
+  const TraceTimelineCanvasView::Built* built;
+  std::uint64_t rebuild;
+  std::optional<std::uint64_t> selected;
+  bool operator==(const BarsKey&) const = default;
+};
+struct MarkersKey {
+  const TraceTimelineCanvasView::Built* built;
+  std::uint64_t rebuild;
+  std::size_t rendered;
+  bool operator==(const MarkersKey&) const = default;
+};
+
+// The hovered bar grown by what its selection outline reaches beyond it.
+std::vector<ui::Rect> hoverParts(const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered) {
+  if (!hovered) return {};
+  const auto i = b.layout.layoutOf(*hovered);
+  if (!i) return {};
+  const TimelineRect& r = b.layout.layouts()[*i].rect;
+  return {ui::Rect(r.x - 3, r.y - 3, r.width + 6, r.height + 6)};
+}
+
 }  // namespace
 
 ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   auto built = s.built;
   const double zoom = zoomScale ? zoomScale() : 1.0;
-  const std::optional<std::uint64_t> hovered = s.hoveredSpanId;
+  const auto hovered = s.hoveredSpanId;
+  const ui::CanvasRepaint repaint = s.repaint;
+  if (counters) ++counters->bodies;
   const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
   const TraceTimelineCanvasView self = *this;
 
@@ -219,13 +268,14 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     };
     ui::View hitLayer =
         ui::Color_(ui::Color::clear())
-            .onContinuousHover([weak, st](std::optional<ui::Point> p) {
+            .onContinuousHover([weak, hovered, repaint](std::optional<ui::Point> p) {
               auto bl = weak.lock();
               std::optional<std::uint64_t> id;
               if (bl && p)
                 if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].span->spanId.id;
-              if (auto* cur = st.get(); cur && cur->hoveredSpanId == id) return;
-              st.update([id](State& v) { v.hoveredSpanId = id; });
+              if (*hovered == id) return;
+              *hovered = id;
+              repaint.request();
             })
             .onTapGesture(1, [weak, onSelect = self.onSelectSpan](ui::Point p) {
               auto bl = weak.lock();
@@ -251,9 +301,21 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
             })
             .focusable();
 
-    ui::View canvas = ui::ZStack({ui::Canvas([built, hovered, selected](ui::GraphicsContext& g, ui::Size) { draw(g, *built, hovered, selected); })
-                                      .accessibilityHidden(),
-                                  hitLayer})
+    ui::View bars = ui::CachedCanvas({
+        .key = ui::AnyValue(BarsKey{built.get(), b.rebuilds, selected}),
+        .draw = [built, selected, counters = self.counters](ui::GraphicsContext& g, ui::Size) {
+          if (counters) ++counters->pictures;
+          drawBars(g, *built, std::nullopt, selected);
+        },
+        .liveParts = [built, hovered] { return hoverParts(*built, *hovered); },
+        .drawLive = [built, hovered, selected](ui::GraphicsContext& g, ui::Size) { drawBars(g, *built, *hovered, selected); },
+        .repaint = repaint,
+    });
+    ui::View markers = ui::CachedCanvas({
+        .key = ui::AnyValue(MarkersKey{built.get(), b.rebuilds, b.markers.renderedCount()}),
+        .draw = [built](ui::GraphicsContext& g, ui::Size) { drawMarkers(g, *built); },
+    });
+    ui::View canvas = ui::ZStack({ui::ZStack({bars, markers}).accessibilityHidden(), hitLayer})
                           .frame(w, h)
                           .onMagnify([zoomTo, binding = self.zoomScale](double m) {
                             const double z = binding ? binding() : 1.0;
