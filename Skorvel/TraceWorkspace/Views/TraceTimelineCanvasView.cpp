@@ -1,6 +1,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 
 #include <chrono>
+#include <unordered_map>
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Canvas.h"
@@ -68,6 +69,65 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth));
 }
 
+// What one elbow leaves inside `clip`: nothing, a stretch that crosses it whole, or one that
+// ends inside it.
+enum class Crossing { misses, crosses, endsInside };
+
+Crossing crossing(double from, double to, double lo, double hi) {
+  const double a = std::min(from, to), b = std::max(from, to);
+  if (b < lo || a > hi) return Crossing::misses;
+  return to >= lo && to <= hi ? Crossing::endsInside : Crossing::crosses;
+}
+
+struct ElbowKey {
+  std::size_t parent;
+  double y;
+  bool right, downwards;
+  Crossing down, across;
+  bool operator==(const ElbowKey&) const = default;
+};
+struct ElbowKeyHash {
+  std::size_t operator()(const ElbowKey& k) const noexcept {
+    return std::hash<std::size_t>()(k.parent) ^ (std::hash<double>()(k.y) << 1) ^ (std::size_t(k.right) << 2) ^ (std::size_t(k.downwards) << 7) ^
+           (std::size_t(k.down) << 3) ^ (std::size_t(k.across) << 5);
+  }
+};
+
+// The dashed elbow from each shown child's parent, clipped to `clip`. The elbows of one parent
+// and lane coincide, dashes in step; inside a small clip (a hovered bar) thousands of them may
+// leave the very same stretch, and blending one translucent stroke 256 times over brings every
+// pixel to where more strokes leave it unchanged, so no more than that many are drawn.
+void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const TimelineRect& shown, const TimelineRect& clip) {
+  const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
+  std::unordered_map<ElbowKey, int, ElbowKeyHash> same;
+  const auto [lane0, lane1] = l.lanesIn(shown.y, shown.maxY());
+  for (std::size_t lane = lane0; lane < lane1; ++lane) {
+    const auto [from, to] = l.barsIn(lane, shown.x, shown.maxX());
+    for (std::size_t i = from; i < to; ++i) {
+      const SpanLayout& child = l.layouts()[i];
+      if (!child.span->parentSpanId) continue;
+      const auto parent = l.layoutOf(child.span->parentSpanId->id);
+      if (!parent) continue;
+      const TimelineRect& p = l.layouts()[*parent].rect;
+      const double px = p.midX(), py = p.maxY(), cy = child.rect.midY(), cx = child.rect.x;
+      // Grown by the line's reach, so a stretch that only grazes the clip counts as meeting it.
+      const double x0 = clip.x - 1, x1 = clip.maxX() + 1, y0 = clip.y - 1, y1 = clip.maxY() + 1;
+      const Crossing down = px < x0 || px > x1 ? Crossing::misses : crossing(py, cy, y0, y1);
+      const Crossing across = cy < y0 || cy > y1 ? Crossing::misses : crossing(px, cx, x0, x1);
+      if (down == Crossing::misses && across == Crossing::misses) continue;
+      if (down != Crossing::endsInside && across != Crossing::endsInside) {
+        const ElbowKey key{*parent, across == Crossing::misses ? 0.0 : cy, cx >= px, cy >= py, down, across};
+        if (++same[key] > 256) continue;
+      }
+      QPainterPath path;
+      path.moveTo(px, py);
+      path.lineTo(px, cy);
+      path.lineTo(cx, cy);
+      g.stroke(path, C::borderStrong, connectorDash);
+    }
+  }
+}
+
 // Draws what shows in the painter's clip: all of `visibleRect()` for the kept picture, one
 // hovered bar's surroundings for a live part. What is drawn depends on what shows (the lane
 // lines' dashes, which children's elbows), never on the clip, so a part matches the picture.
@@ -100,29 +160,7 @@ void drawBars(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, s
   }
 
   // Connectors of the bars that show (whichever the clip lets through), then the bars.
-  const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
-  {
-    const auto [from0, to0] = l.lanesIn(shown.y, shown.maxY());
-    for (std::size_t lane = from0; lane < to0; ++lane) {
-      const auto [from, to] = l.barsIn(lane, shown.x, shown.maxX());
-      for (std::size_t i = from; i < to; ++i) {
-        const SpanLayout& child = l.layouts()[i];
-        if (!child.span->parentSpanId) continue;
-        const auto parent = l.layoutOf(child.span->parentSpanId->id);
-        if (!parent) continue;
-        const TimelineRect& p = l.layouts()[*parent].rect;
-        // Nothing of an elbow that passes by the clip would show.
-        const double x0 = std::min(p.midX(), child.rect.x), x1 = std::max(p.midX(), child.rect.x);
-        const double y0 = std::min(p.maxY(), child.rect.midY()), y1 = std::max(p.maxY(), child.rect.midY());
-        if (x1 < view.x - 1 || x0 > view.maxX() + 1 || y1 < view.y - 1 || y0 > view.maxY() + 1) continue;
-        QPainterPath path;
-        path.moveTo(p.midX(), p.maxY());
-        path.lineTo(p.midX(), child.rect.midY());
-        path.lineTo(child.rect.x, child.rect.midY());
-        g.stroke(path, C::borderStrong, connectorDash);
-      }
-    }
-  }
+  drawConnectors(g, l, shown, view);
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
