@@ -61,10 +61,15 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   ++b.rebuilds;
   if (!v.viewModel || v.viewModel->lanes().empty()) {
     b.layout = TimelineLayout();
+    b.parents.clear();
     b.markers.reset();
     return;
   }
   b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics);
+  b.parents.assign(b.layout.layouts().size(), -1);
+  for (std::size_t i = 0; i < b.parents.size(); ++i)
+    if (const auto& parentId = b.layout.layouts()[i].span->parentSpanId)
+      if (const auto p = b.layout.layoutOf(parentId->id)) b.parents[i] = std::ptrdiff_t(*p);
   auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth());
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth));
 }
@@ -97,18 +102,18 @@ struct ElbowKeyHash {
 // and lane coincide, dashes in step; inside a small clip (a hovered bar) thousands of them may
 // leave the very same stretch, and blending one translucent stroke 256 times over brings every
 // pixel to where more strokes leave it unchanged, so no more than that many are drawn.
-void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const TimelineRect& shown, const TimelineRect& clip) {
+void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const std::vector<std::ptrdiff_t>& parents, const TimelineRect& shown,
+                    const TimelineRect& clip) {
   const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
   std::unordered_map<ElbowKey, int, ElbowKeyHash> same;
   const auto [lane0, lane1] = l.lanesIn(shown.y, shown.maxY());
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, shown.x, shown.maxX());
     for (std::size_t i = from; i < to; ++i) {
+      if (parents[i] < 0) continue;
       const SpanLayout& child = l.layouts()[i];
-      if (!child.span->parentSpanId) continue;
-      const auto parent = l.layoutOf(child.span->parentSpanId->id);
-      if (!parent) continue;
-      const TimelineRect& p = l.layouts()[*parent].rect;
+      const std::size_t parent = std::size_t(parents[i]);
+      const TimelineRect& p = l.layouts()[parent].rect;
       const double px = p.midX(), py = p.maxY(), cy = child.rect.midY(), cx = child.rect.x;
       // Grown by the line's reach, so a stretch that only grazes the clip counts as meeting it.
       const double x0 = clip.x - 1, x1 = clip.maxX() + 1, y0 = clip.y - 1, y1 = clip.maxY() + 1;
@@ -116,7 +121,7 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       const Crossing across = cy < y0 || cy > y1 ? Crossing::misses : crossing(px, cx, x0, x1);
       if (down == Crossing::misses && across == Crossing::misses) continue;
       if (down != Crossing::endsInside && across != Crossing::endsInside) {
-        const ElbowKey key{*parent, across == Crossing::misses ? 0.0 : cy, cx >= px, cy >= py, down, across};
+        const ElbowKey key{parent, across == Crossing::misses ? 0.0 : cy, cx >= px, cy >= py, down, across};
         if (++same[key] > 256) continue;
       }
       QPainterPath path;
@@ -160,7 +165,7 @@ void drawBars(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, s
   }
 
   // Connectors of the bars that show (whichever the clip lets through), then the bars.
-  drawConnectors(g, l, shown, view);
+  drawConnectors(g, l, b.parents, shown, view);
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());

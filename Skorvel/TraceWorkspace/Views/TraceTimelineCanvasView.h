@@ -37,6 +37,8 @@ struct TraceTimelineCanvasView {
     std::int64_t limit = -1;
     TimelineLayout layout;
     TimelineMarkerRendering markers;
+    // The layout index of each layout's parent, or -1: the elbows look them up every frame.
+    std::vector<std::ptrdiff_t> parents;
     std::uint64_t rebuilds = 0;
   };
   // The bar under the pointer lives outside the view state: a change only repaints.
