@@ -101,7 +101,7 @@ struct ElbowKeyHash {
 // The dashed elbow from each shown child's parent, clipped to `clip`. The elbows of one parent
 // and lane coincide, dashes in step; inside a small clip (a hovered bar) thousands of them may
 // leave the very same stretch, and blending one translucent stroke 256 times over brings every
-// pixel to where more strokes leave it unchanged, so no more than that many are drawn.
+// 8-bit pixel to where further strokes no longer change it, so no more than that many are drawn.
 void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const std::vector<std::ptrdiff_t>& parents, const TimelineRect& shown,
                     const TimelineRect& clip) {
   const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
@@ -190,7 +190,6 @@ void drawBars(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, s
       }
     }
   }
-
 }
 
 // Markers on top, culled like the bars.
