@@ -1,6 +1,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 
 #include <chrono>
+#include <unordered_map>
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Canvas.h"
@@ -60,20 +61,94 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   ++b.rebuilds;
   if (!v.viewModel || v.viewModel->lanes().empty()) {
     b.layout = TimelineLayout();
+    b.parents.clear();
     b.markers.reset();
     return;
   }
   b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics);
+  b.parents.assign(b.layout.layouts().size(), -1);
+  for (std::size_t i = 0; i < b.parents.size(); ++i)
+    if (const auto& parentId = b.layout.layouts()[i].span->parentSpanId)
+      if (const auto p = b.layout.layoutOf(parentId->id)) b.parents[i] = std::ptrdiff_t(*p);
   auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth());
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth));
 }
 
-void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
-          std::optional<std::uint64_t> selected) {
+// What one elbow leaves inside `clip`: nothing, a stretch that crosses it whole, or one that
+// ends inside it.
+enum class Crossing { misses, crosses, endsInside };
+
+Crossing crossing(double from, double to, double lo, double hi) {
+  const double a = std::min(from, to), b = std::max(from, to);
+  if (b < lo || a > hi) return Crossing::misses;
+  return to >= lo && to <= hi ? Crossing::endsInside : Crossing::crosses;
+}
+
+struct ElbowKey {
+  std::size_t parent;
+  double y;
+  bool right, downwards;
+  Crossing down, across;
+  bool operator==(const ElbowKey&) const = default;
+};
+struct ElbowKeyHash {
+  std::size_t operator()(const ElbowKey& k) const noexcept {
+    return std::hash<std::size_t>()(k.parent) ^ (std::hash<double>()(k.y) << 1) ^ (std::size_t(k.right) << 2) ^ (std::size_t(k.downwards) << 7) ^
+           (std::size_t(k.down) << 3) ^ (std::size_t(k.across) << 5);
+  }
+};
+
+// The dashed elbow from each shown child's parent, clipped to `clip`. The elbows of one parent
+// and lane coincide, dashes in step; inside a small clip (a hovered bar) thousands of them may
+// leave the very same stretch, and blending one translucent stroke 256 times over brings every
+// 8-bit pixel to where further strokes no longer change it, so no more than that many are drawn.
+void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const std::vector<std::ptrdiff_t>& parents, const TimelineRect& shown,
+                    const TimelineRect& clip) {
+  const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
+  std::unordered_map<ElbowKey, int, ElbowKeyHash> same;
+  const auto [lane0, lane1] = l.lanesIn(shown.y, shown.maxY());
+  for (std::size_t lane = lane0; lane < lane1; ++lane) {
+    const auto [from, to] = l.barsIn(lane, shown.x, shown.maxX());
+    for (std::size_t i = from; i < to; ++i) {
+      if (parents[i] < 0) continue;
+      const SpanLayout& child = l.layouts()[i];
+      const std::size_t parent = std::size_t(parents[i]);
+      const TimelineRect& p = l.layouts()[parent].rect;
+      const double px = p.midX(), py = p.maxY(), cy = child.rect.midY(), cx = child.rect.x;
+      // Grown by the line's reach, so a stretch that only grazes the clip counts as meeting it.
+      const double x0 = clip.x - 1, x1 = clip.maxX() + 1, y0 = clip.y - 1, y1 = clip.maxY() + 1;
+      const Crossing down = px < x0 || px > x1 ? Crossing::misses : crossing(py, cy, y0, y1);
+      const Crossing across = cy < y0 || cy > y1 ? Crossing::misses : crossing(px, cx, x0, x1);
+      if (down == Crossing::misses && across == Crossing::misses) continue;
+      if (down != Crossing::endsInside && across != Crossing::endsInside) {
+        const ElbowKey key{parent, across == Crossing::misses ? 0.0 : cy, cx >= px, cy >= py, down, across};
+        if (++same[key] > 256) continue;
+      }
+      QPainterPath path;
+      path.moveTo(px, py);
+      path.lineTo(px, cy);
+      path.lineTo(cx, cy);
+      g.stroke(path, C::borderStrong, connectorDash);
+    }
+  }
+}
+
+// Draws what shows in the painter's clip: all of `visibleRect()` for the kept picture, one
+// hovered bar's surroundings for a live part. What is drawn depends on what shows (the lane
+// lines' dashes, which children's elbows), never on the clip, so a part matches the picture.
+void drawBars(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
+              std::optional<std::uint64_t> selected) {
   const TimelineLayout& l = b.layout;
   const TimelineCanvasMetrics& m = l.metrics();
   const ui::Rect v = g.visibleRect();
-  const TimelineRect view{v.x, v.y, v.width, v.height};
+  const TimelineRect shown{v.x, v.y, v.width, v.height};
+  TimelineRect view = shown;
+  if (g.painter().hasClipping()) {
+    // Grown by what strokes and the selection outline reach beyond a bar.
+    const QRectF c = g.painter().clipBoundingRect().adjusted(-3, -3, 3, 3);
+    const double x0 = std::max(shown.x, c.left()), y0 = std::max(shown.y, c.top());
+    view = {x0, y0, std::max(0.0, std::min(shown.maxX(), c.right()) - x0), std::max(0.0, std::min(shown.maxY(), c.bottom()) - y0)};
+  }
   const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
   const double laneWidth = g.size().width - m.leftPadding - m.rightPadding;
 
@@ -84,28 +159,13 @@ void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::
     if (!r.intersects(view)) continue;
     g.fill(rounded(r, m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
     QPainterPath mid;
-    mid.moveTo(std::max(r.x, view.x - 4), r.midY());
-    mid.lineTo(std::min(r.maxX(), view.maxX() + 4), r.midY());
+    mid.moveTo(std::max(r.x, shown.x - 4), r.midY());
+    mid.lineTo(std::min(r.maxX(), shown.maxX() + 4), r.midY());
     g.stroke(mid, C::divider.opacity(0.62), laneDash);
   }
 
-  // Connectors of the visible bars, then the bars.
-  const ui::StrokeStyle connectorDash{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
-  for (std::size_t lane = lane0; lane < lane1; ++lane) {
-    const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
-    for (std::size_t i = from; i < to; ++i) {
-      const SpanLayout& child = l.layouts()[i];
-      if (!child.span->parentSpanId) continue;
-      const auto parent = l.layoutOf(child.span->parentSpanId->id);
-      if (!parent) continue;
-      const TimelineRect& p = l.layouts()[*parent].rect;
-      QPainterPath path;
-      path.moveTo(p.midX(), p.maxY());
-      path.lineTo(p.midX(), child.rect.midY());
-      path.lineTo(child.rect.x, child.rect.midY());
-      g.stroke(path, C::borderStrong, connectorDash);
-    }
-  }
+  // Connectors of the bars that show (whichever the clip lets through), then the bars.
+  drawConnectors(g, l, b.parents, shown, view);
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
@@ -130,8 +190,13 @@ void draw(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b, std::
       }
     }
   }
+}
 
-  // Markers on top, culled like the bars.
+// Markers on top, culled like the bars.
+void drawMarkers(ui::GraphicsContext& g, const TraceTimelineCanvasView::Built& b) {
+  const ui::Rect v = g.visibleRect();
+  const TimelineRect view{v.x, v.y, v.width, v.height};
+  const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   const TimelineEventMarker* markers = b.markers.markers();
   for (std::size_t i = 0; i < b.markers.renderedCount(); ++i) {
     const TimelineEventMarker& mk = markers[i];
@@ -181,13 +246,39 @@ ui::View markerBadge(const TimelineMarkerRenderState& r) {
       .padding(10);
 }
 
+// The bars' picture changes with the layout and the selection, the markers' with the layout and
+// each batch; hover is drawn live over the kept bars.
+struct BarsKey {
+  const TraceTimelineCanvasView::Built* built;
+  std::uint64_t rebuild;
+  std::optional<std::uint64_t> selected;
+  bool operator==(const BarsKey&) const = default;
+};
+struct MarkersKey {
+  const TraceTimelineCanvasView::Built* built;
+  std::uint64_t rebuild;
+  std::size_t rendered;
+  bool operator==(const MarkersKey&) const = default;
+};
+
+// The hovered bar grown by what its selection outline reaches beyond it.
+std::vector<ui::Rect> hoverParts(const TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered) {
+  if (!hovered) return {};
+  const auto i = b.layout.layoutOf(*hovered);
+  if (!i) return {};
+  const TimelineRect& r = b.layout.layouts()[*i].rect;
+  return {ui::Rect(r.x - 3, r.y - 3, r.width + 6, r.height + 6)};
+}
+
 }  // namespace
 
 ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   auto built = s.built;
   const double zoom = zoomScale ? zoomScale() : 1.0;
-  const std::optional<std::uint64_t> hovered = s.hoveredSpanId;
+  const auto hovered = s.hoveredSpanId;
+  const ui::CanvasRepaint repaint = s.repaint;
+  if (counters) ++counters->bodies;
   const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
   const TraceTimelineCanvasView self = *this;
 
@@ -219,13 +310,14 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     };
     ui::View hitLayer =
         ui::Color_(ui::Color::clear())
-            .onContinuousHover([weak, st](std::optional<ui::Point> p) {
+            .onContinuousHover([weak, hovered, repaint](std::optional<ui::Point> p) {
               auto bl = weak.lock();
               std::optional<std::uint64_t> id;
               if (bl && p)
                 if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].span->spanId.id;
-              if (auto* cur = st.get(); cur && cur->hoveredSpanId == id) return;
-              st.update([id](State& v) { v.hoveredSpanId = id; });
+              if (*hovered == id) return;
+              *hovered = id;
+              repaint.request();
             })
             .onTapGesture(1, [weak, onSelect = self.onSelectSpan](ui::Point p) {
               auto bl = weak.lock();
@@ -251,9 +343,21 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
             })
             .focusable();
 
-    ui::View canvas = ui::ZStack({ui::Canvas([built, hovered, selected](ui::GraphicsContext& g, ui::Size) { draw(g, *built, hovered, selected); })
-                                      .accessibilityHidden(),
-                                  hitLayer})
+    ui::View bars = ui::CachedCanvas({
+        .key = ui::AnyValue(BarsKey{built.get(), b.rebuilds, selected}),
+        .draw = [built, selected, counters = self.counters](ui::GraphicsContext& g, ui::Size) {
+          if (counters) ++counters->pictures;
+          drawBars(g, *built, std::nullopt, selected);
+        },
+        .liveParts = [built, hovered] { return hoverParts(*built, *hovered); },
+        .drawLive = [built, hovered, selected](ui::GraphicsContext& g, ui::Size) { drawBars(g, *built, *hovered, selected); },
+        .repaint = repaint,
+    });
+    ui::View markers = ui::CachedCanvas({
+        .key = ui::AnyValue(MarkersKey{built.get(), b.rebuilds, b.markers.renderedCount()}),
+        .draw = [built](ui::GraphicsContext& g, ui::Size) { drawMarkers(g, *built); },
+    });
+    ui::View canvas = ui::ZStack({ui::ZStack({bars, markers}).accessibilityHidden(), hitLayer})
                           .frame(w, h)
                           .onMagnify([zoomTo, binding = self.zoomScale](double m) {
                             const double z = binding ? binding() : 1.0;

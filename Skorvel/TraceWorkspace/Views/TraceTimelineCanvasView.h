@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Component.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
@@ -20,6 +21,12 @@ struct TraceTimelineCanvasView {
   std::int64_t maxEventMarkers = 1200;
   platform::ui::Binding<double> zoomScale;
   TimelineCanvasMetrics metrics;
+  // What the canvas has done since it appeared, for tests that a frame did no more than it must.
+  struct Counters {
+    std::uint64_t bodies = 0;    // renders of the view
+    std::uint64_t pictures = 0;  // drawings of the bars' kept picture
+  };
+  std::shared_ptr<Counters> counters;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
   // the width, the zoom or the marker limit changes.
@@ -30,11 +37,15 @@ struct TraceTimelineCanvasView {
     std::int64_t limit = -1;
     TimelineLayout layout;
     TimelineMarkerRendering markers;
+    // The layout index of each layout's parent, or -1: the elbows look them up every frame.
+    std::vector<std::ptrdiff_t> parents;
     std::uint64_t rebuilds = 0;
   };
+  // The bar under the pointer lives outside the view state: a change only repaints.
   struct State {
-    std::optional<std::uint64_t> hoveredSpanId;
+    std::shared_ptr<std::optional<std::uint64_t>> hoveredSpanId = std::make_shared<std::optional<std::uint64_t>>();
     std::shared_ptr<Built> built = std::make_shared<Built>();
+    platform::ui::CanvasRepaint repaint;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 

@@ -14,6 +14,7 @@ struct CanvasRig {
   double zoom = 1;
   std::vector<std::uint64_t> selected;
   std::shared_ptr<const TimelineViewModel> model;
+  std::shared_ptr<TraceTimelineCanvasView::Counters> counters = std::make_shared<TraceTimelineCanvasView::Counters>();
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     model = std::make_shared<const TimelineViewModel>(t);
@@ -23,7 +24,7 @@ struct CanvasRig {
     std::optional<zolva::tracekit::TelemetrySpanId> sel;
     if (selectedId) sel = zolva::tracekit::TelemetrySpanId{*selectedId};
     return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
-                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}})
+                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters})
         .frame(400, 300);
   }
 };
@@ -56,8 +57,6 @@ TEST(TimelineCanvas, ClickSelectsAndHoverHighlightsWithoutRebuilding) {
   auto& h = r.show(threeLanes());
   ui::test::Found canvas = h.findLabel("Trace timeline");
   const ui::Rect f = canvas.frame();
-  const auto rebuilds = [&] { return 0; };
-  (void)rebuilds;
   h.click({f.x + 20, f.y + 16 + 13});  // lane 0: the root
   EXPECT_EQ(r.selected, std::vector<std::uint64_t>{1});
   h.click({f.x + 301, f.y + 16 + 32 * 2 + 13});  // lane 2: the 2-point bar at x 300
@@ -69,6 +68,36 @@ TEST(TimelineCanvas, ClickSelectsAndHoverHighlightsWithoutRebuilding) {
   h.unhover();
   h.settle();
   h.writePng("timeline-canvas-three-lanes.png", 2);
+}
+
+// Hover changes one value and repaints: no render of the view, no new picture of the bars, only
+// the hovered bar drawn again over the kept one, highlighted.
+TEST(TimelineCanvas, HoverRepaintsWithoutRenderingOrRedrawing) {
+  CanvasRig r;
+  auto& h = r.show(threeLanes());
+  const ui::Rect f = h.findLabel("Trace timeline").frame();
+  const QImage before = h.render(1);
+  const auto bodies = r.counters->bodies, pictures = r.counters->pictures;
+  const int x = int(f.x + 20), y = int(f.y + 16 + 13);  // inside the root's bar
+  h.hover({f.x + 20, f.y + 16 + 13});
+  const QImage hovered = h.render(1);
+  EXPECT_EQ(r.counters->bodies, bodies);
+  EXPECT_EQ(r.counters->pictures, pictures);
+  EXPECT_NE(hovered.pixelColor(x, y), before.pixelColor(x, y));
+  // Outside the hovered bar nothing moved.
+  EXPECT_EQ(hovered.pixelColor(int(f.x + 301), int(f.y + 16 + 32 * 2 + 13)), before.pixelColor(int(f.x + 301), int(f.y + 16 + 32 * 2 + 13)));
+  h.unhover();
+  const QImage after = h.render(1);
+  EXPECT_EQ(after.pixelColor(x, y), before.pixelColor(x, y));
+  EXPECT_EQ(r.counters->bodies, bodies);
+  EXPECT_EQ(r.counters->pictures, pictures);
+
+  // A selection is part of the picture: selecting draws it again, once.
+  h.host().setRoot(r.w.wrap(r.view(1)));
+  h.settle();
+  h.render(1);
+  h.render(1);
+  EXPECT_EQ(r.counters->pictures, pictures + 1);
 }
 
 TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {
