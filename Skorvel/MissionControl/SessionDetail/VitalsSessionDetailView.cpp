@@ -120,9 +120,9 @@ std::string VitalsSessionDetailView::renderModelKey() const {
                      m->runtimeBreakdown.size(), notable ? notable->size() : 0, allSessions ? allSessions->size() : 0);
 }
 
-const SessionDetailRenderModel& VitalsSessionDetailView::currentRenderModel(const State& s) const {
-  if (s.loadedRenderModelKey && *s.loadedRenderModelKey == renderModelKey() && s.renderModel) return *s.renderModel;
-  return *SessionDetailRenderModel::placeholder();
+const VitalsSessionDetailView::RenderModelPtr& VitalsSessionDetailView::currentRenderModelPtr(const State& s) const {
+  if (s.loadedRenderModelKey && *s.loadedRenderModelKey == renderModelKey() && s.renderModel) return s.renderModel;
+  return SessionDetailRenderModel::placeholder();
 }
 
 bool VitalsSessionDetailView::isRenderModelLoading(const State& s) const {
@@ -143,23 +143,17 @@ VitalsSessionDetailView::Severity VitalsSessionDetailView::sessionSeverity(const
 
 const tk::TelemetrySpan* VitalsSessionDetailView::attributesSpan(const SessionDetailRenderModel& model,
                                                                  const std::optional<std::string>& selectedSpanID) {
-  if (selectedSpanID) {
-    auto wanted = tk::TelemetrySpanId::fromText(*selectedSpanID);
-    if (wanted)
-      for (const auto* s : model.spans)
-        if (s->spanId == *wanted) return s;
-  }
+  // The trace's own index finds the span; the placeholder has no trace and no spans.
+  if (selectedSpanID && model.trace)
+    if (auto wanted = tk::TelemetrySpanId::fromText(*selectedSpanID))
+      if (const auto* span = model.trace->span(*wanted)) return span;
   return model.rootSpan;
 }
 
 std::vector<SessionAttributeRow> VitalsSessionDetailView::attributesList(const SessionDetailRenderModel& model,
                                                                          const tk::TelemetrySpan* span, bool showAll) {
   if (!span) return {};
-  auto it = model.spanAttributesLists.find(span->spanId.text());
-  if (it == model.spanAttributesLists.end()) return {};
-  const auto& rows = it->second;
-  const std::size_t n = showAll ? rows.size() : std::min(rows.size(), collapsedAttributeRows);
-  return {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n)};
+  return model.spanAttributesLists.rows(span->spanId, showAll ? SpanAttributeRows::all : collapsedAttributeRows);
 }
 
 VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(const tk::TelemetrySpan* span) {
@@ -192,9 +186,10 @@ ui::View VitalsSessionDetailView::body(State& s, ui::Context& ctx) const {
   ui::ViewHost* host = &ctx.host;
   const std::string key = renderModelKey();
   s.currentRenderModelKey = key;
-  const SessionDetailRenderModel& model = currentRenderModel(s);
+  const RenderModelPtr modelPtr = currentRenderModelPtr(s);
+  const SessionDetailRenderModel& model = *modelPtr;
 
-  Frame f{.view = *this, .s = s, .st = st, .model = model};
+  Frame f{.view = *this, .s = s, .st = st, .model = model, .modelPtr = modelPtr};
   f.reduceMotion = reduceMotion;
   f.followUp = followUp;
   f.marked = followUp && followUp->isMarked(session.id());
