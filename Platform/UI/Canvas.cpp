@@ -120,7 +120,8 @@ class CachedCanvasNode : public ViewNode {
       q.setRenderHint(QPainter::TextAntialiasing, true);
       q.translate(fraction);
       q.scale(scale, scale);
-      q.setClipRect(QRectF(0, 0, size.width, size.height));
+      // The image spans the device pixels the canvas touches, as far as a clip to its frame
+      // reaches when it draws directly.
       GraphicsContext ctx(q, size, Rect(0, 0, size.width, size.height), fg, p.time);
       draw(ctx, size);
       q.end();

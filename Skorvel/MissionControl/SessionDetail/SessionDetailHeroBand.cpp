@@ -39,8 +39,23 @@ ui::Color tintOf(Severity s) {
 
 ui::View divider168() { return ui::Rectangle().fill(tok::rule).frame(1, 168).padding(ui::EdgeInsets{16, 0, 16, 0}); }
 
+// The small drawings below depend on their arguments alone: each is drawn once per value and size.
+struct ScaleKey {
+  std::optional<double> valueMs;
+  double warnMs, critMs;
+  ui::Color tint;
+  bool operator==(const ScaleKey&) const = default;
+};
+
+struct SparklineKey {
+  std::vector<double> samples;
+  std::optional<double> currentMs;
+  ui::Color tint;
+  bool operator==(const SparklineKey&) const = default;
+};
+
 ui::View thresholdScale(std::optional<double> valueMs, double warnMs, double critMs, ui::Color tint) {
-  return ui::Canvas([=](ui::GraphicsContext& g, ui::Size size) {
+  return ui::Canvas(ui::AnyValue(ScaleKey{valueMs, warnMs, critMs, tint}), [=](ui::GraphicsContext& g, ui::Size size) {
     const double W = size.width, mid = size.height / 2;
     const double M = std::max(valueMs ? std::max(critMs * 1.4, *valueMs) : critMs * 1.4, 1e-9);
     const double warnX = warnMs / M * W, critX = critMs / M * W;
@@ -87,7 +102,8 @@ ui::View baselineDelta(std::optional<double> valueMs, std::optional<double> base
 }
 
 ui::View fleetSparkline(std::vector<double> samples, std::optional<double> currentMs, ui::Color tint) {
-  return ui::Canvas([samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
+  ui::AnyValue key(SparklineKey{samples, currentMs, tint});
+  return ui::Canvas(std::move(key), [samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width, h = size.height;
     if (samples.size() <= 1) {
       QPainterPath line;
