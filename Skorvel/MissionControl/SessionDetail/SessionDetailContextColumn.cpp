@@ -87,46 +87,20 @@ ui::View relatedRow(const SessionSummary& other, const Frame& f) {
 
 ui::View hairline() { return ui::Rectangle().fill(tok::ruleFaint).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}); }
 
-// --- Error pattern -------------------------------------------------------------------------------
+// --- Error pattern ---------------------------------------------------------------------------------
 
-std::vector<const tk::TelemetrySpan*> failedNonRoot(const Frame& f) {
-  std::set<tk::TelemetrySpanId> roots;
-  for (const auto& r : f.view.session.trace.rootSpans()) roots.insert(r.spanId);
-  std::vector<const tk::TelemetrySpan*> out;
-  for (const auto* s : f.model.spans)
-    if (s->status.isError() && !roots.contains(s->spanId)) out.push_back(s);
-  return out;
-}
-
+// Counted once with the render model; the block only reads it.
 ui::View errorPatternBlock(const Frame& f) {
-  constexpr int bins = 6;
-  const auto failed = failedNonRoot(f);
-  std::vector<std::int64_t> counts(bins, 0);
-  const double D = f.model.traceDuration, w = D / bins;
-  for (const auto* s : failed) {
-    const double q = (s->startTime - f.model.traceStart) / w;
-    const double t = std::isfinite(q) ? std::clamp(std::trunc(q), 0.0, double(bins - 1)) : 0;
-    ++counts[std::size_t(t)];
-  }
-  std::map<std::string, std::int64_t> kinds;
-  std::vector<std::string> order;
-  for (const auto* s : failed) {
-    auto it = s->attributes.find("error.kind");
-    const std::string kind = it != s->attributes.end() && it->second.asString() ? *it->second.asString() : "unknown";
-    if (!kinds.contains(kind)) order.push_back(kind);
-    ++kinds[kind];
-  }
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return kinds[a] > kinds[b]; });
+  const auto& pattern = f.model.errorPattern;
+  const auto& counts = pattern.startCounts;
+  const double D = f.model.traceDuration;
   const std::int64_t scale = std::max<std::int64_t>(*std::max_element(counts.begin(), counts.end()), 1);
   ui::Views cells;
   for (std::int64_t c : counts) {
     const double fill = std::max(double(c) / double(scale) * 30, 2.0);
     ui::View bar = ui::ZStack(ui::Alignment::bottom(),
                               {ui::Rectangle().fill(tok::ruleFaint).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 30, .maxHeight = 30}),
-                               observatoryThresholdGlow(ui::Rectangle().fill(c >= 1 ? tok::critical : ui::Color::clear())
-                                                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = fill, .maxHeight = fill}),
-                                                        c >= 1 ? ObservatoryThresholdSeverity::critical : ObservatoryThresholdSeverity::nominal, 4,
-                                                        f.reduceMotion)});
+                               ui::View(GlowingBar{.height = fill, .lit = c >= 1, .reduceMotion = f.reduceMotion})});
     cells.push_back(ui::VStack(ui::HAlign::center, 4,
                                {bar, ui::Text(fmt::format("{}", c)).font(tok::mono(9, ui::FontWeight::medium)).monospacedDigit()
                                          .foreground(c == 0 ? tok::textGhost : tok::critical)})
@@ -135,7 +109,7 @@ ui::View errorPatternBlock(const Frame& f) {
   int windows = 0;
   for (std::int64_t c : counts) windows += c > 0 ? 1 : 0;
   std::string caption;
-  if (windows == 0) caption = failed.empty() && f.view.session.errorCount > 0 ? "only the root span failed" : "no failures";
+  if (windows == 0) caption = pattern.failedSpans == 0 && f.view.session.errorCount > 0 ? "only the root span failed" : "no failures";
   else if (windows == 1) caption = "all failures clustered in one window";
   else if (windows <= 3) caption = fmt::format("failures grouped in {} windows", windows);
   else caption = "failures spread across the run";
@@ -144,12 +118,12 @@ ui::View errorPatternBlock(const Frame& f) {
                  ui::HStack(ui::VAlign::center, {ui::Text("0 ms").font(tok::microFont()).foreground(tok::textGhost), ui::Spacer(),
                                                  ui::Text("\u2192").font(tok::microFont()).foreground(tok::textGhost), ui::Spacer(),
                                                  ui::Text(end ? fmt::format("{} ms", *end) : std::string(Format::emDash)).font(tok::microFont()).foreground(tok::textGhost)})};
-  if (!order.empty()) {
+  if (!pattern.kinds.empty()) {
     ui::Views chips;
-    for (const auto& k : order)
+    for (const auto& [k, n] : pattern.kinds)
       chips.push_back(ui::HStack(ui::VAlign::center, 4,
                                  {ui::Circle().fill(tok::critical).frame(4, 4), ui::Text(k).font(tok::labelFont()).tracking(0.6).foreground(tok::textPrimary),
-                                  ui::Text(fmt::format("\u00D7{}", kinds[k])).font(tok::labelFont()).tracking(0.4).foreground(tok::critical)})
+                                  ui::Text(fmt::format("\u00D7{}", n)).font(tok::labelFont()).tracking(0.4).foreground(tok::critical)})
                           .padding(ui::EdgeInsets{2, 5, 2, 5})
                           .background(tok::surface, ui::RoundedRectangle(3))
                           .overlay(ui::RoundedRectangle(3).strokeBorder(tok::ruleStrong, 1)));

@@ -1,5 +1,7 @@
 // The footer strip: the short trace id, the span count, device class and runtime, and when the
 // session started (in the host's zone), absolutely and relatively.
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "Platform/Foundation/LocaleText.h"
@@ -22,8 +24,38 @@ std::string deviceClassLabel(DeviceClass deviceClass) {
   return "Device";
 }
 
+namespace {
+
+// The host's zone, looked up again at most once a second (the lookup reads the system's settings).
+const std::string& hostZone() {
+  thread_local std::string zone;
+  thread_local std::chrono::steady_clock::time_point checked;
+  const auto now = std::chrono::steady_clock::now();
+  if (zone.empty() || now - checked >= std::chrono::seconds(1)) {
+    zone = platform::foundation::hostTimeZoneID();
+    checked = now;
+  }
+  return zone;
+}
+
+}  // namespace
+
 std::string startedAbsolute(Date date) {
-  return platform::foundation::formatDate(date, "MMM d \u00B7 HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
+  // Two regions show it on every rendering; the calendar formatting runs once per date and zone.
+  struct Last {
+    Date date = 0;
+    std::string zone, text;
+    bool valid = false;
+  };
+  thread_local Last last;
+  const std::string& zone = hostZone();
+  if (!last.valid || last.date != date || last.zone != zone) {
+    last.text = platform::foundation::formatDate(date, "MMM d \u00B7 HH:mm:ss", zone, "en_US");
+    last.date = date;
+    last.zone = zone;
+    last.valid = true;
+  }
+  return last.text;
 }
 
 ui::View footerStrip(const Frame& f) {

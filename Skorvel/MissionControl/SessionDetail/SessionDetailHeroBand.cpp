@@ -39,8 +39,23 @@ ui::Color tintOf(Severity s) {
 
 ui::View divider168() { return ui::Rectangle().fill(tok::rule).frame(1, 168).padding(ui::EdgeInsets{16, 0, 16, 0}); }
 
+// The small drawings below depend on their arguments alone: each is drawn once per value and size.
+struct ScaleKey {
+  std::optional<double> valueMs;
+  double warnMs, critMs;
+  ui::Color tint;
+  bool operator==(const ScaleKey&) const = default;
+};
+
+struct SparklineKey {
+  std::vector<double> samples;
+  std::optional<double> currentMs;
+  ui::Color tint;
+  bool operator==(const SparklineKey&) const = default;
+};
+
 ui::View thresholdScale(std::optional<double> valueMs, double warnMs, double critMs, ui::Color tint) {
-  return ui::Canvas([=](ui::GraphicsContext& g, ui::Size size) {
+  return ui::Canvas(ui::AnyValue(ScaleKey{valueMs, warnMs, critMs, tint}), [=](ui::GraphicsContext& g, ui::Size size) {
     const double W = size.width, mid = size.height / 2;
     const double M = std::max(valueMs ? std::max(critMs * 1.4, *valueMs) : critMs * 1.4, 1e-9);
     const double warnX = warnMs / M * W, critX = critMs / M * W;
@@ -87,7 +102,8 @@ ui::View baselineDelta(std::optional<double> valueMs, std::optional<double> base
 }
 
 ui::View fleetSparkline(std::vector<double> samples, std::optional<double> currentMs, ui::Color tint) {
-  return ui::Canvas([samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
+  ui::AnyValue key(SparklineKey{samples, currentMs, tint});
+  return ui::Canvas(std::move(key), [samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width, h = size.height;
     if (samples.size() <= 1) {
       QPainterPath line;
@@ -130,9 +146,7 @@ struct TileInput {
 ui::View heroKPI(const TileInput& t, bool reduceMotion) {
   const Severity severity = gradeMs(t.valueMs, t.warnMs, t.critMs);
   const ui::Color tint = tintOf(severity);
-  const ui::Font big = tok::mono(56, ui::FontWeight::bold);
-  ui::View value = t.valueMs ? ui::NumericText(*t.valueMs, [](double v) { return Format::whole(v); }) : ui::Text(std::string(Format::emDash));
-  value = observatoryThresholdGlow(value.font(big).foreground(tint).lineLimit(1).minimumScaleFactor(0.5), severity, 18, reduceMotion);
+  ui::View value(GlowingFigure{.value = t.valueMs, .tint = tint, .severity = severity, .scalesDown = true, .reduceMotion = reduceMotion});
   ui::View spark = fleetSparkline(t.samples, t.valueMs, tint).frame(88, 22).accessibilityHidden();
   if (!t.samples.empty()) spark = spark.help("Illustrative spread around the runtime p50");
   return ui::VStack(ui::HAlign::leading, 12,
@@ -147,27 +161,24 @@ ui::View heroKPI(const TileInput& t, bool reduceMotion) {
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
 
-// One canvas for every span: a cell per span, red for errors, drawn only while inside the strip.
-ui::View errorSpansBar(const SessionDetailRenderModel& model) {
-  auto trace = model.trace;
-  std::vector<bool> failed;
-  failed.reserve(model.spans.size());
-  for (const auto* s : model.spans) failed.push_back(s->status.isError());
-  return ui::Canvas([failed = std::move(failed)](ui::GraphicsContext& g, ui::Size size) {
+// One canvas for every span: a cell per span, red for errors, drawn once per model and size.
+ui::View errorSpansBar(const Frame& f) {
+  return ui::Canvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
+           const auto& spans = model->spans;
            const double W = size.width, h = size.height;
-           if (failed.empty()) {
+           if (spans.empty()) {
              g.fill(ui::Rectangle().path(ui::Rect(0, 0, W, h)), tok::textGhost);
              return;
            }
-           const double c = double(failed.size());
+           const double c = double(spans.size());
            const double cell = std::max((W - (c - 1)) / c, 1.0);
            const ui::Rect visible = g.visibleRect();
            QPainterPath ok, bad;
-           for (std::size_t i = 0; i < failed.size(); ++i) {
+           for (std::size_t i = 0; i < spans.size(); ++i) {
              const double x = double(i) * (cell + 1);
              if (x >= std::min(W, visible.maxX())) break;
              if (x + cell < visible.minX()) continue;
-             (failed[i] ? bad : ok).addRect(x, 0, cell, h);
+             (spans[i]->status.isError() ? bad : ok).addRect(x, 0, cell, h);
            }
            g.fill(ok, tok::cyan.opacity(0.5));
            g.fill(bad, tok::critical);
@@ -179,11 +190,7 @@ ui::View heroErrors(const Frame& f) {
   const std::int64_t n = f.view.session.errorCount;
   const ui::Color tint = n > 0 ? tok::critical : tok::good;
   const Severity severity = n >= 3 ? Severity::critical : n >= 1 ? Severity::warning : Severity::nominal;
-  ui::View count = observatoryThresholdGlow(ui::NumericText(double(n), [](double v) { return Format::whole(v); })
-                                                .font(tok::mono(56, ui::FontWeight::bold))
-                                                .foreground(tint)
-                                                .lineLimit(1),
-                                            severity, 18, f.reduceMotion);
+  ui::View count(GlowingFigure{.value = double(n), .tint = tint, .severity = severity, .reduceMotion = f.reduceMotion});
   ui::View line;
   if (n > 0 && f.model.firstFailureSpan) {
     auto open = f.view.onOpenSpanInTraces;
@@ -214,7 +221,7 @@ ui::View heroErrors(const Frame& f) {
                                  ui::Text("span failures").font(tok::microFont()).tracking(0.8).foreground(tok::textFaint)}),
                      ui::HStack(ui::VAlign::firstTextBaseline, 6,
                                 {count, ui::Text(n == 1 ? "fail" : "fails").font(tok::mono(18, ui::FontWeight::medium)).foreground(tok::textMuted).padding(ui::EdgeInsets{0, 0, 6, 0})}),
-                     errorSpansBar(f.model), line})
+                     errorSpansBar(f), line})
       .padding(ui::EdgeInsets{18, 22, 18, 22})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }

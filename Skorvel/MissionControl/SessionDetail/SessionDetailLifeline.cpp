@@ -101,17 +101,19 @@ ui::View milestoneMarker(const Milestone& m, ui::Size size) {
                      ui::Circle().fill(tint).frame(6, 6).offset(x - 3, H - 6)});
 }
 
+// The wave and its error bins depend on the model alone: one cached canvas per model and size.
 ui::View activityWave(const Frame& f) {
-  std::vector<std::int64_t> counts, starts;
-  counts.reserve(f.model.activityBins.size());
-  for (const auto& b : f.model.activityBins) {
-    counts.push_back(b.count);
-    starts.push_back(b.errorStartCount);
-  }
-  std::int64_t peak = counts.empty() ? 1 : *std::max_element(counts.begin(), counts.end());
-  if (peak < 2) peak = 1;
   auto milestones = f.model.milestones;
-  ui::View wave = ui::Canvas([counts, starts, peak](ui::GraphicsContext& g, ui::Size size) {
+  ui::View wave = ui::Canvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
+    std::vector<std::int64_t> counts, starts;
+    counts.reserve(model->activityBins.size());
+    starts.reserve(model->activityBins.size());
+    for (const auto& b : model->activityBins) {
+      counts.push_back(b.count);
+      starts.push_back(b.errorStartCount);
+    }
+    std::int64_t peak = counts.empty() ? 1 : *std::max_element(counts.begin(), counts.end());
+    if (peak < 2) peak = 1;
     const double W = size.width, H = size.height;
     for (int i = 0; i < 5; ++i) g.fill(ui::Rectangle().path(ui::Rect(W * i * 0.25, 0, 1, H)), tok::ruleFaint.opacity(0.7));
     g.fill(ui::Rectangle().path(ui::Rect(0, H * 0.5, W, 1)), tok::ruleFaint.opacity(0.55));

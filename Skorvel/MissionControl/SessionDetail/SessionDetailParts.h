@@ -54,6 +54,8 @@ struct Frame {
   const State& s;
   ui::StateHandle<State> st;
   const SessionDetailRenderModel& model;
+  // The same model, for drawings cached per model.
+  VitalsSessionDetailView::RenderModelPtr modelPtr;
   bool reduceMotion = false;
   SessionFollowUpStore* followUp = nullptr;
   bool marked = false;
@@ -85,6 +87,27 @@ ui::View peerRow(const std::string& label, const std::string& value, const std::
 ui::View closeIcon(double side, double glyph, double radius);
 // Footer strip: trace label, span count, device and runtime, start time.
 ui::View footerStrip(const Frame& f);
+
+// The glowing figures and bars, each a component of its own: a rendering with equal inputs keeps
+// its element and with it the blurred glow, instead of blurring the glow again on every frame.
+// A large figure: whole numbers counting up to `value` ("—" when absent), 56-point bold.
+struct GlowingFigure {
+  std::optional<double> value;
+  ui::Color tint;
+  ObservatoryThresholdSeverity severity = ObservatoryThresholdSeverity::nominal;
+  bool scalesDown = false;  // shrinks to half its size before it truncates
+  bool reduceMotion = false;
+  ui::View body(ui::Context& ctx) const;
+  bool operator==(const GlowingFigure&) const = default;
+};
+// A full-width bar of `height` points, critical and glowing when lit, transparent when not.
+struct GlowingBar {
+  double height = 0;
+  bool lit = false;
+  bool reduceMotion = false;
+  ui::View body(ui::Context& ctx) const;
+  bool operator==(const GlowingBar&) const = default;
+};
 
 // Fades a band in from 8 points below, 0.09 s later per stage; at once with reduced motion.
 ui::View entranceFade(ui::View content, int stage, bool hasAppeared, bool reduceMotion);

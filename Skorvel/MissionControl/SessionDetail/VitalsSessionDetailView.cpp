@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
+#include <QPainter>
 #include <fmt/format.h>
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -88,6 +91,25 @@ ui::View preparingCard() {
       .overlay(ui::RoundedRectangle(6).strokeBorder(tok::ruleStrong, 1));
 }
 
+// The severity glow spreading from near the top-leading corner over the page. Past its radius
+// the gradient is clear, so only the square around its circle is filled: the same pixels as
+// filling the whole page, at a third of the cost.
+ui::View severityGlow(ui::Color tint) {
+  return ui::Canvas([tint](ui::GraphicsContext& g, ui::Size size) {
+           const ui::RadialGradient gradient{ui::Gradient({{tint.opacity(0.06), 0}, {ui::Color::clear(), 1}}), ui::UnitPoint{0.05, 0}, 0, 600};
+           const ui::Rect page(0, 0, size.width, size.height);
+           const ui::Point c = gradient.center.in(page);
+           const double reach = gradient.endRadius + 1;
+           const double x0 = std::max(0.0, std::floor(c.x - reach)), y0 = std::max(0.0, std::floor(c.y - reach));
+           const double x1 = std::min(size.width, std::ceil(c.x + reach)), y1 = std::min(size.height, std::ceil(c.y + reach));
+           if (x1 <= x0 || y1 <= y0) return;
+           QPainterPath square;
+           square.addRect(x0, y0, x1 - x0, y1 - y0);
+           g.painter().fillPath(square, ui::ShapeStyle(gradient).brush(page, ui::Color::clear()));
+         })
+      .allowsHitTesting(false);
+}
+
 ui::View band() { return ui::Rectangle().fill(tok::rule).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}); }
 
 }  // namespace
@@ -120,9 +142,9 @@ std::string VitalsSessionDetailView::renderModelKey() const {
                      m->runtimeBreakdown.size(), notable ? notable->size() : 0, allSessions ? allSessions->size() : 0);
 }
 
-const SessionDetailRenderModel& VitalsSessionDetailView::currentRenderModel(const State& s) const {
-  if (s.loadedRenderModelKey && *s.loadedRenderModelKey == renderModelKey() && s.renderModel) return *s.renderModel;
-  return *SessionDetailRenderModel::placeholder();
+const VitalsSessionDetailView::RenderModelPtr& VitalsSessionDetailView::currentRenderModelPtr(const State& s) const {
+  if (s.loadedRenderModelKey && *s.loadedRenderModelKey == renderModelKey() && s.renderModel) return s.renderModel;
+  return SessionDetailRenderModel::placeholder();
 }
 
 bool VitalsSessionDetailView::isRenderModelLoading(const State& s) const {
@@ -143,23 +165,17 @@ VitalsSessionDetailView::Severity VitalsSessionDetailView::sessionSeverity(const
 
 const tk::TelemetrySpan* VitalsSessionDetailView::attributesSpan(const SessionDetailRenderModel& model,
                                                                  const std::optional<std::string>& selectedSpanID) {
-  if (selectedSpanID) {
-    auto wanted = tk::TelemetrySpanId::fromText(*selectedSpanID);
-    if (wanted)
-      for (const auto* s : model.spans)
-        if (s->spanId == *wanted) return s;
-  }
+  // The trace's own index finds the span; the placeholder has no trace and no spans.
+  if (selectedSpanID && model.trace)
+    if (auto wanted = tk::TelemetrySpanId::fromText(*selectedSpanID))
+      if (const auto* span = model.trace->span(*wanted)) return span;
   return model.rootSpan;
 }
 
 std::vector<SessionAttributeRow> VitalsSessionDetailView::attributesList(const SessionDetailRenderModel& model,
                                                                          const tk::TelemetrySpan* span, bool showAll) {
   if (!span) return {};
-  auto it = model.spanAttributesLists.find(span->spanId.text());
-  if (it == model.spanAttributesLists.end()) return {};
-  const auto& rows = it->second;
-  const std::size_t n = showAll ? rows.size() : std::min(rows.size(), collapsedAttributeRows);
-  return {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n)};
+  return model.spanAttributesLists.rows(span->spanId, showAll ? SpanAttributeRows::all : collapsedAttributeRows);
 }
 
 VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(const tk::TelemetrySpan* span) {
@@ -192,9 +208,10 @@ ui::View VitalsSessionDetailView::body(State& s, ui::Context& ctx) const {
   ui::ViewHost* host = &ctx.host;
   const std::string key = renderModelKey();
   s.currentRenderModelKey = key;
-  const SessionDetailRenderModel& model = currentRenderModel(s);
+  const RenderModelPtr modelPtr = currentRenderModelPtr(s);
+  const SessionDetailRenderModel& model = *modelPtr;
 
-  Frame f{.view = *this, .s = s, .st = st, .model = model};
+  Frame f{.view = *this, .s = s, .st = st, .model = model, .modelPtr = modelPtr};
   f.reduceMotion = reduceMotion;
   f.followUp = followUp;
   f.marked = followUp && followUp->isMarked(session.id());
@@ -247,11 +264,7 @@ ui::View VitalsSessionDetailView::body(State& s, ui::Context& ctx) const {
 
   ui::View page = ui::View(LinearRouteCanvas{tok::canvas, false, 0.012, content})
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
-  ui::View glow = ui::Rectangle()
-                      .fill(ui::RadialGradient{ui::Gradient({{tok::severityColor(f.severity).opacity(0.06), 0}, {ui::Color::clear(), 1}}),
-                                               ui::UnitPoint{0.05, 0}, 0, 600})
-                      .allowsHitTesting(false);
-  ui::Views stack{page, glow};
+  ui::Views stack{page, severityGlow(tok::severityColor(f.severity))};
   if (isRenderModelLoading(s)) stack.push_back(preparingCard());
 
   auto view = *this;

@@ -69,7 +69,8 @@ struct VitalsSessionDetailView {
   // The trace id and six counts of the inputs: "t42|12|1|0|3|2|40".
   std::string renderModelKey() const;
   // The stored model while it was built for the current key, else the placeholder.
-  const SessionDetailRenderModel& currentRenderModel(const State& s) const;
+  const SessionDetailRenderModel& currentRenderModel(const State& s) const { return *currentRenderModelPtr(s); }
+  const RenderModelPtr& currentRenderModelPtr(const State& s) const;
   bool isRenderModelLoading(const State& s) const;
   // Worst of the TTFT, E2E and error grades.
   static Severity sessionSeverity(const SessionSummary& session);

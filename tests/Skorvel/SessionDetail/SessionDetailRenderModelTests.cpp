@@ -229,3 +229,69 @@ TEST(SessionDetailRenderModel, PlaceholderIsPreparing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionDetailRenderModel, EverySpanHasItsSortedRowsWithCredentialsMasked) {
+  const auto trace = makeTrace("rows", {SpanBuilder(1, 1).time(T0, T0 + 1).attr("z.last", integer(7)).attr("a.first", flag(true)),
+                                        SpanBuilder(1, 2).parent(1).time(T0, T0 + 1).attr("db.password", str("hunter2")).attr("b", num(0.25)),
+                                        SpanBuilder(1, 3).parent(1).time(T0, T0 + 1)});
+  const Model m = build(sessionOf(trace));
+  const auto& rows = m.spanAttributesLists;
+  EXPECT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows.rows("0000000000000001"), (std::vector<SessionAttributeRow>{{"a.first", "true"}, {"z.last", "7"}}));
+  EXPECT_EQ(rows.rows(zolva::tracekit::TelemetrySpanId{2}),
+            (std::vector<SessionAttributeRow>{{"b", "0.25"}, {"db.password", "\u2022\u2022\u2022\u2022\u2022\u2022"}}));
+  EXPECT_TRUE(rows.rows("0000000000000003").empty());
+  EXPECT_EQ(rows.count("0000000000000003"), 1u);
+  EXPECT_EQ(rows.rows(zolva::tracekit::TelemetrySpanId{1}, 1), (std::vector<SessionAttributeRow>{{"a.first", "true"}}));
+  EXPECT_EQ(rows.rowCount(zolva::tracekit::TelemetrySpanId{2}), 2u);
+  // Keys are the lower-case hex ids of the trace's spans, nothing else.
+  for (const char* missing : {"0000000000000004", "000000000000000A", "1", ""}) {
+    EXPECT_EQ(rows.count(missing), 0u) << missing;
+    EXPECT_TRUE(rows.rows(missing).empty()) << missing;
+  }
+  EXPECT_EQ(Model::placeholder()->spanAttributesLists.size(), 0u);
+  EXPECT_TRUE(Model::placeholder()->spanAttributesLists.rows("0000000000000001").empty());
+}
+
+TEST(SessionDetailRenderModel, ManySpansWithTheSameKeysKeepEachSpansOwnValues) {
+  std::vector<zolva::tracekit::TelemetrySpan> spans{SpanBuilder(1, 1).time(T0, T0 + 10)};
+  for (int i = 2; i <= 300; ++i) {
+    SpanBuilder b(1, std::uint64_t(i));
+    b.parent(1).time(T0 + i * 0.01, T0 + i * 0.01 + 0.005).attr("n", integer(i)).attr("user.api_key", str("k" + std::to_string(i)));
+    // Every seventh span lays its keys out differently.
+    if (i % 7 == 0) b.attr("a.extra", str(std::string(40, 'x')));
+    spans.push_back(b);
+  }
+  const Model m = build(sessionOf(makeTrace("many", std::move(spans))));
+  for (int i = 2; i <= 300; ++i) {
+    std::vector<SessionAttributeRow> want;
+    if (i % 7 == 0) want.push_back({"a.extra", std::string(40, 'x')});
+    want.push_back({"n", std::to_string(i)});
+    want.push_back({"user.api_key", "\u2022\u2022\u2022\u2022\u2022\u2022"});
+    EXPECT_EQ(m.spanAttributesLists.rows(zolva::tracekit::TelemetrySpanId{std::uint64_t(i)}), want) << i;
+  }
+}
+
+TEST(SessionDetailRenderModel, ErrorPatternCountsFailedChildSpansPerSixthAndTheirKinds) {
+  // A 6 s trace: windows of one second. Failing root spans never count.
+  const auto trace = makeTrace("pattern", {SpanBuilder(1, 1).time(T0, T0 + 6).error(),
+                                           SpanBuilder(1, 2).parent(1).time(T0 + 0.5, T0 + 0.6).error().attr("error.kind", str("timeout")),
+                                           SpanBuilder(1, 3).parent(1).time(T0 + 1, T0 + 1.1).error().attr("error.kind", str("oom")),
+                                           SpanBuilder(1, 4).parent(1).time(T0 + 1.5, T0 + 1.6).error().attr("error.kind", str("oom")),
+                                           SpanBuilder(1, 5).parent(1).time(T0 + 6, T0 + 6).error().attr("error.kind", integer(3)),
+                                           SpanBuilder(1, 6).parent(1).time(T0 + 2, T0 + 3).attr("error.kind", str("ignored"))});
+  const Model m = build(sessionOf(trace, 5));
+  const auto& p = m.errorPattern;
+  EXPECT_EQ(p.startCounts, (std::array<std::int64_t, 6>{1, 2, 0, 0, 0, 1}));
+  EXPECT_EQ(p.failedSpans, 4u);
+  using Kinds = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(p.kinds, (Kinds{{"oom", 2}, {"timeout", 1}, {"unknown", 1}}));
+  const Model rootOnly = build(sessionOf(makeTrace("root", {SpanBuilder(1, 1).time(T0, T0 + 1).error()}), 1));
+  EXPECT_EQ(rootOnly.errorPattern.failedSpans, 0u);
+  EXPECT_TRUE(rootOnly.errorPattern.kinds.empty());
+  EXPECT_EQ(rootOnly.errorPattern.startCounts, (std::array<std::int64_t, 6>{}));
+}
+
+}  // namespace

@@ -252,4 +252,58 @@ TEST(VitalsSessionDetail, OnlyTheRootFailedSaysSo) {
   EXPECT_TRUE(h.findText("1 ERROR").exists());
 }
 
+TEST(VitalsSessionDetail, TheRenderModelIsBuiltOncePerChangeOfItsInputs) {
+  Fixture f;
+  std::atomic<int> builds{0};
+  const auto session = sessionOf(simpleTrace());
+  auto counted = [&](VitalsSessionDetailView v) {
+    v.build = [&](const SessionSummary& s, const MissionControlMetrics& m, const std::vector<NotableSession>& n,
+                  const std::vector<SessionSummary>& a) {
+      ++builds;
+      return SessionDetailRenderModel::make(s, m, n, a);
+    };
+    return v;
+  };
+  auto metrics = std::make_shared<MissionControlMetrics>();
+  Harness h(f.wrapped(counted(f.view(session, metrics))), kPage);
+  f.link(h);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_EQ(builds.load(), 1);
+  // The host hands over the same inputs anew on every frame: the model stays.
+  for (int i = 0; i < 5; ++i) {
+    h.host().setRoot(f.wrapped(counted(f.view(session, metrics))));
+    h.advance(100ms);
+  }
+  f.scope.manual.runUntilIdle();
+  EXPECT_EQ(builds.load(), 1);
+  EXPECT_TRUE(h.findText("SELECTED").exists());
+  // A runtime entry changes the key: one more build, then none while it stays.
+  auto withRuntime = std::make_shared<MissionControlMetrics>();
+  withRuntime->runtimeBreakdown = {RuntimeStats{TraceRuntimeFilter::ollama, 40, 0.2125, 1.5, 0.025}};
+  h.host().setRoot(f.wrapped(counted(f.view(session, withRuntime))));
+  ASSERT_TRUE(f.prepared(h));
+  for (int i = 0; i < 3; ++i) {
+    h.host().setRoot(f.wrapped(counted(f.view(session, withRuntime))));
+    h.advance(100ms);
+  }
+  f.scope.manual.runUntilIdle();
+  EXPECT_EQ(builds.load(), 2);
+  EXPECT_TRUE(h.findText("213 ms").exists());
+}
+
+TEST(VitalsSessionDetail, TheErrorPatternShowsWindowsAndKindsOfFailedChildSpans) {
+  Fixture f;
+  auto session = sessionOf(makeTrace("p", {SpanBuilder(1, 1).time(T0, T0 + 6),
+                                           SpanBuilder(1, 2).parent(1).time(T0 + 0.5, T0 + 0.6).error().attr("error.kind", str("oom")),
+                                           SpanBuilder(1, 3).parent(1).time(T0 + 4.5, T0 + 4.6).error().attr("error.kind", str("oom")),
+                                           SpanBuilder(1, 4).parent(1).time(T0 + 5.5, T0 + 5.6).error()}));
+  session.errorCount = 3;
+  Harness h(f.wrapped(f.view(session)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText("ERROR PATTERN").exists());
+  EXPECT_TRUE(h.findText("failures grouped in 3 windows").exists());
+  EXPECT_TRUE(h.findText("\u00D72").exists());
+  EXPECT_TRUE(h.findText("unknown").exists());
+}
+
 }  // namespace

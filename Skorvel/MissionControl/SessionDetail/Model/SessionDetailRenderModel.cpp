@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 #include <unordered_set>
@@ -133,6 +134,35 @@ std::vector<double> SessionDetailRenderModel::seedSeries(std::string_view text, 
   return out;
 }
 
+SessionErrorPattern SessionDetailRenderModel::errorPatternOf(Spans spans, const std::set<tk::TelemetrySpanId>& rootIDs,
+                                                             double traceStart, double D) {
+  SessionErrorPattern out;
+  constexpr std::size_t n = SessionErrorPattern::windowCount;
+  const double w = D / double(n);
+  std::map<std::string, std::int64_t> kinds;
+  std::vector<std::string> order;
+  for (const auto* s : spans) {
+    if (!s->status.isError() || rootIDs.contains(s->spanId)) continue;
+    ++out.failedSpans;
+    // Truncated toward zero, then held inside the windows: early starts count in the first,
+    // late ones in the last.
+    const double q = (s->startTime - traceStart) / w;
+    const double t = std::isfinite(q) ? std::clamp(std::trunc(q), 0.0, double(n - 1)) : 0;
+    ++out.startCounts[std::size_t(t)];
+    auto it = s->attributes.find("error.kind");
+    const std::string kind = it != s->attributes.end() && it->second.asString() ? *it->second.asString() : "unknown";
+    if (!kinds.contains(kind)) order.push_back(kind);
+    ++kinds[kind];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return kinds[a] > kinds[b]; });
+  out.kinds.reserve(order.size());
+  for (auto& k : order) {
+    const std::int64_t c = kinds[k];
+    out.kinds.emplace_back(std::move(k), c);
+  }
+  return out;
+}
+
 std::vector<Incident> SessionDetailRenderModel::incidentsOf(const SessionSummary& session, std::span<const Incident> active) {
   if (active.empty()) return {};
   const tk::Trace traces[] = {session.trace};
@@ -215,18 +245,9 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
   for (const auto* s : m.spans) names.insert(s->name);
   m.uniqueSpanNames = static_cast<std::int64_t>(names.size());
 
-  m.spanAttributesLists.reserve(m.spans.size());
-  for (const auto* s : m.spans) {
-    std::vector<SessionAttributeRow> rows;
-    rows.reserve(s->attributes.size());
-    for (const auto& [key, value] : s->attributes) rows.push_back({key, Format::displayedAttribute(key, value)});
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-    m.spanAttributesLists.emplace(s->spanId.text(), std::move(rows));
-  }
-  if (m.rootSpan) {
-    if (auto it = m.spanAttributesLists.find(m.rootSpan->spanId.text()); it != m.spanAttributesLists.end())
-      m.attributesList = it->second;
-  }
+  m.spanAttributesLists = SpanAttributeRows(trace);
+  if (m.rootSpan) m.attributesList = m.spanAttributesLists.rows(m.rootSpan->spanId);
+  m.errorPattern = errorPatternOf(m.spans, rootIDs, m.traceStart, D);
 
   // The prompt and output of the session: the root span first, then every other span in order.
   auto firstText = [&](const TraceTelemetryAttributes::KeyList& keys) -> std::optional<std::string> {

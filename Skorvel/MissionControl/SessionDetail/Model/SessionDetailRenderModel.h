@@ -4,16 +4,18 @@
 // attribute rows of every span, the prompt and output texts, hardware health, the incidents and
 // notable entry of the session, related sessions and synthetic fleet samples around the runtime's
 // medians. `make` is pure and runs on a worker; the value is immutable once built.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
 #include "Skorvel/MissionControl/SessionDetail/Model/SessionHardwareSummary.h"
+#include "Skorvel/MissionControl/SessionDetail/Model/SpanAttributeRows.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
@@ -49,9 +51,14 @@ struct ActivityBin {
   bool operator==(const ActivityBin&) const = default;
 };
 
-struct SessionAttributeRow {
-  std::string key, value;
-  bool operator==(const SessionAttributeRow&) const = default;
+// Where the failed spans below the root started, in six equal windows of the trace, and their
+// error kinds ("error.kind", else "unknown") with counts, most frequent first.
+struct SessionErrorPattern {
+  static constexpr std::size_t windowCount = 6;
+  std::array<std::int64_t, windowCount> startCounts{};
+  std::vector<std::pair<std::string, std::int64_t>> kinds;
+  std::size_t failedSpans = 0;
+  bool operator==(const SessionErrorPattern&) const = default;
 };
 
 struct SessionDetailRenderModel {
@@ -79,11 +86,12 @@ struct SessionDetailRenderModel {
   bool maxSpanIsCritical = false;
   std::int64_t uniqueSpanNames = 0;
   std::vector<SessionAttributeRow> attributesList;
-  std::unordered_map<std::string, std::vector<SessionAttributeRow>> spanAttributesLists;
+  SpanAttributeRows spanAttributesLists;
   std::optional<std::string> contextPromptText;
   std::optional<std::string> contextOutputText;
   std::vector<double> fleetTTFTSamples;  // ms
   std::vector<double> fleetE2ESamples;   // ms
+  SessionErrorPattern errorPattern;
 
   static SessionDetailRenderModel make(const SessionSummary& session, const MissionControlMetrics& metrics,
                                        std::span<const NotableSession> notable, std::span<const SessionSummary> allSessions);
@@ -99,6 +107,10 @@ struct SessionDetailRenderModel {
                                              std::optional<double> firstFailureOffset);
   // Deterministic samples around `centre` from a seed of the text's bytes (xorshift).
   static std::vector<double> seedSeries(std::string_view text, double centre, double jitterPct, std::int64_t count);
+  // The failed spans are the error spans whose id is none of `rootIDs`.
+  static SessionErrorPattern errorPatternOf(std::span<const zolva::tracekit::TelemetrySpan* const> spans,
+                                            const std::set<zolva::tracekit::TelemetrySpanId>& rootIDs, double traceStart,
+                                            double traceDuration);
   // The active incidents of the fleet that this session's own trace gives rise to, in fleet order.
   static std::vector<Incident> incidentsOf(const SessionSummary& session, std::span<const Incident> active);
 
