@@ -124,4 +124,5 @@ BENCHMARK(BM_FirstTraceSetupFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+
 BENCHMARK_MAIN();
