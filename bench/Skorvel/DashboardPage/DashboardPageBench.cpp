@@ -124,5 +124,4 @@ BENCHMARK(BM_FirstTraceSetupFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();
