@@ -199,6 +199,7 @@ ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, co
 }  // namespace
 
 std::uint64_t HealthObservatoryView::snapshotBuildCount() { return buildCount.load(); }
+std::uint64_t HealthObservatoryView::partBuildCount() { return observatory::memoBodyCount.load(); }
 
 ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   auto& app = ctx.environment<AppState>();

@@ -138,8 +138,8 @@ const tk::Trace& heavyTrace() {
 }
 
 void BM_MakeDetailHeavySpan(benchmark::State& st) {
-  const auto& trace = heavyTrace();
-  const auto& span = trace.spanVector().front();
+  const auto span = heavySpan();
+  const auto trace = test::makeTrace({{.id = 5, .name = "ChatAnthropic"}});
   for (auto _ : st)
     benchmark::DoNotOptimize(TraceViewerSpanDetailFactory::makeDetail(span, trace, {.timeZone = "UTC"}));
 }
