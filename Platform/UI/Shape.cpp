@@ -1,7 +1,10 @@
 #include "Platform/UI/Shape.h"
 
+#include <QLineF>
 #include <QPen>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "Platform/UI/Nodes.h"
 
@@ -31,18 +34,84 @@ void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle styl
 }
 }  // namespace
 
+namespace {
+// The path's segments as cubic curves (a line as the curve through its thirds) with their lengths
+// and the length before each, measured once. Walking them gives the points that
+// QPainterPath::pointAtPercent gives, by the same arithmetic, without measuring the whole path
+// again for every point.
+class SegmentWalker {
+ public:
+  explicit SegmentWalker(const QPainterPath& p) : total_(p.length()) {
+    if (p.elementCount() == 1) lone_ = p.elementAt(0);
+    const int last = p.elementCount() - 1;
+    double before = 0;
+    for (int i = 0; i <= last; ++i) {
+      const QPainterPath::Element& e = p.elementAt(i);
+      if (e.type == QPainterPath::LineToElement) {
+        const QPointF a = p.elementAt(i - 1), b = e;
+        const double length = QLineF(a, b).length();
+        const QPointF delta = b - a;
+        segments_.push_back({{a, a + delta / 3, a + 2 * delta / 3, b}, before, length, i == last});
+        before += length;
+      } else if (e.type == QPainterPath::CurveToElement) {
+        const QPointF a = p.elementAt(i - 1), c1 = e, c2 = p.elementAt(i + 1), b = p.elementAt(i + 2);
+        QPainterPath curve(a);
+        curve.cubicTo(c1, c2, b);
+        const double length = curve.length();
+        segments_.push_back({{a, c1, c2, b}, before, length, i + 2 == last});
+        before += length;
+        i += 2;
+      }
+    }
+  }
+  // The point at fraction t of the length; t must not decrease between calls.
+  QPointF pointAt(double t) {
+    if (lone_) return *lone_;
+    while (next_ < segments_.size()) {
+      const Segment& s = segments_[next_];
+      if (s.last || (s.before + s.length) / total_ >= t) break;
+      ++next_;
+    }
+    if (next_ == segments_.size()) return QPointF();
+    const Segment& s = segments_[next_];
+    const double u = qBound(0.0, (total_ * t - s.before) / s.length, 1.0);
+    const double m = 1. - u;
+    auto along = [&](double p1, double p2, double p3, double p4) {
+      double a = p1 * m + p2 * u, b = p2 * m + p3 * u;
+      const double c = p3 * m + p4 * u;
+      a = a * m + b * u;
+      b = b * m + c * u;
+      return a * m + b * u;
+    };
+    return {along(s.p[0].x(), s.p[1].x(), s.p[2].x(), s.p[3].x()), along(s.p[0].y(), s.p[1].y(), s.p[2].y(), s.p[3].y())};
+  }
+
+ private:
+  struct Segment {
+    QPointF p[4];
+    double before = 0, length = 0;
+    bool last = false;  // the path's final element: it takes every t left over
+  };
+  double total_;
+  std::optional<QPointF> lone_;  // a path of one point is that point at every fraction
+  std::vector<Segment> segments_;
+  size_t next_ = 0;
+};
+}  // namespace
+
 QPainterPath trimmedPath(const QPainterPath& p, double from, double to) {
   from = std::clamp(from, 0.0, 1.0);
   to = std::clamp(to, 0.0, 1.0);
   if (from <= 0 && to >= 1) return p;
   QPainterPath out;
   if (to <= from) return out;
+  SegmentWalker walker(p);
   double len = p.length();
   int steps = std::max(8, int(len * (to - from) / 2));
   steps = std::min(steps, 2000);
   for (int i = 0; i <= steps; ++i) {
     double t = from + (to - from) * double(i) / steps;
-    QPointF pt = p.pointAtPercent(std::clamp(t, 0.0, 1.0));
+    QPointF pt = walker.pointAt(std::clamp(t, 0.0, 1.0));
     if (i == 0) out.moveTo(pt); else out.lineTo(pt);
   }
   return out;

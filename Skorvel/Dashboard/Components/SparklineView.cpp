@@ -1,5 +1,6 @@
 #include "Skorvel/Dashboard/Components/SparklineView.h"
 
+#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -53,18 +54,47 @@ QPainterPath catmullRom(const std::vector<ui::Point>& p) {
 
 }  // namespace
 
+std::vector<ui::Point> SparklineView::drawnPoints(std::vector<ui::Point> points, double columnWidth) {
+  if (!(columnWidth > 0) || points.size() < 3) return points;
+  const double span = points.back().x - points.front().x;
+  const double columns = std::ceil(span / columnWidth) + 1;
+  if (double(points.size()) <= 4 * columns) return points;
+  std::vector<ui::Point> kept;
+  kept.reserve(std::size_t(4 * columns) + 2);
+  std::size_t i = 0;
+  while (i < points.size()) {
+    // One column: the run of points whose x falls into it.
+    const double column = std::floor((points[i].x - points.front().x) / columnWidth);
+    std::size_t end = i + 1, low = i, high = i;
+    while (end < points.size() && std::floor((points[end].x - points.front().x) / columnWidth) == column) {
+      if (points[end].y < points[low].y) low = end;
+      if (points[end].y > points[high].y) high = end;
+      ++end;
+    }
+    std::size_t picks[] = {i, std::min(low, high), std::max(low, high), end - 1};
+    for (std::size_t k = 0; k < 4; ++k)
+      if (k == 0 || picks[k] != picks[k - 1]) kept.push_back(points[picks[k]]);
+    i = end;
+  }
+  return kept;
+}
+
+void SparklineView::draw(ui::GraphicsContext& g, const std::vector<ui::Point>& points, ui::Size size, ui::Color color) {
+  if (points.empty()) return;
+  const QPainterPath curve = catmullRom(points);
+  QPainterPath area = curve;
+  area.lineTo(points.back().x, size.height);
+  area.lineTo(points.front().x, size.height);
+  area.closeSubpath();
+  g.fill(area, ui::LinearGradient{ui::Gradient({{color.opacity(0.09), 0}, {ui::Color::clear(), 1}}), ui::UnitPoint::top(),
+                                  ui::UnitPoint::bottom()});
+  g.stroke(curve, color, ui::StrokeStyle{1.5, ui::LineCap::round, ui::LineJoin::round, 10, {}, 0});
+}
+
 ui::View SparklineView::body(ui::Context&) const {
   return ui::Canvas([data = data, color = color](ui::GraphicsContext& g, ui::Size size) {
-           const auto points = normalizedPoints(data, size);
-           if (points.empty()) return;
-           const QPainterPath curve = catmullRom(points);
-           QPainterPath area = curve;
-           area.lineTo(points.back().x, size.height);
-           area.lineTo(points.front().x, size.height);
-           area.closeSubpath();
-           g.fill(area, ui::LinearGradient{ui::Gradient({{color.opacity(0.09), 0}, {ui::Color::clear(), 1}}),
-                                           ui::UnitPoint::top(), ui::UnitPoint::bottom()});
-           g.stroke(curve, color, ui::StrokeStyle{1.5, ui::LineCap::round, ui::LineJoin::round, 10, {}, 0});
+           const double scale = std::max(1.0, std::abs(g.painter().transform().m11()));
+           draw(g, drawnPoints(normalizedPoints(data, size), 1 / scale), size, color);
          })
       .frame(52, 24)
       .accessibilityLabel(accessibilityTrendLabel(data));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 
 namespace skorvel {
@@ -16,6 +17,14 @@ struct SparklineView {
   // The series scaled into `size`: larger values higher up, a flat series along the middle.
   // Fewer than two values (or any value that is not finite) give no points.
   static std::vector<platform::ui::Point> normalizedPoints(const std::vector<double>& data, platform::ui::Size size);
+  // The points the curve is drawn through. A series denser than four points per column (one column
+  // per device pixel) keeps, per column, its first, lowest, highest and last point in order: the
+  // drawn line covers the same pixels while a long session's thousands of points cost what a few
+  // hundred do. Sparser series are drawn through every point.
+  static std::vector<platform::ui::Point> drawnPoints(std::vector<platform::ui::Point> points, double columnWidth);
+  // Draws the fill and the curve through `points` (already scaled into `size`).
+  static void draw(platform::ui::GraphicsContext& g, const std::vector<platform::ui::Point>& points, platform::ui::Size size,
+                   platform::ui::Color color);
   // "Trend: increasing", "Trend: decreasing", "Trend: stable" or "Trend: no data".
   static std::string accessibilityTrendLabel(const std::vector<double>& data);
 };

@@ -18,6 +18,7 @@
 #include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
 #include "Skorvel/Dashboard/Components/SessionSwitcherCard.h"
 #include "Skorvel/Dashboard/Page/KPIStripView.h"
+#include "Skorvel/Dashboard/Page/ObservatoryMemo.h"
 #include "Skorvel/Dashboard/Page/ObservatoryCards.h"
 #include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
 #include "Skorvel/Dashboard/PageModel/ObservatoryInsightRules.h"
@@ -198,6 +199,7 @@ ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, co
 }  // namespace
 
 std::uint64_t HealthObservatoryView::snapshotBuildCount() { return buildCount.load(); }
+std::uint64_t HealthObservatoryView::partBuildCount() { return observatory::memoBodyCount.load(); }
 
 ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   auto& app = ctx.environment<AppState>();
@@ -214,63 +216,96 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   const std::shared_ptr<const ObservatorySnapshot> o = s.cachedSnapshot;
   const DashboardProductionSnapshot& snap = o->snapshot;
 
-  // 2. The session on show: a past session cut at the replay head.
-  std::optional<DashboardSession> displayed = snap.selectedSession;
+  // 2. The session on show: a past session cut at the replay head, else the snapshot's own.
+  std::shared_ptr<const std::optional<DashboardSession>> shownSession(o, &snap.selectedSession);
+  std::shared_ptr<const DashboardSparklineSeries> shownSeries(o, &snap.sparklineSeries);
+  std::optional<DashboardSessionSummary> displayedSummary = o->selectedSummary;
   bool replaying = false;
   if (snap.selectedSession && isHistorical(*o, *snap.selectedSession) && s.replayProgress < 1) {
     const auto& whole = *snap.selectedSession;
-    displayed = whole.replayed(whole.startedAt + replayHeadSeconds(whole, s.replayProgress));
+    auto cut = std::make_shared<const std::optional<DashboardSession>>(whole.replayed(whole.startedAt + replayHeadSeconds(whole, s.replayProgress)));
+    // 3. Its series and summary; the snapshot already holds the whole session's.
+    shownSeries = std::make_shared<const DashboardSparklineSeries>(DashboardSparklineSeries::from(*cut));
+    displayedSummary = (*cut)->summary();
+    shownSession = std::move(cut);
     replaying = true;
   }
-  // 3. Its series; the snapshot already holds the whole session's.
-  const DashboardSparklineSeries series = replaying ? DashboardSparklineSeries::from(displayed) : snap.sparklineSeries;
-  const std::optional<DashboardSessionSummary> displayedSummary = replaying ? std::optional(displayed->summary()) : o->selectedSummary;
+  const std::optional<DashboardSession>& displayed = *shownSession;
 
   (void)s.liveWindowTick;
   const auto& arrival = app.lastTraceArrivalAt();
   const bool firstIsLive = app.isReceiverRunning() && app.isReceiverLive(platform::foundation::currentDate(), 5);
+  const bool receiverRunning = app.isReceiverRunning();
+  const ZolvaResolvedPalette palette = p;
+  // What follows the replay head; the other cards show the whole snapshot and keep their
+  // elements across replay steps.
+  const double shownProgress = replaying ? s.replayProgress : 1.0;
 
   ui::Views column;
-  column.push_back(ui::View(KPIStripView{snap.metrics}));
-  if (!snap.sessions.empty()) column.push_back(sessionSwitcher(appPtr, st, o, firstIsLive));
+  column.push_back(observatory::memo([o] { return ui::View(KPIStripView{o->snapshot.metrics}); }, o));
+  if (!snap.sessions.empty())
+    column.push_back(observatory::memo([appPtr, st, o, firstIsLive] { return sessionSwitcher(appPtr, st, o, firstIsLive); }, o,
+                                       firstIsLive));
   if (snap.selectedSession && displayed && isHistorical(*o, *snap.selectedSession))
     column.push_back(replayCard(st, s, *snap.selectedSession, *displayed));
 
   // The grid: three equal columns, wide cells span two.
   const auto row = [](std::vector<int> spans, ui::Views cells) { return observatoryGridRow(3, 12, std::move(spans), std::move(cells)); };
   ui::Views grid;
-  grid.push_back(row({2, 1}, {observatory::vitalRingsCard(snap.metrics, snap.vitalMetrics, p),
-                              observatory::sessionCard(displayed, displayedSummary, snap.metrics, app.isReceiverRunning(), p)}));
-  grid.push_back(row({1, 1, 1}, {observatory::latencySparklineCard(snap.metrics, series, p), observatory::ttftSparklineCard(snap.metrics, series, p),
-                                 observatory::tokensPerSecSparklineCard(snap.metrics, displayed, series, p)}));
-  grid.push_back(row({2, 1}, {ui::View(InferencePipelineBreakdown::from(snap.metrics)), observatory::hardwareGaugesCard(snap.metrics, p)}));
+  grid.push_back(row({2, 1}, {observatory::memo([o, palette] { return observatory::vitalRingsCard(o->snapshot.metrics, o->snapshot.vitalMetrics, palette); },
+                                                o, palette),
+                              observatory::memo(
+                                  [o, shownSession, displayedSummary, receiverRunning, palette] {
+                                    return observatory::sessionCard(*shownSession, displayedSummary, o->snapshot.metrics, receiverRunning, palette);
+                                  },
+                                  o, shownProgress, receiverRunning, palette)}));
+  grid.push_back(row({1, 1, 1},
+                     {observatory::memo([o, shownSeries, palette] { return observatory::latencySparklineCard(o->snapshot.metrics, *shownSeries, palette); },
+                                        o, shownProgress, palette),
+                      observatory::memo([o, shownSeries, palette] { return observatory::ttftSparklineCard(o->snapshot.metrics, *shownSeries, palette); },
+                                        o, shownProgress, palette),
+                      observatory::memo(
+                          [o, shownSession, shownSeries, palette] {
+                            return observatory::tokensPerSecSparklineCard(o->snapshot.metrics, *shownSession, *shownSeries, palette);
+                          },
+                          o, shownProgress, palette)}));
+  grid.push_back(row({2, 1}, {observatory::memo([o] { return ui::View(InferencePipelineBreakdown::from(o->snapshot.metrics)); }, o),
+                              observatory::memo([o, palette] { return observatory::hardwareGaugesCard(o->snapshot.metrics, palette); }, o,
+                                                palette)}));
   if (!app.traces().empty()) {
-    std::optional<zolva::tracekit::Trace> flowTrace = snap.selectedTrace;
-    if (!flowTrace) flowTrace = app.selectedTrace();
-    if (!flowTrace) flowTrace = app.traces().front();
-    observatory::AgentFlowInputs flow{flowTrace, s.expandedStepSpanId,
-                                      [st](std::optional<std::string> id) { st.update([&](State& v) { v.expandedStepSpanId = std::move(id); }); },
-                                      [appPtr](const zolva::tracekit::TelemetrySpan& span) { appPtr->selectSpan(span); }};
-    std::vector<AIInsight> insights;
-    for (auto& insight : observatory::buildInsights(snap.metrics))
-      if (!s.dismissedInsightIDs.contains(insight.id)) insights.push_back(std::move(insight));
-    auto onAction = [appPtr, st, trace = snap.selectedTrace](const AIInsight& insight, DashboardInsightAction kind) {
-      switch (kind) {
-        case DashboardInsightAction::filterErrors: appPtr->showOnlyErrors = true; break;
-        case DashboardInsightAction::viewSpans:
-        case DashboardInsightAction::viewRoute: DashboardInsightRouter::openTrace(trace, appPtr->dashboardTraceNavigation()); break;
-        case DashboardInsightAction::dismiss:
-          st.update([id = insight.id](State& v) { v.dismissedInsightIDs.insert(id); });
-          break;
-      }
+    auto flowCard = [appPtr, st, o, palette, expanded = s.expandedStepSpanId] {
+      std::optional<zolva::tracekit::Trace> flowTrace = o->snapshot.selectedTrace;
+      if (!flowTrace) flowTrace = appPtr->selectedTrace();
+      if (!flowTrace && !appPtr->traces().empty()) flowTrace = appPtr->traces().front();
+      observatory::AgentFlowInputs flow{flowTrace, expanded,
+                                        [st](std::optional<std::string> id) { st.update([&](State& v) { v.expandedStepSpanId = std::move(id); }); },
+                                        [appPtr](const zolva::tracekit::TelemetrySpan& span) { appPtr->selectSpan(span); }};
+      return observatory::agentFlowCard(flow, palette);
     };
-    grid.push_back(row({2, 1}, {observatory::agentFlowCard(flow, p), ui::View(AIInsightCard{std::move(insights), onAction})}));
+    auto insightsCard = [appPtr, st, o, dismissed = s.dismissedInsightIDs] {
+      std::vector<AIInsight> insights;
+      for (auto& insight : observatory::buildInsights(o->snapshot.metrics))
+        if (!dismissed.contains(insight.id)) insights.push_back(std::move(insight));
+      auto onAction = [appPtr, st, trace = o->snapshot.selectedTrace](const AIInsight& insight, DashboardInsightAction kind) {
+        switch (kind) {
+          case DashboardInsightAction::filterErrors: appPtr->showOnlyErrors = true; break;
+          case DashboardInsightAction::viewSpans:
+          case DashboardInsightAction::viewRoute: DashboardInsightRouter::openTrace(trace, appPtr->dashboardTraceNavigation()); break;
+          case DashboardInsightAction::dismiss:
+            st.update([id = insight.id](State& v) { v.dismissedInsightIDs.insert(id); });
+            break;
+        }
+      };
+      return ui::View(AIInsightCard{std::move(insights), onAction});
+    };
+    grid.push_back(row({2, 1}, {observatory::memo(flowCard, o, s.expandedStepSpanId, palette),
+                                observatory::memo(insightsCard, o, s.dismissedInsightIDs)}));
   }
   column.push_back(ui::VStack(HAlign::leading, 12, std::move(grid)));
 
   const bool playing = s.isReplayPlaying;
   return ui::VStack(HAlign::center, 0,
-                    {pageHeader(appPtr, snap, p),
+                    {observatory::memo([appPtr, o, palette] { return pageHeader(appPtr, o->snapshot, palette); }, o, palette),
                      ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(column)).padding(24, 20), ui::ScrollAxes::vertical, false)})
       .background(p.bg)
       .task(ui::AnyValue(playing), [st, playing] { return replayTicker(st, playing); })

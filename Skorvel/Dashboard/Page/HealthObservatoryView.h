@@ -45,6 +45,8 @@ struct HealthObservatoryView {
 
   // How many snapshots observatories have built in this process (tests and benchmarks).
   static std::uint64_t snapshotBuildCount();
+  // How many times its parts (header, strip, switcher, each card) have been built (tests).
+  static std::uint64_t partBuildCount();
 };
 
 }  // namespace skorvel

@@ -116,8 +116,8 @@ void BM_CachedSelectedDetail100k(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(live.viewer->selectedDetail().fields.size());
 }
 
-// A span with 256 attributes, 100 events and a 1 MB prompt.
-void BM_MakeDetailHeavySpan(benchmark::State& st) {
+// A span with 256 attributes, 100 events and a 1 MB prompt, in a trace of its own.
+tk::TelemetrySpan heavySpan() {
   test::SpanSpec spec{.id = 5, .name = "ChatAnthropic"};
   for (int i = 0; i < 254; ++i) spec.attributes.push_back({fmt::format("app.attribute.{:03}", i), test::str("value " + std::to_string(i))});
   spec.attributes.push_back({"gen_ai.prompt.0.role", test::str("user")});
@@ -130,7 +130,16 @@ void BM_MakeDetailHeavySpan(benchmark::State& st) {
     e.attributes.insert_or_assign("attempt", test::num(i));
     span.events.push_back(e);
   }
-  const auto trace = test::makeTrace({spec});
+  return span;
+}
+const tk::Trace& heavyTrace() {
+  static const tk::Trace trace = *tk::Trace::make("700000000000-heavy", {heavySpan()});
+  return trace;
+}
+
+void BM_MakeDetailHeavySpan(benchmark::State& st) {
+  const auto span = heavySpan();
+  const auto trace = test::makeTrace({{.id = 5, .name = "ChatAnthropic"}});
   for (auto _ : st)
     benchmark::DoNotOptimize(TraceViewerSpanDetailFactory::makeDetail(span, trace, {.timeZone = "UTC"}));
 }
@@ -178,6 +187,26 @@ void scrollFrames(benchmark::State& st, int steps) {
 void BM_ViewScrollPage1k(benchmark::State& st) { scrollFrames(st, 20); }
 void BM_ViewScrollPage100k(benchmark::State& st) { scrollFrames(st, 2000); }
 
+// Frames of the view after the heavy span's detail is made: the detail panel scrolled a step each
+// frame, its detail and presentation cached.
+void BM_ViewDetailPanelFramesHeavySpan(benchmark::State& st) {
+  ui::test::ensureApplication();
+  Live live(heavyTrace());
+  live.viewer->selectSpan(live.viewer->visibleSpans().front().id);
+  QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+  ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
+  host.update();
+  paint(host, target);
+  int k = 0;
+  for (auto _ : st) {
+    const double dy = (k++ / 8) % 2 ? -120 : 120;
+    host.scrollWheel({window.width - 200, 500}, 0, dy);
+    host.update();
+    paint(host, target);
+  }
+  st.counters["detailBuilds"] = double(live.viewer->liveCacheBuildCounts().detail);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SpanTreeRebuild10k)->Unit(benchmark::kMillisecond);
@@ -191,4 +220,5 @@ BENCHMARK(BM_ViewSelectionChange1k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewSelectionChange100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollPage1k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollPage100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDetailPanelFramesHeavySpan)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

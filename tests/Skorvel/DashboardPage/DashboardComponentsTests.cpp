@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
 #include "Platform/Services/DefaultsStore.h"
 #include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Shape.h"
@@ -97,6 +101,73 @@ TEST(SparklineView, PointsAndTrendLabels) {
       {{0, 100, 5}, "Trend: stable"},
   };
   for (const auto& [data, label] : labels) EXPECT_EQ(SparklineView::accessibilityTrendLabel(data), label);
+}
+
+// A long noisy series: thousands of points across the 52-point sparkline.
+std::vector<double> noisySeries(int n) {
+  std::vector<double> d;
+  unsigned x = 1;
+  for (int i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    d.push_back(20 + 10 * std::sin(i * 0.003) + double((x >> 16) % 1000) / 100.0);
+  }
+  return d;
+}
+
+QImage drawnSparkline(const std::vector<ui::Point>& points, double scale) {
+  QImage img(int(52 * scale), int(24 * scale), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter q(&img);
+  q.setRenderHint(QPainter::Antialiasing, true);
+  q.scale(scale, scale);
+  ui::GraphicsContext g(q, {52, 24}, ui::Rect(0, 0, 52, 24), ui::Color::white(), 0);
+  SparklineView::draw(g, points, {52, 24}, ui::Color::white());
+  q.end();
+  return img;
+}
+
+TEST(SparklineView, DenseSeriesKeepEachColumnsExtremes) {
+  // Sparse series are drawn through every point.
+  const auto sparse = SparklineView::normalizedPoints(noisySeries(200), {52, 24});
+  EXPECT_EQ(SparklineView::drawnPoints(sparse, 0.5), sparse);
+  EXPECT_EQ(SparklineView::drawnPoints(sparse, 0), sparse);
+
+  // Columns of one point: three points in the first, one in the second and so on.
+  std::vector<ui::Point> dense;
+  for (int i = 0; i < 400; ++i) dense.push_back({i / 10.0, double((i * 7) % 11)});
+  const auto kept = SparklineView::drawnPoints(dense, 1);
+  ASSERT_LT(kept.size(), dense.size());
+  EXPECT_LE(kept.size(), 4u * 41);
+  EXPECT_EQ(kept.front(), dense.front());
+  EXPECT_EQ(kept.back(), dense.back());
+  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_LE(kept[i - 1].x, kept[i].x);
+  for (int column = 0; column < 40; ++column) {
+    double low = 1e9, high = -1e9, keptLow = 1e9, keptHigh = -1e9;
+    for (const auto& p : dense)
+      if (std::floor(p.x) == column) low = std::min(low, p.y), high = std::max(high, p.y);
+    for (const auto& p : kept)
+      if (std::floor(p.x) == column) keptLow = std::min(keptLow, p.y), keptHigh = std::max(keptHigh, p.y);
+    EXPECT_EQ(keptLow, low) << "column " << column;
+    EXPECT_EQ(keptHigh, high) << "column " << column;
+  }
+
+  // Drawn, the kept points cover nearly what every point covers. The curve through every point of
+  // 13,000 noisy values overshoots between them; at one pixel per point that inks up to 15% more.
+  for (double scale : {1.0, 2.0}) {
+    const auto all = SparklineView::normalizedPoints(noisySeries(13000), {52, 24});
+    const QImage full = drawnSparkline(all, scale), reduced = drawnSparkline(SparklineView::drawnPoints(all, 1 / scale), scale);
+    long difference = 0;
+    int inkFull = 0, inkReduced = 0;
+    for (int y = 0; y < full.height(); ++y)
+      for (int x = 0; x < full.width(); ++x) {
+        difference += std::abs(qAlpha(full.pixel(x, y)) - qAlpha(reduced.pixel(x, y)));
+        inkFull += qAlpha(full.pixel(x, y)) > 128;
+        inkReduced += qAlpha(reduced.pixel(x, y)) > 128;
+      }
+    const double pixels = full.width() * full.height();
+    EXPECT_LT(double(difference) / pixels, 48) << "scale " << scale;
+    EXPECT_NEAR(inkReduced / pixels, inkFull / pixels, 0.15) << "scale " << scale;
+  }
 }
 
 TEST(MiniGaugeView, ClampsAndLabels) {

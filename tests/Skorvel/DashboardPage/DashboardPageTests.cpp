@@ -259,6 +259,26 @@ TEST(Observatory, ReplayOfAPastSession) {
   EXPECT_TRUE(h.findText("Replay").exists());
 }
 
+TEST(Observatory, AReplayStepRebuildsOnlyWhatFollowsTheHead) {
+  PageFixture f;
+  f.app.setTraces(twoSessions());
+  Harness h(f.wrap(HealthObservatoryView{}), page);
+  f.link(h);
+  ASSERT_TRUE(h.press("Old App"));
+  ASSERT_TRUE(h.press("Replay"));
+  h.advance(std::chrono::milliseconds(210));
+  ASSERT_TRUE(h.findText("Pause").exists());
+  const auto before = HealthObservatoryView::partBuildCount();
+  h.advance(std::chrono::milliseconds(200));  // one ticker step
+  // The session card and the three sparkline cards; header, strip, switcher, rings, pipeline,
+  // hardware, agent flow and insights stay as they were.
+  EXPECT_EQ(HealthObservatoryView::partBuildCount() - before, 4u);
+  // A new snapshot rebuilds every part.
+  f.app.setTraces(twoSessions());
+  h.settle();
+  EXPECT_GE(HealthObservatoryView::partBuildCount() - before, 4u + 10u);
+}
+
 TEST(Observatory, InsightActions) {
   PageFixture f;
   f.app.setTraces(twoSessions());
