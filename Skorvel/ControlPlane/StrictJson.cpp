@@ -121,10 +121,16 @@ Read<pf::Date> requiredDate(JsonElement object, std::string_view key) {
   return **date;
 }
 
+std::optional<JsonShapeError> rootObjectProblem(const std::optional<JsonElement>& root) {
+  if (!root) return JsonShapeError{"", "the body is not JSON"};
+  if (!root->is_object()) return JsonShapeError{"", "the body is not a JSON object"};
+  return std::nullopt;
+}
+
 Read<pf::JsonDocument> parseObject(std::string_view body) {
   auto document = pf::JsonDocument::parse(body);
-  if (!document) return fail("", "the body is not JSON");
-  if (!document->root().is_object()) return fail("", "the body is not a JSON object");
+  if (!document) return std::unexpected(*rootObjectProblem(std::nullopt));
+  if (auto problem = rootObjectProblem(document->root())) return std::unexpected(std::move(*problem));
   return std::move(*document);
 }
 

@@ -13,6 +13,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/ReusedJsonParser.h"
 
 namespace skorvel::controlplane {
 
@@ -28,6 +29,9 @@ template <class T>
 using Read = std::expected<T, JsonShapeError>;
 
 using JsonElement = simdjson::dom::element;
+
+// Why a parsed body (nothing when it was not JSON) is not an object; nothing when it is.
+std::optional<JsonShapeError> rootObjectProblem(const std::optional<JsonElement>& root);
 
 Read<JsonElement> requiredObject(JsonElement object, std::string_view key);
 Read<simdjson::dom::array> requiredArray(JsonElement object, std::string_view key);
@@ -56,5 +60,16 @@ Read<E> requiredEnum(JsonElement object, std::string_view key, std::span<const s
 
 // The root object of a body, or what kept it from being one.
 Read<platform::foundation::JsonDocument> parseObject(std::string_view body);
+
+// Calls `read(root)` with the root object of a body parsed by the thread's reused parser (for
+// large answers) and returns its result, or what kept the body from being an object, as
+// parseObject says it. The root is valid only inside `read`.
+template <class T, class ReadRoot>
+Read<T> readObjectBody(std::string_view body, ReadRoot&& read) {
+  return platform::foundation::withParsedJson(body, [&](std::optional<JsonElement> root) -> Read<T> {
+    if (auto problem = rootObjectProblem(root)) return std::unexpected(std::move(*problem));
+    return read(*root);
+  });
+}
 
 }  // namespace skorvel::controlplane
