@@ -47,6 +47,8 @@ Read<std::int64_t> requiredCount(JsonElement object, std::string_view key);
 Read<double> requiredNumber(JsonElement object, std::string_view key);
 Read<platform::foundation::Date> requiredDate(JsonElement object, std::string_view key);
 Read<std::optional<platform::foundation::Date>> optionalDate(JsonElement object, std::string_view key);
+// requiredDate on a member already found (nothing: missing or null).
+Read<platform::foundation::Date> requiredDateValue(std::optional<JsonElement> value, std::string_view key);
 
 // An enumeration by its raw values: `table` pairs each raw value with its case.
 template <class E>

@@ -13,26 +13,30 @@ using Kind = IntelligenceAPIError::Kind;
 
 namespace {
 
-// Reads members of one record; the first failure sticks and later reads give defaults.
+// Reads members of one record, found once; the first failure sticks and later reads give defaults.
 class RecordReader {
  public:
-  explicit RecordReader(JsonElement record) : record_(record) {
-    if (!record.is_object()) failure_ = cp::JsonShapeError{"", "is not an object"};
+  explicit RecordReader(JsonElement record) : members_(record) {
+    if (!members_.isObject()) failure_ = cp::JsonShapeError{"", "is not an object"};
   }
 
-  std::string text(std::string_view key, MemberClass c) { return keep(cp::stringMember(record_, key, c)).value_or(""); }
-  std::optional<std::string> optionalText(std::string_view key) { return keep(cp::stringMember(record_, key, MemberClass::optional)); }
+  std::string text(std::string_view key, MemberClass c) { return std::string(keep(cp::readString(find(key), key, c)).value_or("")); }
+  std::optional<std::string> optionalText(std::string_view key) {
+    auto text = keep(cp::readString(find(key), key, MemberClass::optional));
+    if (!text) return std::nullopt;
+    return std::string(*text);
+  }
   // Lenient text; the empty text is absent.
   std::optional<std::string> dimension(std::string_view key) {
-    auto value = text(key, MemberClass::lenient);
-    if (value.empty()) return std::nullopt;
-    return value;
+    auto text = keep(cp::readString(find(key), key, MemberClass::lenient));
+    if (!text || text->empty()) return std::nullopt;
+    return std::string(*text);
   }
-  std::int64_t count(std::string_view key) { return keep(cp::countMember(record_, key, MemberClass::lenient)).value_or(0); }
-  double real(std::string_view key) { return keep(cp::realMember(record_, key, MemberClass::lenient)).value_or(0.0); }
+  std::int64_t count(std::string_view key) { return keep(cp::readCount(find(key), key, MemberClass::lenient)).value_or(0); }
+  double real(std::string_view key) { return keep(cp::readReal(find(key), key, MemberClass::lenient)).value_or(0.0); }
   pf::Date date(std::string_view key) {
     if (failure_) return 0;
-    auto value = cp::requiredDate(record_, key);
+    auto value = cp::requiredDateValue(find(key), key);
     if (!value) {
       failure_ = value.error();
       return 0;
@@ -43,6 +47,8 @@ class RecordReader {
   std::optional<cp::JsonShapeError> failure() && { return std::move(failure_); }
 
  private:
+  std::optional<JsonElement> find(std::string_view key) const { return members_.present(key); }
+
   template <class T>
   std::optional<T> keep(Read<std::optional<T>> read) {
     if (failure_) return std::nullopt;
@@ -50,10 +56,10 @@ class RecordReader {
       failure_ = read.error();
       return std::nullopt;
     }
-    return std::move(*read);
+    return *read;
   }
 
-  JsonElement record_;
+  cp::RecordMembers members_;
   std::optional<cp::JsonShapeError> failure_;
 };
 
