@@ -23,4 +23,35 @@ Read<std::optional<double>> realMember(JsonElement object, std::string_view key,
 // The count a JSON value holds, by the rule above.
 std::optional<std::int64_t> countValue(JsonElement value);
 
+// The same reads on a member already found (nothing: missing or null); texts borrow from the
+// document.
+Read<std::optional<std::string_view>> readString(std::optional<JsonElement> value, std::string_view key,
+                                                 MemberClass memberClass);
+Read<std::optional<std::int64_t>> readCount(std::optional<JsonElement> value, std::string_view key,
+                                            MemberClass memberClass);
+Read<std::optional<double>> readReal(std::optional<JsonElement> value, std::string_view key, MemberClass memberClass);
+
+// The members of one record, found once: a record read member by member then costs a look at a
+// short list per read instead of a walk over the record. The first member of a key counts, as for
+// object[key]; a record that is not an object has none.
+class RecordMembers {
+ public:
+  explicit RecordMembers(JsonElement record);
+  bool isObject() const { return isObject_; }
+  // The member under `key`, unless it is missing or null.
+  std::optional<JsonElement> present(std::string_view key) const;
+
+ private:
+  struct Member {
+    std::string_view key;
+    JsonElement value;
+  };
+  static constexpr std::size_t keptMembers = 40;
+  Member members_[keptMembers];
+  std::size_t count_ = 0;
+  bool overflow_ = false;  // more members than kept: look-ups walk the record
+  bool isObject_ = false;
+  JsonElement record_;
+};
+
 }  // namespace skorvel::controlplane

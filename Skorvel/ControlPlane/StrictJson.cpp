@@ -105,26 +105,42 @@ Read<double> requiredNumber(JsonElement object, std::string_view key) {
   return value->get_double().value();
 }
 
-Read<std::optional<pf::Date>> optionalDate(JsonElement object, std::string_view key) {
-  auto text = optionalString(object, key);
-  if (!text) return std::unexpected(text.error());
-  if (!*text) return std::optional<pf::Date>();
-  auto date = pf::parseIso8601(**text, pf::Iso8601Fraction::forbidden);
+namespace {
+
+Read<std::optional<pf::Date>> dateOf(std::optional<JsonElement> value, std::string_view key) {
+  if (!value) return std::optional<pf::Date>();
+  auto text = value->get_string();
+  if (text.error()) return fail(key, "is not a string");
+  auto date = pf::parseIso8601(text.value(), pf::Iso8601Fraction::forbidden);
   if (!date) return fail(key, "is not a date-time with whole seconds and a zone");
   return std::optional<pf::Date>(*date);
 }
 
-Read<pf::Date> requiredDate(JsonElement object, std::string_view key) {
-  auto date = optionalDate(object, key);
+}  // namespace
+
+Read<std::optional<pf::Date>> optionalDate(JsonElement object, std::string_view key) {
+  return dateOf(present(object, key), key);
+}
+
+Read<pf::Date> requiredDateValue(std::optional<JsonElement> value, std::string_view key) {
+  auto date = dateOf(value, key);
   if (!date) return std::unexpected(date.error());
   if (!*date) return fail(key, "is missing");
   return **date;
 }
 
+Read<pf::Date> requiredDate(JsonElement object, std::string_view key) { return requiredDateValue(present(object, key), key); }
+
+std::optional<JsonShapeError> rootObjectProblem(const std::optional<JsonElement>& root) {
+  if (!root) return JsonShapeError{"", "the body is not JSON"};
+  if (!root->is_object()) return JsonShapeError{"", "the body is not a JSON object"};
+  return std::nullopt;
+}
+
 Read<pf::JsonDocument> parseObject(std::string_view body) {
   auto document = pf::JsonDocument::parse(body);
-  if (!document) return fail("", "the body is not JSON");
-  if (!document->root().is_object()) return fail("", "the body is not a JSON object");
+  if (!document) return std::unexpected(*rootObjectProblem(std::nullopt));
+  if (auto problem = rootObjectProblem(document->root())) return std::unexpected(std::move(*problem));
   return std::move(*document);
 }
 

@@ -13,6 +13,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/ReusedJsonParser.h"
 
 namespace skorvel::controlplane {
 
@@ -29,6 +30,9 @@ using Read = std::expected<T, JsonShapeError>;
 
 using JsonElement = simdjson::dom::element;
 
+// Why a parsed body (nothing when it was not JSON) is not an object; nothing when it is.
+std::optional<JsonShapeError> rootObjectProblem(const std::optional<JsonElement>& root);
+
 Read<JsonElement> requiredObject(JsonElement object, std::string_view key);
 Read<simdjson::dom::array> requiredArray(JsonElement object, std::string_view key);
 Read<std::string> requiredString(JsonElement object, std::string_view key);
@@ -43,6 +47,8 @@ Read<std::int64_t> requiredCount(JsonElement object, std::string_view key);
 Read<double> requiredNumber(JsonElement object, std::string_view key);
 Read<platform::foundation::Date> requiredDate(JsonElement object, std::string_view key);
 Read<std::optional<platform::foundation::Date>> optionalDate(JsonElement object, std::string_view key);
+// requiredDate on a member already found (nothing: missing or null).
+Read<platform::foundation::Date> requiredDateValue(std::optional<JsonElement> value, std::string_view key);
 
 // An enumeration by its raw values: `table` pairs each raw value with its case.
 template <class E>
@@ -56,5 +62,16 @@ Read<E> requiredEnum(JsonElement object, std::string_view key, std::span<const s
 
 // The root object of a body, or what kept it from being one.
 Read<platform::foundation::JsonDocument> parseObject(std::string_view body);
+
+// Calls `read(root)` with the root object of a body parsed by the thread's reused parser (for
+// large answers) and returns its result, or what kept the body from being an object, as
+// parseObject says it. The root is valid only inside `read`.
+template <class T, class ReadRoot>
+Read<T> readObjectBody(std::string_view body, ReadRoot&& read) {
+  return platform::foundation::withParsedJson(body, [&](std::optional<JsonElement> root) -> Read<T> {
+    if (auto problem = rootObjectProblem(root)) return std::unexpected(std::move(*problem));
+    return read(*root);
+  });
+}
 
 }  // namespace skorvel::controlplane

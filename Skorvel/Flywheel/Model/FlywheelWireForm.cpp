@@ -1,5 +1,7 @@
 #include "Skorvel/Flywheel/Model/FlywheelWireForm.h"
 
+#include "Platform/Foundation/HugePages.h"
+#include "Platform/Foundation/ReusedJsonParser.h"
 #include "Skorvel/Flywheel/Model/FlywheelWireReader.h"
 
 namespace skorvel::flywheelwire {
@@ -11,14 +13,15 @@ using Problem = FlywheelDecodingError::Problem;
 // Parses the body and hands its root object to `read`; the first failure wins.
 template <class T, class Read>
 Decoded<T> decodeBody(std::string_view body, Read&& read) {
-  auto document = platform::foundation::JsonDocument::parse(body);
-  if (!document) return std::unexpected(FlywheelDecodingError{Problem::notAnObject, {}});
-  WireReader reader;
-  WireObject root(reader, document->root(), {});
-  T value{};
-  if (!reader.failed()) read(root, value);
-  if (reader.failed()) return std::unexpected(*reader.error());
-  return value;
+  return platform::foundation::withParsedJson(body, [&](std::optional<simdjson::dom::element> document) -> Decoded<T> {
+    if (!document) return std::unexpected(FlywheelDecodingError{Problem::notAnObject, {}});
+    WireReader reader;
+    WireObject root(reader, *document, {});
+    T value{};
+    if (!reader.failed()) read(root, value);
+    if (reader.failed()) return std::unexpected(*reader.error());
+    return value;
+  });
 }
 
 EvalSetWireDTO readEvalSet(WireObject& o) {
@@ -169,6 +172,7 @@ RemediationWireDTO readRemediation(WireObject& o) {
 template <class T, class ReadOne>
 void readList(WireObject& o, std::string_view key, std::vector<T>& out, ReadOne readOne) {
   out.reserve(o.arraySize(key));
+  platform::foundation::adviseHugePages(out);
   o.objects(key, [&](WireObject& element) { out.push_back(readOne(element)); });
 }
 

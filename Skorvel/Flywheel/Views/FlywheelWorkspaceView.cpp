@@ -233,23 +233,37 @@ ui::View catalogMainContent(State* state) {
   return ui::View(EvalSetDetailView{std::move(*selected)});
 }
 
-ui::View replayRunsMainContent(State* state) {
-  if (state->replayRunsPhase.get().isLoading()) return flywheelview::loadingPlaceholder("Loading replay runs...", false);
-  const FlywheelLoadPhase& detail = state->replayRunDetailPhase.get();
-  if (detail.isLoading()) return flywheelview::loadingPlaceholder("Loading replay detail...", false);
-  if (detail.isFailed()) return flywheelview::errorPlaceholder(detail.message, loader(state, &State::loadSelectedReplayRun));
-  const ReplayRun* run = state->selectedReplayRun();
-  if (!run)
-    return ui::View(FlywheelStatusView{FlywheelStatusView::Info::noReplayRuns})
-        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-  ui::Views parts{ui::View(ReplayRunDetailView{std::make_shared<const ReplayRun>(*run)})};
-  (void)state->selectedCaseResultID.get();
-  if (auto caseResult = state->selectedCaseResult()) {
-    parts.push_back(hairline(Zolva::Color::border));
-    parts.push_back(ui::View(CaseComparisonView{std::move(*caseResult)}).frame(ui::FrameBounds{.maxHeight = 300}));
+// The selected case's comparison under the table; re-rendered on each change of the case selection
+// without touching the table's run.
+struct SelectedCaseComparison {
+  ui::View body(ui::Context& ctx) const {
+    auto caseResult = ctx.environment<State>().selectedCaseResult();
+    if (!caseResult) return ui::EmptyView();
+    return ui::VStack(ui::HAlign::center, 0,
+                      {hairline(Zolva::Color::border),
+                       ui::View(CaseComparisonView{std::move(*caseResult)}).frame(ui::FrameBounds{.maxHeight = 300})});
   }
-  return ui::VStack(ui::HAlign::center, 0, std::move(parts));
-}
+  friend bool operator==(const SelectedCaseComparison&, const SelectedCaseComparison&) = default;
+};
+
+// The Replay Runs page's main column. Its own component so that the selected run is copied for the
+// table once per change of the runs or of the run selection, never on a click on a case row.
+struct ReplayRunsMainContent {
+  ui::View body(ui::Context& ctx) const {
+    auto* state = &ctx.environment<State>();
+    if (state->replayRunsPhase.get().isLoading()) return flywheelview::loadingPlaceholder("Loading replay runs...", false);
+    const FlywheelLoadPhase& detail = state->replayRunDetailPhase.get();
+    if (detail.isLoading()) return flywheelview::loadingPlaceholder("Loading replay detail...", false);
+    if (detail.isFailed()) return flywheelview::errorPlaceholder(detail.message, loader(state, &State::loadSelectedReplayRun));
+    const ReplayRun* run = state->selectedReplayRun();
+    if (!run)
+      return ui::View(FlywheelStatusView{FlywheelStatusView::Info::noReplayRuns})
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+    return ui::VStack(ui::HAlign::center, 0,
+                      {ui::View(ReplayRunDetailView{std::make_shared<const ReplayRun>(*run)}), ui::View(SelectedCaseComparison{})});
+  }
+  friend bool operator==(const ReplayRunsMainContent&, const ReplayRunsMainContent&) = default;
+};
 
 }  // namespace
 
@@ -263,7 +277,7 @@ ui::View FlywheelWorkspaceView::body(ui::Context& ctx) const {
                      : page == FlywheelPage::replayRuns ? replayRunSidebar(state, reduceMotion)
                                                         : releaseQualitySidebar();
   ui::View main = page == FlywheelPage::catalog      ? catalogMainContent(state)
-                  : page == FlywheelPage::replayRuns ? replayRunsMainContent(state)
+                  : page == FlywheelPage::replayRuns ? ui::View(ReplayRunsMainContent{})
                                                      : ui::View(ReleaseQualityView{});
   ui::View content = ui::HStack(ui::VAlign::center, 0,
                                 {sidebar.frame(sidebarWidth, std::nullopt), flywheelview::verticalHairline(Zolva::Color::border),

@@ -1,5 +1,6 @@
 #include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
 
+#include "Platform/Foundation/HugePages.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/ControlPlane/JsonMemberClasses.h"
 
@@ -12,26 +13,30 @@ using Kind = IntelligenceAPIError::Kind;
 
 namespace {
 
-// Reads members of one record; the first failure sticks and later reads give defaults.
+// Reads members of one record, found once; the first failure sticks and later reads give defaults.
 class RecordReader {
  public:
-  explicit RecordReader(JsonElement record) : record_(record) {
-    if (!record.is_object()) failure_ = cp::JsonShapeError{"", "is not an object"};
+  explicit RecordReader(JsonElement record) : members_(record) {
+    if (!members_.isObject()) failure_ = cp::JsonShapeError{"", "is not an object"};
   }
 
-  std::string text(std::string_view key, MemberClass c) { return keep(cp::stringMember(record_, key, c)).value_or(""); }
-  std::optional<std::string> optionalText(std::string_view key) { return keep(cp::stringMember(record_, key, MemberClass::optional)); }
+  std::string text(std::string_view key, MemberClass c) { return std::string(keep(cp::readString(find(key), key, c)).value_or("")); }
+  std::optional<std::string> optionalText(std::string_view key) {
+    auto text = keep(cp::readString(find(key), key, MemberClass::optional));
+    if (!text) return std::nullopt;
+    return std::string(*text);
+  }
   // Lenient text; the empty text is absent.
   std::optional<std::string> dimension(std::string_view key) {
-    auto value = text(key, MemberClass::lenient);
-    if (value.empty()) return std::nullopt;
-    return value;
+    auto text = keep(cp::readString(find(key), key, MemberClass::lenient));
+    if (!text || text->empty()) return std::nullopt;
+    return std::string(*text);
   }
-  std::int64_t count(std::string_view key) { return keep(cp::countMember(record_, key, MemberClass::lenient)).value_or(0); }
-  double real(std::string_view key) { return keep(cp::realMember(record_, key, MemberClass::lenient)).value_or(0.0); }
+  std::int64_t count(std::string_view key) { return keep(cp::readCount(find(key), key, MemberClass::lenient)).value_or(0); }
+  double real(std::string_view key) { return keep(cp::readReal(find(key), key, MemberClass::lenient)).value_or(0.0); }
   pf::Date date(std::string_view key) {
     if (failure_) return 0;
-    auto value = cp::requiredDate(record_, key);
+    auto value = cp::requiredDateValue(find(key), key);
     if (!value) {
       failure_ = value.error();
       return 0;
@@ -39,13 +44,11 @@ class RecordReader {
     return *value;
   }
 
-  template <class T>
-  Read<T> finish(T value) const {
-    if (failure_) return std::unexpected(*failure_);
-    return value;
-  }
+  std::optional<cp::JsonShapeError> failure() && { return std::move(failure_); }
 
  private:
+  std::optional<JsonElement> find(std::string_view key) const { return members_.present(key); }
+
   template <class T>
   std::optional<T> keep(Read<std::optional<T>> read) {
     if (failure_) return std::nullopt;
@@ -53,10 +56,10 @@ class RecordReader {
       failure_ = read.error();
       return std::nullopt;
     }
-    return std::move(*read);
+    return *read;
   }
 
-  JsonElement record_;
+  cp::RecordMembers members_;
   std::optional<cp::JsonShapeError> failure_;
 };
 
@@ -73,17 +76,24 @@ IntelligenceClusterKind kindOf(const std::string& wire) {
   return intelligenceKind(wire).value_or(IntelligenceClusterKind::unknown);
 }
 
-template <class T, class Decode>
-Read<std::vector<T>> decodeArray(JsonElement envelope, std::string_view key, Decode decode) {
+// A record read into `T`, or the first failure.
+template <class T, class ReadInto>
+Read<T> readRecord(JsonElement record, ReadInto readInto) {
+  T value;
+  if (auto failure = readInto(record, value)) return std::unexpected(std::move(*failure));
+  return value;
+}
+
+// Each record is read in place at the end of the list, so large lists move nothing.
+template <class T, class ReadInto>
+Read<std::vector<T>> decodeArray(JsonElement envelope, std::string_view key, ReadInto readInto) {
   auto array = cp::requiredArray(envelope, key);
   if (!array) return std::unexpected(array.error());
   std::vector<T> out;
   out.reserve(array->size());
-  for (JsonElement element : *array) {
-    auto value = decode(element);
-    if (!value) return std::unexpected(value.error());
-    out.push_back(std::move(*value));
-  }
+  pf::adviseHugePages(out);
+  for (JsonElement element : *array)
+    if (auto failure = readInto(element, out.emplace_back())) return std::unexpected(std::move(*failure));
   return out;
 }
 
@@ -91,11 +101,8 @@ bool isBidiControl(char32_t c) {
   return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-}  // namespace
-
-Read<IntelligenceCluster> decodeCluster(JsonElement record) {
+std::optional<cp::JsonShapeError> readCluster(JsonElement record, IntelligenceCluster& c) {
   RecordReader r(record);
-  IntelligenceCluster c;
   c.id = r.text("id", MemberClass::required);
   c.workspaceID = r.text("workspace_id", MemberClass::required);
   c.category = categoryOf(r.text("category", MemberClass::required));
@@ -126,12 +133,11 @@ Read<IntelligenceCluster> decodeCluster(JsonElement record) {
   c.lastSeenAt = r.date("last_seen_at");
   c.createdAt = r.date("created_at");
   c.updatedAt = r.date("updated_at");
-  return r.finish(std::move(c));
+  return std::move(r).failure();
 }
 
-Read<IntelligenceIssueSummary> decodeSummary(JsonElement record) {
+std::optional<cp::JsonShapeError> readSummary(JsonElement record, IntelligenceIssueSummary& s) {
   RecordReader r(record);
-  IntelligenceIssueSummary s;
   s.clusterID = r.text("cluster_id", MemberClass::required);
   s.workspaceID = r.text("workspace_id", MemberClass::required);
   s.category = categoryOf(r.text("category", MemberClass::lenient));
@@ -161,12 +167,11 @@ Read<IntelligenceIssueSummary> decodeSummary(JsonElement record) {
   s.firstSeenAt = r.date("first_seen_at");
   s.lastSeenAt = r.date("last_seen_at");
   s.updatedAt = r.date("updated_at");
-  return r.finish(std::move(s));
+  return std::move(r).failure();
 }
 
-Read<IntelligenceClusterMembership> decodeMember(JsonElement record) {
+std::optional<cp::JsonShapeError> readMember(JsonElement record, IntelligenceClusterMembership& m) {
   RecordReader r(record);
-  IntelligenceClusterMembership m;
   m.clusterID = r.text("cluster_id", MemberClass::required);
   m.workspaceID = r.text("workspace_id", MemberClass::required);
   m.traceSummaryID = r.text("trace_summary_id", MemberClass::lenient);
@@ -183,12 +188,12 @@ Read<IntelligenceClusterMembership> decodeMember(JsonElement record) {
   m.membershipReasonJSON = r.optionalText("membership_reason_json").value_or("");
   m.signalScore = r.real("signal_score");
   m.joinedAt = r.date("joined_at");
-  return r.finish(std::move(m));
+  return std::move(r).failure();
 }
 
-Read<IntelligenceSegmentBucket> decodeBucket(JsonElement record, IntelligenceSegmentDimension dimension) {
+std::optional<cp::JsonShapeError> readBucket(JsonElement record, IntelligenceSegmentDimension dimension,
+                                             IntelligenceSegmentBucket& b) {
   RecordReader r(record);
-  IntelligenceSegmentBucket b;
   b.dimension = dimension;
   b.value = r.text("value", MemberClass::lenient);
   b.clusterCount = r.count("cluster_count");
@@ -197,43 +202,55 @@ Read<IntelligenceSegmentBucket> decodeBucket(JsonElement record, IntelligenceSeg
   b.negativeFeedbackCount = r.count("negative_feedback_count");
   b.escalatedReviewCount = r.count("escalated_review_count");
   b.openAlertCount = r.count("open_alert_count");
-  return r.finish(std::move(b));
+  return std::move(r).failure();
+}
+
+}  // namespace
+
+Read<IntelligenceCluster> decodeCluster(JsonElement record) { return readRecord<IntelligenceCluster>(record, readCluster); }
+
+Read<IntelligenceIssueSummary> decodeSummary(JsonElement record) { return readRecord<IntelligenceIssueSummary>(record, readSummary); }
+
+Read<IntelligenceClusterMembership> decodeMember(JsonElement record) { return readRecord<IntelligenceClusterMembership>(record, readMember); }
+
+Read<IntelligenceSegmentBucket> decodeBucket(JsonElement record, IntelligenceSegmentDimension dimension) {
+  return readRecord<IntelligenceSegmentBucket>(
+      record, [dimension](JsonElement e, IntelligenceSegmentBucket& b) { return readBucket(e, dimension, b); });
 }
 
 Read<std::vector<IntelligenceCluster>> decodeClustersBody(std::string_view body) {
-  auto document = cp::parseObject(body);
-  if (!document) return std::unexpected(document.error());
-  return decodeArray<IntelligenceCluster>(document->root(), "clusters", decodeCluster);
+  return cp::readObjectBody<std::vector<IntelligenceCluster>>(
+      body, [](JsonElement root) { return decodeArray<IntelligenceCluster>(root, "clusters", readCluster); });
 }
 
 Read<IntelligenceClusterDetail> decodeDetailBody(std::string_view body) {
-  auto document = cp::parseObject(body);
-  if (!document) return std::unexpected(document.error());
-  auto cluster = cp::requiredObject(document->root(), "cluster");
-  if (!cluster) return std::unexpected(cluster.error());
-  auto summary = cp::requiredObject(document->root(), "summary");
-  if (!summary) return std::unexpected(summary.error());
-  auto mappedCluster = decodeCluster(*cluster);
-  if (!mappedCluster) return std::unexpected(mappedCluster.error());
-  auto mappedSummary = decodeSummary(*summary);
-  if (!mappedSummary) return std::unexpected(mappedSummary.error());
-  return IntelligenceClusterDetail{std::move(*mappedCluster), std::move(*mappedSummary)};
+  return cp::readObjectBody<IntelligenceClusterDetail>(body, [](JsonElement root) -> Read<IntelligenceClusterDetail> {
+    auto cluster = cp::requiredObject(root, "cluster");
+    if (!cluster) return std::unexpected(cluster.error());
+    auto summary = cp::requiredObject(root, "summary");
+    if (!summary) return std::unexpected(summary.error());
+    auto mappedCluster = decodeCluster(*cluster);
+    if (!mappedCluster) return std::unexpected(mappedCluster.error());
+    auto mappedSummary = decodeSummary(*summary);
+    if (!mappedSummary) return std::unexpected(mappedSummary.error());
+    return IntelligenceClusterDetail{std::move(*mappedCluster), std::move(*mappedSummary)};
+  });
 }
 
 Read<std::vector<IntelligenceClusterMembership>> decodeMembersBody(std::string_view body) {
-  auto document = cp::parseObject(body);
-  if (!document) return std::unexpected(document.error());
-  return decodeArray<IntelligenceClusterMembership>(document->root(), "members", decodeMember);
+  return cp::readObjectBody<std::vector<IntelligenceClusterMembership>>(
+      body, [](JsonElement root) { return decodeArray<IntelligenceClusterMembership>(root, "members", readMember); });
 }
 
 Read<std::vector<IntelligenceSegmentBucket>> decodeSegmentsBody(std::string_view body,
                                                                 IntelligenceSegmentDimension dimension) {
-  auto document = cp::parseObject(body);
-  if (!document) return std::unexpected(document.error());
-  // Required, though the dimension that was asked for is the one kept.
-  if (auto said = cp::requiredString(document->root(), "dimension"); !said) return std::unexpected(said.error());
-  return decodeArray<IntelligenceSegmentBucket>(document->root(), "buckets",
-                                                [dimension](JsonElement e) { return decodeBucket(e, dimension); });
+  return cp::readObjectBody<std::vector<IntelligenceSegmentBucket>>(
+      body, [dimension](JsonElement root) -> Read<std::vector<IntelligenceSegmentBucket>> {
+        // Required, though the dimension that was asked for is the one kept.
+        if (auto said = cp::requiredString(root, "dimension"); !said) return std::unexpected(said.error());
+        return decodeArray<IntelligenceSegmentBucket>(
+            root, "buckets", [dimension](JsonElement e, IntelligenceSegmentBucket& b) { return readBucket(e, dimension, b); });
+      });
 }
 
 std::string displaySafe(std::string_view text, std::size_t maxCharacters) {

@@ -50,4 +50,34 @@ TEST(StrictJson, BodiesThatAreNotObjects) {
   for (const char* body : {"", "not json", "[1,2]", "\"text\"", "{\"a\":"}) EXPECT_FALSE(parseObject(body)) << body;
 }
 
+TEST(StrictJson, BodiesReadWithTheReusedParserFailAsParsedOnes) {
+  for (const char* body : {"", "not json", "[1,2]", "\"text\"", "{\"a\":", "{}", "{\"a\":1}"}) {
+    auto parsed = parseObject(body);
+    auto read = readObjectBody<int>(body, [](JsonElement root) -> Read<int> { return int(requiredInt(root, "a").value_or(-1)); });
+    ASSERT_EQ(parsed.has_value(), read.has_value()) << body;
+    if (!parsed) {
+      EXPECT_EQ(parsed.error(), read.error()) << body;
+    }
+  }
+  EXPECT_EQ(readObjectBody<int>(R"({"a":3})", [](JsonElement root) -> Read<int> { return int(*requiredInt(root, "a")); }), 3);
+}
+
+TEST(StrictJson, ADateFoundAlreadyReadsAsADateByKey) {
+  auto doc = parseObject(R"({"at":"2025-01-31T11:30:00+02:00","n":null,"s":5,"frac":"2025-01-31T09:30:00.5Z"})");
+  ASSERT_TRUE(doc);
+  auto root = doc->root();
+  for (const char* key : {"at", "n", "s", "frac", "missing"}) {
+    std::optional<JsonElement> value;
+    if (auto found = root[key]; !found.error() && !found.value().is_null()) value = found.value();
+    auto byKey = requiredDate(root, key);
+    auto found = requiredDateValue(value, key);
+    ASSERT_EQ(byKey.has_value(), found.has_value()) << key;
+    if (byKey) {
+      EXPECT_EQ(*byKey, *found) << key;
+    } else {
+      EXPECT_EQ(byKey.error(), found.error()) << key;
+    }
+  }
+}
+
 }  // namespace

@@ -78,6 +78,46 @@ TEST(IntelligenceWireTest, ResponsesThatDoNotDecode) {
   EXPECT_FALSE(wire::decodeDetailBody(clusters(record(base))));  // the cluster list is no detail
 }
 
+TEST(IntelligenceWireTest, AMembersListFailsWithTheFirstFaultInReadingOrder) {
+  using controlplane::JsonShapeError;
+  const std::string good = record(kMemberMembers);
+  auto list = [](const std::vector<std::string>& records) {
+    std::string body = R"({"members":[)";
+    for (std::size_t i = 0; i < records.size(); ++i) body += (i ? "," : "") + records[i];
+    return body + "]}";
+  };
+  struct Case {
+    std::string body;
+    JsonShapeError error;
+  };
+  const Case cases[] = {
+      {"not json", {"", "the body is not JSON"}},
+      {"[]", {"", "the body is not a JSON object"}},
+      {R"({"member":[]})", {"members", "is missing"}},
+      {R"({"members":null})", {"members", "is missing"}},
+      {R"({"members":{}})", {"members", "is not an array"}},
+      {list({good, "7"}), {"", "is not an object"}},
+      // The first failing member in reading order, not in the record's order.
+      {list({good, R"({"joined_at":"2025-01-31","workspace_id":7,"cluster_id":null})"}), {"cluster_id", "is missing"}},
+      {list({good, R"({"joined_at":"2025-01-31","workspace_id":7,"cluster_id":"c"})"}), {"workspace_id", "is not a string"}},
+      {list({good, good, record(without(kMemberMembers, "joined_at"), R"("joined_at":"2025-01-31")")}),
+       {"joined_at", "is not a date-time with whole seconds and a zone"}},
+      {list({good, record(without(kMemberMembers, "joined_at"), R"("joined_at":null)")}), {"joined_at", "is missing"}},
+      // The first of two members of one key is the one read.
+      {list({record(without(kMemberMembers, "cluster_id"), R"("cluster_id":null,"cluster_id":"c1")")}), {"cluster_id", "is missing"}},
+  };
+  for (const auto& c : cases) {
+    auto decoded = wire::decodeMembersBody(c.body);
+    ASSERT_FALSE(decoded) << c.body;
+    EXPECT_EQ(decoded.error(), c.error) << c.body << " " << decoded.error().description();
+  }
+  auto twice = wire::decodeMembersBody(list({record(without(kMemberMembers, "trace_id"), R"("trace_id":"first","trace_id":"second")"), good}));
+  ASSERT_TRUE(twice);
+  ASSERT_EQ(twice->size(), 2u);
+  EXPECT_EQ(twice->at(0).traceID, "first");
+  EXPECT_EQ(twice->at(1).traceID, "abc");
+}
+
 TEST(IntelligenceWireTest, SummariesMembersAndBucketsAreTolerant) {
   auto detail = wire::decodeDetailBody(R"({"cluster":)" + record(kClusterMembers) + R"(,"summary":)" +
                                        record(kSummaryMembers) + "}");
