@@ -38,6 +38,9 @@ struct EvalLinearWorkspaceState {
     int issues = 0;
     std::vector<std::string> itemIDs;
     std::vector<std::string> searchableText;
+    // More searched texts, already lowercased, each followed by a NUL: what the production rows
+    // keep of their items' texts, one string per row instead of one per text.
+    std::string searchIndex;
   };
   struct GateRow {
     std::string id, title, detail;
@@ -100,6 +103,8 @@ struct EvalLinearWorkspaceState {
   // plain substring of a row's id, texts, issue count, whole-percentage score, item ids or
   // searchable texts), in their order.
   std::vector<RunRow> filteredRuns(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
+  // The same rows as indices into `runs`, for a page that keeps the rows where they are.
+  std::vector<size_t> filteredRunIndices(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
 
   // Built from the application state and the page's selection; reads only.
   static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel);
