@@ -97,14 +97,17 @@ std::string runtimeName(std::optional<TraceRuntimeFilter> runtime) {
 }
 
 // Appends `text` lowercased and a NUL to a row's search index (a typed query holds no NUL, so no
-// match spans two texts).
+// match spans two texts). ASCII, nearly always, is lowercased in place by plain byte loops.
 void appendSearchText(std::string& index, std::string_view text) {
-  const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
+  unsigned char bits = 0;
+  for (char c : text) bits |= static_cast<unsigned char>(c);
+  if (bits < 0x80) {
     const size_t from = index.size();
     index.append(text);
-    for (size_t i = from; i < index.size(); ++i)
-      if (index[i] >= 'A' && index[i] <= 'Z') index[i] = char(index[i] - 'A' + 'a');
+    for (size_t i = from; i < index.size(); ++i) {
+      const auto c = static_cast<unsigned char>(index[i]);
+      index[i] = char(unsigned(c - 'A') < 26u ? c + ('a' - 'A') : c);
+    }
   } else {
     index += pf::lowercased(text);
   }
@@ -131,6 +134,13 @@ State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
   row.issues = int(a.blockingViolations + a.highViolations + a.failedItems + a.errorItems);
   // The item texts a query searches, as one lowercased index instead of a string per text.
   auto& index = row.searchIndex;
+  size_t length = 0;
+  for (const auto& item : run.items) {
+    length += item.id.size() + item.itemID.size() + item.label.size() + item.responseQuality.summary.size() +
+              (item.executionError ? item.executionError->size() : 0) + 5;
+    for (const auto& v : item.gateViolations) length += v.message.size() + v.actual.size() + v.expected.size() + 10;
+  }
+  index.reserve(length);
   for (const auto& item : run.items) {
     for (std::string_view text : {std::string_view(item.id), std::string_view(item.itemID),
                                   std::string_view(item.label), std::string_view(item.responseQuality.summary),
