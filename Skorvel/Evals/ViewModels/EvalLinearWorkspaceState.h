@@ -2,9 +2,11 @@
 // The one value the Evals workspace draws: display-ready rows, texts, counts and flags, made from
 // the application state (production) or fixed sample data (preview). Views never read the
 // evaluation model itself.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -21,6 +23,23 @@ enum class EvalLinearDataSource { production, preview };
 enum class EvalLinearStatus { passed, failed, queued, running };
 
 enum class EvalLinearRunStatusFilter { all, failed, running, queued, passed };
+
+struct EvalRun;
+
+// The stored runs grouped by set: what a set's row shows of them and where they are in the list.
+// Made once per change of the runs, so a change of anything else does not walk every run.
+struct EvalRunsBySet {
+  struct Entry {
+    int count = 0;
+    bool anyFailure = false;
+    // Of the first run listed.
+    std::int64_t firstHighViolations = 0;
+    double firstScore = 0;
+    std::vector<size_t> positions;  // in the list it was made from, in its order
+  };
+  std::unordered_map<std::string, Entry> sets;
+  static EvalRunsBySet of(const std::vector<EvalRun>& runs);
+};
 
 struct EvalLinearWorkspaceState {
   struct EvalSetRow {
@@ -106,8 +125,10 @@ struct EvalLinearWorkspaceState {
   // The same rows as indices into `runs`, for a page that keeps the rows where they are.
   std::vector<size_t> filteredRunIndices(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
 
-  // Built from the application state and the page's selection; reads only.
-  static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel);
+  // Built from the application state and the page's selection; reads only. `runsBySet`, when
+  // given, must have been made from the application's current runs.
+  static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel,
+                                             const EvalRunsBySet* runsBySet = nullptr);
   // Fixed sample data for the design playground.
   static EvalLinearWorkspaceState preview();
 };

@@ -279,15 +279,36 @@ std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations&
 
 }  // namespace
 
-EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel) {
+EvalRunsBySet EvalRunsBySet::of(const std::vector<EvalRun>& runs) {
+  EvalRunsBySet out;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto& r = runs[i];
+    auto& entry = out.sets[r.evalSetID];
+    if (entry.count == 0) {
+      entry.firstHighViolations = r.aggregate.highViolations;
+      entry.firstScore = scoreFraction(r);
+    }
+    ++entry.count;
+    entry.anyFailure |= isFailure(r.status);
+    entry.positions.push_back(i);
+  }
+  return out;
+}
+
+EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel,
+                                                              const EvalRunsBySet* given) {
   const auto& evals = appState.evaluations();
   const EvalDate now = pf::currentDate();
   const auto& selectedSetID = evals.selectedEvalSetID();
+  const auto& allRuns = evals.evalRuns();
+  std::optional<EvalRunsBySet> made;
+  if (!given) made = EvalRunsBySet::of(allRuns);
+  const EvalRunsBySet& runsBySet = given ? *given : *made;
   // The selected set's runs, newest first (equal times keep the stored order), without copies.
   std::vector<const EvalRun*> ordered;
   if (selectedSetID)
-    for (const auto& r : evals.evalRuns())
-      if (r.evalSetID == *selectedSetID) ordered.push_back(&r);
+    if (auto found = runsBySet.sets.find(*selectedSetID); found != runsBySet.sets.end())
+      for (size_t i : found->second.positions) ordered.push_back(&allRuns[i]);
   std::ranges::stable_sort(ordered, [](const EvalRun* a, const EvalRun* b) { return evalRunTime(*a) > evalRunTime(*b); });
   const auto& selection = viewModel.selection();
 
@@ -309,25 +330,12 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& ap
   State s;
   s.dataSource = EvalLinearDataSource::production;
 
-  // One pass over every run for the set rows: how many, the first listed and whether any failed.
-  struct SetRuns {
-    int count = 0;
-    const EvalRun* first = nullptr;
-    bool anyFailure = false;
-  };
-  std::unordered_map<std::string_view, SetRuns> runsBySet;
-  runsBySet.reserve(evals.evalSets().size());
-  for (const auto& r : evals.evalRuns()) {
-    auto& group = runsBySet[r.evalSetID];
-    if (!group.first) group.first = &r;
-    ++group.count;
-    group.anyFailure |= isFailure(r.status);
-  }
   const bool inProgress = evals.isEvalRunInProgress();
   s.evalSets.reserve(evals.evalSets().size());
   for (const auto& es : evals.evalSets()) {
-    const auto found = runsBySet.find(es.id);
-    const SetRuns group = found != runsBySet.end() ? found->second : SetRuns{};
+    const auto found = runsBySet.sets.find(es.id);
+    static const EvalRunsBySet::Entry none;
+    const auto& group = found != runsBySet.sets.end() ? found->second : none;
     const size_t n = es.items.size();
     State::EvalSetRow row;
     row.id = es.id;
@@ -338,8 +346,8 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& ap
                  : group.anyFailure                  ? S::failed
                                                      : S::passed;
     row.runs = group.count;
-    row.drift = group.first ? int(group.first->aggregate.highViolations) : 0;
-    row.score = group.first ? scoreFraction(*group.first) : 0;
+    row.drift = int(group.firstHighViolations);
+    row.score = group.firstScore;
     s.evalSets.push_back(std::move(row));
   }
 

@@ -69,7 +69,8 @@ ui::View EvalLinearProductionRoute::body(State& s, ui::Context& ctx) const {
   auto snapshot = s.snapshot.get([&] {
     ++snapshotBuilds;
     if (clock) (void)clock->tick();  // "4m ago" ages with the clock
-    return EvalLinearWorkspaceState::production(*app, *vm);
+    const auto runsBySet = s.runsBySet.get([&] { return EvalRunsBySet::of(evals.evalRuns()); });
+    return EvalLinearWorkspaceState::production(*app, *vm, runsBySet.get());
   });
   const std::uint64_t fingerprint = *s.runsFingerprint.get([&] { return runsFingerprint(evals.evalRuns()); });
   return ui::View(EvalLinearWorkspaceVariant{std::move(snapshot), EvalLinearWorkspaceActions::production(*app, *vm), false})

@@ -18,6 +18,7 @@ struct EvalLinearProductionRoute {
   struct State {
     std::shared_ptr<EvalCenterViewModel> viewModel;
     platform::ui::ObservedCache<EvalLinearWorkspaceState> snapshot;
+    platform::ui::ObservedCache<EvalRunsBySet> runsBySet;  // rebuilt only when the runs change
     platform::ui::ObservedCache<std::uint64_t> runsFingerprint;
   };
   // True when there are no sets and demo mode is on (the setting first, then the state).
