@@ -57,7 +57,7 @@ bool matches(const EvalLinearWorkspaceState::RunRow& row, const std::string& q) 
     if (contains(id, q)) return true;
   for (const auto& text : row.searchableText)
     if (contains(text, q)) return true;
-  return false;
+  return row.searchIndex.find(q) != std::string::npos;
 }
 
 }  // namespace
@@ -65,13 +65,22 @@ bool matches(const EvalLinearWorkspaceState::RunRow& row, const std::string& q) 
 std::vector<EvalLinearWorkspaceState::RunRow> EvalLinearWorkspaceState::filteredRuns(EvalLinearRunStatusFilter statusFilter,
                                                                                      bool issuesOnly,
                                                                                      std::string_view query) const {
-  const std::string q = pf::lowercased(pf::trimWhitespace(query));
   std::vector<RunRow> kept;
-  for (const auto& row : runs) {
+  for (size_t i : filteredRunIndices(statusFilter, issuesOnly, query)) kept.push_back(runs[i]);
+  return kept;
+}
+
+std::vector<size_t> EvalLinearWorkspaceState::filteredRunIndices(EvalLinearRunStatusFilter statusFilter, bool issuesOnly,
+                                                                 std::string_view query) const {
+  const std::string q = pf::lowercased(pf::trimWhitespace(query));
+  std::vector<size_t> kept;
+  kept.reserve(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto& row = runs[i];
     if (!statusPasses(statusFilter, row.status)) continue;
     if (issuesOnly && row.issues <= 0) continue;
     if (!q.empty() && !matches(row, q)) continue;
-    kept.push_back(row);
+    kept.push_back(i);
   }
   return kept;
 }
@@ -95,7 +104,7 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::preview() {
   auto run = [](std::string id, std::string evaluator, std::string suite, S status, double score, std::string latency,
                 std::string runtime, std::string model, std::string started, int issues) {
     RunRow r{std::move(id), evaluator, suite, status, score, std::move(latency), std::move(runtime), std::move(model),
-             std::move(started), issues, {}, {}};
+             std::move(started), issues, {}, {}, {}};
     r.searchableText = {std::move(evaluator), std::move(suite)};
     return r;
   };

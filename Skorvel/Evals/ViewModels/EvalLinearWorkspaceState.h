@@ -2,9 +2,11 @@
 // The one value the Evals workspace draws: display-ready rows, texts, counts and flags, made from
 // the application state (production) or fixed sample data (preview). Views never read the
 // evaluation model itself.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -22,6 +24,23 @@ enum class EvalLinearStatus { passed, failed, queued, running };
 
 enum class EvalLinearRunStatusFilter { all, failed, running, queued, passed };
 
+struct EvalRun;
+
+// The stored runs grouped by set: what a set's row shows of them and where they are in the list.
+// Made once per change of the runs, so a change of anything else does not walk every run.
+struct EvalRunsBySet {
+  struct Entry {
+    int count = 0;
+    bool anyFailure = false;
+    // Of the first run listed.
+    std::int64_t firstHighViolations = 0;
+    double firstScore = 0;
+    std::vector<size_t> positions;  // in the list it was made from, in its order
+  };
+  std::unordered_map<std::string, Entry> sets;
+  static EvalRunsBySet of(const std::vector<EvalRun>& runs);
+};
+
 struct EvalLinearWorkspaceState {
   struct EvalSetRow {
     std::string id, name, detail;
@@ -38,6 +57,9 @@ struct EvalLinearWorkspaceState {
     int issues = 0;
     std::vector<std::string> itemIDs;
     std::vector<std::string> searchableText;
+    // More searched texts, already lowercased, each followed by a NUL: what the production rows
+    // keep of their items' texts, one string per row instead of one per text.
+    std::string searchIndex;
   };
   struct GateRow {
     std::string id, title, detail;
@@ -100,9 +122,13 @@ struct EvalLinearWorkspaceState {
   // plain substring of a row's id, texts, issue count, whole-percentage score, item ids or
   // searchable texts), in their order.
   std::vector<RunRow> filteredRuns(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
+  // The same rows as indices into `runs`, for a page that keeps the rows where they are.
+  std::vector<size_t> filteredRunIndices(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
 
-  // Built from the application state and the page's selection; reads only.
-  static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel);
+  // Built from the application state and the page's selection; reads only. `runsBySet`, when
+  // given, must have been made from the application's current runs.
+  static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel,
+                                             const EvalRunsBySet* runsBySet = nullptr);
   // Fixed sample data for the design playground.
   static EvalLinearWorkspaceState preview();
 };

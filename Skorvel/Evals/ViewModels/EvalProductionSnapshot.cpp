@@ -2,13 +2,13 @@
 // page's selection turned into display rows.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NumberText.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
 #include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
@@ -76,12 +76,6 @@ S runStatus(EvalRunStatus status) {
   return isFailure(status) ? S::failed : S::passed;
 }
 
-S statusForEvalSet(const std::vector<const EvalRun*>& runs, bool isSelectedRunning) {
-  if (isSelectedRunning) return S::running;
-  if (runs.empty()) return S::queued;
-  return std::ranges::any_of(runs, [](const EvalRun* r) { return isFailure(r->status); }) ? S::failed : S::passed;
-}
-
 std::string formatLatency(const EvalRun& run) {
   std::optional<double> longest;
   for (const auto& item : run.items)
@@ -102,6 +96,24 @@ std::string runtimeName(std::optional<TraceRuntimeFilter> runtime) {
   return runtime ? std::string(TraceRuntimeFilters::shortName(*runtime)) : std::string("Default");
 }
 
+// Appends `text` lowercased and a NUL to a row's search index (a typed query holds no NUL, so no
+// match spans two texts). ASCII, nearly always, is lowercased in place by plain byte loops.
+void appendSearchText(std::string& index, std::string_view text) {
+  unsigned char bits = 0;
+  for (char c : text) bits |= static_cast<unsigned char>(c);
+  if (bits < 0x80) {
+    const size_t from = index.size();
+    index.append(text);
+    for (size_t i = from; i < index.size(); ++i) {
+      const auto c = static_cast<unsigned char>(index[i]);
+      index[i] = char(unsigned(c - 'A') < 26u ? c + ('a' - 'A') : c);
+    }
+  } else {
+    index += pf::lowercased(text);
+  }
+  index.push_back('\0');
+}
+
 State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
   State::RunRow row;
   row.id = run.id;
@@ -120,12 +132,24 @@ State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
   row.started = evaltexts::relative(now - evalRunTime(run));
   const auto& a = run.aggregate;
   row.issues = int(a.blockingViolations + a.highViolations + a.failedItems + a.errorItems);
+  // The item texts a query searches, as one lowercased index instead of a string per text.
+  auto& index = row.searchIndex;
+  size_t length = 0;
   for (const auto& item : run.items) {
-    row.itemIDs.push_back(item.id);
-    row.searchableText.insert(row.searchableText.end(), {item.id, item.itemID, item.label, item.responseQuality.summary,
-                                                         item.executionError.value_or("")});
+    length += item.id.size() + item.itemID.size() + item.label.size() + item.responseQuality.summary.size() +
+              (item.executionError ? item.executionError->size() : 0) + 5;
+    for (const auto& v : item.gateViolations) length += v.message.size() + v.actual.size() + v.expected.size() + 10;
+  }
+  index.reserve(length);
+  for (const auto& item : run.items) {
+    for (std::string_view text : {std::string_view(item.id), std::string_view(item.itemID),
+                                  std::string_view(item.label), std::string_view(item.responseQuality.summary),
+                                  item.executionError ? std::string_view(*item.executionError) : std::string_view()})
+      appendSearchText(index, text);
     for (const auto& v : item.gateViolations)
-      row.searchableText.insert(row.searchableText.end(), {v.message, v.actual, v.expected, std::string(severityWord(v.severity))});
+      for (std::string_view text : {std::string_view(v.message), std::string_view(v.actual), std::string_view(v.expected),
+                                    severityWord(v.severity)})
+        appendSearchText(index, text);
   }
   return row;
 }
@@ -217,10 +241,11 @@ std::vector<State::EvidenceRow> evidenceRows(const EvalSet* set, const EvalRun* 
   return rows;
 }
 
-std::vector<State::ActivityRow> activityRows(const AppStateEvaluations& evals, const std::vector<EvalRun>& ordered, EvalDate now) {
+std::vector<State::ActivityRow> activityRows(const AppStateEvaluations& evals, const std::vector<const EvalRun*>& ordered,
+                                             EvalDate now) {
   std::vector<State::ActivityRow> rows;
   for (size_t i = 0; i < ordered.size() && i < 4; ++i) {
-    const auto& run = ordered[i];
+    const auto& run = *ordered[i];
     const auto tint = isFailure(run.status)                  ? EvaluationStyle::red
                       : run.status == EvalRunStatus::passed ? EvaluationStyle::green
                                                             : EvaluationStyle::blue;
@@ -238,7 +263,7 @@ std::vector<State::ActivityRow> activityRows(const AppStateEvaluations& evals, c
   return rows;
 }
 
-std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations& evals, const std::optional<EvalSet>& set,
+std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations& evals, const EvalSet* set,
                                                       size_t snapshotCount, size_t runRows) {
   using K = State::EmptyState::Kind;
   // Only a store that could not be read at all hides the board; other errors stay in the banner.
@@ -254,66 +279,98 @@ std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations&
 
 }  // namespace
 
-EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel) {
+EvalRunsBySet EvalRunsBySet::of(const std::vector<EvalRun>& runs) {
+  EvalRunsBySet out;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto& r = runs[i];
+    auto& entry = out.sets[r.evalSetID];
+    if (entry.count == 0) {
+      entry.firstHighViolations = r.aggregate.highViolations;
+      entry.firstScore = scoreFraction(r);
+    }
+    ++entry.count;
+    entry.anyFailure |= isFailure(r.status);
+    entry.positions.push_back(i);
+  }
+  return out;
+}
+
+EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel,
+                                                              const EvalRunsBySet* given) {
   const auto& evals = appState.evaluations();
   const EvalDate now = pf::currentDate();
-  const std::vector<EvalRun> ordered = evalRunsNewestFirst(evals.selectedEvalRuns());
+  const auto& selectedSetID = evals.selectedEvalSetID();
+  const auto& allRuns = evals.evalRuns();
+  std::optional<EvalRunsBySet> made;
+  if (!given) made = EvalRunsBySet::of(allRuns);
+  const EvalRunsBySet& runsBySet = given ? *given : *made;
+  // The selected set's runs, newest first (equal times keep the stored order), without copies.
+  std::vector<const EvalRun*> ordered;
+  if (selectedSetID)
+    if (auto found = runsBySet.sets.find(*selectedSetID); found != runsBySet.sets.end())
+      for (size_t i : found->second.positions) ordered.push_back(&allRuns[i]);
+  std::ranges::stable_sort(ordered, [](const EvalRun* a, const EvalRun* b) { return evalRunTime(*a) > evalRunTime(*b); });
   const auto& selection = viewModel.selection();
 
   // The selected run: the page's pick, else the application's active run, else the newest.
   const EvalRun* run = nullptr;
   if (!ordered.empty()) {
     std::optional<std::string> candidate = selection.selectedRunID ? selection.selectedRunID : evals.activeEvalRunID();
-    auto it = candidate ? std::ranges::find(ordered, *candidate, &EvalRun::id) : ordered.end();
-    run = it != ordered.end() ? &*it : &ordered.front();
+    auto it = candidate ? std::ranges::find_if(ordered, [&](const EvalRun* r) { return r->id == *candidate; }) : ordered.end();
+    run = it != ordered.end() ? *it : ordered.front();
   }
   const EvalRunItemResult* item = nullptr;
   if (run && selection.selectedItemID)
     if (auto it = std::ranges::find(run->items, *selection.selectedItemID, &EvalRunItemResult::id); it != run->items.end())
       item = &*it;
-  const std::optional<EvalSet> set = evals.selectedEvalSet();
-  const EvalSet* setPtr = set ? &*set : nullptr;
-  const auto& selectedSetID = evals.selectedEvalSetID();
+  const EvalSet* setPtr = nullptr;
+  if (selectedSetID)
+    if (auto it = std::ranges::find(evals.evalSets(), *selectedSetID, &EvalSet::id); it != evals.evalSets().end()) setPtr = &*it;
 
   State s;
   s.dataSource = EvalLinearDataSource::production;
 
-  std::map<std::string, std::vector<const EvalRun*>> runsBySet;
-  for (const auto& r : evals.evalRuns()) runsBySet[r.evalSetID].push_back(&r);
+  const bool inProgress = evals.isEvalRunInProgress();
+  s.evalSets.reserve(evals.evalSets().size());
   for (const auto& es : evals.evalSets()) {
-    const auto found = runsBySet.find(es.id);
-    static const std::vector<const EvalRun*> none;
-    const auto& group = found != runsBySet.end() ? found->second : none;
+    const auto found = runsBySet.sets.find(es.id);
+    static const EvalRunsBySet::Entry none;
+    const auto& group = found != runsBySet.sets.end() ? found->second : none;
     const size_t n = es.items.size();
     State::EvalSetRow row;
     row.id = es.id;
     row.name = es.name;
     row.detail = !es.details.empty() ? es.details : fmt::format("{} eval item{}", n, n == 1 ? "" : "s");
-    row.status = statusForEvalSet(group, evals.isEvalRunInProgress() && selectedSetID == es.id);
-    row.runs = int(group.size());
-    row.drift = group.empty() ? 0 : int(group.front()->aggregate.highViolations);
-    row.score = group.empty() ? 0 : scoreFraction(*group.front());
+    row.status = inProgress && selectedSetID == es.id ? S::running
+                 : group.count == 0                  ? S::queued
+                 : group.anyFailure                  ? S::failed
+                                                     : S::passed;
+    row.runs = group.count;
+    row.drift = int(group.firstHighViolations);
+    row.score = group.firstScore;
     s.evalSets.push_back(std::move(row));
   }
 
-  for (const auto& r : ordered) s.runs.push_back(runRow(r, setPtr, now));
+  s.runs.reserve(ordered.size());
+  for (const EvalRun* r : ordered) s.runs.push_back(runRow(*r, setPtr, now));
   if (selectedSetID)
     for (const auto& job : evals.evalQueueJobs())
       if (job.evalSetID == *selectedSetID &&
           (job.status == EvalQueueJobStatus::pending || job.status == EvalQueueJobStatus::running))
         s.runs.push_back(queueRow(job, setPtr, now));
 
-  const size_t snapshotCount = evals.selectedEvalSnapshots().size();
-  s.emptyState = productionEmptyState(evals, set, snapshotCount, s.runs.size());
+  const size_t snapshotCount =
+      selectedSetID ? size_t(std::ranges::count(evals.evalSnapshots(), *selectedSetID, &EvalReplaySnapshot::evalSetID)) : 0;
+  s.emptyState = productionEmptyState(evals, setPtr, snapshotCount, s.runs.size());
   s.gates = gateRows(setPtr, run);
   s.evidence = evidenceRows(setPtr, run, item);
   s.activity = activityRows(evals, ordered, now);
-  for (size_t i = std::min<size_t>(ordered.size(), 12); i-- > 0;) s.trendSeries.push_back(scoreFraction(ordered[i]));
+  for (size_t i = std::min<size_t>(ordered.size(), 12); i-- > 0;) s.trendSeries.push_back(scoreFraction(*ordered[i]));
   if (run) s.qualityScore = scoreFraction(*run);
 
   s.workspaceName = "Zolva";
   s.workspaceDetail = appState.isReceiverRunning() ? "Live receiver" : "Local workspace";
-  s.breadcrumbSetName = set ? set->name : "Evals";
+  s.breadcrumbSetName = setPtr ? setPtr->name : "Evals";
   s.selectedSetID = selectedSetID;
   if (run) s.selectedRunID = run->id;
   s.selectedItemID = selection.selectedItemID;
@@ -323,10 +380,10 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& ap
   s.isRunInProgress = evals.isEvalRunInProgress();
   s.isQueuePaused = evals.isEvalQueuePaused.get();
   auto& a = s.actionAvailability;
-  a.canStartRun = set && !set->items.empty() && !evals.isEvalRunInProgress();
+  a.canStartRun = setPtr && !setPtr->items.empty() && !evals.isEvalRunInProgress();
   a.canPauseQueue = !s.isQueuePaused && active > 0;
   a.canResumeQueue = s.isQueuePaused;
-  a.canSaveGates = set.has_value();
+  a.canSaveGates = setPtr != nullptr;
   a.canExportRun = run != nullptr;
   a.canRevealArtifacts = false;
   a.commentComposerMessage = "Comments and notes are disabled until eval annotations are persisted.";

@@ -249,6 +249,41 @@ TEST_F(EvalsPageModelTest, RunRowsGatesAndTrend) {
   }
 }
 
+TEST_F(EvalsPageModelTest, QueriesSearchTheItemTextsOfProductionRows) {
+  const double now = pf::currentDate();
+  EvalArtifacts artifacts;
+  artifacts.sets = {evalSet("s", 1)};
+  auto withItem = run("with-item", "s", now - 10);
+  auto result = itemResult("res-7", "s-item-0");
+  result.label = "Ärger am Checkout";
+  result.executionError = "Gateway Timeout";
+  EvalGateViolation violation;
+  violation.message = "Citation Evidence missing";
+  violation.actual = "None";
+  violation.expected = "One Source";
+  violation.severity = EvalViolationSeverity::medium;
+  result.gateViolations = {violation};
+  withItem.items = {result};
+  artifacts.runs = {withItem, run("plain", "s", now - 20)};
+  start(artifacts);
+
+  const auto s = snapshot();
+  auto ids = [&](std::string_view query) {
+    std::vector<std::string> out;
+    for (const auto& r : s.filteredRuns(EvalLinearRunStatusFilter::all, false, query)) out.push_back(r.id);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // Ids, labels (any case, beyond ASCII too), summaries, errors, and each violation's texts.
+  for (const char* query : {"RES-7", "s-item-0", "ärger", "summary of res-7", "gateway timeout", "citation evidence",
+                            "one source", "medium"})
+    EXPECT_EQ(ids(query), V{"with-item"}) << query;
+  // A match never spans two texts.
+  EXPECT_EQ(ids("missing none"), V{});
+  EXPECT_EQ(ids("checkoutsummary"), V{});
+  EXPECT_EQ(ids(""), (V{"with-item", "plain"}));
+}
+
 TEST_F(EvalsPageModelTest, LatencyWithoutItemDurations) {
   const double now = pf::currentDate();
   EvalArtifacts artifacts;

@@ -1,9 +1,11 @@
 // The Evals page over the real application state: layout switch, board, inspector and search.
 #include <gtest/gtest.h>
 
+#include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+#include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 
@@ -58,6 +60,78 @@ TEST(EvalsPageView, SearchWithoutMatchesShowsTheFilteredEmptyState) {
   h.settle();
   EXPECT_TRUE(h.findText("No runs match these filters").exists());
   EXPECT_TRUE(h.findText("0 visible \u00B7 grouped by status \u00B7 sorted by started").exists());
+}
+
+TEST(EvalsPageView, TheSnapshotIsBuiltOncePerChangeOfItsInputs) {
+  using Route = skorvel::EvalLinearProductionRoute;
+  EvalsPage f;
+  f.applyDemoData();
+  skorvel::RelativeClock clock;
+  ui::test::Harness h(f.wrap(ui::View(Route{})).environment(clock), {1440, 900});
+  h.settle();
+  const auto built = Route::snapshotBuildCount();
+
+  // A hover, a keystroke that keeps the same first run, and the Ctrl-F focus reuse it.
+  auto row = h.findText("Replay");
+  ASSERT_TRUE(row.exists());
+  h.hover(row.frame().center());
+  h.unhover();
+  auto field = h.find(ui::test::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click({field.frame().x + 5, field.frame().y + field.frame().height / 2});
+  h.type("replay");
+  h.key(ui::KeyEquivalent('f'), ui::EventModifiers::command);
+  h.settle();
+  EXPECT_TRUE(h.findTextContaining("visible").exists());
+  EXPECT_EQ(Route::snapshotBuildCount(), built);
+
+  // A change of a set, the relative clock's tick and the receiver's texts each build it once.
+  auto& evals = f.app.evaluations();
+  skorvel::EvalGateConfig gates;
+  gates.maxTierDropBands = 5;
+  evals.updateEvalSetGateConfig(*evals.selectedEvalSetID(), gates);
+  h.settle();
+  EXPECT_EQ(Route::snapshotBuildCount(), built + 1);
+  EXPECT_TRUE(h.findText("Allowed drop 5 bands from baseline").exists());
+  clock.setTick(1);
+  h.settle();
+  EXPECT_EQ(Route::snapshotBuildCount(), built + 2);
+  evals.isEvalQueuePaused = true;
+  h.settle();
+  EXPECT_EQ(Route::snapshotBuildCount(), built + 3);
+  EXPECT_TRUE(h.findLabel("Resume eval queue").exists() || h.findText("Resume eval queue").exists());
+}
+
+TEST(EvalsPageView, ABoardOfManyRunsMakesOnlyTheRowsOnShow) {
+  EvalsPage f;
+  skorvel::EvalArtifacts artifacts;
+  skorvel::EvalSet set;
+  set.id = "big";
+  set.name = "Big Set";
+  skorvel::EvalItem item;
+  item.id = "big-item";
+  set.items = {item};
+  artifacts.sets = {set};
+  const double now = platform::foundation::currentDate();
+  for (int i = 0; i < 300; ++i) {
+    skorvel::EvalRun run;
+    run.id = fmt::format("run-{:03}", i);
+    run.evalSetID = "big";
+    run.startedAt = now - 100 - i;
+    run.completedAt = run.startedAt + 1;
+    artifacts.runs.push_back(run);
+  }
+  f.app.evaluations().applyDemoArtifacts(artifacts);
+  auto h = f.harness({1440, 900});
+  EXPECT_TRUE(h->findText("300 visible · grouped by status · sorted by started").exists());
+  EXPECT_TRUE(h->findText("RUN-000").exists());
+  EXPECT_FALSE(h->findText("RUN-299").exists());  // far below the fold: not made
+  // Rows keep their table height, so the list scrolls to its last row.
+  auto first = h->findText("RUN-000").frame();
+  auto second = h->findText("RUN-001").frame();
+  EXPECT_DOUBLE_EQ(second.y - first.y, skorvel::EvalRunTable::rowHeight + 2);
+  for (int i = 0; i < 40 && !h->findText("RUN-299").exists(); ++i) h->scroll(first.center(), 0, 400);
+  EXPECT_TRUE(h->findText("RUN-299").exists());
 }
 
 TEST(EvalsPageView, EmptyApplicationShowsNoEvalSets) {

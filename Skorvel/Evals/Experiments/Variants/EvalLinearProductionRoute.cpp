@@ -1,10 +1,12 @@
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 
+#include <atomic>
 #include <functional>
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/App/AppSettings.h"
+#include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
@@ -32,9 +34,13 @@ std::uint64_t runsFingerprint(const std::vector<EvalRun>& runs) {
   return h;
 }
 
+std::atomic<std::uint64_t> snapshotBuilds{0};
+
 void seedDemoData(AppState& app) { app.applyDemoData(ZolvaViewerDemoData::make(platform::foundation::currentDate())); }
 
 }  // namespace
+
+std::uint64_t EvalLinearProductionRoute::snapshotBuildCount() { return snapshotBuilds.load(); }
 
 bool EvalLinearProductionRoute::shouldSeedDemoData(const AppState& appState) {
   if (!appState.evaluations().evalSets().empty()) return false;
@@ -59,14 +65,21 @@ ui::View EvalLinearProductionRoute::body(State& s, ui::Context& ctx) const {
   }
   std::shared_ptr<EvalCenterViewModel> vm = s.viewModel;
   const auto& evals = app->evaluations();
-  return ui::View(EvalLinearWorkspaceVariant{EvalLinearWorkspaceState::production(*app, *vm),
-                                             EvalLinearWorkspaceActions::production(*app, *vm), false})
+  const RelativeClock* clock = ctx.environmentIfPresent<RelativeClock>();
+  auto snapshot = s.snapshot.get([&] {
+    ++snapshotBuilds;
+    if (clock) (void)clock->tick();  // "4m ago" ages with the clock
+    const auto runsBySet = s.runsBySet.get([&] { return EvalRunsBySet::of(evals.evalRuns()); });
+    return EvalLinearWorkspaceState::production(*app, *vm, runsBySet.get());
+  });
+  const std::uint64_t fingerprint = *s.runsFingerprint.get([&] { return runsFingerprint(evals.evalRuns()); });
+  return ui::View(EvalLinearWorkspaceVariant{std::move(snapshot), EvalLinearWorkspaceActions::production(*app, *vm), false})
       .onAppear([app, vm] {
         if (!shouldSeedDemoData(*app)) return;
         seedDemoData(*app);
         vm->reconcileSelection();
       })
-      .onChange(ui::AnyValue(runsFingerprint(evals.evalRuns())), [vm] { vm->reconcileSelection(); })
+      .onChange(ui::AnyValue(fingerprint), [vm] { vm->reconcileSelection(); })
       .onChange(ui::AnyValue(evals.selectedEvalSetID()), [vm] { vm->reconcileSelection(); });
 }
 

@@ -1,20 +1,30 @@
 #pragma once
 // The Evals page as the window shows it: holds the page's view model, seeds demo evaluation data
-// in demo mode, and hands the workspace a fresh snapshot and actions at every render.
+// in demo mode, and hands the workspace its snapshot and actions. The snapshot is built once per
+// change of what it reads (the four lists, the selection, the store error, the receiver state and
+// the relative clock's tick), never for a hover or a keystroke.
+#include <cstdint>
 #include <memory>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/ObservedCache.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
+#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
 
 namespace skorvel {
 
 struct EvalLinearProductionRoute {
   struct State {
     std::shared_ptr<EvalCenterViewModel> viewModel;
+    platform::ui::ObservedCache<EvalLinearWorkspaceState> snapshot;
+    platform::ui::ObservedCache<EvalRunsBySet> runsBySet;  // rebuilt only when the runs change
+    platform::ui::ObservedCache<std::uint64_t> runsFingerprint;
   };
   // True when there are no sets and demo mode is on (the setting first, then the state).
   static bool shouldSeedDemoData(const AppState& appState);
+  // How many snapshots Evals pages have built in this process (tests and benchmarks).
+  static std::uint64_t snapshotBuildCount();
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

@@ -62,6 +62,7 @@ struct LinearSearchField {
 
 ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
+  const EvalLinearWorkspaceState& state = *snapshot;
   const auto& avail = state.actionAvailability;
 
   // ---- Header bar ---------------------------------------------------------------------------------
@@ -111,8 +112,8 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
   const double threshold = compactThreshold();
   ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold](ui::Size size) {
     const bool compact = size.width < threshold;
-    ui::View center = ui::View(LinearWorkspaceCenter{state, actions, query, compact});
-    ui::View inspector = ui::View(LinearWorkspaceInspector{state, actions, draft, tab, compact});
+    ui::View center = ui::View(LinearWorkspaceCenter{snapshot, actions, query, compact});
+    ui::View inspector = ui::View(LinearWorkspaceInspector{snapshot, actions, draft, tab, compact});
     // The two layouts are distinct identities: switching builds the panes anew.
     if (compact)
       return ui::VStack(HAlign::center, 0,

@@ -2,6 +2,7 @@
 // The whole Evals page under the window chrome: the header bar (counts, queue and run buttons),
 // a controls band with the search field (Ctrl-F), and the run board beside the inspector, or
 // stacked below 1200 points of width.
+#include <memory>
 #include <string>
 
 #include "Platform/UI/Component.h"
@@ -12,7 +13,8 @@
 namespace skorvel {
 
 struct EvalLinearWorkspaceVariant {
-  EvalLinearWorkspaceState state;
+  // Shared with the panes: the page builds it once per change of what it shows.
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
   EvalLinearWorkspaceActions actions;
   bool includesGlobalSidebar = false;
 

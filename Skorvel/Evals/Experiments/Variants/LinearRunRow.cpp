@@ -34,6 +34,7 @@ ui::Color LinearRunRow::statusColor(EvalLinearStatus status) {
 
 ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
   namespace T = EvalRunTable;
+  const EvalLinearWorkspaceState::RunRow& run = *row;
   const bool failed = run.status == EvalLinearStatus::failed;
   const double score = std::isfinite(run.score) ? run.score : 0;
   const std::string percent = evaltexts::wholePercent(score);
@@ -126,7 +127,7 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
   }
 
   auto st = ctx.state(s);
-  ui::View row = content.background(ui::Rectangle().fill(isSelected || s.hovered ? Zolva::Linear::Color::rowHover
+  ui::View surface = content.background(ui::Rectangle().fill(isSelected || s.hovered ? Zolva::Linear::Color::rowHover
                                                                                    : ui::Color::clear()))
                      .contentShape(ui::Rectangle())
                      .onHover([st](bool inside) {
@@ -134,7 +135,7 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
                        st.update([inside](State& v) { v.hovered = inside; });
                      })
                      .padding(4, 2);
-  ui::View button = ui::Button(row, [select = onSelect] { if (select) select(); })
+  ui::View button = ui::Button(surface, [select = onSelect] { if (select) select(); })
                         .buttonStyle(ui::PlainButtonStyle{})
                         .help(run.evaluator + " \u00B7 " + run.suite)
                         .accessibilityLabel(run.evaluator + ", " + run.suite + ", score " + percent);

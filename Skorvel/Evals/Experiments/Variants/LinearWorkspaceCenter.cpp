@@ -109,14 +109,22 @@ ui::View gateRow(const EvalLinearWorkspaceState::GateRow& gate) {
 
 }  // namespace
 
-std::vector<RunRow> LinearWorkspaceCenter::visibleRuns(const EvalLinearWorkspaceState& state, std::string_view query,
-                                                      EvalLinearSortOrder order) {
-  auto runs = state.filteredRuns(EvalLinearRunStatusFilter::all, false, query);
+std::vector<size_t> LinearWorkspaceCenter::visibleRunIndices(const EvalLinearWorkspaceState& state, std::string_view query,
+                                                            EvalLinearSortOrder order) {
+  auto runs = state.filteredRunIndices(EvalLinearRunStatusFilter::all, false, query);
+  const auto& rows = state.runs;
   // Only strictly greater values move ahead, so ties and NaN scores keep their order.
   if (order == EvalLinearSortOrder::score)
-    std::ranges::stable_sort(runs, [](const RunRow& a, const RunRow& b) { return a.score > b.score; });
+    std::ranges::stable_sort(runs, [&](size_t a, size_t b) { return rows[a].score > rows[b].score; });
   if (order == EvalLinearSortOrder::issues)
-    std::ranges::stable_sort(runs, [](const RunRow& a, const RunRow& b) { return a.issues > b.issues; });
+    std::ranges::stable_sort(runs, [&](size_t a, size_t b) { return rows[a].issues > rows[b].issues; });
+  return runs;
+}
+
+std::vector<RunRow> LinearWorkspaceCenter::visibleRuns(const EvalLinearWorkspaceState& state, std::string_view query,
+                                                      EvalLinearSortOrder order) {
+  std::vector<RunRow> runs;
+  for (size_t i : visibleRunIndices(state, query, order)) runs.push_back(state.runs[i]);
   return runs;
 }
 
@@ -145,15 +153,18 @@ std::pair<double, bool> LinearWorkspaceCenter::trendChange(const std::vector<dou
 
 ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
-  const auto visible = visibleRuns(state, query, s.sortOrder);
+  const EvalLinearWorkspaceState& state = *snapshot;
+  const std::vector<size_t> visible = visibleRunIndices(state, query, s.sortOrder);
   const std::string sortWord = lowerTitle(s.sortOrder);
 
   // Keeps the first visible run selected when the pane appears and when the query or order changes.
-  auto followUp = [st, snapshot = state, acts = actions, q = query](std::optional<EvalLinearSortOrder> order) {
+  auto followUp = [st, snapshot = snapshot, acts = actions, q = query](std::optional<EvalLinearSortOrder> order) {
     const State* cur = st.get();
-    const auto runs = visibleRuns(snapshot, q, order.value_or(cur ? cur->sortOrder : EvalLinearSortOrder::started));
-    if (runs.empty() || snapshot.selectedRunID == runs.front().id) return;
-    if (acts.selectRun) acts.selectRun(runs.front().id);
+    const auto runs = visibleRunIndices(*snapshot, q, order.value_or(cur ? cur->sortOrder : EvalLinearSortOrder::started));
+    if (runs.empty()) return;
+    const std::string& first = snapshot->runs[runs.front()].id;
+    if (snapshot->selectedRunID == first) return;
+    if (acts.selectRun) acts.selectRun(first);
   };
 
   // ---- Sub-toolbar: set picker and summary -------------------------------------------------------
@@ -203,9 +214,9 @@ ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
     for (const auto& g : state.gates) failedGates += g.status == EvalLinearStatus::failed;
     int issueTotal = 0;
     bool anyIssue = false;
-    for (const auto& r : visible) {
-      issueTotal += r.issues;
-      anyIssue |= r.issues >= 1;
+    for (size_t i : visible) {
+      issueTotal += state.runs[i].issues;
+      anyIssue |= state.runs[i].issues >= 1;
     }
     auto stat = [](std::string label, std::string value, bool alert) {
       return ui::VStack(HAlign::trailing, 1,
@@ -285,21 +296,30 @@ ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
                           .padding(12, 20));
     } else {
       for (const auto& group : runGroups) {
-        std::vector<const RunRow*> members;
-        for (const auto& r : visible)
-          if (r.status == group.status) members.push_back(&r);
-        ui::Views rows{ui::View(GroupHeader{group.title, int(members.size())})};
-        if (members.empty()) {
+        auto members = std::make_shared<std::vector<size_t>>();
+        for (size_t i : visible)
+          if (state.runs[i].status == group.status) members->push_back(i);
+        ui::Views rows{ui::View(GroupHeader{group.title, int(members->size())})};
+        if (members->empty()) {
           rows.push_back(ui::Text(group.emptyText)
                              .font(LinearType::meta.italicized())
                              .foreground(LinearPalette::textFaint)
                              .padding(12, 12)
                              .frame(fullWidthLeading));
         } else {
-          for (const RunRow* r : members)
-            rows.push_back(ui::View(LinearRunRow{*r, state.selectedRunID == r->id, isCompact,
-                                                 [select = actions.selectRun, id = r->id] { if (select) select(id); }})
-                               .id(r->id));
+          // Only the rows on show are made; every row has the same height.
+          namespace T = EvalRunTable;
+          auto key = [snapshot = snapshot, members](size_t i) {
+            return std::hash<std::string>{}(snapshot->runs[(*members)[i]].id);
+          };
+          auto row = [snapshot = snapshot, members, compact = isCompact, select = actions.selectRun](size_t i) {
+            std::shared_ptr<const RunRow> r(snapshot, &snapshot->runs[(*members)[i]]);
+            const std::string id = r->id;
+            const bool selected = snapshot->selectedRunID == id;
+            return ui::View(LinearRunRow{std::move(r), selected, compact, [select, id] { if (select) select(id); }}).id(id);
+          };
+          rows.push_back(ui::LazyVStack(HAlign::center, 2, isCompact ? T::compactRowHeight : T::rowHeight, members->size(),
+                                        std::move(key), std::move(row)));
         }
         board.push_back(ui::VStack(HAlign::center, 2, std::move(rows)));
       }

@@ -2,7 +2,9 @@
 // The centre pane of the Evals workspace: the set picker and a summary line, then the run board
 // (counters, column header, the visible runs in four status groups) with the quality gates and
 // the score trend under it, or the snapshot's empty state.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
@@ -14,7 +16,7 @@ enum class EvalLinearSortOrder { started, score, issues };
 std::string_view title(EvalLinearSortOrder order);
 
 struct LinearWorkspaceCenter {
-  EvalLinearWorkspaceState state;
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
   EvalLinearWorkspaceActions actions;
   std::string query;
   bool isCompact = false;
@@ -26,6 +28,9 @@ struct LinearWorkspaceCenter {
   // The runs the query keeps, ordered by `order` (stable; highest first).
   static std::vector<EvalLinearWorkspaceState::RunRow> visibleRuns(const EvalLinearWorkspaceState& state,
                                                                    std::string_view query, EvalLinearSortOrder order);
+  // The same runs as indices into `state.runs`.
+  static std::vector<size_t> visibleRunIndices(const EvalLinearWorkspaceState& state, std::string_view query,
+                                               EvalLinearSortOrder order);
   // Title and message of a production empty state.
   static std::pair<std::string, std::string> emptyStateTexts(const EvalLinearWorkspaceState::EmptyState& empty);
   // The trend's change in per cent and whether it reads as good.

@@ -110,6 +110,7 @@ double LinearWorkspaceInspector::assigneeTintOpacity(std::string_view name) {
 }
 
 ui::View LinearWorkspaceInspector::body(ui::Context&) const {
+  const EvalLinearWorkspaceState& state = *snapshot;
   const RunRow* run = inspectedRun(state);
   const StatusLook look = statusLook(run);
   const auto status = run ? run->status : EvalLinearStatus::queued;

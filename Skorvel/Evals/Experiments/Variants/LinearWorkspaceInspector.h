@@ -2,6 +2,7 @@
 // The right pane of the Evals workspace: the inspected run's header with export, its properties,
 // its evidence with a jump to each source trace, its activity and a composer that stays disabled
 // until annotations are stored.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace skorvel {
 enum class EvalComposerTab { comment, note };
 
 struct LinearWorkspaceInspector {
-  EvalLinearWorkspaceState state;
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
   EvalLinearWorkspaceActions actions;
   platform::ui::Binding<std::string> commentDraft;
   platform::ui::Binding<EvalComposerTab> composerTab;
