@@ -3,20 +3,11 @@
 // first-trace setup screen.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
 #include <memory>
 
-#include "Platform/Concurrency/ManualExecutor.h"
-#include "Platform/Services/DefaultsStore.h"
-#include "Platform/Services/InMemorySecureStore.h"
-#include "Platform/Services/UserDefaults.h"
-#include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/App/AppSettings.h"
-#include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
-#include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "bench/Skorvel/DashboardSessionModel/SyntheticTraces.h"
+#include "bench/Skorvel/PageBenchApp.h"
 
 namespace {
 
@@ -25,51 +16,13 @@ using namespace skorvel;
 
 constexpr ui::Size kWindow{1440, 900};
 
-struct Page {
-  platform::concurrency::ManualExecutor manual;
-  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
-  std::unique_ptr<ZolvaThemeManager> theme;
-  std::unique_ptr<AppState> app;
-  std::unique_ptr<ui::test::Harness> harness;
-  QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
-  double clock = 0;
-
-  explicit Page(int traces) {
-    ui::test::ensureApplication();
-    platform::concurrency::setMainExecutor(&manual);
-    AppSettings::Sources sources;
-    sources.defaults = &defaults;
-    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("bench");
-    AppSettings::overrideSourcesForTesting(std::move(sources));
-    defaults.set(SettingsKey::tracesDirectoryPath, "/nonexistent-dashboard-bench");
-    // The page would start a receiver: keep it off while timing frames.
-    defaults.set(SettingsKey::otlpReceiverStoppedByUser, true);
-    AppStateEnvironment env;
-    env.writeLogLine = [](std::string) {};
-    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
-    theme = std::make_unique<ZolvaThemeManager>(defaults);
-    app = std::make_unique<AppState>(env);
-    manual.runUntil([&] { return !app->traceReloadCoordinator().isRunning(); });
+struct Page : bench::PageBenchApp {
+  explicit Page(int traces) : PageBenchApp(kWindow, "/nonexistent-dashboard-bench") {
     if (traces > 0) app->setTraces(bench::syntheticTraces(traces, 100, traces >= 3000 ? 0 : 10));
     app->showingMissionControl = false;
-    harness = std::make_unique<ui::test::Harness>(ui::View(ZolvaDashboardView{}).environment(*theme).environment(*app), kWindow);
+    show(ui::View(ZolvaDashboardView{}));
   }
-  ~Page() {
-    harness.reset();
-    app.reset();
-    manual.runUntilIdle();
-    AppSettings::resetSourcesForTesting();
-    platform::concurrency::setMainExecutor(nullptr);
-  }
-  void frame() {
-    clock += 0.2;
-    harness->host().advanceFrame(clock);
-    QPainter q(&target);
-    harness->host().paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
-    q.end();
-    benchmark::DoNotOptimize(target.bits());
-  }
+  void frame() { PageBenchApp::frame(0.2); }
   // Selects the second-newest session, whose replay the steady frames play.
   void selectPastSession() {
     const auto snapshot = DashboardProductionSnapshot::from(app->dashboardSnapshotInputs());

@@ -5,23 +5,14 @@
 // from one run row to another, and one search keystroke with its frame.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
 #include <memory>
 
 #include <fmt/format.h>
 
-#include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Foundation/Date.h"
-#include "Platform/Services/DefaultsStore.h"
-#include "Platform/Services/InMemorySecureStore.h"
-#include "Platform/Services/UserDefaults.h"
-#include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/App/AppSettings.h"
-#include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Evals/EvalStore.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
-#include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "bench/Skorvel/PageBenchApp.h"
 
 namespace {
 
@@ -105,52 +96,17 @@ EvalArtifacts artifacts(int sets, int selectedSetRuns, EvalDate now) {
   return a;
 }
 
-struct Page {
-  platform::concurrency::ManualExecutor manual;
-  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
-  std::unique_ptr<ZolvaThemeManager> theme;
-  std::unique_ptr<AppState> app;
-  std::unique_ptr<ui::test::Harness> harness;
-  QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
-  double clock = 0;
-
-  Page(int sets, int selectedSetRuns) {
-    ui::test::ensureApplication();
-    platform::concurrency::setMainExecutor(&manual);
-    AppSettings::Sources sources;
-    sources.defaults = &defaults;
-    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("bench");
-    AppSettings::overrideSourcesForTesting(std::move(sources));
-    defaults.set(SettingsKey::tracesDirectoryPath, "/nonexistent-evals-bench");
-    defaults.set(SettingsKey::otlpReceiverStoppedByUser, true);
-    AppStateEnvironment env;
-    env.writeLogLine = [](std::string) {};
-    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
-    env.evalStore = std::make_shared<InMemoryEvalStore>(artifacts(sets, selectedSetRuns, platform::foundation::currentDate()));
-    theme = std::make_unique<ZolvaThemeManager>(defaults);
-    app = std::make_unique<AppState>(env);
-    manual.runUntil([&] { return !app->traceReloadCoordinator().isRunning(); });
-    harness = std::make_unique<ui::test::Harness>(
-        ui::View(EvalLinearProductionRoute{}).environment(*theme).environment(*app), kWindow);
+struct Page : bench::PageBenchApp {
+  Page(int sets, int selectedSetRuns)
+      : PageBenchApp(kWindow, "/nonexistent-evals-bench", [&](AppStateEnvironment& env) {
+          env.evalStore =
+              std::make_shared<InMemoryEvalStore>(artifacts(sets, selectedSetRuns, platform::foundation::currentDate()));
+        }) {
+    show(ui::View(EvalLinearProductionRoute{}));
     harness->settle();
     frame();
   }
-  ~Page() {
-    harness.reset();
-    app.reset();
-    manual.runUntilIdle();
-    AppSettings::resetSourcesForTesting();
-    platform::concurrency::setMainExecutor(nullptr);
-  }
-  void frame() {
-    clock += 1.0 / 60;
-    harness->host().advanceFrame(clock);
-    QPainter q(&target);
-    harness->host().paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
-    q.end();
-    benchmark::DoNotOptimize(target.bits());
-  }
+  void frame() { PageBenchApp::frame(1.0 / 60); }
   ui::Point centerOf(std::string_view text) { return harness->findText(text).frame().center(); }
 };
 
