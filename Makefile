@@ -4,7 +4,7 @@ BUILD_RELEASE ?= build/release
 BUILD_TSAN    ?= build/tsan
 JOBS          ?= $(shell nproc)
 # Debug information of the sanitized build: CI keeps only line tables (-g1), which the sanitizer
-# reports need, so a full build stays a few gigabytes.
+# reports need, and a full build takes about 25 GB (each test program links the sanitized libraries statically).
 DEBUG_INFO    ?= -g
 
 export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
