@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::foundation {
 
@@ -74,15 +75,44 @@ std::string formatPercent(double fraction, int fractionDigits) {
                 fraction);
 }
 
+namespace {
+
+// Building a date formatter costs far more than formatting with it (a list of a hundred event
+// times would mostly build formatters), so each thread keeps the few it used last, by pattern,
+// zone and locale. Nothing when the pattern does not build.
+icu::SimpleDateFormat* dateFormatter(std::string_view pattern, std::string_view timeZone, std::string_view locale) {
+  struct Entry {
+    std::string key;
+    std::unique_ptr<icu::SimpleDateFormat> formatter;  // null: the pattern failed
+  };
+  constexpr std::size_t kept = 8;
+  thread_local std::vector<Entry> cache;
+  std::string key;
+  key.reserve(pattern.size() + timeZone.size() + locale.size() + 2);
+  key.append(pattern).append(1, '\0').append(timeZone).append(1, '\0').append(locale);
+  for (std::size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].key != key) continue;
+    // Most recent first.
+    if (i) std::rotate(cache.begin(), cache.begin() + std::ptrdiff_t(i), cache.begin() + std::ptrdiff_t(i) + 1);
+    return cache.front().formatter.get();
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  auto formatter = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), icu::Locale(std::string(locale).c_str()), status);
+  if (U_FAILURE(status)) formatter.reset();
+  else formatter->adoptTimeZone(icu::TimeZone::createTimeZone(fromUtf8(timeZone)));
+  if (cache.size() == kept) cache.pop_back();
+  cache.insert(cache.begin(), Entry{std::move(key), std::move(formatter)});
+  return cache.front().formatter.get();
+}
+
+}  // namespace
+
 std::string formatDate(Date date, std::string_view icuPattern, std::string_view timeZone, std::string_view locale) {
   if (!std::isfinite(date)) return {};
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale icuLocale(std::string(locale).c_str());
-  icu::SimpleDateFormat formatter(fromUtf8(icuPattern), icuLocale, status);
-  if (U_FAILURE(status)) return {};
-  formatter.adoptTimeZone(icu::TimeZone::createTimeZone(fromUtf8(timeZone)));
+  icu::SimpleDateFormat* formatter = dateFormatter(icuPattern, timeZone, locale);
+  if (!formatter) return {};
   icu::UnicodeString out;
-  formatter.format(unixSecondsFromDate(date) * 1000.0, out);
+  formatter->format(unixSecondsFromDate(date) * 1000.0, out);
   return toUtf8(out);
 }
 

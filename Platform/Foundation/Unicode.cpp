@@ -207,22 +207,28 @@ std::string collapseWhitespaceRuns(std::string_view s) {
 }
 
 std::string_view trimWhitespace(std::string_view s) {
-  std::size_t pos = 0;
-  std::size_t begin = s.size();
-  std::size_t end = 0;
-  while (pos < s.size()) {
-    const std::size_t start = pos;
+  // Only the ends are read: a long text costs what its leading and trailing blanks cost.
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    std::size_t pos = begin;
     const auto cp = decodeUtf8(s, pos);
-    if (!cp) {
-      // Invalid bytes are content, never trimmed.
-      pos = start + 1;
-    } else if (isWhitespaceOrNewline(*cp)) {
-      continue;
-    }
-    begin = std::min(begin, start);
-    end = pos;
+    // Invalid bytes are content, never trimmed.
+    if (!cp || !isWhitespaceOrNewline(*cp)) break;
+    begin = pos;
   }
-  if (begin >= end) return s.substr(0, 0);
+  if (begin == s.size()) return s.substr(0, 0);
+  std::size_t end = s.size();
+  while (end > begin) {
+    // The last character starts at the nearest byte that is not a continuation byte. Reading
+    // forward would start a character there too (a valid sequence holds continuation bytes
+    // only after its lead), so the characters met here are the ones a forward walk meets.
+    std::size_t start = end - 1;
+    while (start > begin && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    const auto cp = decodeUtf8(s, pos);
+    if (!cp || pos != end || !isWhitespaceOrNewline(*cp)) break;
+    end = start;
+  }
   return s.substr(begin, end - begin);
 }
 

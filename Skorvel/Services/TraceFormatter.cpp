@@ -1,14 +1,26 @@
 #include "Skorvel/Services/TraceFormatter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include <fmt/format.h>
 
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/NumberText.h"
 
 namespace skorvel {
+
+namespace {
+
+// Decimal digits of `value` appended to `out`: row texts of large traces are written by the
+// hundred thousand, so without a formatting library in between.
+void appendInt(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
 
 std::string TraceFormatter::abbreviatedDuration(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return {};
@@ -23,7 +35,8 @@ std::string TraceFormatter::abbreviatedDuration(double seconds) {
   for (int i = first; i < 3 && i < first + 2; ++i) {
     if (units[i] == 0 && !(i == first)) continue;
     if (!out.empty()) out += ' ';
-    out += fmt::format("{}{}", units[i], suffix[i]);
+    appendInt(out, units[i]);
+    out += suffix[i];
   }
   return out;
 }
@@ -32,7 +45,10 @@ std::string TraceFormatter::duration(double seconds) {
   if (std::isnan(seconds) || seconds < 0) seconds = 0;
   if (seconds < 1) {
     // std::round rounds halves away from zero.
-    return fmt::format("{}ms", static_cast<std::int64_t>(std::round(seconds * 1000)));
+    std::string out;
+    appendInt(out, static_cast<std::int64_t>(std::round(seconds * 1000)));
+    out += "ms";
+    return out;
   }
   std::string text = abbreviatedDuration(seconds);
   if (!text.empty()) return text;

@@ -56,6 +56,27 @@ bool isWordAt(std::string_view s, size_t i) {
   return platform::foundation::isAlphanumeric(cp);
 }
 
+// Whether `text` lower-cased holds `lowerPart` (ASCII, lower case). Compared byte by byte with
+// ASCII letters folded: no other character lower-cases to the ASCII letters and marks of these
+// parts, so this agrees with searching the lower-cased copy without making one.
+bool containsFolded(std::string_view text, std::string_view lowerPart) {
+  if (lowerPart.empty()) return true;
+  if (text.size() < lowerPart.size()) return false;
+  const char first = lowerPart.front();
+  const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
+  for (size_t i = 0; i + lowerPart.size() <= text.size(); ++i) {
+    if (text[i] != first && text[i] != firstUpper) continue;
+    size_t k = 1;
+    for (; k < lowerPart.size(); ++k) {
+      char c = text[i + k];
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      if (c != lowerPart[k]) break;
+    }
+    if (k == lowerPart.size()) return true;
+  }
+  return false;
+}
+
 size_t charStart(std::string_view s, size_t i) {
   while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
   return i;
@@ -194,8 +215,7 @@ std::vector<PayloadField> payloadFields(const std::vector<std::string>& contentL
 std::optional<std::string> failureSummary(const std::vector<std::string>& lines) {
   bool failed = false;
   for (const auto& l : lines) {
-    const std::string lower = lowered(l);
-    if (contains(lower, "call failed") || contains(lower, "\"error\"")) {
+    if (containsFolded(l, "call failed") || containsFolded(l, "\"error\"")) {
       failed = true;
       break;
     }

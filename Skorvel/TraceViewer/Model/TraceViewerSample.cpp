@@ -65,33 +65,31 @@ using TraceViewerSample::TreeGuide;
 TraceViewerGuideTable TraceViewerGuideTable::make(std::span<const std::int64_t> depths) {
   TraceViewerGuideTable t;
   const size_t n = depths.size();
-  std::vector<std::uint32_t> counts(n);
-  size_t total = 0;
-  for (size_t i = 0; i < n; ++i) {
-    counts[i] = std::uint32_t(std::clamp<std::int64_t>(depths[i], 0, std::int64_t(maxColumns)));
-    total += counts[i];
-  }
   t.offsets_.resize(n + 1);
   t.offsets_[0] = 0;
-  for (size_t i = 0; i < n; ++i) t.offsets_[i + 1] = t.offsets_[i] + counts[i];
-  t.buffer_.resize(total);
-  // atDepth[k]: the nearest later row of depth <= k has depth exactly k. Entries past its size
-  // are false: a later row shallower than them came first.
-  std::vector<char> atDepth;
-  atDepth.reserve(maxColumns + 2);
+  for (size_t i = 0; i < n; ++i)
+    t.offsets_[i + 1] = t.offsets_[i] + std::uint32_t(std::clamp<std::int64_t>(depths[i], 0, std::int64_t(maxColumns)));
+  t.buffer_.resize(t.offsets_[n]);
+  // passing[j]: line when the nearest later row of depth <= j + 1 has depth exactly j + 1 (column
+  // j continues below), else empty. A row's guides are then these columns copied whole, its last
+  // one turned into a junction or a corner; `high` bounds the entries that may be lines.
+  TreeGuide passing[maxColumns];
+  std::fill(std::begin(passing), std::end(passing), TreeGuide::empty);
+  size_t high = 0;
   for (size_t i = n; i-- > 0;) {
     const std::int64_t d = std::max<std::int64_t>(0, depths[i]);
-    const size_t shown = counts[i];
+    const size_t shown = t.offsets_[i + 1] - t.offsets_[i];
     TreeGuide* out = t.buffer_.data() + t.offsets_[i];
-    for (size_t j = 0; j < shown; ++j) {
-      const size_t k = j + 1;
-      const bool continues = k < atDepth.size() && atDepth[k];
-      if (std::int64_t(j) == d - 1) out[j] = continues ? TreeGuide::tJunction : TreeGuide::corner;
-      else out[j] = continues ? TreeGuide::line : TreeGuide::empty;
-    }
+    std::copy_n(passing, shown, out);
+    if (d >= 1 && d <= std::int64_t(maxColumns))
+      out[d - 1] = passing[d - 1] == TreeGuide::line ? TreeGuide::tJunction : TreeGuide::corner;
+    // This row is now the nearest one for every column at or past its depth: deeper columns
+    // stop, its own continues. Deeper rows than the kept columns touch none of them.
     if (d <= std::int64_t(maxColumns)) {
-      atDepth.resize(size_t(d) + 1, 0);
-      atDepth[size_t(d)] = 1;
+      const size_t own = size_t(d);
+      if (own < high) std::fill(passing + own, passing + high, TreeGuide::empty);
+      if (own >= 1) passing[own - 1] = TreeGuide::line;
+      high = own;
     }
   }
   return t;

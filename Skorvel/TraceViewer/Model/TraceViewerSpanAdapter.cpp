@@ -1,6 +1,8 @@
 #include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerText.h"
@@ -14,6 +16,38 @@ namespace {
 
 constexpr std::string_view totalKeys[] = {"gen_ai.usage.total_tokens", "llm.usage.total_tokens", "llm.tokens.total", "tokens.total",
                             "ai.tokens"};
+
+// Everything a row reads of the attributes, in one walk: the five total keys, input, output, then
+// the three type keys.
+constexpr std::array<std::string_view, 10> rowKeys = {totalKeys[0], totalKeys[1], totalKeys[2], totalKeys[3], totalKeys[4],
+                                                      "gen_ai.usage.input_tokens", "gen_ai.usage.output_tokens",
+                                                      "span.type", "zolva.span.type", "agent.kind"};
+using Picked = std::array<const tk::TelemetryAttributeValue*, 10>;
+
+// The first total key that reads as an integer, else input plus output (nothing on overflow);
+// as firstInt over the same keys.
+struct TokenCounts {
+  std::optional<std::int64_t> total;
+  std::int64_t in = 0, out = 0;
+};
+TokenCounts tokenCounts(const Picked& p) {
+  TokenCounts c;
+  for (size_t k = 0; k < 5 && !c.total; ++k)
+    if (p[k]) c.total = intValue(p[k]);
+  if (c.total) return c;
+  if (p[5]) c.in = intValue(p[5]).value_or(0);
+  if (p[6]) c.out = intValue(p[6]).value_or(0);
+  return c;
+}
+
+std::optional<std::int64_t> rowTokens(const Picked& p) {
+  const TokenCounts c = tokenCounts(p);
+  if (c.total) return c.total;
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(c.in, c.out, &sum)) return std::nullopt;
+  if (sum >= 1) return sum;
+  return std::nullopt;
+}
 
 void lowerInto(std::string& out, std::string_view name) {
   out.assign(name);
@@ -30,6 +64,42 @@ size_t indexOf(const tk::Trace& trace, const tk::TelemetrySpan* span) {
   return size_t(span - trace.spanVector().data());
 }
 
+// The type a lower-cased name gives, when the attributes name none; nothing: the span kind's.
+std::optional<std::string_view> typeFromName(std::string_view n) {
+  if (contains(n, "agent")) return "agent";
+  if (n.starts_with("tool.") || contains(n, "tool_call")) return "tool";
+  if (containsAny(n, {"llm", "chat", "completion"})) return "llm";
+  if (containsAny(n, {"parser", "parse"})) return "parser";
+  if (containsAny(n, {"chain", "pipeline"})) return "chain";
+  return std::nullopt;
+}
+
+// What a span name alone decides of its row. Large runs repeat a few names many times, so each
+// distinct name is classified once per adapt (up to a bound, past which names are classified
+// afresh).
+struct NameClass {
+  std::optional<std::string> icon;
+  std::optional<std::string_view> type;
+};
+
+class NameClasses {
+ public:
+  const NameClass& of(std::string_view name) {
+    if (auto it = known_.find(name); it != known_.end()) return it->second;
+    lowerInto(lower_, name);
+    NameClass c{TraceViewerSpanAdapter::icon(lower_), typeFromName(lower_)};
+    if (known_.size() < maxKept) return known_.emplace(name, std::move(c)).first->second;
+    spare_ = std::move(c);
+    return spare_;
+  }
+
+ private:
+  static constexpr size_t maxKept = 4096;
+  std::unordered_map<std::string_view, NameClass> known_;  // keys borrow the trace's names
+  std::string lower_;
+  NameClass spare_;
+};
+
 }  // namespace
 
 std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace& trace) {
@@ -37,6 +107,9 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
   constexpr std::int64_t unknown = -1, visiting = -2;
   std::vector<std::int64_t> depth(spans.size(), unknown);
   std::vector<size_t> chain;
+  // Siblings follow one another: the last parent found is asked first.
+  std::optional<tk::TelemetrySpanId> lastParentId;
+  const tk::TelemetrySpan* lastParent = nullptr;
   for (size_t start = 0; start < spans.size(); ++start) {
     if (depth[start] >= 0) continue;
     chain.clear();
@@ -58,7 +131,12 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
       depth[cur] = visiting;
       chain.push_back(cur);
       const auto& parentId = spans[cur].parentSpanId;
-      const tk::TelemetrySpan* parent = parentId ? trace.span(*parentId) : nullptr;
+      if (!parentId) break;
+      if (!lastParentId || *lastParentId != *parentId) {
+        lastParentId = *parentId;
+        lastParent = trace.span(*parentId);
+      }
+      const tk::TelemetrySpan* parent = lastParent;
       if (!parent) break;
       cur = indexOf(trace, parent);
     }
@@ -82,22 +160,12 @@ std::optional<std::string> TraceViewerSpanAdapter::icon(std::string_view n) {
 
 std::string TraceViewerSpanAdapter::typeLabel(const tk::TelemetrySpan& span, std::string_view n) {
   if (auto t = stringAttribute(span.attributes, {"span.type", "zolva.span.type", "agent.kind"})) return *t;
-  if (contains(n, "agent")) return "agent";
-  if (n.starts_with("tool.") || contains(n, "tool_call")) return "tool";
-  if (containsAny(n, {"llm", "chat", "completion"})) return "llm";
-  if (containsAny(n, {"parser", "parse"})) return "parser";
-  if (containsAny(n, {"chain", "pipeline"})) return "chain";
+  if (auto t = typeFromName(n)) return std::string(*t);
   return std::string(tk::spanKindText(span.kind));
 }
 
 std::optional<std::int64_t> TraceViewerSpanAdapter::tokens(const tk::TelemetrySpan& span) {
-  if (auto total = firstInt(span.attributes, totalKeys)) return total;
-  const auto in = firstInt(span.attributes, {"gen_ai.usage.input_tokens"}).value_or(0);
-  const auto out = firstInt(span.attributes, {"gen_ai.usage.output_tokens"}).value_or(0);
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(in, out, &sum)) return std::nullopt;
-  if (sum >= 1) return sum;
-  return std::nullopt;
+  return rowTokens(pickAttributes(span.attributes, rowKeys));
 }
 
 std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Trace& trace, std::string_view selectedID) {
@@ -108,19 +176,24 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
   rows.reserve(ordered.size());
-  std::string lower;  // reused: one buffer for every name
+  NameClasses names;
   for (size_t i = 0; i < ordered.size(); ++i) {
     const tk::TelemetrySpan& s = ordered[i];
-    lowerInto(lower, s.name);
-    TraceViewerSample::Span row;
+    const NameClass& byName = names.of(s.name);
+    TraceViewerSample::Span& row = rows.emplace_back();
     row.id = s.spanId.text();
     row.index = std::int64_t(i) + 1;
     row.depth = depths[i];
     row.name = s.name;
-    row.icon = icon(lower);
-    row.type = typeLabel(s, lower);
+    row.icon = byName.icon;
+    const Picked picked = pickAttributes(s.attributes, rowKeys);
+    // As typeLabel: the attributes first, then the name, then the span kind.
+    const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
+    if (typed) row.type = attributeText(*typed);
+    else if (byName.type) row.type = *byName.type;
+    else row.type = tk::spanKindText(s.kind);
     row.duration = TraceFormatter::duration(s.endTime - s.startTime);
-    const auto count = tokens(s);
+    const auto count = rowTokens(picked);
     row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
     row.hasError = s.status.isError();
     row.status = row.hasError ? TraceViewerSample::SpanStatus::error : TraceViewerSample::SpanStatus::ok;
@@ -133,7 +206,6 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
     row.startFraction = start;
     row.widthFraction = width;
     row.isSelected = row.id == selectedID;
-    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -151,12 +223,11 @@ std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
   std::int64_t total = 0;
   for (const tk::TelemetrySpan& s : trace.spanVector()) {
     std::int64_t v = 0;
-    if (auto t = firstInt(s.attributes, totalKeys)) {
-      v = *t;
+    const TokenCounts c = tokenCounts(pickAttributes(s.attributes, rowKeys));
+    if (c.total) {
+      v = *c.total;
     } else {
-      const auto in = firstInt(s.attributes, {"gen_ai.usage.input_tokens"}).value_or(0);
-      const auto out = firstInt(s.attributes, {"gen_ai.usage.output_tokens"}).value_or(0);
-      if (__builtin_add_overflow(in, out, &v)) v = 0;
+      if (__builtin_add_overflow(c.in, c.out, &v)) v = 0;
       v = std::max<std::int64_t>(0, v);
     }
     // Saturates rather than wrapping.

@@ -34,6 +34,26 @@ std::string text(const tk::TelemetryAttributeValue& v) {
   return v.text();
 }
 
+// The text of a value, borrowed when it is a string (payloads are long): `scratch` holds the
+// text of any other value.
+std::string_view textView(const tk::TelemetryAttributeValue& v, std::string& scratch) {
+  if (const std::string* s = v.asString()) return *s;
+  scratch = v.text();
+  return scratch;
+}
+
+// The JSON form of a value (Factory::displayJSON) appended to `out`.
+void appendDisplayJSON(std::string& out, const tk::TelemetryAttributeValue& v) {
+  if (v.asBool() || v.asInt() || v.asDouble()) {
+    out += TraceViewerSpanDetailFactory::displayJSON(&v);
+    return;
+  }
+  std::string scratch;
+  out += '"';
+  appendJsonEscaped(out, textView(v, scratch));
+  out += '"';
+}
+
 bool isInputKey(std::string_view lower) {
   return containsAny(lower, {".input.", ".prompt.", ".request."}) || startsWithAny(lower, {"input.", "request.", "args."});
 }
@@ -60,7 +80,7 @@ Factory::Lines objectLines(const tk::TelemetryAttributes& attrs, bool (*keep)(st
       line += maskedCredentialText;
       line += '"';
     } else {
-      line += Factory::displayJSON(&picked[i]->second);
+      appendDisplayJSON(line, picked[i]->second);
     }
     if (i + 1 < picked.size()) line += ',';
     lines.push_back(std::move(line));
@@ -160,8 +180,12 @@ std::string Factory::displayJSON(const tk::TelemetryAttributeValue* v) {
   if (const bool* b = v->asBool()) return *b ? "true" : "false";
   if (const std::int64_t* i = v->asInt()) return std::to_string(*i);
   if (v->asDouble()) return v->text();
-  std::string out = "\"";
-  appendJsonEscaped(out, text(*v));
+  std::string scratch;
+  const std::string_view t = textView(*v, scratch);
+  std::string out;
+  out.reserve(t.size() + 2);
+  out += '"';
+  appendJsonEscaped(out, t);
   out += '"';
   return out;
 }
@@ -171,18 +195,27 @@ Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
   if (!isInferenceSpan(span)) return objectLines(attrs, isInputKey, reveal);
   // One message per "gen_ai.prompt.<n>.role" key, in the map's order.
   constexpr std::string_view prefix = "gen_ai.prompt.", suffix = ".role";
-  std::vector<std::pair<std::string, std::string>> messages;
+  // Role and content values, borrowed from the attributes.
+  std::vector<std::pair<const tk::TelemetryAttributeValue*, const tk::TelemetryAttributeValue*>> messages;
   for (const auto& e : attrs) {
     std::string_view k = e.first;
     if (!k.starts_with(prefix) || !k.ends_with(suffix) || k.size() < prefix.size() + suffix.size()) continue;
-    std::string middle(k.substr(prefix.size(), k.size() - prefix.size() - suffix.size()));
-    auto content = attrs.find(std::string(prefix) + middle + ".content");
-    messages.emplace_back(text(e.second), content != attrs.end() ? text(content->second) : std::string());
+    std::string contentKey(prefix);
+    contentKey.append(k.substr(prefix.size(), k.size() - prefix.size() - suffix.size()));
+    contentKey += ".content";
+    auto content = attrs.find(contentKey);
+    messages.emplace_back(&e.second, content != attrs.end() ? &content->second : nullptr);
   }
   if (!messages.empty()) {
-    Lines lines{"["};
-    for (size_t i = 0; i < messages.size(); ++i)
-      lines.push_back(messageLine(messages[i].first, messages[i].second, i + 1 < messages.size()));
+    Lines lines;
+    lines.reserve(messages.size() + 2);
+    lines.push_back("[");
+    std::string roleScratch, contentScratch;
+    for (size_t i = 0; i < messages.size(); ++i) {
+      const std::string_view role = textView(*messages[i].first, roleScratch);
+      const std::string_view content = messages[i].second ? textView(*messages[i].second, contentScratch) : std::string_view();
+      lines.push_back(messageLine(role, content, i + 1 < messages.size()));
+    }
     lines.push_back("]");
     return lines;
   }
@@ -301,7 +334,7 @@ Factory::Lines Factory::makeRawJSON(const Span& span, bool reveal) {
       line += maskedCredentialText;
       line += '"';
     } else {
-      line += displayJSON(&e.second);
+      appendDisplayJSON(line, e.second);
     }
     if (++i < n) line += ',';
     lines.push_back(std::move(line));

@@ -1,6 +1,9 @@
 #include "Skorvel/TraceViewer/Model/TraceViewerText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
@@ -10,12 +13,15 @@ namespace skorvel::traceviewer {
 namespace tk = zolva::tracekit;
 
 std::optional<std::string> stringAttribute(const tk::TelemetryAttributes& attrs, KeyList keys) {
+  if (attrs.empty()) return std::nullopt;  // most spans of a large run carry few attributes
   for (std::string_view k : keys)
-    if (auto it = attrs.find(k); it != attrs.end()) {
-      if (const std::string* s = it->second.asString()) return *s;
-      return it->second.text();
-    }
+    if (auto it = attrs.find(k); it != attrs.end()) return attributeText(it->second);
   return std::nullopt;
+}
+
+std::string attributeText(const tk::TelemetryAttributeValue& value) {
+  if (const std::string* s = value.asString()) return *s;
+  return value.text();
 }
 
 std::optional<std::int64_t> intValue(const tk::TelemetryAttributeValue* value) {
@@ -49,6 +55,7 @@ std::optional<std::int64_t> intValue(const tk::TelemetryAttributeValue* value) {
 }
 
 std::optional<std::int64_t> firstInt(const tk::TelemetryAttributes& attrs, KeyList keys) {
+  if (attrs.empty()) return std::nullopt;
   for (std::string_view k : keys)
     if (auto it = attrs.find(k); it != attrs.end())
       if (auto v = intValue(&it->second)) return v;
@@ -98,25 +105,51 @@ bool startsWithAny(std::string_view text, Keys prefixes) {
 
 std::string_view trimmed(std::string_view text) { return platform::foundation::trimWhitespace(text); }
 
+namespace {
+
+// Whether any byte of `w` is below 0x20, a double quote or a backslash (exact for the word as a
+// whole, whichever byte it is).
+bool wordNeedsEscape(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+  const auto hasZero = [&](std::uint64_t x) { return (x - ones) & ~x & high; };
+  const std::uint64_t below = (w - ones * 0x20) & ~w & high;
+  return (below | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\'))) != 0;
+}
+
+}  // namespace
+
 void appendJsonEscaped(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  // Runs without anything to escape are appended whole: payloads are long and mostly plain.
+  // Runs without anything to escape are appended whole, skipped eight bytes at a time: payloads
+  // are long and mostly plain.
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto u = static_cast<unsigned char>(text[i]);
-    if (u >= 0x20 && u != '\\' && u != '"') continue;
-    out.append(text.data() + start, i - start);
-    start = i + 1;
-    switch (u) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += hex[u >> 4];
-        out += hex[u & 15];
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if (!wordNeedsEscape(w)) {
+        i += 8;
+        continue;
+      }
+    }
+    const size_t stop = std::min(text.size(), i + 8);
+    for (; i < stop; ++i) {
+      const auto u = static_cast<unsigned char>(text[i]);
+      if (u >= 0x20 && u != '\\' && u != '"') continue;
+      out.append(text.data() + start, i - start);
+      start = i + 1;
+      switch (u) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          out += "\\u00";
+          out += hex[u >> 4];
+          out += hex[u & 15];
+      }
     }
   }
   out.append(text.data() + start, text.size() - start);

@@ -1,6 +1,8 @@
 #pragma once
 // Reading span attributes as texts and counts, and the small text writers the trace viewer's
 // rows and details share.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -28,6 +30,30 @@ std::optional<std::int64_t> firstInt(const zolva::tracekit::TelemetryAttributes&
 inline std::optional<std::int64_t> firstInt(const zolva::tracekit::TelemetryAttributes& attrs, Keys keys) {
   return firstInt(attrs, KeyList(keys.begin(), keys.size()));
 }
+// The values under `keys` (nullptr for a key not present), found in one walk over the attributes:
+// for a handful of keys and the few attributes most spans carry, cheaper than a look-up per key.
+// Spans with many attributes are looked up key by key.
+template <std::size_t N>
+std::array<const zolva::tracekit::TelemetryAttributeValue*, N> pickAttributes(
+    const zolva::tracekit::TelemetryAttributes& attrs, const std::array<std::string_view, N>& keys) {
+  std::array<const zolva::tracekit::TelemetryAttributeValue*, N> found{};
+  if (attrs.empty()) return found;
+  if (attrs.size() > 2 * N) {
+    for (std::size_t k = 0; k < N; ++k)
+      if (auto it = attrs.find(keys[k]); it != attrs.end()) found[k] = &it->second;
+    return found;
+  }
+  for (const auto& [key, value] : attrs)
+    for (std::size_t k = 0; k < N; ++k)
+      if (!found[k] && key == keys[k]) {
+        found[k] = &value;
+        break;
+      }
+  return found;
+}
+// The text of a value picked above: strings unchanged.
+std::string attributeText(const zolva::tracekit::TelemetryAttributeValue& value);
+
 // Decimal digits in groups of three joined by "," ("-1,234,567").
 std::string groupedCount(std::int64_t value);
 // Lower case; ASCII texts by byte, others by the full Unicode mapping.

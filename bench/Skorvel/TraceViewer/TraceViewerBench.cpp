@@ -137,6 +137,15 @@ const tk::Trace& heavyTrace() {
   return trace;
 }
 
+// The heavy span beside a plain one, for switching between them.
+const tk::Trace& heavyAndPlainTrace() {
+  static const tk::Trace trace = [] {
+    auto plain = test::makeSpan({.id = 6, .name = "tool.call.search", .start = 0.5, .end = 0.6});
+    return *tk::Trace::make("700000000000-heavy-plain", {heavySpan(), plain});
+  }();
+  return trace;
+}
+
 void BM_MakeDetailHeavySpan(benchmark::State& st) {
   const auto span = heavySpan();
   const auto trace = test::makeTrace({{.id = 5, .name = "ChatAnthropic"}});
@@ -207,6 +216,25 @@ void BM_ViewDetailPanelFramesHeavySpan(benchmark::State& st) {
   st.counters["detailBuilds"] = double(live.viewer->liveCacheBuildCounts().detail);
 }
 
+// Selecting the heavy span and a plain one in turn: each frame makes the detail and its
+// presentation afresh, then renders, lays out and paints the view.
+void BM_ViewSelectHeavySpan(benchmark::State& st) {
+  ui::test::ensureApplication();
+  Live live(heavyAndPlainTrace());
+  const std::vector<std::string> ids = {live.viewer->visibleSpans()[0].id, live.viewer->visibleSpans()[1].id};
+  QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+  ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
+  host.update();
+  paint(host, target);
+  size_t k = 0;
+  for (auto _ : st) {
+    live.viewer->selectSpan(ids[++k % 2]);
+    host.update();
+    paint(host, target);
+  }
+  st.counters["detailBuilds"] = double(live.viewer->liveCacheBuildCounts().detail);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SpanTreeRebuild10k)->Unit(benchmark::kMillisecond);
@@ -221,4 +249,5 @@ BENCHMARK(BM_ViewSelectionChange100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollPage1k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollPage100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewDetailPanelFramesHeavySpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSelectHeavySpan)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

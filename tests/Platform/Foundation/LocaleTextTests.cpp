@@ -42,6 +42,29 @@ TEST(LocaleText, DatesInAFixedZoneAndLocale) {
   EXPECT_EQ(formatDate(d, "EEEE", "UTC", "de_DE"), "Dienstag");
 }
 
+// Formatters are kept per thread by pattern, zone and locale: more combinations than are kept,
+// asked in turn twice, each keep their own zone and locale.
+TEST(LocaleText, DatesKeepTheirZoneAndLocaleAcrossManyCombinations) {
+  const Date d = dateFromUnixSeconds(1700000000.0);
+  struct Case {
+    const char* pattern;
+    const char* zone;
+    const char* locale;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"HH:mm", "UTC", "en_US_POSIX", "22:13"},           {"HH:mm", "Europe/Berlin", "en_US_POSIX", "23:13"},
+      {"HH:mm", "America/New_York", "en_US_POSIX", "17:13"}, {"HH:mm", "Asia/Tokyo", "en_US_POSIX", "07:13"},
+      {"HH:mm", "Asia/Kolkata", "en_US_POSIX", "03:43"},  {"HH:mm", "America/Los_Angeles", "en_US_POSIX", "14:13"},
+      {"HH:mm", "Pacific/Auckland", "en_US_POSIX", "11:13"}, {"EEEE", "UTC", "de_DE", "Dienstag"},
+      {"EEEE", "UTC", "en_US", "Tuesday"},                {"EEEE", "Asia/Tokyo", "en_US", "Wednesday"},
+      {"h:mm:ss a", "UTC", "en_US", "10:13:20 PM"},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases)
+      EXPECT_EQ(formatDate(d, c.pattern, c.zone, c.locale), c.expected) << c.pattern << " " << c.zone << " " << c.locale;
+}
+
 TEST(LocaleText, HostTimeZoneFollowsTZ) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 using namespace platform::foundation;
 
 namespace {
@@ -139,6 +143,41 @@ TEST(Trim, UnicodeWhitespaceAndNewlinesAtBothEnds) {
   EXPECT_EQ(trimWhitespace("\xE2\x80\x83" "a\xE2\x80\x83" "b "), "a\xE2\x80\x83" "b");  // EM SPACE inside stays
   EXPECT_EQ(trimWhitespace("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");  // ZERO WIDTH SPACE is not white space
   EXPECT_EQ(trimWhitespace(" \xFF "), "\xFF");
+}
+
+// Trimming reads only the ends; a walk over every character from the start is the reference,
+// on random mixes of blanks, letters, broken and stray continuation bytes.
+TEST(Trim, EndsAgreeWithAWalkOverTheWholeText) {
+  const auto walked = [](std::string_view s) {
+    std::size_t pos = 0, begin = s.size(), end = 0;
+    while (pos < s.size()) {
+      const std::size_t start = pos;
+      const auto cp = decodeUtf8(s, pos);
+      if (!cp) pos = start + 1;
+      else if (isWhitespaceOrNewline(*cp)) continue;
+      begin = std::min(begin, start);
+      end = pos;
+    }
+    return begin >= end ? s.substr(0, 0) : s.substr(begin, end - begin);
+  };
+  const char* pieces[] = {" ",        "\n",          "a",   "\xC2\xA0", "\xE3\x80\x80", "\x80", "\xFF",
+                          "\xE2\x80", "\xC2\x85",    "\xF0\x9F\x98\x80", "\xE2\x80\xA8", "\xBF\xBF", "\xC3"};
+  std::uint32_t seed = 7;
+  for (int run = 0; run < 20000; ++run) {
+    std::string text;
+    seed = seed * 1664525u + 1013904223u;
+    const int count = int(seed >> 28);
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    const std::string_view trimmed = trimWhitespace(text);
+    const std::string_view expected = walked(text);
+    ASSERT_EQ(trimmed, expected) << "run " << run;
+    if (!trimmed.empty()) {
+      ASSERT_EQ(trimmed.data(), expected.data()) << "run " << run;
+    }
+  }
 }
 
 TEST(Whitespace, Classifies) {

@@ -2,8 +2,11 @@
 // tags, and credential-like values masked until revealed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Skorvel/Services/CredentialMasking.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace skorvel {
@@ -78,6 +81,35 @@ TEST(SpanDetailTexts, InputOutputAndFailureObjects) {
   // Control characters in keys and values are escaped, so every built line stays one line.
   auto odd = makeSpan({.name = "x", .attributes = {{"input.a\tb", str("v\x01")}}});
   EXPECT_EQ(F::makeInputCode(odd)[1], "  \"input.a\\tb\": \"v\\u0001\"");
+}
+
+// Long texts are skipped a word at a time; each escaped byte lands where a byte-by-byte escape
+// puts it, at every offset within a word and in the tail.
+TEST(SpanDetailTexts, EscapesAgreeWithAByteByByteEscape) {
+  const auto byByte = [](std::string_view text) {
+    std::string out;
+    for (unsigned char u : text) {
+      if (u == '\\') out += "\\\\";
+      else if (u == '"') out += "\\\"";
+      else if (u == '\n') out += "\\n";
+      else if (u == '\r') out += "\\r";
+      else if (u == '\t') out += "\\t";
+      else if (u < 0x20) out += std::string("\\u00") + "0123456789abcdef"[u >> 4] + "0123456789abcdef"[u & 15];
+      else out += char(u);
+    }
+    return out;
+  };
+  const char specials[] = {'"', '\\', '\n', '\r', '\t', '\x01', '\x1f', ' ', '!', '#', '[', ']', '\x7f', '\x80', '\xff', 'a'};
+  std::uint32_t seed = 11;
+  for (int run = 0; run < 5000; ++run) {
+    seed = seed * 1664525u + 1013904223u;
+    std::string text(seed >> 26, 'x');
+    for (char& c : text) {
+      seed = seed * 1664525u + 1013904223u;
+      if ((seed >> 24) % 4 == 0) c = specials[(seed >> 12) % sizeof(specials)];
+    }
+    ASSERT_EQ(traceviewer::jsonEscaped(text), byByte(text)) << "run " << run;
+  }
 }
 
 TEST(SpanDetailTexts, PayloadCaptured) {

@@ -1,6 +1,7 @@
 // Rows of the span tree: tree guides, the span row adapter and the row records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
@@ -64,6 +65,34 @@ TEST(TreeGuides, TableAgreesWithTheForwardScanOnRandomDepths) {
     }
     auto rows = rowsOf(depths);
     ASSERT_EQ(TraceViewerGuideTable::make(rows).lists(), TraceViewerSample::computeGuides(rows)) << "run " << run;
+  }
+}
+
+// Rows deeper than the kept columns: each row holds the forward scan's leading columns.
+TEST(TreeGuides, TableKeepsTheLeadingColumnsOfRandomDeepRows) {
+  std::mt19937 rng(21);
+  const auto kept = std::int64_t(TraceViewerGuideTable::maxColumns);
+  for (int run = 0; run < 2000; ++run) {
+    const int n = int(rng() % 30);
+    std::vector<std::int64_t> depths;
+    std::int64_t d = kept - 4;
+    for (int i = 0; i < n; ++i) {
+      switch (rng() % 5) {
+        case 0: d = std::int64_t(rng() % 260); break;
+        case 1: d = kept - 2 + std::int64_t(rng() % 5); break;
+        default: d = std::max<std::int64_t>(0, d + std::int64_t(rng() % 5) - 2);
+      }
+      depths.push_back(d);
+    }
+    const auto table = TraceViewerGuideTable::make(depths);
+    const auto naive = TraceViewerSample::computeGuides(rowsOf(depths));
+    ASSERT_EQ(table.size(), naive.size());
+    for (size_t i = 0; i < naive.size(); ++i) {
+      const auto g = table.guides(i);
+      const size_t shown = std::min(naive[i].size(), TraceViewerGuideTable::maxColumns);
+      ASSERT_EQ(g.size(), shown) << "run " << run << " row " << i;
+      ASSERT_TRUE(std::equal(g.begin(), g.end(), naive[i].begin())) << "run " << run << " row " << i;
+    }
   }
 }
 
