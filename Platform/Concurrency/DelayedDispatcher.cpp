@@ -56,6 +56,11 @@ void DelayedDispatcher::cancel(DelayedJobId id) {
     // `dropped` is destroyed outside the lock: its captures may post or cancel in turn.
 }
 
+std::size_t DelayedDispatcher::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
 void DelayedDispatcher::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {

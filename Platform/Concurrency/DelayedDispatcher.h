@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/Clock.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,11 +23,13 @@ public:
 
     DelayedJobId schedule(TimePoint deadline, Job job);
     void cancel(DelayedJobId id);
+    // Jobs scheduled and neither run nor cancelled yet: a snapshot, for checks that nothing piles up.
+    std::size_t pendingCount() const;
 
 private:
     void run();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::multimap<TimePoint, DelayedJobId> byDeadline_;
     std::map<DelayedJobId, std::pair<TimePoint, Job>> jobs_;

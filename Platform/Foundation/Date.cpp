@@ -178,7 +178,11 @@ std::optional<Date> parseIso8601(std::string_view text, Iso8601Fraction fraction
 
   const std::int64_t days = daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
   const std::int64_t unix = days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
-  return dateFromUnixSeconds(static_cast<double>(unix) + fraction);
+  // An offset can move the instant out of the years the text form holds ("0000-01-01T00:00:00+01:00"
+  // is in year -1): such a date could not be written back, so it is not read either.
+  const double instant = static_cast<double>(unix) + fraction;
+  if (instant < kMinUnixSeconds || instant >= kMaxUnixSeconds + 1) return std::nullopt;
+  return dateFromUnixSeconds(instant);
 }
 
 }  // namespace platform::foundation

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/Foundation/JsonWriter.h"
-#include "Skorvel/Auth/AccountJson.h"
+#include "Skorvel/Auth/AuthReplies.h"
 #include "Skorvel/ControlPlane/ControlPlaneRequest.h"
 
 namespace skorvel {
@@ -48,47 +48,14 @@ cp::ControlPlaneCall get(std::string path, std::string accessToken, std::optiona
           .workspaceID = std::move(workspaceID)};
 }
 
-#define SKORVEL_TRY_READ(name, expression)                 \
-  auto name = (expression);                                \
-  if (!name) return std::unexpected(AuthFailure(name.error()))
-
-AuthResult<std::vector<WorkspaceSummary>> readWorkspaces(cp::JsonElement root) {
-  SKORVEL_TRY_READ(array, cp::requiredArray(root, "workspaces"));
-  std::vector<WorkspaceSummary> out;
-  for (cp::JsonElement element : *array) {
-    SKORVEL_TRY_READ(workspace, readWorkspaceSummary(element));
-    out.push_back(std::move(*workspace));
-  }
-  return out;
+// A decoded body, its decoding error passed through as the call's failure.
+template <class T>
+AuthResult<T> asResult(std::expected<T, cp::JsonShapeError> decoded) {
+  if (!decoded) return std::unexpected(AuthFailure(std::move(decoded.error())));
+  return std::move(*decoded);
 }
 
-AuthResult<AppAuthRemoteUser> readUser(cp::JsonElement root) {
-  SKORVEL_TRY_READ(user, cp::requiredObject(root, "user"));
-  SKORVEL_TRY_READ(id, cp::requiredString(*user, "id"));
-  SKORVEL_TRY_READ(email, cp::requiredString(*user, "email"));
-  return AppAuthRemoteUser{std::move(*id), std::move(*email)};
-}
-
-AuthResult<AppSessionSnapshot> readSession(const std::string& body) {
-  SKORVEL_TRY_READ(document, cp::parseObject(body));
-  const cp::JsonElement root = document->root();
-  SKORVEL_TRY_READ(user, readUser(root));
-  SKORVEL_TRY_READ(session, cp::requiredObject(root, "session"));
-  SKORVEL_TRY_READ(access, cp::requiredString(*session, "access_token"));
-  SKORVEL_TRY_READ(refresh, cp::requiredString(*session, "refresh_token"));
-  SKORVEL_TRY_READ(expires, cp::requiredDate(*session, "expires_at"));
-  SKORVEL_TRY_READ(workspaces, readWorkspaces(root));
-  SKORVEL_TRY_READ(selected, cp::requiredString(root, "selected_workspace_id"));
-  AppSessionSnapshot s;
-  s.userID = std::move(user->id);
-  s.email = std::move(user->email);
-  s.accessToken = std::move(*access);
-  s.refreshToken = std::move(*refresh);
-  s.expiresAt = *expires;
-  s.workspaces = std::move(*workspaces);
-  s.selectedWorkspaceID = std::move(*selected);
-  return s;
-}
+AuthResult<AppSessionSnapshot> readSession(const std::string& body) { return asResult(decodeSessionReply(body)); }
 
 template <class T, class Decode>
 pc::Task<AuthResult<T>> decoded(pc::Task<AuthResult<std::string>> body, Decode decode) {
@@ -129,32 +96,19 @@ AppAuthAPIClient::Call<std::monostate> HTTPAppAuthAPIClient::logout(std::string 
 
 AppAuthAPIClient::Call<AppAuthRemoteUser> HTTPAppAuthAPIClient::me(std::string accessToken) {
   return decoded<AppAuthRemoteUser>(perform(baseURL_, get("/v1/me", std::move(accessToken)), http_),
-                                    [](const std::string& body) -> AuthResult<AppAuthRemoteUser> {
-                                      SKORVEL_TRY_READ(document, cp::parseObject(body));
-                                      return readUser(document->root());
-                                    });
+                                    [](const std::string& body) { return asResult(decodeUserReply(body)); });
 }
 
 AppAuthAPIClient::Call<AppAuthWorkspaceState> HTTPAppAuthAPIClient::workspaces(std::string accessToken) {
   return decoded<AppAuthWorkspaceState>(perform(baseURL_, get("/v1/workspaces", std::move(accessToken)), http_),
-                                        [](const std::string& body) -> AuthResult<AppAuthWorkspaceState> {
-                                          SKORVEL_TRY_READ(document, cp::parseObject(body));
-                                          SKORVEL_TRY_READ(list, readWorkspaces(document->root()));
-                                          return AppAuthWorkspaceState{std::move(*list)};
-                                        });
+                                        [](const std::string& body) { return asResult(decodeWorkspacesReply(body)); });
 }
 
 AppAuthAPIClient::Call<WorkspaceEntitlements> HTTPAppAuthAPIClient::entitlements(std::string accessToken,
                                                                                  std::string workspaceID) {
   return decoded<WorkspaceEntitlements>(
       perform(baseURL_, get("/v1/entitlements", std::move(accessToken), std::move(workspaceID)), http_),
-      [](const std::string& body) -> AuthResult<WorkspaceEntitlements> {
-        SKORVEL_TRY_READ(document, cp::parseObject(body));
-        const cp::JsonElement root = document->root();
-        SKORVEL_TRY_READ(features, cp::requiredObject(root, "features"));
-        SKORVEL_TRY_READ(entitlements, readEntitlements(*features, root));
-        return std::move(*entitlements);
-      });
+      [](const std::string& body) { return asResult(decodeEntitlementsReply(body)); });
 }
 
 }  // namespace skorvel

@@ -1,6 +1,7 @@
 #include "Skorvel/ProjectManagement/ProjectWireForm.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "Platform/Foundation/JsonWriter.h"
@@ -65,17 +66,23 @@ cp::ControlPlaneCall post(std::string path, const std::string& token, std::strin
     target = std::move(*read_);                \
   } while (false)
 
+// A count of the records, which hold an int: a negative count or one the record cannot hold fails
+// the answer rather than wrapping around.
+Decoded<int> count(JsonElement o, std::string_view key) {
+  auto whole = cp::requiredInt(o, key);
+  if (!whole) return std::unexpected(whole.error());
+  if (*whole < 0 || *whole > std::numeric_limits<int>::max()) return std::unexpected(JsonShapeError{std::string(key), "is not a count"});
+  return static_cast<int>(*whole);
+}
+
 Decoded<Project> project(JsonElement o) {
   Project p;
   TRY_READ(p.id, cp::requiredString(o, "id"));
   TRY_READ(p.name, cp::requiredString(o, "name"));
   TRY_READ(p.slug, cp::requiredString(o, "slug"));
   TRY_READ(p.createdAt, cp::requiredDate(o, "created_at"));
-  std::int64_t apps = 0, environments = 0;
-  TRY_READ(apps, cp::requiredInt(o, "app_count"));
-  TRY_READ(environments, cp::requiredInt(o, "environment_count"));
-  p.appCount = int(apps);
-  p.environmentCount = int(environments);
+  TRY_READ(p.appCount, count(o, "app_count"));
+  TRY_READ(p.environmentCount, count(o, "environment_count"));
   return p;
 }
 
@@ -87,9 +94,7 @@ Decoded<App> app(JsonElement o) {
   TRY_READ(a.platform, cp::requiredEnum<AppPlatform>(o, "platform", kPlatforms));
   TRY_READ(a.projectID, cp::requiredString(o, "project_id"));
   TRY_READ(a.createdAt, cp::requiredDate(o, "created_at"));
-  std::int64_t environments = 0;
-  TRY_READ(environments, cp::requiredInt(o, "environment_count"));
-  a.environmentCount = int(environments);
+  TRY_READ(a.environmentCount, count(o, "environment_count"));
   return a;
 }
 
@@ -100,9 +105,7 @@ Decoded<AppEnvironment> environment(JsonElement o) {
   TRY_READ(e.tier, cp::requiredEnum<EnvironmentTier>(o, "tier", kTiers));
   TRY_READ(e.appID, cp::requiredString(o, "app_id"));
   TRY_READ(e.createdAt, cp::requiredDate(o, "created_at"));
-  std::int64_t keys = 0;
-  TRY_READ(keys, cp::requiredInt(o, "key_count"));
-  e.keyCount = int(keys);
+  TRY_READ(e.keyCount, count(o, "key_count"));
   TRY_READ(e.connectionStatus, cp::requiredEnum<ConnectionStatus>(o, "connection_status", kConnections));
   return e;
 }

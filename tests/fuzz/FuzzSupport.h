@@ -3,6 +3,7 @@
 // Small helpers the fuzz targets share: a scratch folder in memory-backed storage, and a check that
 // fails loudly (libFuzzer reports the abort with its input).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,51 @@ inline void clearScratchFolder() {
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// A text the seed corpora of the reply decoders put into string values and unknown keys. It is a
+// plain identifier, so only the check below (never the key-path grammar) can catch it in an error.
+inline constexpr std::string_view valueMarker = "fuzzmarker_q7x";
+
+// Whether `path` names wire keys only: identifiers joined by "." with "[n]" indexes after them,
+// or nothing (the body itself).
+inline bool isWireKeyPath(std::string_view path) {
+  auto isKeyCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  std::size_t i = 0;
+  bool expectKey = true;
+  while (i < path.size()) {
+    if (expectKey) {
+      const std::size_t start = i;
+      while (i < path.size() && isKeyCharacter(path[i])) ++i;
+      if (i == start || i - start > 64) return false;
+      expectKey = false;
+    } else if (path[i] == '.') {
+      ++i;
+      expectKey = true;
+    } else if (path[i] == '[') {
+      const std::size_t start = ++i;
+      while (i < path.size() && path[i] >= '0' && path[i] <= '9') ++i;
+      if (i == start || i >= path.size() || path[i] != ']') return false;
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return !expectKey || path.empty();
+}
+
+// What a decoding error must hold: it names a wire key path and never carries a value of the input
+// (the marker stands for any value, so inputs that keep it check this exactly).
+inline void requireValueFreeError(std::string_view path, std::string_view text) {
+  require(isWireKeyPath(path), "a decoding error names a wire key path");
+  require(text.find(valueMarker) == std::string_view::npos, "a decoding error quotes no value of the body");
+}
+
+// How many JSON objects a body can hold at most: each record of a decoded list is one.
+inline std::size_t objectBound(std::string_view body) {
+  return static_cast<std::size_t>(std::count(body.begin(), body.end(), '{'));
 }
 
 }  // namespace skorvel::fuzz

@@ -15,7 +15,8 @@ mode=full
 seconds=${FUZZ_SECONDS:-600}  # the full mode's budget per target
 jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 targets=(${FUZZ_TARGETS:-HTTPRequestHeadParserFuzz OTLPRequestDecoderFuzz TraceFileFuzz SpanJsonFuzz ReceiverExchangeFuzz
-         RichOTLPDecoderFuzz OllamaLogFuzz DnsSdTxtFuzz EvalStoreFuzz})
+         RichOTLPDecoderFuzz OllamaLogFuzz DnsSdTxtFuzz EvalStoreFuzz
+         AuthReplyFuzz ProjectReplyFuzz FlywheelReplyFuzz IntelligenceReplyFuzz})
 
 # What the fuzz build needs beyond the project's own packages.
 missing=()

@@ -29,11 +29,15 @@ namespace pf = platform::foundation;
 struct OTLPReceiver::Connection {
   std::shared_ptr<ps::TcpConnection> connection;
   HTTPRequestFramer framer;
-  // Bumped by every read; an idle check that finds another value has been overtaken. (Delayed
-  // checks are left to lapse rather than withdrawn.)
+  // Bumped by every read; an idle check that finds another value has been overtaken.
   std::uint64_t readGeneration = 0;
   // Bumped when a request starts arriving and when it is complete, for the deadline check.
   std::uint64_t requestGeneration = 0;
+  // The pending idle check and request deadline (0: none). Each is withdrawn once overtaken: left
+  // to lapse, every read and request would keep a timer, and the connection's memory, for the
+  // whole delay (at a thousand requests a second, tens of thousands of them).
+  pc::DelayedJobId idleCheck = 0;
+  pc::DelayedJobId deadlineCheck = 0;
   std::uint64_t idleKey = 0;  // its entry among the idle connections, 0 when not idle
   bool closed = false;
 };
@@ -266,9 +270,15 @@ void OTLPReceiver::handleConnection(std::shared_ptr<ps::TcpConnection> tcp) {
   receiveHTTPRequest(connection);
 }
 
+void OTLPReceiver::withdraw(pc::DelayedJobId& check) {
+  if (check != 0) queue_.cancelDelayed(std::exchange(check, 0));
+}
+
 void OTLPReceiver::closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket) {
   if (connection->closed) return;
   connection->closed = true;
+  withdraw(connection->idleCheck);
+  withdraw(connection->deadlineCheck);
   unmarkIdle(*connection);
   // Dropping our reference breaks the cycle through the completion the connection still holds.
   auto tcp = std::move(connection->connection);
@@ -302,26 +312,35 @@ bool OTLPReceiver::closeOldestIdleConnection() {
 }
 
 void OTLPReceiver::armIdleTimer(const std::shared_ptr<Connection>& connection) {
+  withdraw(connection->idleCheck);
   if (configuration_.idleReadTimeout.count() <= 0) return;
   const std::uint64_t generation = ++connection->readGeneration;
-  queue_.postAfter(configuration_.idleReadTimeout,
-                   [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
-                     auto self = weak.lock();
-                     auto c = weakConnection.lock();
-                     if (self && c && c->readGeneration == generation) self->closeConnection(c);
-                   });
+  // The generation still decides: a check already due may be on its way when it is withdrawn.
+  connection->idleCheck = queue_.postAfter(
+      configuration_.idleReadTimeout,
+      [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
+        auto self = weak.lock();
+        auto c = weakConnection.lock();
+        if (self && c && c->readGeneration == generation) {
+          c->idleCheck = 0;
+          self->closeConnection(c);
+        }
+      });
 }
 
 void OTLPReceiver::armRequestDeadline(const std::shared_ptr<Connection>& connection) {
+  withdraw(connection->deadlineCheck);
   const std::uint64_t generation = ++connection->requestGeneration;
   if (configuration_.requestDeadline.count() <= 0) return;
-  queue_.postAfter(configuration_.requestDeadline,
-                   [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
-                     auto self = weak.lock();
-                     auto c = weakConnection.lock();
-                     if (!self || !c || c->closed || c->requestGeneration != generation) return;
-                     self->sendResponse(c, errorResponse(408, "Request timed out"));
-                   });
+  connection->deadlineCheck = queue_.postAfter(
+      configuration_.requestDeadline,
+      [weak = weak_from_this(), weakConnection = std::weak_ptr<Connection>(connection), generation] {
+        auto self = weak.lock();
+        auto c = weakConnection.lock();
+        if (!self || !c || c->closed || c->requestGeneration != generation) return;
+        c->deadlineCheck = 0;
+        self->sendResponse(c, errorResponse(408, "Request timed out"));
+      });
 }
 
 void OTLPReceiver::receiveHTTPRequest(std::shared_ptr<Connection> connection) {
@@ -375,6 +394,7 @@ void OTLPReceiver::advance(const std::shared_ptr<Connection>& connection) {
                                  });
   } else if (auto* request = std::get_if<HTTPRequestFramer::Request>(&step)) {
     ++connection->requestGeneration;  // complete: the deadline no longer applies
+    withdraw(connection->deadlineCheck);
     dispatchRequest(connection, std::move(*request));
   } else if (auto* rejection = std::get_if<HTTPRequestFramer::Reject>(&step)) {
     sendResponse(connection, replyTo(*rejection));
@@ -393,6 +413,7 @@ bool OTLPReceiver::keepsAlive(const HTTPRequestFramer::Request& request, const H
 void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection, HTTPRequestFramer::Request request) {
   // No more reads: the idle check must not close the connection while its request is processed.
   ++connection->readGeneration;
+  withdraw(connection->idleCheck);
   const bool keepAlive = keepsAlive(request, connection->framer) && !stopped_;
   requestMemoryPacer().requestStarted();
   requestWorkers().post([weak = weak_from_this(), connection, request = std::move(request), keepAlive] {
@@ -412,6 +433,7 @@ void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection
 
 void OTLPReceiver::sendResponse(std::shared_ptr<Connection> connection, std::string response, bool isFinal) {
   ++connection->readGeneration;
+  withdraw(connection->idleCheck);
   std::weak_ptr<OTLPReceiver> weak = weak_from_this();
   connection->connection->send(std::move(response), isFinal,
                                [weak, connection, isFinal](std::optional<ps::TcpError> error) {

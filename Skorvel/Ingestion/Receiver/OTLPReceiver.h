@@ -166,6 +166,8 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::uint64_t reserveTraceFileNumber();
   void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
+  // Withdraws a pending check of a connection, if any (queue only).
+  void withdraw(platform::concurrency::DelayedJobId& check);
   void armIdleTimer(const std::shared_ptr<Connection>& connection);
   void armRequestDeadline(const std::shared_ptr<Connection>& connection);
   void markIdle(const std::shared_ptr<Connection>& connection);

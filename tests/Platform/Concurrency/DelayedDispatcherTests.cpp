@@ -23,3 +23,17 @@ TEST(DelayedDispatcher, CancellingTheJobItWaitsForIsSafeAndRunsTheRest) {
     for (int i = 0; i < 400 && ran.load() < 20; ++i) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(ran.load(), 20);
 }
+
+TEST(DelayedDispatcher, PendingCountLeavesOutJobsRunOrCancelled) {
+    DelayedDispatcher dispatcher;
+    std::atomic<int> ran{0};
+    const auto later = dispatcher.schedule(Clock::now() + 1h, [&] { ++ran; });
+    dispatcher.schedule(Clock::now() + 1h, [&] { ++ran; });
+    dispatcher.schedule(Clock::now() + 1ms, [&] { ++ran; });
+    EXPECT_GE(dispatcher.pendingCount(), 2u);
+    for (int i = 0; i < 400 && ran.load() < 1; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_EQ(dispatcher.pendingCount(), 2u);
+    dispatcher.cancel(later);
+    EXPECT_EQ(dispatcher.pendingCount(), 1u);
+}

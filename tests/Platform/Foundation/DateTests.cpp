@@ -47,6 +47,21 @@ TEST(Iso8601, RejectsMalformedOrOutOfRange) {
   }
 }
 
+// An offset may carry the instant past the years the four-digit form holds; what is read must be
+// writable again.
+TEST(Iso8601, ReadsOnlyInstantsItCanWriteBack) {
+  for (const char* outside : {"0000-01-01T00:00:00+01:00", "0000-01-01T00:59:59.5+01:00", "9999-12-31T23:59:59-00:01",
+                              "9999-12-31T23:00:00-01:00"}) {
+    EXPECT_EQ(parseIso8601(outside), std::nullopt) << outside;
+  }
+  for (const char* edge : {"0000-01-01T00:00:00Z", "0000-01-01T01:00:00+01:00", "9999-12-31T23:59:59Z",
+                           "9999-12-31T23:59:59.5Z", "9999-12-31T22:59:59-01:00"}) {
+    auto date = parseIso8601(edge);
+    ASSERT_TRUE(date) << edge;
+    EXPECT_EQ(parseIso8601(iso8601(*date)), std::floor(*date)) << edge;
+  }
+}
+
 TEST(Iso8601, RoundTripsWholeSeconds) {
   for (double unix : {0.0, 978307200.0, 1700000000.0, -86401.0, 4102444800.0}) {
     const Date d = dateFromUnixSeconds(unix);

@@ -128,6 +128,8 @@ TEST(AccountJson, EntitlementsThatDoNotRead) {
            R"({"usage":{"active_devices_last_30_days":1e300,)" + usage + "}}",
            R"({"usage":{"active_devices_last_30_days":"2",)" + usage + "}}",
            std::string(R"({"billing":{"subscription_status":"active","payment_status":"x","cancel_at_period_end":false,"canceled_at":"2025-01-31T09:30:00.5Z"}})"),
+           // An instant in year -1, which the stored form could not hold.
+           std::string(R"({"billing":{"subscription_status":"active","payment_status":"x","cancel_at_period_end":false,"canceled_at":"0000-01-01T00:00:00+01:00"}})"),
        }) {
     EXPECT_FALSE(decodeEntitlements(json)) << json;
   }

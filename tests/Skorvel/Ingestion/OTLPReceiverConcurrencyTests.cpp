@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IngestionTestSupport.h"
+#include "Platform/Concurrency/DelayedDispatcher.h"
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
@@ -119,6 +120,25 @@ TEST_F(OTLPReceiverConcurrencyTest, BackToBackBatchesTakeRisingNamesFromTheClock
   EXPECT_LT(numbers[1], numbers[2]);
   // Never further ahead than the files written.
   EXPECT_LE(numbers[2], std::max(after, numbers[0] + 2));
+}
+
+// Each read arms an idle check and each request a deadline (30 and 60 s here). Once overtaken they
+// are withdrawn: left to lapse, a busy receiver would keep one of each for every request of the
+// last minute, each holding its connection's memory.
+TEST_F(OTLPReceiverConcurrencyTest, FinishedConnectionsLeaveNoChecksBehind) {
+  const auto& timers = platform::concurrency::DelayedDispatcher::shared();
+  const std::size_t before = timers.pendingCount();
+  const std::string request = post(exportRequest(1), "Content-Type: application/x-protobuf\r\n");
+  constexpr int kRequests = 150;
+  for (int i = 0; i < kRequests; ++i) ASSERT_EQ(statusLine(roundTrip(port, {request})), "HTTP/1.1 200 OK") << i;
+  // The receiver closes each connection once it reads the client's end.
+  std::size_t pending = timers.pendingCount();
+  for (int i = 0; i < 500 && pending > before + 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pending = timers.pendingCount();
+  }
+  EXPECT_LE(pending, before + 4);
+  ASSERT_TRUE(main.runUntil([&] { return arrivals == kRequests; }));
 }
 
 TEST(FolderSyncGroup, ConcurrentCallersShareFlushes) {
