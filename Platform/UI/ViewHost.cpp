@@ -10,6 +10,25 @@
 
 namespace platform::ui {
 
+// Defined before the constructor and destructor, which need it complete.
+struct ViewHost::RetainedFrame {
+  // What the frame was painted for; a repeat must match all of it.
+  struct Key {
+    const QPaintDevice* device = nullptr;
+    QSize deviceSize;
+    QTransform transform;
+    QPainter::RenderHints hints;
+    Rect dirty;
+    QRect deviceArea;
+    std::vector<ElementRef> hovered;
+    ElementRef focused, pressed, dragging;
+    bool overlay = false;
+    bool operator==(const Key&) const = default;
+  };
+  Key key;
+  QImage picture;  // the device pixels of deviceArea, made on the first repeat
+};
+
 ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
     : rootView_(std::move(root)), size_(size), env_(std::make_shared<EnvironmentValues>(std::move(environment))) {
   root_ = std::make_unique<Element>(*this, nullptr);
@@ -192,23 +211,6 @@ void ViewHost::animationStarted(double end) {
 
 std::optional<Animation> ViewHost::currentAnimation() const { return currentTransactionAnimation(); }
 
-struct ViewHost::RetainedFrame {
-  // What the frame was painted for; a repeat must match all of it.
-  struct Key {
-    const QPaintDevice* device = nullptr;
-    QSize deviceSize;
-    QTransform transform;
-    QPainter::RenderHints hints;
-    Rect dirty;
-    QRect deviceArea;
-    std::vector<ElementRef> hovered;
-    ElementRef focused, pressed, dragging;
-    bool overlay = false;
-    bool operator==(const Key&) const = default;
-  };
-  Key key;
-  QImage picture;  // the device pixels of deviceArea, made on the first repeat
-};
 
 namespace {
 
