@@ -10,10 +10,13 @@ using zolva::tracekit::TelemetrySpanId;
 using zolva::tracekit::Trace;
 
 AgentTraceGraphSource::AgentTraceGraphSource(Trace trace)
-    : trace_(std::move(trace)), tree_(SpanTree::build(trace_.spans())), flowNodes_(tree_.size()) {}
+    : trace_(std::move(trace)), tree_(SpanTree::build(trace_.spans())) {}
 
 std::shared_ptr<const FlowGraphNode> AgentTraceGraphSource::flowNode(std::uint32_t treeIndex) {
   std::lock_guard lock(flowNodesLock_);
+  // Sized when the first step is shown: a model that is only built (or replaced before it is
+  // shown) never pays for the slots.
+  if (flowNodes_.empty()) flowNodes_.resize(tree_.size());
   auto& slot = flowNodes_[treeIndex];
   if (!slot) slot = std::make_shared<const FlowGraphNode>(*tree_[treeIndex].span);
   return slot;
@@ -53,7 +56,7 @@ void AgentTraceLayoutEngine::layout(std::vector<AgentTraceLayoutNode>& nodes) {
   double y = margin;
   for (auto& n : nodes) {
     const double h = n.isExpanded ? rowHeight + n.detailHeight : rowHeight;
-    n.frame = platform::ui::Rect(double(n.depth) * indent + margin, y, rowWidth, h);
+    n.frame = frame(n.depth, y, h);
     y += h + rowGap;
   }
 }
@@ -93,12 +96,17 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   std::sort(expanded.begin(), expanded.end());
   auto isExpandedID = [&](std::uint64_t id) { return std::binary_search(expanded.begin(), expanded.end(), id); };
 
-  // Pre-order over the arena: a collapsed node's subtree is skipped in one step.
+  // One pre-order pass over the arena (a collapsed node's subtree is skipped in one step) places
+  // every visible step, its frame and the range of its lines: a descended node's lines are its
+  // children, all of them visible, so the ranges follow from the child counts alone.
+  const auto visibleBound = static_cast<std::size_t>(n);
   m.positionOfTree_.assign(n, SpanTreeNode::none);
-  std::vector<char> descended;
-  m.flatNodes.reserve(n);
-  m.layoutNodes.reserve(n);
-  descended.reserve(n);
+  m.flatNodes.reserve(visibleBound);
+  m.layoutNodes.reserve(visibleBound);
+  m.linesByPosition.reserve(visibleBound);
+  using Engine = AgentTraceLayoutEngine;
+  double y = Engine::margin, right = 0, bottom = 0;
+  std::uint32_t lineCount = 0;
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
@@ -110,45 +118,44 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     layout.depth = node.depth;
     layout.isExpanded = isExpanded;
     layout.detailHeight = isExpanded ? detailHeight : 0;
+    const double h = Engine::rowHeight + layout.detailHeight;
+    layout.frame = Engine::frame(node.depth, y, h);
+    right = std::max(right, layout.frame.x + layout.frame.width);
+    bottom = std::max(bottom, y + h);
+    y += h + Engine::rowGap;
     const bool hides = node.depth >= collapseDepth && !isExpanded;
-    descended.push_back(!hides);
+    const std::uint32_t lines = hides ? 0 : node.childCount;
+    m.linesByPosition.emplace_back(lineCount, lineCount + lines);
+    lineCount += lines;
     i = hides ? node.subtreeEnd : i + 1;
   }
-  AgentTraceLayoutEngine::layout(m.layoutNodes);
-  m.contentSize = AgentTraceLayoutEngine::contentSize(m.layoutNodes);
+  if (!m.layoutNodes.empty()) m.contentSize = {right + Engine::margin, bottom + Engine::margin};
 
-  // Every visible child of a descended node is a line; counted first so the list is sized once.
-  std::size_t lineCount = 0;
-  for (std::uint32_t p = 0; p < m.flatNodes.size(); ++p)
-    if (descended[p]) lineCount += tree[m.flatNodes[p]].childCount;
   m.lines.reserve(lineCount);
-  m.linesByPosition.resize(m.flatNodes.size());
-  double left = 0, top = 0, right = 0, bottom = 0;
+  double left = 0, top = 0, activeRight = 0, activeBottom = 0;
   for (std::uint32_t p = 0; p < m.flatNodes.size(); ++p) {
-    const auto begin = static_cast<std::uint32_t>(m.lines.size());
-    if (descended[p]) {
-      tree.forEachChild(m.flatNodes[p], [&](std::uint32_t c) {
-        const SpanTreeNode& child = tree[c];
-        AgentTraceLine& line = m.lines.emplace_back();
-        line.fromSpanId = m.layoutNodes[p].spanId;
-        line.toPosition = m.positionOfTree_[c];
-        line.toSpanId = m.layoutNodes[line.toPosition].spanId;
-        line.fromPosition = p;
-        line.isError = child.isError;
-        line.isRunning = child.isRunning;
-        if (line.isError || line.isRunning) {
-          const auto& from = m.layoutNodes[p].frame;
-          const auto& to = m.layoutNodes[line.toPosition].frame;
-          if (!m.hasActiveLines_) left = from.x, top = from.y, right = to.x, bottom = to.y;
-          m.hasActiveLines_ = true;
-          left = std::min(left, from.x), top = std::min(top, from.y);
-          right = std::max(right, to.x), bottom = std::max(bottom, to.y);
-        }
-      });
-    }
-    m.linesByPosition[p] = {begin, static_cast<std::uint32_t>(m.lines.size())};
+    if (m.linesByPosition[p].first == m.linesByPosition[p].second) continue;
+    const std::uint64_t fromSpanId = m.layoutNodes[p].spanId;
+    tree.forEachChild(m.flatNodes[p], [&](std::uint32_t c) {
+      const SpanTreeNode& child = tree[c];
+      AgentTraceLine& line = m.lines.emplace_back();
+      line.fromSpanId = fromSpanId;
+      line.toSpanId = child.spanIdValue();
+      line.fromPosition = p;
+      line.toPosition = m.positionOfTree_[c];
+      line.isError = child.isError;
+      line.isRunning = child.isRunning;
+      if (line.isError || line.isRunning) {
+        const auto& from = m.layoutNodes[p].frame;
+        const auto& to = m.layoutNodes[line.toPosition].frame;
+        if (!m.hasActiveLines_) left = from.x, top = from.y, activeRight = to.x, activeBottom = to.y;
+        m.hasActiveLines_ = true;
+        left = std::min(left, from.x), top = std::min(top, from.y);
+        activeRight = std::max(activeRight, to.x), activeBottom = std::max(activeBottom, to.y);
+      }
+    });
   }
-  if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, right - left, bottom - top);
+  if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
   return m;
 }
 

@@ -50,8 +50,8 @@ class AgentTraceGraphSource {
 struct AgentTraceLayoutNode {
   std::uint64_t spanId = 0;
   std::uint32_t treeIndex = 0;
+  bool isExpanded = false;  // beside the index, so a node takes one cache line
   std::int64_t depth = 0;
-  bool isExpanded = false;
   double detailHeight = 0;
   platform::ui::Rect frame;
   // The node id: 16 lower-case hex digits of the span id.
@@ -84,6 +84,10 @@ struct AgentTraceLineAnchor {
 
 struct AgentTraceLayoutEngine {
   static constexpr double rowHeight = 40, rowGap = 8, indent = 32, margin = 16, rowWidth = 400;
+  // The frame of a row `height` high at `depth` whose top is at `y`.
+  static platform::ui::Rect frame(std::int64_t depth, double y, double height) {
+    return {double(depth) * indent + margin, y, rowWidth, height};
+  }
   static void layout(std::vector<AgentTraceLayoutNode>& nodes);
   static platform::ui::Size contentSize(const std::vector<AgentTraceLayoutNode>& nodes);
 };

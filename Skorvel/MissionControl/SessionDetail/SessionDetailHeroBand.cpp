@@ -195,14 +195,14 @@ ui::View heroErrors(const Frame& f) {
   if (n > 0 && f.model.firstFailureSpan) {
     auto open = f.view.onOpenSpanInTraces;
     const auto* span = f.model.firstFailureSpan;
-    auto trace = f.model.trace;
+    auto model = f.modelPtr;  // owns the trace, so the span stays alive for the click
     line = ui::Button(ui::HStack(ui::VAlign::center, 6,
                                  {ui::Image("exclamationmark.triangle.fill").font(ui::Font::system(9, ui::FontWeight::semibold)).foreground(tok::critical),
                                   ui::Text("first failure").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost),
                                   ui::Text(span->name).font(tok::microFont()).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
                                   ui::Image("arrow.down.right").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(tok::cyan)})
                           .contentShape(ui::Rectangle()),
-                      [open, span, trace] {
+                      [open, span, model] {
                         if (open) open(*span);
                       })
                .buttonStyle(ui::PlainButtonStyle{})

@@ -60,8 +60,8 @@ ui::View statusChip(const Frame& f) {
                        .contentShape(ui::Rectangle());
   auto open = f.view.onOpenSpanInTraces;
   const zolva::tracekit::TelemetrySpan* failure = f.model.firstFailureSpan;
-  auto trace = f.model.trace;  // keeps the failing span alive for the click
-  return ui::Button(label, [open, failure, trace, active] {
+  auto model = f.modelPtr;  // owns the trace, so the failing span stays alive for the click
+  return ui::Button(label, [open, failure, model, active] {
            if (active && failure && open) open(*failure);
          })
       .buttonStyle(ui::PlainButtonStyle{})

@@ -215,9 +215,10 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     emitAll();
   }
 
-  // Every input span became a node, so the input's id order is the nodes' id order.
-  tree.byId_.resize(n);
-  for (std::uint32_t k = 0; k < n; ++k) tree.byId_[k] = {byId[k].first, nodeOfInput[byId[k].second]};
+  // Every input span became a node, so the input's id order is the nodes' id order: the sorted
+  // list becomes the index in place.
+  for (auto& entry : byId) entry.second = nodeOfInput[entry.second];
+  tree.byId_ = std::move(byId);
   return tree;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
@@ -68,6 +70,47 @@ TEST(AgentTraceRenderModel, AutoCollapseBelowDepthFour) {
   // An expanded id under a collapsed ancestor changes nothing.
   auto hidden = AgentTraceRenderModel::make(trace(chain(7)), {hexID(7)});
   EXPECT_EQ(hidden.visibleCount(), 5u);
+}
+
+TEST(AgentTraceRenderModel, LineRangesFramesAndSizeAgreeWithTheLayoutEngine) {
+  // 1{2{4{6}}, 3{5}} with collapse below depth 1: 2 and 3 show no children unless expanded.
+  const auto spans = std::vector{span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
+                                 span({.id = 3, .start = 2, .end = 3, .parent = 1}), span({.id = 4, .start = 1, .end = 2, .parent = 2}),
+                                 span({.id = 5, .start = 2, .end = 3, .parent = 3}), span({.id = 6, .start = 1, .end = 2, .parent = 4})};
+  using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  struct Case {
+    const char* what;
+    std::set<std::string> expanded;
+    std::vector<std::uint64_t> visible;
+    Ranges ranges;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;  // (from, to) positions
+  };
+  const Case cases[] = {
+      {"nothing expanded", {}, {1, 2, 3}, Ranges{{0, 2}, {2, 2}, {2, 2}}, {{0, 1}, {0, 2}}},
+      {"2 expanded", {hexID(2)}, {1, 2, 4, 3}, Ranges{{0, 2}, {2, 3}, {3, 3}, {3, 3}}, {{0, 1}, {0, 3}, {1, 2}}},
+      {"2 and 4 expanded", {hexID(2), hexID(4)}, {1, 2, 4, 6, 3}, Ranges{{0, 2}, {2, 3}, {3, 4}, {4, 4}, {4, 4}},
+       {{0, 1}, {0, 4}, {1, 2}, {2, 3}}},
+      {"3 expanded, hidden 6 ignored", {hexID(3), hexID(6)}, {1, 2, 3, 5}, Ranges{{0, 2}, {2, 2}, {2, 3}, {3, 3}}, {{0, 1}, {0, 2}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    const auto model = AgentTraceRenderModel::make(trace(spans), c.expanded, 100, 1);
+    std::vector<std::uint64_t> visible;
+    for (const auto& n : model.layoutNodes) visible.push_back(n.spanId);
+    EXPECT_EQ(visible, c.visible) << c.what;
+    EXPECT_EQ(model.linesByPosition, c.ranges) << c.what;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;
+    for (const auto& l : model.lines) {
+      lines.emplace_back(l.fromPosition, l.toPosition);
+      EXPECT_EQ(l.fromSpanId, model.layoutNodes[l.fromPosition].spanId) << c.what;
+      EXPECT_EQ(l.toSpanId, model.layoutNodes[l.toPosition].spanId) << c.what;
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+    auto relaid = model.layoutNodes;
+    for (auto& n : relaid) n.frame = {};
+    AgentTraceLayoutEngine::layout(relaid);
+    EXPECT_EQ(relaid, model.layoutNodes) << c.what;
+    EXPECT_EQ(AgentTraceLayoutEngine::contentSize(relaid), model.contentSize) << c.what;
+  }
 }
 
 TEST(AgentTraceRenderModel, RunningAndErrorLines) {

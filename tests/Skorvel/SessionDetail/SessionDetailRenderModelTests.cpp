@@ -164,6 +164,38 @@ TEST(SessionDetailRenderModel, PromptAndOutputComeFromTheRootFirst) {
   EXPECT_EQ(m.contextOutputText, "out");
 }
 
+TEST(SessionDetailRenderModel, PromptAndOutputAreEachTheFirstFoundRootFirst) {
+  using S = SpanBuilder;
+  struct Case {
+    const char* what;
+    std::vector<zolva::tracekit::TelemetrySpan> spans;
+    std::optional<std::string> prompt, output;
+  };
+  const Case cases[] = {
+      {"children of one layout: the first in order",
+       {S(1, 1).time(T0, T0 + 1), S(1, 2).parent(1).time(T0 + 0.1, T0 + 1).attr("gen_ai.prompt", str("second")).attr("x", integer(1)),
+        S(1, 3).parent(1).time(T0 + 0.05, T0 + 1).attr("gen_ai.prompt", str("first")).attr("x", integer(2))},
+       "first", std::nullopt},
+      {"the root wins though a child starts before it",
+       {S(1, 1).time(T0 + 0.5, T0 + 1).attr("gen_ai.completion", str("root out")),
+        S(1, 2).parent(1).time(T0, T0 + 1).attr("gen_ai.completion", str("child out")).attr("gen_ai.prompt", str("child in"))},
+       "child in", "root out"},
+      {"content keys before the plain ones",
+       {S(1, 1).time(T0, T0 + 1).attr("gen_ai.prompt", str("plain")).attr("gen_ai.prompt.content", str("content"))}, "content",
+       std::nullopt},
+      {"a blank root prompt gives way",
+       {S(1, 1).time(T0, T0 + 1).attr("gen_ai.prompt", str("   ")), S(1, 2).parent(1).time(T0, T0 + 1).attr("gen_ai.prompt", str("child"))},
+       "child", std::nullopt},
+      {"nothing anywhere", {S(1, 1).time(T0, T0 + 1).attr("x", integer(1)), S(1, 2).parent(1).time(T0, T0 + 1).attr("x", integer(2))},
+       std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Model m = build(sessionOf(makeTrace("p", c.spans)));
+    EXPECT_EQ(m.contextPromptText, c.prompt) << c.what;
+    EXPECT_EQ(m.contextOutputText, c.output) << c.what;
+  }
+}
+
 TEST(SessionDetailRenderModel, RelatedSessionsAreTheFiveNewestOnTheRuntimeOrDevice) {
   const auto own = sessionOf(makeTrace("own", {SpanBuilder(1, 1).time(T0, T0 + 1)}));
   std::vector<SessionSummary> all{own};

@@ -93,4 +93,15 @@ TEST(SessionHardwareSummary, LevelRawValues) {
   EXPECT_FALSE(sessionHardwareHealthLevelFromRaw("alert").has_value());
 }
 
+TEST(SessionHardwareSummary, SpansOfOneKeyLayoutEachCountTheirOwnValues) {
+  // Spans repeating the keys of the one before are read by position: each still gives its value.
+  const auto s = summarize({attrs({{"a", str("x")}, {"zolva.hw.gpu_occupancy_pct", num(10)}}),
+                            attrs({{"a", str("y")}, {"zolva.hw.gpu_occupancy_pct", num(50)}}),
+                            attrs({{"a", str("z")}, {"zolva.hw.gpu_occupancy_pct", num(30)}}),
+                            attrs({{"a", str("w")}, {"b", num(99)}}),
+                            attrs({{"a", str("v")}, {"zolva.hw.cpu_usage_pct", num(20)}})});
+  EXPECT_EQ(s.gpuPercent, (SessionHardwareMetricSummary{30.0, 50.0, 3}));
+  EXPECT_EQ(s.cpuPercent, (SessionHardwareMetricSummary{20.0, 20.0, 1}));
+}
+
 }  // namespace

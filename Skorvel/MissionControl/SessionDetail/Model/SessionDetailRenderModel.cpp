@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
 #include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
@@ -34,77 +35,143 @@ std::string msTight(double seconds) {
   return n ? std::to_string(*n) + "ms" : std::string(Format::emDash);
 }
 
-const tk::TelemetrySpan* earliestError(Spans spans, const std::set<tk::TelemetrySpanId>* excluded) {
-  const tk::TelemetrySpan* best = nullptr;
-  for (const auto* s : spans) {
-    if (!s->status.isError()) continue;
-    if (excluded && excluded->contains(s->spanId)) continue;
-    if (!best || s->startTime < best->startTime) best = s;
+}  // namespace
+
+namespace {
+
+// The figures below are gathered span by span, so that make() reads each span once for all of
+// them; the static steps run the same accumulators over a pass of their own.
+
+// The decode spans' extent, their count and the end of the first "tokenizer.encode" span.
+class PhaseBounds {
+ public:
+  explicit PhaseBounds(double traceStart) : traceStart_(traceStart) {}
+  void add(const tk::TelemetrySpan& s) {
+    if (isDecode(s)) {
+      ++decodeSpans_;
+      const double start = s.startTime - traceStart_, end = s.endTime - traceStart_;
+      decodeStart_ = decodeStart_ ? std::min(*decodeStart_, start) : start;
+      decodeEnd_ = decodeEnd_ ? std::max(*decodeEnd_, end) : end;
+    }
+    if (!promptEnd_ && s.name == "tokenizer.encode") promptEnd_ = s.endTime - traceStart_;
   }
-  return best;
-}
+  std::int64_t decodeSpans() const { return decodeSpans_; }
+  std::vector<TracePhase> phases(double D, const SessionSummary& session) const {
+    const double ttftEnd = decodeStart_ ? *decodeStart_ : session.ttft.value_or(0);
+    const double decodeStop = decodeEnd_ ? *decodeEnd_ : D;
+    const double a = std::max(promptEnd_.value_or(std::min(0.05 * D, ttftEnd)), 0.0);
+    const double b = std::max(ttftEnd, a);
+    const double c = std::max(decodeStop, b);
+    auto phase = [D](std::string label, double length, double shown, SessionDetailTint tint) {
+      return TracePhase{std::move(label), std::max(length / D, 0.04), msText(shown), tint};
+    };
+    return {phase("PROMPT", a, a, kCyan), phase("TTFT", b - a, b - a, kAmber),
+            phase("DECODE", c - b, c - b, session.errorCount > 0 ? kCritical : kCyan),
+            phase("POSTPROC", D - c, std::max(D - c, 0.0), SessionDetailTint{0x22D3EE, 0.7})};
+  }
+
+ private:
+  double traceStart_;
+  std::optional<double> decodeStart_, decodeEnd_, promptEnd_;
+  std::int64_t decodeSpans_ = 0;
+};
+
+// The activity bins' difference arrays; nothing is counted for no bins or no duration.
+class ActivityCounter {
+ public:
+  ActivityCounter(double traceStart, double D, std::int64_t n) : traceStart_(traceStart), D_(D), n_(n) {
+    if (n <= 0 || !(D > 0)) return;
+    w_ = D / double(n);
+    const auto un = static_cast<std::size_t>(n);
+    active_.assign(un + 1, 0), errors_.assign(un + 1, 0), errorStarts_.assign(un, 0);
+  }
+  void add(const tk::TelemetrySpan& span) {
+    if (errorStarts_.empty()) return;
+    const double s = span.startTime - traceStart_, e = span.endTime - traceStart_;
+    if (!(s < D_ && e > 0)) return;
+    const double start = std::max(s, 0.0);
+    double end = s < e ? std::min(e, D_) : std::min(s + 0.000001, D_);
+    if (end < start) end = start;
+    const std::size_t first = bin(start / w_);
+    std::size_t last = static_cast<std::size_t>(std::min<double>(std::ceil(end / w_), double(n_)));
+    last = std::max(last, first + 1);
+    ++active_[first];
+    --active_[last];
+    if (span.status.isError()) {
+      ++errors_[first];
+      --errors_[last];
+      if (s >= 0) ++errorStarts_[bin(s / w_)];
+    }
+  }
+  std::vector<ActivityBin> bins() const {
+    std::vector<ActivityBin> bins;
+    bins.reserve(errorStarts_.size());
+    std::int64_t runActive = 0, runErrors = 0;
+    for (std::size_t i = 0; i < errorStarts_.size(); ++i) {
+      runActive += active_[i];
+      runErrors += errors_[i];
+      bins.push_back({w_ * double(i), runActive, runErrors, errorStarts_[i]});
+    }
+    return bins;
+  }
+
+ private:
+  std::size_t bin(double v) const { return static_cast<std::size_t>(std::clamp<double>(std::floor(v), 0, double(n_ - 1))); }
+  double traceStart_, D_, w_ = 0;
+  std::int64_t n_;
+  std::vector<std::int64_t> active_, errors_, errorStarts_;
+};
+
+// Failed spans below the root: their start windows and error kinds.
+class ErrorPatternCounter {
+ public:
+  ErrorPatternCounter(const std::set<tk::TelemetrySpanId>& rootIDs, double traceStart, double D)
+      : rootIDs_(rootIDs), traceStart_(traceStart), w_(D / double(SessionErrorPattern::windowCount)) {}
+  void add(const tk::TelemetrySpan& s) {
+    if (!s.status.isError() || rootIDs_.contains(s.spanId)) return;
+    constexpr std::size_t n = SessionErrorPattern::windowCount;
+    ++out_.failedSpans;
+    // Truncated toward zero, then held inside the windows: early starts count in the first,
+    // late ones in the last.
+    const double q = (s.startTime - traceStart_) / w_;
+    const double t = std::isfinite(q) ? std::clamp(std::trunc(q), 0.0, double(n - 1)) : 0;
+    ++out_.startCounts[std::size_t(t)];
+    auto it = s.attributes.find("error.kind");
+    const std::string kind = it != s.attributes.end() && it->second.asString() ? *it->second.asString() : "unknown";
+    if (!kinds_.contains(kind)) order_.push_back(kind);
+    ++kinds_[kind];
+  }
+  SessionErrorPattern finish() {
+    std::stable_sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) { return kinds_[a] > kinds_[b]; });
+    SessionErrorPattern out = out_;
+    out.kinds.reserve(order_.size());
+    for (auto& k : order_) {
+      const std::int64_t c = kinds_[k];
+      out.kinds.emplace_back(std::move(k), c);
+    }
+    return out;
+  }
+
+ private:
+  const std::set<tk::TelemetrySpanId>& rootIDs_;
+  double traceStart_, w_;
+  SessionErrorPattern out_;
+  std::map<std::string, std::int64_t> kinds_;
+  std::vector<std::string> order_;
+};
 
 }  // namespace
 
 std::vector<TracePhase> SessionDetailRenderModel::phasesOf(Spans spans, double traceStart, double D, const SessionSummary& session) {
-  std::optional<double> decodeStart, decodeEnd;
-  for (const auto* s : spans) {
-    if (!isDecode(*s)) continue;
-    const double start = s->startTime - traceStart, end = s->endTime - traceStart;
-    decodeStart = decodeStart ? std::min(*decodeStart, start) : start;
-    decodeEnd = decodeEnd ? std::max(*decodeEnd, end) : end;
-  }
-  const double ttftEnd = decodeStart ? *decodeStart : session.ttft.value_or(0);
-  const double decodeStop = decodeEnd ? *decodeEnd : D;
-  std::optional<double> promptEnd;
-  for (const auto* s : spans)
-    if (s->name == "tokenizer.encode") {
-      promptEnd = s->endTime - traceStart;
-      break;
-    }
-  const double a = std::max(promptEnd.value_or(std::min(0.05 * D, ttftEnd)), 0.0);
-  const double b = std::max(ttftEnd, a);
-  const double c = std::max(decodeStop, b);
-  auto phase = [D](std::string label, double length, double shown, SessionDetailTint tint) {
-    return TracePhase{std::move(label), std::max(length / D, 0.04), msText(shown), tint};
-  };
-  return {phase("PROMPT", a, a, kCyan), phase("TTFT", b - a, b - a, kAmber),
-          phase("DECODE", c - b, c - b, session.errorCount > 0 ? kCritical : kCyan),
-          phase("POSTPROC", D - c, std::max(D - c, 0.0), SessionDetailTint{0x22D3EE, 0.7})};
+  PhaseBounds bounds(traceStart);
+  for (const auto* s : spans) bounds.add(*s);
+  return bounds.phases(D, session);
 }
 
 std::vector<ActivityBin> SessionDetailRenderModel::activityBinsOf(Spans spans, double traceStart, double D, std::int64_t n) {
-  if (n <= 0 || !(D > 0)) return {};
-  const double w = D / double(n);
-  const auto un = static_cast<std::size_t>(n);
-  std::vector<std::int64_t> active(un + 1, 0), errors(un + 1, 0), errorStarts(un, 0);
-  auto clampBin = [n](double v) { return static_cast<std::size_t>(std::clamp<double>(std::floor(v), 0, double(n - 1))); };
-  for (const auto* span : spans) {
-    const double s = span->startTime - traceStart, e = span->endTime - traceStart;
-    if (!(s < D && e > 0)) continue;
-    const double start = std::max(s, 0.0);
-    double end = s < e ? std::min(e, D) : std::min(s + 0.000001, D);
-    if (end < start) end = start;
-    const std::size_t first = clampBin(start / w);
-    std::size_t last = static_cast<std::size_t>(std::min<double>(std::ceil(end / w), double(n)));
-    last = std::max(last, first + 1);
-    ++active[first];
-    --active[last];
-    if (span->status.isError()) {
-      ++errors[first];
-      --errors[last];
-      if (s >= 0) ++errorStarts[clampBin(s / w)];
-    }
-  }
-  std::vector<ActivityBin> bins;
-  bins.reserve(un);
-  std::int64_t runActive = 0, runErrors = 0;
-  for (std::size_t i = 0; i < un; ++i) {
-    runActive += active[i];
-    runErrors += errors[i];
-    bins.push_back({w * double(i), runActive, runErrors, errorStarts[i]});
-  }
-  return bins;
+  ActivityCounter counter(traceStart, D, n);
+  for (const auto* s : spans) counter.add(*s);
+  return counter.bins();
 }
 
 std::vector<Milestone> SessionDetailRenderModel::milestonesOf(const SessionSummary& session, double D,
@@ -136,31 +203,9 @@ std::vector<double> SessionDetailRenderModel::seedSeries(std::string_view text, 
 
 SessionErrorPattern SessionDetailRenderModel::errorPatternOf(Spans spans, const std::set<tk::TelemetrySpanId>& rootIDs,
                                                              double traceStart, double D) {
-  SessionErrorPattern out;
-  constexpr std::size_t n = SessionErrorPattern::windowCount;
-  const double w = D / double(n);
-  std::map<std::string, std::int64_t> kinds;
-  std::vector<std::string> order;
-  for (const auto* s : spans) {
-    if (!s->status.isError() || rootIDs.contains(s->spanId)) continue;
-    ++out.failedSpans;
-    // Truncated toward zero, then held inside the windows: early starts count in the first,
-    // late ones in the last.
-    const double q = (s->startTime - traceStart) / w;
-    const double t = std::isfinite(q) ? std::clamp(std::trunc(q), 0.0, double(n - 1)) : 0;
-    ++out.startCounts[std::size_t(t)];
-    auto it = s->attributes.find("error.kind");
-    const std::string kind = it != s->attributes.end() && it->second.asString() ? *it->second.asString() : "unknown";
-    if (!kinds.contains(kind)) order.push_back(kind);
-    ++kinds[kind];
-  }
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return kinds[a] > kinds[b]; });
-  out.kinds.reserve(order.size());
-  for (auto& k : order) {
-    const std::int64_t c = kinds[k];
-    out.kinds.emplace_back(std::move(k), c);
-  }
-  return out;
+  ErrorPatternCounter counter(rootIDs, traceStart, D);
+  for (const auto* s : spans) counter.add(*s);
+  return counter.finish();
 }
 
 std::vector<Incident> SessionDetailRenderModel::incidentsOf(const SessionSummary& session, std::span<const Incident> active) {
@@ -193,8 +238,61 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
 
   std::set<tk::TelemetrySpanId> rootIDs;
   for (const auto& r : roots) rootIDs.insert(r.spanId);
-  m.firstFailureSpan = earliestError(m.spans, &rootIDs);
-  if (!m.firstFailureSpan) m.firstFailureSpan = earliestError(m.spans, nullptr);
+
+  // One pass over the spans for every figure that needs no other: a trace of many spans does not
+  // fit in the cache, so every further pass would read them from memory again. Each span's
+  // attributes are scanned once for the hardware summary and the prompt and output texts.
+  using TTA = TraceTelemetryAttributes;
+  AttributeKeyScan scan;
+  SessionHardwareSummaryBuilder hardware(scan);
+  const auto promptKeys = scan.add(TTA::promptTextKeys);
+  const auto outputKeys = scan.add(TTA::completionTextKeys);
+  std::string scratch;
+  auto text = [&](std::span<const std::size_t> slots) -> std::optional<std::string> {
+    for (std::size_t slot : slots)
+      if (const auto* v = scan.value(slot))
+        if (auto t = TTA::usableText(*v, scratch)) return std::string(*t);
+    return std::nullopt;
+  };
+  // The prompt and output of the session: the root span's first, then those of the other spans
+  // in order.
+  std::optional<std::string> rootPrompt, rootOutput, otherPrompt, otherOutput;
+  if (m.rootSpan) {
+    scan.scan(m.rootSpan->attributes);
+    rootPrompt = text(promptKeys);
+    rootOutput = text(outputKeys);
+  }
+  const tk::TelemetrySpan* firstChildFailure = nullptr;
+  const tk::TelemetrySpan* firstFailure = nullptr;
+  PhaseBounds phases(m.traceStart);
+  ActivityCounter activity(m.traceStart, D, binCount);
+  ErrorPatternCounter errors(rootIDs, m.traceStart, D);
+  double durationSum = 0, longest = 0;
+  std::unordered_set<std::string_view> names;
+  for (std::size_t i = 0; i < m.spans.size(); ++i) {
+    const tk::TelemetrySpan& s = *m.spans[i];
+    if (s.status.isError()) {
+      if (!firstFailure || s.startTime < firstFailure->startTime) firstFailure = &s;
+      if ((!firstChildFailure || s.startTime < firstChildFailure->startTime) && !rootIDs.contains(s.spanId)) firstChildFailure = &s;
+    }
+    phases.add(s);
+    activity.add(s);
+    errors.add(s);
+    const double d = s.endTime - s.startTime;
+    durationSum += d;
+    longest = i == 0 ? d : std::max(longest, d);
+    names.insert(s.name);
+    scan.scan(s.attributes);
+    hardware.add();
+    if (&s != m.rootSpan) {
+      if (!rootPrompt && !otherPrompt) otherPrompt = text(promptKeys);
+      if (!rootOutput && !otherOutput) otherOutput = text(outputKeys);
+    }
+  }
+  m.contextPromptText = rootPrompt ? std::move(rootPrompt) : std::move(otherPrompt);
+  m.contextOutputText = rootOutput ? std::move(rootOutput) : std::move(otherOutput);
+  m.hardwareSummary = hardware.finish(session.errorCount);
+  m.firstFailureSpan = firstChildFailure ? firstChildFailure : firstFailure;
 
   m.matchedIncidents = incidentsOf(session, metrics.activeIncidents);
 
@@ -211,7 +309,7 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
       break;
     }
 
-  m.activityBins = activityBinsOf(m.spans, m.traceStart, D, binCount);
+  m.activityBins = activity.bins();
   for (const auto& b : m.activityBins) m.peakConcurrency = std::max(m.peakConcurrency, b.count);
 
   if (m.firstFailureSpan) {
@@ -220,46 +318,23 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     m.firstFailureLabel = n ? "+" + std::to_string(*n) + " ms" : std::string(Format::emDash);
   }
 
-  std::int64_t decodeSpans = 0;
-  for (const auto* s : m.spans) decodeSpans += isDecode(*s) ? 1 : 0;
-  if (decodeSpans > 0 && D > 0) m.decodeRateLabel = Format::fixed(double(decodeSpans) / D, 0) + " tok/s";
+  if (const std::int64_t decodeSpans = phases.decodeSpans(); decodeSpans > 0 && D > 0)
+    m.decodeRateLabel = Format::fixed(double(decodeSpans) / D, 0) + " tok/s";
 
-  m.phases = phasesOf(m.spans, m.traceStart, D, session);
+  m.phases = phases.phases(D, session);
   m.milestones = milestonesOf(session, D, m.firstFailureOffset);
 
   if (!m.spans.empty()) {
-    double sum = 0, longest = 0;
-    bool first = true;
-    for (const auto* s : m.spans) {
-      const double d = s->endTime - s->startTime;
-      sum += d;
-      longest = first ? d : std::max(longest, d);
-      first = false;
-    }
-    m.avgSpanMs = sum / double(m.spans.size()) * 1000;
+    m.avgSpanMs = durationSum / double(m.spans.size()) * 1000;
     m.maxSpanMs = longest * 1000;
     m.maxSpanIsCritical = *m.maxSpanMs >= 1000;
   }
 
-  std::unordered_set<std::string_view> names;
-  for (const auto* s : m.spans) names.insert(s->name);
   m.uniqueSpanNames = static_cast<std::int64_t>(names.size());
 
   m.spanAttributesLists = SpanAttributeRows(trace);
   if (m.rootSpan) m.attributesList = m.spanAttributesLists.rows(m.rootSpan->spanId);
-  m.errorPattern = errorPatternOf(m.spans, rootIDs, m.traceStart, D);
-
-  // The prompt and output of the session: the root span first, then every other span in order.
-  auto firstText = [&](const TraceTelemetryAttributes::KeyList& keys) -> std::optional<std::string> {
-    if (m.rootSpan)
-      if (auto t = TraceTelemetryAttributes::stringValue(m.rootSpan->attributes, keys)) return t;
-    for (const auto* s : m.spans)
-      if (s != m.rootSpan)
-        if (auto t = TraceTelemetryAttributes::stringValue(s->attributes, keys)) return t;
-    return std::nullopt;
-  };
-  m.contextPromptText = firstText(TraceTelemetryAttributes::promptTextKeys);
-  m.contextOutputText = firstText(TraceTelemetryAttributes::completionTextKeys);
+  m.errorPattern = errors.finish();
 
   for (const auto& n : notable)
     if (n.id() == session.id()) {
@@ -267,7 +342,6 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
       break;
     }
 
-  m.hardwareSummary = SessionHardwareSummary::build(m.spans, session.errorCount);
 
   if (m.runtimeStats) {
     m.fleetTTFTSamples = seedSeries(trace.id(), m.runtimeStats->ttftP50 * 1000, 0.45, 32);

@@ -42,29 +42,13 @@ std::string lowered(std::string_view s) {
   return out;
 }
 
-// The text of one key: the value's text form, trimmed; nothing when blank or missing.
-std::optional<std::string> textOf(const tk::TelemetryAttributes& attributes, const std::string& key) {
-  auto it = attributes.find(key);
-  if (it == attributes.end()) return std::nullopt;
-  std::string text(trimmed(Attr::textForm(it->second)));
+// The text of one key's value: its text form, trimmed; nothing when blank or missing.
+std::optional<std::string> textOf(const tk::TelemetryAttributeValue* value) {
+  if (!value) return std::nullopt;
+  std::string text(trimmed(Attr::textForm(*value)));
   if (text.empty()) return std::nullopt;
   return text;
 }
-
-struct Accumulator {
-  double sum = 0;
-  std::optional<double> peak;
-  std::int64_t count = 0;
-  void add(double v) {
-    ++count;
-    sum += v;
-    peak = peak ? std::max(*peak, v) : v;
-  }
-  SessionHardwareMetricSummary summary() const {
-    if (count == 0) return {};
-    return {sum / double(count), peak, count};
-  }
-};
 
 // Fractions up to 1 are shares; larger values are already percentages.
 double percent(double v) { return v <= 1 ? v * 100 : v; }
@@ -85,39 +69,77 @@ int SessionHardwareSummary::thermalRank(std::string_view state) {
   return 0;
 }
 
-SessionHardwareSummary SessionHardwareSummary::build(std::span<const tk::TelemetrySpan* const> spans, std::int64_t errorCount) {
-  Accumulator ane, host, gpu, cpu;
-  SessionHardwareSummary out;
-  static const std::string hostMsKey = Attr::aneHostOverheadKeys[0];
-  static const std::string hostUsKey = Attr::aneHostOverheadKeys[1];
-  static const std::string peakKey = Attr::thermalPeakStateKeys[0];
-  static const std::string probeKey = Attr::aneProbeStatusKeys[0];
-  for (const tk::TelemetrySpan* span : spans) {
-    const auto& a = span->attributes;
-    if (auto v = Attr::doubleValue(a, Attr::aneHardwareExecutionTimeKeys)) ane.add(*v / 1'000'000);
-    if (auto v = Attr::doubleValue(a, std::span(&hostMsKey, 1))) host.add(*v);
-    else if (auto us = Attr::doubleValue(a, std::span(&hostUsKey, 1))) host.add(*us / 1000);
-    if (auto v = Attr::doubleValue(a, Attr::gpuOccupancyKeys)) gpu.add(percent(*v));
-    if (auto v = Attr::doubleValue(a, Attr::cpuUsagePercentKeys)) cpu.add(percent(*v));
-    for (const auto& key : Attr::thermalStateKeys) {
-      if (auto t = textOf(a, key)) {
-        offer(out.thermalState, *t);
-        break;
-      }
+void SessionHardwareSummaryBuilder::Accumulator::add(double v) {
+  ++count;
+  sum += v;
+  peak = peak ? std::max(*peak, v) : v;
+}
+
+SessionHardwareMetricSummary SessionHardwareSummaryBuilder::Accumulator::summary() const {
+  if (count == 0) return {};
+  return {sum / double(count), peak, count};
+}
+
+SessionHardwareSummaryBuilder::SessionHardwareSummaryBuilder(AttributeKeyScan& scan)
+    : scan_(scan),
+      aneKeys_(scan.add(Attr::aneHardwareExecutionTimeKeys)),
+      gpuKeys_(scan.add(Attr::gpuOccupancyKeys)),
+      cpuKeys_(scan.add(Attr::cpuUsagePercentKeys)),
+      thermalKeys_(scan.add(Attr::thermalStateKeys)),
+      throttledKeys_(scan.add(Attr::thermalTimeThrottledSecondsKeys)),
+      hostMs_(scan.add(Attr::aneHostOverheadKeys[0])),
+      hostUs_(scan.add(Attr::aneHostOverheadKeys[1])),
+      peakKey_(scan.add(Attr::thermalPeakStateKeys[0])),
+      probeKey_(scan.add(Attr::aneProbeStatusKeys[0])) {}
+
+// The first usable number among the slots, in their order.
+std::optional<double> SessionHardwareSummaryBuilder::number(std::span<const std::size_t> slots) const {
+  for (std::size_t slot : slots)
+    if (const auto* v = scan_.value(slot))
+      if (auto d = Attr::usableDouble(*v)) return d;
+  return std::nullopt;
+}
+
+void SessionHardwareSummaryBuilder::add() {
+  auto one = [](const std::size_t& slot) { return std::span<const std::size_t>(&slot, 1); };
+  if (auto v = number(aneKeys_)) ane_.add(*v / 1'000'000);
+  if (auto v = number(one(hostMs_))) host_.add(*v);
+  else if (auto us = number(one(hostUs_))) host_.add(*us / 1000);
+  if (auto v = number(gpuKeys_)) gpu_.add(percent(*v));
+  if (auto v = number(cpuKeys_)) cpu_.add(percent(*v));
+  for (std::size_t slot : thermalKeys_) {
+    if (auto t = textOf(scan_.value(slot))) {
+      offer(out_.thermalState, *t);
+      break;
     }
-    if (auto peak = textOf(a, peakKey)) {
-      offer(out.thermalState, *peak);
-      offer(out.thermalPeakState, *peak);
-    }
-    out.throttledSeconds += Attr::doubleValue(a, Attr::thermalTimeThrottledSecondsKeys).value_or(0);
-    if (!out.aneProbeStatus) out.aneProbeStatus = textOf(a, probeKey);
   }
-  out.aneExecutionMilliseconds = ane.summary();
-  out.aneHostOverheadMilliseconds = host.summary();
-  out.gpuPercent = gpu.summary();
-  out.cpuPercent = cpu.summary();
+  if (auto peak = textOf(scan_.value(peakKey_))) {
+    offer(out_.thermalState, *peak);
+    offer(out_.thermalPeakState, *peak);
+  }
+  out_.throttledSeconds += number(throttledKeys_).value_or(0);
+  if (!out_.aneProbeStatus) out_.aneProbeStatus = textOf(scan_.value(probeKey_));
+}
+
+SessionHardwareSummary SessionHardwareSummaryBuilder::finish(std::int64_t errorCount) {
+  SessionHardwareSummary out = std::move(out_);
+  out.aneExecutionMilliseconds = ane_.summary();
+  out.aneHostOverheadMilliseconds = host_.summary();
+  out.gpuPercent = gpu_.summary();
+  out.cpuPercent = cpu_.summary();
   out.health = out.classifyHealth(errorCount);
   return out;
+}
+
+SessionHardwareSummary SessionHardwareSummary::build(std::span<const tk::TelemetrySpan* const> spans, std::int64_t errorCount) {
+  // Every key is found with one scan per span (spans mostly repeat the keys of the one before).
+  AttributeKeyScan scan;
+  SessionHardwareSummaryBuilder builder(scan);
+  for (const tk::TelemetrySpan* span : spans) {
+    scan.scan(span->attributes);
+    builder.add();
+  }
+  return builder.finish(errorCount);
 }
 
 SessionHardwareSummary SessionHardwareSummary::preparing() {

@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel {
@@ -45,6 +47,7 @@ struct SessionHardwareSummary {
   bool operator==(const SessionHardwareSummary&) const = default;
 
   static SessionHardwareSummary build(std::span<const zolva::tracekit::TelemetrySpan* const> spans, std::int64_t errorCount);
+  // (SessionHardwareSummaryBuilder does the same span by span.)
   // The summary while the render model is being prepared.
   static SessionHardwareSummary preparing();
 
@@ -52,6 +55,31 @@ struct SessionHardwareSummary {
   // any case).
   static int thermalRank(std::string_view state);
   SessionHardwareHealth classifyHealth(std::int64_t errorCount) const;
+};
+
+// SessionHardwareSummary::build span by span, over a scan that other figures share: add() reads
+// the span scanned last, so one scan of each span serves them all.
+class SessionHardwareSummaryBuilder {
+ public:
+  explicit SessionHardwareSummaryBuilder(AttributeKeyScan& scan);
+  void add();
+  SessionHardwareSummary finish(std::int64_t errorCount);
+
+ private:
+  struct Accumulator {
+    double sum = 0;
+    std::optional<double> peak;
+    std::int64_t count = 0;
+    void add(double v);
+    SessionHardwareMetricSummary summary() const;
+  };
+  std::optional<double> number(std::span<const std::size_t> slots) const;
+
+  const AttributeKeyScan& scan_;
+  std::vector<std::size_t> aneKeys_, gpuKeys_, cpuKeys_, thermalKeys_, throttledKeys_;
+  std::size_t hostMs_, hostUs_, peakKey_, probeKey_;
+  Accumulator ane_, host_, gpu_, cpu_;
+  SessionHardwareSummary out_;
 };
 
 }  // namespace skorvel

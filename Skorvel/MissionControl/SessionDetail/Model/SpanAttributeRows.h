@@ -1,9 +1,9 @@
 #pragma once
 // The attribute rows of every span of one trace, each span's sorted by key, with the values as the
-// session detail shows them (credentials masked). Built once with the render model and then only
-// read: the value texts of all spans live in one buffer and the keys are read from the spans
-// themselves (the rows keep the trace alive), so a trace of many spans costs a few large
-// allocations instead of several per span. Lookups go through the trace's span index.
+// session detail shows them (credentials masked). The rows of a span are made when they are asked
+// for, from the span itself (the rows keep the trace alive): the screen shows the rows of one span
+// at a time, so a trace of many spans costs nothing per span when the render model is built, and
+// the model stays immutable. Lookups go through the trace's span index.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -26,10 +26,10 @@ class SpanAttributeRows {
   static constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
 
   SpanAttributeRows() = default;
-  explicit SpanAttributeRows(const zolva::tracekit::Trace& trace);
+  explicit SpanAttributeRows(const zolva::tracekit::Trace& trace) : trace_(trace) {}
 
   // Spans with an entry: every span of the trace.
-  std::size_t size() const { return firstRow_.empty() ? 0 : firstRow_.size() - 1; }
+  std::size_t size() const { return trace_ ? trace_->spanCount() : 0; }
   bool empty() const { return size() == 0; }
   // 1 when a span of the trace has this hex id (16 lower-case digits), else 0.
   std::size_t count(std::string_view hexId) const;
@@ -40,13 +40,11 @@ class SpanAttributeRows {
   std::size_t rowCount(zolva::tracekit::TelemetrySpanId id) const;
 
  private:
-  // The position of the span in the trace's given order, when it belongs to the trace.
-  std::optional<std::size_t> indexOf(zolva::tracekit::TelemetrySpanId id) const;
+  const zolva::tracekit::TelemetrySpan* span(zolva::tracekit::TelemetrySpanId id) const {
+    return trace_ ? trace_->span(id) : nullptr;
+  }
 
   std::optional<zolva::tracekit::Trace> trace_;
-  std::vector<std::size_t> firstRow_;  // per span in given order, plus the end
-  std::vector<std::size_t> valueEnd_;  // per row: where its value text ends in text_
-  std::string text_;
 };
 
 }  // namespace skorvel
