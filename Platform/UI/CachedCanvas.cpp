@@ -1,7 +1,9 @@
 #include "Platform/UI/CachedCanvas.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
+#include <optional>
 
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/ViewHost.h"
@@ -14,12 +16,23 @@ void CanvasRepaint::request() const {
 
 namespace {
 
-struct CachedCanvasSlot : ElementSlot {
+// Everything the kept pixels depend on but the part that shows.
+struct PictureLook {
   AnyValue key;
-  QImage image;
-  QRect pixels;         // where the image lies, in device pixels
-  QTransform toDevice;  // canvas coordinates to device pixels when it was drawn
   Size size;
+  double scaleX = 0, scaleY = 0;
+  QPointF fraction;  // where the canvas's origin lies inside its device pixel
+  Color foreground;
+  bool operator==(const PictureLook&) const = default;
+};
+
+struct CachedCanvasSlot : ElementSlot {
+  std::optional<PictureLook> look;  // of `image`, when kept
+  QImage image;
+  QRect kept;  // the pixels `image` holds, counted from the device pixel of the canvas's origin
+  QImage spare;
+  // Without a key: the part last drawn straight onto the page, to tell a repeat.
+  std::optional<std::pair<PictureLook, QRect>> drawnDirectly;
 };
 
 // The device pixels that `r` (in the transform's source coordinates) touches.
@@ -30,8 +43,8 @@ QRect touchedPixels(const QTransform& t, const Rect& r) {
   return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-Rect canvasRect(const QTransform& toDevice, const QRect& pixels) {
-  const QRectF r = toDevice.inverted().mapRect(QRectF(pixels));
+Rect canvasRect(const QTransform& toPixels, const QRect& pixels) {
+  const QRectF r = toPixels.inverted().mapRect(QRectF(pixels));
   return Rect(r.x(), r.y(), r.width(), r.height());
 }
 
@@ -39,57 +52,63 @@ class CachedCanvasNode : public ViewNode {
  public:
   explicit CachedCanvasNode(CachedCanvasContent c) : content(std::move(c)) {}
   const void* kind() const override { return kindOf<CachedCanvasNode>(); }
+  void update(Element& el) const override {
+    // Without a key the picture is the view's: a new view may draw something else.
+    if (content.key.empty()) el.slot.reset();
+    ViewNode::update(el);
+  }
   Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
-  const char* debugName() const override { return "CachedCanvas"; }
+  const char* debugName() const override { return "Canvas"; }
 
   void paint(Element& el, Painter& p) const override {
     content.repaint.bind(el);
     const Rect vis = p.visible.intersected(el.frame);
     if (vis.isEmpty() || !content.draw) return;
-    // Canvas coordinates to device pixels.
     const QTransform toDevice = QTransform::fromTranslate(el.frame.x, el.frame.y) * p.q.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return paintDirectly(el, p, vis);
+    // Pixels are counted from the device pixel that holds the canvas's origin, so a move by
+    // whole pixels (a scroll) keeps them where they were in the picture.
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QPoint base(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QTransform toPixels = toDevice * QTransform::fromTranslate(-base.x(), -base.y());
+    const Size size = el.frame.size();
     const Rect local = vis.offsetBy(-el.frame.x, -el.frame.y);
-    const QRect pixels = touchedPixels(toDevice, local);
-    if (pixels.isEmpty()) return;
+    const QRect want = touchedPixels(toPixels, local).intersected(touchedPixels(toPixels, Rect(0, 0, size.width, size.height)));
+    if (want.isEmpty()) return;
 
-    auto& cache = el.slotAs<CachedCanvasSlot>();
-    if (!(cache.key == content.key) || cache.toDevice != toDevice || cache.pixels != pixels || cache.size != el.frame.size() ||
-        cache.image.isNull()) {
-      cache.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-      cache.image.fill(Qt::transparent);
-      QPainter ip(&cache.image);
-      ip.setRenderHint(QPainter::Antialiasing, true);
-      ip.setRenderHint(QPainter::TextAntialiasing, true);
-      ip.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-      ip.setClipRect(QRectF(0, 0, el.frame.width, el.frame.height));
-      GraphicsContext ctx(ip, el.frame.size(), canvasRect(toDevice, pixels).intersected(Rect(0, 0, el.frame.width, el.frame.height)),
-                          el.env->foregroundColor(), p.time);
-      content.draw(ctx, el.frame.size());
-      ip.end();
-      cache.key = content.key;
-      cache.toDevice = toDevice;
-      cache.pixels = pixels;
-      cache.size = el.frame.size();
+    const PictureLook look{content.key, size, toDevice.m11(), toDevice.m22(), origin - QPointF(base), el.env->foregroundColor()};
+    auto& s = el.slotAs<CachedCanvasSlot>();
+    const bool keyed = !content.key.empty();
+    const bool reusable = s.look == look && !s.image.isNull() && s.kept.intersects(want);
+    if (!reusable) {
+      s.look.reset();
+      s.image = QImage();
+      if (!keyed && s.drawnDirectly != std::pair{look, want}) {
+        s.drawnDirectly = std::pair{look, want};
+        return paintDirectly(el, p, vis);
+      }
+      s.drawnDirectly.reset();
     }
+    if (!reusable || s.kept != want) keep(el, s, look, toPixels, want, p.time);
 
     // The live parts, in whole device pixels inside what shows.
     QRegion live;
     std::vector<QRect> parts;
     if (content.liveParts && content.drawLive)
       for (const Rect& r : content.liveParts()) {
-        const QRect px = touchedPixels(toDevice, r).intersected(pixels);
+        const QRect px = touchedPixels(toPixels, r).intersected(want);
         if (px.isEmpty()) continue;
-        parts.push_back(px);
-        live += px;
+        parts.push_back(px.translated(base));
+        live += px.translated(base);
       }
 
     const QTransform world = p.q.worldTransform();
+    const QRect onDevice = want.translated(base);
     p.q.save();
     // Straight device pixels: the world transform that cancels the device's own scale.
     p.q.setWorldTransform(p.q.deviceTransform().inverted() * world);
-    if (!live.isEmpty()) p.q.setClipRegion(QRegion(pixels) - live, Qt::IntersectClip);
-    p.q.drawImage(pixels.topLeft(), cache.image);
+    if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
+    p.q.drawImage(onDevice.topLeft(), s.image);
     p.q.restore();
 
     for (const QRect& px : parts) {
@@ -101,13 +120,46 @@ class CachedCanvasNode : public ViewNode {
       p.q.setWorldTransform(world);
       p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
       p.q.translate(el.frame.x, el.frame.y);
-      GraphicsContext ctx(p.q, el.frame.size(), local, el.env->foregroundColor(), p.time);
-      content.drawLive(ctx, el.frame.size());
+      GraphicsContext ctx(p.q, size, local, el.env->foregroundColor(), p.time);
+      content.drawLive(ctx, size);
       p.q.restore();
     }
   }
 
-  // As a plain canvas: everything, every frame, live parts included.
+  // Makes `s.image` hold `want`: what it shares with the kept pixels is copied, the rest drawn.
+  void keep(Element& el, CachedCanvasSlot& s, const PictureLook& look, const QTransform& toPixels, const QRect& want, double time) const {
+    QImage next = std::move(s.spare);
+    if (next.size() != want.size()) next = QImage(want.size(), QImage::Format_ARGB32_Premultiplied);
+    next.fill(Qt::transparent);
+    QRegion missing(want);
+    if (s.look && !s.image.isNull()) {
+      const QRect shared = s.kept.intersected(want);
+      QPainter copy(&next);
+      copy.setCompositionMode(QPainter::CompositionMode_Source);
+      copy.drawImage(shared.topLeft() - want.topLeft(), s.image, shared.translated(-s.kept.topLeft()));
+      copy.end();
+      missing -= QRegion(shared);
+    }
+    const Size size = el.frame.size();
+    const Rect shown = canvasRect(toPixels, want).intersected(Rect(0, 0, size.width, size.height));
+    for (const QRect& part : missing) {
+      QPainter ip(&next);
+      ip.setRenderHint(QPainter::Antialiasing, true);
+      ip.setRenderHint(QPainter::TextAntialiasing, true);
+      ip.setClipRect(part.translated(-want.topLeft()));
+      ip.setTransform(toPixels * QTransform::fromTranslate(-want.x(), -want.y()));
+      ip.setClipRect(QRectF(0, 0, size.width, size.height), Qt::IntersectClip);
+      // All that shows is visible, as for a live part; the clip says what is missing.
+      GraphicsContext ctx(ip, size, shown, look.foreground, time);
+      content.draw(ctx, size);
+    }
+    s.spare = std::move(s.image);
+    s.image = std::move(next);
+    s.kept = want;
+    s.look = look;
+  }
+
+  // As a plain canvas: everything, live parts included.
   void paintDirectly(Element& el, Painter& p, const Rect& vis) const {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
@@ -124,5 +176,9 @@ class CachedCanvasNode : public ViewNode {
 }  // namespace
 
 View CachedCanvas(CachedCanvasContent content) { return View(std::make_shared<CachedCanvasNode>(std::move(content))); }
+
+View CachedCanvas(AnyValue key, CanvasDrawing draw) { return CachedCanvas({.key = std::move(key), .draw = std::move(draw)}); }
+
+View CachedCanvas(CanvasDrawing draw) { return CachedCanvas({.draw = std::move(draw)}); }
 
 }  // namespace platform::ui

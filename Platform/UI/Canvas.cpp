@@ -79,85 +79,8 @@ class CanvasNode : public ViewNode {
   std::function<void(GraphicsContext&, Size)> draw;
 };
 
-class CachedCanvasNode : public ViewNode {
- public:
-  CachedCanvasNode(AnyValue k, std::function<void(GraphicsContext&, Size)> d) : key(std::move(k)), draw(std::move(d)) {}
-  const void* kind() const override { return kindOf<CachedCanvasNode>(); }
-  Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
-
-  struct Slot : ElementSlot {
-    QImage image;
-    AnyValue key;
-    Size size;
-    double scale = 0;
-    QPointF fraction;
-    Color foreground;
-    bool valid = false;
-  };
-
-  void paint(Element& el, Painter& p) const override {
-    Rect vis = p.visible.intersected(el.frame);
-    if (vis.isEmpty() || !draw) return;
-    const QTransform t = p.q.transform();
-    const Color fg = el.env->foregroundColor();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) {
-      paintDirectly(el, p, vis, fg);
-      return;
-    }
-    const double scale = t.m11();
-    const QPointF origin = t.map(QPointF(el.frame.x, el.frame.y));
-    const QPointF base(std::floor(origin.x()), std::floor(origin.y()));
-    const QPointF fraction = origin - base;
-    const Size size = el.frame.size();
-    auto& s = el.slotAs<Slot>();
-    if (!s.valid || !(s.key == key) || s.size != size || s.scale != scale || s.fraction != fraction || !(s.foreground == fg)) {
-      const int w = std::max(1, int(std::ceil(size.width * scale + fraction.x())));
-      const int h = std::max(1, int(std::ceil(size.height * scale + fraction.y())));
-      QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter q(&image);
-      q.setRenderHint(QPainter::Antialiasing, true);
-      q.setRenderHint(QPainter::TextAntialiasing, true);
-      q.translate(fraction);
-      q.scale(scale, scale);
-      // The image spans the device pixels the canvas touches, as far as a clip to its frame
-      // reaches when it draws directly.
-      GraphicsContext ctx(q, size, Rect(0, 0, size.width, size.height), fg, p.time);
-      draw(ctx, size);
-      q.end();
-      s.image = std::move(image);
-      s.key = key;
-      s.size = size;
-      s.scale = scale;
-      s.fraction = fraction;
-      s.foreground = fg;
-      s.valid = true;
-    }
-    p.q.save();
-    p.q.resetTransform();
-    p.q.drawImage(base, s.image);
-    p.q.restore();
-  }
-
-  void paintDirectly(Element& el, Painter& p, Rect vis, Color fg) const {
-    p.q.save();
-    p.q.setRenderHint(QPainter::Antialiasing, true);
-    p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
-    p.q.translate(el.frame.x, el.frame.y);
-    GraphicsContext ctx(p.q, el.frame.size(), vis.offsetBy(-el.frame.x, -el.frame.y), fg, p.time);
-    draw(ctx, el.frame.size());
-    p.q.restore();
-  }
-  const char* debugName() const override { return "Canvas"; }
-  AnyValue key;
-  std::function<void(GraphicsContext&, Size)> draw;
-};
 }  // namespace
 
 View Canvas(std::function<void(GraphicsContext&, Size)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
-
-View Canvas(AnyValue key, std::function<void(GraphicsContext&, Size)> draw) {
-  return View(std::make_shared<CachedCanvasNode>(std::move(key), std::move(draw)));
-}
 
 }  // namespace platform::ui

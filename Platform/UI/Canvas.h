@@ -53,10 +53,6 @@ class GraphicsContext {
 
 View Canvas(std::function<void(GraphicsContext&, Size)> draw);
 
-// A canvas whose picture depends only on `key` and its size (not on the frame time): drawn once
-// into an image at the painter's scale and painted from that image while the key, the size, the
-// scale, the sub-pixel position and the foreground stay the same. Its drawing sees the whole
-// canvas as visible. Under a rotation or a non-uniform scale it draws directly every time.
-View Canvas(AnyValue key, std::function<void(GraphicsContext&, Size)> draw);
+// A canvas that keeps its pixels between frames: CachedCanvas.h.
 
 }  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Platform/UI/RetainedCanvas.h"
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/PositionedLayer.h"
 #include "Platform/UI/Scroll.h"
@@ -123,7 +123,7 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   // pixels are kept while the view stands still, so the animated layer's frames do not redraw them.
   const auto edge = in.edgeProgress;
   const double drawnIn = edge.to;
-  View base = ui::RetainedCanvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
+  View base = ui::CachedCanvas([model, fn = progressAt(drawnIn)](ui::GraphicsContext& g, ui::Size) {
                 drawConnectingLines(g, *model, 0, LineDrawMode::base, fn);
               })
                   .frame(model->contentSize.width, model->contentSize.height)

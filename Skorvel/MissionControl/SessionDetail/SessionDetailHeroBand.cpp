@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -55,7 +55,7 @@ struct SparklineKey {
 };
 
 ui::View thresholdScale(std::optional<double> valueMs, double warnMs, double critMs, ui::Color tint) {
-  return ui::Canvas(ui::AnyValue(ScaleKey{valueMs, warnMs, critMs, tint}), [=](ui::GraphicsContext& g, ui::Size size) {
+  return ui::CachedCanvas(ui::AnyValue(ScaleKey{valueMs, warnMs, critMs, tint}), [=](ui::GraphicsContext& g, ui::Size size) {
     const double W = size.width, mid = size.height / 2;
     const double M = std::max(valueMs ? std::max(critMs * 1.4, *valueMs) : critMs * 1.4, 1e-9);
     const double warnX = warnMs / M * W, critX = critMs / M * W;
@@ -103,7 +103,7 @@ ui::View baselineDelta(std::optional<double> valueMs, std::optional<double> base
 
 ui::View fleetSparkline(std::vector<double> samples, std::optional<double> currentMs, ui::Color tint) {
   ui::AnyValue key(SparklineKey{samples, currentMs, tint});
-  return ui::Canvas(std::move(key), [samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
+  return ui::CachedCanvas(std::move(key), [samples = std::move(samples), currentMs, tint](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width, h = size.height;
     if (samples.size() <= 1) {
       QPainterPath line;
@@ -163,7 +163,7 @@ ui::View heroKPI(const TileInput& t, bool reduceMotion) {
 
 // One canvas for every span: a cell per span, red for errors, drawn once per model and size.
 ui::View errorSpansBar(const Frame& f) {
-  return ui::Canvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
+  return ui::CachedCanvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
            const auto& spans = model->spans;
            const double W = size.width, h = size.height;
            if (spans.empty()) {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -104,7 +104,7 @@ ui::View milestoneMarker(const Milestone& m, ui::Size size) {
 // The wave and its error bins depend on the model alone: one cached canvas per model and size.
 ui::View activityWave(const Frame& f) {
   auto milestones = f.model.milestones;
-  ui::View wave = ui::Canvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
+  ui::View wave = ui::CachedCanvas(ui::AnyValue(f.modelPtr), [model = f.modelPtr](ui::GraphicsContext& g, ui::Size size) {
     std::vector<std::int64_t> counts, starts;
     counts.reserve(model->activityBins.size());
     starts.reserve(model->activityBins.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Platform/Foundation/NumberText.h"
@@ -63,31 +64,59 @@ std::string markerKindName(std::string_view eventName, const zolva::tracekit::Te
   return std::string(rawValue(kindOf(eventName, attributes)));
 }
 
+TimelineMarkerKinds TimelineMarkerKinds::of(const TimelineLayout& layout) {
+  TimelineMarkerKinds out;
+  std::size_t total = 0;
+  for (const SpanLayout& l : layout.layouts()) total += l.span->events.size();
+  out.kinds.reserve(total);
+  // Names repeat across a trace; without attributes the name alone decides.
+  std::unordered_map<std::string_view, TimelineEventMarkerKind> byName;
+  for (const SpanLayout& l : layout.layouts())
+    for (const auto& event : l.span->events) {
+      if (!event.attributes.empty()) {
+        out.kinds.push_back(kindOf(event.name, event.attributes));
+        continue;
+      }
+      auto it = byName.find(event.name);
+      if (it == byName.end()) it = byName.emplace(event.name, kindOf(event.name, event.attributes)).first;
+      out.kinds.push_back(it->second);
+    }
+  return out;
+}
+
 std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout& layout, const zolva::tracekit::Trace& trace,
-                                                           double totalWidth, double availableWidth) {
+                                                           double totalWidth, double availableWidth, const TimelineMarkerKinds* kinds) {
   const auto& m = layout.metrics();
   double A = availableWidth;
   if (!(A > 0)) A = std::max(totalWidth, m.minimumCanvasWidth) - m.leftPadding - m.rightPadding;
   const double D = std::max(trace.duration(), 0.001);
   const double t0 = trace.startTime();
   std::vector<TimelineEventMarker> out;
-  out.reserve(1024);
+  const bool known = kinds && !kinds->kinds.empty();
+  std::size_t total = 0;
+  if (known) total = kinds->kinds.size();
+  else
+    for (const SpanLayout& l : layout.layouts()) total += l.span->events.size();
+  out.reserve(std::max<std::size_t>(1024, total));
+  std::size_t k = 0;
   for (const SpanLayout& l : layout.layouts()) {
     const double y = l.rect.midY();
     for (const auto& event : l.span->events) {
+      const std::size_t at = k++;
       const double t = event.timestamp - t0;
       // A time that is not a number lands in no bucket; it is left out like one outside the range.
       if (!(t >= 0)) continue;
       const double f = t / D;
       if (!(f <= 1.02)) continue;
-      out.push_back({l.span, &event, A * f + m.leftPadding, y, kindOf(event.name, event.attributes)});
+      const TimelineEventMarkerKind kind = known && at < kinds->kinds.size() ? kinds->kinds[at] : kindOf(event.name, event.attributes);
+      out.push_back({l.span, &event, A * f + m.leftPadding, y, kind});
     }
   }
   return out;
 }
 
 TimelineMarkerCompactionResult compactedMarkers(std::vector<TimelineEventMarker> markers, std::int64_t maxEventMarkers,
-                                                double bucketWidth) {
+                                                double bucketWidth, bool spansApart) {
   TimelineMarkerCompactionResult r;
   const std::size_t limit = std::size_t(std::max<std::int64_t>(1, maxEventMarkers));
   r.maxMarkerLimit = limit;
@@ -107,13 +136,33 @@ TimelineMarkerCompactionResult compactedMarkers(std::vector<TimelineEventMarker>
       return std::size_t(h ^ (h >> 29));
     }
   };
-  std::unordered_set<Key, KeyHash> seen;
-  seen.reserve(markers.size());
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < markers.size(); ++i) {
-    const auto& mk = markers[i];
-    if (seen.insert({std::int64_t(std::floor(mk.x / bucketWidth)), mk.span->spanId.id, mk.kind}).second)
-      markers[kept++] = markers[i];
+  if (spansApart) {
+    // Keys of different spans never meet: compare each marker with the kept ones of its span,
+    // one by one while they are few.
+    std::vector<std::uint64_t> keys;
+    std::unordered_set<std::uint64_t> many;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+      const TimelineEventMarker mk = markers[i];
+      if (i == 0 || mk.span != markers[i - 1].span) keys.clear(), many.clear();
+      const std::uint64_t key = std::uint64_t(std::int64_t(std::floor(mk.x / bucketWidth))) << 3 | std::uint64_t(mk.kind);
+      if (keys.size() < 32) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+      } else {
+        if (many.empty()) many.insert(keys.begin(), keys.end());
+        if (!many.insert(key).second) continue;
+      }
+      markers[kept++] = mk;
+    }
+  } else {
+    std::unordered_set<Key, KeyHash> seen;
+    seen.reserve(markers.size());
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+      const auto& mk = markers[i];
+      if (seen.insert({std::int64_t(std::floor(mk.x / bucketWidth)), mk.span->spanId.id, mk.kind}).second)
+        markers[kept++] = markers[i];
+    }
   }
   const std::size_t u = kept;
   r.coalescedCount = markers.size() - u;

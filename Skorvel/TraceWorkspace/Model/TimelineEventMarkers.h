@@ -45,11 +45,23 @@ struct TimelineMarkerCompactionResult {
 // classifiers; else "unknown".
 std::string markerKindName(std::string_view eventName, const zolva::tracekit::TelemetryAttributes& attributes);
 
-// Markers of every event of the laid-out spans inside [trace start, 2 % past its end].
+// The kind of every event of a layout's spans, in layout order and then event order. Kinds
+// depend on names and attributes alone, so one list serves every width and zoom of a model.
+struct TimelineMarkerKinds {
+  std::vector<TimelineEventMarkerKind> kinds;
+  static TimelineMarkerKinds of(const TimelineLayout& layout);
+};
+
+// Markers of every event of the laid-out spans inside [trace start, 2 % past its end]; `kinds`,
+// made for a layout of the same model, saves classifying the events again.
 std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout& layout, const zolva::tracekit::Trace& trace,
-                                                           double totalWidth, double availableWidth);
+                                                           double totalWidth, double availableWidth,
+                                                           const TimelineMarkerKinds* kinds = nullptr);
+// `spansApart` promises that the markers of one span come together and no two spans share an
+// id (markers built from a layout whose span ids are unique): coalescing then only compares
+// markers of the same span.
 TimelineMarkerCompactionResult compactedMarkers(std::vector<TimelineEventMarker> markers, std::int64_t maxEventMarkers,
-                                                double bucketWidth = 2);
+                                                double bucketWidth = 2, bool spansApart = false);
 
 struct TimelineMarkerRenderState {
   std::size_t sourceCount = 0, coalescedCount = 0, sampledCount = 0;

@@ -13,9 +13,10 @@ double TimelineCanvasMetrics::totalWidth(double containerWidth, double zoom) con
 }
 
 TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double containerWidth, double zoom,
-                                     const TimelineCanvasMetrics& m) {
+                                     const TimelineCanvasMetrics& m, const TimelineLayout* previous) {
   TimelineLayout out;
   out.metrics_ = m;
+  out.model_ = &model;
   const auto& lanes = model.lanes();
   if (lanes.empty()) return out;
   const double W = m.totalWidth(containerWidth, zoom);
@@ -29,7 +30,9 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
   out.layouts_.reserve(model.itemCount());
   out.rights_.reserve(model.itemCount());
   out.laneStarts_.reserve(n + 1);
-  out.bySpanId_.reserve(model.itemCount());
+  const bool reuse = previous && previous->model_ == &model && previous->bySpanId_;
+  std::unordered_map<std::uint64_t, std::size_t> bySpanId;
+  if (!reuse) bySpanId.reserve(model.itemCount());
   for (std::size_t j = 0; j < n; ++j) {
     out.laneStarts_.push_back(out.layouts_.size());
     const double y = m.rowTop(j);
@@ -41,10 +44,11 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
       // Kept monotone, so a binary search finds the first bar that reaches a point.
       right = std::max(right, x + w);
       out.rights_.push_back(right);
-      out.bySpanId_.insert_or_assign(item.span->spanId.id, out.layouts_.size() - 1);
+      if (!reuse) bySpanId.insert_or_assign(item.span->spanId.id, out.layouts_.size() - 1);
     }
   }
   out.laneStarts_.push_back(out.layouts_.size());
+  out.bySpanId_ = reuse ? previous->bySpanId_ : std::make_shared<const std::unordered_map<std::uint64_t, std::size_t>>(std::move(bySpanId));
   return out;
 }
 
@@ -88,8 +92,9 @@ std::optional<std::size_t> TimelineLayout::hitTest(double px, double py) const {
 }
 
 std::optional<std::size_t> TimelineLayout::layoutOf(std::uint64_t spanId) const {
-  auto it = bySpanId_.find(spanId);
-  if (it == bySpanId_.end()) return std::nullopt;
+  if (!bySpanId_) return std::nullopt;
+  auto it = bySpanId_->find(spanId);
+  if (it == bySpanId_->end()) return std::nullopt;
   return it->second;
 }
 

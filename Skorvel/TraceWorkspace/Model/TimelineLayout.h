@@ -3,6 +3,7 @@
 // lane rows, culling against the visible part of the content, and hit testing by lane row and
 // binary search on x.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -63,8 +64,10 @@ struct SpanLayout {
 class TimelineLayout {
  public:
   TimelineLayout() = default;
+  // `previous`, a layout of the same model, lends what does not depend on the width or the zoom
+  // (the span id lookup), so a zoom step lays out the bars again without rebuilding it.
   static TimelineLayout build(const TimelineViewModel& model, double containerWidth, double zoom,
-                              const TimelineCanvasMetrics& metrics = {});
+                              const TimelineCanvasMetrics& metrics = {}, const TimelineLayout* previous = nullptr);
 
   // Lane 0's items first, then lane 1's...; this order decides which bar wins a hit.
   const std::vector<SpanLayout>& layouts() const { return layouts_; }
@@ -82,6 +85,8 @@ class TimelineLayout {
   std::pair<std::size_t, std::size_t> barsIn(std::size_t lane, double left, double right) const;
   // The layout of a span id (a later layout with the same id wins), or nothing.
   std::optional<std::size_t> layoutOf(std::uint64_t spanId) const;
+  // Whether no two layouts share a span id.
+  bool hasUniqueSpanIds() const { return bySpanId_ && bySpanId_->size() == layouts_.size(); }
 
  private:
   TimelineCanvasMetrics metrics_;
@@ -89,7 +94,8 @@ class TimelineLayout {
   std::vector<std::size_t> laneStarts_;
   // Right edges of the bars in layouts() order; non-decreasing within a lane.
   std::vector<double> rights_;
-  std::unordered_map<std::uint64_t, std::size_t> bySpanId_;
+  const TimelineViewModel* model_ = nullptr;
+  std::shared_ptr<const std::unordered_map<std::uint64_t, std::size_t>> bySpanId_;
   double width_ = 0, height_ = 0, usableWidth_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
@@ -52,37 +53,67 @@ std::string TraceWorkspaceEventItem::attributePreview(const zolva::tracekit::Tel
 }
 
 std::vector<TraceWorkspaceEventItem> TraceWorkspaceEventItem::makeItems(const zolva::tracekit::Trace& trace) {
-  std::vector<TraceWorkspaceEventItem> items;
+  // Where each event goes first: sorting these small entries, and building every item once in
+  // its place, saves moving whole items about.
+  struct Entry {
+    double relativeTime;
+    const TelemetrySpan* span;
+    std::size_t event;
+  };
+  std::vector<Entry> order;
   std::size_t total = 0;
   for (const auto& span : trace.spanVector()) total += span.events.size();
-  items.reserve(total);
+  order.reserve(total);
   const double t0 = trace.startTime();
-  for (const TelemetrySpan& span : trace.orderedSpans()) {
-    if (span.events.empty()) continue;
-    const std::string spanHex = span.spanId.text();
-    const std::string source = sourceLabel(span);
-    const bool failed = span.status.isError();
-    for (std::size_t i = 0; i < span.events.size(); ++i) {
-      const auto& event = span.events[i];
-      TraceWorkspaceEventItem item;
-      item.relativeTime = event.timestamp - t0;
+  for (const TelemetrySpan& span : trace.orderedSpans())
+    for (std::size_t i = 0; i < span.events.size(); ++i) order.push_back({span.events[i].timestamp - t0, &span, i});
+  auto earlier = [](const Entry& a, const Entry& b) { return a.relativeTime < b.relativeTime; };
+  if (!std::is_sorted(order.begin(), order.end(), earlier)) std::stable_sort(order.begin(), order.end(), earlier);
+
+  // Names repeat across a trace; without attributes the name alone decides the category.
+  std::unordered_map<std::string_view, EventCategory> categoryByName;
+  struct SpanTexts {
+    std::string hex, source;
+  };
+  std::unordered_map<const TelemetrySpan*, SpanTexts> texts;
+  // Without attributes a span's source is its name's.
+  std::unordered_map<std::string_view, std::string> sourceByName;
+  auto sourceOf = [&](const TelemetrySpan& span) {
+    if (!span.attributes.empty()) return sourceLabel(span);
+    auto it = sourceByName.find(span.name);
+    if (it == sourceByName.end()) it = sourceByName.emplace(span.name, sourceLabel(span)).first;
+    return it->second;
+  };
+  std::vector<TraceWorkspaceEventItem> items(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Entry& e = order[k];
+    const TelemetrySpan& span = *e.span;
+    const auto& event = span.events[e.event];
+    auto [t, fresh] = texts.try_emplace(&span);
+    if (fresh) t->second = {span.spanId.text(), sourceOf(span)};
+    TraceWorkspaceEventItem& item = items[k];
+    item.relativeTime = e.relativeTime;
+    if (event.attributes.empty()) {
+      auto it = categoryByName.find(event.name);
+      if (it == categoryByName.end()) it = categoryByName.emplace(event.name, categoryOf(event.name, event.attributes)).first;
+      item.category = it->second;
+    } else {
       item.category = categoryOf(event.name, event.attributes);
-      item.id = spanHex + ":" + platform::foundation::shortestDoubleText(event.timestamp) + ":" + event.name + ":" +
-                std::to_string(i);
-      item.time = formatRelativeTime(item.relativeTime);
-      item.name = event.name;
-      item.source = source;
-      item.attribute = attributePreview(event.attributes);
-      item.spanId = spanHex;
-      item.severity = failed ? TraceWorkspaceEventSeverity::error
-                      : (item.category == EventCategory::hardware || item.category == EventCategory::anomalies)
-                          ? TraceWorkspaceEventSeverity::warning
-                          : TraceWorkspaceEventSeverity::normal;
-      items.push_back(std::move(item));
     }
+    const std::string when = platform::foundation::shortestDoubleText(event.timestamp);
+    const std::string index = std::to_string(e.event);
+    item.id.reserve(t->second.hex.size() + when.size() + event.name.size() + index.size() + 3);
+    item.id.append(t->second.hex).append(":").append(when).append(":").append(event.name).append(":").append(index);
+    item.time = formatRelativeTime(item.relativeTime);
+    item.name = event.name;
+    item.source = t->second.source;
+    item.attribute = attributePreview(event.attributes);
+    item.spanId = t->second.hex;
+    item.severity = span.status.isError() ? TraceWorkspaceEventSeverity::error
+                    : (item.category == EventCategory::hardware || item.category == EventCategory::anomalies)
+                        ? TraceWorkspaceEventSeverity::warning
+                        : TraceWorkspaceEventSeverity::normal;
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const TraceWorkspaceEventItem& a, const TraceWorkspaceEventItem& b) { return a.relativeTime < b.relativeTime; });
   return items;
 }
 

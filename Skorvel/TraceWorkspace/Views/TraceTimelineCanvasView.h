@@ -11,6 +11,7 @@
 #include "Platform/UI/Component.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
 
 namespace skorvel {
 
@@ -29,7 +30,8 @@ struct TraceTimelineCanvasView {
   std::shared_ptr<Counters> counters;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
-  // the width, the zoom or the marker limit changes.
+  // the width, the zoom or the marker limit changes. The connector index and the marker kinds
+  // do not depend on the width or the zoom: they are kept while the view model stays.
   struct Built {
     const TimelineViewModel* viewModel = nullptr;
     std::shared_ptr<const TimelineViewModel> keepAlive;
@@ -37,8 +39,9 @@ struct TraceTimelineCanvasView {
     std::int64_t limit = -1;
     TimelineLayout layout;
     TimelineMarkerRendering markers;
-    // The layout index of each layout's parent, or -1: the elbows look them up every frame.
-    std::vector<std::ptrdiff_t> parents;
+    std::shared_ptr<const TimelineConnectorIndex> connectors;
+    std::shared_ptr<const TimelineMarkerKinds> markerKinds;
+    std::shared_ptr<TimelineDrawingCache> drawing = std::make_shared<TimelineDrawingCache>();
     std::uint64_t rebuilds = 0;
   };
   // The bar under the pointer lives outside the view state: a change only repaints.

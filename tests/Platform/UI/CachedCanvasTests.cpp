@@ -1,6 +1,12 @@
-// A canvas that keeps its picture: drawn once per key and visible part, live parts drawn afresh
-// over it, and a repaint that renders no view.
+// A canvas that keeps its pixels: keyed, drawn once per key, size and scale; without a key, kept
+// from the second paint of a view on; a scroll copies what stays in view and draws only what
+// comes into it; live parts drawn afresh over the kept pixels; a repaint that renders no view.
+// Whatever is kept looks like drawing straight onto the page.
 #include <gtest/gtest.h>
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cstdlib>
 
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Scroll.h"
@@ -11,6 +17,35 @@ using namespace platform::ui;
 using platform::ui::test::Harness;
 
 namespace {
+
+QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+// The largest difference of one channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                       std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return most;
+}
+
+// Dashed and solid strokes, like connectors, and translucent fills over a 400 x 1200 canvas.
+void drawStrokes(GraphicsContext& g, Size) {
+  for (int k = 1; k <= 24; ++k) {
+    QPainterPath path(QPointF(36, 36));
+    path.lineTo(36, 36 + 48.0 * k - 6);
+    path.quadTo(QPointF(36, 36 + 48.0 * k), QPointF(42, 36 + 48.0 * k));
+    path.lineTo(368, 36 + 48.0 * k);
+    StrokeStyle stroke{1.5, LineCap::round, LineJoin::miter, 10};
+    if (k % 2) stroke.dash = {6, 4}, stroke.dashPhase = 3;
+    g.stroke(path, Color::rgb(0.8, 0.2, 0.2).opacity(0.6), stroke);
+    g.fill(RoundedRectangle(4).path(Rect(60 + 11.3 * k, 20 + 47.7 * k, 120, 22)), Color::rgb(0.1, 0.5, 0.9, 0.5));
+  }
+}
 
 struct Rig {
   int key = 1;
@@ -39,9 +74,7 @@ struct Rig {
   }
 };
 
-QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
-
-TEST(CachedCanvas, DrawsOncePerKeyAndAgainForANewOne) {
+TEST(CachedCanvas, DrawsOncePerKeySizeAndScale) {
   Rig r;
   Harness h(r.view().frame(100, 80), {100, 80});
   h.render(1);
@@ -53,24 +86,130 @@ TEST(CachedCanvas, DrawsOncePerKeyAndAgainForANewOne) {
   h.host().setRoot(r.view().frame(100, 80));
   h.settle();
   h.render(1);
-  EXPECT_EQ(r.draws, 3);  // same key: the kept picture
+  EXPECT_EQ(r.draws, 3);  // same key: the kept picture, although the view is new
   r.key = 2;
   h.host().setRoot(r.view().frame(100, 80));
   h.settle();
   h.render(1);
   EXPECT_EQ(r.draws, 4);
+  h.host().setRoot(r.view().frame(90, 80));
+  h.settle();
+  h.render(1);
+  EXPECT_EQ(r.draws, 5);  // another size
 }
 
-TEST(CachedCanvas, ScrollingShowsAnotherPartAndDrawsIt) {
-  Rig r;
-  Harness h(ScrollView(r.view().frame(400, 400), ScrollAxes::both).frame(100, 100), {100, 100});
+TEST(CachedCanvas, AKeyedPictureLooksLikeDrawingStraightOnThePage) {
+  auto keyed = [](int key) { return CachedCanvas(AnyValue(key), drawStrokes).frame(400, 1200).padding(10); };
+  for (double scale : {1.0, 2.0}) {
+    Harness kept(ScrollView(keyed(1)), {300, 200});
+    Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200).padding(10)), {300, 200});
+    EXPECT_LE(largestDifference(kept.render(scale), plain.render(scale)), 2) << scale;
+    EXPECT_LE(largestDifference(kept.render(scale), plain.render(scale)), 2) << scale;
+  }
+}
+
+// A scroll keeps what stays in view and draws only the strips that come into it: the result is
+// the picture drawn whole at the new position.
+TEST(CachedCanvas, AScrollDrawsOnlyWhatComesIntoView) {
+  struct Case {
+    const char* what;
+    double dx, dy;
+    double scale;
+  };
+  const Case cases[] = {
+      {"down", 0, 120, 1}, {"right and down", 37, 53, 1}, {"up after down", 0, -40, 1}, {"at twice the pixels", 30, 70, 2},
+      {"by half a point at twice the pixels", 0.5, 0.5, 2}, {"farther than a page", 0, 500, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> drawn;
+    auto recording = [&drawn](GraphicsContext& g, Size s) {
+      const QRectF c = g.painter().clipBoundingRect();
+      drawn.push_back(Rect(c.x(), c.y(), c.width(), c.height()));
+      drawStrokes(g, s);
+    };
+    Harness kept(ScrollView(CachedCanvas(AnyValue(1), recording).frame(400, 1200), ScrollAxes::both), {300, 200});
+    Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200), ScrollAxes::both), {300, 200});
+    if (c.dy < 0) {
+      kept.scroll({150, 100}, 0, 200);
+      plain.scroll({150, 100}, 0, 200);
+    }
+    kept.render(c.scale);
+    drawn.clear();
+    kept.scroll({150, 100}, c.dx, c.dy);
+    plain.scroll({150, 100}, c.dx, c.dy);
+    EXPECT_LE(largestDifference(kept.render(c.scale), plain.render(c.scale)), 2) << c.what;
+    ASSERT_FALSE(drawn.empty()) << c.what;
+    double area = 0;
+    for (const Rect& r : drawn) area += r.width * r.height;
+    const double exposed = std::abs(c.dx) * 200 + std::abs(c.dy) * 300;
+    if (std::abs(c.dy) < 200) {
+      EXPECT_LE(area, exposed + 2 * (300 + 200) / c.scale + 4) << c.what;  // whole device pixels round outwards
+    } else {
+      EXPECT_EQ(drawn.size(), 1u) << c.what;  // nothing in common: drawn whole
+    }
+    // Once scrolled, the same part is copied.
+    drawn.clear();
+    kept.render(c.scale);
+    EXPECT_TRUE(drawn.empty()) << c.what;
+  }
+}
+
+TEST(CachedCanvas, WithoutAKeyThePixelsAreKeptFromTheSecondPaintOfAView) {
+  int draws = 0;
+  auto counting = [&draws](GraphicsContext& g, Size s) {
+    ++draws;
+    drawStrokes(g, s);
+  };
+  Harness cached(ScrollView(CachedCanvas(counting).frame(400, 1200)), {300, 200});
+  Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200)), {300, 200});
+  const QImage direct = cached.render(1);
+  EXPECT_EQ(draws, 1);  // a new view draws straight onto the page
+  EXPECT_EQ(direct, plain.render(1));
+  const QImage kept = cached.render(1);
+  EXPECT_EQ(draws, 2);  // the repeat is drawn into the kept pixels
+  EXPECT_LE(largestDifference(kept, direct), 2);  // blended edges round apart by a level or two
+  EXPECT_EQ(cached.render(1), kept);
+  EXPECT_EQ(draws, 2);  // later repeats only copy them
+  // A scroll draws what comes into view; what stays is copied.
+  cached.scroll({150, 100}, 0, 120);
+  plain.scroll({150, 100}, 0, 120);
+  EXPECT_LE(largestDifference(cached.render(1), plain.render(1)), 2);
+  EXPECT_EQ(draws, 3);
+  // A scroll past everything kept draws straight again, as a new view would.
+  cached.scroll({150, 100}, 0, 600);
+  plain.scroll({150, 100}, 0, 600);
+  EXPECT_EQ(cached.render(1), plain.render(1));
+  EXPECT_EQ(draws, 4);
+  // At another scale the kept pixels do not fit: drawn afresh.
+  EXPECT_EQ(cached.render(2), plain.render(2));
+  EXPECT_EQ(draws, 5);
+}
+
+TEST(CachedCanvas, ANewViewWithoutAKeyDrawsAfresh) {
+  struct Model {
+    Color color = Color::rgb(0, 0, 1);
+  };
+  auto model = std::make_shared<Model>();
+  int draws = 0;
+  auto view = [&] {
+    const Color c = model->color;
+    return CachedCanvas([c, &draws](GraphicsContext& g, Size s) {
+             ++draws;
+             g.fill(Rectangle(), Rect(0, 0, s.width, s.height), c);
+           })
+        .frame(100, 100);
+  };
+  Harness h(view(), {100, 100});
   h.render(1);
   h.render(1);
-  EXPECT_EQ(r.draws, 1);
-  h.scroll({50, 50}, 30, 20);
-  const QImage img = h.render(1);
-  EXPECT_EQ(r.draws, 2);
-  EXPECT_EQ(at(img, 99, 99), QColor(255, 0, 0));
+  const QImage blue = h.render(1);
+  EXPECT_EQ(draws, 2);
+  model->color = Color::rgb(1, 0, 0);
+  h.host().setRoot(view());
+  const QImage red = h.render(1);
+  EXPECT_EQ(draws, 3);
+  EXPECT_NE(blue, red);
+  EXPECT_EQ(red.pixelColor(50, 50), QColor(255, 0, 0));
 }
 
 TEST(CachedCanvas, LivePartsAreDrawnFreshOverTheKeptPicture) {

@@ -1,12 +1,12 @@
-// Drawing that is kept or restricted for speed must look exactly as drawn in full: the cached
-// canvas and the layer effect with ink bounds.
+// Drawing that is restricted for speed must look exactly as drawn in full: the layer effect with
+// ink bounds. (The canvas that keeps its pixels has its own suite.)
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
 
-#include "Platform/UI/RetainedCanvas.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -71,78 +71,6 @@ TEST(LayerEffect, InkPixelsStartOnWholeBlocksAndStayInsideTheArea) {
     EXPECT_EQ(got.x % 8, 0) << c.what;
     EXPECT_EQ(got.y % 8, 0) << c.what;
   }
-}
-
-// The largest difference of one channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  int most = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                       std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return most;
-}
-
-TEST(RetainedCanvas, KeepsItsPixelsWhileNothingChangesAndLooksLikeACanvas) {
-  int draws = 0;
-  auto counting = [&draws](GraphicsContext& g, Size s) {
-    ++draws;
-    drawStrokes(g, s);
-  };
-  Harness cached(ScrollView(RetainedCanvas(counting).frame(400, 1200)), {300, 200});
-  Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200)), {300, 200});
-  const QImage direct = cached.render(1);
-  EXPECT_EQ(draws, 1);  // a new situation draws directly
-  EXPECT_EQ(direct, plain.render(1));
-  const QImage kept = cached.render(1);
-  EXPECT_EQ(draws, 2);  // the repeat is drawn into the kept pixels
-  // Blending into a clear layer first rounds semi-transparent edges at most one level apart.
-  EXPECT_LE(largestDifference(kept, direct), 1);
-  EXPECT_EQ(cached.render(1), kept);
-  EXPECT_EQ(draws, 2);  // later repeats only copy them
-
-  // A scroll changes what shows: drawn again, and still what a plain canvas draws.
-  cached.scroll({150, 100}, 0, 120);
-  plain.scroll({150, 100}, 0, 120);
-  const QImage scrolled = plain.render(1);
-  EXPECT_EQ(cached.render(1), scrolled);
-  EXPECT_EQ(draws, 3);
-  EXPECT_LE(largestDifference(cached.render(1), scrolled), 1);
-  EXPECT_LE(largestDifference(cached.render(1), scrolled), 1);
-  EXPECT_EQ(draws, 4);
-  // At another scale the kept pixels do not fit: drawn afresh.
-  EXPECT_EQ(cached.render(2), plain.render(2));
-  EXPECT_EQ(draws, 5);
-}
-
-TEST(RetainedCanvas, ANewViewOfTheCanvasDrawsAfresh) {
-  struct Model {
-    Color color = Color::rgb(0, 0, 1);
-  };
-  auto model = std::make_shared<Model>();
-  int draws = 0;
-  auto view = [&] {
-    const Color c = model->color;
-    return RetainedCanvas([c, &draws](GraphicsContext& g, Size s) {
-             ++draws;
-             g.fill(Rectangle(), Rect(0, 0, s.width, s.height), c);
-           })
-        .frame(100, 100);
-  };
-  Harness h(view(), {100, 100});
-  h.render(1);
-  h.render(1);
-  const QImage blue = h.render(1);
-  EXPECT_EQ(draws, 2);
-  model->color = Color::rgb(1, 0, 0);
-  h.host().setRoot(view());
-  const QImage red = h.render(1);
-  EXPECT_EQ(draws, 3);
-  EXPECT_NE(blue, red);
-  EXPECT_EQ(red.pixelColor(50, 50), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -79,52 +79,6 @@ TEST(Canvas, DrawsOnlyWhatShows) {
   EXPECT_LE(seen.maxY(), 400);
 }
 
-TEST(Canvas, AKeyedCanvasDrawsOncePerKeySizeAndScaleAndPaintsTheSamePixels) {
-  int draws = 0;
-  auto drawing = [&](GraphicsContext& g, Size s) {
-    ++draws;
-    QPainterPath p;
-    p.moveTo(0, s.height);
-    p.quadTo(s.width / 2, -s.height, s.width, s.height);
-    g.fill(p, Color::rgb(0.1, 0.6, 0.9, 0.5));
-    g.stroke(p, Color::black(), 1.5);
-  };
-  auto keyed = [&](int key) { return Canvas(AnyValue(key), drawing).frame(120, 40).padding(10); };
-  Harness h(keyed(1), {140, 60});
-  const QImage first = h.render(2);
-  EXPECT_EQ(draws, 1);
-  // Rendering again with the same key, and re-rendering the tree, paint from the kept picture.
-  h.render(2);
-  h.host().setRoot(keyed(1));
-  h.settle();
-  const QImage again = h.render(2);
-  EXPECT_EQ(draws, 1);
-  EXPECT_EQ(again, first);
-  // Another scale, another key or another size draws again.
-  h.render(1);
-  EXPECT_EQ(draws, 2);
-  h.host().setRoot(keyed(2));
-  h.settle();
-  h.render(1);
-  EXPECT_EQ(draws, 3);
-  h.host().setRoot(Canvas(AnyValue(2), drawing).frame(100, 40).padding(10));
-  h.settle();
-  h.render(1);
-  EXPECT_EQ(draws, 4);
-  // The picture matches drawing straight onto the page, up to rounding of the blended edges.
-  Harness plain(Canvas(drawing).frame(120, 40).padding(10), {140, 60});
-  const QImage direct = plain.render(2);
-  ASSERT_EQ(direct.size(), first.size());
-  int worst = 0;
-  for (int y = 0; y < direct.height(); ++y)
-    for (int x = 0; x < direct.width(); ++x) {
-      const QRgb a = direct.pixel(x, y), b = first.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
-                        std::abs(qAlpha(a) - qAlpha(b))});
-    }
-  EXPECT_LE(worst, 2);
-}
-
 TEST(Popover, ShowsItsContentWhilePresented) {
   struct Pop {
     struct State {

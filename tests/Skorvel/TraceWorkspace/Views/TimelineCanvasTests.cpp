@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 
@@ -98,6 +101,56 @@ TEST(TimelineCanvas, HoverRepaintsWithoutRenderingOrRedrawing) {
   h.render(1);
   h.render(1);
   EXPECT_EQ(r.counters->pictures, pictures + 1);
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                       std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return most;
+}
+
+// Scrolling copies what stays in view and draws only the strips that come in, and hover draws
+// one bar afresh: the pieces meet without a seam, as a canvas opened at that place draws them.
+TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
+  // Forty rounds of twenty workers under one root: long shared elbows, dense narrow bars, and
+  // more lanes than show.
+  std::vector<TelemetrySpan> spans{span(1, 0, 41, "agent.run")};
+  for (int i = 0; i < 800; ++i) spans.push_back(span(std::uint64_t(2 + i), i / 20 + 0.01 * (i % 20), i / 20 + 0.9, "worker.step", 1));
+  const Trace t = trace(spans);
+  for (double scale : {1.0, 2.0}) {
+    CanvasRig a, b;
+    a.zoom = b.zoom = 3;
+    auto& ha = a.show(t);
+    ha.render(scale);
+    double x = 0, y = 0;
+    for (auto [dx, dy] : {std::pair{120.0, 0.0}, {0.0, 90.0}, {75.0, 40.0}, {-30.0, -20.0}}) {
+      ha.scroll({200, 150}, dx, dy);
+      ha.settle();
+      ha.render(scale);
+      x += dx, y += dy;
+    }
+    auto& hb = b.show(t);
+    hb.scroll({200, 150}, x, y);
+    hb.settle();
+    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    if (scale == 1) {
+      ha.writePng("timeline-canvas-pieces.png", 1);
+      hb.writePng("timeline-canvas-whole.png", 1);
+    }
+    ha.hover({150, 16 + 32 * 3 + 13});
+    hb.hover({150, 16 + 32 * 3 + 13});
+    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    ha.unhover();
+    hb.unhover();
+    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    if (scale == 1) ha.writePng("timeline-canvas-scrolled.png", 2);
+  }
 }
 
 TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {

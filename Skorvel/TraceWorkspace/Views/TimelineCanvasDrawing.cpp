@@ -1,0 +1,551 @@
+#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "Platform/UI/Shape.h"
+#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+
+namespace {
+
+// Palette entries 0...3, then error and slow.
+unsigned barColorIndex(const SpanLayout& l) {
+  if (l.isError) return 4;
+  if (l.isCritical) return 5;
+  return timelineBarPaletteIndex(l.span->name);
+}
+
+ui::Color barColor(unsigned index) {
+  switch (index) {
+    case 0: return C::accentBar;
+    case 1: return C::accent;
+    case 2: return C::success;
+    case 3: return C::textSecondary;
+    case 4: return C::danger;
+    default: return C::warning.opacity(0.7);
+  }
+}
+
+ui::Color markerColor(TimelineEventMarkerKind k) {
+  using K = TimelineEventMarkerKind;
+  switch (k) {
+    case K::promptEval: return C::accent;
+    case K::decode: return C::accentBar;
+    case K::tokenLifecycle: return C::success;
+    case K::stall: return C::danger;
+    case K::recommendation:
+    case K::anomaly: return C::warning;
+    case K::hardware: return C::textSecondary;
+    case K::unknown: return C::textTertiary;
+  }
+  return C::textTertiary;
+}
+
+QPainterPath rounded(const TimelineRect& r, double radius) {
+  return ui::RoundedRectangle(radius).path(ui::Rect(r.x, r.y, r.width, r.height));
+}
+
+bool isPlainScale(const QTransform& t) { return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0; }
+
+// The part of visibleRect() inside the painter's clip, grown by what strokes and the selection
+// outline reach beyond a shape.
+TimelineRect drawnPart(ui::GraphicsContext& g) {
+  const ui::Rect v = g.visibleRect();
+  const TimelineRect shown{v.x, v.y, v.width, v.height};
+  if (!g.painter().hasClipping()) return shown;
+  const QRectF c = g.painter().clipBoundingRect().adjusted(-3, -3, 3, 3);
+  const double x0 = std::max(shown.x, c.left()), y0 = std::max(shown.y, c.top());
+  return {x0, y0, std::max(0.0, std::min(shown.maxX(), c.right()) - x0), std::max(0.0, std::min(shown.maxY(), c.bottom()) - y0)};
+}
+
+// Switches the painter between canvas coordinates and whole device pixels, where the kept
+// pixels of small shapes are copied.
+class DeviceSpace {
+ public:
+  explicit DeviceSpace(QPainter& q) : q_(q), world_(q.worldTransform()), device_(q.deviceTransform().inverted() * q.worldTransform()) {}
+  ~DeviceSpace() { leave(); }
+  DeviceSpace(const DeviceSpace&) = delete;
+  DeviceSpace& operator=(const DeviceSpace&) = delete;
+  void enter() {
+    if (!inDevice_) q_.setWorldTransform(device_);
+    inDevice_ = true;
+  }
+  void leave() {
+    if (inDevice_) q_.setWorldTransform(world_);
+    inDevice_ = false;
+  }
+
+ private:
+  QPainter& q_;
+  QTransform world_, device_;
+  bool inDevice_ = false;
+};
+
+// A device coordinate as its pixel and the 64ths past it (the rasteriser's own precision).
+struct Snap {
+  int pixel = 0, frac = 0;
+};
+Snap snap(double v) {
+  const double f = std::floor(v);
+  Snap s{int(f), int(std::lround((v - f) * 64))};
+  if (s.frac == 64) s = {s.pixel + 1, 0};
+  return s;
+}
+
+enum class SpriteShape : std::uint64_t { bar, dot, triangle };
+
+// What one small shape's pixels depend on, packed: shape, colour, sub-pixel offsets, size and
+// scale in 64ths. Nothing when a part does not fit its bits.
+std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x, Snap y, double w, double h, double sx, double sy) {
+  const long qw = std::lround(w * 64), qh = std::lround(h * 64), qx = std::lround(sx * 64), qy = std::lround(sy * 64);
+  if (color > 15 || qw < 0 || qw >= (1 << 13) || qh < 0 || qh >= (1 << 13) || qx <= 0 || qx >= (1 << 9) || qy <= 0 || qy >= (1 << 9))
+    return std::nullopt;
+  return std::uint64_t(shape) | std::uint64_t(color) << 2 | std::uint64_t(x.frac) << 6 | std::uint64_t(y.frac) << 13 |
+         std::uint64_t(qw) << 20 | std::uint64_t(qh) << 33 | std::uint64_t(qx) << 46 | std::uint64_t(qy) << 55;
+}
+
+// Copies the kept pixels of a small shape whose box starts at device (x, y) and is w × h
+// device pixels, painting them first with `paint` (in device pixels from the box's corner).
+template <class Paint>
+void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, std::uint64_t key, Snap x, Snap y, double w, double h,
+                double reach, Paint&& paint) {
+  auto it = cache.sprites.find(key);
+  if (it == cache.sprites.end()) {
+    if (cache.sprites.size() >= 8192) cache.sprites.clear();
+    const int margin = int(std::ceil(reach)) + 2;
+    QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
+               QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter sp(&img);
+    sp.setRenderHint(QPainter::Antialiasing, true);
+    sp.translate(margin + x.frac / 64.0, margin + y.frac / 64.0);
+    paint(sp);
+    sp.end();
+    it = cache.sprites.emplace(key, std::move(img)).first;
+  }
+  ds.enter();
+  const int margin = (it->second.width() - int(std::ceil(w + x.frac / 64.0))) / 2;
+  q.drawImage(QPoint(x.pixel - margin, y.pixel - margin), it->second);
+}
+
+// ---- Elbows ----------------------------------------------------------------------------------
+
+const ui::StrokeStyle& connectorDash() {
+  static const ui::StrokeStyle s{.lineWidth = 0.5, .miterLimit = 10, .dash = {3, 2}};
+  return s;
+}
+
+// Qt draws a pen at most one device pixel wide with its cosmetic stroker, which counts a dash
+// pattern (given in line widths) in device pixels instead. How long one unit of the pattern is
+// in points along an axis of device scale `s`:
+double dashUnit(double lineWidth, const QTransform& toDevice, double s) {
+  return lineWidth * std::max(toDevice.m11(), toDevice.m22()) <= 1 ? 1 / s : lineWidth;
+}
+
+// A start moved by whole dash periods towards `toward`, so the dashes stay where they were.
+double alignedStart(double start, double toward, double direction, double period) {
+  const double gap = (toward - start) * direction;
+  return gap > 0 ? start + direction * period * std::floor(gap / period) : start;
+}
+
+// Draws shared lines once and weighs each of their pixels by the number of elbows that pass it:
+// stacking n identical strokes of alpha a leaves 1 − (1 − a)ⁿ of their colour, which is what a
+// pixel gets here, summed as logarithms over every line that covers it.
+class ElbowWeigher {
+ public:
+  // `device` grows by more than a dash period: Qt's cosmetic stroker puts the dashes of a line
+  // that starts outside the image it draws into out of step, so every line starts inside it.
+  ElbowWeigher(TimelineDrawingCache& cache, const QTransform& toDevice, QRect device)
+      : cache_(cache),
+        d_(grown(device, toDevice)),
+        sx_(toDevice.m11()),
+        sy_(toDevice.m22()),
+        tx_(toDevice.dx()),
+        ty_(toDevice.dy()),
+        unitX_(dashUnit(connectorDash().lineWidth, toDevice, sx_)),
+        unitY_(dashUnit(connectorDash().lineWidth, toDevice, sy_)) {
+    if (cache_.scratch.width() < d_.width() || cache_.scratch.height() < d_.height()) {
+      cache_.scratch = QImage(std::max(cache_.scratch.width(), d_.width()), std::max(cache_.scratch.height(), d_.height()),
+                              QImage::Format_ARGB32_Premultiplied);
+      cache_.scratch.fill(Qt::transparent);
+      cache_.weights.assign(std::size_t(cache_.scratch.width()) * std::size_t(cache_.scratch.height()), 0.f);
+    }
+    stride_ = cache_.scratch.width();
+    painter_.begin(&cache_.scratch);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setClipRect(QRect(0, 0, d_.width(), d_.height()));
+    painter_.setTransform(toDevice * QTransform::fromTranslate(-d_.x(), -d_.y()));
+  }
+
+  // One period of the dashes (3 + 2 line widths) along x and y, in points.
+  double periodX() const { return 10 * unitX_; }
+  double periodY() const { return 10 * unitY_; }
+  // The phase, as a stroke style gives it, at which a horizontal line goes on after `down`
+  // points of vertical line.
+  double phaseAfter(double down) const { return down / unitY_ * connectorDash().lineWidth; }
+
+  static QRect grown(QRect d, const QTransform& t) {
+    const int m = int(std::ceil(14 * std::max(t.m11(), t.m22()))) + 12;
+    return d.adjusted(-m, -m, m, m);
+  }
+
+  double deviceX(double x) const { return sx_ * x + tx_; }
+  double deviceY(double y) const { return sy_ * y + ty_; }
+
+  // A horizontal line at y from x0 to x1 whose dashes start `phase` into their pattern; the
+  // column at device x is passed by weight(x) elbows.
+  template <class Weight>
+  void horizontal(double y, double x0, double x1, double phase, Weight&& weight, const ui::StrokeStyle& style = connectorDash(),
+                  ui::Color color = C::borderStrong) {
+    stroke(QPointF(x0, y), QPointF(x1, y), phase, style, color);
+    const int c0 = int(std::floor(deviceX(std::min(x0, x1)))) - 2 - d_.x(), c1 = int(std::ceil(deviceX(std::max(x0, x1)))) + 2 - d_.x();
+    const int r0 = int(std::floor(deviceY(y) - sy_)) - 1 - d_.y(), r1 = int(std::ceil(deviceY(y) + sy_)) + 1 - d_.y();
+    fold(c0, c1, r0, r1, true, weight);
+  }
+  template <class Weight>
+  void vertical(double x, double y0, double y1, Weight&& weight) {
+    stroke(QPointF(x, y0), QPointF(x, y1), 0, connectorDash(), C::borderStrong);
+    const int c0 = int(std::floor(deviceX(x) - sx_)) - 1 - d_.x(), c1 = int(std::ceil(deviceX(x) + sx_)) + 1 - d_.x();
+    const int r0 = int(std::floor(deviceY(std::min(y0, y1)))) - 2 - d_.y(), r1 = int(std::ceil(deviceY(std::max(y0, y1)))) + 2 - d_.y();
+    fold(c0, c1, r0, r1, false, weight);
+  }
+
+  // Lays the weighed lines, all of `line`'s colour, over `q` in one copy.
+  void compose(QPainter& q, DeviceSpace& ds, ui::Color line = C::borderStrong) {
+    painter_.end();
+    if (bx0_ >= bx1_) return;
+    const QColor color = line.toQColor();
+    for (int r = by0_; r < by1_; ++r) {
+      auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
+      float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
+      for (int c = bx0_; c < bx1_; ++c) {
+        if (w[c] == 0) continue;
+        const double a = 1 - std::exp(double(w[c]));
+        w[c] = 0;
+        const int v = int(std::lround(a * 255));
+        line[c] = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
+      }
+    }
+    ds.enter();
+    q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
+    for (int r = by0_; r < by1_; ++r) std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
+  }
+
+ private:
+  void stroke(QPointF a, QPointF b, double phase, ui::StrokeStyle style, ui::Color color) {
+    QPainterPath path(a);
+    path.lineTo(b);
+    style.dashPhase = phase;
+    ui::GraphicsContext sg(painter_, {}, {}, ui::Color::black(), 0);
+    sg.stroke(path, color, style);
+  }
+
+  // Moves what the last stroke left in the scratch into the weights; `byColumn` says whether
+  // the weight follows the column (a horizontal line) or the row.
+  template <class Weight>
+  void fold(int c0, int c1, int r0, int r1, bool byColumn, Weight&& weight) {
+    c0 = std::max(c0, 0), r0 = std::max(r0, 0);
+    c1 = std::min(c1, d_.width()), r1 = std::min(r1, d_.height());
+    if (c0 >= c1 || r0 >= r1) return;
+    static const std::array<float, 256> logOfRest = [] {
+      std::array<float, 256> t{};
+      for (int v = 0; v < 256; ++v) t[std::size_t(v)] = float(std::log(std::max(1.0 - v / 255.0, 1.0 / 1024)));
+      return t;
+    }();
+    weightsOf_.resize(std::size_t(byColumn ? c1 - c0 : r1 - r0));
+    weight(byColumn ? c0 + d_.x() : r0 + d_.y(), weightsOf_);
+    for (int r = r0; r < r1; ++r) {
+      auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
+      float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
+      for (int c = c0; c < c1; ++c) {
+        const int v = qAlpha(line[c]);
+        if (!v) continue;
+        line[c] = 0;
+        const int n = weightsOf_[std::size_t(byColumn ? c - c0 : r - r0)];
+        w[c] += float(std::max(n, 1)) * logOfRest[std::size_t(v)];
+        bx0_ = std::min(bx0_, c), bx1_ = std::max(bx1_, c + 1), by0_ = std::min(by0_, r), by1_ = std::max(by1_, r + 1);
+      }
+    }
+  }
+
+  TimelineDrawingCache& cache_;
+  QRect d_;
+  double sx_, sy_, tx_, ty_;
+  double unitX_, unitY_;
+  int stride_ = 0;
+  QPainter painter_;
+  std::vector<int> weightsOf_;
+  int bx0_ = std::numeric_limits<int>::max(), bx1_ = 0, by0_ = std::numeric_limits<int>::max(), by1_ = 0;
+};
+
+// One elbow as a path, for painters that neither scale nor move alone.
+void strokeElbow(ui::GraphicsContext& g, const SpanLayout& parent, const SpanLayout& child) {
+  const TimelineRect& p = parent.rect;
+  QPainterPath path;
+  path.moveTo(p.midX(), p.maxY());
+  path.lineTo(p.midX(), child.rect.midY());
+  path.lineTo(child.rect.x, child.rect.midY());
+  g.stroke(path, C::borderStrong, connectorDash());
+}
+
+// The elbows that meet `view`: every run of the lanes in it and every trunk that crosses it.
+void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const TimelineConnectorIndex& ix, TimelineDrawingCache& cache,
+                    const TimelineRect& view) {
+  const auto& ls = l.layouts();
+  // Grown by the line's reach, so a line that only grazes the part counts as meeting it.
+  const double x0 = view.x - 1, x1 = view.maxX() + 1, y0 = view.y - 1, y1 = view.maxY() + 1;
+  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
+  const auto [run0, run1] = ix.runsOfLanes(lane0, lane1);
+  auto cx = [&](std::uint32_t k) { return ls[ix.children()[k]].rect.x; };
+
+  QPainter& q = g.painter();
+  const QTransform toDevice = q.deviceTransform();
+  if (!isPlainScale(toDevice)) {
+    for (std::size_t i = 0; i < ls.size(); ++i)
+      if (const auto p = ix.parentOf(i); p >= 0) strokeElbow(g, ls[std::size_t(p)], ls[i]);
+    return;
+  }
+  const QRectF dv = toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
+  const QRect device(int(std::floor(dv.left())), int(std::floor(dv.top())), int(std::ceil(dv.right()) - std::floor(dv.left())),
+                     int(std::ceil(dv.bottom()) - std::floor(dv.top())));
+  if (device.isEmpty()) return;
+  DeviceSpace ds(q);
+  ElbowWeigher w(cache, toDevice, device);
+
+  for (std::size_t r = run0; r < run1; ++r) {
+    const auto& run = ix.runs()[r];
+    const TimelineRect& p = ls[run.parent].rect;
+    const double px = p.midX(), cy = ls[ix.children()[run.begin]].rect.midY();
+    if (cy < y0 || cy > y1) continue;
+    const double phase = w.phaseAfter(std::abs(cy - p.maxY()));
+    // Children right of the parent's middle, then those left of it; each side's lines all start
+    // at the middle, the farthest child's covering all the others'.
+    std::uint32_t split = run.begin;
+    {
+      std::uint32_t lo = run.begin, hi = run.end;
+      while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (cx(mid) < px) lo = mid + 1;
+        else hi = mid;
+      }
+      split = lo;
+    }
+    if (split < run.end && px <= x1 && cx(run.end - 1) >= x0) {
+      const double start = alignedStart(px, view.x - 2, 1, w.periodX()), end = std::min(cx(run.end - 1), view.maxX() + 2);
+      if (end > start)
+        w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
+          std::uint32_t j = split;
+          while (j < run.end && w.deviceX(cx(j)) <= first + 0.5) ++j;
+          for (std::size_t k = 0; k < out.size(); ++k) {
+            while (j < run.end && w.deviceX(cx(j)) <= double(first) + double(k) + 0.5) ++j;
+            out[k] = int(run.end - j);
+          }
+        });
+    }
+    if (run.begin < split && px >= x0 && cx(run.begin) <= x1) {
+      const double start = alignedStart(px, view.maxX() + 2, -1, w.periodX()), end = std::max(cx(run.begin), view.x - 2);
+      if (end < start)
+        w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
+          std::uint32_t j = run.begin;
+          for (std::size_t k = 0; k < out.size(); ++k) {
+            while (j < split && w.deviceX(cx(j)) < double(first) + double(k) + 0.5) ++j;
+            out[k] = int(j - run.begin);
+          }
+        });
+    }
+  }
+
+  const auto& ys = ix.childMidYs();
+  for (const auto& t : ix.trunks()) {
+    const TimelineRect& p = ls[t.parent].rect;
+    const double px = p.midX(), py = p.maxY();
+    if (px < x0 || px > x1) continue;
+    if (t.split < t.end && py <= y1 && ys[t.end - 1] >= y0) {
+      const double start = alignedStart(py, view.y - 2, 1, w.periodY()), end = std::min(ys[t.end - 1], view.maxY() + 2);
+      if (end > start)
+        w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
+          std::uint32_t j = t.split;
+          for (std::size_t k = 0; k < out.size(); ++k) {
+            while (j < t.end && w.deviceY(ys[j]) <= double(first) + double(k) + 0.5) ++j;
+            out[k] = int(t.end - j);
+          }
+        });
+    }
+    if (t.begin < t.split && py >= y0 && ys[t.begin] <= y1) {
+      const double start = alignedStart(py, view.maxY() + 2, -1, w.periodY()), end = std::max(ys[t.begin], view.y - 2);
+      if (end < start)
+        w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
+          std::uint32_t j = t.begin;
+          for (std::size_t k = 0; k < out.size(); ++k) {
+            while (j < t.split && w.deviceY(ys[j]) < double(first) + double(k) + 0.5) ++j;
+            out[k] = int(j - t.begin);
+          }
+        });
+    }
+  }
+  w.compose(q, ds);
+}
+
+}  // namespace
+
+void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
+  const TimelineLayout& l = in.layout;
+  const TimelineCanvasMetrics& m = l.metrics();
+  const TimelineRect view = drawnPart(g);
+  if (view.width <= 0 || view.height <= 0) return;
+  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
+  const double laneWidth = g.size().width - m.leftPadding - m.rightPadding;
+
+  // Lane backgrounds, then their dashed middle lines (3 on, 4 off, in line widths), whose dashes
+  // start at the lane's left edge.
+  const ui::StrokeStyle laneDash{.lineWidth = 0.5, .lineCap = ui::LineCap::butt, .lineJoin = ui::LineJoin::miter, .miterLimit = 10, .dash = {3, 4}};
+  const ui::Color laneLine = C::divider.opacity(0.62);
+  std::vector<TimelineRect> mids;
+  for (std::size_t i = lane0; i < lane1; ++i) {
+    const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
+    if (!r.intersects(view)) continue;
+    g.fill(rounded(r, m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
+    mids.push_back(r);
+  }
+  const QTransform laneToDevice = g.painter().deviceTransform();
+  if (!mids.empty() && isPlainScale(laneToDevice)) {
+    DeviceSpace ds(g.painter());
+    const QRectF dv = laneToDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
+    ElbowWeigher lines(in.cache, laneToDevice, dv.toAlignedRect());
+    const double period = 14 * dashUnit(laneDash.lineWidth, laneToDevice, laneToDevice.m11());
+    for (const TimelineRect& r : mids) {
+      const double from = std::max(r.x, view.x - 4), to = std::min(r.maxX(), view.maxX() + 4);
+      if (to > from)
+        lines.horizontal(
+            r.midY(), r.x + period * std::floor((from - r.x) / period), to, 0, [](int, std::vector<int>& out) { std::fill(out.begin(), out.end(), 1); },
+            laneDash, laneLine);
+    }
+    lines.compose(g.painter(), ds, laneLine);
+  } else {
+    for (const TimelineRect& r : mids) {
+      QPainterPath mid;
+      mid.moveTo(r.x, r.midY());
+      mid.lineTo(r.maxX(), r.midY());
+      g.stroke(mid, laneLine, laneDash);
+    }
+  }
+
+  drawConnectors(g, l, in.connectors, in.cache, view);
+
+  QPainter& q = g.painter();
+  const QTransform toDevice = q.deviceTransform();
+  const bool sprites = isPlainScale(toDevice);
+  const double sx = toDevice.m11(), sy = toDevice.m22();
+  DeviceSpace ds(q);
+  const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
+  for (std::size_t lane = lane0; lane < lane1; ++lane) {
+    const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
+    for (std::size_t i = from; i < to; ++i) {
+      const SpanLayout& bar = l.layouts()[i];
+      if (!bar.rect.intersects(view)) continue;
+      const unsigned color = barColorIndex(bar);
+      const double w = bar.rect.width * sx, h = bar.rect.height * sy;
+      // Narrow bars, the thousands of a long trace, are copied from their kept pixels.
+      std::optional<std::uint64_t> key;
+      Snap bx, by;
+      if (sprites && w <= 32) {
+        bx = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).x());
+        by = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).y());
+        key = spriteKey(SpriteShape::bar, color, bx, by, w, h, sx, sy);
+      }
+      if (key) {
+        drawSprite(in.cache, q, ds, *key, bx, by, w, h, sx, [&](QPainter& sp) {
+          sp.scale(sx, sy);
+          ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
+          const QPainterPath shape = rounded({0, 0, double(std::lround(w * 64)) / 64 / sx, double(std::lround(h * 64)) / 64 / sy}, m.barCornerRadius);
+          sg.fill(shape, barColor(color).opacity(0.88));
+          sg.stroke(shape, C::borderStrong, 1);
+        });
+      }
+      const std::uint64_t id = bar.span->spanId.id;
+      const bool hovered = in.hovered == id && in.selected != id, selected = in.selected == id;
+      const bool labelled = bar.rect.width > m.labelMinimumWidth;
+      if (key && !hovered && !selected && !labelled) continue;
+      ds.leave();
+      const QPainterPath shape = rounded(bar.rect, m.barCornerRadius);
+      if (!key) {
+        g.fill(shape, barColor(color).opacity(0.88));
+        g.stroke(shape, C::borderStrong, 1);
+      }
+      if (hovered) g.fill(shape, C::accentSoft);
+      if (selected) {
+        const TimelineRect grown{bar.rect.x - 1, bar.rect.y - 1, bar.rect.width + 2, bar.rect.height + 2};
+        g.stroke(rounded(grown, m.barCornerRadius - 1), C::textPrimary, 2);
+      }
+      if (labelled) {
+        g.layer([&](ui::GraphicsContext& c) {
+          c.clip(ui::Rect(bar.rect.x + 4, bar.rect.y + 2, bar.rect.width - 8, bar.rect.height - 4));
+          c.draw(timelineBarLabel(bar.span->name), ui::Point(bar.rect.x + 4, bar.rect.midY()), labelFont, C::textPrimary.opacity(0.92),
+                 ui::UnitPoint(0, 0.5));
+        });
+      }
+    }
+  }
+}
+
+void drawTimelineMarkers(ui::GraphicsContext& g, const TimelineEventMarker* markers, std::size_t count, TimelineDrawingCache& cache) {
+  const TimelineRect view = drawnPart(g);
+  const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
+  QPainter& q = g.painter();
+  const QTransform toDevice = q.deviceTransform();
+  const bool sprites = isPlainScale(toDevice);
+  const double sx = toDevice.m11(), sy = toDevice.m22();
+  DeviceSpace ds(q);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TimelineEventMarker& mk = markers[i];
+    if (mk.x < view.x - 12 || mk.x > view.maxX() + 40 || mk.y < view.y - 12 || mk.y > view.maxY() + 12) continue;
+    const ui::Color color = markerColor(mk.kind);
+    const bool stall = mk.kind == TimelineEventMarkerKind::stall;
+    // The glyph's box: the triangle's corners, or the dot's square.
+    const TimelineRect box = stall ? TimelineRect{mk.x - 7, mk.y - 8, 14, 13} : TimelineRect{mk.x - 3.5, mk.y - 3.5, 7, 7};
+    std::optional<std::uint64_t> key;
+    Snap bx, by;
+    if (sprites) {
+      const QPointF corner = toDevice.map(QPointF(box.x, box.y));
+      bx = snap(corner.x()), by = snap(corner.y());
+      key = spriteKey(stall ? SpriteShape::triangle : SpriteShape::dot, unsigned(mk.kind), bx, by, box.width * sx, box.height * sy, sx, sy);
+    }
+    auto glyph = [&](ui::GraphicsContext& c, double x, double y) {
+      QPainterPath path;
+      if (stall) {
+        path.moveTo(x + 7, y);
+        path.lineTo(x, y + 13);
+        path.lineTo(x + 14, y + 13);
+        path.closeSubpath();
+      } else {
+        path.addEllipse(QRectF(x, y, 7, 7));
+      }
+      c.fill(path, color);
+    };
+    if (key) {
+      drawSprite(cache, q, ds, *key, bx, by, box.width * sx, box.height * sy, 1, [&](QPainter& sp) {
+        sp.scale(sx, sy);
+        ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
+        glyph(sg, 0, 0);
+      });
+    } else {
+      ds.leave();
+      glyph(g, box.x, box.y);
+    }
+    if (drawsLabel(mk.kind)) {
+      ds.leave();
+      g.draw(mk.label(), ui::Point(mk.x + 8, mk.y - 4), labelFont, C::textPrimary);
+    }
+  }
+}
+
+}  // namespace skorvel
