@@ -1,4 +1,5 @@
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -478,7 +479,7 @@ class SpinnerNode : public ViewNode {
     el.children.clear();
     if (!el.slot) {
       el.slotAs<ElementSlot>();
-      el.host.animationStarted(infinity);
+      animationStarted(el, infinity, AnimationReach::paint);
     }
   }
   Size sizeThatFits(Element&, ProposedSize) const override { return {20, 20}; }

@@ -1,4 +1,5 @@
 #include "Platform/UI/Element.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,7 +215,7 @@ void Element::retire(std::unique_ptr<Element> gone) {
   std::optional<Animation> a = t->animation ? t->animation : currentTransactionAnimation();
   if (!a || gone->env->reduceMotion || a->repeatCount < 0) return;
   double now = host.now();
-  host.animationStarted(now + a->totalDuration());
+  animationStarted(*this, now + a->totalDuration(), AnimationReach::paint);
   gone->hitTestingDisabled = true;
   leaving.push_back({std::move(gone), now, *a, *t});
 }

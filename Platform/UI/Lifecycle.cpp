@@ -1,6 +1,7 @@
 // Appear, disappear and change actions, tasks tied to a view's life, animation scopes,
 // transitions on insertion, context menus and popovers.
 #include "Platform/UI/Lifecycle.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <QPainterPath>
 
@@ -102,7 +103,7 @@ class TransitionNode : public KindedModifier<TransitionNode> {
       // An inserted view animates in when its insertion was animated.
       if (a && el.parent && el.parent->frame.width >= 0 && !el.env->reduceMotion) {
         s.amount.set(1, std::nullopt, el.host.now());
-        el.host.animationStarted(s.amount.set(0, a, el.host.now()));
+        animationStarted(el, s.amount.set(0, a, el.host.now()), AnimationReach::paint);
       } else {
         s.amount.set(0, std::nullopt, el.host.now());
       }
@@ -166,7 +167,7 @@ class MatchedNode : public KindedModifier<MatchedNode> {
       s.placed = true;
       s.rect.set(it != el.host.matchedFrames.end() && s.pending ? it->second : r, std::nullopt, now);
     }
-    el.host.animationStarted(s.rect.set(r, s.pending, now));
+    animationStarted(el, s.rect.set(r, s.pending, now), AnimationReach::layout);
     s.pending.reset();
     if (source) el.host.matchedFrames[key] = r;
     el.children[0]->place(s.rect.value(now));

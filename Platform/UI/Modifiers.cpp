@@ -1,4 +1,5 @@
 #include <QPaintDevice>
+#include "Platform/UI/AnimatedElements.h"
 #include <QPainter>
 #include <cmath>
 #include <span>
@@ -152,7 +153,7 @@ class OffsetNode : public KindedModifier<OffsetNode> {
   OffsetNode(View c, Point o) : KindedModifier(std::move(c)), offset(o) {}
   void update(Element& el) const override {
     auto& s = el.slotAs<OffsetSlot>();
-    el.host.animationStarted(s.offset.set(offset, currentTransactionAnimation(), el.host.now()));
+    animationStarted(el, s.offset.set(offset, currentTransactionAnimation(), el.host.now()), AnimationReach::layout);
     ModifierNode::update(el);
   }
   void place(Element& el, const Rect& r) const override {
@@ -279,7 +280,7 @@ class OpacityNode : public KindedModifier<OpacityNode> {
   OpacityNode(View c, double o) : KindedModifier(std::move(c)), opacity(o) {}
   void update(Element& el) const override {
     auto& s = el.slotAs<ScalarSlot>();
-    el.host.animationStarted(s.a.set(opacity, currentTransactionAnimation(), el.host.now()));
+    animationStarted(el, s.a.set(opacity, currentTransactionAnimation(), el.host.now()), AnimationReach::paint);
     ModifierNode::update(el);
   }
   double paintOpacity(Element& el, double time) const override { return el.slotAs<ScalarSlot>().a.value(time); }
@@ -305,9 +306,9 @@ class TransformNode : public KindedModifier<TransformNode> {
     auto& s = el.slotAs<Slot>();
     auto a = currentTransactionAnimation();
     double now = el.host.now();
-    el.host.animationStarted(s.sx.set(sx, a, now));
-    el.host.animationStarted(s.sy.set(sy, a, now));
-    el.host.animationStarted(s.rot.set(degrees, a, now));
+    animationStarted(el, s.sx.set(sx, a, now), AnimationReach::paint);
+    animationStarted(el, s.sy.set(sy, a, now), AnimationReach::paint);
+    animationStarted(el, s.rot.set(degrees, a, now), AnimationReach::paint);
     ModifierNode::update(el);
   }
   void paint(Element& el, Painter& p) const override {

@@ -1,4 +1,5 @@
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <QLineF>
 #include <QPen>
@@ -198,9 +199,9 @@ class ShapeNode : public ViewNode {
     auto& s = el.slotAs<ShapeSlot>();
     auto anim = currentTransactionAnimation();
     double now = el.host.now();
-    el.host.animationStarted(s.from.set(shape.trimFrom, anim, now));
-    el.host.animationStarted(s.to.set(shape.trimTo, anim, now));
-    if (auto* c = style.color()) el.host.animationStarted(s.color.set(*c, anim, now));
+    animationStarted(el, s.from.set(shape.trimFrom, anim, now), AnimationReach::paint);
+    animationStarted(el, s.to.set(shape.trimTo, anim, now), AnimationReach::paint);
+    if (auto* c = style.color()) animationStarted(el, s.color.set(*c, anim, now), AnimationReach::paint);
     el.children.clear();
   }
   Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }

@@ -1,4 +1,5 @@
 #include "Platform/UI/Text.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -297,7 +298,7 @@ class NumericTextNode : public ViewNode {
   const void* kind() const override { return kindOf<NumericTextNode>(); }
   void update(Element& el) const override {
     auto& s = el.slotAs<NumericSlot>();
-    el.host.animationStarted(s.value.set(value, currentTransactionAnimation(), el.host.now()));
+    animationStarted(el, s.value.set(value, currentTransactionAnimation(), el.host.now()), AnimationReach::paint);
     el.reconcileSingle(Text(format(s.value.value(el.host.now()))));
   }
   void paint(Element& el, Painter& p) const override {

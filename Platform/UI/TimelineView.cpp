@@ -1,4 +1,5 @@
 #include "Platform/UI/TimelineView.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <cmath>
 
@@ -29,7 +30,8 @@ class TimelineNode : public ViewNode {
     auto& s = el.slotAs<TimelineSlot>();
     if (!s.registered) {
       s.registered = true;
-      el.host.animationStarted(infinity);  // keeps frames coming while it is on show
+      // Keeps frames coming while it is on show; what it draws follows the clock.
+      animationStarted(el, infinity, AnimationReach::layout);
     }
     rebuild(el);
   }

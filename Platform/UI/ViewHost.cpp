@@ -1,4 +1,5 @@
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/AnimatedElements.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,7 @@ ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
 
 ViewHost::~ViewHost() {
   destroying_ = true;
+  forgetAnimations(*this);
   overlay_.reset();
   root_.reset();
 }
@@ -100,12 +102,10 @@ bool ViewHost::needsFrame() const {
 
 void ViewHost::advanceFrame(double seconds) {
   bool animating = now_ < animationsEnd_;
+  // Running animations move paint-time values; those that move offsets or frames are placed again.
+  if (animating && layoutAnimates(*this, now_, animationsEnd_)) needsLayout_ = true;
   now_ = std::max(now_, seconds);
-  if (animating) {
-    // Running animations move offsets and paint-time values; re-place and repaint.
-    needsLayout_ = true;
-    setNeedsRepaint();
-  }
+  if (animating) setNeedsRepaint();
   update();
 }
 

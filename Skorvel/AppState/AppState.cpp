@@ -493,14 +493,10 @@ void AppState::prunePins() {
 }
 
 void AppState::reconcileDashboardSelection() {
-  const auto sessions = DashboardSessionBuilder::buildSessions(traces_.peek());
+  const auto sessions = DashboardSessionBuilder::sessionIDs(traces_.peek());
   const auto& current = dashboardSelectedSessionID.peek();
-  if (current) {
-    for (const auto& session : sessions) {
-      if (session.id == *current) return;
-    }
-  }
-  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+  if (current && std::find(sessions.begin(), sessions.end(), *current) != sessions.end()) return;
+  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front());
 }
 
 std::vector<tk::Trace> AppState::mergeTraces(std::vector<tk::Trace> primary, std::vector<tk::Trace> secondary) {
@@ -746,15 +742,11 @@ void AppState::selectSpan(std::optional<tk::TelemetrySpan> span) {
 }
 
 void AppState::selectDashboardSession(std::optional<std::string> id) {
-  const auto sessions = DashboardSessionBuilder::buildSessions(traces_.peek());
-  bool found = false;
-  if (id) {
-    for (const auto& session : sessions) found = found || session.id == *id;
-  }
-  if (found) {
+  const auto sessions = DashboardSessionBuilder::sessionIDs(traces_.peek());
+  if (id && std::find(sessions.begin(), sessions.end(), *id) != sessions.end()) {
     dashboardSelectedSessionID = id;
   } else {
-    dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+    dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front());
   }
   selectTrace(std::nullopt);
 }
@@ -801,8 +793,8 @@ void AppState::applyDemoData(const ZolvaViewerDemoData& data) {
   lastTraceReceivedAt_.set(platform::foundation::currentDate());
   lastTraceArrivalAt_.set(platform::foundation::currentDate());
   showingMissionControl = true;
-  const auto sessions = DashboardSessionBuilder::buildSessions(list);
-  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front().id);
+  const auto sessions = DashboardSessionBuilder::sessionIDs(list);
+  dashboardSelectedSessionID = sessions.empty() ? std::nullopt : std::optional<std::string>(sessions.front());
   evaluations_->applyDemoArtifacts(data.evalArtifacts);
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Concurrency/Task.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -49,10 +50,15 @@ ObservatorySnapshotKey currentKey(const AppState& app) {
   return key;
 }
 
-std::shared_ptr<const ObservatorySnapshot> buildSnapshot(const AppState& app) {
+// A past session is any but the newest; with no sessions at all every session counts as past.
+bool isHistorical(const ObservatorySnapshot& o, const DashboardSession& session) {
+  return !o.newestSessionID || session.id != *o.newestSessionID;
+}
+
+std::shared_ptr<const ObservatorySnapshot> buildSnapshot(const AppState& app, const DashboardSessionCache& sessions) {
   ++buildCount;
   auto out = std::make_shared<ObservatorySnapshot>();
-  out->snapshot = DashboardProductionSnapshot::from(app.dashboardSnapshotInputs());
+  out->snapshot = DashboardProductionSnapshot::from(app.dashboardSnapshotInputs(), sessions.sessions());
   const auto& snap = out->snapshot;
   out->sessionSummaries.reserve(snap.sessions.size());
   for (const auto& session : snap.sessions) out->sessionSummaries.push_back(session.summary());
@@ -61,13 +67,21 @@ std::shared_ptr<const ObservatorySnapshot> buildSnapshot(const AppState& app) {
     for (std::size_t i = 0; i < snap.sessions.size(); ++i)
       if (snap.sessions[i].id == snap.selectedSession->id) out->selectedSummary = out->sessionSummaries[i];
     if (!out->selectedSummary) out->selectedSummary = snap.selectedSession->summary();
+    if (isHistorical(*out, *snap.selectedSession)) out->replay = std::make_shared<const DashboardSessionReplay>(*snap.selectedSession);
   }
+  out->selectedFigures = observatory::sessionFigures(snap.selectedSession, out->selectedSummary, snap.metrics);
   return out;
 }
 
-// A past session is any but the newest; with no sessions at all every session counts as past.
-bool isHistorical(const ObservatorySnapshot& o, const DashboardSession& session) {
-  return !o.newestSessionID || session.id != *o.newestSessionID;
+// A part that stands still while the replay plays: its painted pixels are kept between frames.
+// Cards cast their shadows this far at most.
+constexpr double kCardReach = 24;
+ui::View still(ui::View part) { return ui::keptPicture(std::move(part), kCardReach); }
+
+// Whether two keys differ in nothing but the generation of the traces.
+bool sameButGeneration(ObservatorySnapshotKey a, const ObservatorySnapshotKey& b) {
+  a.tracesGeneration = b.tracesGeneration;
+  return a == b;
 }
 
 double replayHeadSeconds(const DashboardSession& s, double progress) {
@@ -143,7 +157,7 @@ ui::View sessionSwitcher(AppState* app, Handle st, const std::shared_ptr<const O
       ui::ScrollAxes::horizontal, false);
 }
 
-ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, const DashboardSession& shown) {
+ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, std::size_t shownCalls) {
   const std::string label = s.isReplayPlaying ? "Pause" : (s.replayProgress >= 1 ? "Replay" : "Resume");
   const double length = observatory::sessionLengthSeconds(whole);
   ui::Binding<double> progress{[st] {
@@ -160,7 +174,7 @@ ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, co
                     {ui::HStack(VAlign::center,
                                 {ui::VStack(HAlign::leading, 4,
                                             {ui::Text("Session Replay").font(Zolva::Font::sectionHeader).foreground(Zolva::Color::textFaint),
-                                             ui::Text(fmt::format("Replaying {} of {} inference calls from disk.", shown.inferenceSamples.size(),
+                                             ui::Text(fmt::format("Replaying {} of {} inference calls from disk.", shownCalls,
                                                                   whole.inferenceSamples.size()))
                                                  .font(Zolva::Font::dataXs)
                                                  .foreground(Zolva::Color::textMuted)}),
@@ -207,30 +221,31 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   AppState* appPtr = &app;
 
-  // 1. The snapshot, rebuilt only when what it was built from changed.
+  // 1. The snapshot, rebuilt only when what it was built from changed: a new generation of the
+  // same traces keeps it.
   const ObservatorySnapshotKey key = currentKey(app);
   if (!s.cachedSnapshot || !(s.cachedKey == key)) {
-    s.cachedSnapshot = buildSnapshot(app);
+    const bool sessionsChanged = s.sessions->update(app.traces());
+    if (!s.cachedSnapshot || sessionsChanged || !sameButGeneration(s.cachedKey, key)) s.cachedSnapshot = buildSnapshot(app, *s.sessions);
     s.cachedKey = key;
   }
   const std::shared_ptr<const ObservatorySnapshot> o = s.cachedSnapshot;
   const DashboardProductionSnapshot& snap = o->snapshot;
 
-  // 2. The session on show: a past session cut at the replay head, else the snapshot's own.
-  std::shared_ptr<const std::optional<DashboardSession>> shownSession(o, &snap.selectedSession);
+  // 2. The session on show: a past session at the replay head, else the snapshot's own; the
+  // snapshot holds the whole session's series and figures.
   std::shared_ptr<const DashboardSparklineSeries> shownSeries(o, &snap.sparklineSeries);
-  std::optional<DashboardSessionSummary> displayedSummary = o->selectedSummary;
+  observatory::SessionFigures figures = o->selectedFigures;
+  std::size_t shownCalls = snap.selectedSession ? snap.selectedSession->inferenceSamples.size() : 0;
   bool replaying = false;
-  if (snap.selectedSession && isHistorical(*o, *snap.selectedSession) && s.replayProgress < 1) {
+  if (o->replay && s.replayProgress < 1) {
     const auto& whole = *snap.selectedSession;
-    auto cut = std::make_shared<const std::optional<DashboardSession>>(whole.replayed(whole.startedAt + replayHeadSeconds(whole, s.replayProgress)));
-    // 3. Its series and summary; the snapshot already holds the whole session's.
-    shownSeries = std::make_shared<const DashboardSparklineSeries>(DashboardSparklineSeries::from(*cut));
-    displayedSummary = (*cut)->summary();
-    shownSession = std::move(cut);
+    auto head = o->replay->at(whole.startedAt + replayHeadSeconds(whole, s.replayProgress));
+    figures = observatory::sessionFigures(head, whole, snap.metrics);
+    shownCalls = head.inferenceCalls;
+    shownSeries = std::make_shared<const DashboardSparklineSeries>(std::move(head.series));
     replaying = true;
   }
-  const std::optional<DashboardSession>& displayed = *shownSession;
 
   (void)s.liveWindowTick;
   const auto& arrival = app.lastTraceArrivalAt();
@@ -242,21 +257,20 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
   const double shownProgress = replaying ? s.replayProgress : 1.0;
 
   ui::Views column;
-  column.push_back(observatory::memo([o] { return ui::View(KPIStripView{o->snapshot.metrics}); }, o));
+  column.push_back(observatory::memo([o] { return still(ui::View(KPIStripView{o->snapshot.metrics})); }, o));
   if (!snap.sessions.empty())
-    column.push_back(observatory::memo([appPtr, st, o, firstIsLive] { return sessionSwitcher(appPtr, st, o, firstIsLive); }, o,
+    column.push_back(observatory::memo([appPtr, st, o, firstIsLive] { return still(sessionSwitcher(appPtr, st, o, firstIsLive)); }, o,
                                        firstIsLive));
-  if (snap.selectedSession && displayed && isHistorical(*o, *snap.selectedSession))
-    column.push_back(replayCard(st, s, *snap.selectedSession, *displayed));
+  if (o->replay) column.push_back(replayCard(st, s, *snap.selectedSession, shownCalls));
 
   // The grid: three equal columns, wide cells span two.
   const auto row = [](std::vector<int> spans, ui::Views cells) { return observatoryGridRow(3, 12, std::move(spans), std::move(cells)); };
   ui::Views grid;
-  grid.push_back(row({2, 1}, {observatory::memo([o, palette] { return observatory::vitalRingsCard(o->snapshot.metrics, o->snapshot.vitalMetrics, palette); },
+  grid.push_back(row({2, 1}, {observatory::memo([o, palette] { return still(observatory::vitalRingsCard(o->snapshot.metrics, o->snapshot.vitalMetrics, palette)); },
                                                 o, palette),
                               observatory::memo(
-                                  [o, shownSession, displayedSummary, receiverRunning, palette] {
-                                    return observatory::sessionCard(*shownSession, displayedSummary, o->snapshot.metrics, receiverRunning, palette);
+                                  [o, figures, receiverRunning, palette] {
+                                    return observatory::sessionCard(o->snapshot.selectedSession, figures, o->snapshot.metrics, receiverRunning, palette);
                                   },
                                   o, shownProgress, receiverRunning, palette)}));
   grid.push_back(row({1, 1, 1},
@@ -265,12 +279,12 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
                       observatory::memo([o, shownSeries, palette] { return observatory::ttftSparklineCard(o->snapshot.metrics, *shownSeries, palette); },
                                         o, shownProgress, palette),
                       observatory::memo(
-                          [o, shownSession, shownSeries, palette] {
-                            return observatory::tokensPerSecSparklineCard(o->snapshot.metrics, *shownSession, *shownSeries, palette);
+                          [o, tokens = figures.tokensPerSecond, shownSeries, palette] {
+                            return observatory::tokensPerSecSparklineCard(o->snapshot.metrics, tokens, *shownSeries, palette);
                           },
                           o, shownProgress, palette)}));
-  grid.push_back(row({2, 1}, {observatory::memo([o] { return ui::View(InferencePipelineBreakdown::from(o->snapshot.metrics)); }, o),
-                              observatory::memo([o, palette] { return observatory::hardwareGaugesCard(o->snapshot.metrics, palette); }, o,
+  grid.push_back(row({2, 1}, {observatory::memo([o] { return still(ui::View(InferencePipelineBreakdown::from(o->snapshot.metrics))); }, o),
+                              observatory::memo([o, palette] { return still(observatory::hardwareGaugesCard(o->snapshot.metrics, palette)); }, o,
                                                 palette)}));
   if (!app.traces().empty()) {
     auto flowCard = [appPtr, st, o, palette, expanded = s.expandedStepSpanId] {
@@ -280,7 +294,7 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
       observatory::AgentFlowInputs flow{flowTrace, expanded,
                                         [st](std::optional<std::string> id) { st.update([&](State& v) { v.expandedStepSpanId = std::move(id); }); },
                                         [appPtr](const zolva::tracekit::TelemetrySpan& span) { appPtr->selectSpan(span); }};
-      return observatory::agentFlowCard(flow, palette);
+      return still(observatory::agentFlowCard(flow, palette));
     };
     auto insightsCard = [appPtr, st, o, dismissed = s.dismissedInsightIDs] {
       std::vector<AIInsight> insights;
@@ -296,7 +310,7 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
             break;
         }
       };
-      return ui::View(AIInsightCard{std::move(insights), onAction});
+      return still(ui::View(AIInsightCard{std::move(insights), onAction}));
     };
     grid.push_back(row({2, 1}, {observatory::memo(flowCard, o, s.expandedStepSpanId, palette),
                                 observatory::memo(insightsCard, o, s.dismissedInsightIDs)}));
@@ -305,7 +319,7 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
 
   const bool playing = s.isReplayPlaying;
   return ui::VStack(HAlign::center, 0,
-                    {observatory::memo([appPtr, o, palette] { return pageHeader(appPtr, o->snapshot, palette); }, o, palette),
+                    {observatory::memo([appPtr, o, palette] { return still(pageHeader(appPtr, o->snapshot, palette)); }, o, palette),
                      ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(column)).padding(24, 20), ui::ScrollAxes::vertical, false)})
       .background(p.bg)
       .task(ui::AnyValue(playing), [st, playing] { return replayTicker(st, playing); })

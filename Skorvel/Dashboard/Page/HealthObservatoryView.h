@@ -9,16 +9,22 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
+#include "Skorvel/Dashboard/Page/ObservatoryCards.h"
 #include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionCache.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
 
 namespace skorvel {
 
-// One snapshot with what its cards summarise once: the sessions' summaries and the newest id.
+// One snapshot with what its cards summarise once: the sessions' summaries, the newest id, the
+// selected session's figures and, for a past session, its replay.
 struct ObservatorySnapshot {
   DashboardProductionSnapshot snapshot;
   std::vector<DashboardSessionSummary> sessionSummaries;  // in snapshot.sessions order
   std::optional<DashboardSessionSummary> selectedSummary;
   std::optional<std::string> newestSessionID;
+  observatory::SessionFigures selectedFigures;
+  std::shared_ptr<const DashboardSessionReplay> replay;  // while the selected session is a past one
 };
 
 // What a snapshot was built from; a new key builds a new snapshot.
@@ -39,6 +45,9 @@ struct HealthObservatoryView {
     bool isReplayPlaying = false;
     std::shared_ptr<const ObservatorySnapshot> cachedSnapshot;
     ObservatorySnapshotKey cachedKey;
+    // The sessions of the traces, kept across generations: a new generation builds only the
+    // sessions whose traces changed, and none at all when it holds the same traces.
+    std::shared_ptr<DashboardSessionCache> sessions = std::make_shared<DashboardSessionCache>();
     std::uint64_t liveWindowTick = 0;  // bumped when the 5-second live window ends
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;

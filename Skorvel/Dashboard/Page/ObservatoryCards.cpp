@@ -111,8 +111,18 @@ ui::View vitalRingsCard(const DashboardMetrics& m, const VitalMetrics& v, const 
   return zolvaGlass(content.padding(18).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), 12);
 }
 
-ui::View sessionCard(const std::optional<DashboardSession>& session, const std::optional<DashboardSessionSummary>& summary,
-                     const DashboardMetrics& m, bool receiverRunning, const ZolvaResolvedPalette& p) {
+SessionFigures sessionFigures(const std::optional<DashboardSession>& session, const std::optional<DashboardSessionSummary>& summary,
+                              const DashboardMetrics& m) {
+  return {sessionLengthSeconds(session), summary ? summary->latencyP95Ms : 0, tokensPerSecondDisplayValue(session, m)};
+}
+
+SessionFigures sessionFigures(const DashboardReplayHead& head, const DashboardSession& whole, const DashboardMetrics& m) {
+  return {sessionLengthSeconds(whole.startedAt, head.endedAt), head.latencyP95Ms,
+          tokensPerSecondText(head.medianTokensPerSecond.value_or(m.tokensPerSecondP50))};
+}
+
+ui::View sessionCard(const std::optional<DashboardSession>& session, const SessionFigures& figures, const DashboardMetrics& m,
+                     bool receiverRunning, const ZolvaResolvedPalette& p) {
   ui::Views title{ui::Text(session ? session->device.appName : "No Session").font(sys(12, FontWeight::semibold)).foreground(p.text).lineLimit(1)};
   if (receiverRunning)
     title.push_back(ui::Circle().fill(Zolva::Color::success).frame(5, 5).shadow(Zolva::Color::success, 3).accessibilityLabel("Receiver running"));
@@ -130,13 +140,12 @@ ui::View sessionCard(const std::optional<DashboardSession>& session, const std::
                         .background(ui::Capsule().fill(ui::Color::white(1, 0.03)))
                         .overlay(ui::Capsule().strokeBorder(p.borderSubtle, 1))
                         .id(route.key));
-  const double p95 = summary ? summary->latencyP95Ms : 0;
   return card(ui::VStack(HAlign::leading, 5,
                          {ui::HStack(VAlign::center, 5, std::move(title)),
                           ui::Text(sessionDeviceSubtitle(session)).font(sys(10)).foreground(p.textFaint).lineLimit(1),
                           ui::HStack(VAlign::center, 10,
-                                     {stat("DURATION", formatDuration(sessionLengthSeconds(session))), stat("P95", formatDurationMs(p95)),
-                                      stat("TOK/S", tokensPerSecondDisplayValue(session, m))})
+                                     {stat("DURATION", formatDuration(figures.lengthSeconds)), stat("P95", formatDurationMs(figures.latencyP95Ms)),
+                                      stat("TOK/S", figures.tokensPerSecond)})
                               .padding(ui::Edge::top, 3),
                           ui::VStack(HAlign::leading, 4,
                                      {ui::Text("COMPUTE ROUTE").font(sys(9, FontWeight::semibold)).tracking(0.4).foreground(p.textFaint),
@@ -156,9 +165,9 @@ ui::View ttftSparklineCard(const DashboardMetrics& m, const DashboardSparklineSe
                        ttftTrend(m), Zolva::Color::domainPipeline, p);
 }
 
-ui::View tokensPerSecSparklineCard(const DashboardMetrics& m, const std::optional<DashboardSession>& session,
+ui::View tokensPerSecSparklineCard(const DashboardMetrics& m, const std::string& tokensPerSecond,
                                    const DashboardSparklineSeries& series, const ZolvaResolvedPalette& p) {
-  return sparklineCard("Tokens/sec", tokensPerSecondDisplayValue(session, m), "t/s", Zolva::Color::domainHealth,
+  return sparklineCard("Tokens/sec", tokensPerSecond, "t/s", Zolva::Color::domainHealth,
                        series.tokensPerSecond, tokensTrend(m), Zolva::Color::domainPipeline, p);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {
@@ -16,14 +17,26 @@ class AppState;
 namespace skorvel::observatory {
 
 platform::ui::View vitalRingsCard(const DashboardMetrics& metrics, const VitalMetrics& vitals, const ZolvaResolvedPalette& p);
-platform::ui::View sessionCard(const std::optional<DashboardSession>& session,
-                               const std::optional<DashboardSessionSummary>& summary, const DashboardMetrics& metrics,
-                               bool receiverRunning, const ZolvaResolvedPalette& p);
+// What the session card and the tokens card show that follows the replay head.
+struct SessionFigures {
+  double lengthSeconds = 0;
+  double latencyP95Ms = 0;
+  std::string tokensPerSecond;
+  bool operator==(const SessionFigures&) const = default;
+};
+// Of a whole session (its summary), and of a past one at the replay head.
+SessionFigures sessionFigures(const std::optional<DashboardSession>& session,
+                              const std::optional<DashboardSessionSummary>& summary, const DashboardMetrics& metrics);
+SessionFigures sessionFigures(const DashboardReplayHead& head, const DashboardSession& whole, const DashboardMetrics& metrics);
+
+// `session` gives the name, device and compute route, which a replay leaves as they are.
+platform::ui::View sessionCard(const std::optional<DashboardSession>& session, const SessionFigures& figures,
+                               const DashboardMetrics& metrics, bool receiverRunning, const ZolvaResolvedPalette& p);
 platform::ui::View latencySparklineCard(const DashboardMetrics& metrics, const DashboardSparklineSeries& series,
                                         const ZolvaResolvedPalette& p);
 platform::ui::View ttftSparklineCard(const DashboardMetrics& metrics, const DashboardSparklineSeries& series,
                                      const ZolvaResolvedPalette& p);
-platform::ui::View tokensPerSecSparklineCard(const DashboardMetrics& metrics, const std::optional<DashboardSession>& session,
+platform::ui::View tokensPerSecSparklineCard(const DashboardMetrics& metrics, const std::string& tokensPerSecond,
                                              const DashboardSparklineSeries& series, const ZolvaResolvedPalette& p);
 platform::ui::View hardwareGaugesCard(const DashboardMetrics& metrics, const ZolvaResolvedPalette& p);
 

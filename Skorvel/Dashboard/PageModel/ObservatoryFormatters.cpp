@@ -70,9 +70,10 @@ double tokensPerSecondValue(const std::optional<DashboardSession>& session, cons
 }
 
 std::string tokensPerSecondDisplayValue(const std::optional<DashboardSession>& session, const DashboardMetrics& metrics) {
-  const double v = tokensPerSecondValue(session, metrics);
-  return positive(v) ? fmt::format("{:.1f}", v) : std::string(dash);
+  return tokensPerSecondText(tokensPerSecondValue(session, metrics));
 }
+
+std::string tokensPerSecondText(double v) { return positive(v) ? fmt::format("{:.1f}", v) : std::string(dash); }
 
 std::string trendArrow(std::string_view trend) {
   const std::string t = lower(trend);
@@ -116,7 +117,11 @@ std::string sessionDeviceSubtitle(const std::optional<DashboardSession>& session
 
 double sessionLengthSeconds(const std::optional<DashboardSession>& session) {
   if (!session) return 0;
-  const double length = session->endedAt - session->startedAt;
+  return sessionLengthSeconds(session->startedAt, session->endedAt);
+}
+
+double sessionLengthSeconds(Date startedAt, Date endedAt) {
+  const double length = endedAt - startedAt;
   return std::isfinite(length) && length > 0 ? length : 0;
 }
 

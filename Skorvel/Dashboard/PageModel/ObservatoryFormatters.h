@@ -27,6 +27,8 @@ std::string formatFillPercent(double fill);
 // The session's median generation speed, else the metrics' median.
 double tokensPerSecondValue(const std::optional<DashboardSession>& session, const DashboardMetrics& metrics);
 std::string tokensPerSecondDisplayValue(const std::optional<DashboardSession>& session, const DashboardMetrics& metrics);
+// A speed with one decimal; a dash unless positive and finite.
+std::string tokensPerSecondText(double value);
 
 std::string trendArrow(std::string_view trend);
 std::string latencyTrend(const DashboardMetrics& metrics);
@@ -39,6 +41,7 @@ bool latencyTrendIsHot(const DashboardMetrics& metrics);
 std::string sessionDeviceSubtitle(const std::optional<DashboardSession>& session);
 // Session length in seconds, 0 when negative or without a session.
 double sessionLengthSeconds(const std::optional<DashboardSession>& session);
+double sessionLengthSeconds(Date startedAt, Date endedAt);
 
 // The switcher card's latency: "250 ms", "1.50 s".
 std::string formatMs(double milliseconds);

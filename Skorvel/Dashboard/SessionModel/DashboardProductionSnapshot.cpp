@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace skorvel {
 
@@ -153,8 +154,13 @@ DashboardProductionSnapshot DashboardProductionSnapshot::from(const DashboardSna
 
 DashboardProductionSnapshot DashboardProductionSnapshot::from(const DashboardSnapshotInputs& inputs,
                                                               const DashboardSessionBuilder::BuildOptions& options) {
+  return from(inputs, DashboardSessionBuilder::buildSessions(inputs.traces, options));
+}
+
+DashboardProductionSnapshot DashboardProductionSnapshot::from(const DashboardSnapshotInputs& inputs,
+                                                              std::vector<DashboardSession> sessions) {
   DashboardProductionSnapshot snapshot;
-  snapshot.sessions = DashboardSessionBuilder::buildSessions(inputs.traces, options);
+  snapshot.sessions = std::move(sessions);
   snapshot.selectedSession =
       resolveSelectedSession(snapshot.sessions, inputs.dashboardSelectedSessionID, inputs.selectedTrace);
   snapshot.selectedTrace = resolveSelectedTrace(snapshot.selectedSession, inputs.selectedTrace, inputs.traces);

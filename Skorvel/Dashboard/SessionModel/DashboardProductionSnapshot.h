@@ -57,6 +57,8 @@ struct DashboardProductionSnapshot {
   static DashboardProductionSnapshot from(const DashboardSnapshotInputs& inputs);
   static DashboardProductionSnapshot from(const DashboardSnapshotInputs& inputs,
                                           const DashboardSessionBuilder::BuildOptions& options);
+  // With the sessions of inputs.traces already built (a DashboardSessionCache's).
+  static DashboardProductionSnapshot from(const DashboardSnapshotInputs& inputs, std::vector<DashboardSession> sessions);
 
   static std::optional<DashboardSession> resolveSelectedSession(
       std::span<const DashboardSession> sessions, const std::optional<std::string>& selectedSessionID,

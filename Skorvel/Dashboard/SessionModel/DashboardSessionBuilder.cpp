@@ -897,12 +897,40 @@ std::vector<DashboardSession> DashboardSessionBuilder::buildSessions(std::span<c
     });
   }
 
-  // Newest first; equal start times by session id so the newest-session rules stay stable.
-  std::sort(sessions.begin(), sessions.end(), [](const DashboardSession& a, const DashboardSession& b) {
-    if (a.startedAt != b.startedAt) return a.startedAt > b.startedAt;
-    return a.id < b.id;
-  });
+  std::sort(sessions.begin(), sessions.end(), newerFirst);
   return sessions;
+}
+
+bool DashboardSessionBuilder::newerFirst(const DashboardSession& a, const DashboardSession& b) {
+  // Newest first; equal start times by session id so the newest-session rules stay stable.
+  if (a.startedAt != b.startedAt) return a.startedAt > b.startedAt;
+  return a.id < b.id;
+}
+
+std::vector<std::string> DashboardSessionBuilder::sessionIDs(std::span<const Trace> traces) {
+  std::unordered_map<std::string, std::size_t> positions;
+  std::vector<std::vector<const Trace*>> groups;
+  std::vector<DashboardSession> sessions;  // ids and start times only
+  for (const auto& trace : traces) {
+    std::string id = sessionID(trace);
+    auto [it, inserted] = positions.try_emplace(id, groups.size());
+    if (inserted) {
+      groups.emplace_back();
+      sessions.emplace_back().id = std::move(id);
+    }
+    groups[it->second].push_back(&trace);
+  }
+  // A session starts with the first of its traces in start order, as sessionOf puts them.
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    std::stable_sort(groups[i].begin(), groups[i].end(),
+                     [](const Trace* a, const Trace* b) { return a->startTime() < b->startTime(); });
+    sessions[i].startedAt = groups[i].front()->startTime();
+  }
+  std::sort(sessions.begin(), sessions.end(), newerFirst);
+  std::vector<std::string> ids;
+  ids.reserve(sessions.size());
+  for (auto& session : sessions) ids.push_back(std::move(session.id));
+  return ids;
 }
 
 }  // namespace skorvel

@@ -66,6 +66,11 @@ struct DashboardSessionBuilder {
   static std::vector<DashboardSession> buildSessions(std::span<const zolva::tracekit::Trace> traces,
                                                      const BuildOptions& options);
 
+  // buildSessions' order of sessions.
+  static bool newerFirst(const DashboardSession& a, const DashboardSession& b);
+  // The ids of the sessions buildSessions makes of `traces`, in its order, without building them.
+  static std::vector<std::string> sessionIDs(std::span<const zolva::tracekit::Trace> traces);
+
   // Latest of `fallback` and every signal timestamp (inference samples take no part).
   static Date latestTimestamp(std::span<const DashboardThermalTransition> thermal,
                               std::span<const DashboardMemorySample> memory,

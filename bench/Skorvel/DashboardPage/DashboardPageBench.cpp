@@ -1,6 +1,7 @@
 // Frames of the Dashboard page at 1440×900 over a real application state: the observatory while a
 // past session replays (snapshot cached), the frame after a new trace generation, and the
-// first-trace setup screen.
+// first-trace setup screen; the rebuild frames hold the same traces (every session kept) or one
+// trace made anew (its session built again).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,10 +57,29 @@ void rebuild(benchmark::State& state, int traces) {
   }
 }
 
+// A trace of one session made anew, as a reload or the receiver brings it: that session is built
+// again and the others are kept.
+void arrival(benchmark::State& state, int traces) {
+  Page page(traces);
+  page.selectPastSession();
+  const auto loaded = page.app->traces();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto next = loaded;
+    auto made = zolva::tracekit::Trace::make(next.back().id(), next.back().spans().toVector());
+    if (made) next.back() = std::move(*made);
+    state.ResumeTiming();
+    page.app->setTraces(std::move(next));
+    page.frame();
+  }
+}
+
 void BM_ObservatorySteadyFrame300(benchmark::State& s) { steady(s, 300); }
 void BM_ObservatorySteadyFrame3000(benchmark::State& s) { steady(s, 3000); }
 void BM_ObservatoryRebuildFrame300(benchmark::State& s) { rebuild(s, 300); }
 void BM_ObservatoryRebuildFrame3000(benchmark::State& s) { rebuild(s, 3000); }
+void BM_ObservatoryTraceArrivalFrame300(benchmark::State& s) { arrival(s, 300); }
+void BM_ObservatoryTraceArrivalFrame3000(benchmark::State& s) { arrival(s, 3000); }
 
 void BM_FirstTraceSetupFrame(benchmark::State& state) {
   Page page(0);
@@ -73,6 +93,8 @@ BENCHMARK(BM_ObservatorySteadyFrame300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatorySteadyFrame3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatoryRebuildFrame300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatoryRebuildFrame3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObservatoryTraceArrivalFrame300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObservatoryTraceArrivalFrame3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstTraceSetupFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

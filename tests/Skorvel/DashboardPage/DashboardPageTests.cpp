@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 #include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 
@@ -228,6 +231,28 @@ TEST(Observatory, OneSnapshotPerKey) {
   EXPECT_EQ(HealthObservatoryView::snapshotBuildCount(), built + 2);
 }
 
+TEST(Observatory, ANewGenerationOfTheSameTracesKeepsTheSnapshot) {
+  PageFixture f;
+  f.app.setTraces(twoSessions());
+  f.app.showingMissionControl = false;
+  Harness h(f.wrap(HealthObservatoryView{}), page);
+  const auto built = HealthObservatoryView::snapshotBuildCount();
+  const auto parts = HealthObservatoryView::partBuildCount();
+  f.app.setTraces(f.app.traces());
+  h.settle();
+  EXPECT_EQ(HealthObservatoryView::snapshotBuildCount(), built);
+  EXPECT_EQ(HealthObservatoryView::partBuildCount(), parts);
+  // A trace of a new session is a change: the snapshot is built again and shows it.
+  auto traces = f.app.traces();
+  SpanBuilder span(9, 1);
+  span.name("agent.run 9").time(3000, 3001).attr("zolva.session.id", str("newest")).resource("service.name", str("Newest App"));
+  traces.push_back(makeTrace("t9", {span}));
+  f.app.setTraces(traces);
+  h.settle();
+  EXPECT_EQ(HealthObservatoryView::snapshotBuildCount(), built + 1);
+  EXPECT_TRUE(h.findText("Newest App").exists());
+}
+
 TEST(Observatory, ReplayOfAPastSession) {
   PageFixture f;
   f.app.setTraces(twoSessions());
@@ -242,6 +267,14 @@ TEST(Observatory, ReplayOfAPastSession) {
   h.advance(std::chrono::milliseconds(210));
   EXPECT_TRUE(h.findText("Pause").exists());
   EXPECT_TRUE(h.findText("Replay Head 00:00").exists());  // 0.04 × 12 s
+  {
+    // The head shows what cutting the session there shows.
+    const auto sessions = DashboardSessionBuilder::buildSessions(f.app.traces());
+    const auto old = std::find_if(sessions.begin(), sessions.end(), [](const DashboardSession& s) { return s.id == "old"; });
+    ASSERT_NE(old, sessions.end());
+    const auto cut = old->replayed(old->startedAt + 0.04 * (old->endedAt - old->startedAt));
+    EXPECT_TRUE(h.findText("Replaying " + std::to_string(cut.inferenceSamples.size()) + " of 2 inference calls from disk.").exists());
+  }
   h.advance(std::chrono::milliseconds(24 * 200));
   EXPECT_TRUE(h.findText("Replay").exists());
   EXPECT_TRUE(h.findText("Replay Head 00:12").exists());

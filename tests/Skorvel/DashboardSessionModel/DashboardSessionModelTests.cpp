@@ -1,5 +1,10 @@
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
 #include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +236,58 @@ TEST(DashboardReplayTest, ThermalSharesOfACutSessionSpanUpToTheCutoff) {
   const auto summary = replaySession().replayed(175).summary();
   EXPECT_DOUBLE_EQ(summary.thermalDistribution.at(State::nominal), 50.0 / 75.0);
   EXPECT_DOUBLE_EQ(summary.thermalDistribution.at(State::serious), 25.0 / 75.0);
+}
+
+// The replay's head must show what cutting the session shows, at every kind of moment: before the
+// start, on a record, between records, at the end and past it, and on records out of time order.
+DashboardSession unorderedSession() {
+  auto session = replaySession();
+  session.inferenceSamples = {sample(190, 3, "c"), sample(100, 1, "a"), sample(150, 2, "b"), sample(150, 7, "d"),
+                              sample(std::numeric_limits<double>::quiet_NaN(), 9, "n")};
+  DashboardLLMGeneration late{"g4", "trace", "late", 8.0, std::nullopt, std::nullopt, {point(170, 30, "g4a"), point(120, 25, "g4b")}};
+  DashboardLLMGeneration tied{"g5", "trace", "tied", 9.0, std::nullopt, std::nullopt, {point(110, 11, "g5a")}};
+  session.llmGenerations.push_back(late);
+  session.llmGenerations.push_back(tied);
+  return session;
+}
+
+void expectHeadMatchesCut(const DashboardSession& session, Date until) {
+  const DashboardSessionReplay replay(session);
+  const auto head = replay.at(until);
+  const auto cut = session.replayed(until);
+  EXPECT_EQ(head.inferenceCalls, cut.inferenceSamples.size()) << until;
+  EXPECT_EQ(head.endedAt, cut.endedAt) << until;
+  EXPECT_EQ(head.latencyP95Ms, cut.summary().latencyP95Ms) << until;
+  EXPECT_EQ(head.series, DashboardSparklineSeries::from(cut)) << until;
+  std::vector<double> speeds;
+  for (const auto& generation : cut.llmGenerations)
+    for (const auto& p : generation.points) speeds.push_back(p.tokensPerSecond);
+  std::sort(speeds.begin(), speeds.end());
+  if (speeds.empty()) {
+    EXPECT_FALSE(head.medianTokensPerSecond) << until;
+  } else {
+    EXPECT_EQ(head.medianTokensPerSecond, DashboardSessionBuilder::percentile(speeds, 0.5)) << until;
+  }
+}
+
+TEST(DashboardReplayHeadTest, ShowsWhatTheCutShows) {
+  const Date moments[] = {0, 100, 105, 110, 120, 150, 159.5, 160, 175, 190, 200, 1e9,
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (const auto& session : {replaySession(), unorderedSession(), DashboardSession{}}) {
+    for (Date until : moments) expectHeadMatchesCut(session, until);
+  }
+}
+
+TEST(DashboardReplayHeadTest, ASessionWithoutRecordsShowsNothing) {
+  DashboardSession session;
+  session.startedAt = 10;
+  session.endedAt = 40;
+  const auto head = DashboardSessionReplay(session).at(25);
+  EXPECT_EQ(head.inferenceCalls, 0u);
+  EXPECT_EQ(head.endedAt, 25);
+  EXPECT_EQ(head.latencyP95Ms, 0);
+  EXPECT_FALSE(head.medianTokensPerSecond);
+  EXPECT_EQ(head.series, DashboardSparklineSeries::empty);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "Platform/UI/AnimatedElements.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Platform/UI/ViewHost.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct Noted {
+  ElementRef element;
+  double end = 0;
+  AnimationReach reach = AnimationReach::paint;
+};
+
+struct HostAnimations {
+  std::vector<Noted> running;
+  double latestEnd = 0;  // of every note, kept or dropped: what the host heard of with a note
+  // The animated elements and their ancestors at `ancestorsAt`, while no note came since: every
+  // kept picture of a frame asks, so the walks up the tree are made once per frame.
+  std::unordered_set<const Element*> ancestors;
+  std::optional<double> ancestorsAt;
+};
+
+// Elements and hosts live on the main thread.
+std::unordered_map<const ViewHost*, HostAnimations>& table() {
+  thread_local std::unordered_map<const ViewHost*, HostAnimations> hosts;
+  return hosts;
+}
+
+// Drops the notes of animations that ended by `now` or whose element is gone.
+void prune(HostAnimations& a, double now) {
+  std::erase_if(a.running, [now](const Noted& n) { return n.end <= now || !n.element; });
+}
+
+}  // namespace
+
+void animationStarted(Element& el, double end, AnimationReach reach) {
+  el.host.animationStarted(end);
+  if (!(end > 0)) return;
+  auto& a = table()[&el.host];
+  a.latestEnd = std::max(a.latestEnd, end);
+  a.ancestorsAt.reset();
+  ElementRef ref = el.ref();
+  for (auto& n : a.running) {
+    if (n.element == ref && n.reach == reach) {
+      n.end = std::max(n.end, end);
+      return;
+    }
+  }
+  if (a.running.size() > 64) prune(a, el.host.now());
+  a.running.push_back({std::move(ref), end, reach});
+}
+
+bool animatesWithin(const Element& root, double now) {
+  auto it = table().find(&root.host);
+  if (it == table().end()) return false;
+  auto& a = it->second;
+  if (a.ancestorsAt != now) {
+    prune(a, now);
+    a.ancestors.clear();
+    for (const auto& n : a.running) {
+      for (const Element* e = n.element.get(); e && a.ancestors.insert(e).second; e = e->parent) {
+      }
+    }
+    a.ancestorsAt = now;
+  }
+  return a.ancestors.contains(&root);
+}
+
+bool layoutAnimates(const ViewHost& host, double now, double animationsEnd) {
+  auto it = table().find(&host);
+  if (it == table().end()) return animationsEnd > now;
+  auto& a = it->second;
+  if (animationsEnd > a.latestEnd) return animationsEnd > now;  // heard of without a note
+  prune(a, now);
+  return std::any_of(a.running.begin(), a.running.end(), [](const Noted& n) { return n.reach == AnimationReach::layout; });
+}
+
+void forgetAnimations(const ViewHost& host) { table().erase(&host); }
+
+}  // namespace platform::ui

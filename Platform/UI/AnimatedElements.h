@@ -1,0 +1,32 @@
+#pragma once
+// Which elements run animations. Most animations change only what their node paints (opacity,
+// scale, colours, trims, transitions, a spinner): their frames need a new paint but no new
+// layout, and a kept picture needs to paint afresh only when one runs under it. Offsets and
+// matched frames move what is placed, so they need layout on every frame.
+//
+// Nodes report their animations here instead of to ViewHost::animationStarted alone; the host
+// then lays out again on animated frames only while an animation that moves layout runs, or
+// one that was reported to it without an element.
+#include "Platform/UI/Element.h"
+
+namespace platform::ui {
+
+class ViewHost;
+
+enum class AnimationReach { paint, layout };
+
+// Tells `el`'s host that an animation runs until `end` (its clock; 0 for none), as
+// ViewHost::animationStarted does, and notes it for `el`.
+void animationStarted(Element& el, double end, AnimationReach reach);
+
+// Whether an animation noted for `root` or an element under it runs at `now`.
+bool animatesWithin(const Element& root, double now);
+
+// Whether an animation that moves layout runs at `now` on `host`, whose animations end at
+// `animationsEnd`: a noted layout animation, or an animation the host heard of without a note.
+bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);
+
+// Drops what was noted for a host that goes away.
+void forgetAnimations(const ViewHost& host);
+
+}  // namespace platform::ui

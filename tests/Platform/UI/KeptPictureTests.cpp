@@ -1,0 +1,220 @@
+// A kept picture stands in for a subtree that did not change while its neighbours did: its pixels
+// must be those of painting the subtree, and any change under it (its own state, another frame,
+// hover, a running animation) must paint it afresh.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Text.h"
+
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+namespace {
+
+constexpr ui::Size kSize{320, 200};
+
+// A card with text, a stroked outline, shadows and a button whose label follows its own state.
+struct Card {
+  struct State {
+    int presses = 0;
+  };
+  // No inputs: a parent's render leaves the card as it is.
+  friend bool operator==(const Card&, const Card&) = default;
+  ui::View body(State& s, ui::Context& ctx) const {
+    return ui::VStack(6, {ui::Text("Kept card").foreground(ui::Color::white(1, 0.8)),
+                          ui::Circle().fill(ui::Color(0.9, 0.4, 0.2)).frame(18, 18).shadow(ui::Color(0.9, 0.4, 0.2, 0.6), 4),
+                          ui::Button("Pressed " + std::to_string(s.presses),
+                                     [st = ctx.state(s)] { st.update([](State& v) { ++v.presses; }); })})
+        .padding(12)
+        .background(ui::RoundedRectangle(10).fill(ui::Color(0.15, 0.2, 0.3, 0.9)))
+        .overlay(ui::RoundedRectangle(10).strokeBorder(ui::Color::white(1, 0.3), 1))
+        .shadow(ui::Color(0, 0, 0, 0.5), 6, 0, 3);
+  }
+};
+
+// A ticking text beside the card, so that every frame paints the window again while the page and
+// the card stay as they are.
+struct Control {
+  ui::StateHandle<int> ticks;   // the text's
+  ui::StateHandle<int> slides;  // the page's: moves the card
+};
+
+struct Ticker {
+  std::shared_ptr<Control> control;
+  using State = int;
+  ui::View body(int& ticks, ui::Context& ctx) const {
+    control->ticks = ctx.state(ticks);
+    return ui::Text("Tick " + std::to_string(ticks)).foreground(ui::Color::white()).frame(80, 20);
+  }
+  friend bool operator==(const Ticker&, const Ticker&) = default;
+};
+
+struct Page {
+  std::shared_ptr<Control> control;
+  bool kept = true;
+  bool spinner = false;  // a spinner beside the card animates for ever
+  using State = int;
+  ui::View body(int& slides, ui::Context& ctx) const {
+    control->slides = ctx.state(slides);
+    ui::View card = ui::View(Card{});
+    if (kept) card = ui::keptPicture(card, 16);
+    return ui::HStack(20, {ui::View(Ticker{control}), card.offset(slides, 0),
+                           spinner ? ui::ProgressView() : ui::View(ui::EmptyView())})
+        .padding(24)
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(ui::Color(0.05, 0.06, 0.08));
+  }
+};
+
+QImage paintFrame(Harness& h, double scale = 1) {
+  QImage target(int(kSize.width * scale), int(kSize.height * scale), QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::transparent);
+  QPainter q(&target);
+  q.scale(scale, scale);
+  h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+  q.end();
+  return target;
+}
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  EXPECT_EQ(a.size(), b.size());
+  int most = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                       std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return most;
+}
+
+struct Pair {
+  std::shared_ptr<Control> keptControl = std::make_shared<Control>();
+  std::shared_ptr<Control> plainControl = std::make_shared<Control>();
+  bool slide;
+  Harness kept;
+  Harness plain;
+  explicit Pair(bool slide = false, bool spinner = false)
+      : slide(slide), kept(ui::View(Page{keptControl, true, spinner}), kSize), plain(ui::View(Page{plainControl, false, spinner}), kSize) {
+    kept.settle();
+    plain.settle();
+  }
+  void tick() {
+    for (auto* control : {keptControl.get(), plainControl.get()}) {
+      control->ticks.update([](int& t) { ++t; });
+      if (slide) control->slides.update([](int& t) { ++t; });
+    }
+    kept.settle();
+    plain.settle();
+  }
+};
+
+TEST(KeptPicture, FramesAroundAStillSubtreeHaveThePixelsOfPaintingIt) {
+  for (double scale : {1.0, 2.0}) {
+    Pair pages;
+    const auto before = ui::keptPicturesMade();
+    for (int frame = 0; frame < 5; ++frame) {
+      pages.tick();
+      EXPECT_LE(largestDifference(paintFrame(pages.kept, scale), paintFrame(pages.plain, scale)), 1) << scale << " " << frame;
+    }
+    // Painted directly at first, kept once painted twice in the same situation, then copied.
+    EXPECT_EQ(ui::keptPicturesMade() - before, 1u) << scale;
+  }
+}
+
+TEST(KeptPicture, AnAnimationBesideItLeavesThePictureKept) {
+  Pair pages(false, true);
+  const auto before = ui::keptPicturesMade();
+  for (int frame = 0; frame < 4; ++frame) {
+    pages.tick();
+    // The spinner's phase follows the clock, which both hosts share at 0 here.
+    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+  }
+  EXPECT_EQ(ui::keptPicturesMade() - before, 1u);
+}
+
+TEST(KeptPicture, AChangeInsideIsPaintedAfresh) {
+  Pair pages;
+  for (int frame = 0; frame < 3; ++frame) {
+    pages.tick();
+    paintFrame(pages.kept);
+  }
+  ASSERT_TRUE(pages.kept.press("Pressed 0"));
+  ASSERT_TRUE(pages.plain.press("Pressed 0"));
+  pages.kept.unhover();
+  pages.plain.unhover();
+  for (int frame = 0; frame < 3; ++frame) {
+    pages.tick();
+    const QImage kept = paintFrame(pages.kept);
+    EXPECT_LE(largestDifference(kept, paintFrame(pages.plain)), 1) << frame;
+  }
+  EXPECT_TRUE(pages.kept.findText("Pressed 1").exists());
+}
+
+TEST(KeptPicture, AMovingSubtreeIsPaintedEveryFrame) {
+  Pair pages(true);
+  const auto before = ui::keptPicturesMade();
+  for (int frame = 0; frame < 4; ++frame) {
+    pages.tick();
+    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+  }
+  EXPECT_EQ(ui::keptPicturesMade(), before);
+}
+
+TEST(KeptPicture, HoverInsidePaintsDirectly) {
+  Pair pages;
+  ASSERT_TRUE(pages.kept.hover("Pressed 0"));
+  ASSERT_TRUE(pages.plain.hover("Pressed 0"));
+  const auto before = ui::keptPicturesMade();
+  for (int frame = 0; frame < 4; ++frame) {
+    pages.tick();
+    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+  }
+  EXPECT_EQ(ui::keptPicturesMade(), before);
+}
+
+// A card whose colour animates when its state flips.
+struct Fading {
+  std::shared_ptr<ui::StateHandle<bool>> handle;
+  using State = bool;
+  ui::View body(bool& lit, ui::Context& ctx) const {
+    *handle = ctx.state(lit);
+    return ui::HStack({ui::Text(lit ? "on" : "off"),
+                       ui::keptPicture(ui::Rectangle().fill(lit ? ui::Color::white() : ui::Color::black()).frame(60, 60)
+                                           .animation(ui::Animation::linear(1), lit))});
+  }
+};
+
+TEST(KeptPicture, WhileTheHostAnimatesThePictureIsNotKept) {
+  auto handle = std::make_shared<ui::StateHandle<bool>>();
+  Harness h(ui::View(Fading{handle}), kSize);
+  h.settle();
+  paintFrame(h);
+  handle->update([](bool& v) { v = true; });
+  h.settle();
+  const auto before = ui::keptPicturesMade();
+  QImage last;
+  for (int step = 0; step < 4; ++step) {
+    h.advance(std::chrono::milliseconds(100));
+    const QImage now = paintFrame(h);
+    if (!last.isNull()) {
+      EXPECT_NE(now, last) << step;  // the fill moves on every frame
+    }
+    last = now;
+  }
+  EXPECT_EQ(ui::keptPicturesMade(), before);
+}
+
+}  // namespace
