@@ -25,7 +25,7 @@ void BM_SnapshotFrom(benchmark::State& state, std::size_t threads) {
   inputs.discoveredDeviceCount = 2;
   inputs.receiverRunning = true;
   for (auto _ : state) {
-    auto snapshot = skorvel::DashboardProductionSnapshot::from(inputs, {.threads = threads});
+    auto snapshot = skorvel::DashboardProductionSnapshot::from(inputs, skorvel::DashboardSessionBuilder::BuildOptions{.threads = threads});
     benchmark::DoNotOptimize(snapshot);
   }
 }
