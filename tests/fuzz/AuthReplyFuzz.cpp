@@ -10,23 +10,8 @@
 
 namespace {
 
+using skorvel::fuzz::decodeTwice;
 using skorvel::fuzz::require;
-namespace cp = skorvel::controlplane;
-
-template <class T>
-void requireSoundError(const std::expected<T, cp::JsonShapeError>& decoded) {
-  if (decoded) return;
-  skorvel::fuzz::requireValueFreeError(decoded.error().key, decoded.error().description());
-}
-
-template <class T, class Decode>
-std::expected<T, cp::JsonShapeError> decodeTwice(std::string_view body, Decode decode) {
-  auto first = decode(body);
-  auto second = decode(body);
-  require(first == second, "decoding the same body twice gives the same outcome");
-  requireSoundError(first);
-  return first;
-}
 
 void checkStoredSession(const skorvel::AppSessionSnapshot& session) {
   auto stored = skorvel::encodeSessionSnapshot(session);
@@ -51,32 +36,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t objects = fuzz::objectBound(body);
   switch (data[0] % 6) {
     case 0: {
-      auto session = decodeTwice<AppSessionSnapshot>(body, decodeSessionReply);
+      auto session = decodeTwice(body, decodeSessionReply);
       if (!session) break;
       require(session->workspaces.size() <= objects, "no more workspaces than objects");
       checkStoredSession(*session);
       break;
     }
-    case 1: (void)decodeTwice<AppAuthRemoteUser>(body, decodeUserReply); break;
+    case 1: (void)decodeTwice(body, decodeUserReply); break;
     case 2: {
-      auto list = decodeTwice<AppAuthWorkspaceState>(body, decodeWorkspacesReply);
+      auto list = decodeTwice(body, decodeWorkspacesReply);
       if (list) require(list->workspaces.size() <= objects, "no more workspaces than objects");
       break;
     }
     case 3: {
-      auto entitlements = decodeTwice<WorkspaceEntitlements>(body, decodeEntitlementsReply);
+      auto entitlements = decodeTwice(body, decodeEntitlementsReply);
       if (entitlements) checkStoredEntitlements(*entitlements);
       break;
     }
     case 4: {
-      auto session = decodeTwice<AppSessionSnapshot>(body, decodeSessionSnapshot);
+      auto session = decodeTwice(body, decodeSessionSnapshot);
       if (!session) break;
       require(session->workspaces.size() <= objects, "no more workspaces than objects");
       checkStoredSession(*session);
       break;
     }
     default: {
-      auto entitlements = decodeTwice<WorkspaceEntitlements>(body, decodeEntitlements);
+      auto entitlements = decodeTwice(body, decodeEntitlements);
       if (entitlements) checkStoredEntitlements(*entitlements);
       break;
     }

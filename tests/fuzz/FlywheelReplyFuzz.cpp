@@ -34,11 +34,7 @@ auto listMapper(Map map) {
 
 template <class Wire, class Map>
 auto check(std::string_view body, fw::Decoded<Wire> (*decode)(std::string_view), Map map) {
-  auto first = readAnswer(body, decode, map);
-  auto second = readAnswer(body, decode, map);
-  require(first == second, "decoding the same body twice gives the same outcome");
-  if (!first) skorvel::fuzz::requireValueFreeError(first.error().path, first.error().description());
-  return first;
+  return skorvel::fuzz::decodeTwice(body, [&](std::string_view b) { return readAnswer(b, decode, map); });
 }
 
 }  // namespace

@@ -93,6 +93,25 @@ inline void requireValueFreeError(std::string_view path, std::string_view text) 
   require(text.find(valueMarker) == std::string_view::npos, "a decoding error quotes no value of the body");
 }
 
+// A decoding error's wire key path, by whichever name its decoder gives the member.
+template <class Error>
+std::string_view errorKeyPath(const Error& error) {
+  if constexpr (requires { error.path; })
+    return error.path;
+  else
+    return error.key;
+}
+
+// Decodes `body` twice: both outcomes must be the same, and a failure must name a wire key path
+// and quote no value of the body. Gives the first outcome.
+template <class Decode>
+auto decodeTwice(std::string_view body, const Decode& decode) {
+  auto first = decode(body);
+  require(first == decode(body), "decoding the same body twice gives the same outcome");
+  if (!first) requireValueFreeError(errorKeyPath(first.error()), first.error().description());
+  return first;
+}
+
 // How many JSON objects a body can hold at most: each record of a decoded list is one.
 inline std::size_t objectBound(std::string_view body) {
   return static_cast<std::size_t>(std::count(body.begin(), body.end(), '{'));

@@ -14,14 +14,7 @@ namespace {
 using skorvel::fuzz::require;
 namespace iw = skorvel::intelligencewire;
 
-template <class T, class Decode>
-iw::Read<T> decodeTwice(std::string_view body, Decode decode) {
-  auto first = decode(body);
-  auto second = decode(body);
-  require(first == second, "decoding the same body twice gives the same outcome");
-  if (!first) skorvel::fuzz::requireValueFreeError(first.error().key, first.error().description());
-  return first;
-}
+using skorvel::fuzz::decodeTwice;
 
 void checkMessage(const std::string& message) {
   std::size_t characters = 0;
@@ -44,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t objects = fuzz::objectBound(body);
   switch (data[0] % 5) {
     case 0: {
-      auto clusters = decodeTwice<std::vector<IntelligenceCluster>>(body, iw::decodeClustersBody);
+      auto clusters = decodeTwice(body, iw::decodeClustersBody);
       if (clusters) require(clusters->size() <= objects, "no more records than objects");
       break;
     }
-    case 1: (void)decodeTwice<IntelligenceClusterDetail>(body, iw::decodeDetailBody); break;
+    case 1: (void)decodeTwice(body, iw::decodeDetailBody); break;
     case 2: {
-      auto members = decodeTwice<std::vector<IntelligenceClusterMembership>>(body, iw::decodeMembersBody);
+      auto members = decodeTwice(body, iw::decodeMembersBody);
       if (members) require(members->size() <= objects, "no more records than objects");
       break;
     }
     case 3: {
       const auto dimension = allIntelligenceDimensions[data[1] % std::size(allIntelligenceDimensions)];
-      auto buckets = decodeTwice<std::vector<IntelligenceSegmentBucket>>(
+      auto buckets = decodeTwice(
           body, [dimension](std::string_view text) { return iw::decodeSegmentsBody(text, dimension); });
       if (!buckets) break;
       require(buckets->size() <= objects, "no more records than objects");

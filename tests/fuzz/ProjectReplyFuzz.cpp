@@ -11,14 +11,7 @@ namespace {
 using skorvel::fuzz::require;
 namespace pw = skorvel::projectwire;
 
-template <class T, class Decode>
-pw::Decoded<T> decodeTwice(std::string_view body, Decode decode) {
-  auto first = decode(body);
-  auto second = decode(body);
-  require(first == second, "decoding the same body twice gives the same outcome");
-  if (!first) skorvel::fuzz::requireValueFreeError(first.error().key, first.error().description());
-  return first;
-}
+using skorvel::fuzz::decodeTwice;
 
 template <class T>
 void requireListBound(const std::vector<T>& list, std::size_t objects) {
@@ -34,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t objects = fuzz::objectBound(body);
   switch (data[0] % 8) {
     case 0: {
-      auto registry = decodeTwice<ProjectRegistrySnapshot>(body, pw::decodeRegistry);
+      auto registry = decodeTwice(body, pw::decodeRegistry);
       if (!registry) break;
       requireListBound(registry->projects, objects);
       requireListBound(registry->apps, objects);
@@ -45,28 +38,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {
-      auto project = decodeTwice<Project>(body, pw::decodeProject);
+      auto project = decodeTwice(body, pw::decodeProject);
       if (project) require(project->appCount >= 0 && project->environmentCount >= 0, "counts");
       break;
     }
     case 2: {
-      auto app = decodeTwice<App>(body, pw::decodeApp);
+      auto app = decodeTwice(body, pw::decodeApp);
       if (app) require(app->environmentCount >= 0, "counts");
       break;
     }
     case 3: {
-      auto environment = decodeTwice<AppEnvironment>(body, pw::decodeEnvironment);
+      auto environment = decodeTwice(body, pw::decodeEnvironment);
       if (environment) require(environment->keyCount >= 0, "counts");
       break;
     }
     case 4: {
-      auto keys = decodeTwice<std::vector<IngestKey>>(body, pw::decodeKeys);
+      auto keys = decodeTwice(body, pw::decodeKeys);
       if (keys) requireListBound(*keys, objects);
       break;
     }
-    case 5: (void)decodeTwice<IngestKeyCreateResponse>(body, pw::decodeCreatedKey); break;
-    case 6: (void)decodeTwice<IngestKey>(body, pw::decodeKey); break;
-    default: (void)decodeTwice<ConnectionStatus>(body, pw::decodeConnectionStatus); break;
+    case 5: (void)decodeTwice(body, pw::decodeCreatedKey); break;
+    case 6: (void)decodeTwice(body, pw::decodeKey); break;
+    default: (void)decodeTwice(body, pw::decodeConnectionStatus); break;
   }
   return 0;
 }
