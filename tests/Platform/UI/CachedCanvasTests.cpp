@@ -11,6 +11,7 @@
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/UI.h"
 
 using namespace platform::ui;
@@ -20,18 +21,7 @@ namespace {
 
 QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 
-// The largest difference of one channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  int most = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                       std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return most;
-}
+using platform::ui::test::largestChannelDifference;
 
 // Dashed and solid strokes, like connectors, and translucent fills over a 400 x 1200 canvas.
 void drawStrokes(GraphicsContext& g, Size) {
@@ -103,8 +93,8 @@ TEST(CachedCanvas, AKeyedPictureLooksLikeDrawingStraightOnThePage) {
   for (double scale : {1.0, 2.0}) {
     Harness kept(ScrollView(keyed(1)), {300, 200});
     Harness plain(ScrollView(Canvas(drawStrokes).frame(400, 1200).padding(10)), {300, 200});
-    EXPECT_LE(largestDifference(kept.render(scale), plain.render(scale)), 2) << scale;
-    EXPECT_LE(largestDifference(kept.render(scale), plain.render(scale)), 2) << scale;
+    EXPECT_LE(largestChannelDifference(kept.render(scale), plain.render(scale)), 2) << scale;
+    EXPECT_LE(largestChannelDifference(kept.render(scale), plain.render(scale)), 2) << scale;
   }
 }
 
@@ -137,7 +127,7 @@ TEST(CachedCanvas, AScrollDrawsOnlyWhatComesIntoView) {
     drawn.clear();
     kept.scroll({150, 100}, c.dx, c.dy);
     plain.scroll({150, 100}, c.dx, c.dy);
-    EXPECT_LE(largestDifference(kept.render(c.scale), plain.render(c.scale)), 2) << c.what;
+    EXPECT_LE(largestChannelDifference(kept.render(c.scale), plain.render(c.scale)), 2) << c.what;
     ASSERT_FALSE(drawn.empty()) << c.what;
     double area = 0;
     for (const Rect& r : drawn) area += r.width * r.height;
@@ -167,13 +157,13 @@ TEST(CachedCanvas, WithoutAKeyThePixelsAreKeptFromTheSecondPaintOfAView) {
   EXPECT_EQ(direct, plain.render(1));
   const QImage kept = cached.render(1);
   EXPECT_EQ(draws, 2);  // the repeat is drawn into the kept pixels
-  EXPECT_LE(largestDifference(kept, direct), 2);  // blended edges round apart by a level or two
+  EXPECT_LE(largestChannelDifference(kept, direct), 2);  // blended edges round apart by a level or two
   EXPECT_EQ(cached.render(1), kept);
   EXPECT_EQ(draws, 2);  // later repeats only copy them
   // A scroll draws what comes into view; what stays is copied.
   cached.scroll({150, 100}, 0, 120);
   plain.scroll({150, 100}, 0, 120);
-  EXPECT_LE(largestDifference(cached.render(1), plain.render(1)), 2);
+  EXPECT_LE(largestChannelDifference(cached.render(1), plain.render(1)), 2);
   EXPECT_EQ(draws, 3);
   // A scroll past everything kept draws straight again, as a new view would.
   cached.scroll({150, 100}, 0, 600);

@@ -15,6 +15,7 @@
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/Text.h"
 
 namespace ui = platform::ui;
@@ -87,18 +88,7 @@ QImage paintFrame(Harness& h, double scale = 1) {
   return target;
 }
 
-// The largest difference of one channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-  EXPECT_EQ(a.size(), b.size());
-  int most = 0;
-  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                       std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return most;
-}
+using platform::ui::test::largestChannelDifference;
 
 struct Pair {
   std::shared_ptr<Control> keptControl = std::make_shared<Control>();
@@ -127,7 +117,7 @@ TEST(KeptPicture, FramesAroundAStillSubtreeHaveThePixelsOfPaintingIt) {
     const auto before = ui::keptPicturesMade();
     for (int frame = 0; frame < 5; ++frame) {
       pages.tick();
-      EXPECT_LE(largestDifference(paintFrame(pages.kept, scale), paintFrame(pages.plain, scale)), 1) << scale << " " << frame;
+      EXPECT_LE(largestChannelDifference(paintFrame(pages.kept, scale), paintFrame(pages.plain, scale)), 1) << scale << " " << frame;
     }
     // Painted directly at first, kept once painted twice in the same situation, then copied.
     EXPECT_EQ(ui::keptPicturesMade() - before, 1u) << scale;
@@ -140,7 +130,7 @@ TEST(KeptPicture, AnAnimationBesideItLeavesThePictureKept) {
   for (int frame = 0; frame < 4; ++frame) {
     pages.tick();
     // The spinner's phase follows the clock, which both hosts share at 0 here.
-    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+    EXPECT_LE(largestChannelDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
   }
   EXPECT_EQ(ui::keptPicturesMade() - before, 1u);
 }
@@ -158,7 +148,7 @@ TEST(KeptPicture, AChangeInsideIsPaintedAfresh) {
   for (int frame = 0; frame < 3; ++frame) {
     pages.tick();
     const QImage kept = paintFrame(pages.kept);
-    EXPECT_LE(largestDifference(kept, paintFrame(pages.plain)), 1) << frame;
+    EXPECT_LE(largestChannelDifference(kept, paintFrame(pages.plain)), 1) << frame;
   }
   EXPECT_TRUE(pages.kept.findText("Pressed 1").exists());
 }
@@ -168,7 +158,7 @@ TEST(KeptPicture, AMovingSubtreeIsPaintedEveryFrame) {
   const auto before = ui::keptPicturesMade();
   for (int frame = 0; frame < 4; ++frame) {
     pages.tick();
-    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+    EXPECT_LE(largestChannelDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
   }
   EXPECT_EQ(ui::keptPicturesMade(), before);
 }
@@ -180,7 +170,7 @@ TEST(KeptPicture, HoverInsidePaintsDirectly) {
   const auto before = ui::keptPicturesMade();
   for (int frame = 0; frame < 4; ++frame) {
     pages.tick();
-    EXPECT_LE(largestDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
+    EXPECT_LE(largestChannelDifference(paintFrame(pages.kept), paintFrame(pages.plain)), 1) << frame;
   }
   EXPECT_EQ(ui::keptPicturesMade(), before);
 }

@@ -5,6 +5,7 @@
 
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 
 namespace {
 
@@ -103,17 +104,7 @@ TEST(TimelineCanvas, HoverRepaintsWithoutRenderingOrRedrawing) {
   EXPECT_EQ(r.counters->pictures, pictures + 1);
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  int most = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                       std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return most;
-}
+using platform::ui::test::largestChannelDifference;
 
 // Scrolling copies what stays in view and draws only the strips that come in, and hover draws
 // one bar afresh: the pieces meet without a seam, as a canvas opened at that place draws them.
@@ -138,17 +129,17 @@ TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
     auto& hb = b.show(t);
     hb.scroll({200, 150}, x, y);
     hb.settle();
-    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    EXPECT_LE(largestChannelDifference(ha.render(scale), hb.render(scale)), 1) << scale;
     if (scale == 1) {
       ha.writePng("timeline-canvas-pieces.png", 1);
       hb.writePng("timeline-canvas-whole.png", 1);
     }
     ha.hover({150, 16 + 32 * 3 + 13});
     hb.hover({150, 16 + 32 * 3 + 13});
-    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    EXPECT_LE(largestChannelDifference(ha.render(scale), hb.render(scale)), 1) << scale;
     ha.unhover();
     hb.unhover();
-    EXPECT_LE(largestDifference(ha.render(scale), hb.render(scale)), 1) << scale;
+    EXPECT_LE(largestChannelDifference(ha.render(scale), hb.render(scale)), 1) << scale;
     if (scale == 1) ha.writePng("timeline-canvas-scrolled.png", 2);
   }
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Compares two painted pictures, for tests that check a kept or copied paint against a direct one.
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::ui::test {
+
+// The largest difference of one colour or alpha channel between two pictures, pixel by pixel;
+// 256 (more than any channel can differ) when their sizes differ.
+inline int largestChannelDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                       std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return most;
+}
+
+}  // namespace platform::ui::test
