@@ -1,10 +1,10 @@
 #include "Skorvel/SpanInspector/Model/SpanJsonDocument.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/JsonEscape.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/CredentialMasking.h"
 
@@ -32,29 +32,7 @@ const char* spanKindTitle(TelemetrySpanKind kind) {
   return "Internal";
 }
 
-std::string escapeSpanJson(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out;
-}
+std::string escapeSpanJson(std::string_view text) { return platform::foundation::jsonEscaped(text); }
 
 std::string spanJsonDocument(const TelemetrySpan& span, bool reveal) {
   std::string out = "{\n";

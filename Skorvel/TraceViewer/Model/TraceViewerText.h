@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Foundation/JsonEscape.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel::traceviewer {
@@ -64,7 +65,7 @@ bool startsWithAny(std::string_view text, Keys prefixes);
 // Without white space and line breaks at both ends.
 std::string_view trimmed(std::string_view text);
 // For a built JSON line: backslash, double quote and U+0000 to U+001F escaped.
-std::string jsonEscaped(std::string_view text);
-void appendJsonEscaped(std::string& out, std::string_view text);
+using platform::foundation::appendJsonEscaped;
+using platform::foundation::jsonEscaped;
 
 }  // namespace skorvel::traceviewer
