@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace skorvel {
 
@@ -14,13 +15,20 @@ IntelligenceTokenProvider emptyToken() {
   return []() -> pc::Task<std::expected<std::string, IntelligenceFailure>> { co_return std::string(); };
 }
 
-// Whether a comes before b in the ranking (the stable sort keeps the client's order for ties).
-bool ranksBefore(const IntelligenceCluster& a, const IntelligenceCluster& b) {
-  const int wa = rankingWeight(a.priorityBand), wb = rankingWeight(b.priorityBand);
-  if (wa != wb) return wa > wb;
-  if (a.priorityScore != b.priorityScore) return a.priorityScore > b.priorityScore;
-  return a.lastSeenAt > b.lastSeenAt;
-}
+// The ranking's order as one small value per cluster: band weight (heavier first), score, later
+// last-seen time, then the client's order for ties. Sorting these touches no cluster record.
+struct RankKey {
+  int weight;
+  double score;
+  IntelligenceDate lastSeen;
+  std::size_t index;
+  bool operator<(const RankKey& o) const {
+    if (weight != o.weight) return weight > o.weight;
+    if (score != o.score) return score > o.score;
+    if (lastSeen != o.lastSeen) return lastSeen > o.lastSeen;
+    return index < o.index;
+  }
+};
 
 }  // namespace
 
@@ -44,17 +52,18 @@ void IntelligenceWorkspaceState::rankIfNeeded() const {
   if (ranking_.revision == clustersRevision_) return;
   Ranking r;
   r.revision = clustersRevision_;
-  std::vector<std::size_t> order(clusters.size());
-  std::iota(order.begin(), order.end(), std::size_t(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return ranksBefore(clusters[a], clusters[b]); });
-  r.ranked.reserve(order.size());
-  for (std::size_t i : order) r.ranked.push_back(&clusters[i]);
+  std::vector<RankKey> keys(clusters.size());
   for (std::size_t i = 0; i < clusters.size(); ++i) {
-    r.indexByID.emplace(clusters[i].id, i);  // the first of equal ids wins
-    if (clusters[i].priorityBand == IntelligencePriorityBand::critical) ++r.critical;
-    if (clusters[i].status == IntelligenceClusterStatus::active) ++r.active;
+    const auto& c = clusters[i];
+    keys[i] = {rankingWeight(c.priorityBand), c.priorityScore, c.lastSeenAt, i};
+    if (c.priorityBand == IntelligencePriorityBand::critical) ++r.critical;
+    if (c.status == IntelligenceClusterStatus::active) ++r.active;
   }
+  std::sort(keys.begin(), keys.end());
+  r.ranked.reserve(keys.size());
+  for (const RankKey& key : keys) r.ranked.push_back(&clusters[key.index]);
+  r.indexByID.reserve(clusters.size());
+  for (std::size_t i = 0; i < clusters.size(); ++i) r.indexByID.emplace(clusters[i].id, i);  // the first of equal ids wins
   ranking_ = std::move(r);
 }
 

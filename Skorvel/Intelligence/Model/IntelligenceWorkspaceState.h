@@ -17,6 +17,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Concurrency/Task.h"
@@ -151,7 +153,7 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   struct Ranking {
     std::uint64_t revision = ~std::uint64_t(0);
     std::vector<const IntelligenceCluster*> ranked;
-    std::map<std::string, std::size_t> indexByID;
+    std::unordered_map<std::string_view, std::size_t> indexByID;  // views into clusters_, same revision
     std::size_t critical = 0, active = 0;
     std::shared_ptr<const std::vector<IntelligenceCluster>> values;  // made on first ask
   };
