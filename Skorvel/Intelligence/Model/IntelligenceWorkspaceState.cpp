@@ -41,6 +41,11 @@ IntelligenceWorkspaceState::IntelligenceWorkspaceState(std::shared_ptr<Intellige
 
 IntelligenceWorkspaceState::~IntelligenceWorkspaceState() = default;
 
+const IntelligenceMemberList::Members& IntelligenceMemberList::none() {
+  static const Members empty;
+  return empty;
+}
+
 void IntelligenceWorkspaceState::setClusters(std::vector<IntelligenceCluster> clusters) {
   if (clusters == clusters_.peek()) return;
   clusters_.set(std::move(clusters));
@@ -86,13 +91,8 @@ std::shared_ptr<const std::vector<IntelligenceCluster>> IntelligenceWorkspaceSta
 std::shared_ptr<const std::vector<IntelligenceClusterMembership>> IntelligenceWorkspaceState::memberValues(
     const std::string& clusterID) const {
   const auto& byCluster = membersByCluster_.get();
-  if (memberValues_.revision != membersRevision_ || memberValues_.clusterID != clusterID || !memberValues_.values) {
-    auto found = byCluster.find(clusterID);
-    memberValues_ = {membersRevision_, clusterID,
-                     found == byCluster.end() ? std::make_shared<const std::vector<IntelligenceClusterMembership>>()
-                                              : std::make_shared<const std::vector<IntelligenceClusterMembership>>(found->second)};
-  }
-  return memberValues_.values;
+  auto found = byCluster.find(clusterID);
+  return found == byCluster.end() ? IntelligenceMemberList().shared() : found->second.shared();
 }
 
 const IntelligenceCluster* IntelligenceWorkspaceState::selectedCluster() const {
@@ -286,8 +286,8 @@ pc::Task<void> IntelligenceWorkspaceState::loadClusterMembers(std::string cluste
   auto members = co_await fetch<std::vector<IntelligenceClusterMembership>>(
       membersPhaseField, "Could not load cluster members.", std::move(request));
   if (!members) co_return;
-  membersByCluster_.mutate([&](auto& byCluster) { byCluster.insert_or_assign(clusterID, std::move(*members)); });
-  ++membersRevision_;
+  membersByCluster_.mutate(
+      [&](auto& byCluster) { byCluster.insert_or_assign(clusterID, IntelligenceMemberList(std::move(*members))); });
   hydratedMemberIDs_.insert(clusterID);
   succeeded(membersPhaseField);
 }
@@ -301,7 +301,6 @@ void IntelligenceWorkspaceState::reconfigure(std::shared_ptr<IntelligenceAPIClie
   setClusters({});
   issueSummaries_.set({});
   membersByCluster_.set({});
-  ++membersRevision_;
   segmentBuckets_.set({});
   filter_.set(IntelligenceFilter::none());
   segmentDimension_.set(IntelligenceSegmentDimension::project);
@@ -328,8 +327,9 @@ void IntelligenceWorkspaceState::replaceState(std::vector<IntelligenceCluster> c
   for (const auto& [id, list] : members) hydratedMemberIDs_.insert(id);
   const bool hasSummaries = !byID.empty(), hasMembers = !members.empty(), hasBuckets = !segmentBuckets.empty();
   issueSummaries_.set(std::move(byID));
-  membersByCluster_.set(std::move(members));
-  ++membersRevision_;
+  std::map<std::string, IntelligenceMemberList> lists;
+  for (auto& [id, list] : members) lists.emplace(id, IntelligenceMemberList(std::move(list)));
+  membersByCluster_.set(std::move(lists));
   segmentBuckets_.set(std::move(segmentBuckets));
   segmentDimension_.set(dimension);
   const auto& ranked = rankedClusters();
