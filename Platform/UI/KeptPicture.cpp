@@ -57,15 +57,6 @@ struct KeptPictureSlot : ElementSlot {
   }
 };
 
-bool everyPixelOpaque(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(line[x]) != 255) return false;
-  }
-  return true;
-}
-
 // Compares the elements under `root` with those kept, in depth-first order, and keeps the new
 // ones where they differ. Returns whether all were the same; `quiet` turns false when the pointer
 // hovers or presses one of them, or one of them has key focus.
@@ -143,7 +134,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       content.paint(inner);
       q.end();
       // Nothing under an opaque picture shows through: laid over as a copy, not blended.
-      if (everyPixelOpaque(picture)) picture.reinterpretAsFormat(QImage::Format_RGB32);
+      markOpaque(picture);
       slot.picture = std::move(picture);
       ++picturesMade;
     }
