@@ -133,6 +133,8 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       inner.cull = p.cull;
       content.paint(inner);
       q.end();
+      // Nothing under an opaque picture shows through: laid over as a copy, not blended.
+      markOpaque(picture);
       slot.picture = std::move(picture);
       ++picturesMade;
     }

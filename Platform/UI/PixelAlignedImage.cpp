@@ -33,4 +33,14 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
   painter.restore();
 }
 
+void markOpaque(QImage& picture) {
+  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(line[x]) != 255) return;
+  }
+  picture.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
 }  // namespace platform::ui

@@ -193,6 +193,9 @@ struct LazySlot : ElementSlot {
   const void* listFor = nullptr;
   std::vector<LazyItem> list;
   std::vector<double> itemHeights;
+  // The description the rows on show were last brought up to date with: placed again under it (a
+  // scroll elsewhere, a layout pass), they are kept as they are instead of being built again.
+  const void* rowsFor = nullptr;
 };
 
 class LazyVStackNode : public ViewNode {
@@ -271,6 +274,15 @@ class LazyVStackNode : public ViewNode {
     el.children.push_back(std::move(e));
     return *el.children.back();
   }
+  // A row already made from this description is kept as it is; others are made.
+  Element& keepOrMaterialise(Element& el, const LazyItem& it,
+                             std::unordered_map<uint64_t, std::unique_ptr<Element>>& pool) const {
+    auto found = pool.find(it.key);
+    if (found == pool.end()) return materialise(el, it, pool);
+    el.children.push_back(std::move(found->second));
+    pool.erase(found);
+    return *el.children.back();
+  }
   const std::vector<LazyItem>& prepared(LazySlot& s) const {
     if (s.listFor != this) {
       items(s.list);
@@ -287,6 +299,7 @@ class LazyVStackNode : public ViewNode {
     // A new description: its items are listed anew (the old node's address may be reused).
     auto& slot = el.slotAs<LazySlot>();
     slot.listFor = nullptr;
+    slot.rowsFor = this;
     // Rows on show are brought up to date; the rest are made when they scroll into view.
     if (el.children.empty()) return;
     const auto& list = prepared(slot);
@@ -361,10 +374,11 @@ class LazyVStackNode : public ViewNode {
       y += h + spacing;
     }
     y = r.y;
+    const bool rowsCurrent = s.rowsFor == this;
     for (size_t i = 0; i < list.size(); ++i) {
       double h = assumed[i];
       if (want[i]) {
-        Element& e = materialise(el, list[i], byItem);
+        Element& e = rowsCurrent ? keepOrMaterialise(el, list[i], byItem) : materialise(el, list[i], byItem);
         Size sz = e.measure({r.width, std::nullopt});
         if (record(s, i, sz.height)) heightsChanged = true;
         h = sz.height;

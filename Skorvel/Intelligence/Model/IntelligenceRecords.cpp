@@ -8,13 +8,13 @@
 namespace skorvel {
 
 std::vector<IntelligenceDimensionValue> IntelligenceCluster::affectedDimensions() const {
-  const std::pair<const char*, const std::optional<std::string>*> fields[] = {
+  const std::pair<const char*, const SharedText*> fields[] = {
       {"Project", &projectID},         {"App", &appID},           {"Env", &environmentID},
       {"Version", &dominantAppVersion}, {"Platform", &dominantPlatform}, {"Device", &dominantDevice},
       {"Provider", &provider},         {"Model", &model},         {"Tool path", &toolPath}};
   std::vector<IntelligenceDimensionValue> out;
   for (const auto& [label, value] : fields)
-    if (*value && !(*value)->empty()) out.push_back({label, **value});
+    if (*value && !(**value).empty()) out.push_back({label, std::string(**value)});
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/Intelligence/Model/IntelligenceEnums.h"
+#include "Skorvel/Intelligence/Model/SharedText.h"
 
 namespace skorvel {
 
@@ -30,8 +31,9 @@ struct IntelligenceCluster {
   std::string fingerprint;
   std::string title;
   std::string summary;
-  std::optional<std::string> projectID, appID, environmentID, dominantAppVersion, dominantPlatform, dominantDevice,
-      provider, model, toolPath;
+  // Shared: most clusters repeat a few values.
+  SharedText projectID, appID, environmentID, dominantAppVersion, dominantPlatform, dominantDevice, provider, model,
+      toolPath;
   std::string tagSummaryJSON, provenanceJSON, rankingMetadataJSON;
   std::int64_t traceCount = 0, negativeFeedbackCount = 0, escalatedReviewCount = 0, openAlertCount = 0;
   double priorityScore = 0;
@@ -85,7 +87,8 @@ struct IntelligenceClusterMembership {
   std::string workspaceID;
   std::string traceSummaryID;
   std::string traceID;
-  std::optional<std::string> projectID, appID, environmentID, appVersion, platform, device, provider, model, toolPath;
+  // Shared: the members of one cluster repeat a few values.
+  SharedText projectID, appID, environmentID, appVersion, platform, device, provider, model, toolPath;
   std::string membershipReasonJSON;
   double signalScore = 0;
   IntelligenceDate joinedAt = 0;

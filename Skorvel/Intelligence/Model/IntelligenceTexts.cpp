@@ -30,10 +30,10 @@ std::string shortTraceID(std::string_view traceID) {
 
 namespace {
 
-std::string joinPresent(std::initializer_list<const std::optional<std::string>*> parts, std::string_view separator) {
+std::string joinPresent(std::initializer_list<const SharedText*> parts, std::string_view separator) {
   std::string out;
   for (const auto* part : parts) {
-    if (!*part || (*part)->empty()) continue;
+    if (!*part || (**part).empty()) continue;
     if (!out.empty()) out += separator;
     out += **part;
   }

@@ -1,5 +1,7 @@
 #include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
 
+#include <type_traits>
+
 #include "Platform/Foundation/HugePages.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/ControlPlane/JsonMemberClasses.h"
@@ -26,11 +28,13 @@ class RecordReader {
     if (!text) return std::nullopt;
     return std::string(*text);
   }
-  // Lenient text; the empty text is absent.
-  std::optional<std::string> dimension(std::string_view key) {
+  // Lenient text; the empty text is absent. The same text as `previous` (the record before, whose
+  // values mostly repeat) shares its block.
+  SharedText dimension(std::string_view key, const SharedText* previous) {
     auto text = keep(cp::readString(find(key), key, MemberClass::lenient));
     if (!text || text->empty()) return std::nullopt;
-    return std::string(*text);
+    if (previous && *previous == *text) return *previous;
+    return SharedText(*text);
   }
   std::int64_t count(std::string_view key) { return keep(cp::readCount(find(key), key, MemberClass::lenient)).value_or(0); }
   double real(std::string_view key) { return keep(cp::readReal(find(key), key, MemberClass::lenient)).value_or(0.0); }
@@ -76,11 +80,18 @@ IntelligenceClusterKind kindOf(const std::string& wire) {
   return intelligenceKind(wire).value_or(IntelligenceClusterKind::unknown);
 }
 
+// Reads one record into `T`, given the record read before it in the same list, if any.
+template <class T, class ReadInto>
+std::optional<cp::JsonShapeError> readOne(ReadInto& readInto, JsonElement record, T& value, const T* previous) {
+  if constexpr (std::is_invocable_v<ReadInto&, JsonElement, T&, const T*>) return readInto(record, value, previous);
+  else return readInto(record, value);
+}
+
 // A record read into `T`, or the first failure.
 template <class T, class ReadInto>
 Read<T> readRecord(JsonElement record, ReadInto readInto) {
   T value;
-  if (auto failure = readInto(record, value)) return std::unexpected(std::move(*failure));
+  if (auto failure = readOne<T>(readInto, record, value, nullptr)) return std::unexpected(std::move(*failure));
   return value;
 }
 
@@ -92,8 +103,11 @@ Read<std::vector<T>> decodeArray(JsonElement envelope, std::string_view key, Rea
   std::vector<T> out;
   out.reserve(array->size());
   pf::adviseHugePages(out);
-  for (JsonElement element : *array)
-    if (auto failure = readInto(element, out.emplace_back())) return std::unexpected(std::move(*failure));
+  for (JsonElement element : *array) {
+    const T* previous = out.empty() ? nullptr : &out.back();  // reserved: stays in place
+    if (auto failure = readOne<T>(readInto, element, out.emplace_back(), previous))
+      return std::unexpected(std::move(*failure));
+  }
   return out;
 }
 
@@ -101,7 +115,8 @@ bool isBidiControl(char32_t c) {
   return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-std::optional<cp::JsonShapeError> readCluster(JsonElement record, IntelligenceCluster& c) {
+std::optional<cp::JsonShapeError> readCluster(JsonElement record, IntelligenceCluster& c,
+                                               const IntelligenceCluster* previous) {
   RecordReader r(record);
   c.id = r.text("id", MemberClass::required);
   c.workspaceID = r.text("workspace_id", MemberClass::required);
@@ -111,15 +126,15 @@ std::optional<cp::JsonShapeError> readCluster(JsonElement record, IntelligenceCl
   c.fingerprint = r.text("fingerprint", MemberClass::lenient);
   c.title = r.text("title", MemberClass::required);
   c.summary = r.text("summary", MemberClass::lenient);
-  c.projectID = r.dimension("project_id");
-  c.appID = r.dimension("app_id");
-  c.environmentID = r.dimension("environment_id");
-  c.dominantAppVersion = r.dimension("dominant_app_version");
-  c.dominantPlatform = r.dimension("dominant_platform");
-  c.dominantDevice = r.dimension("dominant_device");
-  c.provider = r.dimension("provider");
-  c.model = r.dimension("model");
-  c.toolPath = r.dimension("tool_path");
+  c.projectID = r.dimension("project_id", previous ? &previous->projectID : nullptr);
+  c.appID = r.dimension("app_id", previous ? &previous->appID : nullptr);
+  c.environmentID = r.dimension("environment_id", previous ? &previous->environmentID : nullptr);
+  c.dominantAppVersion = r.dimension("dominant_app_version", previous ? &previous->dominantAppVersion : nullptr);
+  c.dominantPlatform = r.dimension("dominant_platform", previous ? &previous->dominantPlatform : nullptr);
+  c.dominantDevice = r.dimension("dominant_device", previous ? &previous->dominantDevice : nullptr);
+  c.provider = r.dimension("provider", previous ? &previous->provider : nullptr);
+  c.model = r.dimension("model", previous ? &previous->model : nullptr);
+  c.toolPath = r.dimension("tool_path", previous ? &previous->toolPath : nullptr);
   c.tagSummaryJSON = r.optionalText("tag_summary_json").value_or("");
   c.provenanceJSON = r.optionalText("provenance_json").value_or("");
   c.rankingMetadataJSON = r.optionalText("ranking_metadata_json").value_or("");
@@ -170,21 +185,22 @@ std::optional<cp::JsonShapeError> readSummary(JsonElement record, IntelligenceIs
   return std::move(r).failure();
 }
 
-std::optional<cp::JsonShapeError> readMember(JsonElement record, IntelligenceClusterMembership& m) {
+std::optional<cp::JsonShapeError> readMember(JsonElement record, IntelligenceClusterMembership& m,
+                                              const IntelligenceClusterMembership* previous) {
   RecordReader r(record);
   m.clusterID = r.text("cluster_id", MemberClass::required);
   m.workspaceID = r.text("workspace_id", MemberClass::required);
   m.traceSummaryID = r.text("trace_summary_id", MemberClass::lenient);
   m.traceID = r.text("trace_id", MemberClass::lenient);
-  m.projectID = r.dimension("project_id");
-  m.appID = r.dimension("app_id");
-  m.environmentID = r.dimension("environment_id");
-  m.appVersion = r.dimension("app_version");
-  m.platform = r.dimension("platform");
-  m.device = r.dimension("device");
-  m.provider = r.dimension("provider");
-  m.model = r.dimension("model");
-  m.toolPath = r.dimension("tool_path");
+  m.projectID = r.dimension("project_id", previous ? &previous->projectID : nullptr);
+  m.appID = r.dimension("app_id", previous ? &previous->appID : nullptr);
+  m.environmentID = r.dimension("environment_id", previous ? &previous->environmentID : nullptr);
+  m.appVersion = r.dimension("app_version", previous ? &previous->appVersion : nullptr);
+  m.platform = r.dimension("platform", previous ? &previous->platform : nullptr);
+  m.device = r.dimension("device", previous ? &previous->device : nullptr);
+  m.provider = r.dimension("provider", previous ? &previous->provider : nullptr);
+  m.model = r.dimension("model", previous ? &previous->model : nullptr);
+  m.toolPath = r.dimension("tool_path", previous ? &previous->toolPath : nullptr);
   m.membershipReasonJSON = r.optionalText("membership_reason_json").value_or("");
   m.signalScore = r.real("signal_score");
   m.joinedAt = r.date("joined_at");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace skorvel {
 
@@ -14,13 +15,20 @@ IntelligenceTokenProvider emptyToken() {
   return []() -> pc::Task<std::expected<std::string, IntelligenceFailure>> { co_return std::string(); };
 }
 
-// Whether a comes before b in the ranking (the stable sort keeps the client's order for ties).
-bool ranksBefore(const IntelligenceCluster& a, const IntelligenceCluster& b) {
-  const int wa = rankingWeight(a.priorityBand), wb = rankingWeight(b.priorityBand);
-  if (wa != wb) return wa > wb;
-  if (a.priorityScore != b.priorityScore) return a.priorityScore > b.priorityScore;
-  return a.lastSeenAt > b.lastSeenAt;
-}
+// The ranking's order as one small value per cluster: band weight (heavier first), score, later
+// last-seen time, then the client's order for ties. Sorting these touches no cluster record.
+struct RankKey {
+  int weight;
+  double score;
+  IntelligenceDate lastSeen;
+  std::size_t index;
+  bool operator<(const RankKey& o) const {
+    if (weight != o.weight) return weight > o.weight;
+    if (score != o.score) return score > o.score;
+    if (lastSeen != o.lastSeen) return lastSeen > o.lastSeen;
+    return index < o.index;
+  }
+};
 
 }  // namespace
 
@@ -33,6 +41,11 @@ IntelligenceWorkspaceState::IntelligenceWorkspaceState(std::shared_ptr<Intellige
 
 IntelligenceWorkspaceState::~IntelligenceWorkspaceState() = default;
 
+const IntelligenceMemberList::Members& IntelligenceMemberList::none() {
+  static const Members empty;
+  return empty;
+}
+
 void IntelligenceWorkspaceState::setClusters(std::vector<IntelligenceCluster> clusters) {
   if (clusters == clusters_.peek()) return;
   clusters_.set(std::move(clusters));
@@ -44,17 +57,18 @@ void IntelligenceWorkspaceState::rankIfNeeded() const {
   if (ranking_.revision == clustersRevision_) return;
   Ranking r;
   r.revision = clustersRevision_;
-  std::vector<std::size_t> order(clusters.size());
-  std::iota(order.begin(), order.end(), std::size_t(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return ranksBefore(clusters[a], clusters[b]); });
-  r.ranked.reserve(order.size());
-  for (std::size_t i : order) r.ranked.push_back(&clusters[i]);
+  std::vector<RankKey> keys(clusters.size());
   for (std::size_t i = 0; i < clusters.size(); ++i) {
-    r.indexByID.emplace(clusters[i].id, i);  // the first of equal ids wins
-    if (clusters[i].priorityBand == IntelligencePriorityBand::critical) ++r.critical;
-    if (clusters[i].status == IntelligenceClusterStatus::active) ++r.active;
+    const auto& c = clusters[i];
+    keys[i] = {rankingWeight(c.priorityBand), c.priorityScore, c.lastSeenAt, i};
+    if (c.priorityBand == IntelligencePriorityBand::critical) ++r.critical;
+    if (c.status == IntelligenceClusterStatus::active) ++r.active;
   }
+  std::sort(keys.begin(), keys.end());
+  r.ranked.reserve(keys.size());
+  for (const RankKey& key : keys) r.ranked.push_back(&clusters[key.index]);
+  r.indexByID.reserve(clusters.size());
+  for (std::size_t i = 0; i < clusters.size(); ++i) r.indexByID.emplace(clusters[i].id, i);  // the first of equal ids wins
   ranking_ = std::move(r);
 }
 
@@ -77,13 +91,8 @@ std::shared_ptr<const std::vector<IntelligenceCluster>> IntelligenceWorkspaceSta
 std::shared_ptr<const std::vector<IntelligenceClusterMembership>> IntelligenceWorkspaceState::memberValues(
     const std::string& clusterID) const {
   const auto& byCluster = membersByCluster_.get();
-  if (memberValues_.revision != membersRevision_ || memberValues_.clusterID != clusterID || !memberValues_.values) {
-    auto found = byCluster.find(clusterID);
-    memberValues_ = {membersRevision_, clusterID,
-                     found == byCluster.end() ? std::make_shared<const std::vector<IntelligenceClusterMembership>>()
-                                              : std::make_shared<const std::vector<IntelligenceClusterMembership>>(found->second)};
-  }
-  return memberValues_.values;
+  auto found = byCluster.find(clusterID);
+  return found == byCluster.end() ? IntelligenceMemberList().shared() : found->second.shared();
 }
 
 const IntelligenceCluster* IntelligenceWorkspaceState::selectedCluster() const {
@@ -277,8 +286,8 @@ pc::Task<void> IntelligenceWorkspaceState::loadClusterMembers(std::string cluste
   auto members = co_await fetch<std::vector<IntelligenceClusterMembership>>(
       membersPhaseField, "Could not load cluster members.", std::move(request));
   if (!members) co_return;
-  membersByCluster_.mutate([&](auto& byCluster) { byCluster.insert_or_assign(clusterID, std::move(*members)); });
-  ++membersRevision_;
+  membersByCluster_.mutate(
+      [&](auto& byCluster) { byCluster.insert_or_assign(clusterID, IntelligenceMemberList(std::move(*members))); });
   hydratedMemberIDs_.insert(clusterID);
   succeeded(membersPhaseField);
 }
@@ -292,7 +301,6 @@ void IntelligenceWorkspaceState::reconfigure(std::shared_ptr<IntelligenceAPIClie
   setClusters({});
   issueSummaries_.set({});
   membersByCluster_.set({});
-  ++membersRevision_;
   segmentBuckets_.set({});
   filter_.set(IntelligenceFilter::none());
   segmentDimension_.set(IntelligenceSegmentDimension::project);
@@ -319,8 +327,9 @@ void IntelligenceWorkspaceState::replaceState(std::vector<IntelligenceCluster> c
   for (const auto& [id, list] : members) hydratedMemberIDs_.insert(id);
   const bool hasSummaries = !byID.empty(), hasMembers = !members.empty(), hasBuckets = !segmentBuckets.empty();
   issueSummaries_.set(std::move(byID));
-  membersByCluster_.set(std::move(members));
-  ++membersRevision_;
+  std::map<std::string, IntelligenceMemberList> lists;
+  for (auto& [id, list] : members) lists.emplace(id, IntelligenceMemberList(std::move(list)));
+  membersByCluster_.set(std::move(lists));
   segmentBuckets_.set(std::move(segmentBuckets));
   segmentDimension_.set(dimension);
   const auto& ranked = rankedClusters();

@@ -17,6 +17,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Concurrency/Task.h"
@@ -41,6 +43,32 @@ struct IntelligenceLoadPhase {
   friend bool operator==(const IntelligenceLoadPhase&, const IntelligenceLoadPhase&) = default;
 };
 
+// One cluster's member traces as one shared value: the page state and the rows built from it after
+// the render hold the same list, which nothing changes in place.
+class IntelligenceMemberList {
+ public:
+  using Members = std::vector<IntelligenceClusterMembership>;
+  IntelligenceMemberList() = default;
+  IntelligenceMemberList(Members members) : values_(std::make_shared<const Members>(std::move(members))) {}
+
+  // Never null.
+  std::shared_ptr<const Members> shared() const { return values_ ? values_ : std::make_shared<const Members>(); }
+  const Members& values() const { return values_ ? *values_ : none(); }
+  std::size_t size() const { return values().size(); }
+  bool empty() const { return values().empty(); }
+  Members::const_iterator begin() const { return values().begin(); }
+  Members::const_iterator end() const { return values().end(); }
+  const IntelligenceClusterMembership& operator[](std::size_t i) const { return values()[i]; }
+  const IntelligenceClusterMembership& front() const { return values().front(); }
+  friend bool operator==(const IntelligenceMemberList& a, const IntelligenceMemberList& b) {
+    return a.values_ == b.values_ || a.values() == b.values();
+  }
+
+ private:
+  static const Members& none();
+  std::shared_ptr<const Members> values_;
+};
+
 // Asked before every request; an error is reported like a failed request.
 using IntelligenceTokenProvider =
     std::function<platform::concurrency::Task<std::expected<std::string, IntelligenceFailure>>()>;
@@ -62,9 +90,7 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   const std::string& workspaceID() const { return workspaceID_.get(); }
   const std::vector<IntelligenceCluster>& clusters() const { return clusters_.get(); }
   const std::map<std::string, IntelligenceIssueSummary>& issueSummaries() const { return issueSummaries_.get(); }
-  const std::map<std::string, std::vector<IntelligenceClusterMembership>>& membersByCluster() const {
-    return membersByCluster_.get();
-  }
+  const std::map<std::string, IntelligenceMemberList>& membersByCluster() const { return membersByCluster_.get(); }
   const std::vector<IntelligenceSegmentBucket>& segmentBuckets() const { return segmentBuckets_.get(); }
   const IntelligenceFilter& filter() const { return filter_.get(); }
   IntelligenceSegmentDimension segmentDimension() const { return segmentDimension_.get(); }
@@ -82,7 +108,7 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   const IntelligenceCluster* selectedCluster() const;
   // The ranked clusters as one shared value, for screens that build rows lazily after the render.
   std::shared_ptr<const std::vector<IntelligenceCluster>> rankedClusterValues() const;
-  // The member traces of one cluster as one shared value (empty when none are loaded).
+  // The member traces of one cluster as one shared value (empty when none are loaded); not a copy.
   std::shared_ptr<const std::vector<IntelligenceClusterMembership>> memberValues(const std::string& clusterID) const;
   std::size_t criticalClusterCount() const;
   std::size_t activeClusterCount() const;
@@ -137,7 +163,7 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   Tracked<std::string> workspaceID_;
   Tracked<std::vector<IntelligenceCluster>> clusters_;
   Tracked<std::map<std::string, IntelligenceIssueSummary>> issueSummaries_;
-  Tracked<std::map<std::string, std::vector<IntelligenceClusterMembership>>> membersByCluster_;
+  Tracked<std::map<std::string, IntelligenceMemberList>> membersByCluster_;
   Tracked<std::vector<IntelligenceSegmentBucket>> segmentBuckets_;
   Tracked<IntelligenceFilter> filter_{IntelligenceFilter::none()};
   Tracked<IntelligenceSegmentDimension> segmentDimension_{IntelligenceSegmentDimension::project};
@@ -151,18 +177,11 @@ class IntelligenceWorkspaceState final : public platform::ui::Observable {
   struct Ranking {
     std::uint64_t revision = ~std::uint64_t(0);
     std::vector<const IntelligenceCluster*> ranked;
-    std::map<std::string, std::size_t> indexByID;
+    std::unordered_map<std::string_view, std::size_t> indexByID;  // views into clusters_, same revision
     std::size_t critical = 0, active = 0;
     std::shared_ptr<const std::vector<IntelligenceCluster>> values;  // made on first ask
   };
   mutable Ranking ranking_;
-  std::uint64_t membersRevision_ = 0;
-  struct MemberValues {
-    std::uint64_t revision = ~std::uint64_t(0);
-    std::string clusterID;
-    std::shared_ptr<const std::vector<IntelligenceClusterMembership>> values;
-  };
-  mutable MemberValues memberValues_;
 };
 
 }  // namespace skorvel

@@ -147,11 +147,11 @@ constexpr MemberRow kMembers[] = {
      "cart.fetch -> inventory.check -> purchase.commit", R"({"reason":"tool timeout + latency spike"})", 0.74, 2'400},
 };
 
-bool holds(const std::string& wanted, const std::optional<std::string>& value) {
+bool holds(const std::string& wanted, const SharedText& value) {
   return wanted.empty() || (value && *value == wanted);
 }
 
-const std::optional<std::string>& valueFor(const IntelligenceCluster& c, IntelligenceSegmentDimension dimension) {
+const SharedText& valueFor(const IntelligenceCluster& c, IntelligenceSegmentDimension dimension) {
   switch (dimension) {
     case IntelligenceSegmentDimension::project: return c.projectID;
     case IntelligenceSegmentDimension::app: return c.appID;

@@ -53,9 +53,8 @@ ui::View tableHeader() {
       .background(LinearPalette::canvasLift);
 }
 
-ui::View mono(const std::string& line, ui::Color color) {
-  return ui::Text(line).font(LinearType::monoSm).foreground(color).lineLimit(1);
-}
+// A cell's text; the row sets the mono font and the single line for all of its cells at once.
+ui::View mono(const std::string& line, ui::Color color) { return ui::Text(line).foreground(color); }
 
 ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf::Date now,
                    const std::function<void(const std::string&)>& openTrace) {
@@ -81,10 +80,12 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
                   cell(mono(pf::formatRelative(m.joinedAt, now, pf::RelativeUnitsStyle::abbreviated), LinearPalette::textFaint),
                        kJoinedWidth, ui::Alignment::trailing()),
                   openButton})
+          .font(LinearType::monoSm)
+          .lineLimit(1)
           .padding(12, 9)
-          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()})
-          .background(index % 2 == 0 ? LinearPalette::canvasLift.opacity(0.48) : LinearPalette::canvas)
-          .overlay(ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}), ui::Alignment::bottom())
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
+  row = row.background(index % 2 == 0 ? LinearPalette::canvasLift.opacity(0.48) : LinearPalette::canvas)
+            .overlay(ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}), ui::Alignment::bottom())
           .contentShape(ui::Rectangle())
           .onTapGesture(open);
   return row.accessibilityIdentifier(m.traceID);

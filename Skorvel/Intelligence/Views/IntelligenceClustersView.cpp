@@ -5,6 +5,7 @@
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -119,10 +120,13 @@ ui::View IntelligenceClustersView::body(ui::Context& ctx) const {
   IntelligenceWorkspaceState* target = &state;
   const bool reduceMotion = ctx.env().reduceMotion;
   auto open = [app, target, reduceMotion](const std::string& traceID) { openTrace(traceID, *app, *target, reduceMotion); };
+  // The list and the detail stand still while the member table scrolls beside them: their pixels
+  // are kept between frames.
   return ui::HStack(VAlign::top, 0,
-                    {listColumn(state, reduceMotion).frame(ui::FrameBounds{.minWidth = 300, .idealWidth = 320, .maxWidth = 360,
-                                                                           .maxHeight = ui::infinity}),
-                     ui::View(ClusterDetailPanelView{}),
+                    {ui::keptPicture(listColumn(state, reduceMotion)
+                                         .frame(ui::FrameBounds{.minWidth = 300, .idealWidth = 320, .maxWidth = 360,
+                                                                .maxHeight = ui::infinity})),
+                     ui::keptPicture(ui::View(ClusterDetailPanelView{})),
                      ui::View(ClusterMembersView{open})
                          .frame(ui::FrameBounds{.minWidth = 420, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
                                                 .alignment = ui::Alignment::topLeading()})})

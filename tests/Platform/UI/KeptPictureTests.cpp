@@ -124,6 +124,36 @@ TEST(KeptPicture, FramesAroundAStillSubtreeHaveThePixelsOfPaintingIt) {
   }
 }
 
+// An opaque panel (its picture is laid over as a copy) and a translucent one beside a ticking text.
+struct PanelPage {
+  std::shared_ptr<Control> control;
+  bool kept = true;
+  ui::Color fill;
+  using State = int;
+  ui::View body(int&, ui::Context&) const {
+    ui::View panel = ui::Text("Still panel").foreground(ui::Color(0.9, 0.8, 0.2)).frame(140, 60).background(fill);
+    if (kept) panel = ui::keptPicture(panel);
+    return ui::HStack(20, {ui::View(Ticker{control}), panel})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(ui::Color(0.3, 0.1, 0.5));
+  }
+};
+
+TEST(KeptPicture, OpaqueAndTranslucentPicturesHaveThePixelsOfPaintingThem) {
+  for (const ui::Color fill : {ui::Color(0.1, 0.6, 0.3), ui::Color(0.1, 0.6, 0.3, 0.5)}) {
+    auto keptControl = std::make_shared<Control>(), plainControl = std::make_shared<Control>();
+    Harness kept(ui::View(PanelPage{keptControl, true, fill}), kSize), plain(ui::View(PanelPage{plainControl, false, fill}), kSize);
+    const auto before = ui::keptPicturesMade();
+    for (int frame = 0; frame < 4; ++frame) {
+      for (auto* control : {keptControl.get(), plainControl.get()}) control->ticks.update([](int& t) { ++t; });
+      kept.settle();
+      plain.settle();
+      EXPECT_LE(largestChannelDifference(paintFrame(kept), paintFrame(plain)), 1) << fill.alpha << " " << frame;
+    }
+    EXPECT_EQ(ui::keptPicturesMade() - before, 1u) << fill.alpha;
+  }
+}
+
 TEST(KeptPicture, AnAnimationBesideItLeavesThePictureKept) {
   Pair pages(false, true);
   const auto before = ui::keptPicturesMade();

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 
 #include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -60,6 +61,41 @@ TEST(PixelAlignedImage, CopyHasThePixelsOfScaledDrawing) {
     return target;
   };
   EXPECT_EQ(draw(true), draw(false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PixelAlignedImage, OnlyAllOpaquePicturesAreMarkedAndTheyDrawTheSamePixels) {
+  struct Case {
+    const char* name;
+    QColor fill;
+    std::optional<QPoint> translucentPixel;
+    QImage::Format format;
+  };
+  const Case cases[] = {
+      {"opaque", QColor(20, 120, 60), std::nullopt, QImage::Format_RGB32},
+      {"one translucent pixel", QColor(20, 120, 60), QPoint(7, 3), QImage::Format_ARGB32_Premultiplied},
+      {"translucent", QColor(20, 120, 60, 128), std::nullopt, QImage::Format_ARGB32_Premultiplied},
+  };
+  for (const auto& c : cases) {
+    QImage picture(16, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(c.fill);
+    if (c.translucentPixel) picture.setPixelColor(*c.translucentPixel, QColor(200, 10, 10, 60));
+    const QImage original = picture.copy();
+    ui::markOpaque(picture);
+    EXPECT_EQ(picture.format(), c.format) << c.name;
+    auto drawn = [](const QImage& image) {
+      QImage target(20, 12, QImage::Format_ARGB32_Premultiplied);
+      target.fill(QColor(90, 40, 160));
+      QPainter q(&target);
+      q.drawImage(QPoint(2, 2), image);
+      q.end();
+      return target;
+    };
+    EXPECT_EQ(drawn(picture), drawn(original)) << c.name;
+  }
 }
 
 }  // namespace

@@ -117,6 +117,42 @@ TEST(LazyVStack, RowStateSurvivesWhileOnShow) {
   EXPECT_TRUE(h.findText("tap 2 (1)").exists());
 }
 
+TEST(LazyVStack, LayoutAgainKeepsTheRowsOnShowAndBuildsOnlyNewOnes) {
+  auto built = std::make_shared<size_t>(0);
+  auto list = [built] {
+    return ScrollView(LazyVStack(HAlign::leading, 0, {ForEach(1000, [built](size_t i) {
+                        ++*built;
+                        return View(Text("row " + std::to_string(i)).frame(100, 20, Alignment::topLeading()));
+                      })}))
+        .frame(300, 200);
+  };
+  Harness h(list(), {300, 200});
+  const size_t onShow = materialisedRows(h);
+  ASSERT_GT(onShow, 9u);
+  struct Case {
+    const char* name;
+    double scrollBy;
+    size_t mostBuilt;
+  };
+  const Case cases[] = {
+      {"half a row: nothing new shows", 10, 0},
+      {"three rows: three or four new ones", 60, 4},
+      {"far away: every row is new", 20 * 500, 30},
+  };
+  for (const auto& c : cases) {
+    *built = 0;
+    h.scroll({100, 100}, 0, c.scrollBy);
+    EXPECT_LE(*built, c.mostBuilt) << c.name;
+  }
+  EXPECT_TRUE(h.findText("row 503").exists());
+  // A new description brings the rows on show up to date.
+  *built = 0;
+  h.host().setRoot(list());
+  h.settle();
+  EXPECT_GT(*built, 0u);
+  EXPECT_TRUE(h.findText("row 503").exists());
+}
+
 // The uniform-row path: a counter on the key and row builders shows what a frame asks for.
 struct UniformRows {
   size_t count;
