@@ -43,28 +43,52 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
                          const EdgeProgressFn& progress) {
   const ui::Rect visible = g.visibleRect();
   const double top = visible.y, bottom = visible.maxY();
+  constexpr double dashPeriod = 10, width = 1.5;
+  // A dashed connector's vertical run is stroked from the start of the dash it has at the top of
+  // the visible band, and in the animated layer from where a shorter sibling's run ended (siblings
+  // share the run and its dashes): the same dashes, without making those nobody sees or that are
+  // already drawn.
+  std::uint32_t runParent = UINT32_MAX;
+  double runCoveredTo = 0;
   for (const auto& line : model.lines) {
     if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
     const ui::Rect& pf = model.layoutNodes[line.fromPosition].frame;
     const ui::Rect& cf = model.layoutNodes[line.toPosition].frame;
     const QPointF p(pf.x + 20, pf.y + 20), c(cf.x + 20, cf.y + 20);
-    QPainterPath path(p);
-    if (p.x() < c.x()) {
-      const double r = std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0});
+    const double fraction = progress ? progress(line) : 1.0;
+    if (fraction <= 0) continue;
+    const bool bends = p.x() < c.x();
+    const double r = bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+    const double runEnd = bends ? c.y() - r : c.y();
+    double phase = line.isRunning ? dashPhase : 0;
+    QPointF start = p;
+    if (line.isRunning && fraction >= 1 && runEnd > p.y()) {
+      double skipTo = top - width;
+      const bool shared = mode == LineDrawMode::active && !line.isError;
+      if (shared && runParent == line.fromPosition) skipTo = std::max(skipTo, runCoveredTo);
+      const double skip = std::min(skipTo, runEnd) - p.y();
+      const double dashStart = std::floor((phase + skip) / dashPeriod) * dashPeriod - phase;
+      if (dashStart > 0) start = QPointF(p.x(), p.y() + dashStart), phase = 0;
+      if (shared) {
+        if (runParent != line.fromPosition) runCoveredTo = 0;
+        runParent = line.fromPosition;
+        runCoveredTo = std::max(runCoveredTo, runEnd);
+      }
+    }
+    QPainterPath path(start);
+    if (bends) {
       path.lineTo(p.x(), c.y() - r);
       path.quadTo(QPointF(p.x(), c.y()), QPointF(p.x() + r, c.y()));
       path.lineTo(c);
     } else {
       path.lineTo(p.x(), c.y());
     }
-    const double fraction = progress ? progress(line) : 1.0;
-    if (fraction <= 0) continue;
     if (fraction < 1) path = ui::trimmedPath(path, 0, fraction);
     const ui::Color color = line.isError ? Zolva::Color::error.opacity(0.6) : Zolva::Color::border;
-    ui::StrokeStyle stroke{1.5, ui::LineCap::round, ui::LineJoin::miter, 10};
+    ui::StrokeStyle stroke{width, ui::LineCap::round, ui::LineJoin::miter, 10};
     if (line.isRunning) {
       stroke.dash = {6, 4};
-      stroke.dashPhase = dashPhase;
+      stroke.dashPhase = phase;
     }
     g.stroke(path, color, stroke);
   }

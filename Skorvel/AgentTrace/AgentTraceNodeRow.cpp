@@ -16,8 +16,8 @@ using ui::View;
 
 std::string AgentTraceNodeRow::formatDuration(double seconds) { return AgentTraceFormat::duration(seconds); }
 
-ui::Color AgentTraceNodeRow::backgroundColor(const FlowNodeKind& kind) {
-  switch (kind.kindCase()) {
+ui::Color AgentTraceNodeRow::backgroundColor(FlowNodeKind::Case kind) {
+  switch (kind) {
     case FlowNodeKind::Case::agent: return LinearPalette::accent;
     case FlowNodeKind::Case::inference: return LinearPalette::info;
     case FlowNodeKind::Case::tool: return LinearPalette::warning;
@@ -29,8 +29,8 @@ ui::Color AgentTraceNodeRow::backgroundColor(const FlowNodeKind& kind) {
   return LinearPalette::textMuted;
 }
 
-std::string AgentTraceNodeRow::symbolName(const FlowNodeKind& kind) {
-  switch (kind.kindCase()) {
+std::string AgentTraceNodeRow::symbolName(FlowNodeKind::Case kind) {
+  switch (kind) {
     case FlowNodeKind::Case::agent: return "link";
     case FlowNodeKind::Case::inference: return "brain";
     case FlowNodeKind::Case::tool: return "wrench.and.screwdriver";

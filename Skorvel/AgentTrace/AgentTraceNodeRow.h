@@ -28,8 +28,10 @@ struct AgentTraceNodeRow {
   };
 
   static std::string formatDuration(double seconds);
-  static platform::ui::Color backgroundColor(const FlowNodeKind& kind);
-  static std::string symbolName(const FlowNodeKind& kind);
+  static platform::ui::Color backgroundColor(FlowNodeKind::Case kind);
+  static platform::ui::Color backgroundColor(const FlowNodeKind& kind) { return backgroundColor(kind.kindCase()); }
+  static std::string symbolName(FlowNodeKind::Case kind);
+  static std::string symbolName(const FlowNodeKind& kind) { return symbolName(kind.kindCase()); }
   static std::string title(const FlowGraphNode& node, const zolva::tracekit::TelemetrySpan* span);
   static const char* statusWord(FlowNodeStatus status);
 

@@ -18,8 +18,8 @@ using ui::View;
 
 double AgentTraceTableView::spanWidth(double available) { return std::max(available - 350, 180.0); }
 
-const char* AgentTraceTableView::typeWord(const FlowNodeKind& kind) {
-  switch (kind.kindCase()) {
+const char* AgentTraceTableView::typeWord(FlowNodeKind::Case kind) {
+  switch (kind) {
     case FlowNodeKind::Case::tool: return "tool";
     case FlowNodeKind::Case::embedding: return "embedding";
     case FlowNodeKind::Case::safetyCheck: return "safety";
@@ -186,7 +186,7 @@ View AgentTraceTableView::body(ui::Context&) const {
              };
              bodyView = ui::ScrollView(
                  ui::LazyVStack(ui::HAlign::leading, 0, kRowHeight, count,
-                                [rowsPtr](std::size_t i) { return std::hash<std::string>()((*rowsPtr)[i].id); }, makeRow)
+                                [rowsPtr](std::size_t i) { return std::hash<std::string_view>()((*rowsPtr)[i].id.view()); }, makeRow)
                      .padding(ui::Edges::vertical(), 12),
                  ui::ScrollAxes::vertical, true);
            }

@@ -18,7 +18,7 @@ struct AgentTraceTableView {
   std::function<void(const zolva::tracekit::TelemetrySpan&)> onSelectSpan;
 
   static double spanWidth(double availableWidth);
-  static const char* typeWord(const FlowNodeKind& kind);
+  static const char* typeWord(FlowNodeKind::Case kind);
   static const char* statusLabel(FlowNodeStatus status);
   static std::string tokenText(const AgentTraceTableRowModel& row);
   static std::string accessibilityLabel(const AgentTraceTableRowModel& row);

@@ -84,6 +84,8 @@ class FlowNodeKind {
 
   // The one classification rule; reads only the span's own attributes and its name.
   static FlowNodeKind classify(const zolva::tracekit::TelemetrySpan& span);
+  // classify(span).kindCase() without making the texts and figures of the kind.
+  static Case classifyCase(const zolva::tracekit::TelemetrySpan& span);
 
   friend bool operator==(const FlowNodeKind&, const FlowNodeKind&) = default;
 

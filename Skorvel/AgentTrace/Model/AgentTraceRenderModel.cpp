@@ -98,19 +98,24 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
 
   // One pre-order pass over the arena (a collapsed node's subtree is skipped in one step) places
   // every visible step, its frame and the range of its lines: a descended node's lines are its
-  // children, all of them visible, so the ranges follow from the child counts alone.
+  // children, all of them visible, so the ranges follow from the child counts alone. A visible
+  // step's own line is written when the walk reaches it, into its parent's range (the parent
+  // came first and its frame is placed), so the tree is read once.
   const auto visibleBound = static_cast<std::size_t>(n);
   m.positionOfTree_.assign(n, SpanTreeNode::none);
   m.flatNodes.reserve(visibleBound);
   m.layoutNodes.reserve(visibleBound);
   m.linesByPosition.reserve(visibleBound);
+  m.lines.resize(n);  // at most one line per step; trimmed to the count after the walk
   using Engine = AgentTraceLayoutEngine;
   double y = Engine::margin, right = 0, bottom = 0;
+  double left = 0, top = 0, activeRight = 0, activeBottom = 0;
   std::uint32_t lineCount = 0;
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
-    m.positionOfTree_[i] = static_cast<std::uint32_t>(m.flatNodes.size());
+    const auto position = static_cast<std::uint32_t>(m.flatNodes.size());
+    m.positionOfTree_[i] = position;
     m.flatNodes.push_back(i);
     AgentTraceLayoutNode& layout = m.layoutNodes.emplace_back();
     layout.spanId = node.spanIdValue();
@@ -125,36 +130,32 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     y += h + Engine::rowGap;
     const bool hides = node.depth >= collapseDepth && !isExpanded;
     const std::uint32_t lines = hides ? 0 : node.childCount;
-    m.linesByPosition.emplace_back(lineCount, lineCount + lines);
+    // The range starts empty; each child's line extends it.
+    m.linesByPosition.emplace_back(lineCount, lineCount);
     lineCount += lines;
+    if (node.parent != SpanTreeNode::none) {
+      const std::uint32_t from = m.positionOfTree_[node.parent];
+      AgentTraceLine& line = m.lines[m.linesByPosition[from].second++];
+      line.fromSpanId = m.layoutNodes[from].spanId;
+      line.toSpanId = node.spanIdValue();
+      line.fromPosition = from;
+      line.toPosition = position;
+      line.isError = node.isError;
+      line.isRunning = node.isRunning;
+      if (line.isError || line.isRunning) {
+        const auto& fromFrame = m.layoutNodes[from].frame;
+        const auto& toFrame = layout.frame;
+        if (!m.hasActiveLines_) left = fromFrame.x, top = fromFrame.y, activeRight = toFrame.x, activeBottom = toFrame.y;
+        m.hasActiveLines_ = true;
+        left = std::min(left, fromFrame.x), top = std::min(top, fromFrame.y);
+        activeRight = std::max(activeRight, toFrame.x), activeBottom = std::max(activeBottom, toFrame.y);
+      }
+    }
     i = hides ? node.subtreeEnd : i + 1;
   }
+  m.lines.resize(lineCount);
   if (!m.layoutNodes.empty()) m.contentSize = {right + Engine::margin, bottom + Engine::margin};
 
-  m.lines.reserve(lineCount);
-  double left = 0, top = 0, activeRight = 0, activeBottom = 0;
-  for (std::uint32_t p = 0; p < m.flatNodes.size(); ++p) {
-    if (m.linesByPosition[p].first == m.linesByPosition[p].second) continue;
-    const std::uint64_t fromSpanId = m.layoutNodes[p].spanId;
-    tree.forEachChild(m.flatNodes[p], [&](std::uint32_t c) {
-      const SpanTreeNode& child = tree[c];
-      AgentTraceLine& line = m.lines.emplace_back();
-      line.fromSpanId = fromSpanId;
-      line.toSpanId = child.spanIdValue();
-      line.fromPosition = p;
-      line.toPosition = m.positionOfTree_[c];
-      line.isError = child.isError;
-      line.isRunning = child.isRunning;
-      if (line.isError || line.isRunning) {
-        const auto& from = m.layoutNodes[p].frame;
-        const auto& to = m.layoutNodes[line.toPosition].frame;
-        if (!m.hasActiveLines_) left = from.x, top = from.y, activeRight = to.x, activeBottom = to.y;
-        m.hasActiveLines_ = true;
-        left = std::min(left, from.x), top = std::min(top, from.y);
-        activeRight = std::max(activeRight, to.x), activeBottom = std::max(activeBottom, to.y);
-      }
-    });
-  }
   if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
   return m;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Platform/Foundation/Hex.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 #include "Skorvel/SpanInspector/Model/SpanTree.h"
@@ -40,7 +41,7 @@ AgentTraceTableRows AgentTraceTableRows::make(const zolva::tracekit::Trace& trac
       path.clear();
     }
     AgentTraceTableRowModel row;
-    row.id = node.id();
+    platform::foundation::hex016(node.spanIdValue(), row.id.digits);
     row.rowNumber = static_cast<std::int64_t>(out.rows.size()) + 1;
     row.span = &span;
     row.depth = node.depth;
@@ -50,7 +51,7 @@ AgentTraceTableRows AgentTraceTableRows::make(const zolva::tracekit::Trace& trac
     out.continuations.insert(out.continuations.end(), path.end() - static_cast<std::ptrdiff_t>(keep), path.end());
     row.hasChildren = node.hasChildren();
     row.isLastSibling = isLast;
-    row.kind = FlowNodeKind::classify(span);
+    row.kind = FlowNodeKind::classifyCase(span);
     row.status = spanStepStatus(span);
     row.duration = span.endTime - span.startTime;
     row.inputTokens = TTA::intValue(span.attributes, TTA::inputTokenKeys).value_or(0);

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
@@ -16,11 +18,22 @@
 
 namespace skorvel {
 
+// A row's node id (16 lower-case hex digits of the span id) kept inline: a table of 100,000 rows
+// makes no strings for them.
+struct AgentTraceTableRowID {
+  char digits[16] = {};
+  std::string_view view() const { return {digits, sizeof digits}; }
+  std::string text() const { return std::string(view()); }
+  friend bool operator==(const AgentTraceTableRowID& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const AgentTraceTableRowID& a, const AgentTraceTableRowID& b) { return a.view() == b.view(); }
+  friend std::ostream& operator<<(std::ostream& out, const AgentTraceTableRowID& id) { return out << id.view(); }
+};
+
 struct AgentTraceTableRowModel {
   // Guide columns kept per row; deeper rows keep the innermost ones.
   static constexpr std::size_t maxContinuationColumns = 128;
 
-  std::string id;
+  AgentTraceTableRowID id;
   std::int64_t rowNumber = 0;
   const zolva::tracekit::TelemetrySpan* span = nullptr;
   std::int64_t depth = 0;
@@ -28,7 +41,7 @@ struct AgentTraceTableRowModel {
   std::uint32_t continuationCount = 0;
   bool hasChildren = false;
   bool isLastSibling = false;
-  FlowNodeKind kind;
+  FlowNodeKind::Case kind = FlowNodeKind::Case::generic;  // all the table shows of the kind
   FlowNodeStatus status = FlowNodeStatus::completed;  // error, completed or running
   double duration = 0;                                // end - start, not clamped
   std::int64_t inputTokens = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "Platform/Foundation/Hex.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
@@ -38,20 +39,26 @@ void sortById(std::vector<IdEntry>& items) {
 }
 
 // What the build reads of each span, gathered in one pass: the spans are large and a 100,000-span
-// trace does not fit in the cache, so every further pass over them would go to memory again.
+// trace does not fit in the cache, so every further pass over them would go to memory again. Each
+// fact has its own array, so a later pass reads only the facts it uses.
 struct SpanFacts {
-  std::uint64_t id;
-  std::uint64_t parentId;
-  double start;
-  double end;
-  bool hasParent;
-  bool isError;
-  bool isRunning;
+  enum : std::uint8_t { hasParent = 1, isError = 2, isRunning = 4 };
+  explicit SpanFacts(std::size_t n)
+      : id(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
+        parentId(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
+        start(std::make_unique_for_overwrite<double[]>(n)),
+        length(std::make_unique_for_overwrite<double[]>(n)),
+        flags(std::make_unique_for_overwrite<std::uint8_t[]>(n)) {}
+  std::unique_ptr<std::uint64_t[]> id;
+  std::unique_ptr<std::uint64_t[]> parentId;  // meaningful with hasParent
+  std::unique_ptr<double[]> start;
+  std::unique_ptr<double[]> length;  // end - start
+  std::unique_ptr<std::uint8_t[]> flags;
 };
 
 // Stable by start time: an entry goes first only when it starts strictly earlier.
-void sortByStart(std::span<std::uint32_t> items, const std::vector<SpanFacts>& facts) {
-  auto earlier = [&](std::uint32_t a, std::uint32_t b) { return facts[a].start < facts[b].start; };
+void sortByStart(std::span<std::uint32_t> items, const double* start) {
+  auto earlier = [start](std::uint32_t a, std::uint32_t b) { return start[a] < start[b]; };
   if (std::is_sorted(items.begin(), items.end(), earlier)) return;  // spans often arrive in start order
   std::stable_sort(items.begin(), items.end(), earlier);
 }
@@ -79,7 +86,10 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
   const auto n = static_cast<std::uint32_t>(spans.size());
   if (n == 0) return tree;
 
-  std::vector<SpanFacts> facts(n);
+  SpanFacts facts(n);
+  std::vector<IdEntry> byId;
+  byId.reserve(n);
+  bool idsAscending = true;  // then the id index needs no sorting
   double earliest = spans[0].startTime, latest = spans[0].endTime;
   constexpr std::uint32_t kAhead = 8;
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -87,60 +97,64 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
       // The fields sit on several cache lines of a large struct: ask for them ahead of time.
       const TelemetrySpan& next = spans[i + kAhead];
       __builtin_prefetch(&next.spanId);
-      __builtin_prefetch(&next.parentSpanId);
+      __builtin_prefetch(reinterpret_cast<const char*>(&next.parentSpanId) + sizeof next.parentSpanId - 1);
       __builtin_prefetch(&next.startTime);
       __builtin_prefetch(&next.status);
-      __builtin_prefetch(&next.endTime);
+      __builtin_prefetch(&next.hasEnded);
     }
     const TelemetrySpan& s = spans[i];
-    facts[i] = {s.spanId.id,   s.parentSpanId ? s.parentSpanId->id : 0, s.startTime,       s.endTime,
-                s.parentSpanId.has_value(), s.status.isError(),         isSpanRunning(s)};
+    const std::uint64_t id = s.spanId.id;
+    idsAscending = idsAscending && (i == 0 || byId.back().first < id);
+    byId.emplace_back(id, i);
+    facts.id[i] = id;
+    facts.parentId[i] = s.parentSpanId ? s.parentSpanId->id : 0;
+    facts.start[i] = s.startTime;
+    facts.length[i] = s.endTime - s.startTime;
+    facts.flags[i] = std::uint8_t((s.parentSpanId ? SpanFacts::hasParent : 0) | (s.status.isError() ? SpanFacts::isError : 0) |
+                                  (isSpanRunning(s) ? SpanFacts::isRunning : 0));
     earliest = std::min(earliest, s.startTime);
     latest = std::max(latest, s.endTime);
   }
   const double duration = durationOf(earliest, latest);
 
-  // Parent of each input span, as an input index (kNone for a root).
-  std::vector<IdEntry> byId(n);
-  for (std::uint32_t i = 0; i < n; ++i) byId[i] = {facts[i].id, i};
-  sortById(byId);
-  std::vector<std::uint64_t> sortedIds(n);
-  for (std::uint32_t k = 0; k < n; ++k) sortedIds[k] = byId[k].first;
+  // The id index: parents are looked up in it, and it becomes the tree's index at the end.
+  if (!idsAscending) sortById(byId);
   auto lookup = [&](std::uint64_t id) -> std::uint32_t {
-    auto it = std::lower_bound(sortedIds.begin(), sortedIds.end(), id);
-    return it != sortedIds.end() && *it == id ? byId[static_cast<std::size_t>(it - sortedIds.begin())].second : kNone;
+    auto it = std::lower_bound(byId.begin(), byId.end(), id, [](const IdEntry& e, std::uint64_t v) { return e.first < v; });
+    return it != byId.end() && it->first == id ? it->second : kNone;
   };
-  std::vector<std::uint32_t> parent(n, kNone);
+  // The parent of each input span (an input index, kNone for a root), then the children grouped
+  // by parent in input order (a counting sort whose counts are kept two slots up, so that placing
+  // the children leaves each parent's range in offset[p], offset[p + 1]) and each group sorted
+  // by start time.
+  std::vector<std::uint32_t> parent;
+  parent.reserve(n);
+  std::vector<std::uint32_t> offset(std::size_t(n) + 2, 0);
+  std::vector<char> isRoot(n, 0);
+  std::vector<std::uint32_t> roots;
   // Siblings usually arrive together: try the previous span's parent before searching.
   std::uint64_t lastParentId = 0;
   std::uint32_t lastParent = kNone;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (!facts[i].hasParent) continue;
-    const std::uint64_t pid = facts[i].parentId;
-    if (lastParent == kNone || pid != lastParentId) lastParentId = pid, lastParent = lookup(pid);
-    parent[i] = lastParent;
+    std::uint32_t p = kNone;
+    if (facts.flags[i] & SpanFacts::hasParent) {
+      const std::uint64_t pid = facts.parentId[i];
+      if (lastParent == kNone || pid != lastParentId) lastParentId = pid, lastParent = lookup(pid);
+      p = lastParent;
+    }
+    parent.push_back(p);
+    if (p != kNone) ++offset[p + 2];
+    else isRoot[i] = 1, roots.push_back(i);
   }
-
-  // Children grouped by parent in input order (counting sort), then each group by start time.
-  std::vector<std::uint32_t> offset(n + 1, 0);
+  for (std::uint32_t i = 0; i <= n; ++i) offset[i + 1] += offset[i];
+  std::vector<std::uint32_t> grouped(offset[n + 1]);
   for (std::uint32_t i = 0; i < n; ++i)
-    if (parent[i] != kNone) ++offset[parent[i] + 1];
-  for (std::uint32_t i = 0; i < n; ++i) offset[i + 1] += offset[i];
-  std::vector<std::uint32_t> grouped(offset[n]);
-  {
-    std::vector<std::uint32_t> fill(offset.begin(), offset.end() - 1);
-    for (std::uint32_t i = 0; i < n; ++i)
-      if (parent[i] != kNone) grouped[fill[parent[i]]++] = i;
-  }
+    if (parent[i] != kNone) grouped[offset[parent[i] + 1]++] = i;
   for (std::uint32_t p = 0; p < n; ++p)
     if (offset[p + 1] - offset[p] > 1)
-      sortByStart(std::span(grouped).subspan(offset[p], offset[p + 1] - offset[p]), facts);
+      sortByStart(std::span(grouped).subspan(offset[p], offset[p + 1] - offset[p]), facts.start.get());
 
-  std::vector<char> isRoot(n, 0);
-  std::vector<std::uint32_t> roots;
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (parent[i] == kNone) isRoot[i] = 1, roots.push_back(i);
-  sortByStart(roots, facts);
+  sortByStart(roots, facts.start.get());
 
   // Pre-order emission with an explicit stack: (input index, next child slot, node index).
   tree.nodes_.reserve(n);
@@ -149,18 +163,18 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     std::uint32_t input, next, node;
   };
   std::vector<Frame> frames;
-  auto emit = [&](std::uint32_t input, std::uint32_t parentNode, std::int64_t depth) {
-    SpanTreeNode node;
+  auto emit = [&](std::uint32_t input, std::uint32_t parentNode, std::int64_t depth) __attribute__((always_inline)) {
+    SpanTreeNode& node = tree.nodes_.emplace_back();
     node.span = &spans[input];
-    node.spanId = facts[input].id;
-    node.isError = facts[input].isError;
-    node.isRunning = facts[input].isRunning;
+    node.spanId = facts.id[input];
+    node.isError = facts.flags[input] & SpanFacts::isError;
+    node.isRunning = facts.flags[input] & SpanFacts::isRunning;
     node.parent = parentNode;
     node.depth = depth;
-    node.durationFraction = std::max(0.0, std::min((facts[input].end - facts[input].start) / duration, 1.0));
-    nodeOfInput[input] = static_cast<std::uint32_t>(tree.nodes_.size());
-    tree.nodes_.push_back(node);
-    frames.push_back({input, offset[input], static_cast<std::uint32_t>(tree.nodes_.size() - 1)});
+    node.durationFraction = std::max(0.0, std::min(facts.length[input] / duration, 1.0));
+    const auto index = static_cast<std::uint32_t>(tree.nodes_.size() - 1);
+    nodeOfInput[input] = index;
+    frames.push_back({input, offset[input], index});
   };
   auto emitAll = [&] {
     for (std::uint32_t r : roots) {
@@ -208,7 +222,7 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
       }
     }
     std::sort(roots.begin(), roots.end());  // input order before the stable sort by start
-    sortByStart(roots, facts);
+    sortByStart(roots, facts.start.get());
     tree.nodes_.clear();
     tree.roots_.clear();
     std::fill(nodeOfInput.begin(), nodeOfInput.end(), kNone);

@@ -106,5 +106,45 @@ TEST(FlowNodeKind, EqualityComparesCaseAndPayload) {
   EXPECT_EQ(FlowNodeKind::generic(), FlowNodeKind::generic());
 }
 
+// The case alone comes from the same rule as the full kind, for every way of selecting it.
+TEST(FlowNodeKind, CaseAloneMatchesTheFullKind) {
+  struct Case {
+    std::string name;
+    TelemetryAttributes attributes;
+  };
+  auto op = [](zolva::tracekit::TelemetryAttributeValue v) { return TelemetryAttributes{{"gen_ai.operation.name", std::move(v)}}; };
+  const std::vector<Case> cases{
+      {"Planner", op(text("  Invoke_Agent  "))},
+      {"gen_ai.tool", op(text("chat"))},
+      {"Search", op(text("TOOL"))},
+      {"guard", op(text("safety_check"))},
+      {"x", op(text("embeddings"))},
+      {"x", op(text("Decode"))},
+      {"zolva.safety_check", op(text("foo"))},
+      {"gen_ai.agent", op(text("   "))},
+      {"gen_ai.inference", op(zolva::tracekit::TelemetryAttributeValue::makeInt(7))},
+      {"gen_ai.tool", op(text("INVO\u212AE"))},  // KELVIN SIGN lower-cases to an ASCII k
+      {"x", op(text("an operation name far longer than any of the known operation words"))},
+      {"GEN_AI.TOOL", {}},
+      {"gen_ai.tool", {}},
+      {"gen_ai.agent", {}},
+      {"gen_ai.inference", {}},
+      {"zolva.stage.prompt_eval", {}},
+      {"zolva.stage.decode", {}},
+      {"zolva.stream.lifecycle", {}},
+      {"zolva.safety_check", {}},
+      {"zolva.embeddings", {}},
+      {"gen_ai.embeddings", {}},
+      {" gen_ai.agent", {}},
+      {"step", {}},
+  };
+  for (const auto& c : cases) {
+    const auto s = span({.name = c.name, .attributes = c.attributes});
+    EXPECT_EQ(FlowNodeKind::classifyCase(s), FlowNodeKind::classify(s).kindCase()) << c.name;
+  }
+  EXPECT_EQ(FlowNodeKind::classifyCase(span({.name = "gen_ai.tool", .attributes = op(text("INVO\u212AE"))})),
+            FlowNodeKind::Case::agent);
+}
+
 }  // namespace
 }  // namespace skorvel
