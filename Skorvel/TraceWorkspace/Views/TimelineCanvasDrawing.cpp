@@ -1,6 +1,7 @@
 #include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
 
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
@@ -21,7 +22,7 @@ namespace {
 unsigned barColorIndex(const SpanLayout& l) {
   if (l.isError) return 4;
   if (l.isCritical) return 5;
-  return timelineBarPaletteIndex(l.span->name);
+  return l.paletteIndex;
 }
 
 ui::Color barColor(unsigned index) {
@@ -113,28 +114,79 @@ std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x
          std::uint64_t(qw) << 20 | std::uint64_t(qh) << 33 | std::uint64_t(qx) << 46 | std::uint64_t(qy) << 55;
 }
 
+// Where sprites can be laid straight into the painter's pixels: a premultiplied image under the
+// raster engine, drawing plainly over, clipped (if at all) to one rectangle of whole pixels.
+struct SpriteTarget {
+  QImage* image = nullptr;
+  QRect clip;
+};
+
+// Asked in device space (`ds` entered), where the clip reads in the image's pixels.
+SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
+  QPaintDevice* device = q.device();
+  if (!device || device->devType() != QInternal::Image || !q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster)
+    return {};
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      q.opacity() != 1.0)
+    return {};
+  ds.enter();
+  QRect clip = image->rect();
+  if (q.hasClipping()) {
+    const QRegion region = q.clipRegion();
+    if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return {};
+    clip &= region.boundingRect();
+  }
+  return {image, clip};
+}
+
+// The smallest rectangle that holds every pixel of `img` that is not clear (empty for none).
+QRect coveredPart(const QImage& img) {
+  int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (line[x] != 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
 // Copies the kept pixels of a small shape whose box starts at device (x, y) and is w × h
 // device pixels, painting them first with `paint` (in device pixels from the box's corner).
 template <class Paint>
-void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, std::uint64_t key, Snap x, Snap y, double w, double h,
-                double reach, Paint&& paint) {
-  auto it = cache.sprites.find(key);
-  if (it == cache.sprites.end()) {
-    if (cache.sprites.size() >= 8192) cache.sprites.clear();
-    const int margin = int(std::ceil(reach)) + 2;
-    QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
-               QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter sp(&img);
-    sp.setRenderHint(QPainter::Antialiasing, true);
-    sp.translate(margin + x.frac / 64.0, margin + y.frac / 64.0);
-    paint(sp);
-    sp.end();
-    it = cache.sprites.emplace(key, std::move(img)).first;
+void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
+                double w, double h, double reach, Paint&& paint) {
+  // Neighbouring bars of a lane often share a key: the last hit is asked first.
+  const TimelineDrawingCache::Sprite* sprite = cache.lastKey == key && cache.lastSprite ? cache.lastSprite : nullptr;
+  if (!sprite) {
+    auto it = cache.sprites.find(key);
+    if (it == cache.sprites.end()) {
+      if (cache.sprites.size() >= 8192) cache.clearSprites();
+      const int margin = int(std::ceil(reach)) + 2;
+      QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+      img.fill(Qt::transparent);
+      QPainter sp(&img);
+      sp.setRenderHint(QPainter::Antialiasing, true);
+      sp.translate(margin + x.frac / 64.0, margin + y.frac / 64.0);
+      paint(sp);
+      sp.end();
+      // Copying clear pixels changes nothing: only the covered ones are kept.
+      const QRect covered = coveredPart(img);
+      it = cache.sprites.emplace(key, TimelineDrawingCache::Sprite{img.copy(covered), covered.topLeft() - QPoint(margin, margin)}).first;
+    }
+    sprite = &it->second;
+    cache.lastKey = key;
+    cache.lastSprite = sprite;
+  }
+  const QPoint at = QPoint(x.pixel, y.pixel) + sprite->offset;
+  if (sprite->image.isNull()) return;
+  if (target.image) {
+    blendSpriteOver(*target.image, at, sprite->image, target.clip);
+    return;
   }
   ds.enter();
-  const int margin = (it->second.width() - int(std::ceil(w + x.frac / 64.0))) / 2;
-  q.drawImage(QPoint(x.pixel - margin, y.pixel - margin), it->second);
+  q.drawImage(at, sprite->image);
 }
 
 // ---- Elbows ----------------------------------------------------------------------------------
@@ -397,6 +449,28 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
 
 }  // namespace
 
+void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip) {
+  const QRect area = QRect(at, sprite.size()) & clip & target.rect();
+  if (area.isEmpty()) return;
+  // The raster engine's own byte arithmetic, so a copy laid here matches one it lays.
+  auto byteMul = [](std::uint32_t x, std::uint32_t a) {
+    std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+    t &= 0x00ff00ff00ff00ffull;
+    return std::uint32_t(t) | std::uint32_t(t >> 24);
+  };
+  // Written through the pointer the painter draws through: asking for bits() could detach.
+  uchar* base = const_cast<uchar*>(static_cast<const QImage&>(target).constBits());
+  const qsizetype stride = target.bytesPerLine();
+  for (int r = area.top(); r <= area.bottom(); ++r) {
+    auto* d = reinterpret_cast<std::uint32_t*>(base + stride * r) + area.left();
+    const auto* s = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(r - at.y())) + (area.left() - at.x());
+    // Without branches: an opaque pixel scales the one below by 0, a clear one by 255, which
+    // leaves it exactly as it was.
+    for (int c = 0; c < area.width(); ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+  }
+}
+
 void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const TimelineLayout& l = in.layout;
   const TimelineCanvasMetrics& m = l.metrics();
@@ -446,6 +520,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const bool sprites = isPlainScale(toDevice);
   const double sx = toDevice.m11(), sy = toDevice.m22();
   DeviceSpace ds(q);
+  const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
@@ -463,7 +538,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
         key = spriteKey(SpriteShape::bar, color, bx, by, w, h, sx, sy);
       }
       if (key) {
-        drawSprite(in.cache, q, ds, *key, bx, by, w, h, sx, [&](QPainter& sp) {
+        drawSprite(in.cache, q, ds, target, *key, bx, by, w, h, sx, [&](QPainter& sp) {
           sp.scale(sx, sy);
           ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
           const QPainterPath shape = rounded({0, 0, double(std::lround(w * 64)) / 64 / sx, double(std::lround(h * 64)) / 64 / sy}, m.barCornerRadius);
@@ -505,6 +580,7 @@ void drawTimelineMarkers(ui::GraphicsContext& g, const TimelineEventMarker* mark
   const bool sprites = isPlainScale(toDevice);
   const double sx = toDevice.m11(), sy = toDevice.m22();
   DeviceSpace ds(q);
+  const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
   for (std::size_t i = 0; i < count; ++i) {
     const TimelineEventMarker& mk = markers[i];
     if (mk.x < view.x - 12 || mk.x > view.maxX() + 40 || mk.y < view.y - 12 || mk.y > view.maxY() + 12) continue;
@@ -532,7 +608,7 @@ void drawTimelineMarkers(ui::GraphicsContext& g, const TimelineEventMarker* mark
       c.fill(path, color);
     };
     if (key) {
-      drawSprite(cache, q, ds, *key, bx, by, box.width * sx, box.height * sy, 1, [&](QPainter& sp) {
+      drawSprite(cache, q, ds, target, *key, bx, by, box.width * sx, box.height * sy, 1, [&](QPainter& sp) {
         sp.scale(sx, sy);
         ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
         glyph(sg, 0, 0);

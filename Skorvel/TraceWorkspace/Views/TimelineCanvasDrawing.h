@@ -18,7 +18,20 @@ namespace skorvel {
 // Pixels a canvas keeps between paints: small bars and markers drawn once per shape, colour and
 // sub-pixel position and then copied, and the scratch the elbows are weighed in.
 struct TimelineDrawingCache {
-  std::unordered_map<std::uint64_t, QImage> sprites;
+  // A shape's pixels, cut to the ones it covers, and where they start from the corner of the
+  // shape's box (in device pixels).
+  struct Sprite {
+    QImage image;
+    QPoint offset;
+  };
+  std::unordered_map<std::uint64_t, Sprite> sprites;
+  // The sprite asked for last (nodes of the map stay put until it is cleared).
+  std::uint64_t lastKey = 0;
+  const Sprite* lastSprite = nullptr;
+  void clearSprites() {
+    sprites.clear();
+    lastSprite = nullptr;
+  }
   QImage scratch;
   std::vector<float> weights;
 };
@@ -29,6 +42,11 @@ struct TimelineBarsInput {
   TimelineDrawingCache& cache;
   std::optional<std::uint64_t> hovered, selected;
 };
+
+// Lays the premultiplied ARGB32 `sprite` over `target` (of the same format) with its corner at
+// `at`, only inside `clip`: the pixels an unscaled QPainter::drawImage leaves, without its cost
+// per call, for the thousands of small copies of a frame.
+void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip);
 
 // Lanes, elbows and bars that meet the painter's clip (all of visibleRect() without one).
 void drawTimelineBars(platform::ui::GraphicsContext& g, const TimelineBarsInput& in);
