@@ -8,6 +8,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "Platform/UI/Shape.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
 
@@ -156,8 +161,8 @@ QRect coveredPart(const QImage& img) {
 template <class Paint>
 void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
                 double w, double h, double reach, Paint&& paint) {
-  // Neighbouring bars of a lane often share a key: the last hit is asked first.
-  const TimelineDrawingCache::Sprite* sprite = cache.lastKey == key && cache.lastSprite ? cache.lastSprite : nullptr;
+  TimelineDrawingCache::Recent& recent = cache.recent[(key ^ (key >> 29) ^ (key >> 47)) % cache.recent.size()];
+  const TimelineDrawingCache::Sprite* sprite = recent.sprite && recent.key == key ? recent.sprite : nullptr;
   if (!sprite) {
     auto it = cache.sprites.find(key);
     if (it == cache.sprites.end()) {
@@ -176,8 +181,9 @@ void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const
       it = cache.sprites.emplace(key, TimelineDrawingCache::Sprite{img.copy(covered), covered.topLeft() - QPoint(margin, margin)}).first;
     }
     sprite = &it->second;
-    cache.lastKey = key;
-    cache.lastSprite = sprite;
+    // Asked after a clear above, so the slot is filled afresh.
+    TimelineDrawingCache::Recent& slot = cache.recent[(key ^ (key >> 29) ^ (key >> 47)) % cache.recent.size()];
+    slot = {key, sprite};
   }
   const QPoint at = QPoint(x.pixel, y.pixel) + sprite->offset;
   if (sprite->image.isNull()) return;
@@ -276,15 +282,22 @@ class ElbowWeigher {
     painter_.end();
     if (bx0_ >= bx1_) return;
     const QColor color = line.toQColor();
+    // Dashes repeat: a weight like the one before gives the pixel it gave.
+    float lastWeight = 0;
+    QRgb lastPixel = 0;
     for (int r = by0_; r < by1_; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
       for (int c = bx0_; c < bx1_; ++c) {
         if (w[c] == 0) continue;
-        const double a = 1 - std::exp(double(w[c]));
+        if (w[c] != lastWeight) {
+          lastWeight = w[c];
+          const double a = 1 - std::exp(double(w[c]));
+          const int v = int(std::lround(a * 255));
+          lastPixel = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
+        }
+        line[c] = lastPixel;
         w[c] = 0;
-        const int v = int(std::lround(a * 255));
-        line[c] = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
       }
     }
     ds.enter();
@@ -462,12 +475,35 @@ void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRec
   // Written through the pointer the painter draws through: asking for bits() could detach.
   uchar* base = const_cast<uchar*>(static_cast<const QImage&>(target).constBits());
   const qsizetype stride = target.bytesPerLine();
+  // Bars come left to right, each a column of short rows: fetching the part of each row to the
+  // right now hides the wait for the next bars' pixels.
+  const int ahead = std::min(area.right() + 16, target.width() - 1);
   for (int r = area.top(); r <= area.bottom(); ++r) {
+#if defined(__SSE2__)
+    _mm_prefetch(reinterpret_cast<const char*>(base + stride * r) + std::ptrdiff_t(ahead) * 4, _MM_HINT_T0);
+#endif
     auto* d = reinterpret_cast<std::uint32_t*>(base + stride * r) + area.left();
     const auto* s = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(r - at.y())) + (area.left() - at.x());
     // Without branches: an opaque pixel scales the one below by 0, a clear one by 255, which
     // leaves it exactly as it was.
-    for (int c = 0; c < area.width(); ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+    int c = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane: the same sums as byteMul.
+    const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), ones = _mm_set1_epi32(-1);
+    for (; c + 4 <= area.width(); c += 4) {
+      const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+      __m128i a = _mm_srli_epi32(_mm_xor_si128(sp, ones), 24);
+      a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+      __m128i even = _mm_mullo_epi16(_mm_and_si128(dp, low), a);
+      __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(dp, 8), a);
+      even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
+      odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
+      const __m128i scaled = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), _mm_add_epi32(sp, scaled));
+    }
+#endif
+    for (; c < area.width(); ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
   }
 }
 

@@ -4,6 +4,7 @@
 // drawn at different scroll positions (the kept picture, a strip that scrolls into view, the
 // hovered bar drawn live) meet without a seam.
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -25,12 +26,16 @@ struct TimelineDrawingCache {
     QPoint offset;
   };
   std::unordered_map<std::uint64_t, Sprite> sprites;
-  // The sprite asked for last (nodes of the map stay put until it is cleared).
-  std::uint64_t lastKey = 0;
-  const Sprite* lastSprite = nullptr;
+  // Sprites asked for lately, by the low bits of their keys, before the map is asked (its nodes
+  // stay put until it is cleared).
+  struct Recent {
+    std::uint64_t key = 0;
+    const Sprite* sprite = nullptr;
+  };
+  std::array<Recent, 1024> recent{};
   void clearSprites() {
     sprites.clear();
-    lastSprite = nullptr;
+    recent.fill({});
   }
   QImage scratch;
   std::vector<float> weights;
