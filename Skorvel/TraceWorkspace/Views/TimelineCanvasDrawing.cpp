@@ -462,6 +462,11 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
 
 }  // namespace
 
+std::shared_ptr<TimelineDrawingCache> sharedTimelineDrawingCache() {
+  thread_local const auto cache = std::make_shared<TimelineDrawingCache>();
+  return cache;
+}
+
 void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip) {
   const QRect area = QRect(at, sprite.size()) & clip & target.rect();
   if (area.isEmpty()) return;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,11 @@ struct TimelineDrawingCache {
   QImage scratch;
   std::vector<float> weights;
 };
+
+// The cache every timeline canvas of this thread shares: sprites depend on shapes, colours and
+// scale alone, not on a trace, and the scratch fits the largest part drawn so far, so a trace
+// opened anew finds them ready.
+std::shared_ptr<TimelineDrawingCache> sharedTimelineDrawingCache();
 
 struct TimelineBarsInput {
   const TimelineLayout& layout;

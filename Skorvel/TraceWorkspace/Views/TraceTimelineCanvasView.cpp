@@ -46,7 +46,6 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   if (!sameModel) {
     b.connectors = std::make_shared<const TimelineConnectorIndex>(TimelineConnectorIndex::build(b.layout));
     b.markerSources = std::make_shared<const TimelineMarkerSources>(TimelineMarkerSources::of(b.layout, v.viewModel->trace()));
-    b.drawing->clearSprites();
   }
   auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth(), b.markerSources.get());
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth, b.layout.hasUniqueSpanIds()));

@@ -41,7 +41,7 @@ struct TraceTimelineCanvasView {
     TimelineMarkerRendering markers;
     std::shared_ptr<const TimelineConnectorIndex> connectors;
     std::shared_ptr<const TimelineMarkerSources> markerSources;
-    std::shared_ptr<TimelineDrawingCache> drawing = std::make_shared<TimelineDrawingCache>();
+    std::shared_ptr<TimelineDrawingCache> drawing = sharedTimelineDrawingCache();
     std::uint64_t rebuilds = 0;
   };
   // The bar under the pointer lives outside the view state: a change only repaints.
