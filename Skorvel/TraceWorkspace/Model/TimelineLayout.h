@@ -58,6 +58,7 @@ struct SpanLayout {
   bool isCritical = false;
   std::size_t lane = 0;
   std::uint8_t paletteIndex = 0;  // as the lane item's
+  std::uint64_t spanId = 0;       // as the lane item's
   // The span id as 16 lower-case hex digits.
   std::string id() const { return span->spanId.text(); }
 };

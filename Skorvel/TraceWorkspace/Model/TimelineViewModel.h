@@ -20,6 +20,8 @@ struct SpanTimelineItem {
   bool isCritical = false;  // lasted 5 s or more
   // The bar's palette entry, from its name (timelineBarPaletteIndex), worked out once per trace.
   std::uint8_t paletteIndex = 0;
+  // The span's id, kept beside the times so that drawing thousands of bars reads no span.
+  std::uint64_t spanId = 0;
 
   static constexpr double criticalSeconds = 5.0;
 

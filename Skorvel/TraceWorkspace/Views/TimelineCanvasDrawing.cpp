@@ -111,12 +111,15 @@ enum class SpriteShape : std::uint64_t { bar, dot, triangle };
 
 // What one small shape's pixels depend on, packed: shape, colour, sub-pixel offsets, size and
 // scale in 64ths. Nothing when a part does not fit its bits.
-std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x, Snap y, double w, double h, double sx, double sy) {
-  const long qw = std::lround(w * 64), qh = std::lround(h * 64), qx = std::lround(sx * 64), qy = std::lround(sy * 64);
+// The same from sizes and scales already in 64ths.
+std::optional<std::uint64_t> spriteKeyOf(SpriteShape shape, unsigned color, Snap x, Snap y, long qw, long qh, long qx, long qy) {
   if (color > 15 || qw < 0 || qw >= (1 << 13) || qh < 0 || qh >= (1 << 13) || qx <= 0 || qx >= (1 << 9) || qy <= 0 || qy >= (1 << 9))
     return std::nullopt;
   return std::uint64_t(shape) | std::uint64_t(color) << 2 | std::uint64_t(x.frac) << 6 | std::uint64_t(y.frac) << 13 |
          std::uint64_t(qw) << 20 | std::uint64_t(qh) << 33 | std::uint64_t(qx) << 46 | std::uint64_t(qy) << 55;
+}
+std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x, Snap y, double w, double h, double sx, double sy) {
+  return spriteKeyOf(shape, color, x, y, std::lround(w * 64), std::lround(h * 64), std::lround(sx * 64), std::lround(sy * 64));
 }
 
 // Where sprites can be laid straight into the painter's pixels: a premultiplied image under the
@@ -408,8 +411,13 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       const double start = alignedStart(px, view.x - 2, 1, w.periodX()), end = std::min(cx(run.end - 1), view.maxX() + 2);
       if (end > start)
         w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
+          // Children lie by x: the first right of the part is found by halving, not by walking.
           std::uint32_t j = split;
-          while (j < run.end && w.deviceX(cx(j)) <= first + 0.5) ++j;
+          for (std::uint32_t hi = run.end; j < hi;) {
+            const std::uint32_t mid = j + (hi - j) / 2;
+            if (w.deviceX(cx(mid)) <= first + 0.5) j = mid + 1;
+            else hi = mid;
+          }
           for (std::size_t k = 0; k < out.size(); ++k) {
             while (j < run.end && w.deviceX(cx(j)) <= double(first) + double(k) + 0.5) ++j;
             out[k] = int(run.end - j);
@@ -421,6 +429,11 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       if (end < start)
         w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
           std::uint32_t j = run.begin;
+          for (std::uint32_t hi = split; j < hi;) {
+            const std::uint32_t mid = j + (hi - j) / 2;
+            if (w.deviceX(cx(mid)) < double(first) + 0.5) j = mid + 1;
+            else hi = mid;
+          }
           for (std::size_t k = 0; k < out.size(); ++k) {
             while (j < split && w.deviceX(cx(j)) < double(first) + double(k) + 0.5) ++j;
             out[k] = int(j - run.begin);
@@ -563,6 +576,12 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   DeviceSpace ds(q);
   const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
+  // What every bar of a frame (or of a lane) shares is worked out once: the scale and, per bar
+  // top and height, the device row and the height in 64ths.
+  const long qx = std::lround(sx * 64), qy = std::lround(sy * 64);
+  double lastTop = std::numeric_limits<double>::quiet_NaN(), lastHeight = lastTop;
+  Snap laneY;
+  long qh = 0;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
     for (std::size_t i = from; i < to; ++i) {
@@ -574,9 +593,12 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       std::optional<std::uint64_t> key;
       Snap bx, by;
       if (sprites && w <= 32) {
-        bx = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).x());
-        by = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).y());
-        key = spriteKey(SpriteShape::bar, color, bx, by, w, h, sx, sy);
+        // A plain scale maps x to sx·x + dx, as QTransform::map does.
+        if (bar.rect.y != lastTop) lastTop = bar.rect.y, laneY = snap(sy * bar.rect.y + toDevice.dy());
+        if (h != lastHeight) lastHeight = h, qh = std::lround(h * 64);
+        bx = snap(sx * bar.rect.x + toDevice.dx());
+        by = laneY;
+        key = spriteKeyOf(SpriteShape::bar, color, bx, by, std::lround(w * 64), qh, qx, qy);
       }
       if (key) {
         drawSprite(in.cache, q, ds, target, *key, bx, by, w, h, sx, [&](QPainter& sp) {
@@ -587,7 +609,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
           sg.stroke(shape, C::borderStrong, 1);
         });
       }
-      const std::uint64_t id = bar.span->spanId.id;
+      const std::uint64_t id = bar.spanId;
       const bool hovered = in.hovered == id && in.selected != id, selected = in.selected == id;
       const bool labelled = bar.rect.width > m.labelMinimumWidth;
       if (key && !hovered && !selected && !labelled) continue;

@@ -155,7 +155,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
               auto bl = weak.lock();
               std::optional<std::uint64_t> id;
               if (bl && p)
-                if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].span->spanId.id;
+                if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].spanId;
               if (*hovered == id) return;
               *hovered = id;
               repaint.request();

@@ -101,6 +101,7 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
     ASSERT_EQ(laid.layouts().size(), 3u);
     for (const SpanLayout& l : laid.layouts())
       EXPECT_EQ(l.paletteIndex, timelineBarPaletteIndex(l.span->name)) << l.span->name;
+    for (const SpanLayout& l : laid.layouts()) EXPECT_EQ(l.spanId, l.span->spanId.id);
   }
 
   auto s = span(1, 0, 0.25, "db.query");
