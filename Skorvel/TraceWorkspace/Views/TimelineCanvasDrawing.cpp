@@ -159,12 +159,15 @@ QRect coveredPart(const QImage& img) {
   return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+// Every bit of a key moves the slot: keys differ mostly in their middle bits (offsets, widths).
+std::size_t recentSlot(std::uint64_t key, std::size_t count) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % count; }
+
 // Copies the kept pixels of a small shape whose box starts at device (x, y) and is w × h
 // device pixels, painting them first with `paint` (in device pixels from the box's corner).
 template <class Paint>
 void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
                 double w, double h, double reach, Paint&& paint) {
-  TimelineDrawingCache::Recent& recent = cache.recent[(key ^ (key >> 29) ^ (key >> 47)) % cache.recent.size()];
+  TimelineDrawingCache::Recent& recent = cache.recent[recentSlot(key, cache.recent.size())];
   const TimelineDrawingCache::Sprite* sprite = recent.sprite && recent.key == key ? recent.sprite : nullptr;
   if (!sprite) {
     auto it = cache.sprites.find(key);
@@ -185,7 +188,7 @@ void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const
     }
     sprite = &it->second;
     // Asked after a clear above, so the slot is filled afresh.
-    TimelineDrawingCache::Recent& slot = cache.recent[(key ^ (key >> 29) ^ (key >> 47)) % cache.recent.size()];
+    TimelineDrawingCache::Recent& slot = cache.recent[recentSlot(key, cache.recent.size())];
     slot = {key, sprite};
   }
   const QPoint at = QPoint(x.pixel, y.pixel) + sprite->offset;
@@ -241,6 +244,8 @@ class ElbowWeigher {
       cache_.weights.assign(std::size_t(cache_.scratch.width()) * std::size_t(cache_.scratch.height()), 0.f);
     }
     stride_ = cache_.scratch.width();
+    if (cache_.weighedColumns.size() < std::size_t(cache_.scratch.height()))
+      cache_.weighedColumns.assign(std::size_t(cache_.scratch.height()), {std::numeric_limits<int>::max(), 0});
     painter_.begin(&cache_.scratch);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setClipRect(QRect(0, 0, d_.width(), d_.height()));
@@ -288,10 +293,12 @@ class ElbowWeigher {
     // Dashes repeat: a weight like the one before gives the pixel it gave.
     float lastWeight = 0;
     QRgb lastPixel = 0;
+    // Only the weighed columns of each row are visited: the lines are thin, their box is not.
     for (int r = by0_; r < by1_; ++r) {
+      const auto [first, last] = cache_.weighedColumns[std::size_t(r)];
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
-      for (int c = bx0_; c < bx1_; ++c) {
+      for (int c = first; c < last; ++c) {
         if (w[c] == 0) continue;
         if (w[c] != lastWeight) {
           lastWeight = w[c];
@@ -303,9 +310,24 @@ class ElbowWeigher {
         w[c] = 0;
       }
     }
-    ds.enter();
-    q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
-    for (int r = by0_; r < by1_; ++r) std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
+    // Laid straight into the painter's pixels row by row where it can be (the rest of the box
+    // is clear, so leaving it out changes nothing), else as one copy of the box.
+    const SpriteTarget target = spriteTarget(q, ds);
+    if (target.image) {
+      for (int r = by0_; r < by1_; ++r) {
+        const auto [first, last] = cache_.weighedColumns[std::size_t(r)];
+        if (first < last)
+          blendRowOver(*target.image, QPoint(d_.x() + first, d_.y() + r),
+                       reinterpret_cast<const std::uint32_t*>(cache_.scratch.constScanLine(r)) + first, last - first, target.clip);
+      }
+    } else {
+      ds.enter();
+      q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
+    }
+    for (int r = by0_; r < by1_; ++r) {
+      std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
+      cache_.weighedColumns[std::size_t(r)] = {std::numeric_limits<int>::max(), 0};
+    }
   }
 
  private:
@@ -334,14 +356,19 @@ class ElbowWeigher {
     for (int r = r0; r < r1; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
+      int first = std::numeric_limits<int>::max(), last = 0;
       for (int c = c0; c < c1; ++c) {
         const int v = qAlpha(line[c]);
         if (!v) continue;
         line[c] = 0;
         const int n = weightsOf_[std::size_t(byColumn ? c - c0 : r - r0)];
         w[c] += float(std::max(n, 1)) * logOfRest[std::size_t(v)];
-        bx0_ = std::min(bx0_, c), bx1_ = std::max(bx1_, c + 1), by0_ = std::min(by0_, r), by1_ = std::max(by1_, r + 1);
+        first = std::min(first, c), last = c + 1;
       }
+      if (last == 0) continue;
+      auto& span = cache_.weighedColumns[std::size_t(r)];
+      span = {std::min(span.first, first), std::max(span.second, last)};
+      bx0_ = std::min(bx0_, first), bx1_ = std::max(bx1_, last), by0_ = std::min(by0_, r), by1_ = std::max(by1_, r + 1);
     }
   }
 
@@ -480,49 +507,64 @@ std::shared_ptr<TimelineDrawingCache> sharedTimelineDrawingCache() {
   return cache;
 }
 
+namespace {
+// The raster engine's own byte arithmetic, so a copy laid here matches one it lays.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+  std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
+  t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+  t &= 0x00ff00ff00ff00ffull;
+  return std::uint32_t(t) | std::uint32_t(t >> 24);
+}
+
+// Premultiplied `s` over `d`, `n` pixels. Without branches: an opaque pixel scales the one below
+// by 0, a clear one by 255, which leaves it exactly as it was.
+inline void blendPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int c = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in a 16-bit lane: the same sums as byteMul.
+  const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), ones = _mm_set1_epi32(-1);
+  for (; c + 4 <= n; c += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+    __m128i a = _mm_srli_epi32(_mm_xor_si128(sp, ones), 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i even = _mm_mullo_epi16(_mm_and_si128(dp, low), a);
+    __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(dp, 8), a);
+    even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
+    odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
+    const __m128i scaled = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), _mm_add_epi32(sp, scaled));
+  }
+#endif
+  for (; c < n; ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+}
+
+// Written through the pointer the painter draws through: asking for bits() could detach.
+inline std::uint32_t* rowOf(QImage& target, int y) {
+  return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(static_cast<const QImage&>(target).constBits()) + target.bytesPerLine() * y);
+}
+}  // namespace
+
 void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip) {
   const QRect area = QRect(at, sprite.size()) & clip & target.rect();
   if (area.isEmpty()) return;
-  // The raster engine's own byte arithmetic, so a copy laid here matches one it lays.
-  auto byteMul = [](std::uint32_t x, std::uint32_t a) {
-    std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
-    t &= 0x00ff00ff00ff00ffull;
-    return std::uint32_t(t) | std::uint32_t(t >> 24);
-  };
-  // Written through the pointer the painter draws through: asking for bits() could detach.
-  uchar* base = const_cast<uchar*>(static_cast<const QImage&>(target).constBits());
-  const qsizetype stride = target.bytesPerLine();
   // Bars come left to right, each a column of short rows: fetching the part of each row to the
   // right now hides the wait for the next bars' pixels.
   const int ahead = std::min(area.right() + 16, target.width() - 1);
   for (int r = area.top(); r <= area.bottom(); ++r) {
+    std::uint32_t* d = rowOf(target, r);
 #if defined(__SSE2__)
-    _mm_prefetch(reinterpret_cast<const char*>(base + stride * r) + std::ptrdiff_t(ahead) * 4, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(d + ahead), _MM_HINT_T0);
 #endif
-    auto* d = reinterpret_cast<std::uint32_t*>(base + stride * r) + area.left();
     const auto* s = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(r - at.y())) + (area.left() - at.x());
-    // Without branches: an opaque pixel scales the one below by 0, a clear one by 255, which
-    // leaves it exactly as it was.
-    int c = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time, each channel in a 16-bit lane: the same sums as byteMul.
-    const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), ones = _mm_set1_epi32(-1);
-    for (; c + 4 <= area.width(); c += 4) {
-      const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
-      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-      __m128i a = _mm_srli_epi32(_mm_xor_si128(sp, ones), 24);
-      a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-      __m128i even = _mm_mullo_epi16(_mm_and_si128(dp, low), a);
-      __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(dp, 8), a);
-      even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
-      odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
-      const __m128i scaled = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), _mm_add_epi32(sp, scaled));
-    }
-#endif
-    for (; c < area.width(); ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+    blendPixels(d + area.left(), s, area.width());
   }
+}
+
+void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int count, const QRect& clip) {
+  const QRect area = QRect(at, QSize(count, 1)) & clip & target.rect();
+  if (area.isEmpty()) return;
+  blendPixels(rowOf(target, area.top()) + area.left(), pixels + (area.left() - at.x()), area.width());
 }
 
 void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
@@ -40,6 +41,8 @@ struct TimelineDrawingCache {
   }
   QImage scratch;
   std::vector<float> weights;
+  // Per scratch row, the columns [first, last) that hold weighed pixels.
+  std::vector<std::pair<int, int>> weighedColumns;
 };
 
 // The cache every timeline canvas of this thread shares: sprites depend on shapes, colours and
@@ -58,6 +61,8 @@ struct TimelineBarsInput {
 // `at`, only inside `clip`: the pixels an unscaled QPainter::drawImage leaves, without its cost
 // per call, for the thousands of small copies of a frame.
 void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip);
+// The same for `count` pixels of one row starting at `at`.
+void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int count, const QRect& clip);
 
 // Lanes, elbows and bars that meet the painter's clip (all of visibleRect() without one).
 void drawTimelineBars(platform::ui::GraphicsContext& g, const TimelineBarsInput& in);

@@ -142,6 +142,11 @@ TEST(TimelineCanvas, SpritesLaidDirectlyMatchThePainters) {
     }
     blendSpriteOver(direct, c.at, sprite, c.clip);
     EXPECT_EQ(direct, byPainter) << c.at.x() << "," << c.at.y();
+    // One row at a time gives the same.
+    QImage byRows = base.copy();
+    for (int y = 0; y < sprite.height(); ++y)
+      blendRowOver(byRows, c.at + QPoint(0, y), reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y)), sprite.width(), c.clip);
+    EXPECT_EQ(byRows, byPainter) << c.at.x() << "," << c.at.y();
   }
 }
 
