@@ -64,53 +64,68 @@ std::string markerKindName(std::string_view eventName, const zolva::tracekit::Te
   return std::string(rawValue(kindOf(eventName, attributes)));
 }
 
-TimelineMarkerKinds TimelineMarkerKinds::of(const TimelineLayout& layout) {
-  TimelineMarkerKinds out;
-  std::size_t total = 0;
-  for (const SpanLayout& l : layout.layouts()) total += l.span->events.size();
-  out.kinds.reserve(total);
+namespace {
+// Where an event falls as a share of the trace's duration; nothing when it lands off the axis
+// (a time that is not a number lands in no bucket and is left out like one outside the range).
+std::optional<double> axisFraction(double timestamp, double t0, double D) {
+  const double t = timestamp - t0;
+  if (!(t >= 0)) return std::nullopt;
+  const double f = t / D;
+  if (!(f <= 1.02)) return std::nullopt;
+  return f;
+}
+}  // namespace
+
+TimelineMarkerSources TimelineMarkerSources::of(const TimelineLayout& layout, const zolva::tracekit::Trace& trace) {
+  TimelineMarkerSources out;
+  const auto& layouts = layout.layouts();
+  out.layoutCount = layouts.size();
+  out.sources.reserve(layouts.size());
+  const double D = std::max(trace.duration(), 0.001);
+  const double t0 = trace.startTime();
   // Names repeat across a trace; without attributes the name alone decides.
   std::unordered_map<std::string_view, TimelineEventMarkerKind> byName;
-  for (const SpanLayout& l : layout.layouts())
-    for (const auto& event : l.span->events) {
+  for (std::size_t i = 0; i < layouts.size(); ++i)
+    for (const auto& event : layouts[i].span->events) {
+      const auto f = axisFraction(event.timestamp, t0, D);
+      if (!f) continue;
+      TimelineEventMarkerKind kind;
       if (!event.attributes.empty()) {
-        out.kinds.push_back(kindOf(event.name, event.attributes));
-        continue;
+        kind = kindOf(event.name, event.attributes);
+      } else {
+        auto it = byName.find(event.name);
+        if (it == byName.end()) it = byName.emplace(event.name, kindOf(event.name, event.attributes)).first;
+        kind = it->second;
       }
-      auto it = byName.find(event.name);
-      if (it == byName.end()) it = byName.emplace(event.name, kindOf(event.name, event.attributes)).first;
-      out.kinds.push_back(it->second);
+      out.sources.push_back({std::uint32_t(i), &event, *f, kind});
     }
   return out;
 }
 
 std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout& layout, const zolva::tracekit::Trace& trace,
-                                                           double totalWidth, double availableWidth, const TimelineMarkerKinds* kinds) {
+                                                           double totalWidth, double availableWidth, const TimelineMarkerSources* sources) {
   const auto& m = layout.metrics();
   double A = availableWidth;
   if (!(A > 0)) A = std::max(totalWidth, m.minimumCanvasWidth) - m.leftPadding - m.rightPadding;
+  const auto& layouts = layout.layouts();
+  std::vector<TimelineEventMarker> out;
+  if (sources && sources->layoutCount == layouts.size()) {
+    out.reserve(std::max<std::size_t>(1024, sources->sources.size()));
+    for (const auto& s : sources->sources) {
+      const SpanLayout& l = layouts[s.layout];
+      out.push_back({l.span, s.event, A * s.fraction + m.leftPadding, l.rect.midY(), s.kind});
+    }
+    return out;
+  }
   const double D = std::max(trace.duration(), 0.001);
   const double t0 = trace.startTime();
-  std::vector<TimelineEventMarker> out;
-  const bool known = kinds && !kinds->kinds.empty();
   std::size_t total = 0;
-  if (known) total = kinds->kinds.size();
-  else
-    for (const SpanLayout& l : layout.layouts()) total += l.span->events.size();
+  for (const SpanLayout& l : layouts) total += l.span->events.size();
   out.reserve(std::max<std::size_t>(1024, total));
-  std::size_t k = 0;
-  for (const SpanLayout& l : layout.layouts()) {
+  for (const SpanLayout& l : layouts) {
     const double y = l.rect.midY();
-    for (const auto& event : l.span->events) {
-      const std::size_t at = k++;
-      const double t = event.timestamp - t0;
-      // A time that is not a number lands in no bucket; it is left out like one outside the range.
-      if (!(t >= 0)) continue;
-      const double f = t / D;
-      if (!(f <= 1.02)) continue;
-      const TimelineEventMarkerKind kind = known && at < kinds->kinds.size() ? kinds->kinds[at] : kindOf(event.name, event.attributes);
-      out.push_back({l.span, &event, A * f + m.leftPadding, y, kind});
-    }
+    for (const auto& event : l.span->events)
+      if (const auto f = axisFraction(event.timestamp, t0, D)) out.push_back({l.span, &event, A * *f + m.leftPadding, y, kindOf(event.name, event.attributes)});
   }
   return out;
 }

@@ -45,18 +45,28 @@ struct TimelineMarkerCompactionResult {
 // classifiers; else "unknown".
 std::string markerKindName(std::string_view eventName, const zolva::tracekit::TelemetryAttributes& attributes);
 
-// The kind of every event of a layout's spans, in layout order and then event order. Kinds
-// depend on names and attributes alone, so one list serves every width and zoom of a model.
-struct TimelineMarkerKinds {
-  std::vector<TimelineEventMarkerKind> kinds;
-  static TimelineMarkerKinds of(const TimelineLayout& layout);
+// The events of a layout's spans that land on the axis (inside [trace start, 2 % past its end]),
+// in layout order and then event order, each with its kind and the share of the trace's duration
+// at which it falls. Kinds depend on names and attributes alone and the shares on times alone, so
+// one list serves every width and zoom of a model.
+struct TimelineMarkerSources {
+  struct Source {
+    std::uint32_t layout = 0;
+    const zolva::tracekit::TelemetrySpan::Event* event = nullptr;
+    double fraction = 0;
+    TimelineEventMarkerKind kind = TimelineEventMarkerKind::unknown;
+  };
+  std::vector<Source> sources;
+  std::size_t layoutCount = 0;
+  static TimelineMarkerSources of(const TimelineLayout& layout, const zolva::tracekit::Trace& trace);
 };
 
-// Markers of every event of the laid-out spans inside [trace start, 2 % past its end]; `kinds`,
-// made for a layout of the same model, saves classifying the events again.
+// Markers of every event of the laid-out spans inside [trace start, 2 % past its end]; `sources`,
+// made for a layout of the same model, saves classifying and placing the events again.
 std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout& layout, const zolva::tracekit::Trace& trace,
                                                            double totalWidth, double availableWidth,
-                                                           const TimelineMarkerKinds* kinds = nullptr);
+                                                           const TimelineMarkerSources* sources = nullptr);
+
 // `spansApart` promises that the markers of one span come together and no two spans share an
 // id (markers built from a layout whose span ids are unique): coalescing then only compares
 // markers of the same span.

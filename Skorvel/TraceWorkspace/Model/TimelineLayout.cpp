@@ -40,11 +40,11 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
     for (const SpanTimelineItem& item : lanes[j].items) {
       const double x = m.leftPadding + U * (item.start - t0) / D;
       const double w = std::max(m.minimumBarWidth, U * std::max(item.end - item.start, 0.001) / D);
-      out.layouts_.push_back({item.span, {x, y, w, m.rowHeight}, item.isError, item.isCritical, j});
+      out.layouts_.push_back({item.span, {x, y, w, m.rowHeight}, item.isError, item.isCritical, j, item.paletteIndex, item.spanId});
       // Kept monotone, so a binary search finds the first bar that reaches a point.
       right = std::max(right, x + w);
       out.rights_.push_back(right);
-      if (!reuse) bySpanId.insert_or_assign(item.span->spanId.id, out.layouts_.size() - 1);
+      if (!reuse) bySpanId.insert_or_assign(item.spanId, out.layouts_.size() - 1);
     }
   }
   out.laneStarts_.push_back(out.layouts_.size());

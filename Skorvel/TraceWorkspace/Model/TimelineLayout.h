@@ -57,6 +57,8 @@ struct SpanLayout {
   bool isError = false;
   bool isCritical = false;
   std::size_t lane = 0;
+  std::uint8_t paletteIndex = 0;  // as the lane item's
+  std::uint64_t spanId = 0;       // as the lane item's
   // The span id as 16 lower-case hex digits.
   std::string id() const { return span->spanId.text(); }
 };
@@ -101,8 +103,6 @@ class TimelineLayout {
 
 // The bar's name as drawn: 27 or more user-perceived characters become the first 25 and "…".
 std::string timelineBarLabel(const std::string& name);
-// Palette index 0...3 of a bar: the low two bits of the FNV-1a hash of its name.
-unsigned timelineBarPaletteIndex(const std::string& name);
 // "db.query, 250ms, error": name, duration, then ", error" and ", slow" when they apply.
 std::string timelineAccessibilityLabel(const SpanLayout& layout);
 

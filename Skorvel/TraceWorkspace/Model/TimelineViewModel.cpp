@@ -46,7 +46,8 @@ std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::T
   LaneEnds ends(spans.size());
   for (const auto& span : spans) {
     SpanTimelineItem item{&span, span.startTime, span.endTime, span.status.isError(),
-                          span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds};
+                          span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
+                          std::uint8_t(timelineBarPaletteIndex(span.name)), span.spanId.id};
     // A NaN start fits nowhere, as in a scan where every comparison with it is false.
     std::ptrdiff_t lane = ends.firstFit(item.start);
     if (lane < 0) {

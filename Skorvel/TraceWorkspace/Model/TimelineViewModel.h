@@ -8,6 +8,9 @@
 
 namespace skorvel {
 
+// Palette index 0...3 of a bar: the low two bits of the FNV-1a hash of its name.
+unsigned timelineBarPaletteIndex(const std::string& name);
+
 struct SpanTimelineItem {
   // Points into the trace the view model keeps alive.
   const zolva::tracekit::TelemetrySpan* span = nullptr;
@@ -15,6 +18,10 @@ struct SpanTimelineItem {
   zolva::tracekit::TelemetryDate end = 0;
   bool isError = false;
   bool isCritical = false;  // lasted 5 s or more
+  // The bar's palette entry, from its name (timelineBarPaletteIndex), worked out once per trace.
+  std::uint8_t paletteIndex = 0;
+  // The span's id, kept beside the times so that drawing thousands of bars reads no span.
+  std::uint64_t spanId = 0;
 
   static constexpr double criticalSeconds = 5.0;
 

@@ -1,6 +1,8 @@
 #include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <unordered_map>
 
 #include "Platform/Foundation/NumberText.h"
@@ -22,17 +24,22 @@ EventCategory TraceWorkspaceEventItem::categoryOf(std::string_view name, const z
   return EventCategory::uncategorized;
 }
 
+namespace {
+// "+250ms" / "+1.50s" into `out`, which holds any double's text; the length written.
+std::size_t writeRelativeTime(double seconds, char (&out)[400]) {
+  // Exact decimal rounding, as "%.*f" gives.
+  const bool small = seconds < 1;
+  out[0] = '+';
+  char* end = std::to_chars(out + 1, out + sizeof out - 3, small ? seconds * 1000 : seconds, std::chars_format::fixed, small ? 0 : 2).ptr;
+  if (small) *end++ = 'm';
+  *end++ = 's';
+  return std::size_t(end - out);
+}
+}  // namespace
+
 std::string TraceWorkspaceEventItem::formatRelativeTime(double seconds) {
-  // Appended piece by piece: GCC 12 misreads `"+" + text` at -O2 as an overlapping copy.
-  std::string out("+");
-  if (seconds < 1) {
-    out += platform::foundation::formatFixed(seconds * 1000, 0);
-    out += "ms";
-  } else {
-    out += platform::foundation::formatFixed(seconds, 2);
-    out += "s";
-  }
-  return out;
+  char text[400];
+  return std::string(text, writeRelativeTime(seconds, text));
 }
 
 std::string TraceWorkspaceEventItem::sourceLabel(const TelemetrySpan& span) {
@@ -52,46 +59,70 @@ std::string TraceWorkspaceEventItem::attributePreview(const zolva::tracekit::Tel
   return key + "=" + Attrs::textForm(value);
 }
 
-std::vector<TraceWorkspaceEventItem> TraceWorkspaceEventItem::makeItems(const zolva::tracekit::Trace& trace) {
+namespace {
+// "%016llx", written in place.
+std::array<char, 16> hexOf(std::uint64_t id) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::array<char, 16> out;
+  for (int i = 15; i >= 0; --i, id >>= 4) out[std::size_t(i)] = digits[id & 15];
+  return out;
+}
+}  // namespace
+
+TraceWorkspaceEventItems TraceWorkspaceEventItem::makeItems(const zolva::tracekit::Trace& trace) {
   // Where each event goes first: sorting these small entries, and building every item once in
   // its place, saves moving whole items about.
   struct Entry {
     double relativeTime;
-    const TelemetrySpan* span;
-    std::size_t event;
+    std::uint32_t span;  // index in span order
+    std::uint32_t event;
   };
+  const auto spans = trace.orderedSpans();
   std::vector<Entry> order;
-  std::size_t total = 0;
-  for (const auto& span : trace.spanVector()) total += span.events.size();
-  order.reserve(total);
+  // About one event per span; counting them first would walk every span once more.
+  order.reserve(spans.size());
   const double t0 = trace.startTime();
-  for (const TelemetrySpan& span : trace.orderedSpans())
-    for (std::size_t i = 0; i < span.events.size(); ++i) order.push_back({span.events[i].timestamp - t0, &span, i});
+  std::vector<const TelemetrySpan*> spanAt;
+  spanAt.reserve(spans.size());
+  for (const TelemetrySpan& span : spans) {
+    const auto s = std::uint32_t(spanAt.size());
+    spanAt.push_back(&span);
+    for (std::size_t i = 0; i < span.events.size(); ++i) order.push_back({span.events[i].timestamp - t0, s, std::uint32_t(i)});
+  }
   auto earlier = [](const Entry& a, const Entry& b) { return a.relativeTime < b.relativeTime; };
   if (!std::is_sorted(order.begin(), order.end(), earlier)) std::stable_sort(order.begin(), order.end(), earlier);
 
-  // Names repeat across a trace; without attributes the name alone decides the category.
+  TraceWorkspaceEventItems out;
+  TextArena& texts = out.texts_;
+  // Names repeat across a trace; without attributes the name alone decides the category, and a
+  // span's source is its name's.
   std::unordered_map<std::string_view, EventCategory> categoryByName;
+  std::unordered_map<std::string_view, std::string_view> sourceByName;
+  // Per span: its id's text and its source, made when its first event comes.
   struct SpanTexts {
-    std::string hex, source;
+    std::array<char, 16> hex{};
+    std::string_view source;
+    bool made = false;
   };
-  std::unordered_map<const TelemetrySpan*, SpanTexts> texts;
-  // Without attributes a span's source is its name's.
-  std::unordered_map<std::string_view, std::string> sourceByName;
-  auto sourceOf = [&](const TelemetrySpan& span) {
-    if (!span.attributes.empty()) return sourceLabel(span);
-    auto it = sourceByName.find(span.name);
-    if (it == sourceByName.end()) it = sourceByName.emplace(span.name, sourceLabel(span)).first;
-    return it->second;
-  };
-  std::vector<TraceWorkspaceEventItem> items(order.size());
+  std::vector<SpanTexts> spanTexts(spanAt.size());
+  out.items_.reserve(order.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Entry& e = order[k];
-    const TelemetrySpan& span = *e.span;
+    const TelemetrySpan& span = *spanAt[e.span];
     const auto& event = span.events[e.event];
-    auto [t, fresh] = texts.try_emplace(&span);
-    if (fresh) t->second = {span.spanId.text(), sourceOf(span)};
-    TraceWorkspaceEventItem& item = items[k];
+    SpanTexts& st = spanTexts[e.span];
+    if (!st.made) {
+      st.made = true;
+      st.hex = hexOf(span.spanId.id);
+      if (!span.attributes.empty()) {
+        st.source = texts.copy(sourceLabel(span));
+      } else {
+        auto it = sourceByName.find(span.name);
+        if (it == sourceByName.end()) it = sourceByName.emplace(span.name, texts.copy(sourceLabel(span))).first;
+        st.source = it->second;
+      }
+    }
+    TraceWorkspaceEventItem& item = out.items_.emplace_back();
     item.relativeTime = e.relativeTime;
     if (event.attributes.empty()) {
       auto it = categoryByName.find(event.name);
@@ -101,23 +132,26 @@ std::vector<TraceWorkspaceEventItem> TraceWorkspaceEventItem::makeItems(const zo
       item.category = categoryOf(event.name, event.attributes);
     }
     const std::string when = platform::foundation::shortestDoubleText(event.timestamp);
-    const std::string index = std::to_string(e.event);
-    item.id.reserve(t->second.hex.size() + when.size() + event.name.size() + index.size() + 3);
-    item.id.append(t->second.hex).append(":").append(when).append(":").append(event.name).append(":").append(index);
-    item.time = formatRelativeTime(item.relativeTime);
-    item.name = event.name;
-    item.source = t->second.source;
-    item.attribute = attributePreview(event.attributes);
-    item.spanId = t->second.hex;
+    char index[24];
+    const auto indexEnd = std::to_chars(index, index + sizeof index, e.event).ptr;
+    const std::string_view hex(st.hex.data(), st.hex.size());
+    item.id = texts.append({hex, ":", when, ":", event.name, ":", std::string_view(index, std::size_t(indexEnd - index))});
+    // The span id and the name are parts of the id.
+    item.spanId = item.id.substr(0, hex.size());
+    item.name = item.id.substr(hex.size() + 1 + when.size() + 1, event.name.size());
+    char time[400];
+    item.time = texts.copy(std::string_view(time, writeRelativeTime(item.relativeTime, time)));
+    item.source = st.source;
+    item.attribute = event.attributes.empty() ? std::string_view("-") : texts.copy(attributePreview(event.attributes));
     item.severity = span.status.isError() ? TraceWorkspaceEventSeverity::error
                     : (item.category == EventCategory::hardware || item.category == EventCategory::anomalies)
                         ? TraceWorkspaceEventSeverity::warning
                         : TraceWorkspaceEventSeverity::normal;
   }
-  return items;
+  return out;
 }
 
-TraceWorkspaceEventSummary::TraceWorkspaceEventSummary(const std::vector<TraceWorkspaceEventItem>& items) {
+TraceWorkspaceEventSummary::TraceWorkspaceEventSummary(std::span<const TraceWorkspaceEventItem> items) {
   eventCount = std::int64_t(items.size());
   for (const auto& item : items) {
     switch (item.category) {
@@ -132,7 +166,7 @@ TraceWorkspaceEventSummary::TraceWorkspaceEventSummary(const std::vector<TraceWo
 
 namespace eventstream {
 
-std::vector<std::size_t> filter(const std::vector<TraceWorkspaceEventItem>& items, std::optional<EventCategory> category) {
+std::vector<std::size_t> filter(std::span<const TraceWorkspaceEventItem> items, std::optional<EventCategory> category) {
   std::vector<std::size_t> out;
   out.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -140,25 +174,25 @@ std::vector<std::size_t> filter(const std::vector<TraceWorkspaceEventItem>& item
   return out;
 }
 
-std::optional<std::string> selectedEventID(const std::vector<TraceWorkspaceEventItem>& items,
+std::optional<std::string> selectedEventID(std::span<const TraceWorkspaceEventItem> items,
                                            const std::optional<std::string>& clickedEventId,
                                            const std::string& selectedSpanId) {
   if (clickedEventId)
     for (const auto& item : items)
-      if (item.id == *clickedEventId) return item.id;
+      if (item.id == *clickedEventId) return std::string(item.id);
   for (const auto& item : items)
-    if (item.spanId == selectedSpanId) return item.id;
+    if (item.spanId == selectedSpanId) return std::string(item.id);
   return std::nullopt;
 }
 
-std::string selectedSource(const std::vector<TraceWorkspaceEventItem>& items, const std::optional<std::string>& eventId) {
+std::string selectedSource(std::span<const TraceWorkspaceEventItem> items, const std::optional<std::string>& eventId) {
   if (eventId)
     for (const auto& item : items)
-      if (item.id == *eventId) return item.source;
+      if (item.id == *eventId) return std::string(item.source);
   return "-";
 }
 
-std::vector<TraceWorkspaceEventCategoryCount> categories(const std::vector<TraceWorkspaceEventItem>& items) {
+std::vector<TraceWorkspaceEventCategoryCount> categories(std::span<const TraceWorkspaceEventItem> items) {
   std::int64_t counts[6] = {};
   for (const auto& item : items) ++counts[std::size_t(item.category)];
   std::vector<TraceWorkspaceEventCategoryCount> out;

@@ -2,34 +2,41 @@
 // The event stream of one trace: every span event as a classified, severity-marked row in time
 // order, the counts over them, and the stream panel's filter, chips and selection rules.
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Skorvel/Services/Inspector/TraceEventList.h"
+#include "Skorvel/TraceWorkspace/Model/TextArena.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
 
 enum class TraceWorkspaceEventSeverity { normal, warning, error };
 
+class TraceWorkspaceEventItems;
+
+// One row of the stream. Its texts are views into the texts of the list that made it: copy them
+// out (or keep the list) to hold them longer.
 struct TraceWorkspaceEventItem {
   // Span id, ":", event time (seconds since 2001, shortest round-trip text), ":", event name,
   // ":", the event's index within its span.
-  std::string id;
-  std::string time;
+  std::string_view id;
+  std::string_view time;
   double relativeTime = 0;
   EventCategory category = EventCategory::uncategorized;
-  std::string name;
-  std::string source;
-  std::string attribute;
-  std::string spanId;
+  std::string_view name;
+  std::string_view source;
+  std::string_view attribute;
+  std::string_view spanId;
   TraceWorkspaceEventSeverity severity = TraceWorkspaceEventSeverity::normal;
 
   friend bool operator==(const TraceWorkspaceEventItem&, const TraceWorkspaceEventItem&) = default;
 
   // All span events of the trace, by relative time; equal times keep span order, then event order.
-  static std::vector<TraceWorkspaceEventItem> makeItems(const zolva::tracekit::Trace& trace);
+  static TraceWorkspaceEventItems makeItems(const zolva::tracekit::Trace& trace);
 
   // The first predicate of the telemetry classifier that holds: anomaly, recommendation, hardware,
   // policy, lifecycle; else uncategorized.
@@ -42,6 +49,27 @@ struct TraceWorkspaceEventItem {
   static std::string attributePreview(const zolva::tracekit::TelemetryAttributes& attributes);
 };
 
+// The rows of one trace and the one arena their texts live in; moved, never copied, so the views
+// stay valid.
+class TraceWorkspaceEventItems {
+ public:
+  TraceWorkspaceEventItems() = default;
+  TraceWorkspaceEventItems(TraceWorkspaceEventItems&&) noexcept = default;
+  TraceWorkspaceEventItems& operator=(TraceWorkspaceEventItems&&) noexcept = default;
+
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const TraceWorkspaceEventItem& operator[](std::size_t i) const { return items_[i]; }
+  const TraceWorkspaceEventItem* data() const { return items_.data(); }
+  const TraceWorkspaceEventItem* begin() const { return items_.data(); }
+  const TraceWorkspaceEventItem* end() const { return items_.data() + items_.size(); }
+
+ private:
+  friend struct TraceWorkspaceEventItem;
+  std::vector<TraceWorkspaceEventItem> items_;
+  TextArena texts_;
+};
+
 struct TraceWorkspaceEventSummary {
   std::int64_t eventCount = 0;
   std::int64_t anomalyCount = 0;
@@ -49,7 +77,7 @@ struct TraceWorkspaceEventSummary {
   std::int64_t policyCount = 0;
   std::int64_t recommendationCount = 0;
 
-  explicit TraceWorkspaceEventSummary(const std::vector<TraceWorkspaceEventItem>& items);
+  explicit TraceWorkspaceEventSummary(std::span<const TraceWorkspaceEventItem> items);
   friend bool operator==(const TraceWorkspaceEventSummary&, const TraceWorkspaceEventSummary&) = default;
 };
 
@@ -61,15 +89,15 @@ struct TraceWorkspaceEventCategoryCount {
 
 namespace eventstream {
 // Indices of the items of the chosen category (all of them without one).
-std::vector<std::size_t> filter(const std::vector<TraceWorkspaceEventItem>& items, std::optional<EventCategory> category);
+std::vector<std::size_t> filter(std::span<const TraceWorkspaceEventItem> items, std::optional<EventCategory> category);
 // The clicked row while it is among the items, else the first row of the selected span, else none.
-std::optional<std::string> selectedEventID(const std::vector<TraceWorkspaceEventItem>& items,
+std::optional<std::string> selectedEventID(std::span<const TraceWorkspaceEventItem> items,
                                            const std::optional<std::string>& clickedEventId,
                                            const std::string& selectedSpanId);
 // The source of the row with that id; "-" when none.
-std::string selectedSource(const std::vector<TraceWorkspaceEventItem>& items, const std::optional<std::string>& eventId);
+std::string selectedSource(std::span<const TraceWorkspaceEventItem> items, const std::optional<std::string>& eventId);
 // The categories present, in declaration order, with their counts.
-std::vector<TraceWorkspaceEventCategoryCount> categories(const std::vector<TraceWorkspaceEventItem>& items);
+std::vector<TraceWorkspaceEventCategoryCount> categories(std::span<const TraceWorkspaceEventItem> items);
 // "Lifecycle" for the chips, "LIFECYCLE" for the badges.
 std::string chipLabel(EventCategory category);
 std::string badgeText(EventCategory category);

@@ -1,11 +1,17 @@
 #include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
 
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #include "Platform/UI/Shape.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
@@ -21,7 +27,7 @@ namespace {
 unsigned barColorIndex(const SpanLayout& l) {
   if (l.isError) return 4;
   if (l.isCritical) return 5;
-  return timelineBarPaletteIndex(l.span->name);
+  return l.paletteIndex;
 }
 
 ui::Color barColor(unsigned index) {
@@ -105,36 +111,94 @@ enum class SpriteShape : std::uint64_t { bar, dot, triangle };
 
 // What one small shape's pixels depend on, packed: shape, colour, sub-pixel offsets, size and
 // scale in 64ths. Nothing when a part does not fit its bits.
-std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x, Snap y, double w, double h, double sx, double sy) {
-  const long qw = std::lround(w * 64), qh = std::lround(h * 64), qx = std::lround(sx * 64), qy = std::lround(sy * 64);
+// The same from sizes and scales already in 64ths.
+std::optional<std::uint64_t> spriteKeyOf(SpriteShape shape, unsigned color, Snap x, Snap y, long qw, long qh, long qx, long qy) {
   if (color > 15 || qw < 0 || qw >= (1 << 13) || qh < 0 || qh >= (1 << 13) || qx <= 0 || qx >= (1 << 9) || qy <= 0 || qy >= (1 << 9))
     return std::nullopt;
   return std::uint64_t(shape) | std::uint64_t(color) << 2 | std::uint64_t(x.frac) << 6 | std::uint64_t(y.frac) << 13 |
          std::uint64_t(qw) << 20 | std::uint64_t(qh) << 33 | std::uint64_t(qx) << 46 | std::uint64_t(qy) << 55;
 }
+std::optional<std::uint64_t> spriteKey(SpriteShape shape, unsigned color, Snap x, Snap y, double w, double h, double sx, double sy) {
+  return spriteKeyOf(shape, color, x, y, std::lround(w * 64), std::lround(h * 64), std::lround(sx * 64), std::lround(sy * 64));
+}
+
+// Where sprites can be laid straight into the painter's pixels: a premultiplied image under the
+// raster engine, drawing plainly over, clipped (if at all) to one rectangle of whole pixels.
+struct SpriteTarget {
+  QImage* image = nullptr;
+  QRect clip;
+};
+
+// Asked in device space (`ds` entered), where the clip reads in the image's pixels.
+SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
+  QPaintDevice* device = q.device();
+  if (!device || device->devType() != QInternal::Image || !q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster)
+    return {};
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      q.opacity() != 1.0)
+    return {};
+  ds.enter();
+  QRect clip = image->rect();
+  if (q.hasClipping()) {
+    const QRegion region = q.clipRegion();
+    if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return {};
+    clip &= region.boundingRect();
+  }
+  return {image, clip};
+}
+
+// The smallest rectangle that holds every pixel of `img` that is not clear (empty for none).
+QRect coveredPart(const QImage& img) {
+  int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (line[x] != 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Every bit of a key moves the slot: keys differ mostly in their middle bits (offsets, widths).
+std::size_t recentSlot(std::uint64_t key, std::size_t count) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % count; }
 
 // Copies the kept pixels of a small shape whose box starts at device (x, y) and is w × h
 // device pixels, painting them first with `paint` (in device pixels from the box's corner).
 template <class Paint>
-void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, std::uint64_t key, Snap x, Snap y, double w, double h,
-                double reach, Paint&& paint) {
-  auto it = cache.sprites.find(key);
-  if (it == cache.sprites.end()) {
-    if (cache.sprites.size() >= 8192) cache.sprites.clear();
-    const int margin = int(std::ceil(reach)) + 2;
-    QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
-               QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter sp(&img);
-    sp.setRenderHint(QPainter::Antialiasing, true);
-    sp.translate(margin + x.frac / 64.0, margin + y.frac / 64.0);
-    paint(sp);
-    sp.end();
-    it = cache.sprites.emplace(key, std::move(img)).first;
+void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
+                double w, double h, double reach, Paint&& paint) {
+  TimelineDrawingCache::Recent& recent = cache.recent[recentSlot(key, cache.recent.size())];
+  const TimelineDrawingCache::Sprite* sprite = recent.sprite && recent.key == key ? recent.sprite : nullptr;
+  if (!sprite) {
+    auto it = cache.sprites.find(key);
+    if (it == cache.sprites.end()) {
+      if (cache.sprites.size() >= 8192) cache.clearSprites();
+      const int margin = int(std::ceil(reach)) + 2;
+      QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+      img.fill(Qt::transparent);
+      QPainter sp(&img);
+      sp.setRenderHint(QPainter::Antialiasing, true);
+      sp.translate(margin + x.frac / 64.0, margin + y.frac / 64.0);
+      paint(sp);
+      sp.end();
+      // Copying clear pixels changes nothing: only the covered ones are kept.
+      const QRect covered = coveredPart(img);
+      it = cache.sprites.emplace(key, TimelineDrawingCache::Sprite{img.copy(covered), covered.topLeft() - QPoint(margin, margin)}).first;
+    }
+    sprite = &it->second;
+    // Asked after a clear above, so the slot is filled afresh.
+    TimelineDrawingCache::Recent& slot = cache.recent[recentSlot(key, cache.recent.size())];
+    slot = {key, sprite};
+  }
+  const QPoint at = QPoint(x.pixel, y.pixel) + sprite->offset;
+  if (sprite->image.isNull()) return;
+  if (target.image) {
+    blendSpriteOver(*target.image, at, sprite->image, target.clip);
+    return;
   }
   ds.enter();
-  const int margin = (it->second.width() - int(std::ceil(w + x.frac / 64.0))) / 2;
-  q.drawImage(QPoint(x.pixel - margin, y.pixel - margin), it->second);
+  q.drawImage(at, sprite->image);
 }
 
 // ---- Elbows ----------------------------------------------------------------------------------
@@ -180,6 +244,8 @@ class ElbowWeigher {
       cache_.weights.assign(std::size_t(cache_.scratch.width()) * std::size_t(cache_.scratch.height()), 0.f);
     }
     stride_ = cache_.scratch.width();
+    if (cache_.weighedColumns.size() < std::size_t(cache_.scratch.height()))
+      cache_.weighedColumns.assign(std::size_t(cache_.scratch.height()), {std::numeric_limits<int>::max(), 0});
     painter_.begin(&cache_.scratch);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setClipRect(QRect(0, 0, d_.width(), d_.height()));
@@ -224,20 +290,44 @@ class ElbowWeigher {
     painter_.end();
     if (bx0_ >= bx1_) return;
     const QColor color = line.toQColor();
+    // Dashes repeat: a weight like the one before gives the pixel it gave.
+    float lastWeight = 0;
+    QRgb lastPixel = 0;
+    // Only the weighed columns of each row are visited: the lines are thin, their box is not.
     for (int r = by0_; r < by1_; ++r) {
+      const auto [first, last] = cache_.weighedColumns[std::size_t(r)];
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
-      for (int c = bx0_; c < bx1_; ++c) {
+      for (int c = first; c < last; ++c) {
         if (w[c] == 0) continue;
-        const double a = 1 - std::exp(double(w[c]));
+        if (w[c] != lastWeight) {
+          lastWeight = w[c];
+          const double a = 1 - std::exp(double(w[c]));
+          const int v = int(std::lround(a * 255));
+          lastPixel = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
+        }
+        line[c] = lastPixel;
         w[c] = 0;
-        const int v = int(std::lround(a * 255));
-        line[c] = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
       }
     }
-    ds.enter();
-    q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
-    for (int r = by0_; r < by1_; ++r) std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
+    // Laid straight into the painter's pixels row by row where it can be (the rest of the box
+    // is clear, so leaving it out changes nothing), else as one copy of the box.
+    const SpriteTarget target = spriteTarget(q, ds);
+    if (target.image) {
+      for (int r = by0_; r < by1_; ++r) {
+        const auto [first, last] = cache_.weighedColumns[std::size_t(r)];
+        if (first < last)
+          blendRowOver(*target.image, QPoint(d_.x() + first, d_.y() + r),
+                       reinterpret_cast<const std::uint32_t*>(cache_.scratch.constScanLine(r)) + first, last - first, target.clip);
+      }
+    } else {
+      ds.enter();
+      q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
+    }
+    for (int r = by0_; r < by1_; ++r) {
+      std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
+      cache_.weighedColumns[std::size_t(r)] = {std::numeric_limits<int>::max(), 0};
+    }
   }
 
  private:
@@ -266,14 +356,19 @@ class ElbowWeigher {
     for (int r = r0; r < r1; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
+      int first = std::numeric_limits<int>::max(), last = 0;
       for (int c = c0; c < c1; ++c) {
         const int v = qAlpha(line[c]);
         if (!v) continue;
         line[c] = 0;
         const int n = weightsOf_[std::size_t(byColumn ? c - c0 : r - r0)];
         w[c] += float(std::max(n, 1)) * logOfRest[std::size_t(v)];
-        bx0_ = std::min(bx0_, c), bx1_ = std::max(bx1_, c + 1), by0_ = std::min(by0_, r), by1_ = std::max(by1_, r + 1);
+        first = std::min(first, c), last = c + 1;
       }
+      if (last == 0) continue;
+      auto& span = cache_.weighedColumns[std::size_t(r)];
+      span = {std::min(span.first, first), std::max(span.second, last)};
+      bx0_ = std::min(bx0_, first), bx1_ = std::max(bx1_, last), by0_ = std::min(by0_, r), by1_ = std::max(by1_, r + 1);
     }
   }
 
@@ -343,8 +438,13 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       const double start = alignedStart(px, view.x - 2, 1, w.periodX()), end = std::min(cx(run.end - 1), view.maxX() + 2);
       if (end > start)
         w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
+          // Children lie by x: the first right of the part is found by halving, not by walking.
           std::uint32_t j = split;
-          while (j < run.end && w.deviceX(cx(j)) <= first + 0.5) ++j;
+          for (std::uint32_t hi = run.end; j < hi;) {
+            const std::uint32_t mid = j + (hi - j) / 2;
+            if (w.deviceX(cx(mid)) <= first + 0.5) j = mid + 1;
+            else hi = mid;
+          }
           for (std::size_t k = 0; k < out.size(); ++k) {
             while (j < run.end && w.deviceX(cx(j)) <= double(first) + double(k) + 0.5) ++j;
             out[k] = int(run.end - j);
@@ -356,6 +456,11 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       if (end < start)
         w.horizontal(cy, start, end, phase, [&](int first, std::vector<int>& out) {
           std::uint32_t j = run.begin;
+          for (std::uint32_t hi = split; j < hi;) {
+            const std::uint32_t mid = j + (hi - j) / 2;
+            if (w.deviceX(cx(mid)) < double(first) + 0.5) j = mid + 1;
+            else hi = mid;
+          }
           for (std::size_t k = 0; k < out.size(); ++k) {
             while (j < split && w.deviceX(cx(j)) < double(first) + double(k) + 0.5) ++j;
             out[k] = int(j - run.begin);
@@ -396,6 +501,71 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
 }
 
 }  // namespace
+
+std::shared_ptr<TimelineDrawingCache> sharedTimelineDrawingCache() {
+  thread_local const auto cache = std::make_shared<TimelineDrawingCache>();
+  return cache;
+}
+
+namespace {
+// The raster engine's own byte arithmetic, so a copy laid here matches one it lays.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+  std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
+  t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+  t &= 0x00ff00ff00ff00ffull;
+  return std::uint32_t(t) | std::uint32_t(t >> 24);
+}
+
+// Premultiplied `s` over `d`, `n` pixels. Without branches: an opaque pixel scales the one below
+// by 0, a clear one by 255, which leaves it exactly as it was.
+inline void blendPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int c = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in a 16-bit lane: the same sums as byteMul.
+  const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), ones = _mm_set1_epi32(-1);
+  for (; c + 4 <= n; c += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+    __m128i a = _mm_srli_epi32(_mm_xor_si128(sp, ones), 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i even = _mm_mullo_epi16(_mm_and_si128(dp, low), a);
+    __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(dp, 8), a);
+    even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
+    odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
+    const __m128i scaled = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), _mm_add_epi32(sp, scaled));
+  }
+#endif
+  for (; c < n; ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+}
+
+// Written through the pointer the painter draws through: asking for bits() could detach.
+inline std::uint32_t* rowOf(QImage& target, int y) {
+  return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(static_cast<const QImage&>(target).constBits()) + target.bytesPerLine() * y);
+}
+}  // namespace
+
+void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip) {
+  const QRect area = QRect(at, sprite.size()) & clip & target.rect();
+  if (area.isEmpty()) return;
+  // Bars come left to right, each a column of short rows: fetching the part of each row to the
+  // right now hides the wait for the next bars' pixels.
+  const int ahead = std::min(area.right() + 16, target.width() - 1);
+  for (int r = area.top(); r <= area.bottom(); ++r) {
+    std::uint32_t* d = rowOf(target, r);
+#if defined(__SSE2__)
+    _mm_prefetch(reinterpret_cast<const char*>(d + ahead), _MM_HINT_T0);
+#endif
+    const auto* s = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(r - at.y())) + (area.left() - at.x());
+    blendPixels(d + area.left(), s, area.width());
+  }
+}
+
+void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int count, const QRect& clip) {
+  const QRect area = QRect(at, QSize(count, 1)) & clip & target.rect();
+  if (area.isEmpty()) return;
+  blendPixels(rowOf(target, area.top()) + area.left(), pixels + (area.left() - at.x()), area.width());
+}
 
 void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const TimelineLayout& l = in.layout;
@@ -446,7 +616,14 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const bool sprites = isPlainScale(toDevice);
   const double sx = toDevice.m11(), sy = toDevice.m22();
   DeviceSpace ds(q);
+  const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
+  // What every bar of a frame (or of a lane) shares is worked out once: the scale and, per bar
+  // top and height, the device row and the height in 64ths.
+  const long qx = std::lround(sx * 64), qy = std::lround(sy * 64);
+  double lastTop = std::numeric_limits<double>::quiet_NaN(), lastHeight = lastTop;
+  Snap laneY;
+  long qh = 0;
   for (std::size_t lane = lane0; lane < lane1; ++lane) {
     const auto [from, to] = l.barsIn(lane, view.x, view.maxX());
     for (std::size_t i = from; i < to; ++i) {
@@ -458,12 +635,15 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       std::optional<std::uint64_t> key;
       Snap bx, by;
       if (sprites && w <= 32) {
-        bx = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).x());
-        by = snap(toDevice.map(QPointF(bar.rect.x, bar.rect.y)).y());
-        key = spriteKey(SpriteShape::bar, color, bx, by, w, h, sx, sy);
+        // A plain scale maps x to sx·x + dx, as QTransform::map does.
+        if (bar.rect.y != lastTop) lastTop = bar.rect.y, laneY = snap(sy * bar.rect.y + toDevice.dy());
+        if (h != lastHeight) lastHeight = h, qh = std::lround(h * 64);
+        bx = snap(sx * bar.rect.x + toDevice.dx());
+        by = laneY;
+        key = spriteKeyOf(SpriteShape::bar, color, bx, by, std::lround(w * 64), qh, qx, qy);
       }
       if (key) {
-        drawSprite(in.cache, q, ds, *key, bx, by, w, h, sx, [&](QPainter& sp) {
+        drawSprite(in.cache, q, ds, target, *key, bx, by, w, h, sx, [&](QPainter& sp) {
           sp.scale(sx, sy);
           ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
           const QPainterPath shape = rounded({0, 0, double(std::lround(w * 64)) / 64 / sx, double(std::lround(h * 64)) / 64 / sy}, m.barCornerRadius);
@@ -471,7 +651,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
           sg.stroke(shape, C::borderStrong, 1);
         });
       }
-      const std::uint64_t id = bar.span->spanId.id;
+      const std::uint64_t id = bar.spanId;
       const bool hovered = in.hovered == id && in.selected != id, selected = in.selected == id;
       const bool labelled = bar.rect.width > m.labelMinimumWidth;
       if (key && !hovered && !selected && !labelled) continue;
@@ -505,6 +685,7 @@ void drawTimelineMarkers(ui::GraphicsContext& g, const TimelineEventMarker* mark
   const bool sprites = isPlainScale(toDevice);
   const double sx = toDevice.m11(), sy = toDevice.m22();
   DeviceSpace ds(q);
+  const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
   for (std::size_t i = 0; i < count; ++i) {
     const TimelineEventMarker& mk = markers[i];
     if (mk.x < view.x - 12 || mk.x > view.maxX() + 40 || mk.y < view.y - 12 || mk.y > view.maxY() + 12) continue;
@@ -532,7 +713,7 @@ void drawTimelineMarkers(ui::GraphicsContext& g, const TimelineEventMarker* mark
       c.fill(path, color);
     };
     if (key) {
-      drawSprite(cache, q, ds, *key, bx, by, box.width * sx, box.height * sy, 1, [&](QPainter& sp) {
+      drawSprite(cache, q, ds, target, *key, bx, by, box.width * sx, box.height * sy, 1, [&](QPainter& sp) {
         sp.scale(sx, sy);
         ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
         glyph(sg, 0, 0);

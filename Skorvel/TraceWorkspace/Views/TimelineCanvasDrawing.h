@@ -4,9 +4,12 @@
 // drawn at different scroll positions (the kept picture, a strip that scrolls into view, the
 // hovered bar drawn live) meet without a seam.
 #include <QImage>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
@@ -18,10 +21,34 @@ namespace skorvel {
 // Pixels a canvas keeps between paints: small bars and markers drawn once per shape, colour and
 // sub-pixel position and then copied, and the scratch the elbows are weighed in.
 struct TimelineDrawingCache {
-  std::unordered_map<std::uint64_t, QImage> sprites;
+  // A shape's pixels, cut to the ones it covers, and where they start from the corner of the
+  // shape's box (in device pixels).
+  struct Sprite {
+    QImage image;
+    QPoint offset;
+  };
+  std::unordered_map<std::uint64_t, Sprite> sprites;
+  // Sprites asked for lately, by the low bits of their keys, before the map is asked (its nodes
+  // stay put until it is cleared).
+  struct Recent {
+    std::uint64_t key = 0;
+    const Sprite* sprite = nullptr;
+  };
+  std::array<Recent, 1024> recent{};
+  void clearSprites() {
+    sprites.clear();
+    recent.fill({});
+  }
   QImage scratch;
   std::vector<float> weights;
+  // Per scratch row, the columns [first, last) that hold weighed pixels.
+  std::vector<std::pair<int, int>> weighedColumns;
 };
+
+// The cache every timeline canvas of this thread shares: sprites depend on shapes, colours and
+// scale alone, not on a trace, and the scratch fits the largest part drawn so far, so a trace
+// opened anew finds them ready.
+std::shared_ptr<TimelineDrawingCache> sharedTimelineDrawingCache();
 
 struct TimelineBarsInput {
   const TimelineLayout& layout;
@@ -29,6 +56,13 @@ struct TimelineBarsInput {
   TimelineDrawingCache& cache;
   std::optional<std::uint64_t> hovered, selected;
 };
+
+// Lays the premultiplied ARGB32 `sprite` over `target` (of the same format) with its corner at
+// `at`, only inside `clip`: the pixels an unscaled QPainter::drawImage leaves, without its cost
+// per call, for the thousands of small copies of a frame.
+void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip);
+// The same for `count` pixels of one row starting at `at`.
+void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int count, const QRect& clip);
 
 // Lanes, elbows and bars that meet the painter's clip (all of visibleRect() without one).
 void drawTimelineBars(platform::ui::GraphicsContext& g, const TimelineBarsInput& in);

@@ -37,7 +37,7 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   if (!v.viewModel || v.viewModel->lanes().empty()) {
     b.layout = TimelineLayout();
     b.connectors.reset();
-    b.markerKinds.reset();
+    b.markerSources.reset();
     b.markers.reset();
     return;
   }
@@ -45,10 +45,9 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics, sameModel ? &b.layout : nullptr);
   if (!sameModel) {
     b.connectors = std::make_shared<const TimelineConnectorIndex>(TimelineConnectorIndex::build(b.layout));
-    b.markerKinds = std::make_shared<const TimelineMarkerKinds>(TimelineMarkerKinds::of(b.layout));
-    b.drawing->sprites.clear();
+    b.markerSources = std::make_shared<const TimelineMarkerSources>(TimelineMarkerSources::of(b.layout, v.viewModel->trace()));
   }
-  auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth(), b.markerKinds.get());
+  auto markers = buildTimelineEventMarkers(b.layout, v.viewModel->trace(), b.layout.width(), b.layout.usableWidth(), b.markerSources.get());
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth, b.layout.hasUniqueSpanIds()));
 }
 
@@ -156,7 +155,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
               auto bl = weak.lock();
               std::optional<std::uint64_t> id;
               if (bl && p)
-                if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].span->spanId.id;
+                if (auto i = bl->layout.hitTest(p->x, p->y)) id = bl->layout.layouts()[*i].spanId;
               if (*hovered == id) return;
               *hovered = id;
               repaint.request();

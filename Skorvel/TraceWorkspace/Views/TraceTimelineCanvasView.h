@@ -30,7 +30,7 @@ struct TraceTimelineCanvasView {
   std::shared_ptr<Counters> counters;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
-  // the width, the zoom or the marker limit changes. The connector index and the marker kinds
+  // the width, the zoom or the marker limit changes. The connector index and the marker sources
   // do not depend on the width or the zoom: they are kept while the view model stays.
   struct Built {
     const TimelineViewModel* viewModel = nullptr;
@@ -40,8 +40,8 @@ struct TraceTimelineCanvasView {
     TimelineLayout layout;
     TimelineMarkerRendering markers;
     std::shared_ptr<const TimelineConnectorIndex> connectors;
-    std::shared_ptr<const TimelineMarkerKinds> markerKinds;
-    std::shared_ptr<TimelineDrawingCache> drawing = std::make_shared<TimelineDrawingCache>();
+    std::shared_ptr<const TimelineMarkerSources> markerSources;
+    std::shared_ptr<TimelineDrawingCache> drawing = sharedTimelineDrawingCache();
     std::uint64_t rebuilds = 0;
   };
   // The bar under the pointer lives outside the view state: a change only repaints.

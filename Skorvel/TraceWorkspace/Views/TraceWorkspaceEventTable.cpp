@@ -93,13 +93,13 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
                        .clipShape(ui::RoundedRectangle(6));
   ui::View cells = ui::HStack(
       VAlign::center, 12,
-      {ui::Text(event.time).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
+      {ui::Text(std::string(event.time)).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
        badge.frame(columns.type, std::nullopt, ui::Alignment::leading()),
-       ui::Text(event.name).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary).lineLimit(1)
+       ui::Text(std::string(event.name)).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary).lineLimit(1)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-       ui::Text(event.source).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary).lineLimit(1)
+       ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary).lineLimit(1)
            .frame(columns.source, std::nullopt, ui::Alignment::leading()),
-       ui::Text(event.attribute).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted).lineLimit(1)
+       ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted).lineLimit(1)
            .frame(columns.attribute, std::nullopt, ui::Alignment::trailing()),
        ui::Image(isSelected ? "target" : "arrow.right")
            .font(ui::Font::system(11, ui::FontWeight::semibold))
@@ -117,7 +117,7 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
                      .contentShape(ui::Rectangle());
   return ui::Button(row, action)
       .buttonStyle(ui::PlainButtonStyle{})
-      .accessibilityLabel(event.name + ", " + eventstream::chipLabel(event.category) + ", source " + event.source);
+      .accessibilityLabel(std::string(event.name) + ", " + eventstream::chipLabel(event.category) + ", source " + std::string(event.source));
 }
 
 }  // namespace skorvel

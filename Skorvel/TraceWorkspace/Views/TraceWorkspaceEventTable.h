@@ -2,6 +2,7 @@
 // The event stream's table pieces: the category chips, the column header and one event row,
 // on one shared column grid.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TraceWorkspaceEventTableHeader {
 
 struct TraceWorkspaceEventRow {
   TraceWorkspaceEventItem event;
+  // What holds the event's texts (its list) while the row lives.
+  std::shared_ptr<const void> texts;
   bool isSelected = false;
   std::function<void()> action;
   TraceWorkspaceEventColumns columns;

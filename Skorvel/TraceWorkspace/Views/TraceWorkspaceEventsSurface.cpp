@@ -72,7 +72,7 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
   if (!s.items || s.traceId != trace->id() || s.generation != generation) {
     s.traceId = trace->id();
     s.generation = generation;
-    s.items = std::make_shared<const std::vector<TraceWorkspaceEventItem>>(TraceWorkspaceEventItem::makeItems(*trace));
+    s.items = std::make_shared<const TraceWorkspaceEventItems>(TraceWorkspaceEventItem::makeItems(*trace));
   }
   auto items = s.items;
   const TraceWorkspaceEventSummary summary(*items);
@@ -102,11 +102,11 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
     else
       rows = ui::ScrollView(ui::LazyVStack(
           ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
-          [items, filtered](std::size_t i) { return std::hash<std::string>()((*items)[(*filtered)[i]].id); },
+          [items, filtered](std::size_t i) { return std::hash<std::string_view>()((*items)[(*filtered)[i]].id); },
           [items, filtered, selectedID, st, viewer, columns](std::size_t i) -> ui::View {
             const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
-            return ui::View(TraceWorkspaceEventRow{item, selectedID == item.id,
-                                                   [st, viewer, id = item.id, span = item.spanId] {
+            return ui::View(TraceWorkspaceEventRow{item, items, selectedID == item.id,
+                                                   [st, viewer, id = std::string(item.id), span = std::string(item.spanId)] {
                                                      st.update([&](State& v) { v.selectedEventId = id; });
                                                      viewer->selectSpan(span);
                                                      if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)

@@ -41,7 +41,7 @@ struct TraceWorkspaceEventsStreamPanel {
     // The rows of the shown trace, kept per trace id and traces generation.
     std::string traceId;
     std::uint64_t generation = 0;
-    std::shared_ptr<const std::vector<TraceWorkspaceEventItem>> items;
+    std::shared_ptr<const TraceWorkspaceEventItems> items;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };

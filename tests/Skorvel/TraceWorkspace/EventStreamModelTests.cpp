@@ -11,7 +11,8 @@ using V = TelemetryAttributeValue;
 
 TEST(EventStreamModel, TimesAndPreview) {
   struct Case { double seconds; const char* text; };
-  for (Case c : {Case{0.25, "+250ms"}, Case{0.9994, "+999ms"}, Case{1, "+1.00s"}, Case{0.0004, "+0ms"}, Case{1.5, "+1.50s"}, Case{12.345, "+12.35s"}})
+  for (Case c : {Case{0.25, "+250ms"}, Case{0.9994, "+999ms"}, Case{1, "+1.00s"}, Case{0.0004, "+0ms"}, Case{1.5, "+1.50s"}, Case{12.345, "+12.35s"},
+                 Case{-0.0004, "+-0ms"}, Case{0.0005, "+0ms"}, Case{0.0015, "+2ms"}, Case{999.999, "+1000.00s"}})
     EXPECT_EQ(TraceWorkspaceEventItem::formatRelativeTime(c.seconds), c.text) << c.seconds;
   zolva::tracekit::TelemetryAttributes a;
   EXPECT_EQ(TraceWorkspaceEventItem::attributePreview(a), "-");
@@ -76,7 +77,7 @@ TEST(EventStreamModel, OrderIdsAndSources) {
   c.events = {event(-1, "early")};
   auto items = TraceWorkspaceEventItem::makeItems(trace({b, a, c}));
   std::vector<std::string> names;
-  for (auto& i : items) names.push_back(i.name);
+  for (auto& i : items) names.emplace_back(i.name);
   EXPECT_EQ(names, (std::vector<std::string>{"early", "same", "same", "b-same", "second"}));
   EXPECT_EQ(items[1].id, "0000000000000001:800000001.0:same:1");
   EXPECT_EQ(items[2].id, "0000000000000001:800000001.0:same:2");
@@ -97,12 +98,59 @@ TEST(EventStreamModel, SelectionRules) {
   auto items = TraceWorkspaceEventItem::makeItems(trace({a, b}));
   const std::string spanA = a.spanId.text(), spanB = b.spanId.text();
   EXPECT_EQ(eventstream::selectedEventID(items, std::nullopt, spanB), items[1].id);
-  EXPECT_EQ(eventstream::selectedEventID(items, items[2].id, spanB), items[2].id);  // a clicked row keeps its highlight
+  EXPECT_EQ(eventstream::selectedEventID(items, std::string(items[2].id), spanB), items[2].id);  // a clicked row keeps its highlight
   EXPECT_EQ(eventstream::selectedEventID(items, std::string("gone"), spanA), items[0].id);
   EXPECT_FALSE(eventstream::selectedEventID(items, std::nullopt, "0000000000000009").has_value());
   EXPECT_EQ(eventstream::selectedSource(items, std::nullopt), "-");
   EXPECT_EQ(eventstream::selectedSource(items, std::string("gone")), "-");
-  EXPECT_EQ(eventstream::selectedSource(items, items[0].id), "span");
+  EXPECT_EQ(eventstream::selectedSource(items, std::string(items[0].id)), "span");
+}
+
+TEST(EventStreamModel, TextsLiveInTheList) {
+  auto a = span(0xabc, 0, 5, "alpha");
+  a.events = {event(1, "first", {{"k", V::makeString(std::string(100, 'v'))}}), event(2, "second")};
+  auto b = span(0xdef, 0, 5, "alpha");
+  b.events = {event(1.5, "third")};
+  auto made = TraceWorkspaceEventItem::makeItems(trace({a, b}));
+  // Moving the list keeps every view: the texts stay where they were.
+  const TraceWorkspaceEventItem* before = made.data();
+  TraceWorkspaceEventItems items = std::move(made);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items.data(), before);
+  EXPECT_EQ(items[0].id, "0000000000000abc:800000001.0:first:0");
+  EXPECT_EQ(items[0].spanId, "0000000000000abc");
+  EXPECT_EQ(items[0].name, "first");
+  std::string preview(100, 'v');
+  preview.insert(0, "k=");
+  EXPECT_EQ(items[0].attribute, preview);
+  EXPECT_EQ(items[1].spanId, "0000000000000def");
+  EXPECT_EQ(items[1].source, "alpha");
+  EXPECT_EQ(items[1].source.data(), items[0].source.data());  // one text per span name
+  EXPECT_EQ(items[2].time, "+2.00s");
+  EXPECT_EQ(items[2].attribute, "-");
+}
+
+TEST(TextArena, ViewsOutliveMovesAndBlocks) {
+  TextArena arena;
+  EXPECT_TRUE(arena.copy("").empty());
+  const std::string_view joined = arena.append({"ab", ":", "cd"});
+  EXPECT_EQ(joined, "ab:cd");
+  const std::string big(TextArena::blockSize + 10, 'x');
+  const std::string_view large = arena.copy(big);  // a block of its own
+  const std::string_view after = arena.copy("next");
+  std::vector<std::string_view> many;
+  for (int i = 0; i < 20'000; ++i) many.push_back(arena.append({"text-", std::to_string(i)}));
+  TextArena moved = std::move(arena);
+  TextArena assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(joined, "ab:cd");
+  EXPECT_EQ(large, big);
+  EXPECT_EQ(after, "next");
+  EXPECT_EQ(many.front(), "text-0");
+  EXPECT_EQ(many.back(), "text-19999");
+  EXPECT_GE(assigned.capacity(), 2 * TextArena::blockSize);
+  EXPECT_EQ(moved.capacity(), 0u);
+  EXPECT_EQ(moved.copy("again"), "again");  // a moved-from arena starts afresh
 }
 
 }  // namespace

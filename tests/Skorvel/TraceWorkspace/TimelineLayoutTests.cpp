@@ -94,6 +94,15 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineBarLabel(accented), accented);
   EXPECT_EQ(timelineBarPaletteIndex("db.query"), timelineBarPaletteIndex("db.query"));
   EXPECT_LT(timelineBarPaletteIndex("x"), 4u);
+  {
+    const Trace t = trace({span(1, 0, 2, "a"), span(2, 0, 1, "b", 1), span(3, 1, 2, "db.query", 1)});
+    const TimelineViewModel model(t);
+    const TimelineLayout laid = TimelineLayout::build(model, 400, 2);
+    ASSERT_EQ(laid.layouts().size(), 3u);
+    for (const SpanLayout& l : laid.layouts())
+      EXPECT_EQ(l.paletteIndex, timelineBarPaletteIndex(l.span->name)) << l.span->name;
+    for (const SpanLayout& l : laid.layouts()) EXPECT_EQ(l.spanId, l.span->spanId.id);
+  }
 
   auto s = span(1, 0, 0.25, "db.query");
   SpanLayout layout{&s, {}, true, true, 0};

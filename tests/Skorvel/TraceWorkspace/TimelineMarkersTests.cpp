@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
@@ -8,6 +10,7 @@ namespace {
 using namespace workspacetest;
 using namespace skorvel;
 using K = TimelineEventMarkerKind;
+using V = TelemetryAttributeValue;
 
 TEST(TimelineMarkerKinds, FirstRuleThatHoldsDecides) {
   struct Case { const char* name; std::vector<std::pair<std::string, TelemetryAttributeValue>> attrs; const char* kind; };
@@ -69,6 +72,39 @@ TEST(TimelineMarkers, NotANumberTimeIsLeftOut) {
   Trace t = trace({s});
   TimelineLayout l = TimelineLayout::build(TimelineViewModel(t), 400, 1);
   EXPECT_TRUE(buildTimelineEventMarkers(l, t, l.width(), l.usableWidth()).empty());
+}
+
+TEST(TimelineMarkers, SourcesOfAModelServeEveryZoom) {
+  auto root = span(1, 0, 10, "root");
+  root.events = {event(-0.5, "decode"), event(1, "prompt_eval"), event(10.3, "late"), event(2, "custom", {{"zolva.hw.gpu", V::makeInt(1)}})};
+  auto child = span(2, 1, 4, "child", 1);
+  child.events = {event(3, "decode"), event(2.5, "stalled token"), event(1, "decode")};
+  child.events[2].timestamp = std::nan("");
+  auto other = span(3, 2, 3, "other", 1);
+  other.events = {event(2.2, "zolva.first_token")};
+  const Trace t = trace({root, child, other});
+  const TimelineViewModel model(t);
+  const TimelineLayout first = TimelineLayout::build(model, 400, 1);
+  const TimelineMarkerSources sources = TimelineMarkerSources::of(first, t);
+  EXPECT_EQ(sources.sources.size(), 5u);  // before the start, past 2 % and not a number are left out
+  for (double zoom : {1.0, 1.25, 3.0, 5.0}) {
+    const TimelineLayout l = TimelineLayout::build(model, 400, zoom, {}, &first);
+    const auto plain = buildTimelineEventMarkers(l, t, l.width(), l.usableWidth());
+    const auto kept = buildTimelineEventMarkers(l, t, l.width(), l.usableWidth(), &sources);
+    ASSERT_EQ(plain.size(), kept.size()) << zoom;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(plain[i].span, kept[i].span);
+      EXPECT_EQ(plain[i].event, kept[i].event);
+      EXPECT_EQ(plain[i].x, kept[i].x);
+      EXPECT_EQ(plain[i].y, kept[i].y);
+      EXPECT_EQ(plain[i].kind, kept[i].kind) << i;
+    }
+  }
+  // Sources of another layout's shape are not used.
+  const Trace smaller = trace({span(1, 0, 10, "root")});
+  const TimelineViewModel small(smaller);
+  const TimelineLayout ls = TimelineLayout::build(small, 400, 1);
+  EXPECT_TRUE(buildTimelineEventMarkers(ls, smaller, ls.width(), ls.usableWidth(), &sources).empty());
 }
 
 TimelineEventMarker at(const zolva::tracekit::TelemetrySpan& s, double x, K kind = K::decode) {

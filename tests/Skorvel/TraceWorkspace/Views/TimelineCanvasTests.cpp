@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QPainter>
+#include <random>
+
+#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 #include "Platform/UI/Testing/ImageDifference.h"
@@ -108,6 +112,44 @@ using platform::ui::test::largestChannelDifference;
 
 // Scrolling copies what stays in view and draws only the strips that come in, and hover draws
 // one bar afresh: the pieces meet without a seam, as a canvas opened at that place draws them.
+TEST(TimelineCanvas, SpritesLaidDirectlyMatchThePainters) {
+  std::mt19937 rng(7);
+  auto pixel = [&](bool opaqueOrClearOften) {
+    const int pick = int(rng() % 8);
+    int a = int(rng() % 256);
+    if (opaqueOrClearOften && pick == 0) a = 255;
+    if (opaqueOrClearOften && pick == 1) a = 0;
+    auto channel = [&] { return a == 0 ? 0 : int(rng() % unsigned(a + 1)); };
+    return qRgba(channel(), channel(), channel(), a);
+  };
+  auto randomImage = [&](int w, int h, bool sprite) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, pixel(sprite));
+    return img;
+  };
+  struct Case { QPoint at; QRect clip; };
+  // Inside, across every edge, past the image and outside a clip.
+  for (Case c : {Case{{5, 6}, {0, 0, 40, 30}}, Case{{-3, -4}, {0, 0, 40, 30}}, Case{{33, 25}, {0, 0, 40, 30}},
+                 Case{{10, 8}, {12, 9, 5, 7}}, Case{{10, 8}, {30, 20, 4, 4}}}) {
+    const QImage sprite = randomImage(9, 11, true);
+    const QImage base = randomImage(40, 30, false);
+    QImage byPainter = base.copy(), direct = base.copy();
+    {
+      QPainter p(&byPainter);
+      p.setClipRect(c.clip);
+      p.drawImage(c.at, sprite);
+    }
+    blendSpriteOver(direct, c.at, sprite, c.clip);
+    EXPECT_EQ(direct, byPainter) << c.at.x() << "," << c.at.y();
+    // One row at a time gives the same.
+    QImage byRows = base.copy();
+    for (int y = 0; y < sprite.height(); ++y)
+      blendRowOver(byRows, c.at + QPoint(0, y), reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y)), sprite.width(), c.clip);
+    EXPECT_EQ(byRows, byPainter) << c.at.x() << "," << c.at.y();
+  }
+}
+
 TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
   // Forty rounds of twenty workers under one root: long shared elbows, dense narrow bars, and
   // more lanes than show.
