@@ -149,11 +149,11 @@ struct SpanRows {
     auto table = st->sharedSpanGuides();
     const std::string selected = st->selectedSpanId.get();
     return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
-                          [rows](size_t i) -> uint64_t { return std::hash<std::string>()((*rows)[i].id); },
+                          [rows](size_t i) -> uint64_t { return std::hash<std::string_view>()((*rows)[i].id.view()); },
                           [st, rows, table, selected, columns = columns](size_t i) {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
-                            const std::string id = span.id;
+                            const std::string id = span.id.str();
                             return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); },
                                                     columns});
                           })

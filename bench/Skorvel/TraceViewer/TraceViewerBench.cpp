@@ -221,7 +221,7 @@ void BM_ViewDetailPanelFramesHeavySpan(benchmark::State& st) {
 void BM_ViewSelectHeavySpan(benchmark::State& st) {
   ui::test::ensureApplication();
   Live live(heavyAndPlainTrace());
-  const std::vector<std::string> ids = {live.viewer->visibleSpans()[0].id, live.viewer->visibleSpans()[1].id};
+  const std::vector<std::string> ids = {live.viewer->visibleSpans()[0].id.str(), live.viewer->visibleSpans()[1].id.str()};
   QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
   ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
   host.update();
