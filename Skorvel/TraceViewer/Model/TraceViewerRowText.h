@@ -1,13 +1,17 @@
 #pragma once
-// Texts of the span rows that a run of 100,000 spans makes without an allocation per row: the
-// id is held inside the row (span ids and UUIDs fit), and a name is shared by every row that
-// carries it. Both compare by their text and read as a std::string_view.
+// Texts of the trace viewer's models that stay cheap in large traces. Span rows: the id is held
+// inside the row (span ids and UUIDs fit) and a name is shared by every row that carries it, so a
+// run of 100,000 spans makes no allocation per row. Details: payload texts and line lists are
+// shared by the detail, its inference card, the views and the copy glyphs instead of copied (a
+// prompt can be megabytes). All compare by content.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <vector>
 
 namespace skorvel::traceviewer {
 
@@ -101,6 +105,54 @@ class SharedText {
     return none;
   }
   std::shared_ptr<const std::string> text_;
+};
+
+// An immutable list of lines shared by its copies, read as a std::vector<std::string>.
+class SharedLines {
+ public:
+  using Lines = std::vector<std::string>;
+  using value_type = std::string;
+  using size_type = std::size_t;
+  using const_iterator = Lines::const_iterator;
+  using iterator = const_iterator;
+  using const_reference = const std::string&;
+  using reference = const_reference;
+
+  SharedLines() = default;
+  SharedLines(Lines lines) : lines_(lines.empty() ? nullptr : std::make_shared<const Lines>(std::move(lines))) {}
+  SharedLines(std::initializer_list<std::string> lines) : SharedLines(Lines(lines)) {}
+
+  const Lines& lines() const { return lines_ ? *lines_ : none(); }
+  operator const Lines&() const { return lines(); }
+  const_iterator begin() const { return lines().begin(); }
+  const_iterator end() const { return lines().end(); }
+  std::size_t size() const { return lines().size(); }
+  bool empty() const { return lines().empty(); }
+  const std::string& operator[](std::size_t i) const { return lines()[i]; }
+  const std::string& front() const { return lines().front(); }
+  const std::string& back() const { return lines().back(); }
+  // The lines joined by line feeds (what a copy glyph copies).
+  std::string joined() const {
+    std::string out;
+    std::size_t n = 0;
+    for (const auto& l : lines()) n += l.size() + 1;
+    out.reserve(n);
+    for (std::size_t i = 0; i < size(); ++i) {
+      if (i) out += '\n';
+      out += lines()[i];
+    }
+    return out;
+  }
+
+  friend bool operator==(const SharedLines& a, const SharedLines& b) { return a.lines_ == b.lines_ || a.lines() == b.lines(); }
+  friend bool operator==(const SharedLines& a, const Lines& b) { return a.lines() == b; }
+
+ private:
+  static const Lines& none() {
+    static const Lines empty;
+    return empty;
+  }
+  std::shared_ptr<const Lines> lines_;
 };
 
 }  // namespace skorvel::traceviewer
