@@ -176,8 +176,9 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
                                                  : ui::ScrollView(ui::View(SpanRows{st, columns}))
                                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
-                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
-                                .background(C::panelBackground);
+                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
+           // One panel background behind header and table: the table lies on the same opaque
+           // colour, and a second full fill of it would only cost paint time.
            return ui::VStack(0, {top, table})
                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                .background(C::panelBackground)
