@@ -1,4 +1,5 @@
 #include "Platform/UI/TextLayout.h"
+#include "Platform/UI/TextLayoutTesting.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -156,6 +157,35 @@ size_t TextLayouts::OfferHash::operator()(const std::pair<double, double>& o) co
   return size_t(mix(bits(o.first), bits(o.second)));
 }
 
+namespace {
+// The layout for a width and a height, cut from the width's layout: as compute() with the height,
+// the same lines up to the number that fit, the last one shown elided with the rest of the text
+// when lines remain.
+TextLayoutResult cutToHeight(const QString& text, const TextOptions& o, const TextLayoutResult& wrapped, double width,
+                             double height) {
+  const double step = wrapped.lineHeight + o.lineSpacing;
+  const int fit = std::isinf(height) ? (1 << 20) : std::max(1, int(std::floor((height + o.lineSpacing + 0.01) / step)));
+  if (text.isEmpty() || int(wrapped.lines.size()) <= fit) return wrapped;
+  TextLayoutResult r = wrapped;
+  r.lines.resize(size_t(fit));
+  const double wrapWidth = std::max(0.0, width);
+  TextLine& last = r.lines.back();
+  QFontMetricsF fm(r.font);
+  last.text = fm.elidedText(text.mid(last.start).replace(u'\n', u' '), elideMode(o.truncation), wrapWidth);
+  last.width = fm.horizontalAdvance(last.text);
+  last.elided = true;
+  last.shaped.reset();
+  r.truncated = true;
+  double maxW = 0;
+  for (const TextLine& l : r.lines) maxW = std::max(maxW, l.width);
+  int reserved = fit;
+  if (o.reservesLineSpace && o.lineLimit) reserved = std::max(fit, *o.lineLimit);
+  const double h = reserved * step - o.lineSpacing;
+  r.size = {std::ceil(std::min(maxW, wrapWidth) * 100) / 100, std::ceil(h * 100) / 100};
+  return r;
+}
+}  // namespace
+
 const std::shared_ptr<const TextLayoutResult>& TextLayouts::ideal() {
   if (!ideal_) {
     ideal_ = std::make_shared<const TextLayoutResult>(compute(text_, options_, std::nullopt, std::nullopt, 1));
@@ -180,7 +210,15 @@ std::shared_ptr<const TextLayoutResult> TextLayouts::forOffer(std::optional<doub
     if (s.width == w && s.height == h) return s.result;
   if (!more_.empty())
     if (auto it = more_.find({w, h}); it != more_.end()) return it->second;
-  TextLayoutResult r = compute(text_, options_, width, height, 1);
+  TextLayoutResult r;
+  // Wrapping depends on the width alone: a width and height offer narrower than the text reads
+  // the lines of the width's layout (made once) instead of laying the whole text out again.
+  // Stacks offer one width with several heights, and a long text costs milliseconds a layout.
+  if (width && height && !widthOk && options_.minimumScaleFactor == 1) {
+    r = cutToHeight(text_, options_, *forOffer(width, std::nullopt), *width, *height);
+  } else {
+    r = compute(text_, options_, width, height, 1);
+  }
   if (r.truncated && options_.minimumScaleFactor < 1 && width) {
     // Scale down until it fits or the minimum factor is reached.
     double lo = options_.minimumScaleFactor, hi = 1;
@@ -203,6 +241,12 @@ std::shared_ptr<const TextLayoutResult> TextLayouts::forOffer(std::optional<doub
   }
   ++cache().layouts;
   return p;
+}
+
+TextLayoutResult layoutTextUncached(const QString& text, const TextOptions& o, std::optional<double> width,
+                                    std::optional<double> height) {
+  auto finite = [](std::optional<double> v) { return v && !std::isinf(*v) ? v : std::nullopt; };
+  return compute(text, o, finite(width), finite(height), 1);
 }
 
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& o,

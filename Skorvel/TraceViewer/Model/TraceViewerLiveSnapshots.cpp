@@ -28,8 +28,11 @@ TraceViewerDetailPresentation traceViewerPresentation(const SpanDetail& d) {
   if (d.inference) {
     p.promptFailure = failureSummary(d.inference->promptLines);
     p.responseFailure = failureSummary(d.inference->responseLines);
-    p.promptFallback = fallbackText(d.inference->promptLines);
-    p.responseFallback = fallbackText(d.inference->responseLines);
+    // A fallback shows only in a captured block without a failure and without messages.
+    const auto& inf = *d.inference;
+    if (inf.promptCaptured && !p.promptFailure && inf.promptMessages.empty()) p.promptFallback = fallbackText(inf.promptLines);
+    if (inf.responseCaptured && !p.responseFailure && inf.responseMessages.empty())
+      p.responseFallback = fallbackText(inf.responseLines);
   }
   // Lines are highlighted as far as a code block shows them.
   constexpr size_t shownChars = 20000;

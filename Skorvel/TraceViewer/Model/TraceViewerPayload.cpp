@@ -12,14 +12,19 @@ namespace skorvel::traceviewer {
 
 namespace {
 
-std::vector<std::string> contentLinesOf(const std::vector<std::string>& lines) {
-  std::vector<std::string> out;
+// Views into `lines`: a payload line can be megabytes, and these are only read.
+std::vector<std::string_view> contentLinesOf(const std::vector<std::string>& lines) {
+  std::vector<std::string_view> out;
   for (const auto& l : lines) {
     std::string_view t = trimmed(l);
     if (t.empty() || t == "{" || t == "}" || t == "[" || t == "]") continue;
-    out.emplace_back(t);
+    out.push_back(t);
   }
   return out;
+}
+
+std::vector<std::string_view> viewsOf(const std::vector<std::string>& lines) {
+  return std::vector<std::string_view>(lines.begin(), lines.end());
 }
 
 std::string_view trimChars(std::string_view s, std::string_view chars) {
@@ -64,8 +69,14 @@ bool containsFolded(std::string_view text, std::string_view lowerPart) {
   if (text.size() < lowerPart.size()) return false;
   const char first = lowerPart.front();
   const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
-  for (size_t i = 0; i + lowerPart.size() <= text.size(); ++i) {
-    if (text[i] != first && text[i] != firstUpper) continue;
+  const size_t last = text.size() - lowerPart.size();
+  // Candidates by the first character in either case, found with the library's (vectorised) search.
+  size_t nextLower = text.find(first), nextUpper = first == firstUpper ? std::string_view::npos : text.find(firstUpper);
+  while (true) {
+    const size_t i = std::min(nextLower, nextUpper);
+    if (i == std::string_view::npos || i > last) return false;
+    if (i == nextLower) nextLower = text.find(first, i + 1);
+    else nextUpper = text.find(firstUpper, i + 1);
     size_t k = 1;
     for (; k < lowerPart.size(); ++k) {
       char c = text[i + k];
@@ -74,7 +85,6 @@ bool containsFolded(std::string_view text, std::string_view lowerPart) {
     }
     if (k == lowerPart.size()) return true;
   }
-  return false;
 }
 
 size_t charStart(std::string_view s, size_t i) {
@@ -176,7 +186,9 @@ std::optional<std::string> quotedValue(std::string_view key, std::string_view li
   return std::nullopt;
 }
 
-std::vector<InferencePayloadMessage> payloadMessages(const std::vector<std::string>& contentLines) {
+namespace {
+
+std::vector<InferencePayloadMessage> messagesOf(const std::vector<std::string_view>& contentLines) {
   std::vector<InferencePayloadMessage> out;
   for (const auto& l : contentLines) {
     auto role = quotedValue("role", l);
@@ -188,6 +200,12 @@ std::vector<InferencePayloadMessage> payloadMessages(const std::vector<std::stri
   return out;
 }
 
+}  // namespace
+
+std::vector<InferencePayloadMessage> payloadMessages(const std::vector<std::string>& contentLines) {
+  return messagesOf(viewsOf(contentLines));
+}
+
 PayloadFieldTone payloadFieldTone(std::string_view value) {
   if (value == "true" || value == "false") return PayloadFieldTone::boolean;
   if (value.empty()) return PayloadFieldTone::normal;
@@ -197,9 +215,11 @@ PayloadFieldTone payloadFieldTone(std::string_view value) {
   return end == copy.c_str() + copy.size() ? PayloadFieldTone::number : PayloadFieldTone::normal;
 }
 
-std::vector<PayloadField> payloadFields(const std::vector<std::string>& contentLines) {
+namespace {
+
+std::vector<PayloadField> fieldsOf(const std::vector<std::string_view>& contentLines) {
   std::vector<PayloadField> out;
-  for (const auto& l : contentLines) {
+  for (const std::string_view l : contentLines) {
     const size_t colon = l.find(':');
     if (colon == std::string::npos) continue;
     std::string_view key = trimChars(std::string_view(l).substr(0, colon), " \t\"");
@@ -211,6 +231,10 @@ std::vector<PayloadField> payloadFields(const std::vector<std::string>& contentL
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<PayloadField> payloadFields(const std::vector<std::string>& contentLines) { return fieldsOf(viewsOf(contentLines)); }
 
 std::optional<std::string> failureSummary(const std::vector<std::string>& lines) {
   bool failed = false;
@@ -253,18 +277,18 @@ std::string fallbackText(const std::vector<std::string>& lines) {
 
 PayloadPresentation payloadPresentation(const std::vector<std::string>& lines, CodeSyntax syntax) {
   PayloadPresentation p;
-  const std::vector<std::string> content = contentLinesOf(lines);
+  const std::vector<std::string_view> content = contentLinesOf(lines);
   if (auto failure = failureSummary(lines)) {
     p.kind = PayloadPresentation::Kind::text;
     p.text = std::move(*failure);
     return p;
   }
-  if (auto messages = payloadMessages(content); !messages.empty()) {
+  if (auto messages = messagesOf(content); !messages.empty()) {
     p.kind = PayloadPresentation::Kind::messages;
     p.messages = std::move(messages);
     return p;
   }
-  if (auto fields = payloadFields(content); !fields.empty()) {
+  if (auto fields = fieldsOf(content); !fields.empty()) {
     p.kind = PayloadPresentation::Kind::fields;
     p.fields = std::move(fields);
     return p;

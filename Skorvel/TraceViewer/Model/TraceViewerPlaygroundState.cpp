@@ -43,9 +43,9 @@ bool sampleMatches(const TraceItem& t, const std::string& query) {
 std::vector<TraceViewerSample::Span> filterSpans(std::vector<TraceViewerSample::Span> rows, const std::string& query) {
   if (query.empty()) return rows;
   std::erase_if(rows, [&](const TraceViewerSample::Span& s) {
-    return traceviewer::lowered(s.name).find(query) == std::string::npos &&
+    return traceviewer::lowered(s.name.view()).find(query) == std::string::npos &&
            traceviewer::lowered(s.type).find(query) == std::string::npos &&
-           traceviewer::lowered(s.id).find(query) == std::string::npos;
+           traceviewer::lowered(s.id.view()).find(query) == std::string::npos;
   });
   return rows;
 }
@@ -72,7 +72,7 @@ State::TraceViewerPlaygroundState(Backing backing, Environment environment)
     const TraceViewerSample::Span* pick = spans.empty() ? nullptr : &spans.front();
     for (const auto& s : spans)
       if (s.name == "tool.call.geocode") { pick = &s; break; }
-    if (pick) selectedSpanId = pick->id;
+    if (pick) selectedSpanId = pick->id.str();
   }
 }
 
@@ -115,7 +115,7 @@ void State::selectTrace(std::string_view id) {
   selectedTraceId = it->id;
   selectedTraceTitle = it->title;
   const auto& spans = TraceViewerSample::spans();
-  selectedSpanId = spans.empty() ? std::string() : spans.front().id;
+  selectedSpanId = spans.empty() ? std::string() : spans.front().id.str();
   revealsCredentialValues = false;
   selectedTab = DetailTab::input;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Skorvel/TraceViewer/Model/TraceViewerRowText.h"
+
 namespace skorvel {
 
 struct SpanDetail;
@@ -35,11 +37,12 @@ struct TraceItem {
 };
 
 struct Span {
-  std::string id;
+  traceviewer::InlineText id;
   std::int64_t index = 0;
   std::int64_t depth = 0;
-  std::string name;
-  std::optional<std::string> icon;
+  traceviewer::SharedText name;  // rows of one name share its text
+  // A symbol name; always one of the fixed names the rows use, so it is borrowed, not copied.
+  std::optional<std::string_view> icon;
   std::string type;
   std::string duration;
   std::string tokens;

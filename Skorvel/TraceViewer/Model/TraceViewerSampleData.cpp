@@ -17,7 +17,7 @@ SpanDetail base(const Span& s, std::string title, std::string icon, std::string 
   d.title = std::move(title);
   d.icon = std::move(icon);
   d.status = s.status;
-  d.fields.emplace_back("Run ID", "run_" + s.id.substr(0, 8), true, "doc.on.doc");
+  d.fields.emplace_back("Run ID", "run_" + s.id.str().substr(0, 8), true, "doc.on.doc");
   d.fields.emplace_back("Parent Run", parent.empty() ? "\u2014" : parent, !parent.empty());
   d.fields.emplace_back("Type", s.type);
   d.fields.emplace_back("Status", "", false, std::nullopt, s.hasError ? "Error" : "OK");
@@ -103,9 +103,9 @@ SpanDetail simpleDetail(const Span& s, std::string title, std::string icon, cons
   d.primaryCode = std::move(input);
   d.outputCode = std::move(output);
   d.metadata = {{"component", s.name, false}, {"runtime.version", "3.11", true}, {"service.name", "crm-agents", false}};
-  d.events.emplace_back("10:42:19.400 AM", "+2.02s", s.name + ".start", Level::info, std::nullopt);
-  d.events.emplace_back("10:42:19.442 AM", "+2.06s", s.name + ".end", Level::info, "ok=true");
-  d.rawJSON = {"{", "  \"name\": \"" + s.name + "\",", "  \"kind\": \"internal\"", "}"};
+  d.events.emplace_back("10:42:19.400 AM", "+2.02s", s.name.str() + ".start", Level::info, std::nullopt);
+  d.events.emplace_back("10:42:19.442 AM", "+2.06s", s.name.str() + ".end", Level::info, "ok=true");
+  d.rawJSON = {"{", "  \"name\": \"" + s.name.str() + "\",", "  \"kind\": \"internal\"", "}"};
   tags(d, tagLabels);
   return d;
 }
@@ -132,7 +132,7 @@ SpanDetail geocodeToolDetail(const Span& s, const std::string& parent) {
 SpanDetail fallbackDetail(const Span& s) {
   SpanDetail d;
   d.title = s.name;
-  d.icon = s.icon.value_or("circle");
+  d.icon = std::string(s.icon.value_or("circle"));
   d.status = s.status;
   d.fields.emplace_back("Type", s.type);
   d.fields.emplace_back("Duration", s.duration);
@@ -213,11 +213,11 @@ const Sample& sample() {
         {"evt-agent-complete", "+15.78s", EventCategory::lifecycle, "agent.complete", 0, "outcome=assigned", SpanStatus::ok},
     };
     for (const E& e : events)
-      out.events.push_back({e.id, e.time, e.category, e.name, sp[e.span].name, e.attribute, sp[e.span].id, e.severity});
+      out.events.push_back({e.id, e.time, e.category, e.name, sp[e.span].name.str(), e.attribute, sp[e.span].id.str(), e.severity});
     // Parents by depth: the nearest earlier row one level up.
     auto parentName = [&](size_t i) -> std::string {
       for (size_t k = i; k-- > 0;)
-        if (sp[k].depth == sp[i].depth - 1) return sp[k].name;
+        if (sp[k].depth == sp[i].depth - 1) return sp[k].name.str();
       return {};
     };
     for (size_t i = 0; i < sp.size(); ++i) {
@@ -242,7 +242,7 @@ const Sample& sample() {
         d = simpleDetail(s, "chain.assign_lead", "link.circle", parent, {"{", "  \"score\": 82", "}"},
                          {"{", "  \"owner\": \"emea-sales\"", "}"}, {"internal", "chain", "crm"});
       else d = fallbackDetail(s);
-      out.details.insert_or_assign(s.id, std::move(d));
+      out.details.insert_or_assign(s.id.str(), std::move(d));
     }
     return out;
   }();

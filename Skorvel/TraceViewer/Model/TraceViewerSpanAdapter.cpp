@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "Platform/Foundation/Hex.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerText.h"
 
@@ -78,19 +79,23 @@ std::optional<std::string_view> typeFromName(std::string_view n) {
 // distinct name is classified once per adapt (up to a bound, past which names are classified
 // afresh).
 struct NameClass {
-  std::optional<std::string> icon;
+  std::optional<std::string_view> icon;
   std::optional<std::string_view> type;
+  SharedText name;
 };
 
 class NameClasses {
  public:
   const NameClass& of(std::string_view name) {
-    if (auto it = known_.find(name); it != known_.end()) return it->second;
+    // Siblings of a run often share their name: the previous answer is asked first.
+    if (last_ && name == lastName_) return *last_;
+    lastName_ = name;
+    if (auto it = known_.find(name); it != known_.end()) return *(last_ = &it->second);
     lowerInto(lower_, name);
-    NameClass c{TraceViewerSpanAdapter::icon(lower_), typeFromName(lower_)};
-    if (known_.size() < maxKept) return known_.emplace(name, std::move(c)).first->second;
+    NameClass c{TraceViewerSpanAdapter::icon(lower_), typeFromName(lower_), SharedText(name)};
+    if (known_.size() < maxKept) return *(last_ = &known_.emplace(name, std::move(c)).first->second);
     spare_ = std::move(c);
-    return spare_;
+    return *(last_ = &spare_);
   }
 
  private:
@@ -98,6 +103,8 @@ class NameClasses {
   std::unordered_map<std::string_view, NameClass> known_;  // keys borrow the trace's names
   std::string lower_;
   NameClass spare_;
+  std::string_view lastName_;  // borrows the trace's name, as the keys do
+  const NameClass* last_ = nullptr;
 };
 
 }  // namespace
@@ -134,7 +141,8 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
       if (!parentId) break;
       if (!lastParentId || *lastParentId != *parentId) {
         lastParentId = *parentId;
-        lastParent = trace.span(*parentId);
+        // A parent often comes just before its first child; else the trace's index is asked.
+        lastParent = cur > 0 && spans[cur - 1].spanId == *parentId ? &spans[cur - 1] : trace.span(*parentId);
       }
       const tk::TelemetrySpan* parent = lastParent;
       if (!parent) break;
@@ -148,7 +156,7 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
   return ordered;
 }
 
-std::optional<std::string> TraceViewerSpanAdapter::icon(std::string_view n) {
+std::optional<std::string_view> TraceViewerSpanAdapter::icon(std::string_view n) {
   if (n.starts_with("tool.") || containsAny(n, {"tool_call", "toolcall"})) return "wrench.and.screwdriver";
   if (containsAny(n, {"anthropic", "openai", "llm", "chat", "completion"})) return "sparkles";
   if (containsAny(n, {"parser", "parse"})) return "chevron.left.forwardslash.chevron.right";
@@ -181,10 +189,12 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
     const tk::TelemetrySpan& s = ordered[i];
     const NameClass& byName = names.of(s.name);
     TraceViewerSample::Span& row = rows.emplace_back();
-    row.id = s.spanId.text();
+    char hex[16];
+    platform::foundation::hex016(s.spanId.id, hex);  // as TelemetrySpanId::text(), without a string
+    row.id = std::string_view(hex, sizeof hex);
     row.index = std::int64_t(i) + 1;
     row.depth = depths[i];
-    row.name = s.name;
+    row.name = byName.name;
     row.icon = byName.icon;
     const Picked picked = pickAttributes(s.attributes, rowKeys);
     // As typeLabel: the attributes first, then the name, then the span kind.

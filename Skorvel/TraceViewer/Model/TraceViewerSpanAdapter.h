@@ -23,7 +23,8 @@ struct TraceViewerSpanAdapter {
   // Depth of each ordered span from its parent chain. Iterative: a span whose parent is not in
   // the trace is a root, and spans on a parent cycle get depth 0.
   static std::vector<std::int64_t> computeDepths(const zolva::tracekit::Trace& trace);
-  static std::optional<std::string> icon(std::string_view loweredName);
+  // One of a fixed set of symbol names (static texts).
+  static std::optional<std::string_view> icon(std::string_view loweredName);
   static std::string typeLabel(const zolva::tracekit::TelemetrySpan& span, std::string_view loweredName);
   static std::optional<std::int64_t> tokens(const zolva::tracekit::TelemetrySpan& span);
 };

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Skorvel/TraceViewer/Model/TraceViewerRowText.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
 
 namespace skorvel {
 
 struct InferencePayloadMessage {
   std::string role;
-  std::string content;
+  traceviewer::SharedText content;  // a prompt can be megabytes: shared, not copied
   friend bool operator==(const InferencePayloadMessage&, const InferencePayloadMessage&) = default;
 };
 
@@ -20,8 +21,9 @@ struct GenAIInferenceDetail {
   std::string inputTokens;
   std::string outputTokens;
   std::string totalTokens;
-  std::vector<std::string> promptLines;
-  std::vector<std::string> responseLines;
+  // The same lists as the detail's primary and output code, shared with them.
+  traceviewer::SharedLines promptLines;
+  traceviewer::SharedLines responseLines;
   std::vector<InferencePayloadMessage> promptMessages;
   std::vector<InferencePayloadMessage> responseMessages;
   bool promptCaptured = false;
@@ -56,11 +58,11 @@ struct SpanDetail {
   std::vector<TraceViewerSample::DetailField> fields;
   std::optional<GenAIInferenceDetail> inference;
   std::string primaryTabLabel;
-  std::vector<std::string> primaryCode;
-  std::vector<std::string> outputCode;
+  traceviewer::SharedLines primaryCode;
+  traceviewer::SharedLines outputCode;
   std::vector<KeyValue> metadata;
   std::vector<SpanEvent> events;
-  std::vector<std::string> rawJSON;
+  traceviewer::SharedLines rawJSON;
   std::optional<std::string> errorTimestamp;
   std::vector<std::string> errorLines;
   std::vector<TraceViewerSample::Tag> tags;

@@ -258,10 +258,11 @@ std::vector<InferencePayloadMessage> Factory::indexedMessages(const Attributes& 
     const std::string base = std::string(prefix) + std::to_string(n);
     auto content = attrs.find(base + ".content");
     if (content == attrs.end()) continue;
-    std::string body = text(content->second);
+    std::string scratch;
+    const std::string_view body = textView(content->second, scratch);
     if (trimmed(body).empty()) continue;
     auto role = attrs.find(base + ".role");
-    out.push_back({role != attrs.end() ? text(role->second) : std::string(defaultRole), std::move(body)});
+    out.push_back({role != attrs.end() ? text(role->second) : std::string(defaultRole), SharedText(body)});
   }
   return out;
 }
@@ -286,7 +287,8 @@ bool Factory::payloadCaptured(const Lines& lines) {
   return true;
 }
 
-std::optional<GenAIInferenceDetail> Factory::makeInferenceDetail(const Span& span, Lines promptLines, Lines responseLines) {
+std::optional<GenAIInferenceDetail> Factory::makeInferenceDetail(const Span& span, SharedLines promptLines,
+                                                                 SharedLines responseLines) {
   if (!isInferenceSpan(span)) return std::nullopt;
   const auto& attrs = span.attributes;
   GenAIInferenceDetail d;

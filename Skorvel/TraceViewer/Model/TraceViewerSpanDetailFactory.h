@@ -38,7 +38,8 @@ struct TraceViewerSpanDetailFactory {
   static std::vector<InferencePayloadMessage> llmPromptMessages(const Attributes& attrs);
   static std::vector<InferencePayloadMessage> llmResponseMessages(const Attributes& attrs);
   static bool payloadCaptured(const Lines& lines);
-  static std::optional<GenAIInferenceDetail> makeInferenceDetail(const Span& span, Lines promptLines, Lines responseLines);
+  static std::optional<GenAIInferenceDetail> makeInferenceDetail(const Span& span, traceviewer::SharedLines promptLines,
+                                                                 traceviewer::SharedLines responseLines);
   static Lines makeRawJSON(const Span& span, bool reveal = false);
   // "+842ms", "+2.11s"; "-123ms" before the trace start; "—" when it cannot be written.
   static std::string formatOffset(double seconds);

@@ -44,12 +44,16 @@ std::array<const zolva::tracekit::TelemetryAttributeValue*, N> pickAttributes(
       if (auto it = attrs.find(keys[k]); it != attrs.end()) found[k] = &it->second;
     return found;
   }
-  for (const auto& [key, value] : attrs)
+  for (const auto& [key, value] : attrs) {
+    const std::string_view name = key;
+    if (name.empty()) continue;
+    // Length and first byte rule out nearly every other key before the bytes are compared.
     for (std::size_t k = 0; k < N; ++k)
-      if (!found[k] && key == keys[k]) {
+      if (!found[k] && name.size() == keys[k].size() && name[0] == keys[k][0] && name == keys[k]) {
         found[k] = &value;
         break;
       }
+  }
   return found;
 }
 // The text of a value picked above: strings unchanged.

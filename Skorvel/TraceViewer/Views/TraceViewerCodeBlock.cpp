@@ -18,15 +18,6 @@ using ui::VAlign;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
-  }
-  return out;
-}
-
 ui::View codeText(const std::string& line, CodeSyntax syntax, const std::vector<JsonRun>* runs) {
   const std::string shown = shownText(line);
   ui::View text;
@@ -55,7 +46,7 @@ ui::View codeText(const std::string& line, CodeSyntax syntax, const std::vector<
 
 }  // namespace
 
-ui::View rawCodeBlock(const std::vector<std::string>& lines, CodeSyntax syntax, const std::vector<std::vector<JsonRun>>& runs,
+ui::View rawCodeBlock(const traceviewer::SharedLines& lines, CodeSyntax syntax, const std::vector<std::vector<JsonRun>>& runs,
                       const Context& c) {
   const size_t shown = c.showAll ? lines.size() : std::min(lines.size(), shownLines);
   ui::Views rows;
@@ -73,7 +64,7 @@ ui::View rawCodeBlock(const std::vector<std::string>& lines, CodeSyntax syntax, 
                          {ui::VStack(HAlign::leading, 8, std::move(rows))
                               .padding(ui::EdgeInsets{14, 14, 14, 34})
                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                          copyGlyph(joined(lines), "Copy raw payload", 11.5, C::textSecondary, c).padding(10)}));
+                          copyGlyph([lines] { return lines.joined(); }, "Copy raw payload", 11.5, C::textSecondary, c).padding(10)}));
 }
 
 ui::View metadataGrid(const SpanDetail& d) {

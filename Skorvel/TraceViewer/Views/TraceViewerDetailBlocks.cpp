@@ -22,12 +22,14 @@ ui::View card(ui::View v) {
   return v.background(ui::RoundedRectangle(9).fill(C::codeBackground)).overlay(ui::RoundedRectangle(9).strokeBorder(C::border, 0.5));
 }
 
-std::string shownText(const std::string& text) {
-  if (text.size() <= shownLineChars) return text;
+std::string shownText(std::string_view text) {
+  if (text.size() <= shownLineChars) return std::string(text);
   // Cut on a character boundary.
   size_t cut = shownLineChars;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "\u2026";
+  std::string out(text.substr(0, cut));
+  out += "\u2026";
+  return out;
 }
 
 ui::View copyGlyph(std::string text, std::string label, double size, ui::Color color, const Context& c) {
@@ -35,6 +37,15 @@ ui::View copyGlyph(std::string text, std::string label, double size, ui::Color c
   auto shared = std::make_shared<const std::string>(std::move(text));
   return ui::Button(ui::Image("doc.on.doc").font(ui::Font::system(size, FontWeight::medium)).foreground(color),
                     [host, shared] { if (host) host->setPasteboard(*shared); })
+      .buttonStyle(ui::PlainButtonStyle{})
+      .accessibilityLabel(std::move(label))
+      .help("Copy");
+}
+
+ui::View copyGlyph(std::function<std::string()> text, std::string label, double size, ui::Color color, const Context& c) {
+  ui::ViewHost* host = c.host;
+  return ui::Button(ui::Image("doc.on.doc").font(ui::Font::system(size, FontWeight::medium)).foreground(color),
+                    [host, text = std::move(text)] { if (host) host->setPasteboard(text()); })
       .buttonStyle(ui::PlainButtonStyle{})
       .accessibilityLabel(std::move(label))
       .help("Copy");

@@ -39,17 +39,20 @@ platform::ui::View inferenceSection(const GenAIInferenceDetail& inference, const
 platform::ui::View messageBubble(const InferencePayloadMessage& message, const Context& c);
 platform::ui::View failurePayloadCallout(const std::string& text, const Context& c);
 
-platform::ui::View rawCodeBlock(const std::vector<std::string>& lines, traceviewer::CodeSyntax syntax,
+platform::ui::View rawCodeBlock(const traceviewer::SharedLines& lines, traceviewer::CodeSyntax syntax,
                                 const std::vector<std::vector<traceviewer::JsonRun>>& runs, const Context& c);
 platform::ui::View metadataGrid(const SpanDetail& detail);
-platform::ui::View payloadInspector(const std::vector<std::string>& lines, traceviewer::CodeSyntax syntax,
+platform::ui::View payloadInspector(const traceviewer::SharedLines& lines, traceviewer::CodeSyntax syntax,
                                     const traceviewer::PayloadPresentation& presentation,
                                     const std::vector<std::vector<traceviewer::JsonRun>>& runs, const Context& c);
 
 // A copy glyph that puts `text` on the pasteboard.
 platform::ui::View copyGlyph(std::string text, std::string label, double size, platform::ui::Color color, const Context& c);
+// The same for a text made only when the glyph is pressed (a payload shared with the detail).
+platform::ui::View copyGlyph(std::function<std::string()> text, std::string label, double size, platform::ui::Color color,
+                             const Context& c);
 // `text` cut to what a line shows.
-std::string shownText(const std::string& text);
+std::string shownText(std::string_view text);
 // "Show all" under a block that holds more than it shows.
 platform::ui::View showAllButton(size_t hidden, const char* noun, const Context& c);
 

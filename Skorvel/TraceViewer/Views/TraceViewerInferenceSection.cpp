@@ -84,7 +84,7 @@ ui::View messageBubble(const InferencePayloadMessage& m, const Context& c) {
                                      .lineLimit(1)
                                      .padding(ui::EdgeInsets{3, 7, 3, 7})
                                      .background(ui::RoundedRectangle(6).fill(color.opacity(0.12))),
-                                 ui::Spacer(), copyGlyph(m.content, "Copy " + m.role + " payload", 11, C::textTertiary, c)}),
+                                 ui::Spacer(), copyGlyph([content = m.content] { return content.str(); }, "Copy " + m.role + " payload", 11, C::textTertiary, c)}),
                      ui::Text(shownText(m.content)).font(ui::Font::system(12.5)).foreground(C::textPrimary).lineSpacing(3).textSelection(true)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .padding(12)

@@ -18,19 +18,10 @@ using ui::HAlign;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
-  }
-  return out;
-}
-
-ui::View semanticPayloadCard(ui::View content, const std::vector<std::string>& lines, const Context& c) {
+ui::View semanticPayloadCard(ui::View content, const traceviewer::SharedLines& lines, const Context& c) {
   return card(ui::ZStack(ui::Alignment::topTrailing(),
                          {content.padding(ui::EdgeInsets{12, 12, 12, 32}),
-                          copyGlyph(joined(lines), "Copy payload", 11.5, C::textSecondary, c).padding(10)})
+                          copyGlyph([lines] { return lines.joined(); }, "Copy payload", 11.5, C::textSecondary, c).padding(10)})
                   .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}));
 }
 
@@ -58,7 +49,7 @@ ui::View wrappedPayloadText(const std::string& text) {
 
 }  // namespace
 
-ui::View payloadInspector(const std::vector<std::string>& lines, traceviewer::CodeSyntax syntax, const PayloadPresentation& p,
+ui::View payloadInspector(const traceviewer::SharedLines& lines, traceviewer::CodeSyntax syntax, const PayloadPresentation& p,
                           const std::vector<std::vector<traceviewer::JsonRun>>& runs, const Context& c) {
   switch (p.kind) {
     case PayloadPresentation::Kind::messages: {

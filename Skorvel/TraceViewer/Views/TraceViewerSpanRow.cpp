@@ -115,7 +115,7 @@ ui::View SpanRow::body(ui::Context&) const {
   ui::View name = ui::HStack(VAlign::center, 0,
                              {ui::Spacer().frame(guideCellWidth * double(guides.size()), 0),
                               connectorNode(span.depth).padding(ui::EdgeInsets{0, 4, 0, 4}),
-                              span.icon ? ui::Image(*span.icon)
+                              span.icon ? ui::Image(std::string(*span.icon))
                                               .font(ui::Font::system(11.5, FontWeight::medium))
                                               .foreground(C::textSecondary)
                                               .padding(ui::EdgeInsets{0, 0, 0, 6})
@@ -163,7 +163,7 @@ ui::View SpanRow::body(ui::Context&) const {
   auto tap = onTap;
   return ui::Button(label, [tap] { if (tap) tap(); })
       .buttonStyle(ui::PlainButtonStyle{})
-      .accessibilityLabel("Select span " + span.name);
+      .accessibilityLabel("Select span " + span.name.str());
 }
 
 }  // namespace skorvel

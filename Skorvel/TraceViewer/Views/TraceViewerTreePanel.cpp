@@ -149,11 +149,11 @@ struct SpanRows {
     auto table = st->sharedSpanGuides();
     const std::string selected = st->selectedSpanId.get();
     return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
-                          [rows](size_t i) -> uint64_t { return std::hash<std::string>()((*rows)[i].id); },
+                          [rows](size_t i) -> uint64_t { return std::hash<std::string_view>()((*rows)[i].id.view()); },
                           [st, rows, table, selected, columns = columns](size_t i) {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
-                            const std::string id = span.id;
+                            const std::string id = span.id.str();
                             return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); },
                                                     columns});
                           })
@@ -176,8 +176,9 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
                                                  : ui::ScrollView(ui::View(SpanRows{st, columns}))
                                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
-                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
-                                .background(C::panelBackground);
+                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
+           // One panel background behind header and table: the table lies on the same opaque
+           // colour, and a second full fill of it would only cost paint time.
            return ui::VStack(0, {top, table})
                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                .background(C::panelBackground)

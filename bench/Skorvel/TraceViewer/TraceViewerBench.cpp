@@ -16,6 +16,7 @@
 #include "Platform/Services/InMemorySecureStore.h"
 #include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextLayout.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
@@ -217,23 +218,27 @@ void BM_ViewDetailPanelFramesHeavySpan(benchmark::State& st) {
 }
 
 // Selecting the heavy span and a plain one in turn: each frame makes the detail and its
-// presentation afresh, then renders, lays out and paints the view.
-void BM_ViewSelectHeavySpan(benchmark::State& st) {
+// presentation afresh, then renders, lays out and paints the view. Cold: no text laid out
+// before, as when a span is first shown.
+void selectHeavyFrames(benchmark::State& st, bool cold) {
   ui::test::ensureApplication();
   Live live(heavyAndPlainTrace());
-  const std::vector<std::string> ids = {live.viewer->visibleSpans()[0].id, live.viewer->visibleSpans()[1].id};
+  const std::vector<std::string> ids = {live.viewer->visibleSpans()[0].id.str(), live.viewer->visibleSpans()[1].id.str()};
   QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
   ui::ViewHost host(ui::View(TraceViewerView{live.viewer.get()}), window);
   host.update();
   paint(host, target);
   size_t k = 0;
   for (auto _ : st) {
+    if (cold) ui::clearTextLayoutCache();
     live.viewer->selectSpan(ids[++k % 2]);
     host.update();
     paint(host, target);
   }
   st.counters["detailBuilds"] = double(live.viewer->liveCacheBuildCounts().detail);
 }
+void BM_ViewSelectHeavySpan(benchmark::State& st) { selectHeavyFrames(st, false); }
+void BM_ViewSelectHeavySpanCold(benchmark::State& st) { selectHeavyFrames(st, true); }
 
 }  // namespace
 
@@ -250,4 +255,5 @@ BENCHMARK(BM_ViewScrollPage1k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollPage100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewDetailPanelFramesHeavySpan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewSelectHeavySpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSelectHeavySpanCold)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

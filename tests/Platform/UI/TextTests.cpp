@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextLayoutTesting.h"
 #include "Platform/UI/UI.h"
 
 using namespace platform::ui;
@@ -106,6 +107,54 @@ TEST_F(TextTest, UppercaseTextCaseIsShownButFoundByItsOwnText) {
 TEST_F(TextTest, TextInAStackTruncatesToTheWidth) {
   Harness h(HStack({Text("a fairly long label that cannot fit").lineLimit(1)}).frame(100, 40), {100, 40});
   EXPECT_LE(h.findText("a fairly long label that cannot fit").frame().width, 100.01);
+}
+
+// A width and height offer is cut from the width's layout; it must equal laying the text out
+// afresh for that offer, whatever the options, and whichever offer came first.
+TEST_F(TextTest, HeightOffersAgreeWithAFreshLayout) {
+  const QString texts[] = {"one two three four five six seven eight nine ten eleven twelve",
+                           "first line\nsecond line that is a little longer\n\nfourth",
+                           QString(400, QChar('x')), "short"};
+  struct Options {
+    std::optional<int> lineLimit;
+    bool reserves;
+    TruncationMode truncation;
+    double lineSpacing;
+  };
+  const Options options[] = {{std::nullopt, false, TruncationMode::tail, 0}, {std::nullopt, false, TruncationMode::middle, 3},
+                             {2, false, TruncationMode::tail, 0},           {3, true, TruncationMode::head, 2},
+                             {std::nullopt, false, TruncationMode::head, 3}};
+  const double heights[] = {0, 10, 16, 30, 47.5, 80, 400, 100000};
+  for (const QString& text : texts) {
+    for (const Options& op : options) {
+      TextOptions o = opts(op.lineLimit);
+      o.reservesLineSpace = op.reserves;
+      o.truncation = op.truncation;
+      o.lineSpacing = op.lineSpacing;
+      for (double width : {40.0, 90.0, 150.0}) {
+        for (bool widthFirst : {true, false}) {
+          clearTextLayoutCache();
+          if (widthFirst) layoutText(text, o, width, std::nullopt);
+          for (double height : heights) {
+            const auto cut = layoutText(text, o, width, height);
+            const TextLayoutResult fresh = layoutTextUncached(text, o, width, height);
+            const std::string what = text.left(12).toStdString() + " w=" + std::to_string(width) + " h=" + std::to_string(height);
+            EXPECT_EQ(cut->size, fresh.size) << what;
+            EXPECT_EQ(cut->truncated, fresh.truncated) << what;
+            ASSERT_EQ(cut->lines.size(), fresh.lines.size()) << what;
+            for (size_t i = 0; i < fresh.lines.size(); ++i) {
+              EXPECT_EQ(cut->lines[i].text, fresh.lines[i].text) << what << " line " << i;
+              EXPECT_EQ(cut->lines[i].start, fresh.lines[i].start) << what;
+              EXPECT_EQ(cut->lines[i].length, fresh.lines[i].length) << what;
+              EXPECT_EQ(cut->lines[i].y, fresh.lines[i].y) << what;
+              EXPECT_EQ(cut->lines[i].width, fresh.lines[i].width) << what;
+              EXPECT_EQ(cut->lines[i].elided, fresh.lines[i].elided) << what;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -261,6 +261,29 @@ TEST(CredentialMasking, KeysAndTheirValuesEverywhere) {
   EXPECT_NE(all(shown).find("token=abc"), std::string::npos);
 }
 
+// A long prompt is held once: the inference card reads the detail's own code lines, copies of
+// the detail share its payloads, and the copy glyph's text is still every line joined.
+TEST(SpanDetailFactory, LongPayloadsAreSharedNotCopied) {
+  const std::string prompt(100000, 'p');
+  const auto span = makeSpan({.id = 5, .name = "ChatAnthropic",
+                              .attributes = {{"gen_ai.prompt.0.role", str("user")}, {"gen_ai.prompt.0.content", str(prompt)},
+                                             {"gen_ai.completion.0.content", str("done")}}});
+  const SpanDetail d = F::makeDetail(span, makeTrace({{.id = 5}}), utc);
+  ASSERT_TRUE(d.inference);
+  EXPECT_EQ(&d.inference->promptLines.lines(), &d.primaryCode.lines());
+  EXPECT_EQ(&d.inference->responseLines.lines(), &d.outputCode.lines());
+  ASSERT_EQ(d.inference->promptMessages.size(), 1u);
+  EXPECT_EQ(d.inference->promptMessages[0].content, prompt);
+  const SpanDetail copy = d;
+  EXPECT_EQ(copy, d);
+  EXPECT_EQ(&copy.inference->promptMessages[0].content.str(), &d.inference->promptMessages[0].content.str());
+  EXPECT_EQ(&copy.rawJSON.lines(), &d.rawJSON.lines());
+  std::string joined;
+  for (size_t i = 0; i < d.primaryCode.size(); ++i) joined += (i ? "\n" : "") + d.primaryCode[i];
+  EXPECT_EQ(d.primaryCode.joined(), joined);
+  EXPECT_EQ(traceviewer::SharedLines().joined(), "");
+}
+
 TEST(SpanDetail, EmptyDetail) {
   const auto& e = SpanDetail::empty();
   EXPECT_EQ(e, SpanDetail::empty());

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Regex.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPayload.h"
+#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel::traceviewer {
 namespace {
@@ -76,6 +77,23 @@ TEST(FailureSummary, Cases) {
   for (const auto& c : cases) EXPECT_EQ(failureSummary(c.lines), c.summary) << c.what;
   EXPECT_EQ(fallbackText({"  a", "", "  ", "b "}), "  a\nb ");
   EXPECT_EQ(fallbackText({" "}), "");
+}
+
+// Detection agrees with searching each line lower-cased, for the parts in any letter case, at
+// the ends of a line, overlapping false starts and non-ASCII neighbours.
+TEST(FailureSummary, DetectionAgreesWithTheLowerCasedSearch) {
+  const std::string pieces[] = {"call failed", "CALL FAILED", "cAlL fAiLeD", "call faile", "ccall failed", "call  failed",
+                                "\"error\"", "\"ERROR\"", "\"Error", "error\"", "\"\"error\"", "x", " ", "\u00c9",
+                                "\u212a", "\u0130", "c", "C", "\""};
+  std::mt19937 rng(20);
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    const int n = int(rng() % 6);
+    for (int k = 0; k < n; ++k) line += pieces[rng() % std::size(pieces)];
+    const std::string lower = lowered(line);
+    const bool expected = lower.find("call failed") != std::string::npos || lower.find("\"error\"") != std::string::npos;
+    EXPECT_EQ(failureSummary({line}).has_value(), expected) << line;
+  }
 }
 
 // What the regular expressions of the highlighter and of the quoted-value reader find.

@@ -243,15 +243,78 @@ TEST(SampleData, TellsOneConsistentStory) {
   EXPECT_EQ(TraceViewerSample::traces().size(), 8u);
   EXPECT_EQ(TraceViewerSample::detailIndex().size(), 10u);
   for (const auto& e : TraceViewerSample::events()) EXPECT_TRUE(TraceViewerSample::detailIndex().contains(e.spanId)) << e.id;
-  const auto& d2 = TraceViewerSample::detailIndex().at(spans[1].id);
-  const auto& d3 = TraceViewerSample::detailIndex().at(spans[2].id);
+  const auto& d2 = TraceViewerSample::detailIndex().at(spans[1].id.str());
+  const auto& d3 = TraceViewerSample::detailIndex().at(spans[2].id.str());
   EXPECT_EQ(d2.metadata[0].value, "1");
   EXPECT_EQ(d3.metadata[0].value, "2");
-  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[7].id).inference->inputTokens, "268");
-  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[3].id).inference->inputTokens, "942");
+  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[7].id.str()).inference->inputTokens, "268");
+  EXPECT_EQ(TraceViewerSample::detailIndex().at(spans[3].id.str()).inference->inputTokens, "942");
   const G e = G::empty, l = G::line, t = G::tJunction, c = G::corner;
   EXPECT_EQ(TraceViewerGuideTable::make(spans).lists()[8], (std::vector<G>{e, l, c}));
   (void)t;
+}
+
+// Row texts: the inline id at, below and past its capacity, copies, moves and reassignment from
+// its own text; the shared name by content, empty and shared.
+TEST(RowTexts, InlineTextKeepsEveryLengthAndSurvivesCopiesAndMoves) {
+  using traceviewer::InlineText;
+  const std::string cases[] = {"", "a", "00000000000000a1", std::string(InlineText::inlineCapacity, 'c'),
+                               std::string(InlineText::inlineCapacity + 1, 'h'), std::string(300, 'x')};
+  for (const std::string& text : cases) {
+    InlineText t(text);
+    EXPECT_EQ(t.view(), text);
+    EXPECT_EQ(t.size(), text.size());
+    EXPECT_EQ(t.empty(), text.empty());
+    InlineText copy = t;
+    EXPECT_EQ(copy, t);
+    EXPECT_EQ(copy.str(), text);
+    InlineText moved = std::move(copy);
+    EXPECT_EQ(moved, text);
+    InlineText assigned("before");
+    assigned = moved;
+    EXPECT_EQ(assigned, text);
+    for (const std::string& other : cases) {
+      InlineText swapped(text);
+      swapped = InlineText(other);
+      EXPECT_EQ(swapped.view(), other) << text.size() << " then " << other.size();
+      swapped = std::string_view(swapped.view()).substr(swapped.size() / 2);  // its own text
+      EXPECT_EQ(swapped.view(), std::string_view(other).substr(other.size() / 2));
+    }
+  }
+  EXPECT_NE(InlineText("a"), InlineText("b"));
+  EXPECT_EQ(InlineText("0123"), "0123");
+}
+
+TEST(RowTexts, SharedTextComparesByContent) {
+  using traceviewer::SharedText;
+  const SharedText a("tool.call.search"), b(std::string("tool.call.search")), c("agent.step"), none;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_EQ(a.str(), "tool.call.search");
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(SharedText(""), none);
+  const SharedText copy = a;
+  EXPECT_EQ(&copy.str(), &a.str());  // copies share the one text
+  const std::string& asString = a;
+  EXPECT_EQ(asString, "tool.call.search");
+}
+
+TEST(RowTexts, RowsOfOneNameShareItsTextAndIdsMatchTheSpans) {
+  const auto trace = agentRun(3, 4);
+  const auto rows = TraceViewerSpanAdapter::adapt(trace, "");
+  ASSERT_EQ(rows.size(), trace.spanCount());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].id, trace.orderedSpans()[i].spanId.text());
+    EXPECT_EQ(rows[i].name, trace.orderedSpans()[i].name);
+  }
+  const Span* first = nullptr;
+  for (const Span& r : rows) {
+    if (r.name != "tool.call.search") continue;
+    if (!first) first = &r;
+    EXPECT_EQ(&r.name.str(), &first->name.str());
+  }
+  ASSERT_NE(first, nullptr);
 }
 
 }  // namespace
