@@ -85,7 +85,8 @@ bool sameButGeneration(ObservatorySnapshotKey a, const ObservatorySnapshotKey& b
 }
 
 double replayHeadSeconds(const DashboardSession& s, double progress) {
-  const double length = observatory::sessionLengthSeconds(s);
+  // The two times, not the session: an optional made of it would copy the whole session.
+  const double length = observatory::sessionLengthSeconds(s.startedAt, s.endedAt);
   return length * progress;
 }
 
@@ -159,7 +160,7 @@ ui::View sessionSwitcher(AppState* app, Handle st, const std::shared_ptr<const O
 
 ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, std::size_t shownCalls) {
   const std::string label = s.isReplayPlaying ? "Pause" : (s.replayProgress >= 1 ? "Replay" : "Resume");
-  const double length = observatory::sessionLengthSeconds(whole);
+  const double length = observatory::sessionLengthSeconds(whole.startedAt, whole.endedAt);
   ui::Binding<double> progress{[st] {
                                  const State* v = st.get();
                                  return v ? v->replayProgress : 1.0;
