@@ -73,6 +73,19 @@ bool animatesWithin(const Element& root, double now) {
   return a.ancestors.contains(&root);
 }
 
+bool layoutAnimatesWithin(const Element& root, double now) {
+  auto it = table().find(&root.host);
+  if (it == table().end()) return false;
+  auto& a = it->second;
+  prune(a, now);
+  for (const auto& n : a.running) {
+    if (n.reach != AnimationReach::layout) continue;
+    for (const Element* e = n.element.get(); e; e = e->parent)
+      if (e == &root) return true;
+  }
+  return false;
+}
+
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd) {
   auto it = table().find(&host);
   if (it == table().end()) return animationsEnd > now;
