@@ -25,6 +25,9 @@ struct HostAnimations {
   // kept picture of a frame asks, so the walks up the tree are made once per frame.
   std::unordered_set<const Element*> ancestors;
   std::optional<double> ancestorsAt;
+  // Whether notes came or went since the set was made: an animation that runs on only extends
+  // its note, and the set stays as it is from frame to frame.
+  bool stale = true;
 };
 
 // Elements and hosts live on the main thread.
@@ -35,7 +38,7 @@ std::unordered_map<const ViewHost*, HostAnimations>& table() {
 
 // Drops the notes of animations that ended by `now` or whose element is gone.
 void prune(HostAnimations& a, double now) {
-  std::erase_if(a.running, [now](const Noted& n) { return n.end <= now || !n.element; });
+  if (std::erase_if(a.running, [now](const Noted& n) { return n.end <= now || !n.element; }) > 0) a.stale = true;
 }
 
 }  // namespace
@@ -45,7 +48,6 @@ void animationStarted(Element& el, double end, AnimationReach reach) {
   if (!(end > 0)) return;
   auto& a = table()[&el.host];
   a.latestEnd = std::max(a.latestEnd, end);
-  a.ancestorsAt.reset();
   ElementRef ref = el.ref();
   for (auto& n : a.running) {
     if (n.element == ref && n.reach == reach) {
@@ -55,6 +57,8 @@ void animationStarted(Element& el, double end, AnimationReach reach) {
   }
   if (a.running.size() > 64) prune(a, el.host.now());
   a.running.push_back({std::move(ref), end, reach});
+  a.ancestorsAt.reset();
+  a.stale = true;
 }
 
 bool animatesWithin(const Element& root, double now) {
@@ -63,14 +67,30 @@ bool animatesWithin(const Element& root, double now) {
   auto& a = it->second;
   if (a.ancestorsAt != now) {
     prune(a, now);
-    a.ancestors.clear();
-    for (const auto& n : a.running) {
-      for (const Element* e = n.element.get(); e && a.ancestors.insert(e).second; e = e->parent) {
+    if (a.stale) {
+      a.ancestors.clear();
+      for (const auto& n : a.running) {
+        for (const Element* e = n.element.get(); e && a.ancestors.insert(e).second; e = e->parent) {
+        }
       }
+      a.stale = false;
     }
     a.ancestorsAt = now;
   }
   return a.ancestors.contains(&root);
+}
+
+bool layoutAnimatesWithin(const Element& root, double now) {
+  auto it = table().find(&root.host);
+  if (it == table().end()) return false;
+  auto& a = it->second;
+  prune(a, now);
+  for (const auto& n : a.running) {
+    if (n.reach != AnimationReach::layout) continue;
+    for (const Element* e = n.element.get(); e; e = e->parent)
+      if (e == &root) return true;
+  }
+  return false;
 }
 
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd) {

@@ -22,6 +22,9 @@ void animationStarted(Element& el, double end, AnimationReach reach);
 // Whether an animation noted for `root` or an element under it runs at `now`.
 bool animatesWithin(const Element& root, double now);
 
+// Whether an animation that moves layout, noted for `root` or an element under it, runs at `now`.
+bool layoutAnimatesWithin(const Element& root, double now);
+
 // Whether an animation that moves layout runs at `now` on `host`, whose animations end at
 // `animationsEnd`: a noted layout animation, or an animation the host heard of without a note.
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);

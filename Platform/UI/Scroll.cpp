@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Nodes.h"
 
 namespace platform::ui {
@@ -24,10 +25,12 @@ void ScrollProxy::scrollTo(uint64_t id, UnitPoint anchor) { scrollToExplicitId(h
 void ScrollProxy::scrollToExplicitId(uint64_t explicitId, UnitPoint anchor) {
   target->id = explicitId;
   target->anchor = anchor;
+  detail::noteScrollOffsetChange();
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }
 void ScrollProxy::scrollToOffset(Point o) {
   target->offset = o;
+  detail::noteScrollOffsetChange();
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }
 Point ScrollProxy::offset() const { return target->current; }
@@ -124,6 +127,7 @@ class ScrollNode : public ViewNode {
     if (s.offset == before) return false;
     s.lastScrollTime = el.host.now();
     if (proxy) proxy->target->current = s.offset;
+    detail::noteScrollOffsetChange();
     el.host.setNeedsLayout();
     return true;
   }

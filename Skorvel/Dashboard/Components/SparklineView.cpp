@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Platform/UI/Canvas.h"
@@ -52,6 +54,109 @@ QPainterPath catmullRom(const std::vector<ui::Point>& p) {
   return path;
 }
 
+// The Catmull-Rom cubic from p[k] to p[k + 1] as its four control points.
+std::array<ui::Point, 4> segmentAt(const std::vector<ui::Point>& p, std::size_t k) {
+  const ui::Point p0 = k == 0 ? p[k] : p[k - 1];
+  const ui::Point p1 = p[k], p2 = p[k + 1];
+  const ui::Point p3 = k + 2 < p.size() ? p[k + 2] : p.back();
+  return {p1, ui::Point{p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6}, ui::Point{p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6},
+          p2};
+}
+
+}  // namespace
+
+std::vector<ui::Point> SparklineView::flattenedCurve(const std::vector<ui::Point>& p, double flatness) {
+  std::vector<ui::Point> out;
+  if (p.empty()) return out;
+  out.push_back(p[0]);
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    const auto [a, b, c, d] = segmentAt(p, k);
+    // n equal steps of the parameter stray at most 3/4 * M / n^2 from the cubic, M the larger
+    // second difference of its control points.
+    const double m = std::max(std::hypot(a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y), std::hypot(b.x - 2 * c.x + d.x, b.y - 2 * c.y + d.y));
+    const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * m / flatness))), 1, 64);
+    for (int i = 1; i < n; ++i) {
+      const double t = double(i) / n, u = 1 - t;
+      const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+      out.push_back({w0 * a.x + w1 * b.x + w2 * c.x + w3 * d.x, w0 * a.y + w1 * b.y + w2 * c.y + w3 * d.y});
+    }
+    out.push_back(d);
+  }
+  return out;
+}
+
+SparklineView::Coverage SparklineView::lineCoverage(const std::vector<ui::Point>& line, double radius) {
+  Coverage out;
+  if (line.empty() || !(radius > 0)) return out;
+  double left = line[0].x, right = left, top = line[0].y, bottom = top;
+  for (const auto& q : line) {
+    left = std::min(left, q.x), right = std::max(right, q.x);
+    top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+  }
+  const double reach = radius + 0.5;
+  out.x = int(std::floor(left - reach)), out.y = int(std::floor(top - reach));
+  out.width = int(std::ceil(right + reach)) - out.x, out.height = int(std::ceil(bottom + reach)) - out.y;
+  out.values.assign(std::size_t(out.width) * std::size_t(out.height), 0.f);
+  const double reach2 = reach * reach;
+  auto piece = [&](ui::Point a, ui::Point b) {
+    const int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - reach)) - out.x);
+    const int x1 = std::min(out.width, int(std::ceil(std::max(a.x, b.x) + reach)) - out.x);
+    const int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - reach)) - out.y);
+    const int y1 = std::min(out.height, int(std::ceil(std::max(a.y, b.y) + reach)) - out.y);
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double inverse = length2 > 0 ? 1 / length2 : 0;
+    for (int j = y0; j < y1; ++j) {
+      float* row = out.values.data() + std::size_t(j) * std::size_t(out.width);
+      const double cy = out.y + j + 0.5 - a.y;
+      for (int i = x0; i < x1; ++i) {
+        // The squared distance from the pixel's centre to the piece; the root only near it.
+        const double cx = out.x + i + 0.5 - a.x;
+        const double t = std::clamp((cx * dx + cy * dy) * inverse, 0.0, 1.0);
+        const double ex = cx - t * dx, ey = cy - t * dy, d2 = ex * ex + ey * ey;
+        if (d2 >= reach2 || row[i] >= 1) continue;
+        row[i] = std::max(row[i], float(std::min(1.0, reach - std::sqrt(d2))));
+      }
+    }
+  };
+  if (line.size() == 1) piece(line[0], line[0]);
+  for (std::size_t k = 0; k + 1 < line.size(); ++k) piece(line[k], line[k + 1]);
+  return out;
+}
+
+namespace {
+
+// Strokes the curve through `points` 1.5 wide with round ends: the pixels the line covers are
+// found from their distance to it and laid over at once, which costs a small part of what
+// offsetting and filling each cubic costs and inks the same pixels. A painter that rotates or
+// scales its axes apart strokes the path instead.
+void strokeCurve(ui::GraphicsContext& g, const std::vector<ui::Point>& points, const QPainterPath& curve, ui::Color color) {
+  QPainter& q = g.painter();
+  const QTransform t = q.worldTransform();
+  const ui::StrokeStyle style{1.5, ui::LineCap::round, ui::LineJoin::round, 10, {}, 0};
+  if (q.viewTransformEnabled() || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m11() != t.m22()) {
+    g.stroke(curve, color, style);
+    return;
+  }
+  std::vector<ui::Point> device;
+  device.reserve(points.size());
+  for (const auto& p : points) device.push_back({t.m11() * p.x + t.dx(), t.m22() * p.y + t.dy()});
+  const auto coverage = SparklineView::lineCoverage(SparklineView::flattenedCurve(device, 0.05), style.lineWidth / 2 * t.m11());
+  if (coverage.values.empty()) return;
+  const QColor c = color.toQColor();
+  QImage image(coverage.width, coverage.height, QImage::Format_ARGB32_Premultiplied);
+  for (int j = 0; j < coverage.height; ++j) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
+    for (int i = 0; i < coverage.width; ++i) {
+      const double a = c.alphaF() * coverage.values[std::size_t(j) * std::size_t(coverage.width) + std::size_t(i)];
+      row[i] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)), int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
+    }
+  }
+  q.save();
+  q.resetTransform();
+  q.drawImage(QPoint(coverage.x, coverage.y), image);
+  q.restore();
+}
+
 }  // namespace
 
 std::vector<ui::Point> SparklineView::drawnPoints(std::vector<ui::Point> points, double columnWidth) {
@@ -88,7 +193,7 @@ void SparklineView::draw(ui::GraphicsContext& g, const std::vector<ui::Point>& p
   area.closeSubpath();
   g.fill(area, ui::LinearGradient{ui::Gradient({{color.opacity(0.09), 0}, {ui::Color::clear(), 1}}), ui::UnitPoint::top(),
                                   ui::UnitPoint::bottom()});
-  g.stroke(curve, color, ui::StrokeStyle{1.5, ui::LineCap::round, ui::LineJoin::round, 10, {}, 0});
+  strokeCurve(g, points, curve, color);
 }
 
 ui::View SparklineView::body(ui::Context&) const {

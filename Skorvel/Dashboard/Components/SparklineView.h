@@ -22,6 +22,16 @@ struct SparklineView {
   // drawn line covers the same pixels while a long session's thousands of points cost what a few
   // hundred do. Sparser series are drawn through every point.
   static std::vector<platform::ui::Point> drawnPoints(std::vector<platform::ui::Point> points, double columnWidth);
+  // The smoothed curve through `points` as straight pieces that stay within `flatness` of it.
+  static std::vector<platform::ui::Point> flattenedCurve(const std::vector<platform::ui::Point>& points, double flatness);
+  // How much of each pixel a line of straight pieces `radius` to either side covers, with round
+  // ends and joins: 0 to 1 per pixel from the distance of its centre to the line, in a block of
+  // pixels whose corner is (x, y).
+  struct Coverage {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<float> values;  // row by row
+  };
+  static Coverage lineCoverage(const std::vector<platform::ui::Point>& line, double radius);
   // Draws the fill and the curve through `points` (already scaled into `size`).
   static void draw(platform::ui::GraphicsContext& g, const std::vector<platform::ui::Point>& points, platform::ui::Size size,
                    platform::ui::Color color);

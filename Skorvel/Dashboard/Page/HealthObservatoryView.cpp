@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -73,10 +74,10 @@ std::shared_ptr<const ObservatorySnapshot> buildSnapshot(const AppState& app, co
   return out;
 }
 
-// A part that stands still while the replay plays: its painted pixels are kept between frames.
-// Cards cast their shadows this far at most.
+// A part that stands still while the replay plays: its painted pixels and where its elements
+// were placed are kept between frames. Cards cast their shadows this far at most.
 constexpr double kCardReach = 24;
-ui::View still(ui::View part) { return ui::keptPicture(std::move(part), kCardReach); }
+ui::View still(ui::View part) { return ui::keptPicture(ui::keptPlacement(std::move(part)), kCardReach); }
 
 // Whether two keys differ in nothing but the generation of the traces.
 bool sameButGeneration(ObservatorySnapshotKey a, const ObservatorySnapshotKey& b) {
@@ -85,7 +86,8 @@ bool sameButGeneration(ObservatorySnapshotKey a, const ObservatorySnapshotKey& b
 }
 
 double replayHeadSeconds(const DashboardSession& s, double progress) {
-  const double length = observatory::sessionLengthSeconds(s);
+  // The two times, not the session: an optional made of it would copy the whole session.
+  const double length = observatory::sessionLengthSeconds(s.startedAt, s.endedAt);
   return length * progress;
 }
 
@@ -159,7 +161,7 @@ ui::View sessionSwitcher(AppState* app, Handle st, const std::shared_ptr<const O
 
 ui::View replayCard(Handle st, const State& s, const DashboardSession& whole, std::size_t shownCalls) {
   const std::string label = s.isReplayPlaying ? "Pause" : (s.replayProgress >= 1 ? "Replay" : "Resume");
-  const double length = observatory::sessionLengthSeconds(whole);
+  const double length = observatory::sessionLengthSeconds(whole.startedAt, whole.endedAt);
   ui::Binding<double> progress{[st] {
                                  const State* v = st.get();
                                  return v ? v->replayProgress : 1.0;

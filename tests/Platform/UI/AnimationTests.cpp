@@ -1,6 +1,7 @@
 // Animation curves, transactions, value-driven animations and reduce motion, on the frame clock.
 #include <gtest/gtest.h>
 
+#include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
@@ -201,6 +202,46 @@ TEST(Transition, InsertionFadesInAndRemovalPlaysBeforeTheViewGoes) {
   leaving = 0;
   root->visit([&](Element& e) { leaving += e.leaving.size(); });
   EXPECT_EQ(leaving, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Which elements animate follows the notes as they come, run on and end, from frame to frame.
+TEST(AnimatedElements, AncestorsFollowNotesAsTheyComeAndGo) {
+  Harness h(VStack({Text("A"), Text("B")}), {200, 100});
+  Element* a = h.findText("A").element();
+  Element* b = h.findText("B").element();
+  ASSERT_TRUE(a && b && a->parent);
+  const Element* stack = a->parent;
+  while (stack && std::find_if(stack->children.begin(), stack->children.end(), [&](const auto& c) {
+           for (const Element* e = b; e; e = e->parent)
+             if (e == c.get()) return true;
+           return false;
+         }) == stack->children.end())
+    stack = stack->parent;
+  ASSERT_NE(stack, nullptr);  // the stack that holds both
+  const double t = h.host().now();
+
+  animationStarted(*a, t + 1, AnimationReach::paint);
+  EXPECT_TRUE(animatesWithin(*a, t));
+  EXPECT_TRUE(animatesWithin(*stack, t));
+  EXPECT_FALSE(animatesWithin(*b, t));
+  // Running on extends the note: later frames still see it.
+  animationStarted(*a, t + 2, AnimationReach::paint);
+  EXPECT_TRUE(animatesWithin(*a, t + 1.5));
+  EXPECT_FALSE(layoutAnimatesWithin(*stack, t + 1.5));
+  // Ended, it animates no more.
+  EXPECT_FALSE(animatesWithin(*a, t + 2.5));
+  EXPECT_FALSE(animatesWithin(*stack, t + 2.5));
+  // A new note on the other element, one that moves layout.
+  animationStarted(*b, t + 4, AnimationReach::layout);
+  EXPECT_TRUE(animatesWithin(*b, t + 3));
+  EXPECT_TRUE(animatesWithin(*stack, t + 3));
+  EXPECT_FALSE(animatesWithin(*a, t + 3));
+  EXPECT_TRUE(layoutAnimatesWithin(*stack, t + 3));
+  EXPECT_FALSE(layoutAnimatesWithin(*a, t + 3));
 }
 
 }  // namespace

@@ -170,6 +170,64 @@ TEST(SparklineView, DenseSeriesKeepEachColumnsExtremes) {
   }
 }
 
+// The smoothed curve through `p` as cubics, and stroked 1.5 wide as a painter strokes it.
+QImage strokedCubics(const std::vector<ui::Point>& p, double scale) {
+  QPainterPath path;
+  path.moveTo(p[0].x, p[0].y);
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    const ui::Point p0 = k == 0 ? p[k] : p[k - 1], p1 = p[k], p2 = p[k + 1], p3 = k + 2 < p.size() ? p[k + 2] : p.back();
+    path.cubicTo(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+  }
+  QImage img(int(52 * scale), int(24 * scale), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter q(&img);
+  q.setRenderHint(QPainter::Antialiasing, true);
+  q.scale(scale, scale);
+  q.strokePath(path, QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  return img;
+}
+
+TEST(SparklineView, LineCoverageInksWhatAStrokeInks) {
+  // One horizontal piece across pixel centres: full in its own row, a quarter in the rows beside.
+  const auto flat = SparklineView::lineCoverage({{2, 5.5}, {10, 5.5}}, 0.75);
+  auto at = [](const SparklineView::Coverage& c, int x, int y) {
+    if (x < c.x || y < c.y || x >= c.x + c.width || y >= c.y + c.height) return 0.f;
+    return c.values[std::size_t(y - c.y) * std::size_t(c.width) + std::size_t(x - c.x)];
+  };
+  EXPECT_FLOAT_EQ(at(flat, 5, 5), 1);
+  EXPECT_FLOAT_EQ(at(flat, 5, 4), 0.25f);
+  EXPECT_FLOAT_EQ(at(flat, 5, 6), 0.25f);
+  EXPECT_FLOAT_EQ(at(flat, 5, 3), 0);
+  EXPECT_GT(at(flat, 1, 5), 0);  // the round end reaches past the last point
+  EXPECT_TRUE(SparklineView::lineCoverage({}, 0.75).values.empty());
+
+  // The flattened curve starts and ends on the curve's points; sparse and dense series, at one and
+  // two pixels per point, differ from a stroked cubic path only in how edges are smoothed.
+  const std::vector<std::vector<double>> series{{3, 9, 1, 7, 2, 8, 4}, noisySeries(40), noisySeries(1300)};
+  for (const auto& data : series)
+    for (double scale : {1.0, 2.0}) {
+      const auto points = SparklineView::drawnPoints(SparklineView::normalizedPoints(data, {52, 24}), 1 / scale);
+      std::vector<ui::Point> device;
+      for (const auto& p : points) device.push_back({p.x * scale, p.y * scale});
+      const auto line = SparklineView::flattenedCurve(device, 0.05);
+      EXPECT_EQ(line.front(), device.front());
+      EXPECT_EQ(line.back(), device.back());
+      const auto coverage = SparklineView::lineCoverage(line, 0.75 * scale);
+      const QImage reference = strokedCubics(points, scale);
+      long difference = 0, inkReference = 0, inkCoverage = 0;
+      for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+          const int mine = int(std::lround(255 * at(coverage, x, y)));
+          difference += std::abs(mine - qAlpha(reference.pixel(x, y)));
+          inkReference += qAlpha(reference.pixel(x, y)) > 128;
+          inkCoverage += mine > 128;
+        }
+      const double pixels = reference.width() * reference.height();
+      EXPECT_LT(difference / pixels, 8) << data.size() << " values at scale " << scale;
+      EXPECT_NEAR(inkCoverage / pixels, inkReference / pixels, 0.02) << data.size() << " values at scale " << scale;
+    }
+}
+
 TEST(MiniGaugeView, ClampsAndLabels) {
   EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(1.3), 1);
   EXPECT_DOUBLE_EQ(MiniGaugeView::clampedFill(-0.2), 0);
@@ -299,3 +357,4 @@ TEST(InferencePipelineBreakdown, RowsAndFooter) {
 }
 
 }  // namespace
+
