@@ -1,6 +1,7 @@
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 #include <algorithm>
+#include <bit>
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Hex.h"
@@ -56,20 +57,20 @@ void appendAttributesText(std::string& out, const TelemetryAttributes& attribute
     out += "[:]";
     return;
   }
-  std::vector<const TelemetryAttributes::value_type*> entries;
+  std::vector<std::pair<const std::string*, const TelemetryAttributeValue*>> entries;
   entries.reserve(attributes.size());
-  for (const auto& entry : attributes) entries.push_back(&entry);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
-    return platform::foundation::compareCanonical(a->first, b->first) < 0;
+  for (const auto& [key, value] : attributes) entries.emplace_back(&key, &value);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return platform::foundation::compareCanonical(*a.first, *b.first) < 0;
   });
   out.push_back('[');
   bool first = true;
-  for (const auto* entry : entries) {
+  for (const auto& [key, value] : entries) {
     if (!first) out += ", ";
     first = false;
-    appendQuotedForList(out, entry->first);
+    appendQuotedForList(out, *key);
     out += ": ";
-    appendText(out, entry->second);
+    appendText(out, *value);
   }
   out.push_back(']');
 }
@@ -250,6 +251,37 @@ std::size_t TelemetryAttributeValue::hashValue() const {
     case Kind::set: return mix(h, hashAttributes(std::get<TelemetryAttributeSet>(storage).labels));
   }
   return h;
+}
+
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool identicalValues(const TelemetryAttributeValue& a, const TelemetryAttributeValue& b) {
+  using Kind = TelemetryAttributeValue::Kind;
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Kind::doubleValue: return sameBits(*a.asDouble(), *b.asDouble());
+    case Kind::doubleArray:
+      return std::ranges::equal(*a.asDoubleArray(), *b.asDoubleArray(), sameBits);
+    case Kind::array:
+      return std::ranges::equal(a.asArray()->values, b.asArray()->values, identicalValues);
+    case Kind::set: return identicalAttributes(a.asSet()->labels, b.asSet()->labels);
+    default: return a.storage == b.storage;
+  }
+}
+
+}  // namespace
+
+bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes& b) {
+  if (a.sharesStorageWith(b)) return true;
+  const auto x = a.storage();
+  const auto y = b.storage();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!(x.key(i) == y.key(i)) || !identicalValues(x.value(i), y.value(i))) return false;
+  }
+  return true;
 }
 
 std::string attributesText(const TelemetryAttributes& attributes) {

@@ -164,6 +164,11 @@ class TelemetryAttributeValue {
 // Text form of an attribute map as the set case prints it ("[:]" when empty).
 std::string attributesText(const TelemetryAttributes& attributes);
 
+// Whether two maps hold the same entries in the same storage order with values of the same
+// representation (doubles bit for bit, so -0.0 and 0.0 differ and NaN matches itself): one may
+// stand in for the other anywhere, down to the JSON written for it.
+bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes& b);
+
 struct TelemetryResource {
   TelemetryAttributes attributes;
   friend bool operator==(const TelemetryResource&, const TelemetryResource&) = default;

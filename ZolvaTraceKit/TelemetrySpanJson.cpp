@@ -307,7 +307,7 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
     if (hint != out.end() && hint->first == field.key) {
       hint->second = std::move(value);
     } else {
-      out.emplace_hint(hint, std::string(field.key), std::move(value));
+      out.emplaceKey(field.key, std::move(value));
     }
   }
   return out;
@@ -423,7 +423,21 @@ int spanKeyIndex(std::string_view key) {
   return -1;
 }
 
-TelemetrySpan decodeSpan(const element& e, const Path& path) {
+// Blocks that consecutive spans of one decode may share. Spans of one batch nearly always come from
+// one resource; each keeps the one copy of its attributes instead of its own.
+struct SharedBlocks {
+  TelemetryAttributes resourceAttributes;
+
+  void share(TelemetryAttributes& attributes) {
+    if (identicalAttributes(attributes, resourceAttributes)) {
+      attributes = resourceAttributes;
+    } else {
+      resourceAttributes = attributes;
+    }
+  }
+};
+
+TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
   auto o = asObject(e, path);
   element members[kSpanKeyCount];
   bool present[kSpanKeyCount] = {};
@@ -453,6 +467,7 @@ TelemetrySpan decodeSpan(const element& e, const Path& path) {
     auto ro = asObject(get(kResource), p);
     span.resource.attributes =
         decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")));
+    shared.share(span.resource.attributes);
   }
   span.instrumentationScope = decodeScope(get(kScope), sub(kScope));
   span.name = std::string(asStringView(get(kName), sub(kName)));
@@ -506,11 +521,11 @@ TelemetrySpan decodeSpan(const element& e, const Path& path) {
   return span;
 }
 
-void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySpan>& out) {
+void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySpan>& out, SharedBlocks& shared) {
   auto a = asArray(e, path);
   out.reserve(out.size() + a.size());
   std::size_t i = 0;
-  for (element item : a) out.push_back(decodeSpan(item, path.child(i++)));
+  for (element item : a) out.push_back(decodeSpan(item, path.child(i++), shared));
 }
 
 // Parses a JSON text that has no padding of its own.
@@ -813,11 +828,12 @@ std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector
   try {
     Path path;
     auto runs = asArray(root, path);
+    SharedBlocks shared;
     std::size_t i = 0;
     for (element run : runs) {
       Path p = path.child(i++);
       if (run.type() == element_type::NULL_VALUE) continue;
-      decodeSpanArray(run, p, out);
+      decodeSpanArray(run, p, out, shared);
     }
     return {};
   } catch (const DecodeFailure& failure) {
@@ -828,13 +844,17 @@ std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector
 }  // namespace detail
 
 std::expected<TelemetrySpan, TelemetryJsonError> decodeTelemetrySpan(std::string_view json) {
-  return parseAndDecode<TelemetrySpan>(json, [](const element& root) { return decodeSpan(root, Path{}); });
+  return parseAndDecode<TelemetrySpan>(json, [](const element& root) {
+    SharedBlocks shared;
+    return decodeSpan(root, Path{}, shared);
+  });
 }
 
 std::expected<std::vector<TelemetrySpan>, TelemetryJsonError> decodeTelemetrySpans(std::string_view json) {
   return parseAndDecode<std::vector<TelemetrySpan>>(json, [](const element& root) {
     std::vector<TelemetrySpan> out;
-    decodeSpanArray(root, Path{}, out);
+    SharedBlocks shared;
+    decodeSpanArray(root, Path{}, out, shared);
     return out;
   });
 }
