@@ -8,8 +8,9 @@
 //
 // Loaded traces hold millions of entries, so an entry is kept small: its key is an AttributeKey
 // (one shared copy per distinct text) beside the value. Iterators therefore yield a pair of
-// references, `std::pair<const std::string&, Value&>`, built on the fly, rather than a reference to
-// a stored pair; bind it with `const auto&` or `auto&&`.
+// references, `std::pair<const std::string&, Value&>`, rather than a reference to a stored pair: a
+// const iterator by value, a mutable one as an lvalue it keeps in itself (valid until the iterator
+// moves or goes away).
 //
 // The block is shared between copies and copied on the first change (or first non-const access)
 // of a shared map: spans of one resource hold one block of resource attributes between them. The
@@ -34,6 +35,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,10 +82,28 @@ class SortedAttributeMap {
     using iterator_concept = std::bidirectional_iterator_tag;
     using value_type = SortedAttributeMap::value_type;
     using difference_type = std::ptrdiff_t;
-    using reference = std::conditional_t<Const, SortedAttributeMap::const_reference, SortedAttributeMap::reference>;
-    using pointer = ArrowProxy<reference>;
+    // A mutable iterator keeps the pair of references it points at in itself and hands out an
+    // lvalue of it, so that `for (auto& [key, value] : map)` binds; a const iterator hands out the
+    // pair by value.
+    using reference =
+        std::conditional_t<Const, SortedAttributeMap::const_reference, SortedAttributeMap::reference&>;
+    using pointer = std::conditional_t<Const, ArrowProxy<SortedAttributeMap::const_reference>,
+                                       SortedAttributeMap::reference*>;
 
     Iterator() = default;
+    Iterator(const Iterator& other)
+        : begin_(other.begin_), mid_(other.mid_), end_(other.end_), main_(other.main_), tail_(other.tail_),
+          inTail_(other.inTail_) {}
+    Iterator& operator=(const Iterator& other) {
+      begin_ = other.begin_;
+      mid_ = other.mid_;
+      end_ = other.end_;
+      main_ = other.main_;
+      tail_ = other.tail_;
+      inTail_ = other.inTail_;
+      stash_.reset();
+      return *this;
+    }
     // iterator -> const_iterator
     template <bool OtherConst>
       requires(Const && !OtherConst)
@@ -93,9 +113,20 @@ class SortedAttributeMap {
 
     reference operator*() const {
       Element* e = inTail_ ? tail_ : main_;
-      return reference(e->key.text(), e->value);
+      if constexpr (Const) {
+        return reference(e->key.text(), e->value);
+      } else {
+        stash_.emplace(e->key.text(), e->value);
+        return *stash_;
+      }
     }
-    pointer operator->() const { return pointer{**this}; }
+    pointer operator->() const {
+      if constexpr (Const) {
+        return pointer{**this};
+      } else {
+        return &**this;
+      }
+    }
 
     Iterator& operator++() {
       if (inTail_) {
@@ -151,11 +182,13 @@ class SortedAttributeMap {
     Element* main_ = nullptr;
     Element* tail_ = nullptr;
     bool inTail_ = false;
+    mutable std::optional<SortedAttributeMap::reference> stash_;  // mutable iterators only
   };
 
   using iterator = Iterator<false>;
   using const_iterator = Iterator<true>;
-  using reverse_iterator = std::reverse_iterator<iterator>;
+  // Reverse walks read only: std::reverse_iterator hands out what a temporary copy points at.
+  using reverse_iterator = std::reverse_iterator<const_iterator>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
   /// The elements in storage order, each as a const_reference; random access.
