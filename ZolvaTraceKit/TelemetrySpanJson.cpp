@@ -239,7 +239,7 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
 
   switch (kind) {
     case Kind::string:
-      return TelemetryAttributeValue::makeString(std::string(asStringView(payload, payloadPath)));
+      return TelemetryAttributeValue::makeString(asStringView(payload, payloadPath));
     case Kind::boolValue: return TelemetryAttributeValue::makeBool(asBool(payload, payloadPath));
     case Kind::intValue: return TelemetryAttributeValue::makeInt(asInt64(payload, payloadPath));
     case Kind::doubleValue: return TelemetryAttributeValue::makeDouble(asDouble(payload, payloadPath));
@@ -594,44 +594,43 @@ void writeAttributeValue(JsonWriter& w, const TelemetryAttributeValue& value) {
   w.key(value.caseName());
   w.beginObject();
   w.key("_0");
-  const auto& s = value.storage;
   switch (value.kind()) {
-    case Kind::string: w.value(std::string_view(std::get<std::string>(s))); break;
-    case Kind::boolValue: w.value(std::get<bool>(s)); break;
-    case Kind::intValue: w.value(std::get<std::int64_t>(s)); break;
-    case Kind::doubleValue: writeDouble(w, std::get<double>(s)); break;
+    case Kind::string: w.value(value.asString()->view()); break;
+    case Kind::boolValue: w.value(*value.asBool()); break;
+    case Kind::intValue: w.value(*value.asInt()); break;
+    case Kind::doubleValue: writeDouble(w, *value.asDouble()); break;
     case Kind::stringArray:
       w.beginArray();
-      for (const auto& e : std::get<std::vector<std::string>>(s)) w.value(std::string_view(e));
+      for (const auto& e : *value.asStringArray()) w.value(std::string_view(e));
       w.endArray();
       break;
     case Kind::boolArray:
       w.beginArray();
-      for (bool e : std::get<std::vector<bool>>(s)) w.value(e);
+      for (bool e : *value.asBoolArray()) w.value(e);
       w.endArray();
       break;
     case Kind::intArray:
       w.beginArray();
-      for (std::int64_t e : std::get<std::vector<std::int64_t>>(s)) w.value(e);
+      for (std::int64_t e : *value.asIntArray()) w.value(e);
       w.endArray();
       break;
     case Kind::doubleArray:
       w.beginArray();
-      for (double e : std::get<std::vector<double>>(s)) writeDouble(w, e);
+      for (double e : *value.asDoubleArray()) writeDouble(w, e);
       w.endArray();
       break;
     case Kind::array:
       w.beginObject();
       w.key("values");
       w.beginArray();
-      for (const auto& e : std::get<TelemetryAttributeArray>(s).values) writeAttributeValue(w, e);
+      for (const auto& e : value.asArray()->values) writeAttributeValue(w, e);
       w.endArray();
       w.endObject();
       break;
     case Kind::set:
       w.beginObject();
       w.key("labels");
-      writeAttributes(w, std::get<TelemetryAttributeSet>(s).labels);
+      writeAttributes(w, value.asSet()->labels);
       w.endObject();
       break;
   }

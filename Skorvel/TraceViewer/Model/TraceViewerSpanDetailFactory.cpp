@@ -30,14 +30,14 @@ constexpr std::string_view modelKeys[] = {"gen_ai.request.model", "llm.model", "
 constexpr double unixOffset = 978307200;
 
 std::string text(const tk::TelemetryAttributeValue& v) {
-  if (const std::string* s = v.asString()) return *s;
+  if (const auto* s = v.asString()) return *s;
   return v.text();
 }
 
 // The text of a value, borrowed when it is a string (payloads are long): `scratch` holds the
 // text of any other value.
 std::string_view textView(const tk::TelemetryAttributeValue& v, std::string& scratch) {
-  if (const std::string* s = v.asString()) return *s;
+  if (const auto* s = v.asString()) return *s;
   scratch = v.text();
   return scratch;
 }
