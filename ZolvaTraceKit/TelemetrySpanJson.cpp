@@ -301,14 +301,10 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
   out.reserve(object.size());
   for (auto field : object) {
     TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
-    // Writers emit keys in order, so the end hint is usually exact. A repeated key keeps the last.
-    auto hint = out.end();
-    if (!out.empty() && !(std::prev(hint)->first < field.key)) hint = out.lower_bound(field.key);
-    if (hint != out.end() && hint->first == field.key) {
-      hint->second = std::move(value);
-    } else {
-      out.emplaceKey(field.key, std::move(value));
-    }
+    // Writers emit keys in order, so the map's append path usually takes it. A repeated key keeps
+    // the last value (the value is left alone when the key is already there).
+    auto [at, inserted] = out.emplaceKey(field.key, std::move(value));
+    if (!inserted) at->second = std::move(value);
   }
   return out;
 }
