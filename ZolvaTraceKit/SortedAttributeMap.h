@@ -1,57 +1,109 @@
 #pragma once
 
 // The container behind TelemetryAttributes: a map from text keys to values held in one contiguous
-// array sorted by key, so that walking a span's attributes reads memory in order instead of
+// block sorted by key, so that walking a span's attributes reads memory in order instead of
 // chasing tree nodes. It offers the std::map operations the code base uses with the same meaning:
 // byte-wise key order, heterogeneous lookup by std::string_view, an existing key wins on insert and
 // emplace, and equality element by element.
 //
+// Loaded traces hold millions of entries, so an entry is kept small: its key is an AttributeKey
+// (one shared copy per distinct text) beside the value. Iterators therefore yield a pair of
+// references, `std::pair<const std::string&, Value&>`, rather than a reference to a stored pair: a
+// const iterator by value, a mutable one as an lvalue it keeps in itself (valid until the iterator
+// moves or goes away).
+//
+// The block is shared between copies and copied on the first change (or first non-const access)
+// of a shared map: spans of one resource hold one block of resource attributes between them. The
+// map itself is one pointer; an empty map allocates nothing.
+//
 // Keys that arrive in order are appended. An out-of-order key that would move many elements of a
-// large map goes into a second sorted run at the end of the array instead; that run is merged into
+// large map goes into a second sorted run at the end of the block instead; that run is merged into
 // the main one once it outgrows the square root of the size. A map built from shuffled input thus
 // costs O(n·√n) element moves instead of O(n²). Iterators walk both runs in key order.
 //
 // Unlike std::map, every insertion or erase invalidates iterators, pointers and references.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
-#include <span>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
+
+#include "ZolvaTraceKit/AttributeKey.h"
 
 namespace zolva::tracekit {
 
 template <typename Value>
 class SortedAttributeMap {
-public:
+  struct Element {
+    AttributeKey key;
+    Value value;
+  };
+
+ public:
   using key_type = std::string;
   using mapped_type = Value;
   using value_type = std::pair<std::string, Value>;
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
   using key_compare = std::less<>;
-  using reference = value_type&;
-  using const_reference = const value_type&;
+  using reference = std::pair<const std::string&, Value&>;
+  // A type of its own rather than a plain pair, so that it converts to value_type but not back:
+  // with both directions open the two would have no common reference, which iterators need.
+  struct const_reference : std::pair<const std::string&, const Value&> {
+    const_reference(const std::string& key, const Value& value)
+        : std::pair<const std::string&, const Value&>(key, value) {}
+  };
+
+  // What operator-> hands out: the pair of references, kept alive for the expression.
+  template <typename Ref>
+  struct ArrowProxy {
+    Ref ref;
+    const Ref* operator->() const { return &ref; }
+  };
 
   template <bool Const>
   class Iterator {
-  public:
+   public:
     using iterator_category = std::bidirectional_iterator_tag;
+    using iterator_concept = std::bidirectional_iterator_tag;
     using value_type = SortedAttributeMap::value_type;
     using difference_type = std::ptrdiff_t;
-    using pointer = std::conditional_t<Const, const value_type*, value_type*>;
-    using reference = std::conditional_t<Const, const value_type&, value_type&>;
+    // A mutable iterator keeps the pair of references it points at in itself and hands out an
+    // lvalue of it, so that `for (auto& [key, value] : map)` binds; a const iterator hands out the
+    // pair by value.
+    using reference =
+        std::conditional_t<Const, SortedAttributeMap::const_reference, SortedAttributeMap::reference&>;
+    using pointer = std::conditional_t<Const, ArrowProxy<SortedAttributeMap::const_reference>,
+                                       SortedAttributeMap::reference*>;
 
     Iterator() = default;
+    Iterator(const Iterator& other)
+        : begin_(other.begin_), mid_(other.mid_), end_(other.end_), main_(other.main_), tail_(other.tail_),
+          inTail_(other.inTail_) {}
+    Iterator& operator=(const Iterator& other) {
+      begin_ = other.begin_;
+      mid_ = other.mid_;
+      end_ = other.end_;
+      main_ = other.main_;
+      tail_ = other.tail_;
+      inTail_ = other.inTail_;
+      stash_.reset();
+      return *this;
+    }
     // iterator -> const_iterator
     template <bool OtherConst>
       requires(Const && !OtherConst)
@@ -59,8 +111,22 @@ public:
         : begin_(other.begin_), mid_(other.mid_), end_(other.end_), main_(other.main_), tail_(other.tail_),
           inTail_(other.inTail_) {}
 
-    reference operator*() const { return inTail_ ? *tail_ : *main_; }
-    pointer operator->() const { return inTail_ ? tail_ : main_; }
+    reference operator*() const {
+      Element* e = inTail_ ? tail_ : main_;
+      if constexpr (Const) {
+        return reference(e->key.text(), e->value);
+      } else {
+        stash_.emplace(e->key.text(), e->value);
+        return *stash_;
+      }
+    }
+    pointer operator->() const {
+      if constexpr (Const) {
+        return pointer{**this};
+      } else {
+        return &**this;
+      }
+    }
 
     Iterator& operator++() {
       if (inTail_) {
@@ -80,7 +146,7 @@ public:
     Iterator& operator--() {
       const bool mainHasPrevious = main_ != begin_;
       const bool tailHasPrevious = tail_ != mid_;
-      if (tailHasPrevious && (!mainHasPrevious || keyLess((main_ - 1)->first, (tail_ - 1)->first))) {
+      if (tailHasPrevious && (!mainHasPrevious || keyLess((main_ - 1)->key, (tail_ - 1)->key))) {
         --tail_;
         inTail_ = true;
       } else {
@@ -97,31 +163,87 @@ public:
 
     friend bool operator==(const Iterator& a, const Iterator& b) { return a.main_ == b.main_ && a.tail_ == b.tail_; }
 
-  private:
+   private:
     friend class SortedAttributeMap;
     template <bool>
     friend class Iterator;
 
-    Iterator(pointer begin, pointer mid, pointer end, pointer main, pointer tail)
+    Iterator(Element* begin, Element* mid, Element* end, Element* main, Element* tail)
         : begin_(begin), mid_(mid), end_(end), main_(main), tail_(tail) {
       settle();
     }
 
     // The current element is the smaller of the two runs' heads.
-    void settle() { inTail_ = tail_ != end_ && (main_ == mid_ || keyLess(tail_->first, main_->first)); }
+    void settle() { inTail_ = tail_ != end_ && (main_ == mid_ || keyLess(tail_->key, main_->key)); }
 
-    pointer begin_ = nullptr;  // main run: [begin_, mid_)
-    pointer mid_ = nullptr;    // second run: [mid_, end_)
-    pointer end_ = nullptr;
-    pointer main_ = nullptr;
-    pointer tail_ = nullptr;
+    Element* begin_ = nullptr;  // main run: [begin_, mid_)
+    Element* mid_ = nullptr;    // second run: [mid_, end_)
+    Element* end_ = nullptr;
+    Element* main_ = nullptr;
+    Element* tail_ = nullptr;
     bool inTail_ = false;
+    mutable std::optional<SortedAttributeMap::reference> stash_;  // mutable iterators only
   };
 
   using iterator = Iterator<false>;
   using const_iterator = Iterator<true>;
-  using reverse_iterator = std::reverse_iterator<iterator>;
+  // Reverse walks read only: std::reverse_iterator hands out what a temporary copy points at.
+  using reverse_iterator = std::reverse_iterator<const_iterator>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  /// The elements in storage order, each as a const_reference; random access.
+  class StorageView {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::random_access_iterator_tag;
+      using value_type = SortedAttributeMap::value_type;
+      using difference_type = std::ptrdiff_t;
+      using reference = const_reference;
+      using pointer = ArrowProxy<const_reference>;
+
+      iterator() = default;
+      explicit iterator(const Element* p) : p_(p) {}
+      reference operator*() const { return reference(p_->key.text(), p_->value); }
+      pointer operator->() const { return pointer{**this}; }
+      reference operator[](difference_type n) const { return *(*this + n); }
+      iterator& operator++() { ++p_; return *this; }
+      iterator operator++(int) { auto t = *this; ++p_; return t; }
+      iterator& operator--() { --p_; return *this; }
+      iterator operator--(int) { auto t = *this; --p_; return t; }
+      iterator& operator+=(difference_type n) { p_ += n; return *this; }
+      iterator& operator-=(difference_type n) { p_ -= n; return *this; }
+      friend iterator operator+(iterator i, difference_type n) { return i += n; }
+      friend iterator operator+(difference_type n, iterator i) { return i += n; }
+      friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+      friend difference_type operator-(iterator a, iterator b) { return a.p_ - b.p_; }
+      friend bool operator==(iterator a, iterator b) { return a.p_ == b.p_; }
+      friend auto operator<=>(iterator a, iterator b) { return a.p_ <=> b.p_; }
+
+     private:
+      const Element* p_ = nullptr;
+    };
+
+    StorageView() = default;
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_reference operator[](std::size_t i) const { return const_reference(items_[i].key.text(), items_[i].value); }
+    const_reference front() const { return (*this)[0]; }
+    const_reference back() const { return (*this)[size_ - 1]; }
+    iterator begin() const { return iterator(items_); }
+    iterator end() const { return iterator(items_ + size_); }
+    // The elements' memory, for prefetching.
+    const Element* data() const { return items_; }
+    // The key of element i as stored: interned keys compare by identity.
+    const AttributeKey& key(std::size_t i) const { return items_[i].key; }
+    const Value& value(std::size_t i) const { return items_[i].value; }
+
+   private:
+    friend class SortedAttributeMap;
+    StorageView(const Element* items, std::size_t size) : items_(items), size_(size) {}
+    const Element* items_ = nullptr;
+    std::size_t size_ = 0;
+  };
 
   SortedAttributeMap() = default;
   SortedAttributeMap(std::initializer_list<std::pair<const std::string, Value>> items) { insert(items); }
@@ -129,6 +251,21 @@ public:
   SortedAttributeMap(InputIt first, InputIt last) {
     insert(first, last);
   }
+  SortedAttributeMap(const SortedAttributeMap& other) noexcept : block_(other.block_) {
+    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  SortedAttributeMap(SortedAttributeMap&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  SortedAttributeMap& operator=(const SortedAttributeMap& other) noexcept {
+    SortedAttributeMap copy(other);
+    swap(copy);
+    return *this;
+  }
+  SortedAttributeMap& operator=(SortedAttributeMap&& other) noexcept {
+    SortedAttributeMap moved(std::move(other));
+    swap(moved);
+    return *this;
+  }
+  ~SortedAttributeMap() { release(block_); }
 
   SortedAttributeMap& operator=(std::initializer_list<std::pair<const std::string, Value>> items) {
     clear();
@@ -137,10 +274,16 @@ public:
   }
 
   // --- Iteration ---------------------------------------------------------------------------------
-  iterator begin() { return iteratorAt(0, sorted_); }
-  iterator end() { return iteratorAt(sorted_, items_.size()); }
-  const_iterator begin() const { return iteratorAt(0, sorted_); }
-  const_iterator end() const { return iteratorAt(sorted_, items_.size()); }
+  iterator begin() {
+    unshare();
+    return iteratorAt(0, sorted());
+  }
+  iterator end() {
+    unshare();
+    return iteratorAt(sorted(), size());
+  }
+  const_iterator begin() const { return iteratorAt(0, sorted()); }
+  const_iterator end() const { return iteratorAt(sorted(), size()); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
   reverse_iterator rbegin() { return reverse_iterator(end()); }
@@ -152,22 +295,28 @@ public:
 
   /// Every element once, in storage order rather than key order: for passes where order does not
   /// matter and a plain array walk is worth having.
-  std::span<const value_type> storage() const { return items_; }
+  StorageView storage() const { return StorageView(elements(), size()); }
+
+  /// Whether both maps use the same block (copies of one another, neither changed since).
+  bool sharesStorageWith(const SortedAttributeMap& other) const { return block_ && block_ == other.block_; }
 
   // --- Capacity ----------------------------------------------------------------------------------
-  bool empty() const { return items_.empty(); }
-  size_type size() const { return items_.size(); }
-  size_type max_size() const { return items_.max_size(); }
-  void reserve(size_type n) { items_.reserve(n); }
-  size_type capacity() const { return items_.capacity(); }
+  bool empty() const { return size() == 0; }
+  size_type size() const { return block_ ? block_->size : 0; }
+  size_type max_size() const { return std::numeric_limits<std::uint32_t>::max(); }
+  void reserve(size_type n) {
+    if (n > capacity()) {
+      reallocate(n);
+    } else {
+      unshare();
+    }
+  }
+  size_type capacity() const { return block_ ? block_->capacity : 0; }
   void clear() {
-    items_.clear();
-    sorted_ = 0;
+    release(block_);
+    block_ = nullptr;
   }
-  void swap(SortedAttributeMap& other) noexcept {
-    items_.swap(other.items_);
-    std::swap(sorted_, other.sorted_);
-  }
+  void swap(SortedAttributeMap& other) noexcept { std::swap(block_, other.block_); }
   friend void swap(SortedAttributeMap& a, SortedAttributeMap& b) noexcept { a.swap(b); }
 
   // --- Lookup ------------------------------------------------------------------------------------
@@ -177,6 +326,7 @@ public:
   size_type count(std::string_view key) const { return contains(key) ? 1 : 0; }
 
   iterator lower_bound(std::string_view key) {
+    unshare();
     const Bounds b = lowerBounds(key);
     return iteratorAt(b.main, b.tail);
   }
@@ -185,6 +335,7 @@ public:
     return iteratorAt(b.main, b.tail);
   }
   iterator upper_bound(std::string_view key) {
+    unshare();
     const Bounds b = upperBounds(key);
     return iteratorAt(b.main, b.tail);
   }
@@ -239,7 +390,7 @@ public:
 
   template <typename... Args>
   std::pair<iterator, bool> try_emplace(const std::string& key, Args&&... args) {
-    return tryEmplace(key, std::forward<Args>(args)...);
+    return tryEmplace(std::string_view(key), std::forward<Args>(args)...);
   }
   template <typename... Args>
   std::pair<iterator, bool> try_emplace(std::string&& key, Args&&... args) {
@@ -247,16 +398,21 @@ public:
   }
   template <typename... Args>
   iterator try_emplace(const_iterator, const std::string& key, Args&&... args) {
-    return tryEmplace(key, std::forward<Args>(args)...).first;
+    return tryEmplace(std::string_view(key), std::forward<Args>(args)...).first;
   }
   template <typename... Args>
   iterator try_emplace(const_iterator, std::string&& key, Args&&... args) {
     return tryEmplace(std::move(key), std::forward<Args>(args)...).first;
   }
+  /// try_emplace from a view of the key text, with no std::string made on the way.
+  template <typename... Args>
+  std::pair<iterator, bool> emplaceKey(std::string_view key, Args&&... args) {
+    return tryEmplace(key, std::forward<Args>(args)...);
+  }
 
   template <typename M>
   std::pair<iterator, bool> insert_or_assign(const std::string& key, M&& value) {
-    return insertOrAssign(key, std::forward<M>(value));
+    return insertOrAssign(std::string_view(key), std::forward<M>(value));
   }
   template <typename M>
   std::pair<iterator, bool> insert_or_assign(std::string&& key, M&& value) {
@@ -264,7 +420,7 @@ public:
   }
   template <typename M>
   iterator insert_or_assign(const_iterator, const std::string& key, M&& value) {
-    return insertOrAssign(key, std::forward<M>(value)).first;
+    return insertOrAssign(std::string_view(key), std::forward<M>(value)).first;
   }
   template <typename M>
   iterator insert_or_assign(const_iterator, std::string&& key, M&& value) {
@@ -273,14 +429,17 @@ public:
 
   // --- Removal -----------------------------------------------------------------------------------
   iterator erase(const_iterator position) {
+    // Positions are taken as indices: making the block unique may move it.
     const std::size_t mainIndex = static_cast<std::size_t>(position.main_ - position.begin_);
     const std::size_t tailIndex = static_cast<std::size_t>(position.tail_ - position.begin_);
-    if (position.inTail_) {
-      items_.erase(items_.begin() + static_cast<difference_type>(tailIndex));
+    const bool inTail = position.inTail_;
+    unshare();
+    if (inTail) {
+      eraseAt(tailIndex);
       return iteratorAt(mainIndex, tailIndex);
     }
-    items_.erase(items_.begin() + static_cast<difference_type>(mainIndex));
-    --sorted_;
+    eraseAt(mainIndex);
+    --block_->sorted;
     return iteratorAt(mainIndex, tailIndex - 1);
   }
   iterator erase(iterator position) { return erase(const_iterator(position)); }
@@ -297,20 +456,94 @@ public:
     return it;
   }
   size_type erase(std::string_view key) {
-    const auto it = find(key);
-    if (it == end()) return 0;
+    const auto it = std::as_const(*this).find(key);
+    if (it == cend()) return 0;
     erase(it);
     return 1;
   }
 
   friend bool operator==(const SortedAttributeMap& a, const SortedAttributeMap& b) {
     if (a.size() != b.size()) return false;
-    if (a.sorted_ == a.items_.size() && b.sorted_ == b.items_.size()) return a.items_ == b.items_;
-    return std::equal(a.begin(), a.end(), b.begin());
+    if (a.sorted() == a.size() && b.sorted() == b.size()) {
+      return std::equal(a.elements(), a.elements() + a.size(), b.elements(), sameElement);
+    }
+    return equalInKeyOrder(a, b);
   }
 
-private:
+ private:
+  struct Block {
+    std::atomic<std::uint32_t> refs;
+    std::uint32_t size;
+    std::uint32_t capacity;
+    std::uint32_t sorted;  // elements [0, sorted) are the main run; the rest the second run
+  };
+
   static bool keyLess(std::string_view a, std::string_view b) { return a < b; }
+  static bool sameElement(const Element& x, const Element& y) { return x.key == y.key && x.value == y.value; }
+  static bool equalInKeyOrder(const SortedAttributeMap& a, const SortedAttributeMap& b) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+      if (!sameElement(i.inTail_ ? *i.tail_ : *i.main_, j.inTail_ ? *j.tail_ : *j.main_)) return false;
+    }
+    return true;
+  }
+  static bool keyLess(const AttributeKey& a, const AttributeKey& b) { return a.text() < b.text(); }
+
+  static Element* elementsOf(Block* block) {
+    static_assert(alignof(Element) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && sizeof(Block) % alignof(Element) == 0);
+    return std::launder(reinterpret_cast<Element*>(block + 1));
+  }
+  Element* elements() const { return block_ ? elementsOf(block_) : nullptr; }
+  std::size_t sorted() const { return block_ ? block_->sorted : 0; }
+
+  static Block* allocate(std::size_t capacity) {
+    void* raw = ::operator new(sizeof(Block) + capacity * sizeof(Element));
+    Block* block = ::new (raw) Block{};
+    block->refs.store(1, std::memory_order_relaxed);
+    block->size = 0;
+    block->capacity = static_cast<std::uint32_t>(capacity);
+    block->sorted = 0;
+    return block;
+  }
+  static void release(Block* block) noexcept {
+    if (!block) return;
+    if (block->refs.load(std::memory_order_acquire) != 1 &&
+        block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+      return;
+    }
+    std::destroy_n(elementsOf(block), block->size);
+    block->~Block();
+    ::operator delete(static_cast<void*>(block));
+  }
+
+  // A block of its own with room for `capacity` elements: moved when unshared, copied when shared.
+  void reallocate(std::size_t capacity) {
+    Block* fresh = allocate(std::max<std::size_t>(capacity, size()));
+    Element* to = elementsOf(fresh);
+    if (block_) {
+      Element* from = elementsOf(block_);
+      if (block_->refs.load(std::memory_order_acquire) == 1) {
+        std::uninitialized_move_n(from, block_->size, to);
+      } else {
+        std::uninitialized_copy_n(from, block_->size, to);
+      }
+      fresh->size = block_->size;
+      fresh->sorted = block_->sorted;
+    }
+    release(block_);
+    block_ = fresh;
+  }
+  void unshare() {
+    if (block_ && block_->refs.load(std::memory_order_acquire) != 1) reallocate(block_->capacity);
+  }
+  void makeRoom() {
+    if (!block_) {
+      block_ = allocate(4);
+    } else if (block_->size == block_->capacity) {
+      reallocate(std::max<std::size_t>(4, std::size_t{block_->capacity} * 2));
+    } else {
+      unshare();
+    }
+  }
 
   struct Bounds {
     std::size_t main;
@@ -318,69 +551,76 @@ private:
   };
 
   Bounds lowerBounds(std::string_view key) const {
-    const auto less = [](const value_type& item, std::string_view k) { return keyLess(item.first, k); };
-    const auto mid = items_.begin() + static_cast<difference_type>(sorted_);
-    return {static_cast<std::size_t>(std::lower_bound(items_.begin(), mid, key, less) - items_.begin()),
-            static_cast<std::size_t>(std::lower_bound(mid, items_.end(), key, less) - items_.begin())};
+    const auto less = [](const Element& item, std::string_view k) { return keyLess(item.key.text(), k); };
+    Element* items = elements();
+    Element* mid = items + sorted();
+    return {static_cast<std::size_t>(std::lower_bound(items, mid, key, less) - items),
+            static_cast<std::size_t>(std::lower_bound(mid, items + size(), key, less) - items)};
   }
   Bounds upperBounds(std::string_view key) const {
-    const auto less = [](std::string_view k, const value_type& item) { return keyLess(k, item.first); };
-    const auto mid = items_.begin() + static_cast<difference_type>(sorted_);
-    return {static_cast<std::size_t>(std::upper_bound(items_.begin(), mid, key, less) - items_.begin()),
-            static_cast<std::size_t>(std::upper_bound(mid, items_.end(), key, less) - items_.begin())};
+    const auto less = [](std::string_view k, const Element& item) { return keyLess(k, item.key.text()); };
+    Element* items = elements();
+    Element* mid = items + sorted();
+    return {static_cast<std::size_t>(std::upper_bound(items, mid, key, less) - items),
+            static_cast<std::size_t>(std::upper_bound(mid, items + size(), key, less) - items)};
   }
 
-  // Iterators at array indices: one into the main run, one into the second run.
+  // Iterators at element indices: one into the main run, one into the second run.
   iterator iteratorAt(std::size_t mainIndex, std::size_t tailIndex) {
-    value_type* data = items_.data();
-    return iterator(data, data + sorted_, data + items_.size(), data + mainIndex, data + tailIndex);
+    Element* data = elements();
+    return iterator(data, data + sorted(), data + size(), data + mainIndex, data + tailIndex);
   }
   const_iterator iteratorAt(std::size_t mainIndex, std::size_t tailIndex) const {
-    const value_type* data = items_.data();
-    return const_iterator(data, data + sorted_, data + items_.size(), data + mainIndex, data + tailIndex);
+    Element* data = elements();
+    return const_iterator(data, data + sorted(), data + size(), data + mainIndex, data + tailIndex);
   }
   iterator iteratorAt(const_iterator position) {
-    return iteratorAt(static_cast<std::size_t>(position.main_ - position.begin_),
-              static_cast<std::size_t>(position.tail_ - position.begin_));
+    const auto mainIndex = static_cast<std::size_t>(position.main_ - position.begin_);
+    const auto tailIndex = static_cast<std::size_t>(position.tail_ - position.begin_);
+    unshare();
+    return iteratorAt(mainIndex, tailIndex);
   }
 
   template <typename It>
   static It found(It candidate, std::string_view key, It last) {
-    return (candidate != last && std::string_view(candidate->first) == key) ? candidate : last;
+    return (candidate != last && candidate->first == key) ? candidate : last;
   }
 
   // Elements a single out-of-order insertion may move before the second run takes over.
   std::size_t moveLimit() const {
-    return std::max<std::size_t>(64, static_cast<std::size_t>(std::sqrt(static_cast<double>(items_.size()))));
+    return std::max<std::size_t>(64, static_cast<std::size_t>(std::sqrt(static_cast<double>(size()))));
   }
 
   template <typename K, typename... Args>
   std::pair<iterator, bool> tryEmplace(K&& key, Args&&... args) {
     const std::string_view k(key);
+    unshare();
+    const std::size_t n = size();
     // Fast path: appending past the last key of a map without a second run.
-    if (sorted_ == items_.size() && (items_.empty() || keyLess(items_.back().first, k))) {
-      emplaceAt(items_.size(), std::forward<K>(key), std::forward<Args>(args)...);
-      ++sorted_;
-      return {iteratorAt(sorted_ - 1, sorted_), true};
+    if (sorted() == n && (n == 0 || keyLess(elements()[n - 1].key.text(), k))) {
+      emplaceAt(n, std::forward<K>(key), std::forward<Args>(args)...);
+      ++block_->sorted;
+      return {iteratorAt(n, n + 1), true};
     }
     const Bounds b = lowerBounds(k);
-    if (b.main < sorted_ && std::string_view(items_[b.main].first) == k) return {iteratorAt(b.main, b.tail), false};
-    if (b.tail < items_.size() && std::string_view(items_[b.tail].first) == k) return {iteratorAt(b.main, b.tail), false};
+    const Element* items = elements();
+    if (b.main < sorted() && items[b.main].key.text() == k) return {iteratorAt(b.main, b.tail), false};
+    if (b.tail < n && items[b.tail].key.text() == k) return {iteratorAt(b.main, b.tail), false};
 
-    if (items_.size() - b.main <= moveLimit()) {
+    if (n - b.main <= moveLimit()) {
       emplaceAt(b.main, std::forward<K>(key), std::forward<Args>(args)...);
-      ++sorted_;
+      ++block_->sorted;
       return {iteratorAt(b.main, b.tail + 1), true};
     }
     emplaceAt(b.tail, std::forward<K>(key), std::forward<Args>(args)...);
-    if (items_.size() - sorted_ <= moveLimit()) return {iteratorAt(b.main, b.tail), true};
+    if (size() - sorted() <= moveLimit()) return {iteratorAt(b.main, b.tail), true};
     // `k` may view the moved-from argument by now; the stored key names the new element.
-    const std::string inserted = items_[b.tail].first;
-    const auto mid = items_.begin() + static_cast<difference_type>(sorted_);
-    std::inplace_merge(items_.begin(), mid, items_.end(),
-                       [](const value_type& a, const value_type& c) { return keyLess(a.first, c.first); });
-    sorted_ = items_.size();
-    return {lower_bound(inserted), true};
+    const AttributeKey inserted = elements()[b.tail].key;
+    Element* data = elements();
+    std::inplace_merge(data, data + sorted(), data + size(),
+                       [](const Element& a, const Element& c) { return keyLess(a.key, c.key); });
+    block_->sorted = block_->size;
+    return {lower_bound(inserted.text()), true};
   }
 
   template <typename K, typename M>
@@ -390,14 +630,32 @@ private:
     return {it, inserted};
   }
 
+  // Constructs an element at `index`, shifting the later ones up by one.
   template <typename K, typename... Args>
   void emplaceAt(std::size_t index, K&& key, Args&&... args) {
-    items_.emplace(items_.begin() + static_cast<difference_type>(index), std::piecewise_construct,
-                   std::forward_as_tuple(std::forward<K>(key)), std::forward_as_tuple(std::forward<Args>(args)...));
+    makeRoom();
+    Element* data = elementsOf(block_);
+    const std::size_t n = block_->size;
+    if (index == n) {
+      ::new (static_cast<void*>(data + n)) Element{AttributeKey(std::forward<K>(key)), Value(std::forward<Args>(args)...)};
+    } else {
+      Element fresh{AttributeKey(std::forward<K>(key)), Value(std::forward<Args>(args)...)};
+      ::new (static_cast<void*>(data + n)) Element(std::move(data[n - 1]));
+      std::move_backward(data + index, data + n - 1, data + n);
+      data[index] = std::move(fresh);
+    }
+    ++block_->size;
   }
 
-  std::vector<value_type> items_;
-  std::size_t sorted_ = 0;  // items_[0, sorted_) is the main run; the rest the second run
+  void eraseAt(std::size_t index) {
+    Element* data = elementsOf(block_);
+    const std::size_t n = block_->size;
+    std::move(data + index + 1, data + n, data + index);
+    std::destroy_at(data + n - 1);
+    --block_->size;
+  }
+
+  Block* block_ = nullptr;
 };
 
 }  // namespace zolva::tracekit

@@ -1,6 +1,11 @@
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <bit>
+#include <cstring>
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Hex.h"
@@ -56,20 +61,20 @@ void appendAttributesText(std::string& out, const TelemetryAttributes& attribute
     out += "[:]";
     return;
   }
-  std::vector<const TelemetryAttributes::value_type*> entries;
+  std::vector<std::pair<const std::string*, const TelemetryAttributeValue*>> entries;
   entries.reserve(attributes.size());
-  for (const auto& entry : attributes) entries.push_back(&entry);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
-    return platform::foundation::compareCanonical(a->first, b->first) < 0;
+  for (const auto& [key, value] : attributes) entries.emplace_back(&key, &value);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return platform::foundation::compareCanonical(*a.first, *b.first) < 0;
   });
   out.push_back('[');
   bool first = true;
-  for (const auto* entry : entries) {
+  for (const auto& [key, value] : entries) {
     if (!first) out += ", ";
     first = false;
-    appendQuotedForList(out, entry->first);
+    appendQuotedForList(out, *key);
     out += ": ";
-    appendText(out, entry->second);
+    appendText(out, *value);
   }
   out.push_back(']');
 }
@@ -88,18 +93,16 @@ void appendList(std::string& out, const std::vector<T>& items, F&& each) {
 
 void appendText(std::string& out, const TelemetryAttributeValue& value) {
   using Kind = TelemetryAttributeValue::Kind;
-  const auto& s = value.storage;
   switch (value.kind()) {
-    case Kind::string: out += std::get<std::string>(s); break;
-    case Kind::boolValue: out += std::get<bool>(s) ? "true" : "false"; break;
-    case Kind::intValue: out += fmt::format("{}", std::get<std::int64_t>(s)); break;
-    case Kind::doubleValue: out += platform::foundation::shortestDoubleText(std::get<double>(s)); break;
+    case Kind::string: out += value.asString()->view(); break;
+    case Kind::boolValue: out += *value.asBool() ? "true" : "false"; break;
+    case Kind::intValue: out += fmt::format("{}", *value.asInt()); break;
+    case Kind::doubleValue: out += platform::foundation::shortestDoubleText(*value.asDouble()); break;
     case Kind::stringArray:
-      appendList(out, std::get<std::vector<std::string>>(s),
-                 [&](const std::string& e) { appendQuotedForList(out, e); });
+      appendList(out, *value.asStringArray(), [&](const std::string& e) { appendQuotedForList(out, e); });
       break;
     case Kind::boolArray: {
-      const auto& items = std::get<std::vector<bool>>(s);
+      const auto& items = *value.asBoolArray();
       out.push_back('[');
       for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += ", ";
@@ -109,18 +112,16 @@ void appendText(std::string& out, const TelemetryAttributeValue& value) {
       break;
     }
     case Kind::intArray:
-      appendList(out, std::get<std::vector<std::int64_t>>(s),
-                 [&](std::int64_t e) { out += fmt::format("{}", e); });
+      appendList(out, *value.asIntArray(), [&](std::int64_t e) { out += fmt::format("{}", e); });
       break;
     case Kind::doubleArray:
-      appendList(out, std::get<std::vector<double>>(s),
+      appendList(out, *value.asDoubleArray(),
                  [&](double e) { out += platform::foundation::shortestDoubleText(e); });
       break;
     case Kind::array:
-      appendList(out, std::get<TelemetryAttributeArray>(s).values,
-                 [&](const TelemetryAttributeValue& e) { appendText(out, e); });
+      appendList(out, value.asArray()->values, [&](const TelemetryAttributeValue& e) { appendText(out, e); });
       break;
-    case Kind::set: appendAttributesText(out, std::get<TelemetryAttributeSet>(s).labels); break;
+    case Kind::set: appendAttributesText(out, value.asSet()->labels); break;
   }
 }
 
@@ -168,38 +169,184 @@ bool operator==(const TelemetryAttributeSet& a, const TelemetryAttributeSet& b) 
 }
 
 bool operator==(const TelemetryAttributeValue& a, const TelemetryAttributeValue& b) {
-  return a.storage == b.storage;
+  using Kind = TelemetryAttributeValue::Kind;
+  const Kind kind = a.kind();
+  if (kind != b.kind()) return false;
+  switch (kind) {
+    case Kind::string: return a.asString()->view() == b.asString()->view();
+    case Kind::boolValue: return *a.asBool() == *b.asBool();
+    case Kind::intValue: return *a.asInt() == *b.asInt();
+    case Kind::doubleValue: return *a.asDouble() == *b.asDouble();
+    case Kind::stringArray: return *a.asStringArray() == *b.asStringArray();
+    case Kind::boolArray: return *a.asBoolArray() == *b.asBoolArray();
+    case Kind::intArray: return *a.asIntArray() == *b.asIntArray();
+    case Kind::doubleArray: return *a.asDoubleArray() == *b.asDoubleArray();
+    case Kind::array: return *a.asArray() == *b.asArray();
+    case Kind::set: return *a.asSet() == *b.asSet();
+  }
+  return false;
 }
 
-TelemetryAttributeValue TelemetryAttributeValue::makeString(std::string v) {
-  return TelemetryAttributeValue(std::in_place_index<0>, std::move(v));
+namespace {
+
+// Texts too long to sit in a value but short enough to be common (ids, model names, paths) are
+// packed into shared slabs instead of one heap block each: a loaded trace holds millions of them,
+// and a block of its own costs 8 to 23 bytes more than the text. A slab is aligned to its size, so
+// a text finds its slab from its own address; the slab counts the texts in it (plus one while a
+// thread still fills it) and goes away with the last. Slab space is never reused, so a slab lives
+// as long as its longest-lived text.
+constexpr std::size_t kSlabBytes = 32 * 1024;
+constexpr std::size_t kSlabTextLimit = 512;
+
+struct TextSlab {
+  std::atomic<std::uint32_t> refs;
+  std::uint32_t used;
+};
+
+TextSlab* slabOf(const void* text) {
+  return reinterpret_cast<TextSlab*>(reinterpret_cast<std::uintptr_t>(text) & ~std::uintptr_t{kSlabBytes - 1});
+}
+
+void dropSlab(TextSlab* slab) noexcept {
+  if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    slab->~TextSlab();
+    std::free(slab);
+  }
+}
+
+// The slab this thread fills.
+struct SlabCursor {
+  TextSlab* current = nullptr;
+  SlabCursor() = default;
+  SlabCursor(const SlabCursor&) = delete;
+  SlabCursor& operator=(const SlabCursor&) = delete;
+  ~SlabCursor() {
+    if (current) dropSlab(current);
+  }
+  char* take(std::size_t size) {
+    if (!current || kSlabBytes - current->used < size) {
+      void* raw = std::aligned_alloc(kSlabBytes, kSlabBytes);
+      if (!raw) throw std::bad_alloc();
+      if (current) dropSlab(current);
+      current = ::new (raw) TextSlab{};
+      current->refs.store(1, std::memory_order_relaxed);
+      current->used = sizeof(TextSlab);
+    }
+    char* text = reinterpret_cast<char*>(current) + current->used;
+    current->used += static_cast<std::uint32_t>(size);
+    current->refs.fetch_add(1, std::memory_order_relaxed);
+    return text;
+  }
+};
+
+thread_local SlabCursor slabCursor;
+
+}  // namespace
+
+void TelemetryAttributeValue::setText(std::string_view text) {
+  if (text.size() < AttributeValueText::kInlineEnd) {
+    if (!text.empty()) std::memcpy(text_.bytes_, text.data(), text.size());
+    text_.bytes_[15] = static_cast<unsigned char>(text.size());
+    return;
+  }
+  const bool shared = text.size() <= kSlabTextLimit;
+  char* heap = shared ? slabCursor.take(text.size()) : static_cast<char*>(::operator new(text.size()));
+  std::memcpy(heap, text.data(), text.size());
+  std::memcpy(text_.bytes_, &heap, sizeof heap);
+  const std::uint64_t size = text.size() & AttributeValueText::kSizeMask;
+  std::memcpy(text_.bytes_ + 8, &size, sizeof size);
+  text_.bytes_[15] = shared ? kSharedText : kHeapText;
+}
+
+void TelemetryAttributeValue::copyFrom(const TelemetryAttributeValue& other) {
+  switch (other.kind()) {
+    case Kind::string:
+      if (other.control() == kSharedText) {
+        slabOf(other.heap())->refs.fetch_add(1, std::memory_order_relaxed);
+        text_ = other.text_;
+      } else {
+        setText(other.asString()->view());
+      }
+      break;
+    case Kind::stringArray: setHeap(new std::vector<std::string>(*other.asStringArray()), Kind::stringArray); break;
+    case Kind::boolArray: setHeap(new std::vector<bool>(*other.asBoolArray()), Kind::boolArray); break;
+    case Kind::intArray: setHeap(new std::vector<std::int64_t>(*other.asIntArray()), Kind::intArray); break;
+    case Kind::doubleArray: setHeap(new std::vector<double>(*other.asDoubleArray()), Kind::doubleArray); break;
+    case Kind::array: setHeap(new TelemetryAttributeArray(*other.asArray()), Kind::array); break;
+    case Kind::set: setHeap(new TelemetryAttributeSet(*other.asSet()), Kind::set); break;
+    default: text_ = other.text_; break;
+  }
+}
+
+void TelemetryAttributeValue::release() noexcept {
+  void* p = heap();
+  switch (kind()) {
+    case Kind::string:
+      if (control() == kSharedText) {
+        dropSlab(slabOf(p));
+      } else {
+        ::operator delete(p);
+      }
+      break;
+    case Kind::stringArray: delete static_cast<std::vector<std::string>*>(p); break;
+    case Kind::boolArray: delete static_cast<std::vector<bool>*>(p); break;
+    case Kind::intArray: delete static_cast<std::vector<std::int64_t>*>(p); break;
+    case Kind::doubleArray: delete static_cast<std::vector<double>*>(p); break;
+    case Kind::array: delete static_cast<TelemetryAttributeArray*>(p); break;
+    case Kind::set: delete static_cast<TelemetryAttributeSet*>(p); break;
+    default: break;
+  }
+}
+
+TelemetryAttributeValue TelemetryAttributeValue::makeString(std::string_view v) {
+  TelemetryAttributeValue value;
+  value.setText(v);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeBool(bool v) {
-  return TelemetryAttributeValue(std::in_place_index<1>, v);
+  TelemetryAttributeValue value;
+  value.setScalar(v, Kind::boolValue);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeInt(std::int64_t v) {
-  return TelemetryAttributeValue(std::in_place_index<2>, v);
+  TelemetryAttributeValue value;
+  value.setScalar(v, Kind::intValue);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeDouble(double v) {
-  return TelemetryAttributeValue(std::in_place_index<3>, v);
+  TelemetryAttributeValue value;
+  value.setScalar(v, Kind::doubleValue);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeStringArray(std::vector<std::string> v) {
-  return TelemetryAttributeValue(std::in_place_index<4>, std::move(v));
+  TelemetryAttributeValue value;
+  value.setHeap(new std::vector<std::string>(std::move(v)), Kind::stringArray);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeBoolArray(std::vector<bool> v) {
-  return TelemetryAttributeValue(std::in_place_index<5>, std::move(v));
+  TelemetryAttributeValue value;
+  value.setHeap(new std::vector<bool>(std::move(v)), Kind::boolArray);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeIntArray(std::vector<std::int64_t> v) {
-  return TelemetryAttributeValue(std::in_place_index<6>, std::move(v));
+  TelemetryAttributeValue value;
+  value.setHeap(new std::vector<std::int64_t>(std::move(v)), Kind::intArray);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeDoubleArray(std::vector<double> v) {
-  return TelemetryAttributeValue(std::in_place_index<7>, std::move(v));
+  TelemetryAttributeValue value;
+  value.setHeap(new std::vector<double>(std::move(v)), Kind::doubleArray);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeArray(std::vector<TelemetryAttributeValue> values) {
-  return TelemetryAttributeValue(std::in_place_index<8>, TelemetryAttributeArray{std::move(values)});
+  TelemetryAttributeValue value;
+  value.setHeap(new TelemetryAttributeArray{std::move(values)}, Kind::array);
+  return value;
 }
 TelemetryAttributeValue TelemetryAttributeValue::makeSet(TelemetryAttributes labels) {
-  return TelemetryAttributeValue(std::in_place_index<9>, TelemetryAttributeSet{std::move(labels)});
+  TelemetryAttributeValue value;
+  value.setHeap(new TelemetryAttributeSet{std::move(labels)}, Kind::set);
+  return value;
 }
 
 std::string_view TelemetryAttributeValue::caseName(Kind kind) {
@@ -226,30 +373,61 @@ std::string TelemetryAttributeValue::text() const {
 
 std::size_t TelemetryAttributeValue::hashValue() const {
   using Kind = TelemetryAttributeValue::Kind;
-  std::size_t h = storage.index();
+  std::size_t h = static_cast<std::size_t>(kind());
   switch (kind()) {
-    case Kind::string: return mix(h, std::hash<std::string>{}(std::get<std::string>(storage)));
-    case Kind::boolValue: return mix(h, std::get<bool>(storage) ? 1 : 0);
-    case Kind::intValue: return mix(h, std::hash<std::int64_t>{}(std::get<std::int64_t>(storage)));
-    case Kind::doubleValue: return mix(h, std::hash<double>{}(std::get<double>(storage)));
+    case Kind::string: return mix(h, std::hash<std::string_view>{}(asString()->view()));
+    case Kind::boolValue: return mix(h, *asBool() ? 1 : 0);
+    case Kind::intValue: return mix(h, std::hash<std::int64_t>{}(*asInt()));
+    case Kind::doubleValue: return mix(h, std::hash<double>{}(*asDouble()));
     case Kind::stringArray:
-      for (const auto& e : std::get<std::vector<std::string>>(storage)) h = mix(h, std::hash<std::string>{}(e));
+      for (const auto& e : *asStringArray()) h = mix(h, std::hash<std::string>{}(e));
       return h;
     case Kind::boolArray:
-      for (bool e : std::get<std::vector<bool>>(storage)) h = mix(h, e ? 1 : 0);
+      for (bool e : *asBoolArray()) h = mix(h, e ? 1 : 0);
       return h;
     case Kind::intArray:
-      for (auto e : std::get<std::vector<std::int64_t>>(storage)) h = mix(h, std::hash<std::int64_t>{}(e));
+      for (auto e : *asIntArray()) h = mix(h, std::hash<std::int64_t>{}(e));
       return h;
     case Kind::doubleArray:
-      for (auto e : std::get<std::vector<double>>(storage)) h = mix(h, std::hash<double>{}(e));
+      for (auto e : *asDoubleArray()) h = mix(h, std::hash<double>{}(e));
       return h;
     case Kind::array:
-      for (const auto& e : std::get<TelemetryAttributeArray>(storage).values) h = mix(h, e.hashValue());
+      for (const auto& e : asArray()->values) h = mix(h, e.hashValue());
       return h;
-    case Kind::set: return mix(h, hashAttributes(std::get<TelemetryAttributeSet>(storage).labels));
+    case Kind::set: return mix(h, hashAttributes(asSet()->labels));
   }
   return h;
+}
+
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool identicalValues(const TelemetryAttributeValue& a, const TelemetryAttributeValue& b) {
+  using Kind = TelemetryAttributeValue::Kind;
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Kind::doubleValue: return sameBits(*a.asDouble(), *b.asDouble());
+    case Kind::doubleArray:
+      return std::ranges::equal(*a.asDoubleArray(), *b.asDoubleArray(), sameBits);
+    case Kind::array:
+      return std::ranges::equal(a.asArray()->values, b.asArray()->values, identicalValues);
+    case Kind::set: return identicalAttributes(a.asSet()->labels, b.asSet()->labels);
+    default: return a == b;
+  }
+}
+
+}  // namespace
+
+bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes& b) {
+  if (a.sharesStorageWith(b)) return true;
+  const auto x = a.storage();
+  const auto y = b.storage();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!(x.key(i) == y.key(i)) || !identicalValues(x.value(i), y.value(i))) return false;
+  }
+  return true;
 }
 
 std::string attributesText(const TelemetryAttributes& attributes) {

@@ -3,7 +3,11 @@
 // The finished-span record that trace files carry and that every Trace holds, with its component
 // types. All of them are plain values compared field by field.
 
+#include <bit>
 #include <compare>
+#include <cstring>
+#include <new>
+#include <ostream>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,8 +89,80 @@ struct TelemetryAttributeSet {
   friend bool operator==(const TelemetryAttributeSet&, const TelemetryAttributeSet&);
 };
 
+// The text of a string attribute value. Up to 15 bytes sit in place; a longer one lives on the
+// heap (see TelemetryAttributeValue::setText). Reads as a std::string_view, converts to std::string.
+// Only reached through TelemetryAttributeValue::asString(), which hands out its own bytes viewed
+// this way, so it cannot be copied out of the value it belongs to.
+class AttributeValueText {
+ public:
+  std::string_view view() const {
+    const unsigned char control = bytes_[15];
+    if (control < kInlineEnd) return std::string_view(reinterpret_cast<const char*>(bytes_), control);
+    const char* heap;
+    std::memcpy(&heap, bytes_, sizeof heap);
+    std::uint64_t word;
+    std::memcpy(&word, bytes_ + 8, sizeof word);
+    return std::string_view(heap, static_cast<std::size_t>(word & kSizeMask));
+  }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  std::string str() const { return std::string(view()); }
+
+  const char* data() const { return view().data(); }
+  std::size_t size() const { return view().size(); }
+  std::size_t length() const { return size(); }
+  bool empty() const { return size() == 0; }
+  const char* begin() const { return data(); }
+  const char* end() const { return data() + size(); }
+  char operator[](std::size_t i) const { return view()[i]; }
+  char front() const { return view().front(); }
+  char back() const { return view().back(); }
+  std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
+    return view().substr(pos, count);
+  }
+  std::size_t find(std::string_view text, std::size_t pos = 0) const { return view().find(text, pos); }
+  std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+  bool starts_with(std::string_view text) const { return view().starts_with(text); }
+  bool ends_with(std::string_view text) const { return view().ends_with(text); }
+  bool contains(std::string_view text) const { return view().find(text) != std::string_view::npos; }
+
+  friend bool operator==(const AttributeValueText& a, const AttributeValueText& b) { return a.view() == b.view(); }
+  friend bool operator==(const AttributeValueText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const AttributeValueText& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const AttributeValueText& a, const char* b) { return a.view() == b; }
+  friend auto operator<=>(const AttributeValueText& a, const AttributeValueText& b) { return a.view() <=> b.view(); }
+  friend auto operator<=>(const AttributeValueText& a, std::string_view b) { return a.view() <=> b; }
+  friend auto operator<=>(const AttributeValueText& a, const std::string& b) { return a.view() <=> std::string_view(b); }
+  friend auto operator<=>(const AttributeValueText& a, const char* b) { return a.view() <=> std::string_view(b); }
+  friend std::string operator+(const AttributeValueText& a, std::string_view b) {
+    std::string out(a.view());
+    out += b;
+    return out;
+  }
+  friend std::string operator+(std::string_view a, const AttributeValueText& b) {
+    std::string out(a);
+    out += b.view();
+    return out;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const AttributeValueText& text) { return out << text.view(); }
+
+ private:
+  friend class TelemetryAttributeValue;
+  AttributeValueText() = default;
+  AttributeValueText(const AttributeValueText&) = default;
+  AttributeValueText& operator=(const AttributeValueText&) = default;
+
+  // bytes_[15] says what the 16 bytes hold: below kInlineEnd, a text of that length in place;
+  // otherwise one of TelemetryAttributeValue's other layouts (a heap text keeps its pointer in
+  // bytes 0-7 and its length in bytes 8-14).
+  static constexpr unsigned char kInlineEnd = 16;
+  static constexpr std::uint64_t kSizeMask = 0x00ff'ffff'ffff'ffffull;
+  alignas(8) unsigned char bytes_[16] = {};
+};
+
 // Attribute value: ten cases. Build with the make* functions; read with kind() and the as* accessors
-// (nullptr when the value holds another case) or visit storage directly.
+// (nullptr when the value holds another case). Sixteen bytes: numbers, booleans and texts of up to
+// 15 bytes need no heap; longer texts and the list and set cases keep their payload on the heap.
 class TelemetryAttributeValue {
  public:
   enum class Kind {
@@ -102,17 +178,40 @@ class TelemetryAttributeValue {
     set,
   };
 
-  // Variant alternatives in the order of Kind.
-  using Storage = std::variant<std::string, bool, std::int64_t, double, std::vector<std::string>,
-                               std::vector<bool>, std::vector<std::int64_t>, std::vector<double>,
-                               TelemetryAttributeArray, TelemetryAttributeSet>;
+  TelemetryAttributeValue() noexcept = default;  // the empty text
+  TelemetryAttributeValue(const TelemetryAttributeValue& other) {
+    if (other.byteCopyable()) {
+      text_ = other.text_;
+    } else {
+      copyFrom(other);
+    }
+  }
+  TelemetryAttributeValue(TelemetryAttributeValue&& other) noexcept : text_(other.text_) {
+    other.text_ = AttributeValueText();
+  }
+  TelemetryAttributeValue& operator=(const TelemetryAttributeValue& other) {
+    if (this != &other) {
+      TelemetryAttributeValue copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  TelemetryAttributeValue& operator=(TelemetryAttributeValue&& other) noexcept {
+    TelemetryAttributeValue moved(std::move(other));
+    swap(moved);
+    return *this;
+  }
+  ~TelemetryAttributeValue() {
+    if (!byteCopyable()) release();
+  }
+  void swap(TelemetryAttributeValue& other) noexcept {
+    const AttributeValueText mine = text_;
+    text_ = other.text_;
+    other.text_ = mine;
+  }
+  friend void swap(TelemetryAttributeValue& a, TelemetryAttributeValue& b) noexcept { a.swap(b); }
 
-  TelemetryAttributeValue() : storage(std::string()) {}
-  explicit TelemetryAttributeValue(Storage s) : storage(std::move(s)) {}
-  template <std::size_t N, typename T>
-  TelemetryAttributeValue(std::in_place_index_t<N> index, T&& payload) : storage(index, std::forward<T>(payload)) {}
-
-  static TelemetryAttributeValue makeString(std::string v);
+  static TelemetryAttributeValue makeString(std::string_view v);
   static TelemetryAttributeValue makeBool(bool v);
   static TelemetryAttributeValue makeInt(std::int64_t v);
   static TelemetryAttributeValue makeDouble(double v);
@@ -123,30 +222,29 @@ class TelemetryAttributeValue {
   static TelemetryAttributeValue makeArray(std::vector<TelemetryAttributeValue> values);
   static TelemetryAttributeValue makeSet(TelemetryAttributes labels);
 
-  Kind kind() const { return static_cast<Kind>(storage.index()); }
+  Kind kind() const {
+    const unsigned char c = control();
+    if (c < AttributeValueText::kInlineEnd || c == kSharedText) return Kind::string;
+    return static_cast<Kind>(c - kHeapText);
+  }
   // The case's key in the JSON form: "string", "bool", "int", "double", "stringArray", "boolArray",
   // "intArray", "doubleArray", "array", "set".
   std::string_view caseName() const { return caseName(kind()); }
   static std::string_view caseName(Kind kind);
 
-  const std::string* asString() const { return std::get_if<std::string>(&storage); }
-  const bool* asBool() const { return std::get_if<bool>(&storage); }
-  const std::int64_t* asInt() const { return std::get_if<std::int64_t>(&storage); }
-  const double* asDouble() const { return std::get_if<double>(&storage); }
-  const std::vector<std::string>* asStringArray() const {
-    return std::get_if<std::vector<std::string>>(&storage);
+  const AttributeValueText* asString() const {
+    const unsigned char c = control();
+    return c <= kHeapText || c == kSharedText ? &text_ : nullptr;
   }
-  const std::vector<bool>* asBoolArray() const { return std::get_if<std::vector<bool>>(&storage); }
-  const std::vector<std::int64_t>* asIntArray() const {
-    return std::get_if<std::vector<std::int64_t>>(&storage);
-  }
-  const std::vector<double>* asDoubleArray() const {
-    return std::get_if<std::vector<double>>(&storage);
-  }
-  const TelemetryAttributeArray* asArray() const {
-    return std::get_if<TelemetryAttributeArray>(&storage);
-  }
-  const TelemetryAttributeSet* asSet() const { return std::get_if<TelemetryAttributeSet>(&storage); }
+  const bool* asBool() const { return holds(Kind::boolValue) ? scalar<bool>() : nullptr; }
+  const std::int64_t* asInt() const { return holds(Kind::intValue) ? scalar<std::int64_t>() : nullptr; }
+  const double* asDouble() const { return holds(Kind::doubleValue) ? scalar<double>() : nullptr; }
+  const std::vector<std::string>* asStringArray() const { return payload<std::vector<std::string>>(Kind::stringArray); }
+  const std::vector<bool>* asBoolArray() const { return payload<std::vector<bool>>(Kind::boolArray); }
+  const std::vector<std::int64_t>* asIntArray() const { return payload<std::vector<std::int64_t>>(Kind::intArray); }
+  const std::vector<double>* asDoubleArray() const { return payload<std::vector<double>>(Kind::doubleArray); }
+  const TelemetryAttributeArray* asArray() const { return payload<TelemetryAttributeArray>(Kind::array); }
+  const TelemetryAttributeSet* asSet() const { return payload<TelemetryAttributeSet>(Kind::set); }
 
   // The text form used wherever a value is shown or matched as text: strings unquoted, doubles in
   // the shortest round-trip spelling ("1.0", "0.25"), lists as "[a, b]", string lists with each
@@ -158,11 +256,61 @@ class TelemetryAttributeValue {
 
   friend bool operator==(const TelemetryAttributeValue&, const TelemetryAttributeValue&);
 
-  Storage storage;
+ private:
+  // The control byte of every case but the in-place text is kHeapText + the case's Kind, so a
+  // text in a block of its own is 16, a boolean 17, an integer 18, a double 19 and the heap
+  // payloads 20-25. 26 is a text in a shared slab (see setText).
+  static constexpr unsigned char kHeapText = AttributeValueText::kInlineEnd;
+  static constexpr unsigned char kSharedText = kHeapText + 10;
+  static constexpr unsigned char controlOf(Kind kind) {
+    return static_cast<unsigned char>(kHeapText + static_cast<unsigned char>(kind));
+  }
+  unsigned char control() const { return text_.bytes_[15]; }
+  bool holds(Kind kind) const { return control() == controlOf(kind); }
+  // In-place texts, booleans and numbers: the 16 bytes are the whole value.
+  bool byteCopyable() const {
+    const unsigned char c = control();
+    return c < kHeapText || (c > kHeapText && c <= controlOf(Kind::doubleValue));
+  }
+  template <typename T>
+  const T* scalar() const {
+    return std::launder(reinterpret_cast<const T*>(text_.bytes_));
+  }
+  template <typename T>
+  void setScalar(T v, Kind kind) {
+    ::new (static_cast<void*>(text_.bytes_)) T(v);
+    text_.bytes_[15] = controlOf(kind);
+  }
+  void* heap() const {
+    void* p;
+    std::memcpy(&p, text_.bytes_, sizeof p);
+    return p;
+  }
+  template <typename T>
+  const T* payload(Kind kind) const {
+    return holds(kind) ? static_cast<const T*>(heap()) : nullptr;
+  }
+  void setHeap(void* p, Kind kind) {
+    std::memcpy(text_.bytes_, &p, sizeof p);
+    text_.bytes_[15] = controlOf(kind);
+  }
+  void setText(std::string_view text);
+  void copyFrom(const TelemetryAttributeValue& other);
+  void release() noexcept;
+
+  AttributeValueText text_;
 };
+
+static_assert(sizeof(TelemetryAttributeValue) == 16);
+static_assert(std::endian::native == std::endian::little, "the value layout reads lengths as little-endian words");
 
 // Text form of an attribute map as the set case prints it ("[:]" when empty).
 std::string attributesText(const TelemetryAttributes& attributes);
+
+// Whether two maps hold the same entries in the same storage order with values of the same
+// representation (doubles bit for bit, so -0.0 and 0.0 differ and NaN matches itself): one may
+// stand in for the other anywhere, down to the JSON written for it.
+bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes& b);
 
 struct TelemetryResource {
   TelemetryAttributes attributes;

@@ -239,7 +239,7 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
 
   switch (kind) {
     case Kind::string:
-      return TelemetryAttributeValue::makeString(std::string(asStringView(payload, payloadPath)));
+      return TelemetryAttributeValue::makeString(asStringView(payload, payloadPath));
     case Kind::boolValue: return TelemetryAttributeValue::makeBool(asBool(payload, payloadPath));
     case Kind::intValue: return TelemetryAttributeValue::makeInt(asInt64(payload, payloadPath));
     case Kind::doubleValue: return TelemetryAttributeValue::makeDouble(asDouble(payload, payloadPath));
@@ -301,14 +301,10 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
   out.reserve(object.size());
   for (auto field : object) {
     TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
-    // Writers emit keys in order, so the end hint is usually exact. A repeated key keeps the last.
-    auto hint = out.end();
-    if (!out.empty() && !(std::prev(hint)->first < field.key)) hint = out.lower_bound(field.key);
-    if (hint != out.end() && hint->first == field.key) {
-      hint->second = std::move(value);
-    } else {
-      out.emplace_hint(hint, std::string(field.key), std::move(value));
-    }
+    // Writers emit keys in order, so the map's append path usually takes it. A repeated key keeps
+    // the last value (the value is left alone when the key is already there).
+    auto [at, inserted] = out.emplaceKey(field.key, std::move(value));
+    if (!inserted) at->second = std::move(value);
   }
   return out;
 }
@@ -423,7 +419,21 @@ int spanKeyIndex(std::string_view key) {
   return -1;
 }
 
-TelemetrySpan decodeSpan(const element& e, const Path& path) {
+// Blocks that consecutive spans of one decode may share. Spans of one batch nearly always come from
+// one resource; each keeps the one copy of its attributes instead of its own.
+struct SharedBlocks {
+  TelemetryAttributes resourceAttributes;
+
+  void share(TelemetryAttributes& attributes) {
+    if (identicalAttributes(attributes, resourceAttributes)) {
+      attributes = resourceAttributes;
+    } else {
+      resourceAttributes = attributes;
+    }
+  }
+};
+
+TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
   auto o = asObject(e, path);
   element members[kSpanKeyCount];
   bool present[kSpanKeyCount] = {};
@@ -453,6 +463,7 @@ TelemetrySpan decodeSpan(const element& e, const Path& path) {
     auto ro = asObject(get(kResource), p);
     span.resource.attributes =
         decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")));
+    shared.share(span.resource.attributes);
   }
   span.instrumentationScope = decodeScope(get(kScope), sub(kScope));
   span.name = std::string(asStringView(get(kName), sub(kName)));
@@ -506,11 +517,11 @@ TelemetrySpan decodeSpan(const element& e, const Path& path) {
   return span;
 }
 
-void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySpan>& out) {
+void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySpan>& out, SharedBlocks& shared) {
   auto a = asArray(e, path);
   out.reserve(out.size() + a.size());
   std::size_t i = 0;
-  for (element item : a) out.push_back(decodeSpan(item, path.child(i++)));
+  for (element item : a) out.push_back(decodeSpan(item, path.child(i++), shared));
 }
 
 // Parses a JSON text that has no padding of its own.
@@ -579,44 +590,43 @@ void writeAttributeValue(JsonWriter& w, const TelemetryAttributeValue& value) {
   w.key(value.caseName());
   w.beginObject();
   w.key("_0");
-  const auto& s = value.storage;
   switch (value.kind()) {
-    case Kind::string: w.value(std::string_view(std::get<std::string>(s))); break;
-    case Kind::boolValue: w.value(std::get<bool>(s)); break;
-    case Kind::intValue: w.value(std::get<std::int64_t>(s)); break;
-    case Kind::doubleValue: writeDouble(w, std::get<double>(s)); break;
+    case Kind::string: w.value(value.asString()->view()); break;
+    case Kind::boolValue: w.value(*value.asBool()); break;
+    case Kind::intValue: w.value(*value.asInt()); break;
+    case Kind::doubleValue: writeDouble(w, *value.asDouble()); break;
     case Kind::stringArray:
       w.beginArray();
-      for (const auto& e : std::get<std::vector<std::string>>(s)) w.value(std::string_view(e));
+      for (const auto& e : *value.asStringArray()) w.value(std::string_view(e));
       w.endArray();
       break;
     case Kind::boolArray:
       w.beginArray();
-      for (bool e : std::get<std::vector<bool>>(s)) w.value(e);
+      for (bool e : *value.asBoolArray()) w.value(e);
       w.endArray();
       break;
     case Kind::intArray:
       w.beginArray();
-      for (std::int64_t e : std::get<std::vector<std::int64_t>>(s)) w.value(e);
+      for (std::int64_t e : *value.asIntArray()) w.value(e);
       w.endArray();
       break;
     case Kind::doubleArray:
       w.beginArray();
-      for (double e : std::get<std::vector<double>>(s)) writeDouble(w, e);
+      for (double e : *value.asDoubleArray()) writeDouble(w, e);
       w.endArray();
       break;
     case Kind::array:
       w.beginObject();
       w.key("values");
       w.beginArray();
-      for (const auto& e : std::get<TelemetryAttributeArray>(s).values) writeAttributeValue(w, e);
+      for (const auto& e : value.asArray()->values) writeAttributeValue(w, e);
       w.endArray();
       w.endObject();
       break;
     case Kind::set:
       w.beginObject();
       w.key("labels");
-      writeAttributes(w, std::get<TelemetryAttributeSet>(s).labels);
+      writeAttributes(w, value.asSet()->labels);
       w.endObject();
       break;
   }
@@ -813,11 +823,12 @@ std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector
   try {
     Path path;
     auto runs = asArray(root, path);
+    SharedBlocks shared;
     std::size_t i = 0;
     for (element run : runs) {
       Path p = path.child(i++);
       if (run.type() == element_type::NULL_VALUE) continue;
-      decodeSpanArray(run, p, out);
+      decodeSpanArray(run, p, out, shared);
     }
     return {};
   } catch (const DecodeFailure& failure) {
@@ -828,13 +839,17 @@ std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector
 }  // namespace detail
 
 std::expected<TelemetrySpan, TelemetryJsonError> decodeTelemetrySpan(std::string_view json) {
-  return parseAndDecode<TelemetrySpan>(json, [](const element& root) { return decodeSpan(root, Path{}); });
+  return parseAndDecode<TelemetrySpan>(json, [](const element& root) {
+    SharedBlocks shared;
+    return decodeSpan(root, Path{}, shared);
+  });
 }
 
 std::expected<std::vector<TelemetrySpan>, TelemetryJsonError> decodeTelemetrySpans(std::string_view json) {
   return parseAndDecode<std::vector<TelemetrySpan>>(json, [](const element& root) {
     std::vector<TelemetrySpan> out;
-    decodeSpanArray(root, Path{}, out);
+    SharedBlocks shared;
+    decodeSpanArray(root, Path{}, out, shared);
     return out;
   });
 }

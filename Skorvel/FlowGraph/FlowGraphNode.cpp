@@ -31,7 +31,7 @@ RevealPhase initialPhase(const TelemetrySpan& span, std::int64_t outputTokens) {
 }
 
 // Whole text: optional sign, then one or more ASCII digits, within Int64.
-std::int64_t parseSignedDecimal(const std::string& s) {
+std::int64_t parseSignedDecimal(std::string_view s) {
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';

@@ -110,7 +110,7 @@ std::optional<double> attributeToDouble(const TelemetryAttributeValue* value) {
   if (!value) return std::nullopt;
   switch (value->kind()) {
     case Kind::string: {
-      const std::string& text = *value->asString();
+      const std::string_view text = *value->asString();
       if (text.empty() || TraceTelemetryAttributes::trimmed(text).size() != text.size()) return std::nullopt;
       return A::parseNumberText(text);
     }

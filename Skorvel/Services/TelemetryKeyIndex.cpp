@@ -84,7 +84,7 @@ void TelemetryKeyIndex::Values::fill(const AttributeMap& attributes) {
   fillItems(attributes.storage(), nullptr);
 }
 
-void TelemetryKeyIndex::Values::fillItems(std::span<const AttributeMap::value_type> items,
+void TelemetryKeyIndex::Values::fillItems(AttributeMap::StorageView items,
                                           std::vector<std::pair<int, int>>* hits) {
   // Slots do not care about key order, so walk the storage as it lies. Key texts live on the heap;
   // asking for a few of them ahead overlaps their cache misses.
@@ -117,9 +117,8 @@ std::uint64_t TelemetryKeyIndex::Values::fill(const AttributeMap& attributes, La
 
   bool same = layout.stamp != 0 && layout.keys.size() == n;
   for (std::size_t i = 0; same && i < n; ++i) {
-    const std::string& a = items[i].first;
-    const std::string& b = layout.keys[i].first;
-    same = sameKey(a, b);
+    // Interned keys compare by identity.
+    same = items.key(i) == layout.keys.key(i);
   }
   if (same) {
     for (const auto& [position, slot] : layout.hits) set(slot, &items[static_cast<std::size_t>(position)].second);

@@ -44,6 +44,7 @@ public:
   static bool sameKey(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
+    if (a.data() == b.data()) return true;  // one interned key
     if (n < 8) return std::memcmp(a.data(), b.data(), n) == 0;
     std::uint64_t x = 0;
     std::uint64_t y = 0;
@@ -70,7 +71,7 @@ public:
   private:
     friend class Values;
     struct Layout {
-      std::span<const AttributeMap::value_type> keys;  // the first map seen with this layout
+      AttributeMap::StorageView keys;                 // the first map seen with this layout
       std::vector<std::pair<int, int>> hits;          // (storage position, slot) of indexed keys
       std::uint64_t presence = 0;
       std::uint64_t stamp = 0;
@@ -131,7 +132,7 @@ public:
       values_[static_cast<std::size_t>(slot)] = value;
       touched_.push_back(slot);
     }
-    void fillItems(std::span<const AttributeMap::value_type> items, std::vector<std::pair<int, int>>* hits);
+    void fillItems(AttributeMap::StorageView items, std::vector<std::pair<int, int>>* hits);
 
     const TelemetryKeyIndex* index_;
     std::vector<const AttributeValue*> values_;

@@ -65,14 +65,14 @@ std::string_view normalizeInto(std::string& buffer, std::string_view text) {
 
 // The text a value shows as: a view into string values, `scratch` for the rest.
 std::string_view viewText(const TelemetryAttributeValue& value, std::string& scratch) {
-  if (const std::string* text = value.asString()) return *text;
+  if (const auto* text = value.asString()) return *text;
   scratch = value.text();
   return scratch;
 }
 
 // Scalar values only, as a view when the value is a string.
 std::optional<std::string_view> scalarView(const TelemetryAttributeValue& value, std::string& scratch) {
-  if (const std::string* text = value.asString()) return std::string_view(*text);
+  if (const auto* text = value.asString()) return std::string_view(*text);
   auto text = scalarText(value);
   if (!text) return std::nullopt;
   scratch = std::move(*text);
@@ -212,7 +212,7 @@ TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::traitsOf(const TelemetryAttri
 }
 
 TraceRuntimeTextMemo::Traits TraceRuntimeTextMemo::of(const TelemetryAttributeValue& value) {
-  const std::string* text = value.asString();
+  const auto* text = value.asString();
   if (!text) return traitsOf(value, buffer_, scratch_);
   // Direct-mapped by length and a few bytes: a collision only costs working the traits out again.
   std::size_t h = text->size();

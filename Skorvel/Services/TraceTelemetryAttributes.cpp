@@ -200,7 +200,7 @@ std::optional<double> TraceTelemetryAttributes::parseNumberText(std::string_view
 
 std::optional<std::string_view> TraceTelemetryAttributes::usableText(const AttributeValue& value,
                                                                      std::string& scratch) {
-  if (const std::string* text = value.asString()) {
+  if (const auto* text = value.asString()) {
     const std::string_view t = trimmed(*text);
     if (t.empty()) return std::nullopt;
     return t;

@@ -255,11 +255,12 @@ struct DeviceSearch {
 // Whether two maps hold the same elements in the same storage places: equal maps built alike, as
 // the resource maps of one trace's spans are. A false answer only costs the caller a full read.
 bool sameStoredMaps(const TelemetryAttributes& a, const TelemetryAttributes& b) {
+  if (a.sharesStorageWith(b)) return true;
   const auto x = a.storage();
   const auto y = b.storage();
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    if (x[i].first != y[i].first) return false;
+    if (!(x.key(i) == y.key(i))) return false;
     const auto* s = x[i].second.asString();
     const auto* t = y[i].second.asString();
     if (s && t) {

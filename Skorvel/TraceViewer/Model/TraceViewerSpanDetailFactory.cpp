@@ -30,14 +30,14 @@ constexpr std::string_view modelKeys[] = {"gen_ai.request.model", "llm.model", "
 constexpr double unixOffset = 978307200;
 
 std::string text(const tk::TelemetryAttributeValue& v) {
-  if (const std::string* s = v.asString()) return *s;
+  if (const auto* s = v.asString()) return *s;
   return v.text();
 }
 
 // The text of a value, borrowed when it is a string (payloads are long): `scratch` holds the
 // text of any other value.
 std::string_view textView(const tk::TelemetryAttributeValue& v, std::string& scratch) {
-  if (const std::string* s = v.asString()) return *s;
+  if (const auto* s = v.asString()) return *s;
   scratch = v.text();
   return scratch;
 }
@@ -64,23 +64,23 @@ bool isOutputKey(std::string_view lower) {
 
 // `"key": value` lines of an object, keys in code-point order (the map's own order).
 Factory::Lines objectLines(const tk::TelemetryAttributes& attrs, bool (*keep)(std::string_view), bool reveal) {
-  std::vector<const std::pair<std::string, tk::TelemetryAttributeValue>*> picked;
+  std::vector<tk::TelemetryAttributes::const_reference> picked;
   for (const auto& entry : attrs)
-    if (keep(lowered(entry.first))) picked.push_back(&entry);
+    if (keep(lowered(entry.first))) picked.push_back(entry);
   if (picked.empty()) return {"{ }"};
   Factory::Lines lines;
   lines.reserve(picked.size() + 2);
   lines.push_back("{");
   for (size_t i = 0; i < picked.size(); ++i) {
     std::string line = "  \"";
-    appendJsonEscaped(line, picked[i]->first);
+    appendJsonEscaped(line, picked[i].first);
     line += "\": ";
-    if (!reveal && isCredentialLikeAttributeKey(picked[i]->first)) {
+    if (!reveal && isCredentialLikeAttributeKey(picked[i].first)) {
       line += '"';
       line += maskedCredentialText;
       line += '"';
     } else {
-      appendDisplayJSON(line, picked[i]->second);
+      appendDisplayJSON(line, picked[i].second);
     }
     if (i + 1 < picked.size()) line += ',';
     lines.push_back(std::move(line));

@@ -19,7 +19,7 @@ std::optional<std::string> stringAttribute(const tk::TelemetryAttributes& attrs,
 }
 
 std::string attributeText(const tk::TelemetryAttributeValue& value) {
-  if (const std::string* s = value.asString()) return *s;
+  if (const auto* s = value.asString()) return *s;
   return value.text();
 }
 
@@ -30,7 +30,7 @@ std::optional<std::int64_t> intValue(const tk::TelemetryAttributeValue* value) {
     if (!std::isfinite(*d)) return std::nullopt;
     return platform::foundation::checkedInt64(std::trunc(*d));
   }
-  if (const std::string* s = value->asString()) {
+  if (const auto* s = value->asString()) {
     std::string_view t = *s;
     size_t start = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     if (t.size() == start) return std::nullopt;

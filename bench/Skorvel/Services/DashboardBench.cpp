@@ -33,7 +33,7 @@ void BM_VisitAttributes_300x100(benchmark::State& state) {
     std::size_t total = 0;
     for (const auto& trace : traces) {
       for (const auto& span : trace.spanVector()) {
-        for (const auto& [key, value] : span.attributes) total += key.size() + value.storage.index();
+        for (const auto& [key, value] : span.attributes) total += key.size() + static_cast<std::size_t>(value.kind());
         for (const auto& event : span.events) {
           for (const auto& [key, value] : event.attributes) total += key.size();
         }
@@ -52,7 +52,7 @@ void BM_VisitAttributeKeys_300x100(benchmark::State& state) {
     for (const auto& trace : traces) {
       for (const auto& span : trace.spanVector()) {
         for (const auto& [key, value] : span.attributes) {
-          total += static_cast<unsigned char>(key.front()) + static_cast<unsigned char>(key.back()) + value.storage.index();
+          total += static_cast<unsigned char>(key.front()) + static_cast<unsigned char>(key.back()) + static_cast<std::size_t>(value.kind());
         }
         for (const auto& event : span.events) {
           total += static_cast<unsigned char>(event.name.back());

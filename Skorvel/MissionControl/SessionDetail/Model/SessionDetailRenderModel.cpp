@@ -137,7 +137,7 @@ class ErrorPatternCounter {
     const double t = std::isfinite(q) ? std::clamp(std::trunc(q), 0.0, double(n - 1)) : 0;
     ++out_.startCounts[std::size_t(t)];
     auto it = s.attributes.find("error.kind");
-    const std::string kind = it != s.attributes.end() && it->second.asString() ? *it->second.asString() : "unknown";
+    const std::string kind = it != s.attributes.end() && it->second.asString() ? it->second.asString()->str() : std::string("unknown");
     if (!kinds_.contains(kind)) order_.push_back(kind);
     ++kinds_[kind];
   }
