@@ -1,37 +1,100 @@
 #include "Platform/UI/Blur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform::ui {
 
 namespace {
-void boxPass(uint32_t* px, int w, int h, int stride, int r, bool horizontal) {
-  if (r <= 0) return;
-  int n = horizontal ? w : h, lines = horizontal ? h : w;
-  std::vector<uint32_t> line(static_cast<size_t>(n));
-  double inv = 1.0 / (2 * r + 1);
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> uint32_t& { return horizontal ? px[l * stride + i] : px[i * stride + l]; };
-    for (int i = 0; i < n; ++i) line[size_t(i)] = at(i);
-    double s[4] = {0, 0, 0, 0};
-    auto add = [&](int i, double sign) {
-      if (i < 0 || i >= n) return;
-      uint32_t v = line[size_t(i)];
-      for (int c = 0; c < 4; ++c) s[c] += sign * double((v >> (8 * c)) & 0xff);
+
+// Rounded division of a box sum by the box width d (odd): round(s / d) is floor((s + (d - 1) / 2) / d)
+// since an odd d never gives a tie. The quotient comes from one multiply and shift, exact for
+// every sum of 8-bit channels while d < 65536.
+struct RoundedDivision {
+  std::uint64_t magic;
+  std::uint32_t half;
+  explicit RoundedDivision(int d)
+      : magic((std::uint64_t{1} << 40) / std::uint64_t(d) + 1), half(std::uint32_t(d - 1) / 2) {}
+  std::uint32_t operator()(std::uint32_t s) const { return std::uint32_t((std::uint64_t(s + half) * magic) >> 40); }
+};
+
+// Reused between calls: fresh memory costs more to touch than the blur itself.
+struct Scratch {
+  std::vector<uint32_t> line;
+  std::vector<uint32_t> sums;  // four channels per column
+  std::vector<uint32_t> ring;  // the last rows before they were overwritten
+};
+
+// One box of radius r along every row; outside the row counts as transparent.
+void boxRows(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
+  const RoundedDivision div(2 * r + 1);
+  s.line.resize(size_t(w));
+  uint32_t* line = s.line.data();
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = px + ptrdiff_t(y) * stride;
+    std::memcpy(line, row, size_t(w) * 4);
+    std::array<uint32_t, 4> sum{};
+    auto add = [&](uint32_t v) {
+      for (int c = 0; c < 4; ++c) sum[size_t(c)] += (v >> (8 * c)) & 0xff;
     };
-    for (int i = -r; i <= r; ++i) add(i, 1);
-    for (int i = 0; i < n; ++i) {
-      uint32_t out = 0;
-      for (int c = 0; c < 4; ++c) out |= uint32_t(std::clamp(int(std::lround(s[c] * inv)), 0, 255)) << (8 * c);
-      at(i) = out;
-      add(i - r, -1);
-      add(i + r + 1, 1);
+    auto sub = [&](uint32_t v) {
+      for (int c = 0; c < 4; ++c) sum[size_t(c)] -= (v >> (8 * c)) & 0xff;
+    };
+    for (int i = 0; i <= std::min(r, w - 1); ++i) add(line[i]);
+    for (int x = 0; x < w; ++x) {
+      row[x] = div(sum[0]) | (div(sum[1]) << 8) | (div(sum[2]) << 16) | (div(sum[3]) << 24);
+      if (x - r >= 0) sub(line[x - r]);
+      if (x + r + 1 < w) add(line[x + r + 1]);
     }
   }
 }
+
+// One box of radius r down every column, walked a row at a time over running column sums so that
+// memory is read in order. Rows are kept in a ring of r + 1 before they are overwritten, for the
+// subtraction when they leave the window.
+void boxColumns(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
+  const RoundedDivision div(2 * r + 1);
+  const int keep = r + 1;
+  s.sums.assign(size_t(w) * 4, 0);
+  s.ring.resize(size_t(w) * size_t(keep));
+  uint32_t* sums = s.sums.data();
+  auto addRow = [&](const uint32_t* row) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = row[x];
+      uint32_t* c = sums + 4 * x;
+      c[0] += v & 0xff;
+      c[1] += (v >> 8) & 0xff;
+      c[2] += (v >> 16) & 0xff;
+      c[3] += v >> 24;
+    }
+  };
+  auto subRow = [&](const uint32_t* row) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = row[x];
+      uint32_t* c = sums + 4 * x;
+      c[0] -= v & 0xff;
+      c[1] -= (v >> 8) & 0xff;
+      c[2] -= (v >> 16) & 0xff;
+      c[3] -= v >> 24;
+    }
+  };
+  for (int y = 0; y <= std::min(r, h - 1); ++y) addRow(px + ptrdiff_t(y) * stride);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = px + ptrdiff_t(y) * stride;
+    std::memcpy(s.ring.data() + size_t(y % keep) * size_t(w), row, size_t(w) * 4);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t* c = sums + 4 * x;
+      row[x] = div(c[0]) | (div(c[1]) << 8) | (div(c[2]) << 16) | (div(c[3]) << 24);
+    }
+    if (y - r >= 0) subRow(s.ring.data() + size_t((y - r) % keep) * size_t(w));
+    if (y + r + 1 < h) addRow(px + ptrdiff_t(y + r + 1) * stride);
+  }
+}
+
 }  // namespace
 
 void gaussianBlur(QImage& image, double radius) {
@@ -43,9 +106,10 @@ void gaussianBlur(QImage& image, double radius) {
   int r = std::max(1, int(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) / 2)));
   auto* px = reinterpret_cast<uint32_t*>(image.bits());
   int stride = int(image.bytesPerLine() / 4);
+  thread_local Scratch scratch;
   for (int pass = 0; pass < 3; ++pass) {
-    boxPass(px, image.width(), image.height(), stride, r, true);
-    boxPass(px, image.width(), image.height(), stride, r, false);
+    boxRows(px, image.width(), image.height(), stride, r, scratch);
+    boxColumns(px, image.width(), image.height(), stride, r, scratch);
   }
 }
 
@@ -53,13 +117,17 @@ QImage shadowImage(const QImage& src, double radius, Color color) {
   QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QColor c = color.toQColor();
   double a0 = c.alphaF();
+  // A shadow pixel depends on the source alpha alone: one table entry per alpha value.
+  std::array<uint32_t, 256> byAlpha{};
+  for (int sa = 0; sa < 256; ++sa) {
+    double a = double(sa) / 255.0 * a0;
+    auto ch = [&](double v) { return uint32_t(std::lround(v * a * 255)); };
+    byAlpha[size_t(sa)] =
+        (uint32_t(std::lround(a * 255)) << 24) | (ch(c.redF()) << 16) | (ch(c.greenF()) << 8) | ch(c.blueF());
+  }
   for (int y = 0; y < img.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      double a = double(row[x] >> 24) / 255.0 * a0;
-      auto ch = [&](double v) { return uint32_t(std::lround(v * a * 255)); };
-      row[x] = (uint32_t(std::lround(a * 255)) << 24) | (ch(c.redF()) << 16) | (ch(c.greenF()) << 8) | ch(c.blueF());
-    }
+    for (int x = 0; x < img.width(); ++x) row[x] = byAlpha[row[x] >> 24];
   }
   gaussianBlur(img, radius);
   return img;
