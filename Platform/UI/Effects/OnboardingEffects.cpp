@@ -117,12 +117,23 @@ void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
   const int width = image.width();
   for (int y = firstRow; y < firstRow + rowCount; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const QRgb px = row[x];
-      const int a = qAlpha(px);
-      if (a == 255) continue;
-      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+    auto clamp = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        const QRgb px = row[x];
+        const int a = qAlpha(px);
+        if (a == 255) continue;
+        row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+      }
+    };
+    // Runs of opaque pixels, the common case over a backdrop, are passed over eight at a time.
+    constexpr int kRun = 8;
+    int x = 0;
+    for (; x + kRun <= width; x += kRun) {
+      QRgb all = 0xffffffffu;
+      for (int i = 0; i < kRun; ++i) all &= row[x + i];
+      if ((all >> 24) != 255) clamp(x, x + kRun);
     }
+    clamp(x, width);
   }
 }
 
