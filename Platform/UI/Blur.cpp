@@ -12,13 +12,17 @@ namespace platform::ui {
 namespace {
 
 // Rounded division of a box sum by the box width d (odd): round(s / d) is floor((s + (d - 1) / 2) / d)
-// since an odd d never gives a tie. The quotient comes from one multiply and shift, exact for
-// every sum of 8-bit channels while d < 65536.
-struct RoundedDivision {
+// since an odd d never gives a tie. The quotient comes from one multiply and shift: in 32 bits,
+// exact for every sum of 8-bit channels while d < 256, in 64 bits while d < 65536.
+struct NarrowDivision {
+  std::uint32_t magic, half;
+  explicit NarrowDivision(int d) : magic((std::uint32_t{1} << 24) / std::uint32_t(d) + 1), half(std::uint32_t(d - 1) / 2) {}
+  std::uint32_t operator()(std::uint32_t s) const { return ((s + half) * magic) >> 24; }
+};
+struct WideDivision {
   std::uint64_t magic;
   std::uint32_t half;
-  explicit RoundedDivision(int d)
-      : magic((std::uint64_t{1} << 40) / std::uint64_t(d) + 1), half(std::uint32_t(d - 1) / 2) {}
+  explicit WideDivision(int d) : magic((std::uint64_t{1} << 40) / std::uint64_t(d) + 1), half(std::uint32_t(d - 1) / 2) {}
   std::uint32_t operator()(std::uint32_t s) const { return std::uint32_t((std::uint64_t(s + half) * magic) >> 40); }
 };
 
@@ -27,26 +31,38 @@ struct Scratch {
   std::vector<uint32_t> line;
   std::vector<uint32_t> sums;  // four channels per column
   std::vector<uint32_t> ring;  // the last rows before they were overwritten
+  std::vector<uint32_t> zeros;  // a transparent row, for rows outside the image
 };
 
 // One box of radius r along every row; outside the row counts as transparent.
+template <class Division>
 void boxRows(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
-  const RoundedDivision div(2 * r + 1);
+  const Division div(2 * r + 1);
   s.line.resize(size_t(w));
   uint32_t* line = s.line.data();
   for (int y = 0; y < h; ++y) {
     uint32_t* row = px + ptrdiff_t(y) * stride;
     std::memcpy(line, row, size_t(w) * 4);
-    std::array<uint32_t, 4> sum{};
-    auto add = [&](uint32_t v) {
-      for (int c = 0; c < 4; ++c) sum[size_t(c)] += (v >> (8 * c)) & 0xff;
-    };
-    auto sub = [&](uint32_t v) {
-      for (int c = 0; c < 4; ++c) sum[size_t(c)] -= (v >> (8 * c)) & 0xff;
-    };
+    uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    auto add = [&](uint32_t v) { s0 += v & 0xff; s1 += (v >> 8) & 0xff; s2 += (v >> 16) & 0xff; s3 += v >> 24; };
+    auto sub = [&](uint32_t v) { s0 -= v & 0xff; s1 -= (v >> 8) & 0xff; s2 -= (v >> 16) & 0xff; s3 -= v >> 24; };
+    auto put = [&](int x) { row[x] = div(s0) | (div(s1) << 8) | (div(s2) << 16) | (div(s3) << 24); };
     for (int i = 0; i <= std::min(r, w - 1); ++i) add(line[i]);
-    for (int x = 0; x < w; ++x) {
-      row[x] = div(sum[0]) | (div(sum[1]) << 8) | (div(sum[2]) << 16) | (div(sum[3]) << 24);
+    // Near the ends the window reaches past the row; in between, a pixel enters as one leaves.
+    const int inner = std::max(r, 0), innerEnd = std::min(w, w - r - 1);
+    int x = 0;
+    for (; x < std::min(inner, w); ++x) {
+      put(x);
+      if (x - r >= 0) sub(line[x - r]);
+      if (x + r + 1 < w) add(line[x + r + 1]);
+    }
+    for (; x < innerEnd; ++x) {
+      put(x);
+      sub(line[x - r]);
+      add(line[x + r + 1]);
+    }
+    for (; x < w; ++x) {
+      put(x);
       if (x - r >= 0) sub(line[x - r]);
       if (x + r + 1 < w) add(line[x + r + 1]);
     }
@@ -56,13 +72,16 @@ void boxRows(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
 // One box of radius r down every column, walked a row at a time over running column sums so that
 // memory is read in order. Rows are kept in a ring of r + 1 before they are overwritten, for the
 // subtraction when they leave the window.
+template <class Division>
 void boxColumns(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
-  const RoundedDivision div(2 * r + 1);
+  const Division div(2 * r + 1);
   const int keep = r + 1;
   s.sums.assign(size_t(w) * 4, 0);
   s.ring.resize(size_t(w) * size_t(keep));
+  s.zeros.assign(size_t(w), 0);
   uint32_t* sums = s.sums.data();
-  auto addRow = [&](const uint32_t* row) {
+  for (int y = 0; y <= std::min(r, h - 1); ++y) {
+    const uint32_t* row = px + ptrdiff_t(y) * stride;
     for (int x = 0; x < w; ++x) {
       const uint32_t v = row[x];
       uint32_t* c = sums + 4 * x;
@@ -71,27 +90,30 @@ void boxColumns(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
       c[2] += (v >> 16) & 0xff;
       c[3] += v >> 24;
     }
-  };
-  auto subRow = [&](const uint32_t* row) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = row[x];
-      uint32_t* c = sums + 4 * x;
-      c[0] -= v & 0xff;
-      c[1] -= (v >> 8) & 0xff;
-      c[2] -= (v >> 16) & 0xff;
-      c[3] -= v >> 24;
-    }
-  };
-  for (int y = 0; y <= std::min(r, h - 1); ++y) addRow(px + ptrdiff_t(y) * stride);
+  }
   for (int y = 0; y < h; ++y) {
-    uint32_t* row = px + ptrdiff_t(y) * stride;
-    std::memcpy(s.ring.data() + size_t(y % keep) * size_t(w), row, size_t(w) * 4);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t* c = sums + 4 * x;
-      row[x] = div(c[0]) | (div(c[1]) << 8) | (div(c[2]) << 16) | (div(c[3]) << 24);
+    uint32_t* __restrict out = px + ptrdiff_t(y) * stride;
+    std::memcpy(s.ring.data() + size_t(y % keep) * size_t(w), out, size_t(w) * 4);
+    // The row leaving the window and the one entering it (transparent beyond the image).
+    const uint32_t* __restrict leaving = y - r >= 0 ? s.ring.data() + size_t((y - r) % keep) * size_t(w) : s.zeros.data();
+    const uint32_t* __restrict entering = y + r + 1 < h ? px + ptrdiff_t(y + r + 1) * stride : s.zeros.data();
+    uint32_t* __restrict c = sums;
+    for (int x = 0; x < w; ++x, c += 4) {
+      out[x] = div(c[0]) | (div(c[1]) << 8) | (div(c[2]) << 16) | (div(c[3]) << 24);
+      const uint32_t a = entering[x], b = leaving[x];
+      c[0] += (a & 0xff) - (b & 0xff);
+      c[1] += ((a >> 8) & 0xff) - ((b >> 8) & 0xff);
+      c[2] += ((a >> 16) & 0xff) - ((b >> 16) & 0xff);
+      c[3] += (a >> 24) - (b >> 24);
     }
-    if (y - r >= 0) subRow(s.ring.data() + size_t((y - r) % keep) * size_t(w));
-    if (y + r + 1 < h) addRow(px + ptrdiff_t(y + r + 1) * stride);
+  }
+}
+
+template <class Division>
+void threeBoxes(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
+  for (int pass = 0; pass < 3; ++pass) {
+    boxRows<Division>(px, w, h, stride, r, s);
+    boxColumns<Division>(px, w, h, stride, r, s);
   }
 }
 
@@ -107,10 +129,10 @@ void gaussianBlur(QImage& image, double radius) {
   auto* px = reinterpret_cast<uint32_t*>(image.bits());
   int stride = int(image.bytesPerLine() / 4);
   thread_local Scratch scratch;
-  for (int pass = 0; pass < 3; ++pass) {
-    boxRows(px, image.width(), image.height(), stride, r, scratch);
-    boxColumns(px, image.width(), image.height(), stride, r, scratch);
-  }
+  if (2 * r + 1 < 256)
+    threeBoxes<NarrowDivision>(px, image.width(), image.height(), stride, r, scratch);
+  else
+    threeBoxes<WideDivision>(px, image.width(), image.height(), stride, r, scratch);
 }
 
 QImage shadowImage(const QImage& src, double radius, Color color) {

@@ -89,6 +89,8 @@ TEST(Blur, MatchesTheReferenceOnRandomImages) {
       {1, 1, 3, false},   {1, 17, 5, false},  {23, 1, 5, false},   {7, 5, 40, false},  {13, 11, 2.2, false},
       {37, 29, 0.7, false}, {61, 45, 9.5, true}, {101, 67, 17, false}, {99, 131, 33, true}, {257, 83, 80, true},
       {45, 301, 160, false},
+      // The widest box of the 32-bit division (255 pixels) and the narrowest past it (257).
+      {37, 600, 254, true}, {600, 23, 256, false},
   };
   std::mt19937 rng(25);
   for (const auto& c : cases) {
