@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::ui {
 
@@ -109,10 +114,58 @@ void boxColumns(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
   }
 }
 
+#if defined(__SSE2__)
+// The row pass with the four channels of a pixel side by side in one register: the sliding sum
+// is one add and one subtract per pixel, the division one multiply per pair of channels.
+void boxRowsNarrowSse2(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
+  const NarrowDivision div(2 * r + 1);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(int(div.half)), magic = _mm_set1_epi32(int(div.magic));
+  auto channels = [zero](uint32_t v) { return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero), zero); };
+  auto average = [&](__m128i sum) {
+    // (sum + half) * magic stays below 2^32, so the 64-bit products shifted by 24 are the quotients.
+    const __m128i n = _mm_add_epi32(sum, half);
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(n, magic), 24);
+    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), magic), 24);
+    const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i words = _mm_packs_epi32(q, q);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  };
+  s.line.resize(size_t(w));
+  uint32_t* line = s.line.data();
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = px + ptrdiff_t(y) * stride;
+    std::memcpy(line, row, size_t(w) * 4);
+    __m128i sum = zero;
+    for (int i = 0; i <= std::min(r, w - 1); ++i) sum = _mm_add_epi32(sum, channels(line[i]));
+    const int innerEnd = std::min(w, w - r - 1);
+    int x = 0;
+    for (; x < std::min(r, w); ++x) {
+      row[x] = average(sum);
+      if (x - r >= 0) sum = _mm_sub_epi32(sum, channels(line[x - r]));
+      if (x + r + 1 < w) sum = _mm_add_epi32(sum, channels(line[x + r + 1]));
+    }
+    for (; x < innerEnd; ++x) {
+      row[x] = average(sum);
+      sum = _mm_add_epi32(_mm_sub_epi32(sum, channels(line[x - r])), channels(line[x + r + 1]));
+    }
+    for (; x < w; ++x) {
+      row[x] = average(sum);
+      if (x - r >= 0) sum = _mm_sub_epi32(sum, channels(line[x - r]));
+      if (x + r + 1 < w) sum = _mm_add_epi32(sum, channels(line[x + r + 1]));
+    }
+  }
+}
+#endif
+
 template <class Division>
 void threeBoxes(uint32_t* px, int w, int h, int stride, int r, Scratch& s) {
   for (int pass = 0; pass < 3; ++pass) {
-    boxRows<Division>(px, w, h, stride, r, s);
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Division, NarrowDivision>)
+      boxRowsNarrowSse2(px, w, h, stride, r, s);
+    else
+#endif
+      boxRows<Division>(px, w, h, stride, r, s);
     boxColumns<Division>(px, w, h, stride, r, s);
   }
 }
