@@ -40,22 +40,6 @@ float dist2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y 
 
 float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
-// Runs `shade(point) -> light` over every pixel and adds the light, rows spread over the pool.
-template <class Shade>
-void shadeImage(QImage& image, const EffectInput& in, const Shade& shade) {
-  const float ppp = static_cast<float>(in.pointsPerPixel);
-  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
-    for (int y = firstRow; y < firstRow + rowCount; ++y) {
-      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-      const float py = (y + 0.5f) * ppp;
-      for (int x = 0, width = pixels.width(); x < width; ++x) {
-        const Rgb light = shade(Pt{(x + 0.5f) * ppp, py});
-        row[x] = addLight(row[x], light, 1.0f);
-      }
-    }
-  }, 16);
-}
-
 // Additive light over the rows [firstRow, firstRow + rowCount) of the image, in points.
 // Primitives that cannot reach those rows are skipped before the painter strokes them.
 class Light {
@@ -133,12 +117,23 @@ void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
   const int width = image.width();
   for (int y = firstRow; y < firstRow + rowCount; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const QRgb px = row[x];
-      const int a = qAlpha(px);
-      if (a == 255) continue;
-      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+    auto clamp = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        const QRgb px = row[x];
+        const int a = qAlpha(px);
+        if (a == 255) continue;
+        row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
+      }
+    };
+    // Runs of opaque pixels, the common case over a backdrop, are passed over eight at a time.
+    constexpr int kRun = 8;
+    int x = 0;
+    for (; x + kRun <= width; x += kRun) {
+      QRgb all = 0xffffffffu;
+      for (int i = 0; i < kRun; ++i) all &= row[x + i];
+      if ((all >> 24) != 255) clamp(x, x + kRun);
     }
+    clamp(x, width);
   }
 }
 
@@ -232,23 +227,101 @@ void addLayer(QImage& image, const QImage& layer) {
 
 void clearLayerCaches() { layerCache().clear(); }
 
-// Slow aurora-like bands flowing over the upper part of the window.
+// One octave of value noise over a grid of pixels, split into what depends on the column and what
+// on the row: the same arithmetic as valueNoise, with the lattice hashes of a row looked up once.
+class NoiseGrid {
+ public:
+  // Column x samples the noise at xs[x]; `seed` as for valueNoise.
+  NoiseGrid(std::vector<float> xs, std::uint32_t seed) : seed_(seed) {
+    const auto n = xs.size();
+    cell_.resize(n);
+    tx_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const float fx = std::floor(xs[i]);
+      cell_[i] = static_cast<std::int32_t>(fx);
+      const float tx = xs[i] - fx;
+      tx_[i] = tx * tx * (3 - 2 * tx);
+    }
+    first_ = n ? *std::min_element(cell_.begin(), cell_.end()) : 0;
+    const std::int32_t last = n ? *std::max_element(cell_.begin(), cell_.end()) : 0;
+    cells_ = static_cast<std::size_t>(last - first_) + 2;
+  }
+  // The noise of every column at height y, into `out`; `top` and `bottom` are scratch.
+  void row(float y, std::vector<float>& top, std::vector<float>& bottom, float* out) const {
+    const float fy = std::floor(y);
+    const auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
+    float ty = y - fy;
+    ty = ty * ty * (3 - 2 * ty);
+    top.resize(cells_);
+    bottom.resize(cells_);
+    for (std::size_t k = 0; k < cells_; ++k) {
+      const auto ix = static_cast<std::uint32_t>(first_ + static_cast<std::int32_t>(k));
+      top[k] = unit(hash3(ix, iy, seed_));
+      bottom[k] = unit(hash3(ix, iy + 1, seed_));
+    }
+    for (std::size_t i = 0; i < cell_.size(); ++i) {
+      const auto k = static_cast<std::size_t>(cell_[i] - first_);
+      const float tx = tx_[i];
+      const float a = top[k], b = top[k + 1], c = bottom[k], d = bottom[k + 1];
+      out[i] = (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+    }
+  }
+
+ private:
+  std::uint32_t seed_;
+  std::vector<std::int32_t> cell_;
+  std::vector<float> tx_;
+  std::int32_t first_ = 0;
+  std::size_t cells_ = 0;
+};
+
+// Slow aurora-like bands flowing over the upper part of the window. Per pixel this is
+//   n1, n2 = value noise at two scales drifting with t; warp = 2.4 n1 + 0.8 n2;
+//   band = sin(6 uy + 3 warp + 0.35 t); b = (1 - |band|)^6 (0.55 + 0.45 n2);
+//   mask = smoothstep(0.95, 0.05, 1.25 |(x / w - 0.62, y / h - 0.28)|);
+//   light = mix(accent, cyan, smoothstep(0.3, 0.8, n1)) b mask / 2 + mix(violet, accent, n2) 0.06 mask,
+// with the terms of a column or a row computed once for the whole picture.
 void onboardingFlux(QImage& image, const EffectInput& in) {
   const float t = timeArg(in);
   const float w = in.width, h = in.height, m = std::max({w, h, 1.0f});
-  shadeImage(image, in, [&](Pt p) {
-    const float ux = p.x / m, uy = p.y / m;
-    const float n1 = valueNoise(ux * 2.2f + t * 0.04f, uy * 2.2f - t * 0.03f, 11);
-    const float n2 = valueNoise(ux * 4.5f - t * 0.06f, uy * 4.5f + t * 0.05f, 23);
-    const float warp = n1 * 2.4f + n2 * 0.8f;
-    const float band = std::sin(uy * 6.0f + warp * 3.0f + t * 0.35f);
-    const float edge = 1.0f - std::fabs(band), edge3 = edge * edge * edge;
-    const float b = edge3 * edge3 * (0.55f + 0.45f * n2);
-    const float cx = p.x / std::max(w, 1.0f) - 0.62f, cy = p.y / std::max(h, 1.0f) - 0.28f;
-    const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx * cx + cy * cy) * 1.25f);
-    const Rgb colour = mix(kAccent, kCyan, smoothstep(0.3f, 0.8f, n1));
-    return add(scale(colour, b * mask * 0.5f), scale(mix(kViolet, kAccent, n2), mask * 0.06f));
-  });
+  const float ppp = static_cast<float>(in.pointsPerPixel);
+  const int width = image.width();
+  std::vector<float> x1(static_cast<std::size_t>(width)), x2(x1.size()), cx2(x1.size());
+  for (int x = 0; x < width; ++x) {
+    const float px = (x + 0.5f) * ppp, ux = px / m;
+    x1[static_cast<std::size_t>(x)] = ux * 2.2f + t * 0.04f;
+    x2[static_cast<std::size_t>(x)] = ux * 4.5f - t * 0.06f;
+    const float cx = px / std::max(w, 1.0f) - 0.62f;
+    cx2[static_cast<std::size_t>(x)] = cx * cx;
+  }
+  const NoiseGrid noise1(std::move(x1), 11), noise2(std::move(x2), 23);
+  const float phase = t * 0.35f;
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    std::vector<float> n1(static_cast<std::size_t>(width)), n2(n1.size()), top, bottom;
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      const float py = (y + 0.5f) * ppp, uy = py / m;
+      noise1.row(uy * 2.2f - t * 0.03f, top, bottom, n1.data());
+      noise2.row(uy * 4.5f + t * 0.05f, top, bottom, n2.data());
+      const float cy = py / std::max(h, 1.0f) - 0.28f, cy2 = cy * cy;
+      const float rise = uy * 6.0f;
+      for (int x = 0; x < width; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx2[i] + cy2) * 1.25f);
+        if (mask == 0) {  // no light: the pixel only stays within its alpha
+          row[x] = addLight(row[x], Rgb{}, 1.0f);
+          continue;
+        }
+        const float a = n1[i], b2 = n2[i];
+        const float warp = a * 2.4f + b2 * 0.8f;
+        const float band = std::sin(rise + warp * 3.0f + phase);
+        const float edge = 1.0f - std::fabs(band), edge3 = edge * edge * edge;
+        const float b = edge3 * edge3 * (0.55f + 0.45f * b2);
+        const Rgb colour = mix(kAccent, kCyan, smoothstep(0.3f, 0.8f, a));
+        row[x] = addLight(row[x], add(scale(colour, b * mask * 0.5f), scale(mix(kViolet, kAccent, b2), mask * 0.06f)), 1.0f);
+      }
+    }
+  }, 16);
 }
 
 // Tilted orbits around a hub; one body per stage, the current stage's body bright and linked.

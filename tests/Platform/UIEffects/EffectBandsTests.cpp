@@ -106,4 +106,28 @@ TEST_F(EffectBandsTest, OnboardingLightStaysInsideTranslucentPixels) {
   }
 }
 
+TEST_F(EffectBandsTest, OnboardingLightBringsScatteredPixelsBackInsideTheirAlpha) {
+  // Mostly opaque, with pixels whose channels exceed their alpha scattered among opaque runs and
+  // filling the last, partial run of each row (203 is no multiple of the run length).
+  auto stray = [](int x, int y) { return (x * 7 + y * 3) % 13 == 0 || x >= 200; };
+  for (const char* name : {"onboardingOrbit", "onboardingConstellation", "onboardingLattice", "onboardingDepthField",
+                           "onboardingCircuitBoard"}) {
+    QImage image(203, 150, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) row[x] = stray(x, y) ? qRgba(90, 60, 120, 6) : qRgba(20, 20, 40, 255);
+    }
+    ASSERT_TRUE(fx::apply(name, image, sizeAndTime(image.size(), 1.7f)));
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb px = row[x];
+        outside += qRed(px) > qAlpha(px) || qGreen(px) > qAlpha(px) || qBlue(px) > qAlpha(px);
+      }
+    }
+    EXPECT_EQ(outside, 0) << name;
+  }
+}
+
 }  // namespace
