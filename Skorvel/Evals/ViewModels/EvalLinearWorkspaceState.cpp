@@ -57,7 +57,7 @@ bool matches(const EvalLinearWorkspaceState::RunRow& row, const std::string& q) 
     if (contains(id, q)) return true;
   for (const auto& text : row.searchableText)
     if (contains(text, q)) return true;
-  return row.searchIndex.find(q) != std::string::npos;
+  return row.searchIndex && row.searchIndex->find(q) != std::string::npos;
 }
 
 }  // namespace

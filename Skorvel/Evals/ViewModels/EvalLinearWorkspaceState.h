@@ -3,6 +3,7 @@
 // the application state (production) or fixed sample data (preview). Views never read the
 // evaluation model itself.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,29 @@ struct EvalRunsBySet {
   static EvalRunsBySet of(const std::vector<EvalRun>& runs);
 };
 
+// The search texts of stored runs, kept between snapshot builds: a change of the gates, the
+// selection or the clock builds the snapshot again but leaves the runs as they were. A run is
+// known by its id, times and item count (stored runs are replaced, never edited in place); only
+// the runs of the latest build are kept. Main thread only.
+class EvalRunSearchIndexCache {
+ public:
+  std::shared_ptr<const std::string> indexOf(const EvalRun& run);
+  // Drops the runs the builds since the last call did not ask for.
+  void dropUnused();
+  size_t size() const { return entries_.size(); }
+  std::uint64_t builds() const { return builds_; }
+
+ private:
+  struct Entry {
+    double startedAt = 0, completedAt = 0;
+    size_t items = 0;
+    bool used = false;
+    std::shared_ptr<const std::string> index;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t builds_ = 0;
+};
+
 struct EvalLinearWorkspaceState {
   struct EvalSetRow {
     std::string id, name, detail;
@@ -48,6 +72,7 @@ struct EvalLinearWorkspaceState {
     int runs = 0;
     int drift = 0;
     double score = 0;
+    friend bool operator==(const EvalSetRow&, const EvalSetRow&) = default;
   };
   struct RunRow {
     std::string id, evaluator, suite;
@@ -58,13 +83,17 @@ struct EvalLinearWorkspaceState {
     std::vector<std::string> itemIDs;
     std::vector<std::string> searchableText;
     // More searched texts, already lowercased, each followed by a NUL: what the production rows
-    // keep of their items' texts, one string per row instead of one per text.
-    std::string searchIndex;
+    // keep of their items' texts, one string per row instead of one per text. Shared with the
+    // page's index cache, so a snapshot built again for the same runs does not copy it (rows
+    // compare it by identity).
+    std::shared_ptr<const std::string> searchIndex;
+    friend bool operator==(const RunRow&, const RunRow&) = default;
   };
   struct GateRow {
     std::string id, title, detail;
     EvalLinearStatus status = EvalLinearStatus::passed;
     std::string value;
+    friend bool operator==(const GateRow&, const GateRow&) = default;
   };
   struct EvidenceRow {
     std::string id;
@@ -72,10 +101,12 @@ struct EvalLinearWorkspaceState {
     std::optional<std::string> sourceTraceID;
     std::string title, body;
     EvalLinearStatus tone = EvalLinearStatus::passed;
+    friend bool operator==(const EvidenceRow&, const EvidenceRow&) = default;
   };
   struct ActivityRow {
     std::string id, title, detail, time;
     platform::ui::Color tint;
+    friend bool operator==(const ActivityRow&, const ActivityRow&) = default;
   };
   struct EmptyState {
     enum class Kind { loadFailure, noEvalSets, noSelectedEvalSet, noRuns, runInProgress, noSnapshots };
@@ -95,6 +126,7 @@ struct EvalLinearWorkspaceState {
     bool canExportRun = false;
     bool canRevealArtifacts = false;
     std::string commentComposerMessage;
+    friend bool operator==(const ActionAvailability&, const ActionAvailability&) = default;
   };
 
   EvalLinearDataSource dataSource = EvalLinearDataSource::production;
@@ -126,9 +158,11 @@ struct EvalLinearWorkspaceState {
   std::vector<size_t> filteredRunIndices(EvalLinearRunStatusFilter statusFilter, bool issuesOnly, std::string_view query) const;
 
   // Built from the application state and the page's selection; reads only. `runsBySet`, when
-  // given, must have been made from the application's current runs.
+  // given, must have been made from the application's current runs; `searchIndexes`, when
+  // given, keeps the runs' search texts for the next build.
   static EvalLinearWorkspaceState production(const AppState& appState, const EvalCenterViewModel& viewModel,
-                                             const EvalRunsBySet* runsBySet = nullptr);
+                                             const EvalRunsBySet* runsBySet = nullptr,
+                                             EvalRunSearchIndexCache* searchIndexes = nullptr);
   // Fixed sample data for the design playground.
   static EvalLinearWorkspaceState preview();
 };

@@ -1,6 +1,7 @@
 // The production snapshot of the Evals workspace: the application's evaluation data and the
 // page's selection turned into display rows.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -114,26 +115,10 @@ void appendSearchText(std::string& index, std::string_view text) {
   index.push_back('\0');
 }
 
-State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
-  State::RunRow row;
-  row.id = run.id;
-  row.evaluator = modeText(run.mode);
-  row.suite = set ? set->name : "Eval Set";
-  row.status = runStatus(run.status);
-  row.score = scoreFraction(run);
-  row.latency = formatLatency(run);
-  row.runtime = runtimeName(run.runtime ? run.runtime : (set ? set->defaultRuntime : std::nullopt));
-  row.model = "auto";
-  if (auto it = std::ranges::find_if(run.items, [](const auto& i) { return i.resolvedModel.has_value(); });
-      it != run.items.end())
-    row.model = *it->resolvedModel;
-  else if (set && set->defaultPinnedModel)
-    row.model = *set->defaultPinnedModel;
-  row.started = evaltexts::relative(now - evalRunTime(run));
-  const auto& a = run.aggregate;
-  row.issues = int(a.blockingViolations + a.highViolations + a.failedItems + a.errorItems);
-  // The item texts a query searches, as one lowercased index instead of a string per text.
-  auto& index = row.searchIndex;
+// The item texts a query searches, as one lowercased index instead of a string per text.
+std::shared_ptr<const std::string> searchIndexOf(const EvalRun& run) {
+  auto made = std::make_shared<std::string>();
+  auto& index = *made;
   size_t length = 0;
   for (const auto& item : run.items) {
     length += item.id.size() + item.itemID.size() + item.label.size() + item.responseQuality.summary.size() +
@@ -151,6 +136,28 @@ State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now) {
                                     severityWord(v.severity)})
         appendSearchText(index, text);
   }
+  return made;
+}
+
+State::RunRow runRow(const EvalRun& run, const EvalSet* set, EvalDate now, EvalRunSearchIndexCache* searchIndex) {
+  State::RunRow row;
+  row.id = run.id;
+  row.evaluator = modeText(run.mode);
+  row.suite = set ? set->name : "Eval Set";
+  row.status = runStatus(run.status);
+  row.score = scoreFraction(run);
+  row.latency = formatLatency(run);
+  row.runtime = runtimeName(run.runtime ? run.runtime : (set ? set->defaultRuntime : std::nullopt));
+  row.model = "auto";
+  if (auto it = std::ranges::find_if(run.items, [](const auto& i) { return i.resolvedModel.has_value(); });
+      it != run.items.end())
+    row.model = *it->resolvedModel;
+  else if (set && set->defaultPinnedModel)
+    row.model = *set->defaultPinnedModel;
+  row.started = evaltexts::relative(now - evalRunTime(run));
+  const auto& a = run.aggregate;
+  row.issues = int(a.blockingViolations + a.highViolations + a.failedItems + a.errorItems);
+  row.searchIndex = searchIndex ? searchIndex->indexOf(run) : searchIndexOf(run);
   return row;
 }
 
@@ -279,6 +286,26 @@ std::optional<State::EmptyState> productionEmptyState(const AppStateEvaluations&
 
 }  // namespace
 
+std::shared_ptr<const std::string> EvalRunSearchIndexCache::indexOf(const EvalRun& run) {
+  const double completed = run.completedAt.value_or(-1);
+  auto& entry = entries_[run.id];
+  // Compared bit for bit: a time that is not a number still names the same run.
+  const bool same = entry.index && std::bit_cast<std::uint64_t>(entry.startedAt) == std::bit_cast<std::uint64_t>(run.startedAt) &&
+                    std::bit_cast<std::uint64_t>(entry.completedAt) == std::bit_cast<std::uint64_t>(completed) &&
+                    entry.items == run.items.size();
+  if (!same) {
+    entry = {run.startedAt, completed, run.items.size(), false, searchIndexOf(run)};
+    ++builds_;
+  }
+  entry.used = true;
+  return entry.index;
+}
+
+void EvalRunSearchIndexCache::dropUnused() {
+  std::erase_if(entries_, [](const auto& e) { return !e.second.used; });
+  for (auto& [id, entry] : entries_) entry.used = false;
+}
+
 EvalRunsBySet EvalRunsBySet::of(const std::vector<EvalRun>& runs) {
   EvalRunsBySet out;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -296,7 +323,8 @@ EvalRunsBySet EvalRunsBySet::of(const std::vector<EvalRun>& runs) {
 }
 
 EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& appState, const EvalCenterViewModel& viewModel,
-                                                              const EvalRunsBySet* given) {
+                                                              const EvalRunsBySet* given,
+                                                              EvalRunSearchIndexCache* searchIndexes) {
   const auto& evals = appState.evaluations();
   const EvalDate now = pf::currentDate();
   const auto& selectedSetID = evals.selectedEvalSetID();
@@ -352,7 +380,8 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::production(const AppState& ap
   }
 
   s.runs.reserve(ordered.size());
-  for (const EvalRun* r : ordered) s.runs.push_back(runRow(*r, setPtr, now));
+  for (const EvalRun* r : ordered) s.runs.push_back(runRow(*r, setPtr, now, searchIndexes));
+  if (searchIndexes) searchIndexes->dropUnused();
   if (selectedSetID)
     for (const auto& job : evals.evalQueueJobs())
       if (job.evalSetID == *selectedSetID &&

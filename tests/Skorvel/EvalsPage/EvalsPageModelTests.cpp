@@ -284,6 +284,56 @@ TEST_F(EvalsPageModelTest, QueriesSearchTheItemTextsOfProductionRows) {
   EXPECT_EQ(ids(""), (V{"with-item", "plain"}));
 }
 
+TEST_F(EvalsPageModelTest, SearchTextsAreKeptBetweenBuildsForTheSameRuns) {
+  const double now = pf::currentDate();
+  EvalArtifacts artifacts;
+  artifacts.sets = {evalSet("s", 1), evalSet("t", 1)};
+  auto first = run("first", "s", now - 10);
+  first.items = {itemResult("res-1", "s-item-0")};
+  auto second = run("second", "s", now - 20);
+  second.items = {itemResult("res-2", "s-item-0")};
+  auto other = run("other", "t", now - 30);
+  other.items = {itemResult("res-3", "t-item-0")};
+  artifacts.runs = {first, second, other};
+  AppState& app = start(artifacts);
+
+  EvalRunSearchIndexCache cache;
+  auto build = [&] { return EvalLinearWorkspaceState::production(app, *viewModel, nullptr, &cache); };
+  const auto a = build();
+  ASSERT_EQ(a.runs.size(), 2u);
+  EXPECT_EQ(cache.builds(), 2u);
+  // A build for the same runs shares their texts and finds what a build without the cache finds.
+  const auto b = build();
+  EXPECT_EQ(cache.builds(), 2u);
+  EXPECT_EQ(a.runs[0].searchIndex, b.runs[0].searchIndex);
+  EXPECT_EQ(a.runs, b.runs);
+  const auto plain = snapshot();
+  for (const char* query : {"res-1", "summary of res-2", "s-item-0", "res-3", ""})
+    EXPECT_EQ(b.filteredRunIndices(EvalLinearRunStatusFilter::all, false, query),
+              plain.filteredRunIndices(EvalLinearRunStatusFilter::all, false, query))
+        << query;
+
+  // A run replaced under the same id (it finished with more items) gets new texts.
+  auto finished = first;
+  finished.items.push_back(itemResult("res-9", "s-item-0"));
+  auto runs = app.evaluations().evalRuns();
+  runs[0] = finished;
+  artifacts.runs = runs;
+  app.evaluations().applyDemoArtifacts(artifacts);
+  viewModel->reconcileSelection();
+  const auto c = build();
+  EXPECT_EQ(cache.builds(), 3u);
+  EXPECT_EQ(c.filteredRunIndices(EvalLinearRunStatusFilter::all, false, "res-9"), std::vector<size_t>{0});
+
+  // Another set's build keeps only its own runs.
+  app.evaluations().selectEvalSet(std::string("t"));
+  viewModel->reconcileSelection();
+  const auto d = build();
+  ASSERT_EQ(d.runs.size(), 1u);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(d.filteredRunIndices(EvalLinearRunStatusFilter::all, false, "res-3"), std::vector<size_t>{0});
+}
+
 TEST_F(EvalsPageModelTest, LatencyWithoutItemDurations) {
   const double now = pf::currentDate();
   EvalArtifacts artifacts;

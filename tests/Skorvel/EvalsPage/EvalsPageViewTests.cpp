@@ -1,9 +1,12 @@
 // The Evals page over the real application state: layout switch, board, inspector and search.
 #include <gtest/gtest.h>
 
+#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/AppState/RelativeClock.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
@@ -100,6 +103,55 @@ TEST(EvalsPageView, TheSnapshotIsBuiltOncePerChangeOfItsInputs) {
   h.settle();
   EXPECT_EQ(Route::snapshotBuildCount(), built + 3);
   EXPECT_TRUE(h.findLabel("Resume eval queue").exists() || h.findText("Resume eval queue").exists());
+}
+
+TEST(EvalsPageView, AKeystrokeOrAGateEditBuildsOnlyThePanesItChanges) {
+  EvalsPage f;
+  f.applyDemoData();
+  auto hHolder = f.harness({1440, 900});
+  auto& h = *hHolder;
+  auto field = h.find(ui::test::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click({field.frame().x + 5, field.frame().y + field.frame().height / 2});
+  h.settle();
+  const auto shown = h.findTextContaining("visible").text();
+  const auto before = skorvel::evalsstill::bodyCount.load();
+
+  // Every run's suite holds an "e": the rows stay, so no pane is built again.
+  h.type("e");
+  h.settle();
+  EXPECT_EQ(h.findTextContaining("visible").text(), shown);
+  EXPECT_EQ(skorvel::evalsstill::bodyCount.load(), before);
+
+  // A gate edit changes the gates panel only; the counters above the table follow it.
+  auto& evals = f.app.evaluations();
+  skorvel::EvalGateConfig gates;
+  gates.maxTierDropBands = 5;
+  evals.updateEvalSetGateConfig(*evals.selectedEvalSetID(), gates);
+  h.settle();
+  EXPECT_EQ(skorvel::evalsstill::bodyCount.load(), before + 1);
+  EXPECT_TRUE(h.findText("Allowed drop 5 bands from baseline").exists());
+
+  // A query that drops rows builds the table and the summary line again.
+  h.type("zzzz");
+  h.settle();
+  EXPECT_TRUE(h.findText("No runs match these filters").exists());
+  EXPECT_GT(skorvel::evalsstill::bodyCount.load(), before + 1);
+}
+
+TEST(EvalsPageView, KeptPanesPaintWhatADirectPaintShows) {
+  for (ui::Size size : {ui::Size{1440, 900}, ui::Size{1100, 900}}) {
+    EvalsPage f;
+    f.applyDemoData();
+    auto hHolder = f.harness(size);
+    auto& h = *hHolder;
+    const QImage direct = h.render(1);
+    const auto made = ui::keptPicturesMade();
+    (void)h.render(1);  // the same picture twice: the panes keep theirs
+    const QImage kept = h.render(1);
+    EXPECT_GT(ui::keptPicturesMade(), made) << size.width;
+    EXPECT_LE(ui::test::largestChannelDifference(direct, kept), 1) << size.width;
+  }
 }
 
 TEST(EvalsPageView, ABoardOfManyRunsMakesOnlyTheRowsOnShow) {

@@ -70,7 +70,7 @@ ui::View EvalLinearProductionRoute::body(State& s, ui::Context& ctx) const {
     ++snapshotBuilds;
     if (clock) (void)clock->tick();  // "4m ago" ages with the clock
     const auto runsBySet = s.runsBySet.get([&] { return EvalRunsBySet::of(evals.evalRuns()); });
-    return EvalLinearWorkspaceState::production(*app, *vm, runsBySet.get());
+    return EvalLinearWorkspaceState::production(*app, *vm, runsBySet.get(), s.searchIndexes.get());
   });
   const std::uint64_t fingerprint = *s.runsFingerprint.get([&] { return runsFingerprint(evals.evalRuns()); });
   return ui::View(EvalLinearWorkspaceVariant{std::move(snapshot), EvalLinearWorkspaceActions::production(*app, *vm), false})

@@ -20,6 +20,8 @@ struct EvalLinearProductionRoute {
     platform::ui::ObservedCache<EvalLinearWorkspaceState> snapshot;
     platform::ui::ObservedCache<EvalRunsBySet> runsBySet;  // rebuilt only when the runs change
     platform::ui::ObservedCache<std::uint64_t> runsFingerprint;
+    // The selected set's run search texts, kept from one snapshot build to the next.
+    std::shared_ptr<EvalRunSearchIndexCache> searchIndexes = std::make_shared<EvalRunSearchIndexCache>();
   };
   // True when there are no sets and demo mode is on (the setting first, then the state).
   static bool shouldSeedDemoData(const AppState& appState);

@@ -9,6 +9,7 @@
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
 #include "Skorvel/Theme/LinearControls.h"
 
@@ -19,6 +20,30 @@ using ui::HAlign;
 using ui::VAlign;
 
 namespace {
+
+// The panes draw their borders and glows this far outside their frames at most.
+constexpr double kStillReach = 4;
+
+// What the header bar shows.
+struct ToolbarKey {
+  bool paused = false, running = false, canStart = false, canPause = false, canResume = false;
+  int queue = 0;
+  size_t sets = 0, runs = 0;
+  std::string setName;
+  friend bool operator==(const ToolbarKey&, const ToolbarKey&) = default;
+};
+
+// What the inspector shows: its part of the snapshot and the composer's tab and draft.
+struct InspectorKey {
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
+  bool compact = false;
+  EvalComposerTab tab = EvalComposerTab::comment;
+  std::string draft;
+  friend bool operator==(const InspectorKey& a, const InspectorKey& b) {
+    return a.compact == b.compact && a.tab == b.tab && a.draft == b.draft &&
+           LinearWorkspaceInspector::showsTheSame(*a.snapshot, *b.snapshot);
+  }
+};
 
 // The page's search field: a plain field over a placeholder, a key hint, and a glow while focused.
 struct LinearSearchField {
@@ -81,15 +106,30 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
       state.isRunInProgress,
       avail.canStartRun,
       [start = actions.startRun, can = avail.canStartRun] { if (can && start) start(); }};
-  ui::View toolbar = ui::View(shell::CommandCenterTopToolbar{
-      "checklist",
-      "Evals",
-      state.breadcrumbSetName,
-      EvalLinearVisual::accent,
-      {ui::View(shell::CommandCenterToolbarMetric{"Sets", std::to_string(state.evalSets.size())}),
-       ui::View(shell::CommandCenterToolbarMetric{"Runs", std::to_string(state.runs.size())}),
-       ui::View(shell::CommandCenterToolbarMetric{"Queue", std::to_string(state.queueCount)})},
-      ui::Views{ui::View(queueButton), ui::View(runButton)}});
+  ToolbarKey toolbarKey{paused,
+                        state.isRunInProgress,
+                        avail.canStartRun,
+                        avail.canPauseQueue,
+                        avail.canResumeQueue,
+                        state.queueCount,
+                        state.evalSets.size(),
+                        state.runs.size(),
+                        state.breadcrumbSetName};
+  ui::View toolbar = evalsStillPart(
+      std::move(toolbarKey),
+      [queueButton, runButton, setName = state.breadcrumbSetName, sets = state.evalSets.size(), runs = state.runs.size(),
+       queue = state.queueCount] {
+        return ui::View(shell::CommandCenterTopToolbar{
+            "checklist",
+            "Evals",
+            setName,
+            EvalLinearVisual::accent,
+            {ui::View(shell::CommandCenterToolbarMetric{"Sets", std::to_string(sets)}),
+             ui::View(shell::CommandCenterToolbarMetric{"Runs", std::to_string(runs)}),
+             ui::View(shell::CommandCenterToolbarMetric{"Queue", std::to_string(queue)})},
+            ui::Views{ui::View(queueButton), ui::View(runButton)}});
+      },
+      kStillReach);
 
   // ---- Controls band ------------------------------------------------------------------------------
   ui::Binding<std::string> query{[st] { const State* c = st.get(); return c ? c->query : std::string(); },
@@ -110,10 +150,15 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
   ui::Binding<EvalComposerTab> tab{[st] { const State* c = st.get(); return c ? c->composerTab : EvalComposerTab::comment; },
                                    [st](EvalComposerTab v) { st.update([v](State& c) { c.composerTab = v; }); }};
   const double threshold = compactThreshold();
-  ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold](ui::Size size) {
+  ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold, shownTab = s.composerTab,
+                                       shownDraft = s.commentDraft](ui::Size size) {
     const bool compact = size.width < threshold;
     ui::View center = ui::View(LinearWorkspaceCenter{snapshot, actions, query, compact});
-    ui::View inspector = ui::View(LinearWorkspaceInspector{snapshot, actions, draft, tab, compact});
+    ui::View inspector = evalsStillPart(InspectorKey{snapshot, compact, shownTab, shownDraft},
+                                        [snapshot = snapshot, actions = actions, draft, tab, compact] {
+                                          return ui::View(LinearWorkspaceInspector{snapshot, actions, draft, tab, compact});
+                                        },
+                                        kStillReach);
     // The two layouts are distinct identities: switching builds the panes anew.
     if (compact)
       return ui::VStack(HAlign::center, 0,

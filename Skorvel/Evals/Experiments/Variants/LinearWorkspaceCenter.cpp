@@ -11,6 +11,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
 #include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearHoverEffects.h"
@@ -92,6 +93,52 @@ struct GroupHeader {
   }
 };
 
+// The visible rows of one snapshot, compared by what they show.
+struct VisibleRows {
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
+  std::vector<size_t> rows;
+  friend bool operator==(const VisibleRows& a, const VisibleRows& b) {
+    if (a.rows.size() != b.rows.size()) return false;
+    if (a.snapshot == b.snapshot) return a.rows == b.rows;
+    for (size_t i = 0; i < a.rows.size(); ++i)
+      if (!(a.snapshot->runs[a.rows[i]] == b.snapshot->runs[b.rows[i]])) return false;
+    return true;
+  }
+};
+
+// What the run table (or the empty state in its place) shows.
+struct BoardKey {
+  VisibleRows visible;
+  std::optional<EvalLinearWorkspaceState::EmptyState> emptyState;
+  bool canStartRun = false;
+  bool compact = false;
+  EvalLinearSortOrder sortOrder = EvalLinearSortOrder::started;
+  std::optional<std::string> selectedRunID;
+  friend bool operator==(const BoardKey&, const BoardKey&) = default;
+};
+
+// What the set picker and summary line show.
+struct SubToolbarKey {
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
+  size_t visible = 0;
+  EvalLinearSortOrder sortOrder = EvalLinearSortOrder::started;
+  friend bool operator==(const SubToolbarKey& a, const SubToolbarKey& b) {
+    return a.visible == b.visible && a.sortOrder == b.sortOrder &&
+           (a.snapshot == b.snapshot || (a.snapshot->breadcrumbSetName == b.snapshot->breadcrumbSetName &&
+                                         a.snapshot->evalSets == b.snapshot->evalSets));
+  }
+};
+
+// What the gates and trend panels show.
+struct PanelsKey {
+  std::vector<EvalLinearWorkspaceState::GateRow> gates;
+  std::vector<double> trend;
+  std::optional<double> quality;
+  std::string setName;
+  bool compact = false;
+  friend bool operator==(const PanelsKey&, const PanelsKey&) = default;
+};
+
 // A gate row under the board, tinted under the pointer.
 ui::View gateRow(const EvalLinearWorkspaceState::GateRow& gate) {
   return linearHoverTint(ui::HStack(VAlign::center, 10,
@@ -105,6 +152,198 @@ ui::View gateRow(const EvalLinearWorkspaceState::GateRow& gate) {
                          .monospacedDigit()
                          .foreground(gate.status == EvalLinearStatus::failed ? EvalLinearVisual::danger : LinearPalette::text)})
       .padding(0, 9), 5);
+}
+
+using CenterState = LinearWorkspaceCenter::State;
+using FollowUp = std::function<void(std::optional<EvalLinearSortOrder>)>;
+using Snapshot = std::shared_ptr<const EvalLinearWorkspaceState>;
+using IDAction = EvalLinearWorkspaceActions::IDAction;
+
+// The set picker and the summary line.
+ui::View subToolbarView(const EvalLinearWorkspaceState& state, const IDAction& select, size_t count,
+                        const std::string& sortWord) {
+  ui::Views pickerItems;
+  if (state.evalSets.empty()) {
+    pickerItems.push_back(ui::Text("No eval sets"));
+  } else {
+    for (const auto& set : state.evalSets)
+      pickerItems.push_back(ui::Button(set.name, [select, id = set.id] { if (select) select(id); }));
+  }
+  ui::View pickerLabel =
+      ui::HStack(VAlign::center, 6,
+                 {ui::Circle().fill(EvalLinearVisual::accent).frame(6, 6),
+                  ui::Text(state.breadcrumbSetName).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
+                  ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(LinearPalette::textFaint)})
+          .padding(10, 0)
+          .frame(std::nullopt, 28);
+  return ui::HStack(VAlign::center, 10,
+                 {ui::MenuWithoutIndicator(pickerLabel, std::move(pickerItems))
+                      .buttonStyle(ui::PlainButtonStyle{})
+                      .frame(std::nullopt, 28)
+                      .accessibilityLabel("Selected eval set: " + state.breadcrumbSetName),
+                  ui::Text(fmt::format("{} visible \u00B7 grouped by status \u00B7 sorted by {}", count, sortWord))
+                      .font(ui::Font::system(11, ui::FontWeight::regular, ui::FontDesign::monospaced))
+                      .foreground(LinearPalette::textFaint)
+                      .lineLimit(1),
+                  ui::Spacer(0)})
+          .padding(12, 0)
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 40, .maxHeight = 40})
+          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
+}
+
+// The snapshot's empty state in place of the board.
+ui::View emptyStateView(const EvalLinearWorkspaceState& state, const std::function<void()>& start) {
+  const auto [titleText, message] = LinearWorkspaceCenter::emptyStateTexts(*state.emptyState);
+  ui::Views lines{ui::Text(titleText).font(LinearType::titleLg).foreground(LinearPalette::text),
+                  ui::Text(message).font(LinearType::body).foreground(LinearPalette::textMuted)};
+  if (state.actionAvailability.canStartRun)
+    lines.push_back(ui::Button(ui::Text("Start run").foreground(EvalLinearVisual::accentHi),
+                               [start] { if (start) start(); })
+                        .buttonStyle(ui::BorderlessButtonStyle{})
+                        .padding(ui::EdgeInsets{4, 0, 0, 0}));
+  return ui::VStack(HAlign::leading, 10, std::move(lines)).frame(fullWidthLeading).padding(40, 56);
+}
+
+// The run table: column header and the visible runs in four status groups.
+ui::View runTableView(ui::StateHandle<CenterState> st, const Snapshot& snapshot, const IDAction& select,
+                      const std::vector<size_t>& visible, EvalLinearSortOrder sortOrder, bool isCompact, const FollowUp& followUp) {
+  const EvalLinearWorkspaceState& state = *snapshot;
+  auto plainHeader = [](std::string text) {
+    return ui::Text(std::move(text)).font(LinearType::eyebrow).tracking(0.8).foreground(LinearPalette::textGhost).lineLimit(1).fixedSize();
+  };
+  auto sortHeader = [st, current = sortOrder, followUp](std::string text, EvalLinearSortOrder order) {
+    const bool active = current == order;
+    ui::Views parts;
+    if (text != "Result") parts.push_back(ui::Spacer(0));
+    parts.push_back(ui::Text(text).font(LinearType::eyebrow).tracking(0.8).lineLimit(1).fixedSize().foreground(
+        active ? LinearPalette::text : LinearPalette::textGhost));
+    if (active)
+      parts.push_back(ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::bold)).foreground(EvalLinearVisual::accent));
+    return ui::Button(ui::HStack(VAlign::center, 4, std::move(parts)),
+                      [st, order, followUp] {
+                        const CenterState* cur = st.get();
+                        if (!cur || cur->sortOrder == order) return;
+                        st.update([order](CenterState& v) { v.sortOrder = order; });
+                        followUp(order);
+                      })
+        .buttonStyle(ui::PlainButtonStyle{})
+        .accessibilityLabel("Sort runs by " + text);
+  };
+  namespace T = EvalRunTable;
+  ui::View tableHeader =
+      isCompact ? ui::HStack(VAlign::center, {plainHeader("Run"), ui::Spacer(), sortHeader("Result", EvalLinearSortOrder::score)})
+                : ui::HStack(VAlign::center, T::spacing,
+                             {ui::Text("").frame(T::status, std::nullopt),
+                              plainHeader("ID").frame(T::id, std::nullopt, ui::Alignment::leading()),
+                              plainHeader("Evaluator"),
+                              ui::Spacer(T::gap),
+                              sortHeader("Score", EvalLinearSortOrder::score).frame(T::score, std::nullopt, ui::Alignment::trailing()),
+                              plainHeader("Latency").frame(T::latency, std::nullopt, ui::Alignment::trailing()),
+                              plainHeader("Runtime").frame(T::runtime, std::nullopt, ui::Alignment::trailing()),
+                              sortHeader("Started", EvalLinearSortOrder::started).frame(T::started, std::nullopt, ui::Alignment::trailing()),
+                              sortHeader("Issues", EvalLinearSortOrder::issues).frame(T::issues, std::nullopt, ui::Alignment::trailing()),
+                              ui::Text("").frame(T::chevron, std::nullopt)});
+  tableHeader = tableHeader.padding(16, 0).frame(std::nullopt, 30).accessibilityHidden();
+
+  ui::Views board{tableHeader};
+  if (visible.empty()) {
+    board.push_back(ui::VStack(HAlign::leading, 6,
+                               {ui::Text("No runs match these filters").font(LinearType::bodyEm).foreground(LinearPalette::text),
+                                ui::Text("Clear search, status, or issue filters to return to the full run list.")
+                                    .font(LinearType::meta)
+                                    .foreground(LinearPalette::textFaint)})
+                        .frame(fullWidthLeading)
+                        .padding(12, 20));
+  } else {
+    for (const auto& group : runGroups) {
+      auto members = std::make_shared<std::vector<size_t>>();
+      for (size_t i : visible)
+        if (state.runs[i].status == group.status) members->push_back(i);
+      ui::Views rows{ui::View(GroupHeader{group.title, int(members->size())})};
+      if (members->empty()) {
+        rows.push_back(ui::Text(group.emptyText)
+                           .font(LinearType::meta.italicized())
+                           .foreground(LinearPalette::textFaint)
+                           .padding(12, 12)
+                           .frame(fullWidthLeading));
+      } else {
+        // Only the rows on show are made; every row has the same height.
+        namespace T = EvalRunTable;
+        auto key = [snapshot, members](size_t i) {
+          return std::hash<std::string>{}(snapshot->runs[(*members)[i]].id);
+        };
+        auto row = [snapshot, members, compact = isCompact, select](size_t i) {
+          std::shared_ptr<const RunRow> r(snapshot, &snapshot->runs[(*members)[i]]);
+          const std::string id = r->id;
+          const bool selected = snapshot->selectedRunID == id;
+          return ui::View(LinearRunRow{std::move(r), selected, compact, [select, id] { if (select) select(id); }}).id(id);
+        };
+        rows.push_back(ui::LazyVStack(HAlign::center, 2, isCompact ? T::compactRowHeight : T::rowHeight, members->size(),
+                                      std::move(key), std::move(row)));
+      }
+      board.push_back(ui::VStack(HAlign::center, 2, std::move(rows)));
+    }
+  }
+  return ui::VStack(HAlign::center, 6, std::move(board));
+}
+
+// The quality gates beside (or above) the score trend.
+ui::View panelsView(const EvalLinearWorkspaceState& state, bool isCompact) {
+  ui::Views gateRows;
+  for (const auto& g : state.gates) gateRows.push_back(gateRow(g).id(g.id));
+  ui::View gatesPanel =
+      ui::VStack(HAlign::leading, 10,
+                 {ui::HStack(VAlign::center, 8,
+                             {ui::Text("Quality gates").font(LinearType::label).tracking(-0.2).foreground(LinearPalette::text),
+                              ui::Text(state.breadcrumbSetName).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1),
+                              ui::Spacer(),
+                              ui::Text(std::to_string(state.gates.size()))
+                                  .font(LinearType::monoSm)
+                                  .monospacedDigit()
+                                  .foreground(LinearPalette::textFaint)}),
+                  ui::VStack(HAlign::center, 2, std::move(gateRows))})
+          .padding(0, 18)
+          .padding(16, 0);
+  const auto [change, good] = LinearWorkspaceCenter::trendChange(state.trendSeries);
+  ui::View chart = state.trendSeries.size() < 2
+                       ? ui::Text("No trend yet")
+                             .font(LinearType::meta)
+                             .foreground(LinearPalette::textFaint)
+                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                       : ui::View(LinearSparkline{state.trendSeries, EvalLinearVisual::success, 1.75});
+  ui::Views days;
+  const char* dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  for (const char* day : dayNames) {
+    days.push_back(ui::Text(day)
+                       .font(ui::Font::system(9, ui::FontWeight::regular, ui::FontDesign::monospaced))
+                       .foreground(LinearPalette::textGhost));
+    if (std::string_view(day) != "Sun") days.push_back(ui::Spacer());
+  }
+  ui::View dayAxis = ui::HStack(VAlign::center, 0, std::move(days));
+  ui::View trendPanel =
+      ui::VStack(HAlign::leading, 8,
+                 {ui::HStack({ui::Text("Trend").font(LinearType::bodyEm).foreground(LinearPalette::text), ui::Spacer(),
+                              ui::Text("Last 12d").font(LinearType::monoSm).foreground(LinearPalette::textFaint)}),
+                  ui::ZStack(ui::Alignment::topLeading(), {chart}).frame(std::nullopt, 100),
+                  dayAxis,
+                  ui::HStack(VAlign::firstTextBaseline, 6,
+                             {ui::Text("QUALITY").font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
+                              ui::Text(state.qualityScore && std::isfinite(*state.qualityScore)
+                                           ? fmt::format("{:.2f}", *state.qualityScore)
+                                           : std::string("n/a"))
+                                  .font(LinearType::titleLg)
+                                  .monospacedDigit()
+                                  .foreground(LinearPalette::text),
+                              ui::Spacer(),
+                              ui::View(LinearDelta{change, good, "%.1f%%"})})
+                      .padding(ui::EdgeInsets{4, 0, 0, 0})})
+          .padding(0, 18)
+          .padding(16, 0);
+  ui::View split = isCompact ? ui::VStack(HAlign::leading, 12, {gatesPanel.frame(fullWidthLeading), trendPanel.frame(fullWidthLeading)})
+                             : ui::HStack(VAlign::top, 12,
+                                          {gatesPanel.frame(fullWidthLeading),
+                                           trendPanel.frame(260, std::nullopt, ui::Alignment::leading())});
+  return split.padding(0, 6).background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
 }
 
 }  // namespace
@@ -158,60 +397,39 @@ ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
   const std::string sortWord = lowerTitle(s.sortOrder);
 
   // Keeps the first visible run selected when the pane appears and when the query or order changes.
-  auto followUp = [st, snapshot = snapshot, acts = actions, q = query](std::optional<EvalLinearSortOrder> order) {
+  // Parts that did not render again keep this handler: it reads what the pane was given last.
+  s.latest->snapshot = snapshot;
+  s.latest->query = query;
+  auto followUp = [st, latest = s.latest, acts = actions](std::optional<EvalLinearSortOrder> order) {
     const State* cur = st.get();
-    const auto runs = visibleRunIndices(*snapshot, q, order.value_or(cur ? cur->sortOrder : EvalLinearSortOrder::started));
+    const auto snap = latest->snapshot;
+    if (!snap) return;
+    const auto runs = visibleRunIndices(*snap, latest->query, order.value_or(cur ? cur->sortOrder : EvalLinearSortOrder::started));
     if (runs.empty()) return;
-    const std::string& first = snapshot->runs[runs.front()].id;
-    if (snapshot->selectedRunID == first) return;
+    const std::string& first = snap->runs[runs.front()].id;
+    if (snap->selectedRunID == first) return;
     if (acts.selectRun) acts.selectRun(first);
   };
 
   // ---- Sub-toolbar: set picker and summary -------------------------------------------------------
-  ui::Views pickerItems;
-  if (state.evalSets.empty()) {
-    pickerItems.push_back(ui::Text("No eval sets"));
-  } else {
-    for (const auto& set : state.evalSets)
-      pickerItems.push_back(ui::Button(set.name, [select = actions.selectSet, id = set.id] { if (select) select(id); }));
-  }
-  ui::View pickerLabel =
-      ui::HStack(VAlign::center, 6,
-                 {ui::Circle().fill(EvalLinearVisual::accent).frame(6, 6),
-                  ui::Text(state.breadcrumbSetName).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
-                  ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(LinearPalette::textFaint)})
-          .padding(10, 0)
-          .frame(std::nullopt, 28);
-  ui::View subToolbar =
-      ui::HStack(VAlign::center, 10,
-                 {ui::MenuWithoutIndicator(pickerLabel, std::move(pickerItems))
-                      .buttonStyle(ui::PlainButtonStyle{})
-                      .frame(std::nullopt, 28)
-                      .accessibilityLabel("Selected eval set: " + state.breadcrumbSetName),
-                  ui::Text(fmt::format("{} visible \u00B7 grouped by status \u00B7 sorted by {}", visible.size(), sortWord))
-                      .font(ui::Font::system(11, ui::FontWeight::regular, ui::FontDesign::monospaced))
-                      .foreground(LinearPalette::textFaint)
-                      .lineLimit(1),
-                  ui::Spacer(0)})
-          .padding(12, 0)
-          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 40, .maxHeight = 40})
-          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
+  ui::View subToolbar = evalsStillPart(SubToolbarKey{snapshot, visible.size(), s.sortOrder},
+                                       [snapshot = snapshot, select = actions.selectSet, count = visible.size(), sortWord] {
+                                         return subToolbarView(*snapshot, select, count, sortWord);
+                                       },
+                                       0, EvalLinearVisual::dashboardCanvas);
 
   // ---- Board ----------------------------------------------------------------------------------------
   ui::Views sections;
+  int failedGates = 0;
+  for (const auto& g : state.gates) failedGates += g.status == EvalLinearStatus::failed;
+  BoardKey boardKey{{snapshot, visible}, state.emptyState, state.actionAvailability.canStartRun, isCompact, s.sortOrder,
+                    state.selectedRunID};
   if (state.emptyState) {
-    const auto [titleText, message] = emptyStateTexts(*state.emptyState);
-    ui::Views lines{ui::Text(titleText).font(LinearType::titleLg).foreground(LinearPalette::text),
-                    ui::Text(message).font(LinearType::body).foreground(LinearPalette::textMuted)};
-    if (state.actionAvailability.canStartRun)
-      lines.push_back(ui::Button(ui::Text("Start run").foreground(EvalLinearVisual::accentHi),
-                                 [start = actions.startRun] { if (start) start(); })
-                          .buttonStyle(ui::BorderlessButtonStyle{})
-                          .padding(ui::EdgeInsets{4, 0, 0, 0}));
-    sections.push_back(ui::VStack(HAlign::leading, 10, std::move(lines)).frame(fullWidthLeading).padding(40, 56));
+    sections.push_back(evalsStillPart(std::move(boardKey), [snapshot = snapshot, start = actions.startRun] {
+      return emptyStateView(*snapshot, start);
+    }, 0, EvalLinearVisual::dashboardCanvas));
   } else {
-    int failedGates = 0;
-    for (const auto& g : state.gates) failedGates += g.status == EvalLinearStatus::failed;
+    // The counters change with the gates and the query; the table below them only with the rows.
     int issueTotal = 0;
     bool anyIssue = false;
     for (size_t i : visible) {
@@ -248,142 +466,19 @@ ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
          stat("Queue", std::to_string(state.queueCount), false)})
                           .padding(12, 12);
 
-    auto plainHeader = [](std::string text) {
-      return ui::Text(std::move(text)).font(LinearType::eyebrow).tracking(0.8).foreground(LinearPalette::textGhost).lineLimit(1).fixedSize();
-    };
-    auto sortHeader = [st, current = s.sortOrder, followUp](std::string text, EvalLinearSortOrder order) {
-      const bool active = current == order;
-      ui::Views parts;
-      if (text != "Result") parts.push_back(ui::Spacer(0));
-      parts.push_back(ui::Text(text).font(LinearType::eyebrow).tracking(0.8).lineLimit(1).fixedSize().foreground(
-          active ? LinearPalette::text : LinearPalette::textGhost));
-      if (active)
-        parts.push_back(ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::bold)).foreground(EvalLinearVisual::accent));
-      return ui::Button(ui::HStack(VAlign::center, 4, std::move(parts)),
-                        [st, order, followUp] {
-                          const State* cur = st.get();
-                          if (!cur || cur->sortOrder == order) return;
-                          st.update([order](State& v) { v.sortOrder = order; });
-                          followUp(order);
-                        })
-          .buttonStyle(ui::PlainButtonStyle{})
-          .accessibilityLabel("Sort runs by " + text);
-    };
-    namespace T = EvalRunTable;
-    ui::View tableHeader =
-        isCompact ? ui::HStack(VAlign::center, {plainHeader("Run"), ui::Spacer(), sortHeader("Result", EvalLinearSortOrder::score)})
-                  : ui::HStack(VAlign::center, T::spacing,
-                               {ui::Text("").frame(T::status, std::nullopt),
-                                plainHeader("ID").frame(T::id, std::nullopt, ui::Alignment::leading()),
-                                plainHeader("Evaluator"),
-                                ui::Spacer(T::gap),
-                                sortHeader("Score", EvalLinearSortOrder::score).frame(T::score, std::nullopt, ui::Alignment::trailing()),
-                                plainHeader("Latency").frame(T::latency, std::nullopt, ui::Alignment::trailing()),
-                                plainHeader("Runtime").frame(T::runtime, std::nullopt, ui::Alignment::trailing()),
-                                sortHeader("Started", EvalLinearSortOrder::started).frame(T::started, std::nullopt, ui::Alignment::trailing()),
-                                sortHeader("Issues", EvalLinearSortOrder::issues).frame(T::issues, std::nullopt, ui::Alignment::trailing()),
-                                ui::Text("").frame(T::chevron, std::nullopt)});
-    tableHeader = tableHeader.padding(16, 0).frame(std::nullopt, 30).accessibilityHidden();
-
-    ui::Views board{header, tableHeader};
-    if (visible.empty()) {
-      board.push_back(ui::VStack(HAlign::leading, 6,
-                                 {ui::Text("No runs match these filters").font(LinearType::bodyEm).foreground(LinearPalette::text),
-                                  ui::Text("Clear search, status, or issue filters to return to the full run list.")
-                                      .font(LinearType::meta)
-                                      .foreground(LinearPalette::textFaint)})
-                          .frame(fullWidthLeading)
-                          .padding(12, 20));
-    } else {
-      for (const auto& group : runGroups) {
-        auto members = std::make_shared<std::vector<size_t>>();
-        for (size_t i : visible)
-          if (state.runs[i].status == group.status) members->push_back(i);
-        ui::Views rows{ui::View(GroupHeader{group.title, int(members->size())})};
-        if (members->empty()) {
-          rows.push_back(ui::Text(group.emptyText)
-                             .font(LinearType::meta.italicized())
-                             .foreground(LinearPalette::textFaint)
-                             .padding(12, 12)
-                             .frame(fullWidthLeading));
-        } else {
-          // Only the rows on show are made; every row has the same height.
-          namespace T = EvalRunTable;
-          auto key = [snapshot = snapshot, members](size_t i) {
-            return std::hash<std::string>{}(snapshot->runs[(*members)[i]].id);
-          };
-          auto row = [snapshot = snapshot, members, compact = isCompact, select = actions.selectRun](size_t i) {
-            std::shared_ptr<const RunRow> r(snapshot, &snapshot->runs[(*members)[i]]);
-            const std::string id = r->id;
-            const bool selected = snapshot->selectedRunID == id;
-            return ui::View(LinearRunRow{std::move(r), selected, compact, [select, id] { if (select) select(id); }}).id(id);
-          };
-          rows.push_back(ui::LazyVStack(HAlign::center, 2, isCompact ? T::compactRowHeight : T::rowHeight, members->size(),
-                                        std::move(key), std::move(row)));
-        }
-        board.push_back(ui::VStack(HAlign::center, 2, std::move(rows)));
-      }
-    }
-    sections.push_back(ui::VStack(HAlign::center, 6, std::move(board))
+    ui::View table = evalsStillPart(std::move(boardKey), [st, snapshot = snapshot, select = actions.selectRun, visible,
+                                                          sortOrder = s.sortOrder, isCompact = isCompact, followUp] {
+      return runTableView(st, snapshot, select, visible, sortOrder, isCompact, followUp);
+    }, 0, EvalLinearVisual::dashboardCanvas);
+    sections.push_back(ui::VStack(HAlign::center, 6, {header, table})
                            .padding(0, 6)
                            .background(ui::Rectangle().fill(EvalLinearVisual::dashboardCanvas)));
 
     // ---- Gates and trend ------------------------------------------------------------------------
-    ui::Views gateRows;
-    for (const auto& g : state.gates) gateRows.push_back(gateRow(g).id(g.id));
-    ui::View gatesPanel =
-        ui::VStack(HAlign::leading, 10,
-                   {ui::HStack(VAlign::center, 8,
-                               {ui::Text("Quality gates").font(LinearType::label).tracking(-0.2).foreground(LinearPalette::text),
-                                ui::Text(state.breadcrumbSetName).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1),
-                                ui::Spacer(),
-                                ui::Text(std::to_string(state.gates.size()))
-                                    .font(LinearType::monoSm)
-                                    .monospacedDigit()
-                                    .foreground(LinearPalette::textFaint)}),
-                    ui::VStack(HAlign::center, 2, std::move(gateRows))})
-            .padding(0, 18)
-            .padding(16, 0);
-    const auto [change, good] = trendChange(state.trendSeries);
-    ui::View chart = state.trendSeries.size() < 2
-                         ? ui::Text("No trend yet")
-                               .font(LinearType::meta)
-                               .foreground(LinearPalette::textFaint)
-                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-                         : ui::View(LinearSparkline{state.trendSeries, EvalLinearVisual::success, 1.75});
-    ui::Views days;
-    const char* dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    for (const char* day : dayNames) {
-      days.push_back(ui::Text(day)
-                         .font(ui::Font::system(9, ui::FontWeight::regular, ui::FontDesign::monospaced))
-                         .foreground(LinearPalette::textGhost));
-      if (std::string_view(day) != "Sun") days.push_back(ui::Spacer());
-    }
-    ui::View dayAxis = ui::HStack(VAlign::center, 0, std::move(days));
-    ui::View trendPanel =
-        ui::VStack(HAlign::leading, 8,
-                   {ui::HStack({ui::Text("Trend").font(LinearType::bodyEm).foreground(LinearPalette::text), ui::Spacer(),
-                                ui::Text("Last 12d").font(LinearType::monoSm).foreground(LinearPalette::textFaint)}),
-                    ui::ZStack(ui::Alignment::topLeading(), {chart}).frame(std::nullopt, 100),
-                    dayAxis,
-                    ui::HStack(VAlign::firstTextBaseline, 6,
-                               {ui::Text("QUALITY").font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
-                                ui::Text(state.qualityScore && std::isfinite(*state.qualityScore)
-                                             ? fmt::format("{:.2f}", *state.qualityScore)
-                                             : std::string("n/a"))
-                                    .font(LinearType::titleLg)
-                                    .monospacedDigit()
-                                    .foreground(LinearPalette::text),
-                                ui::Spacer(),
-                                ui::View(LinearDelta{change, good, "%.1f%%"})})
-                        .padding(ui::EdgeInsets{4, 0, 0, 0})})
-            .padding(0, 18)
-            .padding(16, 0);
-    ui::View split = isCompact ? ui::VStack(HAlign::leading, 12, {gatesPanel.frame(fullWidthLeading), trendPanel.frame(fullWidthLeading)})
-                               : ui::HStack(VAlign::top, 12,
-                                            {gatesPanel.frame(fullWidthLeading),
-                                             trendPanel.frame(260, std::nullopt, ui::Alignment::leading())});
-    sections.push_back(split.padding(0, 6).background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill)));
+    PanelsKey panelsKey{state.gates, state.trendSeries, state.qualityScore, state.breadcrumbSetName, isCompact};
+    sections.push_back(evalsStillPart(std::move(panelsKey), [snapshot = snapshot, isCompact = isCompact] {
+      return panelsView(*snapshot, isCompact);
+    }, 0, EvalLinearVisual::dashboardCanvas));
   }
 
   ui::View scroll = ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(sections)).padding(16), ui::ScrollAxes::vertical, false);

@@ -21,8 +21,14 @@ struct LinearWorkspaceCenter {
   std::string query;
   bool isCompact = false;
 
+  // What the pane was last given, for handlers of parts that did not render again since.
+  struct Latest {
+    std::shared_ptr<const EvalLinearWorkspaceState> snapshot;
+    std::string query;
+  };
   struct State {
     EvalLinearSortOrder sortOrder = EvalLinearSortOrder::started;
+    std::shared_ptr<Latest> latest = std::make_shared<Latest>();
   };
 
   // The runs the query keeps, ordered by `order` (stable; highest first).

@@ -82,6 +82,15 @@ const RunRow* LinearWorkspaceInspector::inspectedRun(const EvalLinearWorkspaceSt
   return &state.runs.front();
 }
 
+bool LinearWorkspaceInspector::showsTheSame(const EvalLinearWorkspaceState& a, const EvalLinearWorkspaceState& b) {
+  if (&a == &b) return true;
+  const RunRow* ra = inspectedRun(a);
+  const RunRow* rb = inspectedRun(b);
+  if (bool(ra) != bool(rb) || (ra && !(*ra == *rb))) return false;
+  return a.snapshotCount == b.snapshotCount && a.breadcrumbSetName == b.breadcrumbSetName && a.evidence == b.evidence &&
+         a.activity == b.activity && a.actionAvailability == b.actionAvailability;
+}
+
 std::string LinearWorkspaceInspector::modelInitials(std::string_view name) {
   size_t start = 0;
   while (start < name.size()) {

@@ -23,6 +23,9 @@ struct LinearWorkspaceInspector {
 
   // The selected run, else the first; none only when there are no run rows.
   static const EvalLinearWorkspaceState::RunRow* inspectedRun(const EvalLinearWorkspaceState& state);
+  // Whether the pane shows the same from both snapshots (the inspected run, evidence, activity,
+  // snapshot count, availability and set name), whatever else differs.
+  static bool showsTheSame(const EvalLinearWorkspaceState& a, const EvalLinearWorkspaceState& b);
   // Two upper-case letters of the first hyphen-separated piece; "AI" when there is none.
   static std::string modelInitials(std::string_view name);
   // White at 0.08, 0.10, 0.12 or 0.14 by the sum of the name's code points.
