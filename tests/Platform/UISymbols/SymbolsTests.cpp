@@ -59,6 +59,8 @@ const char* const kUsedNames[] = {
     "doc.text.magnifyingglass", "person.fill", "exclamationmark.octagon.fill",
     // The flux onboarding's welcome card.
     "bolt.horizontal.fill", "lock.shield",
+    // The Evals queue button and the API key shown once.
+    "pause.circle", "key.fill",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
