@@ -122,9 +122,8 @@ std::expected<std::size_t, Error> gzipPayloadStart(std::span<const std::uint8_t>
 // largest expansion DEFLATE allows.
 std::size_t gzipSizeHint(std::span<const std::uint8_t> data, std::int64_t maxOutputBytes) {
     const std::uint8_t* trailer = data.data() + data.size() - 4;
-    const std::uint64_t stated = static_cast<std::uint64_t>(trailer[0]) | (static_cast<std::uint64_t>(trailer[1]) << 8) |
-                                 (static_cast<std::uint64_t>(trailer[2]) << 16) |
-                                 (static_cast<std::uint64_t>(trailer[3]) << 24);
+    std::uint64_t stated = 0;
+    for (int i = 3; i >= 0; --i) stated = (stated << 8) | trailer[i];
     const std::uint64_t limit = maxOutputBytes < 0 ? 0 : static_cast<std::uint64_t>(maxOutputBytes);
     const std::uint64_t expansion = static_cast<std::uint64_t>(data.size()) * 1032;
     const std::uint64_t hint = std::min({stated, limit, expansion}) + 1;

@@ -308,7 +308,9 @@ public:
             for (const auto& scopeSpans : resourceSpans.scope_spans()) {
                 for (const auto& span : scopeSpans.spans()) {
                     SpanRecord& record = records.emplace_back();
-                    if (auto failed = mapSpan(span, resource, added, resourceSerial, record)) return std::unexpected(std::move(*failed));
+                    if (auto failed = mapSpan(span, resource, added, resourceSerial, record)) {
+                        return std::unexpected(std::move(*failed));
+                    }
                 }
             }
         }
@@ -319,7 +321,8 @@ private:
     static std::vector<AddedEntry> addedEntries(const CanonicalAttributeList& resourceAttributes) {
         std::vector<AddedEntry> added;
         if (const Attribute* service = resourceAttributes.find("service.name")) {
-            added.push_back({service->key, isAsciiText(service->key), true, AddedEntry::Source::resource, &service->value});
+            added.push_back(
+                {service->key, isAsciiText(service->key), true, AddedEntry::Source::resource, &service->value});
         }
         for (const auto& item : resourceAttributes.items()) {
             if (item.key.starts_with("gen_ai.") || item.key.starts_with("zolva.")) {
