@@ -10,24 +10,10 @@
 
 namespace zolva::tracekit {
 
-AttributeValue::AttributeValue() : storage_(Null{}) {}
 AttributeValue::AttributeValue(Storage storage) : storage_(std::move(storage)) {}
 AttributeValue::AttributeValue(const AttributeValue&) = default;
-AttributeValue::AttributeValue(AttributeValue&&) noexcept = default;
 AttributeValue& AttributeValue::operator=(const AttributeValue&) = default;
-AttributeValue& AttributeValue::operator=(AttributeValue&&) noexcept = default;
-AttributeValue::~AttributeValue() = default;
 
-AttributeValue AttributeValue::string(std::string text) {
-    return AttributeValue(Storage(std::in_place_index<0>, std::move(text)));
-}
-AttributeValue AttributeValue::boolean(bool value) { return AttributeValue(Storage(std::in_place_index<1>, value)); }
-AttributeValue AttributeValue::integer(std::int64_t value) {
-    return AttributeValue(Storage(std::in_place_index<2>, value));
-}
-AttributeValue AttributeValue::floating(double value) {
-    return AttributeValue(Storage(std::in_place_index<3>, value));
-}
 AttributeValue AttributeValue::bytes(Bytes value) {
     return AttributeValue(Storage(std::in_place_index<4>, std::move(value)));
 }
@@ -37,7 +23,6 @@ AttributeValue AttributeValue::array(Array values) {
 AttributeValue AttributeValue::kvlist(KeyValueList entries) {
     return AttributeValue(Storage(std::in_place_index<6>, std::move(entries)));
 }
-AttributeValue AttributeValue::null() { return AttributeValue(); }
 
 AttributeValue::Kind AttributeValue::kind() const { return static_cast<Kind>(storage_.index()); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -67,6 +68,10 @@ private:
     struct Null {};
     using Storage = std::variant<std::string, bool, std::int64_t, double, Bytes, Array, KeyValueList, Null>;
     explicit AttributeValue(Storage storage);
+    // Builds the case in place: decoders make millions of these.
+    template <std::size_t I, typename... Args>
+    explicit AttributeValue(std::in_place_index_t<I> index, Args&&... args)
+        : storage_(index, std::forward<Args>(args)...) {}
     Storage storage_;
 };
 
@@ -81,6 +86,22 @@ struct Attribute {
     friend bool operator==(const Attribute& a, const Attribute& b);
     std::size_t hash() const;
 };
+
+// Defined here, where Attribute is complete, so that building, moving and dropping a value inline
+// costs no call.
+inline AttributeValue::AttributeValue() : storage_(std::in_place_index<7>) {}
+inline AttributeValue::AttributeValue(AttributeValue&&) noexcept = default;
+inline AttributeValue& AttributeValue::operator=(AttributeValue&&) noexcept = default;
+inline AttributeValue::~AttributeValue() = default;
+inline AttributeValue AttributeValue::string(std::string text) {
+    return AttributeValue(std::in_place_index<0>, std::move(text));
+}
+inline AttributeValue AttributeValue::boolean(bool value) { return AttributeValue(std::in_place_index<1>, value); }
+inline AttributeValue AttributeValue::integer(std::int64_t value) {
+    return AttributeValue(std::in_place_index<2>, value);
+}
+inline AttributeValue AttributeValue::floating(double value) { return AttributeValue(std::in_place_index<3>, value); }
+inline AttributeValue AttributeValue::null() { return AttributeValue(); }
 
 }  // namespace zolva::tracekit
 

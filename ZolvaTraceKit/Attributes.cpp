@@ -55,6 +55,12 @@ void Attributes::adopt(std::vector<Attribute> items) {
 
 Attributes::Attributes(std::vector<Attribute> items) { adopt(canonicalOrder(std::move(items))); }
 
+Attributes Attributes::fromCanonicalItems(std::vector<Attribute> items) {
+    Attributes out;
+    out.adopt(std::move(items));
+    return out;
+}
+
 // A map's keys are unique and already in canonical order, so its entries need no sorting.
 Attributes::Attributes(const AttributeMap& dictionary) {
     std::vector<Attribute> items;

@@ -33,6 +33,9 @@ public:
     Attributes(std::initializer_list<Attribute> items) : Attributes(std::vector<Attribute>(items)) {}
     explicit Attributes(const AttributeMap& dictionary);
     explicit Attributes(AttributeMap&& dictionary);
+    // Items the caller already holds in canonical order with every key distinct, as decoders
+    // build them: taken as they are, without the ordering pass.
+    static Attributes fromCanonicalItems(std::vector<Attribute> items);
 
     const std::vector<Attribute>& items() const { return items_ ? *items_ : emptyItems(); }
     std::size_t size() const { return items().size(); }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
 namespace zolva::tracekit {
 namespace {
@@ -31,7 +30,6 @@ std::expected<std::size_t, Error> inflateStream(std::span<const std::uint8_t> in
     }
     s.initialised = true;
 
-    auto window = std::make_unique<std::uint8_t[]>(OTLPDecompressor::kChunkBytes);
     std::size_t fed = 0;
     auto refill = [&] {
         if (s.stream.avail_in == 0 && fed < input.size()) {
@@ -41,20 +39,30 @@ std::expected<std::size_t, Error> inflateStream(std::span<const std::uint8_t> in
             fed += piece;
         }
     };
+    // Output goes straight into `out`, which never grows more than one byte past the limit: that
+    // byte tells a stream that runs over from one that ends right at it.
+    const std::size_t limit =
+        maxOutputBytes < 0 ? 0 : static_cast<std::size_t>(std::min<std::int64_t>(maxOutputBytes, INT64_MAX / 2));
+    std::size_t filled = out.size();
 
     for (;;) {
         refill();
-        s.stream.next_out = window.get();
-        s.stream.avail_out = static_cast<uInt>(OTLPDecompressor::kChunkBytes);
+        if (filled == out.size()) {
+            std::size_t room = std::max(out.capacity() - filled, std::max(OTLPDecompressor::kChunkBytes, filled));
+            room = std::min<std::size_t>({room, limit + 1 - filled, UINT_MAX / 2});
+            out.resize(filled + room);
+        }
+        const std::size_t room = std::min<std::size_t>(out.size() - filled, UINT_MAX / 2);
+        s.stream.next_out = out.data() + filled;
+        s.stream.avail_out = static_cast<uInt>(room);
         int status = inflate(&s.stream, Z_NO_FLUSH);
-        std::size_t produced = OTLPDecompressor::kChunkBytes - s.stream.avail_out;
-        if (produced > 0) {
-            if (static_cast<std::int64_t>(out.size() + produced) > maxOutputBytes) {
-                return std::unexpected(Error::decompressedSizeLimitExceeded(maxOutputBytes));
-            }
-            out.insert(out.end(), window.get(), window.get() + produced);
+        std::size_t produced = room - s.stream.avail_out;
+        filled += produced;
+        if (produced > 0 && static_cast<std::int64_t>(filled) > maxOutputBytes) {
+            return std::unexpected(Error::decompressedSizeLimitExceeded(maxOutputBytes));
         }
         if (status == Z_STREAM_END) {
+            out.resize(filled);
             return fed - s.stream.avail_in;
         }
         if (status == Z_OK) continue;
@@ -109,6 +117,20 @@ std::expected<std::size_t, Error> gzipPayloadStart(std::span<const std::uint8_t>
     return start + pos;
 }
 
+// Room for the whole output in one block: the trailer's size (modulo 4 GiB) of the final member,
+// which is the whole size for a body of one member, trusted only as far as the limit and the
+// largest expansion DEFLATE allows.
+std::size_t gzipSizeHint(std::span<const std::uint8_t> data, std::int64_t maxOutputBytes) {
+    const std::uint8_t* trailer = data.data() + data.size() - 4;
+    std::uint64_t stated = 0;
+    for (int i = 3; i >= 0; --i) stated = (stated << 8) | trailer[i];
+    const std::uint64_t limit = maxOutputBytes < 0 ? 0 : static_cast<std::uint64_t>(maxOutputBytes);
+    const std::uint64_t expansion = static_cast<std::uint64_t>(data.size()) * 1032;
+    const std::uint64_t hint = std::min({stated, limit, expansion}) + 1;
+    return static_cast<std::size_t>(
+        std::max<std::uint64_t>(hint, std::min<std::uint64_t>(limit, OTLPDecompressor::kChunkBytes)));
+}
+
 std::expected<std::vector<std::uint8_t>, Error> decompressGzip(std::span<const std::uint8_t> data,
                                                                std::int64_t maxOutputBytes) {
     std::vector<std::uint8_t> out;
@@ -121,8 +143,7 @@ std::expected<std::vector<std::uint8_t>, Error> decompressGzip(std::span<const s
         std::span<const std::uint8_t> deflate = data.subspan(*payload, data.size() - 8 - *payload);
         if (deflate.empty()) return out;
         if (first) {
-            out.reserve(static_cast<std::size_t>(
-                std::clamp<std::int64_t>(maxOutputBytes, 0, OTLPDecompressor::kChunkBytes)));
+            out.reserve(gzipSizeHint(data, maxOutputBytes));
             first = false;
         }
         auto used = inflateStream(deflate, false, maxOutputBytes, out);

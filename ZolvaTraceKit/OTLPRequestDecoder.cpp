@@ -165,8 +165,8 @@ int compareKeys(std::string_view a, bool aAscii, std::string_view b, bool bAscii
     return platform::foundation::compareCanonical(a, b);
 }
 
-// Attributes of one list as they arrive, before ordering. Reused by every list a thread decodes,
-// so the per-span work allocates nothing but the final list.
+// Attributes of one resource's list as they arrive, before ordering. Reused by every list a thread
+// decodes.
 struct AttributeStaging {
     std::vector<Attribute> items;
     std::vector<std::uint8_t> ascii;  // whether items[i].key is ASCII, where canonical order is byte order
@@ -189,16 +189,16 @@ struct AttributeStaging {
     }
 };
 
-// An attribute set built in place, with the meaning of a map under canonical key equivalence: the
-// first spelling of a key stays, insert_or_assign replaces the value, try_emplace keeps it. Kept in
-// canonical key order, so it becomes Attributes without another sort.
+// A resource's attribute set, with the meaning of a map under canonical key equivalence: the first
+// spelling of a key stays with the last value. Kept in canonical key order, so it becomes
+// Attributes without another sort.
 class CanonicalAttributeList {
 public:
     // Takes the staged entries in canonical key order, a repeated key keeping its first spelling
-    // and its last value; `room` entries more fit without growing.
-    void adopt(AttributeStaging& staging, std::size_t room) {
+    // and its last value.
+    void adopt(AttributeStaging& staging) {
         const std::size_t n = staging.items.size();
-        items_.reserve(n + room);
+        items_.reserve(n);
         bool ordered = true;
         for (std::size_t i = 1; i < n && ordered; ++i) ordered = staging.compare(i - 1, i) < 0;
         if (ordered) {
@@ -240,11 +240,7 @@ public:
         return at < items_.size() && compareWith(at, key, ascii) == 0 ? &items_[at] : nullptr;
     }
 
-    void insertOrAssign(std::string_view key, const AttributeValue& value) { put(key, value, true); }
-    void tryEmplace(std::string_view key, const AttributeValue& value) { put(key, value, false); }
-
     const std::vector<Attribute>& items() const { return items_; }
-    std::vector<Attribute> take() { return std::move(items_); }
 
 private:
     int compareWith(std::size_t a, std::string_view key, bool ascii) const {
@@ -263,24 +259,34 @@ private:
         }
         return lo;
     }
-    void put(std::string_view key, const AttributeValue& value, bool assign) {
-        const bool ascii = isAsciiText(key);
-        const std::size_t at = lowerBound(key, ascii);
-        if (at < items_.size() && compareWith(at, key, ascii) == 0) {
-            if (assign) items_[at].value = value;
-            return;
-        }
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Attribute(std::string(key), value));
-    }
-
     std::vector<Attribute> items_;
+};
+
+// One entry of a span's own list as it arrives: views into the parsed request, converted only
+// once its place in the final list is known.
+struct StagedEntry {
+    std::string_view key;
+    const otlp_common::AnyValue* value;
+    bool ascii;
+};
+
+// An entry every span of a resource gains on top of its own: the resource's service name and
+// gen_ai./zolva. entries, the span's kind and its status.
+struct AddedEntry {
+    enum class Source : std::uint8_t { resource, kind, status };
+    std::string_view key;
+    bool ascii;
+    // Whether the entry's value replaces that of an equal key of the span's own (else the span's stays).
+    bool replaces;
+    Source source;
+    const AttributeValue* value;  // for Source::resource
 };
 
 class Mapper {
 public:
     explicit Mapper(const OTLPRequestDecoder::Limits& limits) : limits_(limits) {}
 
-    std::expected<std::vector<SpanRecord>, Error> mapRequest(const ExportRequest& request) const {
+    std::expected<std::vector<SpanRecord>, Error> mapRequest(const ExportRequest& request) {
         std::int64_t total = 0;
         for (const auto& resourceSpans : request.resource_spans()) {
             for (const auto& scopeSpans : resourceSpans.scope_spans()) total += scopeSpans.spans_size();
@@ -291,15 +297,20 @@ public:
         }
         std::vector<SpanRecord> records;
         records.reserve(static_cast<std::size_t>(total));
+        std::size_t resourceSerial = 0;
         for (const auto& resourceSpans : request.resource_spans()) {
             auto resourceAttributes = attributeList(resourceSpans.resource().attributes());
             if (!resourceAttributes) return std::unexpected(resourceAttributes.error());
-            const Resource resource{Attributes(resourceAttributes->items())};
+            // One list for the resource, shared by every span of it.
+            const Resource resource{Attributes::fromCanonicalItems(resourceAttributes->items())};
+            const std::vector<AddedEntry> added = addedEntries(*resourceAttributes);
+            ++resourceSerial;
             for (const auto& scopeSpans : resourceSpans.scope_spans()) {
                 for (const auto& span : scopeSpans.spans()) {
-                    auto record = mapSpan(span, resource, *resourceAttributes);
-                    if (!record) return std::unexpected(record.error());
-                    records.push_back(std::move(*record));
+                    SpanRecord& record = records.emplace_back();
+                    if (auto failed = mapSpan(span, resource, added, resourceSerial, record)) {
+                        return std::unexpected(std::move(*failed));
+                    }
                 }
             }
         }
@@ -307,19 +318,40 @@ public:
     }
 
 private:
-    std::expected<SpanRecord, Error> mapSpan(const otlp_trace::Span& span, const Resource& resource,
-                                             const CanonicalAttributeList& resourceAttributes) const {
-        SpanRecord record;
+    static std::vector<AddedEntry> addedEntries(const CanonicalAttributeList& resourceAttributes) {
+        std::vector<AddedEntry> added;
+        if (const Attribute* service = resourceAttributes.find("service.name")) {
+            added.push_back(
+                {service->key, isAsciiText(service->key), true, AddedEntry::Source::resource, &service->value});
+        }
+        for (const auto& item : resourceAttributes.items()) {
+            if (item.key.starts_with("gen_ai.") || item.key.starts_with("zolva.")) {
+                added.push_back({item.key, isAsciiText(item.key), false, AddedEntry::Source::resource, &item.value});
+            }
+        }
+        added.push_back({"span.kind", true, true, AddedEntry::Source::kind, nullptr});
+        added.push_back({"status.code", true, true, AddedEntry::Source::status, nullptr});
+        // Their keys are pairwise distinct, so each meets the span's own list on its own.
+        std::stable_sort(added.begin(), added.end(), [](const AddedEntry& a, const AddedEntry& b) {
+            return compareKeys(a.key, a.ascii, b.key, b.ascii) < 0;
+        });
+        return added;
+    }
+
+    // Fills `record`; the error when the span is refused.
+    std::optional<Error> mapSpan(const otlp_trace::Span& span, const Resource& resource,
+                                 const std::vector<AddedEntry>& added, std::size_t resourceSerial,
+                                 SpanRecord& record) {
         auto bytesOf = [](const std::string& s) {
             return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
         };
         auto traceID = TraceID::fromBytes(bytesOf(span.trace_id()));
-        if (!traceID) return std::unexpected(Error::malformedData("Invalid trace_id length"));
+        if (!traceID) return Error::malformedData("Invalid trace_id length");
         auto spanID = SpanID::fromBytes(bytesOf(span.span_id()));
-        if (!spanID) return std::unexpected(Error::malformedData("Invalid span_id length"));
+        if (!spanID) return Error::malformedData("Invalid span_id length");
         if (!span.parent_span_id().empty()) {
             auto parent = SpanID::fromBytes(bytesOf(span.parent_span_id()));
-            if (!parent) return std::unexpected(Error::malformedData("Invalid parent_span_id length"));
+            if (!parent) return Error::malformedData("Invalid parent_span_id length");
             record.parentSpanID = *parent;
         }
         record.traceID = *traceID;
@@ -331,33 +363,168 @@ private:
         record.status = statusValue == 1 ? StatusCode::ok : statusValue == 2 ? StatusCode::error : StatusCode::unset;
 
         if (span.attributes_size() > limits_.maxAttributesPerSpan) {
-            return std::unexpected(Error::malformedData(fmt::format("Span '{}' has {} attributes (limit {})", span.name(),
-                                                                    span.attributes_size(),
-                                                                    limits_.maxAttributesPerSpan)));
+            return Error::malformedData(fmt::format("Span '{}' has {} attributes (limit {})", span.name(),
+                                                    span.attributes_size(), limits_.maxAttributesPerSpan));
         }
-        auto attrs = attributeList(span.attributes(), 4);
-        if (!attrs) return std::unexpected(attrs.error());
+        if (auto failed = stageOwnAttributes(span.attributes())) return failed;
 
-        if (const Attribute* service = resourceAttributes.find("service.name")) {
-            attrs->insertOrAssign(service->key, service->value);
+        const AttributeValue kind = AttributeValue::string(std::string(rawValue(record.kind)));
+        const AttributeValue status = AttributeValue::string(std::string(rawValue(record.status)));
+        auto addedValue = [&](const AddedEntry& entry) -> const AttributeValue& {
+            switch (entry.source) {
+                case AddedEntry::Source::kind: return kind;
+                case AddedEntry::Source::status: return status;
+                case AddedEntry::Source::resource: break;
+            }
+            return *entry.value;
+        };
+        if (!planFits(resourceSerial)) makePlan(added, resourceSerial);
+        std::vector<Attribute> items;
+        items.reserve(plan_.size());
+        for (const Step& step : plan_) {
+            switch (step.source) {
+                case Step::Source::added:
+                    items.emplace_back(std::string(added[step.value].key), addedValue(added[step.value]));
+                    break;
+                case Step::Source::ownKeyAddedValue:
+                    items.emplace_back(std::string(staged_[step.key].key), addedValue(added[step.value]));
+                    break;
+                case Step::Source::own: {
+                    auto value = attributeValue(*staged_[step.value].value, 0);
+                    if (!value) return value.error();
+                    items.emplace_back(std::string(staged_[step.key].key), std::move(*value));
+                    break;
+                }
+            }
         }
-        for (const auto& [key, value] : resourceAttributes.items()) {
-            if (key.starts_with("gen_ai.") || key.starts_with("zolva.")) attrs->tryEmplace(key, value);
-        }
-        attrs->insertOrAssign("span.kind", AttributeValue::string(std::string(rawValue(record.kind))));
-        attrs->insertOrAssign("status.code", AttributeValue::string(std::string(rawValue(record.status))));
 
         record.name = span.name();
         record.startTimeUnixNano = span.start_time_unix_nano();
         record.endTimeUnixNano = span.end_time_unix_nano();
-        record.attributes = Attributes(attrs->take());
+        record.attributes = Attributes::fromCanonicalItems(std::move(items));
         record.resource = resource;
-        return record;
+        return std::nullopt;
     }
 
-    // `room`: entries the caller adds afterwards.
-    std::expected<CanonicalAttributeList, Error> attributeList(const pb::RepeatedPtrField<otlp_common::KeyValue>& list,
-                                                               std::size_t room = 0) const {
+    // Whether the plan of the span before fits this one: same resource and the same keys, byte
+    // for byte and in the same order, so every comparison would come out the same.
+    bool planFits(std::size_t resourceSerial) const {
+        if (!planValid_ || planResource_ != resourceSerial || planKeys_.size() != staged_.size()) return false;
+        for (std::size_t k = 0; k < staged_.size(); ++k) {
+            if (planKeys_[k] != staged_[k].key) return false;
+        }
+        return true;
+    }
+
+    // Orders the staged entries and merges them with the added ones: the span's own entries keep
+    // their first spelling and last value, an added entry replaces or yields to an equal own key.
+    void makePlan(const std::vector<AddedEntry>& added, std::size_t resourceSerial) {
+        orderStaged();
+        plan_.clear();
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < unique_.size() || j < added.size()) {
+            int c = 0;
+            if (i == unique_.size()) {
+                c = 1;
+            } else if (j == added.size()) {
+                c = -1;
+            } else {
+                const StagedEntry& own = staged_[unique_[i].first];
+                c = compareKeys(own.key, own.ascii, added[j].key, added[j].ascii);
+            }
+            const auto jj = static_cast<std::uint32_t>(j);
+            if (c > 0) {
+                plan_.push_back({Step::Source::added, 0, jj});
+                ++j;
+                continue;
+            }
+            if (c == 0 && added[j].replaces) {
+                plan_.push_back({Step::Source::ownKeyAddedValue, unique_[i].first, jj});
+            } else {
+                plan_.push_back({Step::Source::own, unique_[i].first, unique_[i].second});
+            }
+            ++i;
+            if (c == 0) ++j;
+        }
+        planKeys_.clear();
+        for (const auto& entry : staged_) planKeys_.push_back(entry.key);
+        planResource_ = resourceSerial;
+        planValid_ = true;
+    }
+
+    int compareStaged(std::uint32_t a, std::uint32_t b) const {
+        return compareKeys(staged_[a].key, staged_[a].ascii, staged_[b].key, staged_[b].ascii);
+    }
+
+    // Stages the span's own entries. Every value is checked now, overridden ones included.
+    std::optional<Error> stageOwnAttributes(const pb::RepeatedPtrField<otlp_common::KeyValue>& list) {
+        staged_.clear();
+        for (const auto& kv : list) {
+            if (kv.key().empty()) continue;
+            if (nestedTooDeep(kv.value(), 0)) return depthError();
+            staged_.push_back({kv.key(), &kv.value(), isAsciiText(kv.key())});
+        }
+        return std::nullopt;
+    }
+
+    // Leaves in unique_ (first spelling, last value) pairs of staged indices in canonical key order.
+    void orderStaged() {
+        unique_.clear();
+        const std::size_t n = staged_.size();
+        bool ordered = true;
+        for (std::size_t k = 1; k < n && ordered; ++k) {
+            ordered = compareStaged(static_cast<std::uint32_t>(k - 1), static_cast<std::uint32_t>(k)) < 0;
+        }
+        if (ordered) {
+            for (std::uint32_t k = 0; k < n; ++k) unique_.emplace_back(k, k);
+            return;
+        }
+        order_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) order_[k] = static_cast<std::uint32_t>(k);
+        const auto less = [&](std::uint32_t a, std::uint32_t b) { return compareStaged(a, b) < 0; };
+        if (n <= 64) {
+            // Stable insertion sort: short lists, and no merge buffer to allocate.
+            for (std::size_t k = 1; k < n; ++k) {
+                const std::uint32_t moving = order_[k];
+                std::size_t m = k;
+                for (; m > 0 && less(moving, order_[m - 1]); --m) order_[m] = order_[m - 1];
+                order_[m] = moving;
+            }
+        } else {
+            std::stable_sort(order_.begin(), order_.end(), less);
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t at = order_[k];
+            if (k > 0 && compareStaged(unique_.back().first, at) == 0) {
+                unique_.back().second = at;
+                continue;
+            }
+            unique_.emplace_back(at, at);
+        }
+    }
+
+    Error depthError() const {
+        return Error::malformedData(fmt::format("AnyValue nesting depth exceeded limit {}", limits_.maxAnyValueDepth));
+    }
+
+    // Whether converting `any` at `depth` would pass the nesting limit.
+    bool nestedTooDeep(const otlp_common::AnyValue& any, std::int64_t depth) const {
+        if (depth > limits_.maxAnyValueDepth) return true;
+        if (any.value_case() == otlp_common::AnyValue::kArrayValue) {
+            for (const auto& element : any.array_value().values()) {
+                if (nestedTooDeep(element, depth + 1)) return true;
+            }
+        } else if (any.value_case() == otlp_common::AnyValue::kKvlistValue) {
+            for (const auto& kv : any.kvlist_value().values()) {
+                if (nestedTooDeep(kv.value(), depth + 1)) return true;
+            }
+        }
+        return false;
+    }
+
+    std::expected<CanonicalAttributeList, Error> attributeList(
+        const pb::RepeatedPtrField<otlp_common::KeyValue>& list) const {
         AttributeStaging& staging = AttributeStaging::forThread();
         staging.clear();
         for (const auto& kv : list) {
@@ -367,15 +534,12 @@ private:
             staging.append(kv.key(), std::move(*value));
         }
         CanonicalAttributeList out;
-        out.adopt(staging, room);
+        out.adopt(staging);
         return out;
     }
 
     std::expected<AttributeValue, Error> attributeValue(const otlp_common::AnyValue& any, std::int64_t depth) const {
-        if (depth > limits_.maxAnyValueDepth) {
-            return std::unexpected(
-                Error::malformedData(fmt::format("AnyValue nesting depth exceeded limit {}", limits_.maxAnyValueDepth)));
-        }
+        if (depth > limits_.maxAnyValueDepth) return std::unexpected(depthError());
         switch (any.value_case()) {
             case otlp_common::AnyValue::kStringValue: return AttributeValue::string(any.string_value());
             case otlp_common::AnyValue::kBoolValue: return AttributeValue::boolean(any.bool_value());
@@ -411,6 +575,21 @@ private:
     }
 
     const OTLPRequestDecoder::Limits& limits_;
+    // Reused by every span of the request.
+    std::vector<StagedEntry> staged_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unique_;  // key index, value index
+    std::vector<std::uint32_t> order_;
+    // How the last span's list was put together, reused while the keys repeat.
+    struct Step {
+        enum class Source : std::uint8_t { own, added, ownKeyAddedValue };
+        Source source;
+        std::uint32_t key;    // staged index of the key (own keys)
+        std::uint32_t value;  // staged index (own value) or index into the added entries
+    };
+    std::vector<Step> plan_;
+    std::vector<std::string_view> planKeys_;
+    std::size_t planResource_ = 0;
+    bool planValid_ = false;
 };
 
 }  // namespace
@@ -496,7 +675,8 @@ std::expected<std::vector<SpanRecord>, OTLPRequestDecoderError> OTLPRequestDecod
         return std::unexpected(
             Error::invalidProtobuf(WireDefectFinder(message).describe(ExportRequest::descriptor())));
     }
-    return Mapper(limits_).mapRequest(*request);
+    Mapper mapper(limits_);
+    return mapper.mapRequest(*request);
 }
 
 }  // namespace zolva::tracekit

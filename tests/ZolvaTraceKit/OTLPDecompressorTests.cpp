@@ -143,6 +143,22 @@ TEST(OTLPDecompressorTests, CapHoldsInsideAChunk) {
     }
 }
 
+TEST(OTLPDecompressorTests, GzipTrailerSizeIsOnlyAHint) {
+    // The output is sized from the trailer up front; a trailer that lies must change nothing.
+    const Bytes content = patterned(200000);
+    for (std::uint32_t stated : {0u, 1000u, 199999u, 200000u, 200001u, 0xffffffffu}) {
+        Bytes body = gzip(content);
+        for (int i = 0; i < 4; ++i) body[body.size() - 4 + i] = static_cast<std::uint8_t>(stated >> (8 * i));
+        auto decoded = OTLPDecompressor::decompress(body, Enc::gzip, 1 << 20);
+        ASSERT_TRUE(decoded) << stated;
+        EXPECT_EQ(*decoded, content) << stated;
+        EXPECT_EQ(*OTLPDecompressor::decompress(body, Enc::gzip, 200000), content) << stated;
+        EXPECT_EQ(errorText(OTLPDecompressor::decompress(body, Enc::gzip, 199999)),
+                  "Decompressed payload exceeds limit (max: 199999)")
+            << stated;
+    }
+}
+
 TEST(OTLPDecompressorTests, TruncatedAndCorruptStreams) {
     Bytes content = patterned(300000);
     Bytes raw = rawDeflate(content);

@@ -564,7 +564,16 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
     if (records) {
       std::vector<PersistedSpanData> converted;
       converted.reserve(records->size());
-      for (const auto& record : *records) converted.push_back(persistedSpan(record));
+      // Records of one resource share its list; it is converted once and its block shared.
+      const std::vector<tk::Attribute>* lastResource = nullptr;
+      tk::TelemetryAttributes resourceAttributes;
+      for (const auto& record : *records) {
+        if (&record.resource.attributes.items() != lastResource) {
+          lastResource = &record.resource.attributes.items();
+          resourceAttributes = convertAttributes(record.resource.attributes);
+        }
+        converted.push_back(persistedSpan(record, resourceAttributes));
+      }
       auto response = ingestPersistedSpans(converted);
       if (response) {
         forwardPayload(body, headers);
@@ -788,13 +797,31 @@ tk::TelemetryAttributes OTLPReceiver::convertAttributes(const tk::AttributeMap& 
   return out;
 }
 
+tk::TelemetryAttributes OTLPReceiver::convertAttributes(const tk::Attributes& attributes) {
+  tk::TelemetryAttributes out;
+  const auto& items = attributes.items();
+  out.reserve(items.size());
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t last = first;
+    while (last + 1 < items.size() && pf::compareCanonical(items[first].key, items[last + 1].key) == 0) ++last;
+    out.insert_or_assign(items[first].key, convertAttributeValue(items[last].value));
+    first = last + 1;
+  }
+  return out;
+}
+
 PersistedSpanData OTLPReceiver::persistedSpan(const tk::SpanRecord& record) {
+  return persistedSpan(record, convertAttributes(record.resource.attributes));
+}
+
+PersistedSpanData OTLPReceiver::persistedSpan(const tk::SpanRecord& record,
+                                              const tk::TelemetryAttributes& resourceAttributes) {
   PersistedSpanData out;
   out.traceId = {record.traceID.hi, record.traceID.lo};
   out.spanId = {record.spanID.rawValue};
   out.traceFlags = {1};
   if (record.parentSpanID) out.parentSpanId = tk::TelemetrySpanId{record.parentSpanID->rawValue};
-  out.resource.attributes = convertAttributes(record.resource.attributes.byKey());
+  out.resource.attributes = resourceAttributes;
   out.name = record.name;
   switch (record.kind) {
     case tk::SpanKind::unspecified:
@@ -806,7 +833,7 @@ PersistedSpanData OTLPReceiver::persistedSpan(const tk::SpanRecord& record) {
   }
   out.startTime = static_cast<double>(record.startTimeUnixNano) / 1e9 - pf::kReferenceDateUnixSeconds;
   out.endTime = static_cast<double>(record.endTimeUnixNano) / 1e9 - pf::kReferenceDateUnixSeconds;
-  out.attributes = convertAttributes(record.attributes.byKey());
+  out.attributes = convertAttributes(record.attributes);
   switch (record.status) {
     case tk::StatusCode::unset: out.status = tk::TelemetryStatus::unset(); break;
     case tk::StatusCode::ok: out.status = tk::TelemetryStatus::ok(); break;

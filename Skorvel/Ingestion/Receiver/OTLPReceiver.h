@@ -138,7 +138,13 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
 
   // The fallback path from the trace kit's compact span.
   static PersistedSpanData persistedSpan(const zolva::tracekit::SpanRecord& record);
+  // The same, with the record's resource attributes already converted (spans of one resource share them).
+  static PersistedSpanData persistedSpan(const zolva::tracekit::SpanRecord& record,
+                                         const zolva::tracekit::TelemetryAttributes& resourceAttributes);
   static zolva::tracekit::TelemetryAttributes convertAttributes(const zolva::tracekit::AttributeMap& attributes);
+  // As convertAttributes(attributes.byKey()), without building the map: canonically equal keys sit
+  // side by side in the list, and each group gives its first key and its last value.
+  static zolva::tracekit::TelemetryAttributes convertAttributes(const zolva::tracekit::Attributes& attributes);
   static zolva::tracekit::TelemetryAttributeValue convertAttributeValue(const zolva::tracekit::AttributeValue& value);
 
   // A forwarding URL with its user-info and query removed, for log lines.

@@ -232,5 +232,20 @@ TEST(PersistedSpanData, FallbackConversionAndJsonForm) {
   EXPECT_FALSE(encodePersistedSpanRun({span}).has_value());
 }
 
+TEST(PersistedSpanData, AttributesConvertAsTheirMapDoes) {
+  // Canonically equal keys (composed and decomposed e-acute) and a repeated key: each group keeps
+  // its first key and its last value, as the map built from the list does.
+  const tk::Attributes attributes({{"e\u0301", tk::AttributeValue::integer(1)},
+                                   {"\u00e9", tk::AttributeValue::integer(2)},
+                                   {"a", tk::AttributeValue::string("x")},
+                                   {"a", tk::AttributeValue::string("y")},
+                                   {"z", tk::AttributeValue::boolean(true)}});
+  const auto direct = OTLPReceiver::convertAttributes(attributes);
+  const auto viaMap = OTLPReceiver::convertAttributes(attributes.byKey());
+  EXPECT_EQ(direct.size(), 3u);
+  EXPECT_TRUE(tk::identicalAttributes(direct, viaMap));
+  EXPECT_TRUE(OTLPReceiver::convertAttributes(tk::Attributes()).empty());
+}
+
 }  // namespace
 }  // namespace skorvel
