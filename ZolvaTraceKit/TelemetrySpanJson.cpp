@@ -473,7 +473,8 @@ struct SharedBlocks {
   }
 };
 
-TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
+// Decodes into a default-constructed `span`, so that a batch decodes each span in its final place.
+void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, TelemetrySpan& span) {
   auto o = asObject(e, path);
   element members[kSpanKeyCount];
   bool present[kSpanKeyCount] = {};
@@ -490,7 +491,6 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
   };
   auto sub = [&](int key) { return path.child(kSpanKeyNames[key]); };
 
-  TelemetrySpan span;
   span.traceId = decodeTraceId(get(kTraceId), sub(kTraceId));
   span.spanId = decodeSpanId(get(kSpanId), sub(kSpanId));
   span.traceFlags = decodeTraceFlags(get(kTraceFlags), sub(kTraceFlags));
@@ -554,6 +554,11 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
   span.totalRecordedEvents = asInt64(get(kTotalRecordedEvents), sub(kTotalRecordedEvents));
   span.totalRecordedLinks = asInt64(get(kTotalRecordedLinks), sub(kTotalRecordedLinks));
   span.totalAttributeCount = asInt64(get(kTotalAttributeCount), sub(kTotalAttributeCount));
+}
+
+TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
+  TelemetrySpan span;
+  decodeSpanInto(e, path, shared, span);
   return span;
 }
 
@@ -561,7 +566,7 @@ void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySp
   auto a = asArray(e, path);
   out.reserve(out.size() + a.size());
   std::size_t i = 0;
-  for (element item : a) out.push_back(decodeSpan(item, path.child(i++), shared));
+  for (element item : a) decodeSpanInto(item, path.child(i++), shared, out.emplace_back());
 }
 
 // Parses a JSON text that has no padding of its own.
