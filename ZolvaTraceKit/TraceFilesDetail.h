@@ -25,7 +25,8 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
 std::size_t wrappedTraceFileTailroom();
 
 // Working memory one load reuses from file to file: the parser for files too big for the per-thread
-// one, so a folder of large files sets it up once rather than per file. Freed with the object.
+// one, so a folder of large files sets it up once rather than per file, and the attribute keys of
+// the last span decoded. Freed with the object.
 class WrappedDecodeScratch {
  public:
   struct Parser;
