@@ -409,6 +409,20 @@ class SortedAttributeMap {
   std::pair<iterator, bool> emplaceKey(std::string_view key, Args&&... args) {
     return tryEmplace(key, std::forward<Args>(args)...);
   }
+  /// Appends an entry whose key the caller knows to be greater than every key already there, with
+  /// no comparison made. Only for a map that has taken keys in order so far (no second run).
+  template <typename... Args>
+  void appendInOrder(const AttributeKey& key, Args&&... args) {
+    unshare();
+    const std::size_t n = size();
+    emplaceAt(n, key, std::forward<Args>(args)...);
+    ++block_->sorted;
+  }
+  /// try_emplace with a key already made: an interned key is stored without looking its text up.
+  template <typename... Args>
+  std::pair<iterator, bool> emplaceKey(const AttributeKey& key, Args&&... args) {
+    return tryEmplace(key, std::forward<Args>(args)...);
+  }
 
   template <typename M>
   std::pair<iterator, bool> insert_or_assign(const std::string& key, M&& value) {
@@ -479,6 +493,8 @@ class SortedAttributeMap {
   };
 
   static bool keyLess(std::string_view a, std::string_view b) { return a < b; }
+  static std::string_view keyView(std::string_view key) { return key; }
+  static std::string_view keyView(const AttributeKey& key) { return key.text(); }
   static bool sameElement(const Element& x, const Element& y) { return x.key == y.key && x.value == y.value; }
   static bool equalInKeyOrder(const SortedAttributeMap& a, const SortedAttributeMap& b) {
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
@@ -593,7 +609,7 @@ class SortedAttributeMap {
 
   template <typename K, typename... Args>
   std::pair<iterator, bool> tryEmplace(K&& key, Args&&... args) {
-    const std::string_view k(key);
+    const std::string_view k = keyView(key);
     unshare();
     const std::size_t n = size();
     // Fast path: appending past the last key of a map without a second run.

@@ -183,7 +183,9 @@ std::optional<element> optionalMember(const simdjson::dom::object& o, std::strin
   return e;
 }
 
-TelemetryAttributes decodeAttributes(const element& e, const Path& path);
+using detail::KeyMemo;
+
+TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo* memo = nullptr);
 
 constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
 
@@ -235,7 +237,17 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
   Path casePath = path.child(caseKey);
   auto holder = asObject(payloadHolder, casePath);
   Path payloadPath = casePath.child(std::string_view("_0"));
-  element payload = required(holder, casePath, "_0");
+  // The first "_0" member, as a lookup by key would find it, without the general key comparison.
+  element payload;
+  bool hasPayload = false;
+  for (auto field : holder) {
+    if (field.key.size() == 2 && field.key[0] == '_' && field.key[1] == '0') {
+      payload = field.value;
+      hasPayload = true;
+      break;
+    }
+  }
+  if (!hasPayload) missingKey(casePath, "_0");
 
   switch (kind) {
     case Kind::string:
@@ -294,18 +306,44 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
   fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
 }
 
-TelemetryAttributes decodeAttributes(const element& e, const Path& path) {
+TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo* memo) {
   auto object = asObject(e, path);
   TelemetryAttributes out;
   // One allocation of the final size: a loaded trace keeps these maps, so growth slack would stay.
   out.reserve(object.size());
+  std::size_t position = 0;
+  bool repeating = true;  // every key so far matched the memo at its position
+  bool memoChanged = false;
   for (auto field : object) {
     TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
     // Writers emit keys in order, so the map's append path usually takes it. A repeated key keeps
     // the last value (the value is left alone when the key is already there).
-    auto [at, inserted] = out.emplaceKey(field.key, std::move(value));
-    if (!inserted) at->second = std::move(value);
+    if (memo) {
+      std::vector<AttributeKey>& keys = memo->keys;
+      if (position == keys.size()) {
+        memo->ascending = std::min(memo->ascending, position);
+        keys.emplace_back(field.key);
+        repeating = false;
+        memoChanged = true;
+      } else if (keys[position].text() != field.key) {
+        memo->ascending = std::min(memo->ascending, position);
+        keys[position] = AttributeKey(field.key);
+        repeating = false;
+        memoChanged = true;
+      }
+      if (repeating && position < memo->ascending) {
+        out.appendInOrder(keys[position], std::move(value));
+      } else {
+        auto [at, inserted] = out.emplaceKey(keys[position], std::move(value));
+        if (!inserted) at->second = std::move(value);
+      }
+      ++position;
+    } else {
+      auto [at, inserted] = out.emplaceKey(field.key, std::move(value));
+      if (!inserted) at->second = std::move(value);
+    }
   }
+  if (memoChanged) memo->recountAscending();
   return out;
 }
 
@@ -423,6 +461,8 @@ int spanKeyIndex(std::string_view key) {
 // one resource; each keeps the one copy of its attributes instead of its own.
 struct SharedBlocks {
   TelemetryAttributes resourceAttributes;
+  detail::SpanKeyMemos ownKeys;
+  detail::SpanKeyMemos& keys = ownKeys;
 
   void share(TelemetryAttributes& attributes) {
     if (identicalAttributes(attributes, resourceAttributes)) {
@@ -433,7 +473,8 @@ struct SharedBlocks {
   }
 };
 
-TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
+// Decodes into a default-constructed `span`, so that a batch decodes each span in its final place.
+void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, TelemetrySpan& span) {
   auto o = asObject(e, path);
   element members[kSpanKeyCount];
   bool present[kSpanKeyCount] = {};
@@ -450,7 +491,6 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
   };
   auto sub = [&](int key) { return path.child(kSpanKeyNames[key]); };
 
-  TelemetrySpan span;
   span.traceId = decodeTraceId(get(kTraceId), sub(kTraceId));
   span.spanId = decodeSpanId(get(kSpanId), sub(kSpanId));
   span.traceFlags = decodeTraceFlags(get(kTraceFlags), sub(kTraceFlags));
@@ -462,7 +502,7 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
     Path p = sub(kResource);
     auto ro = asObject(get(kResource), p);
     span.resource.attributes =
-        decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")));
+        decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")), &shared.keys.resource);
     shared.share(span.resource.attributes);
   }
   span.instrumentationScope = decodeScope(get(kScope), sub(kScope));
@@ -477,7 +517,7 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
     span.kind = *kind;
   }
   span.startTime = asDouble(get(kStartTime), sub(kStartTime));
-  span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes));
+  span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes), &shared.keys.span);
   {
     Path p = sub(kEvents);
     auto a = asArray(get(kEvents), p);
@@ -514,6 +554,11 @@ TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& share
   span.totalRecordedEvents = asInt64(get(kTotalRecordedEvents), sub(kTotalRecordedEvents));
   span.totalRecordedLinks = asInt64(get(kTotalRecordedLinks), sub(kTotalRecordedLinks));
   span.totalAttributeCount = asInt64(get(kTotalAttributeCount), sub(kTotalAttributeCount));
+}
+
+TelemetrySpan decodeSpan(const element& e, const Path& path, SharedBlocks& shared) {
+  TelemetrySpan span;
+  decodeSpanInto(e, path, shared, span);
   return span;
 }
 
@@ -521,7 +566,7 @@ void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySp
   auto a = asArray(e, path);
   out.reserve(out.size() + a.size());
   std::size_t i = 0;
-  for (element item : a) out.push_back(decodeSpan(item, path.child(i++), shared));
+  for (element item : a) decodeSpanInto(item, path.child(i++), shared, out.emplace_back());
 }
 
 // Parses a JSON text that has no padding of its own.
@@ -819,11 +864,12 @@ std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char
   return root;
 }
 
-std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector<TelemetrySpan>& out) {
+std::expected<void, TelemetryJsonError> decodeSpanRuns(element root, std::vector<TelemetrySpan>& out,
+                                                       SpanKeyMemos& keys) {
   try {
     Path path;
     auto runs = asArray(root, path);
-    SharedBlocks shared;
+    SharedBlocks shared{.keys = keys};
     std::size_t i = 0;
     for (element run : runs) {
       Path p = path.child(i++);

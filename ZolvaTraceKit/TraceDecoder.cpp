@@ -19,12 +19,13 @@ bool onlyWhitespace(std::string_view bytes) {
   return true;
 }
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length) {
-  simdjson::dom::parser scratch;
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length,
+                                                                           simdjson::dom::parser& scratch,
+                                                                           detail::SpanKeyMemos& keys) {
   auto root = detail::parsePadded(data, length, scratch);
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
   std::vector<TelemetrySpan> spans;
-  auto decoded = detail::decodeSpanRuns(*root, spans);
+  auto decoded = detail::decodeSpanRuns(*root, spans, keys);
   if (!decoded) return std::unexpected(TraceDecodingError::decodingFailed(decoded.error().description()));
   return spans;
 }
@@ -42,19 +43,30 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::deco
   std::memcpy(out, kPrefix.data(), kPrefix.size());
   std::memcpy(out + kPrefix.size(), bytes.data(), bytes.size());
   std::memcpy(out + kPrefix.size() + bytes.size(), kSuffix.data(), kSuffix.size());
-  return decodePadded(wrapped.data(), length);
+  simdjson::dom::parser scratch;
+  detail::SpanKeyMemos keys;
+  return decodePadded(wrapped.data(), length, scratch, keys);
 }
 
 namespace detail {
 
 std::size_t wrappedTraceFileTailroom() { return kSuffix.size() + simdjson::SIMDJSON_PADDING; }
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer) {
+struct WrappedDecodeScratch::Parser {
+  simdjson::dom::parser dom;
+  SpanKeyMemos keys;
+};
+
+WrappedDecodeScratch::WrappedDecodeScratch() : parser_(std::make_unique<Parser>()) {}
+WrappedDecodeScratch::~WrappedDecodeScratch() = default;
+
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+                                                                                     WrappedDecodeScratch& scratch) {
   if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
   buffer += kSuffix;
   const std::size_t length = buffer.size();
   buffer.append(simdjson::SIMDJSON_PADDING, '\0');
-  return decodePadded(buffer.data(), length);
+  return decodePadded(buffer.data(), length, scratch.parser().dom, scratch.parser().keys);
 }
 
 }  // namespace detail

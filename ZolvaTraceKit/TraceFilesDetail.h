@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,25 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
 // Bytes the loader leaves free after a file's content for decodeWrappedTraceFile.
 std::size_t wrappedTraceFileTailroom();
 
+// Working memory one load reuses from file to file: the parser for files too big for the per-thread
+// one, so a folder of large files sets it up once rather than per file, and the attribute keys of
+// the last span decoded. Freed with the object.
+class WrappedDecodeScratch {
+ public:
+  struct Parser;
+  WrappedDecodeScratch();
+  ~WrappedDecodeScratch();
+  WrappedDecodeScratch(const WrappedDecodeScratch&) = delete;
+  WrappedDecodeScratch& operator=(const WrappedDecodeScratch&) = delete;
+  Parser& parser() { return *parser_; }
+
+ private:
+  std::unique_ptr<Parser> parser_;
+};
+
 // `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
 // closing bytes and parser padding to the buffer itself.
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer);
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+                                                                                     WrappedDecodeScratch& scratch);
 
 }  // namespace zolva::tracekit::detail

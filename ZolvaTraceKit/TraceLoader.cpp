@@ -32,19 +32,21 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   result.totalFileCount = static_cast<std::int64_t>(files.size());
   result.loadedFileCount = static_cast<std::int64_t>(files.size() - first);
 
+  // Each file is read straight into the buffer the decoder parses ("[" + content + "null]"). The
+  // buffer and the parser's working memory serve every file of this load and go when it ends.
+  std::string buffer;
+  detail::WrappedDecodeScratch scratch;
   for (std::size_t i = first; i < files.size(); ++i) {
     const TraceFileReference& file = files[i];
     std::vector<TelemetrySpan> spans;
     {
-      // The file is read straight into the buffer the decoder parses ("[" + content + "null]"),
-      // which goes out of scope before the next file is read.
-      std::string buffer = "[";
+      buffer.assign(1, '[');
       auto read = detail::appendTraceFile(file, reader.maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
       if (!read) {
         result.failures.push_back(TraceLoadFailure{file.url, read.error()});
         continue;
       }
-      auto decoded = detail::decodeWrappedTraceFile(buffer);
+      auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
       if (!decoded) {
         result.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
         continue;

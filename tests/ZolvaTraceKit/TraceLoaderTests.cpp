@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "TraceTestSupport.h"
 #include "ZolvaTraceKit/TraceLoader.h"
@@ -207,4 +208,67 @@ TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
   EXPECT_EQ(missing->totalFileCount, 0);
   EXPECT_FALSE(loaderFor(folder.write("file", "")).loadTracesWithFailures());
   EXPECT_FALSE(loaderFor(folder.path() / "file").loadTraces());
+}
+
+TEST(TraceLoading, AttributeKeysThatChangeFromSpanToSpanAndFileToFile) {
+  // The decoder remembers the keys of the previous span across spans and files of one load; every
+  // kind of change in the key list must still give each span exactly its own attributes.
+  using V = TelemetryAttributeValue;
+  struct Listed {
+    const char* name;
+    std::vector<std::string> keys;  // in document order; values count up from 1
+  };
+  const std::vector<std::vector<Listed>> files = {
+      {{"same1", {"a", "b", "c"}}, {"same2", {"a", "b", "c"}}, {"swapped", {"a", "c", "b"}}},
+      {{"shorter", {"a", "b"}}, {"longer", {"a", "b", "c", "d"}}},
+      {{"repeated", {"b", "a", "b"}}, {"renamed", {"a", "x", "c"}}, {"back", {"a", "b", "c"}}, {"none", {}}},
+  };
+  TelemetrySpan marked = makeSpan(1, 1, 0, 1);
+  marked.attributes.emplace("marker", V::makeBool(true));
+  const std::string markedJson = *encodeTelemetrySpan(marked);
+  const std::string markedAttributes = R"("attributes":{"marker":{"bool":{"_0":true}}})";
+  const auto at = markedJson.find(markedAttributes);
+  ASSERT_NE(at, std::string::npos);
+
+  ScratchFolder folder;
+  std::map<std::string, TelemetryAttributes> expected;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    std::string content = "[";
+    std::uint64_t spanId = 1;
+    for (const auto& listed : files[f]) {
+      std::string object = R"("attributes":{)";
+      TelemetryAttributes attributes;
+      std::int64_t value = 1;
+      for (const auto& key : listed.keys) {
+        if (value > 1) object += ",";
+        object += "\"" + key + R"(":{"int":{"_0":)" + std::to_string(value) + "}}";
+        attributes.insert_or_assign(key, V::makeInt(value++));
+      }
+      object += "}";
+      std::string span = markedJson;
+      span.replace(at, markedAttributes.size(), object);
+      const std::string id = R"("spanId":{"id":1})";
+      span.replace(span.find(id), id.size(), R"("spanId":{"id":)" + std::to_string(spanId++) + "}");
+      const std::string name = R"("name":"span")";
+      span.replace(span.find(name), name.size(), std::string(R"("name":")") + listed.name + "\"");
+      if (content.size() > 1) content += ",";
+      content += span;
+      expected[listed.name] = std::move(attributes);
+    }
+    folder.write(std::to_string(f + 1), content + "],");
+  }
+
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->failures.empty());
+  std::size_t seen = 0;
+  for (const auto& trace : result->traces) {
+    for (const auto& span : trace.spans()) {
+      ASSERT_TRUE(expected.contains(span.name)) << span.name;
+      EXPECT_EQ(span.attributes, expected[span.name]) << span.name;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, expected.size());
+  EXPECT_EQ(expected["repeated"].find("b")->second, V::makeInt(3));
 }
