@@ -102,6 +102,18 @@ bool layoutAnimates(const ViewHost& host, double now, double animationsEnd) {
   return std::any_of(a.running.begin(), a.running.end(), [](const Noted& n) { return n.reach == AnimationReach::layout; });
 }
 
+double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd) {
+  auto it = table().find(&host);
+  if (it == table().end()) return animationsEnd;
+  auto& a = it->second;
+  if (animationsEnd > a.latestEnd) return animationsEnd;  // heard of without a note
+  prune(a, now);
+  double end = 0;
+  for (const auto& n : a.running) end = std::max(end, n.end);
+  a.latestEnd = end;
+  return std::min(end, animationsEnd);
+}
+
 void forgetAnimations(const ViewHost& host) { table().erase(&host); }
 
 }  // namespace platform::ui

@@ -29,6 +29,11 @@ bool layoutAnimatesWithin(const Element& root, double now);
 // `animationsEnd`: a noted layout animation, or an animation the host heard of without a note.
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);
 
+// When `host`'s animations end, given the end it heard of: the latest end among noted animations
+// whose element is still there (0 for none), or `animationsEnd` itself where the host heard of an
+// animation without a note. A page left with its endless pulses then holds no more frames.
+double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd);
+
 // Drops what was noted for a host that goes away.
 void forgetAnimations(const ViewHost& host);
 

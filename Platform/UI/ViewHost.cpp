@@ -101,6 +101,9 @@ bool ViewHost::needsFrame() const {
 }
 
 void ViewHost::advanceFrame(double seconds) {
+  // Animations of elements that have gone (an endless pulse on a page left) hold no more frames;
+  // asked at the previous frame's time, so an animation that ends now still gets its last frame.
+  if (now_ < animationsEnd_) animationsEnd_ = liveAnimationsEnd(*this, now_, animationsEnd_);
   bool animating = now_ < animationsEnd_;
   // Running animations move paint-time values; those that move offsets or frames are placed again.
   if (animating && layoutAnimates(*this, now_, animationsEnd_)) needsLayout_ = true;

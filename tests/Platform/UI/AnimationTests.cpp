@@ -244,4 +244,26 @@ TEST(AnimatedElements, AncestorsFollowNotesAsTheyComeAndGo) {
   EXPECT_FALSE(layoutAnimatesWithin(*a, t + 3));
 }
 
+
+struct Busy {
+  struct State {
+    bool busy = true;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({If(s.busy, ProgressView()), Button("Done", [st] { st.update([](State& x) { x.busy = false; }); })});
+  }
+};
+
+// An endless animation holds frames while its view is on show and none once the view has gone.
+TEST(AnimatedElements, EndlessAnimationStopsHoldingFramesWhenItsViewGoes) {
+  Harness h(Busy{}, {200, 100});
+  h.advance(500ms);
+  EXPECT_TRUE(h.host().needsFrame());
+  h.press("Done");
+  h.advance(16ms);
+  h.advance(16ms);
+  EXPECT_FALSE(h.host().needsFrame());
+}
+
 }  // namespace
