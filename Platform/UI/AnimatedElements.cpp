@@ -20,7 +20,9 @@ struct Noted {
 
 struct HostAnimations {
   std::vector<Noted> running;
-  double latestEnd = 0;  // of every note, kept or dropped: what the host heard of with a note
+  // The latest end the host heard of with a note: of every note, kept or dropped, until
+  // liveAnimationsEnd lowers it (and the host's own end with it) to that of the notes still kept.
+  double latestEnd = 0;
   // The animated elements and their ancestors at `ancestorsAt`, while no note came since: every
   // kept picture of a frame asks, so the walks up the tree are made once per frame.
   std::unordered_set<const Element*> ancestors;
