@@ -166,7 +166,10 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
                                           [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
                                           summary.markerLimit, zoomScale, TimelineCanvasMetrics{}});
-  ui::View canvasArea = ui::ZStack(ui::Alignment::topLeading(), {canvas.background(C::windowBackground), labelColumn})
+  // The labels lie over the canvas without sizing the box: a trace with more lanes than fit
+  // would otherwise make the surface taller than the window and push the page off screen.
+  ui::View canvasArea = canvas.background(C::windowBackground)
+                            .overlay(labelColumn, ui::Alignment::topLeading())
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                             .clipped();
   ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{shown, zoom}).background(C::windowBackground), canvasArea})

@@ -74,6 +74,19 @@ TEST(TimelineSurface, TraceReloadRebuildsTheLanes) {
   EXPECT_TRUE(h.findAccessibilityChild("llm.chat 2, 1s").has_value());
 }
 
+TEST(TimelineSurface, ManyLanesStayInsideTheWindow) {
+  // Forty spans over the same second need forty lanes, more labels than a short window holds.
+  Workspace w;
+  std::vector<TelemetrySpan> spans{span(1, 0, 2, "root")};
+  for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
+  w.app.setTraces({trace(spans)});
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1200, 640});
+  auto title = h.findText("Execution runway");
+  ASSERT_TRUE(title.exists());
+  EXPECT_GE(title.frame().y, 0.0);
+  EXPECT_LT(title.frame().y, 120.0);
+}
+
 TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   Workspace w;
   Trace t = agentTrace(3);
