@@ -199,7 +199,9 @@ TEST(KeptPicture, APictureOnItsBackdropHasThePixelsOfPaintingItInPlaceAndIsCopie
         kept.settle();
         plain.settle();
         const int difference = largestChannelDifference(paintFrame(kept, scale), paintFrame(plain, scale));
-        if (c.samePixels) EXPECT_LE(difference, 1) << c.opacity << " " << scale << " " << frame;
+        if (c.samePixels) {
+          EXPECT_LE(difference, 1) << c.opacity << " " << scale << " " << frame;
+        }
       }
       EXPECT_EQ(ui::keptPicturesMade() - made, 1u) << c.opacity << " " << scale;
       EXPECT_EQ(ui::keptOpaquePicturesMade() - opaque, c.opaque ? 1u : 0u) << c.opacity << " " << scale;
