@@ -20,6 +20,7 @@ namespace platform::ui {
 namespace {
 
 std::atomic<std::uint64_t> picturesMade{0};
+std::atomic<std::uint64_t> opaquePicturesMade{0};
 
 // One element under the view as it was painted. Nodes and environments are held, so that a new
 // one can never take the address of one seen before.
@@ -29,9 +30,6 @@ struct ElementState {
   Rect frame;
   std::size_t children = 0;
   std::size_t leaving = 0;
-  bool operator==(const ElementState& o) const {
-    return node == o.node && env == o.env && frame == o.frame && children == o.children && leaving == o.leaving;
-  }
 };
 
 // What the painter brings to the paint.
@@ -76,14 +74,17 @@ class ElementWalk {
  private:
   void visit(Element& e) {
     if (&e == host_.pressed() || &e == host_.focused() || host_.isHovered(&e)) quiet = false;
-    ElementState state{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
+    // Compared in place: most elements are the same, and holding their node and environment
+    // again would cost two reference counts each per frame.
     if (index_ < kept_.size()) {
-      if (!(kept_[index_] == state)) {
-        kept_[index_] = std::move(state);
+      ElementState& k = kept_[index_];
+      if (!(k.node == e.node && k.env == e.env && k.frame == e.frame && k.children == e.children.size() &&
+            k.leaving == e.leaving.size())) {
+        k = ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
         same_ = false;
       }
     } else {
-      kept_.push_back(std::move(state));
+      kept_.push_back(ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()});
       same_ = false;
     }
     ++index_;
@@ -97,7 +98,8 @@ class ElementWalk {
 
 class KeptPictureNode : public KindedModifier<KeptPictureNode> {
  public:
-  KeptPictureNode(View content, double reach) : KindedModifier(std::move(content)), reach(reach) {}
+  KeptPictureNode(View content, double reach, std::optional<Color> backdrop)
+      : KindedModifier(std::move(content)), reach(reach), backdrop(backdrop && backdrop->alpha >= 1 ? backdrop : std::nullopt) {}
 
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
@@ -124,7 +126,9 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     }
     if (slot.picture.isNull()) {
       QImage picture(now->pixels.size(), QImage::Format_ARGB32_Premultiplied);
-      picture.fill(Qt::transparent);
+      // On its opaque backdrop every pixel stays opaque: no need to look for a clear one.
+      const bool onBackdrop = backdrop && p.q.opacity() >= 1;
+      picture.fill(onBackdrop ? backdrop->toQColor() : QColor(Qt::transparent));
       QPainter q(&picture);
       q.setRenderHints(p.q.renderHints());
       q.setOpacity(p.q.opacity());
@@ -134,7 +138,9 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       content.paint(inner);
       q.end();
       // Nothing under an opaque picture shows through: laid over as a copy, not blended.
-      markOpaque(picture);
+      if (onBackdrop) picture.reinterpretAsFormat(QImage::Format_RGB32);
+      else markOpaque(picture);
+      if (picture.format() == QImage::Format_RGB32) ++opaquePicturesMade;
       slot.picture = std::move(picture);
       ++picturesMade;
     }
@@ -164,14 +170,16 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
 
   const char* debugName() const override { return "KeptPicture"; }
   double reach;
+  std::optional<Color> backdrop;
 };
 
 }  // namespace
 
-View keptPicture(View content, double reach) {
-  return View(std::make_shared<KeptPictureNode>(std::move(content), std::max(0.0, reach)));
+View keptPicture(View content, double reach, std::optional<Color> backdrop) {
+  return View(std::make_shared<KeptPictureNode>(std::move(content), std::max(0.0, reach), backdrop));
 }
 
 std::uint64_t keptPicturesMade() { return picturesMade.load(); }
+std::uint64_t keptOpaquePicturesMade() { return opaquePicturesMade.load(); }
 
 }  // namespace platform::ui

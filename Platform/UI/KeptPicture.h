@@ -16,15 +16,25 @@
 // same in the same situation: a canvas asked to repaint from outside (CanvasRepaint) does not
 // belong inside. Kept pixels are drawn into a clear layer and then laid over, which rounds
 // semi-transparent edges at most one level apart from painting in place.
+//
+// `backdrop` is the opaque colour the content stands on over the whole picture (a panel's
+// background under a row): the picture starts from it instead of from clear pixels, so text
+// antialiased onto it blends as it does in place and the picture is laid over as a copy. Painted
+// directly, nothing extra is drawn. Under a painter opacity below 1, or with a backdrop that is
+// not opaque, the picture starts clear as without one.
 #include <cstdint>
+#include <optional>
 
+#include "Platform/UI/Color.h"
 #include "Platform/UI/View.h"
 
 namespace platform::ui {
 
-View keptPicture(View content, double reach = 0);
+View keptPicture(View content, double reach = 0, std::optional<Color> backdrop = std::nullopt);
 
-// How many times kept pictures have been made, in this process (tests).
+// How many times kept pictures have been made, in this process, and how many of them were opaque
+// and so laid over as copies (tests).
 std::uint64_t keptPicturesMade();
+std::uint64_t keptOpaquePicturesMade();
 
 }  // namespace platform::ui

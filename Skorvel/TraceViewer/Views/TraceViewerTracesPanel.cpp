@@ -5,6 +5,8 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -159,9 +161,12 @@ ui::View TraceViewerTracesPanel::body(State& s, ui::Context& ctx) const {
           .overlay(TraceViewerHDivider(), ui::Alignment::top());
   // "Receiver live" ends when the last arrival is older than the window: draw again then.
   auto handle = ctx.state(s);
-  return ui::VStack(0, {header(), filterChips(st), sectionHeader(), list(st), footer})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-      .background(C::panelBackground)
+  // Nothing here follows the selected span: while spans are selected or the neighbouring panels
+  // change, the column keeps its placement and its pixels.
+  return ui::keptPicture(ui::keptPlacement(ui::VStack(0, {header(), filterChips(st), sectionHeader(), list(st), footer})
+                                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                                               .background(C::panelBackground)),
+                         0, C::panelBackground)
       .task(ui::AnyValue(expiry.value_or(-1.0)), [st, expiry, handle]() -> platform::concurrency::Task<void> {
         if (!expiry) co_return;
         const double wait = *expiry - st->now();

@@ -1,6 +1,8 @@
 #include "Skorvel/TraceViewer/Views/TraceViewerTreePanel.h"
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -67,9 +69,7 @@ ui::View metaChunk(const std::string& value) {
   return ui::Text(value).font(ui::Font::system(12.5)).foreground(C::textSecondary).lineLimit(1).fixedSize();
 }
 
-ui::View agentBlock(TraceViewerPlaygroundState* state) {
-  const bool failed = state->agentStatus() == SpanStatus::error;
-  const auto& sub = state->agentSubtitle();
+ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::AgentSubtitle& sub, bool failed) {
   auto bullet = [] { return ui::Text("\u2022").font(ui::Font::system(12.5)).foreground(C::textMuted); };
   return ui::HStack(
       VAlign::center, 16,
@@ -81,7 +81,7 @@ ui::View agentBlock(TraceViewerPlaygroundState* state) {
            .overlay(ui::RoundedRectangle(10).strokeBorder(C::border, 0.5)),
        ui::VStack(ui::HAlign::leading, 6,
                   {ui::HStack(VAlign::center, 10,
-                              {ui::Text(state->agentTitle())
+                              {ui::Text(title)
                                    .font(ui::Font::system(22, FontWeight::semibold))
                                    .foreground(C::textPrimary)
                                    .lineLimit(1)
@@ -100,16 +100,15 @@ ui::View columnHeader(const char* text, double width, ui::Alignment a = ui::Alig
   return ui::Text(text).frame(width, std::nullopt, a);
 }
 
-ui::View spanTableHeader(TraceViewerPlaygroundState* state, const SpanColumns& columns) {
-  // The waterfall scale names the trace's own duration.
-  std::string half = "\u2014", whole = "\u2014";
-  if (auto trace = state->activeLiveTrace()) {
-    half = TraceFormatter::duration(trace->duration() / 2);
-    whole = TraceFormatter::duration(trace->duration());
-  } else if (!state->backing().isLive()) {
-    half = "8s";
-    whole = "16s";
-  }
+// The waterfall scale names the trace's own duration: its half and its whole.
+std::pair<std::string, std::string> waterfallScale(TraceViewerPlaygroundState* state) {
+  if (auto trace = state->activeLiveTrace())
+    return {TraceFormatter::duration(trace->duration() / 2), TraceFormatter::duration(trace->duration())};
+  if (!state->backing().isLive()) return {"8s", "16s"};
+  return {"\u2014", "\u2014"};
+}
+
+ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, const std::string& whole) {
   return ui::HStack(VAlign::center, 0,
                     {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
                      columnHeader("TYPE", SpanColumns::type), columnHeader("DURATION", SpanColumns::duration),
@@ -139,6 +138,38 @@ ui::View emptySpanState() {
       .padding(ui::EdgeInsets{20, 24, 20, 24});
 }
 
+// The parts of the panel above the rows change with the trace or the span search, never with
+// the selected span: they build their bodies only when what they show changes, and keep their
+// placement and pixels while rows are selected or scrolled below them.
+ui::View kept(ui::View part) { return ui::keptPicture(ui::keptPlacement(std::move(part)), 0, C::panelBackground); }
+
+struct TreeTop {
+  TraceViewerPlaygroundState* state = nullptr;
+  std::string search;  // the field's text, so the field shows a change made elsewhere
+  std::string title;
+  TraceViewerPlaygroundState::AgentSubtitle subtitle;
+  bool failed = false;
+  ui::View body(ui::Context&) const {
+    return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, failed)}));
+  }
+  bool operator==(const TreeTop&) const = default;
+};
+
+struct SpanTableHeader {
+  SpanColumns columns;
+  std::string half, whole;
+  ui::View body(ui::Context&) const { return kept(spanTableHeader(columns, half, whole)); }
+  bool operator==(const SpanTableHeader&) const = default;
+};
+
+// A row of the list: a selection change builds, lays out and paints only the rows it changes;
+// the others keep their elements, placement and pixels.
+struct ListedSpanRow {
+  SpanRow row;
+  ui::View body(ui::Context&) const { return kept(ui::View(row)); }
+  bool operator==(const ListedSpanRow&) const = default;
+};
+
 // The span list: rows are built only while they show, from the snapshot's shared rows.
 struct SpanRows {
   TraceViewerPlaygroundState* state = nullptr;
@@ -154,8 +185,8 @@ struct SpanRows {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
                             const std::string id = span.id.str();
-                            return ui::View(SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); },
-                                                    columns});
+                            return ui::View(ListedSpanRow{
+                                SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); }, columns}});
                           })
         .padding(ui::EdgeInsets{4, 0, 4, 0});
   }
@@ -167,12 +198,13 @@ struct SpanRows {
 ui::View TraceViewerTreePanel::body(ui::Context&) const {
   TraceViewerPlaygroundState* st = state;
   const bool empty = st->visibleSpans().empty();
-  ui::View top = ui::VStack(0, {header(st), TraceViewerHDivider(), agentBlock(st)});
+  ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus() == SpanStatus::error});
+  auto [half, whole] = waterfallScale(st);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([st, empty, top](ui::Size size) {
+  return ui::GeometryReader([st, empty, top, half, whole](ui::Size size) {
            const SpanColumns columns = SpanColumns::fitting(size.width);
-           ui::View table = ui::VStack(0, {spanTableHeader(st, columns),
+           ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
                                                  : ui::ScrollView(ui::View(SpanRows{st, columns}))
                                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/UI/Animation.h"
@@ -151,6 +152,60 @@ TEST(KeptPicture, OpaqueAndTranslucentPicturesHaveThePixelsOfPaintingThem) {
       EXPECT_LE(largestChannelDifference(paintFrame(kept), paintFrame(plain)), 1) << fill.alpha << " " << frame;
     }
     EXPECT_EQ(ui::keptPicturesMade() - before, 1u) << fill.alpha;
+  }
+}
+
+// Text on a row that stands on the page's opaque colour, kept with that colour as its backdrop
+// (or without one), inside a layer that may fade the whole page.
+struct BackdropPage {
+  std::shared_ptr<Control> control;
+  bool kept = true;
+  double opacity = 1;
+  std::optional<ui::Color> backdrop = page;
+  using State = int;
+  static constexpr ui::Color page = ui::Color::rgb(0.06, 0.07, 0.09);
+  ui::View body(int&, ui::Context&) const {
+    ui::View row = ui::HStack(8, {ui::Text("Antialiased row text").foreground(ui::Color::rgb(0.9, 0.92, 0.95)),
+                                  ui::Circle().fill(ui::Color::rgb(0.3, 0.8, 0.5, 0.5)).frame(10, 10)})
+                       .padding(ui::EdgeInsets{5.5, 9, 5.25, 9});
+    if (kept) row = ui::keptPicture(row, 0, backdrop);
+    return ui::VStack(7.5, {ui::View(Ticker{control}), row})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(page)
+        .opacity(opacity);
+  }
+};
+
+TEST(KeptPicture, APictureOnItsBackdropHasThePixelsOfPaintingItInPlaceAndIsCopied) {
+  struct Case {
+    double opacity;
+    std::optional<ui::Color> backdrop;
+    bool opaque;      // the picture is laid over as a copy
+    bool samePixels;  // as painted in place
+  };
+  const ui::Color translucent = BackdropPage::page.opacity(0.5);
+  // Without a backdrop the row's text is antialiased onto clear pixels, which comes out lighter
+  // than onto the page, and its clear gaps keep the picture blended. Under a fade, or with a
+  // translucent colour, the backdrop is left out.
+  for (const Case& c : {Case{1, BackdropPage::page, true, true}, Case{0.6, BackdropPage::page, false, true},
+                        Case{1, std::nullopt, false, false}, Case{1, translucent, false, false}}) {
+    for (double scale : {1.0, 2.0}) {
+      auto keptControl = std::make_shared<Control>(), plainControl = std::make_shared<Control>();
+      Harness kept(ui::View(BackdropPage{keptControl, true, c.opacity, c.backdrop}), kSize);
+      Harness plain(ui::View(BackdropPage{plainControl, false, c.opacity, c.backdrop}), kSize);
+      const auto made = ui::keptPicturesMade(), opaque = ui::keptOpaquePicturesMade();
+      for (int frame = 0; frame < 4; ++frame) {
+        for (auto* control : {keptControl.get(), plainControl.get()}) control->ticks.update([](int& t) { ++t; });
+        kept.settle();
+        plain.settle();
+        const int difference = largestChannelDifference(paintFrame(kept, scale), paintFrame(plain, scale));
+        if (c.samePixels) {
+          EXPECT_LE(difference, 1) << c.opacity << " " << scale << " " << frame;
+        }
+      }
+      EXPECT_EQ(ui::keptPicturesMade() - made, 1u) << c.opacity << " " << scale;
+      EXPECT_EQ(ui::keptOpaquePicturesMade() - opaque, c.opaque ? 1u : 0u) << c.opacity << " " << scale;
+    }
   }
 }
 

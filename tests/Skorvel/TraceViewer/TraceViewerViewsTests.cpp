@@ -1,8 +1,13 @@
-// The panels in the test harness: guides, rows, chips, tabs, the empty states, copying and the
-// fixed columns.
+// The panels in the test harness: guides, rows, chips, tabs, the empty states, copying, the
+// fixed columns and what a selection change lays out and paints again.
+#include <QImage>
+#include <QPainter>
+
+#include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerFlowLayout.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
@@ -191,6 +196,40 @@ TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
     h.settle();
     EXPECT_FALSE(h.findText("TOKENS").exists()) << width;
     EXPECT_LE(h.findText("DURATION").frame().maxX(), width - 440) << width;
+  }
+}
+
+QImage paintWindow(ui::ViewHost& host) {
+  QImage target(1440, 900, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::transparent);
+  QPainter q(&target);
+  host.paint(q, ui::Rect(0, 0, 1440, 900));
+  return target;
+}
+
+// Selecting a span changes two rows of the list and the detail: the other rows, the panel tops and
+// the traces column keep their placement and pixels, and the window shows what a window opened on
+// the new selection shows.
+TEST_F(TraceViewerViewTest, ASelectionChangeLaysOutOnlyTheRowsItChangesAndPaintsAsAFreshWindow) {
+  auto run = test::agentRun(4, 3, "700000000100-run", 100);
+  state->setTraces({run});
+  auto v = viewer();
+  v->selectTrace(run.id());
+  const auto& spans = v->visibleSpans();
+  ASSERT_GE(spans.size(), 10u);
+  v->selectSpan(spans[1].id.str());
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  for (int frame = 0; frame < 3; ++frame) paintWindow(h.host());
+  for (size_t next : {size_t(4), size_t(5), size_t(2)}) {
+    v->selectSpan(spans[next].id.str());
+    const auto placed = ui::keptPlacementsPlaced();
+    h.settle();
+    EXPECT_EQ(ui::keptPlacementsPlaced() - placed, 2u) << next;  // the row left and the row selected
+    const QImage shown = paintWindow(h.host());
+    Harness fresh(ui::View(TraceViewerView{v.get()}), {1440, 900});
+    // Kept parts are copied from pictures made on the panel's colour: antialiased edges of their
+    // shapes and symbols may round up to two levels apart from painting them in place.
+    EXPECT_LE(ui::test::largestChannelDifference(shown, paintWindow(fresh.host())), 2) << next;
   }
 }
 
