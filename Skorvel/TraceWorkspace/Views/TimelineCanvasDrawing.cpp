@@ -673,9 +673,12 @@ void SpriteRows::flush() {
       std::memcpy(row, other, bytes);
       continue;
     }
-    std::memcpy(scratch_.data(), row, bytes);
+    // A row is kept for those below only when the next one may repeat it.
+    const bool keep = y + 1 < bottom && !changed_[std::size_t(y + 1 - top)];
+    if (keep) std::memcpy(scratch_.data(), row, bytes);
     for (const Piece& p : pieces_)
       if (y >= p.top && y < p.bottom) blendPixels(row + (p.left - left), p.pixels + std::ptrdiff_t(y - p.rowOrigin) * p.stride, p.right - p.left);
+    if (!keep) continue;
     if (!base) {
       base = row;
       std::swap(scratch_, underBase_);
