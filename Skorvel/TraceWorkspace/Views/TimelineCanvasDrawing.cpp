@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -96,13 +97,21 @@ class DeviceSpace {
   bool inDevice_ = false;
 };
 
+// std::lround without the library call, for the few roundings of each of a frame's thousands of
+// bars: the part past the integer is exact, so halves go away from zero as there.
+inline long roundHalfAway(double v) {
+  const long t = long(v);
+  const double rest = v - double(t);
+  return t + (rest >= 0.5) - (rest <= -0.5);
+}
+
 // A device coordinate as its pixel and the 64ths past it (the rasteriser's own precision).
 struct Snap {
   int pixel = 0, frac = 0;
 };
 Snap snap(double v) {
   const double f = std::floor(v);
-  Snap s{int(f), int(std::lround((v - f) * 64))};
+  Snap s{int(f), int(roundHalfAway((v - f) * 64))};
   if (s.frac == 64) s = {s.pixel + 1, 0};
   return s;
 }
@@ -162,17 +171,22 @@ QRect coveredPart(const QImage& img) {
 // Every bit of a key moves the slot: keys differ mostly in their middle bits (offsets, widths).
 std::size_t recentSlot(std::uint64_t key, std::size_t count) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % count; }
 
-// Copies the kept pixels of a small shape whose box starts at device (x, y) and is w × h
-// device pixels, painting them first with `paint` (in device pixels from the box's corner).
-template <class Paint>
-void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
-                double w, double h, double reach, Paint&& paint) {
+// The kept pixels of a small shape whose box starts at device (x, y) and is w × h device
+// pixels, painted first with `paint` (in device pixels from the box's corner); nothing for a
+// shape that covers no pixel. A full cache is cleared first, after `beforeClear` (which lays
+// what still points at its sprites).
+template <class Paint, class BeforeClear>
+const TimelineDrawingCache::Sprite* spriteFor(TimelineDrawingCache& cache, std::uint64_t key, Snap x, Snap y, double w, double h,
+                                              double reach, Paint&& paint, BeforeClear&& beforeClear) {
   TimelineDrawingCache::Recent& recent = cache.recent[recentSlot(key, cache.recent.size())];
   const TimelineDrawingCache::Sprite* sprite = recent.sprite && recent.key == key ? recent.sprite : nullptr;
   if (!sprite) {
     auto it = cache.sprites.find(key);
     if (it == cache.sprites.end()) {
-      if (cache.sprites.size() >= 8192) cache.clearSprites();
+      if (cache.sprites.size() >= 8192) {
+        beforeClear();
+        cache.clearSprites();
+      }
       const int margin = int(std::ceil(reach)) + 2;
       QImage img(int(std::ceil(w + x.frac / 64.0)) + 2 * margin, int(std::ceil(h + y.frac / 64.0)) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
@@ -184,15 +198,23 @@ void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const
       sp.end();
       // Copying clear pixels changes nothing: only the covered ones are kept.
       const QRect covered = coveredPart(img);
-      it = cache.sprites.emplace(key, TimelineDrawingCache::Sprite{img.copy(covered), covered.topLeft() - QPoint(margin, margin)}).first;
+      it = cache.sprites.emplace(key, TimelineDrawingCache::makeSprite(img.copy(covered), covered.topLeft() - QPoint(margin, margin))).first;
     }
     sprite = &it->second;
     // Asked after a clear above, so the slot is filled afresh.
     TimelineDrawingCache::Recent& slot = cache.recent[recentSlot(key, cache.recent.size())];
     slot = {key, sprite};
   }
+  return sprite->image.isNull() ? nullptr : sprite;
+}
+
+// Copies the kept pixels of a small shape (see spriteFor).
+template <class Paint>
+void drawSprite(TimelineDrawingCache& cache, QPainter& q, DeviceSpace& ds, const SpriteTarget& target, std::uint64_t key, Snap x, Snap y,
+                double w, double h, double reach, Paint&& paint) {
+  const TimelineDrawingCache::Sprite* sprite = spriteFor(cache, key, x, y, w, h, reach, paint, [] {});
+  if (!sprite) return;
   const QPoint at = QPoint(x.pixel, y.pixel) + sprite->offset;
-  if (sprite->image.isNull()) return;
   if (target.image) {
     blendSpriteOver(*target.image, at, sprite->image, target.clip);
     return;
@@ -290,6 +312,28 @@ class ElbowWeigher {
     painter_.end();
     if (bx0_ >= bx1_) return;
     const QColor color = line.toQColor();
+    const float red = color.redF(), green = color.greenF(), blue = color.blueF();
+    // A weight's alpha level and a level's pixel are worked out once: the counts of elbows that
+    // pass a column recur from lane to lane, and many weights share a level.
+    std::array<QRgb, 256> pixelOfLevel;
+    std::array<bool, 256> levelKnown{};
+    struct Level {
+      float weight = 1;  // weights are sums of logarithms of fractions: never above 0
+      int level = 0;
+    };
+    std::array<Level, 1024> levels{};
+    auto pixelOf = [&](float weight) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &weight, sizeof bits);
+      Level& slot = levels[(bits * 0x9E3779B9u) >> 22];
+      if (slot.weight != weight) slot = {weight, int(std::lround((1 - std::exp(double(weight))) * 255))};
+      const int v = slot.level;
+      if (!levelKnown[std::size_t(v)]) {
+        levelKnown[std::size_t(v)] = true;
+        pixelOfLevel[std::size_t(v)] = qRgba(int(std::lround(red * v)), int(std::lround(green * v)), int(std::lround(blue * v)), v);
+      }
+      return pixelOfLevel[std::size_t(v)];
+    };
     // Dashes repeat: a weight like the one before gives the pixel it gave.
     float lastWeight = 0;
     QRgb lastPixel = 0;
@@ -302,9 +346,7 @@ class ElbowWeigher {
         if (w[c] == 0) continue;
         if (w[c] != lastWeight) {
           lastWeight = w[c];
-          const double a = 1 - std::exp(double(w[c]));
-          const int v = int(std::lround(a * 255));
-          lastPixel = qRgba(int(std::lround(color.redF() * v)), int(std::lround(color.greenF() * v)), int(std::lround(color.blueF() * v)), v);
+          lastPixel = pixelOf(w[c]);
         }
         line[c] = lastPixel;
         w[c] = 0;
@@ -567,6 +609,87 @@ void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int co
   blendPixels(rowOf(target, area.top()) + area.left(), pixels + (area.left() - at.x()), area.width());
 }
 
+TimelineDrawingCache::Sprite TimelineDrawingCache::makeSprite(QImage image, QPoint offset) {
+  Sprite s{std::move(image), offset, {}, nullptr, 0};
+  s.pixels = reinterpret_cast<const std::uint32_t*>(s.image.constBits());
+  s.stride = int(s.image.bytesPerLine() / 4);
+  const std::size_t bytes = std::size_t(s.image.width()) * 4;
+  for (int r = 1; r < s.image.height(); ++r)
+    if (std::memcmp(s.image.constScanLine(r), s.image.constScanLine(r - 1), bytes) != 0) s.changedRows.push_back(std::uint16_t(r));
+  return s;
+}
+
+SpriteRows::SpriteRows(QImage& target, const QRect& clip) {
+  const QRect c = clip & target.rect();
+  left_ = c.left(), top_ = c.top(), right_ = c.right() + 1, bottom_ = c.bottom() + 1;
+  bits_ = const_cast<uchar*>(static_cast<const QImage&>(target).constBits());
+  bytesPerLine_ = target.bytesPerLine();
+}
+
+void SpriteRows::add(const TimelineDrawingCache::Sprite& sprite, QPoint at) {
+  const int x0 = std::max(at.x(), left_), x1 = std::min(at.x() + sprite.image.width(), right_);
+  const int y0 = std::max(at.y(), top_), y1 = std::min(at.y() + sprite.image.height(), bottom_);
+  if (x0 >= x1 || y0 >= y1) return;
+  pieces_.push_back({sprite.pixels + (x0 - at.x()), sprite.stride, x0, x1, y0, y1, at.y(), &sprite.changedRows});
+}
+
+void SpriteRows::flush() {
+  if (pieces_.empty()) return;
+  int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+  int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+  for (const Piece& p : pieces_)
+    left = std::min(left, p.left), right = std::max(right, p.right), top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
+  // Rows where some piece starts, ends or changes from the row above must be blended; the
+  // others repeat the row above wherever the pixels under them do.
+  changed_.assign(std::size_t(bottom - top), 0);
+  const std::vector<std::uint16_t>* lastRows = nullptr;
+  int lastOrigin = 0, lastTop = 0, lastBottom = 0;
+  for (const Piece& p : pieces_) {
+    changed_[std::size_t(p.top - top)] = 1;
+    if (p.bottom < bottom) changed_[std::size_t(p.bottom - top)] = 1;
+    // Neighbouring bars of a lane mostly share their rows' pattern.
+    if (p.changedRows == lastRows && p.rowOrigin == lastOrigin && p.top == lastTop && p.bottom == lastBottom) continue;
+    lastRows = p.changedRows, lastOrigin = p.rowOrigin, lastTop = p.top, lastBottom = p.bottom;
+    for (const std::uint16_t r : *p.changedRows) {
+      const int y = p.rowOrigin + int(r);
+      if (y > p.top && y < p.bottom) changed_[std::size_t(y - top)] = 1;
+    }
+  }
+  const int width = right - left;
+  const std::size_t bytes = std::size_t(width) * 4;
+  for (auto* b : {&scratch_, &underBase_, &underOther_}) b->resize(std::size_t(width));
+  // Two rows already laid since the pieces last changed, each with the pixels it had under
+  // them: the first (the lane's background) and the last that differed from it (a dash of the
+  // lane's middle line), which the row after a dash mostly matches again.
+  const std::uint32_t *base = nullptr, *other = nullptr;
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits_ + bytesPerLine_ * y) + left;
+    if (changed_[std::size_t(y - top)]) base = other = nullptr;
+    if (base && std::memcmp(row, underBase_.data(), bytes) == 0) {
+      std::memcpy(row, base, bytes);
+      continue;
+    }
+    if (other && std::memcmp(row, underOther_.data(), bytes) == 0) {
+      std::memcpy(row, other, bytes);
+      continue;
+    }
+    // A row is kept for those below only when the next one may repeat it.
+    const bool keep = y + 1 < bottom && !changed_[std::size_t(y + 1 - top)];
+    if (keep) std::memcpy(scratch_.data(), row, bytes);
+    for (const Piece& p : pieces_)
+      if (y >= p.top && y < p.bottom) blendPixels(row + (p.left - left), p.pixels + std::ptrdiff_t(y - p.rowOrigin) * p.stride, p.right - p.left);
+    if (!keep) continue;
+    if (!base) {
+      base = row;
+      std::swap(scratch_, underBase_);
+    } else {
+      other = row;
+      std::swap(scratch_, underOther_);
+    }
+  }
+  pieces_.clear();
+}
+
 void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const TimelineLayout& l = in.layout;
   const TimelineCanvasMetrics& m = l.metrics();
@@ -617,6 +740,9 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const double sx = toDevice.m11(), sy = toDevice.m22();
   DeviceSpace ds(q);
   const SpriteTarget target = sprites ? spriteTarget(q, ds) : SpriteTarget{};
+  // A lane's sprites are laid together, and before anything the painter draws over them.
+  std::optional<SpriteRows> rows;
+  if (target.image) rows.emplace(*target.image, target.clip);
   const ui::Font labelFont = TraceViewerTokens::Font::monoSmall;
   // What every bar of a frame (or of a lane) shares is worked out once: the scale and, per bar
   // top and height, the device row and the height in 64ths.
@@ -637,24 +763,34 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       if (sprites && w <= 32) {
         // A plain scale maps x to sx·x + dx, as QTransform::map does.
         if (bar.rect.y != lastTop) lastTop = bar.rect.y, laneY = snap(sy * bar.rect.y + toDevice.dy());
-        if (h != lastHeight) lastHeight = h, qh = std::lround(h * 64);
+        if (h != lastHeight) lastHeight = h, qh = roundHalfAway(h * 64);
         bx = snap(sx * bar.rect.x + toDevice.dx());
         by = laneY;
-        key = spriteKeyOf(SpriteShape::bar, color, bx, by, std::lround(w * 64), qh, qx, qy);
+        key = spriteKeyOf(SpriteShape::bar, color, bx, by, roundHalfAway(w * 64), qh, qx, qy);
       }
       if (key) {
-        drawSprite(in.cache, q, ds, target, *key, bx, by, w, h, sx, [&](QPainter& sp) {
+        const TimelineDrawingCache::Sprite* sprite = spriteFor(in.cache, *key, bx, by, w, h, sx, [&](QPainter& sp) {
           sp.scale(sx, sy);
           ui::GraphicsContext sg(sp, g.size(), {}, ui::Color::black(), 0);
           const QPainterPath shape = rounded({0, 0, double(std::lround(w * 64)) / 64 / sx, double(std::lround(h * 64)) / 64 / sy}, m.barCornerRadius);
           sg.fill(shape, barColor(color).opacity(0.88));
           sg.stroke(shape, C::borderStrong, 1);
-        });
+        }, [&] { if (rows) rows->flush(); });
+        if (sprite) {
+          const QPoint at = QPoint(bx.pixel, by.pixel) + sprite->offset;
+          if (rows) {
+            rows->add(*sprite, at);
+          } else {
+            ds.enter();
+            q.drawImage(at, sprite->image);
+          }
+        }
       }
       const std::uint64_t id = bar.spanId;
       const bool hovered = in.hovered == id && in.selected != id, selected = in.selected == id;
       const bool labelled = bar.rect.width > m.labelMinimumWidth;
       if (key && !hovered && !selected && !labelled) continue;
+      if (rows) rows->flush();
       ds.leave();
       const QPainterPath shape = rounded(bar.rect, m.barCornerRadius);
       if (!key) {
@@ -674,6 +810,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
         });
       }
     }
+    if (rows) rows->flush();
   }
 }
 

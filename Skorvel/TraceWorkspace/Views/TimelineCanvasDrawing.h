@@ -26,7 +26,15 @@ struct TimelineDrawingCache {
   struct Sprite {
     QImage image;
     QPoint offset;
+    // The rows (from 1 on) whose pixels differ from the row above: a bar is mostly rows that
+    // repeat the one above.
+    std::vector<std::uint16_t> changedRows;
+    // The image's pixels and pixels per row, read once: a moved image keeps its pixels.
+    const std::uint32_t* pixels = nullptr;
+    int stride = 0;
   };
+  // A sprite of `image`, its changed rows found.
+  static Sprite makeSprite(QImage image, QPoint offset);
   std::unordered_map<std::uint64_t, Sprite> sprites;
   // Sprites asked for lately, by the low bits of their keys, before the map is asked (its nodes
   // stay put until it is cleared).
@@ -63,6 +71,38 @@ struct TimelineBarsInput {
 void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip);
 // The same for `count` pixels of one row starting at `at`.
 void blendRowOver(QImage& target, QPoint at, const std::uint32_t* pixels, int count, const QRect& clip);
+
+// Sprites laid over one premultiplied ARGB32 image inside `clip`, with the same pixels as
+// blendSpriteOver laying each in the order added, but row by row when flushed: where a row's
+// sprites and the pixels under them all repeat the row above, the row above's result is copied
+// instead of blended again. The narrow bars of a dense lane, several over each pixel column and
+// each a short column of equal rows, are laid mostly by copies.
+class SpriteRows {
+ public:
+  SpriteRows(QImage& target, const QRect& clip);  // `target` outlives it
+  SpriteRows(const SpriteRows&) = delete;
+  SpriteRows& operator=(const SpriteRows&) = delete;
+  ~SpriteRows() { flush(); }
+  // `sprite` must outlive the next flush.
+  void add(const TimelineDrawingCache::Sprite& sprite, QPoint at);
+  // Lays what was added; needed before anything else draws over the target.
+  void flush();
+
+ private:
+  struct Piece {
+    const std::uint32_t* pixels;  // the first laid pixel of the sprite's first row
+    int stride;                   // pixels per sprite row
+    int left, right, top, bottom; // laid part, in target pixels, right and bottom outside
+    int rowOrigin;                // target row of the sprite's row 0
+    const std::vector<std::uint16_t>* changedRows;
+  };
+  uchar* bits_;
+  qsizetype bytesPerLine_;
+  int left_, top_, right_, bottom_;  // the clip, right and bottom outside
+  std::vector<Piece> pieces_;
+  std::vector<std::uint8_t> changed_;
+  std::vector<std::uint32_t> scratch_, underBase_, underOther_;
+};
 
 // Lanes, elbows and bars that meet the painter's clip (all of visibleRect() without one).
 void drawTimelineBars(platform::ui::GraphicsContext& g, const TimelineBarsInput& in);

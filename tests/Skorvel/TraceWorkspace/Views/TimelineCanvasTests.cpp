@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <QPainter>
 #include <random>
@@ -148,6 +149,95 @@ TEST(TimelineCanvas, SpritesLaidDirectlyMatchThePainters) {
       blendRowOver(byRows, c.at + QPoint(0, y), reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y)), sprite.width(), c.clip);
     EXPECT_EQ(byRows, byPainter) << c.at.x() << "," << c.at.y();
   }
+}
+
+// Sprites laid together row by row, where rows that repeat the one above are copied, give the
+// pixels of laying each in turn: bar-like sprites (mostly equal rows) over backgrounds whose rows
+// mostly repeat too, with a dashed row now and then, overlapping, clipped and past the image.
+TEST(TimelineCanvas, SpritesLaidByRowsMatchOneByOne) {
+  std::mt19937 rng(11);
+  auto pixel = [&] {
+    const int a = int(rng() % 256);
+    auto channel = [&] { return a == 0 ? 0 : int(rng() % unsigned(a + 1)); };
+    return qRgba(channel(), channel(), channel(), a);
+  };
+  // Rows copied from the one above with probability `repeat` out of 8.
+  auto image = [&](int w, int h, unsigned repeat) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, y > 0 && rng() % 8 < repeat ? img.pixel(x, y - 1) : pixel());
+    if (repeat == 8)
+      for (int y = 1; y < h; ++y) std::memcpy(img.scanLine(y), img.constScanLine(0), std::size_t(w) * 4);
+    return img;
+  };
+  auto rowImage = [&](int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    const QImage first = image(w, 1, 0), second = image(w, 1, 0);
+    for (int y = 0; y < h; ++y) std::memcpy(img.scanLine(y), (rng() % 6 == 0 ? second : first).constScanLine(0), std::size_t(w) * 4);
+    return img;
+  };
+  struct Case {
+    const char* name;
+    int sprites;
+    QRect clip;
+  };
+  for (Case c : {Case{"one", 1, {0, 0, 60, 40}}, Case{"dense lane", 40, {0, 0, 60, 40}}, Case{"clipped", 40, {7, 5, 30, 21}},
+                 Case{"past the image", 25, {-10, -10, 90, 70}}, Case{"outside the clip", 5, {50, 35, 4, 4}}}) {
+    for (int round = 0; round < 20; ++round) {
+      QImage base = round % 2 ? rowImage(60, 40) : image(60, 40, 7);
+      std::vector<TimelineDrawingCache::Sprite> sprites;
+      std::vector<QPoint> at;
+      sprites.reserve(std::size_t(c.sprites));
+      for (int i = 0; i < c.sprites; ++i) {
+        // Lane-like runs share a top and a height; some stand apart.
+        const bool lane = rng() % 4 != 0;
+        const int w = 1 + int(rng() % 9), h = lane ? 28 : 1 + int(rng() % 30);
+        QImage img = rng() % 3 ? image(w, h, 7) : image(w, h, 8);
+        if (rng() % 5 == 0) img.setPixel(int(rng() % unsigned(w)), int(rng() % unsigned(h)), 0);
+        sprites.push_back(TimelineDrawingCache::makeSprite(std::move(img), {}));
+        at.push_back(QPoint(int(rng() % 70) - 8, lane ? 6 : int(rng() % 50) - 8));
+      }
+      QImage oneByOne = base.copy(), byRows = base.copy();
+      for (std::size_t i = 0; i < sprites.size(); ++i) blendSpriteOver(oneByOne, at[i], sprites[i].image, c.clip);
+      {
+        SpriteRows rows(byRows, c.clip);
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+          rows.add(sprites[i], at[i]);
+          if (rng() % 16 == 0) rows.flush();
+        }
+      }
+      ASSERT_EQ(byRows, oneByOne) << c.name << " round " << round;
+    }
+  }
+}
+
+// A lane's bars wait to be laid together: a sprite cache that fills up among them is cleared
+// only once they are laid, and the picture is the one an empty cache gives.
+TEST(TimelineCanvas, SpriteCacheFullAmongALanesBarsKeepsThePicture) {
+  ui::test::ensureApplication();
+  // One lane of bars 2 to 19 points wide under a root, no two alike: a sprite each.
+  std::vector<TelemetrySpan> spans{span(1, 0, 300, "agent.run")};
+  for (int i = 0; i < 299; ++i) spans.push_back(span(std::uint64_t(2 + i), i, i + 0.1 + 0.003 * i, "step", 1));
+  const Trace tr = trace(spans);
+  const TimelineViewModel model(tr);
+  const TimelineLayout layout = TimelineLayout::build(model, 1200, 5);
+  const TimelineConnectorIndex connectors = TimelineConnectorIndex::build(layout);
+  auto draw = [&](TimelineDrawingCache& cache) {
+    QImage img(int(layout.width()), int(layout.height()), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    ui::GraphicsContext g(p, ui::Size(layout.width(), layout.height()), ui::Rect(0, 0, layout.width(), layout.height()), ui::Color::black(), 0);
+    drawTimelineBars(g, {layout, connectors, cache, std::nullopt, std::nullopt});
+    p.end();
+    return img;
+  };
+  TimelineDrawingCache empty, full;
+  // Keys no shape makes (shape bits 3), a few short of the cache's bound.
+  for (std::uint64_t k = 0; full.sprites.size() < 8192 - 40; ++k) full.sprites.emplace(k << 2 | 3, TimelineDrawingCache::Sprite{});
+  const QImage expected = draw(empty);
+  EXPECT_EQ(draw(full), expected);
+  EXPECT_LT(full.sprites.size(), 8192u - 40);  // cleared on the way
 }
 
 TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
