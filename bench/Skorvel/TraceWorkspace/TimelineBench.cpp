@@ -112,10 +112,15 @@ void BM_TimelineScrollStep(benchmark::State& state) {
   r.zoom = 5;  // wide enough to scroll right for a while
   r.host->setRoot(r.view());
   r.frame();
+  // Every step moves 300 across and 200 down or back, turning before an edge (the 40 lanes
+  // leave about three steps of height, zoom 5 about nine of width), so each frame brings new
+  // strips into view instead of resting against the corner.
   int step = 0;
   for (auto _ : state) {
-    const bool back = (++step % 40) == 0;
-    r.host->scrollWheel({300, 300}, back ? -12000 : 300, back ? -8000 : 200);
+    const double across = (step / 8) % 2 == 0 ? 300 : -300;
+    const double down = (step / 3) % 2 == 0 ? 200 : -200;
+    ++step;
+    r.host->scrollWheel({300, 300}, across, down);
     r.frame();
   }
 }
