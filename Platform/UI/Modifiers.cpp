@@ -491,6 +491,9 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     }
     cache.area = el.frame;
     if (!cache.valid) return el.children[0]->paint(p);
+    // A smooth picture made at a reduced size is enlarged across the worker pool where it can.
+    const bool reduced = fill && cache.image.width() < int(std::ceil(el.frame.width * scale));
+    if (reduced && effects::drawEnlarged(p.q, toQRect(el.frame), cache.image)) return;
     drawImagePixelAligned(p.q, toQRect(el.frame), cache.image);
   }
   // The colour of a content that is a plain colour fill.
