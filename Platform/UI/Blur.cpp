@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -188,7 +189,14 @@ void gaussianBlur(QImage& image, double radius) {
     threeBoxes<WideDivision>(px, image.width(), image.height(), stride, r, scratch);
 }
 
+namespace {
+std::atomic<std::uint64_t> shadowsMade{0};
+}  // namespace
+
+std::uint64_t shadowImagesMade() { return shadowsMade.load(); }
+
 QImage shadowImage(const QImage& src, double radius, Color color) {
+  ++shadowsMade;
   QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QColor c = color.toQColor();
   double a0 = c.alphaF();

@@ -353,16 +353,33 @@ struct ImageCacheSlot : ElementSlot {
   bool valid = false;
 };
 
+// The shadow of a content, kept while its inputs stay the same: the content's silhouette (its
+// alpha at the painted size and scale), the colour and the radius. A parent that rebuilds (a
+// timeline ticking beside it, a hover) describes the same shadow again; comparing the content's
+// alpha costs far less than blurring it again. The offset only moves the picture. As before, what
+// changes under the content without the view being described again (an animation running inside
+// a large card) does not make a new shadow: comparing on every frame would cost a paint of the
+// whole content each time.
+struct ShadowSlot : ElementSlot {
+  QImage silhouette;  // Alpha8, what `image` was blurred from
+  QImage image;
+  Color color;
+  double radius = -1;
+  double scale = 0;
+  Size size;
+  bool contentMayHaveChanged = true;
+};
+
 class ShadowNode : public KindedModifier<ShadowNode> {
  public:
   ShadowNode(View c, ShadowStyle s) : KindedModifier(std::move(c)), style(s) {}
   void update(Element& el) const override {
-    el.slotAs<ImageCacheSlot>().valid = false;
+    el.slotAs<ShadowSlot>().contentMayHaveChanged = true;
     ModifierNode::update(el);
   }
   void paint(Element& el, Painter& p) const override {
     if (!style.color.isClear()) {
-      auto& cache = el.slotAs<ImageCacheSlot>();
+      auto& cache = el.slotAs<ShadowSlot>();
       double margin = std::ceil(style.radius * 2 + 2);
       double scale = std::max(1.0, p.q.transform().m11());
       // Whole pixels wide and high at this scale, so that where the shadow lands on whole device
@@ -370,12 +387,22 @@ class ShadowNode : public KindedModifier<ShadowNode> {
       auto wholePixels = [scale](double points) { return std::ceil(points * scale - 1e-6) / scale; };
       Rect area(el.frame.x - margin, el.frame.y - margin, wholePixels(el.frame.width + 2 * margin),
                 wholePixels(el.frame.height + 2 * margin));
-      if (!cache.valid || cache.area.size() != area.size()) {
-        QImage img = paintToImage(*el.children[0], area, scale, p.time);
-        cache.image = shadowImage(img, style.radius * scale, style.color);
-        cache.valid = true;
+      const Size pixels{std::ceil(area.width * scale - 1e-6), std::ceil(area.height * scale - 1e-6)};
+      const bool sameLook = !cache.image.isNull() && cache.size == pixels && cache.scale == scale &&
+                            cache.color == style.color && cache.radius == style.radius;
+      if (!sameLook || cache.contentMayHaveChanged) {
+        QImage content = paintToImage(*el.children[0], area, scale, p.time);
+        QImage silhouette = content.convertToFormat(QImage::Format_Alpha8);
+        if (!sameLook || silhouette != cache.silhouette) {
+          cache.image = shadowImage(content, style.radius * scale, style.color);
+          cache.silhouette = std::move(silhouette);
+          cache.size = pixels;
+          cache.scale = scale;
+          cache.color = style.color;
+          cache.radius = style.radius;
+        }
+        cache.contentMayHaveChanged = false;
       }
-      cache.area = area;
       drawImagePixelAligned(p.q, QRectF(area.x + style.x, area.y + style.y, area.width, area.height), cache.image);
     }
     el.children[0]->paint(p);
@@ -464,6 +491,9 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     }
     cache.area = el.frame;
     if (!cache.valid) return el.children[0]->paint(p);
+    // A smooth picture made at a reduced size is enlarged across the worker pool where it can.
+    const bool reduced = fill && cache.image.width() < int(std::ceil(el.frame.width * scale));
+    if (reduced && effects::drawEnlarged(p.q, toQRect(el.frame), cache.image)) return;
     drawImagePixelAligned(p.q, toQRect(el.frame), cache.image);
   }
   // The colour of a content that is a plain colour fill.

@@ -25,7 +25,9 @@
 #include <QColor>
 #include <QImage>
 
+class QPainter;
 class QPainterPath;
+class QRectF;
 
 namespace platform::ui::effects {
 
@@ -51,6 +53,16 @@ bool apply(std::string_view name, QImage& image, std::span<const Argument> argum
 // for an unknown name.
 QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::span<const Argument> arguments,
               qreal devicePixelRatio = 1);
+
+// Draws `picture`, an opaque picture made at a reduced size (filled() of a smooth effect), into
+// `target` (painter coordinates) as QPainter::drawImage(target, picture) would, enlarging it
+// straight into the painter's pixels with bands of rows spread over the worker pool: bilinear
+// when the painter's SmoothPixmapTransform hint is on, else the nearest pixel. Returns false,
+// having drawn nothing, where it cannot stand for the painter's draw: translucent pixels, a
+// device other than an ARGB32 or RGB32 image at ratio 1, a transform other than a scale and a
+// move, a target off whole device pixels, opacity, a composition other than source-over, or a
+// clip that is not one rectangle.
+bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture);
 
 // Gaussian blur of `source` with a standard deviation of radius / 2 (so `radius` reads like a
 // shadow radius); the result is larger by the blur's reach on every side (see blurMargin).

@@ -6,6 +6,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/Login/LinearTokens.h"
@@ -149,6 +150,9 @@ ui::View ready(const State& state) {
 
 }  // namespace
 
+// How far the form's drawing reaches past its frame: the primary button's hover glow.
+constexpr double kFormReach = 32;
+
 ui::View OnboardingFlowV2View::body(ui::Context& ctx) const {
   auto state = ui;
   const OnboardingStep step = state->step.get();
@@ -176,7 +180,14 @@ ui::View OnboardingFlowV2View::body(ui::Context& ctx) const {
            .padding(ui::Edge::bottom, 48)});
   return ui::ZStack({ui::Color_(P::backdrop),
                      ui::HStack(ui::VAlign::center, 0,
-                                {form.frame(ui::FrameBounds{.minWidth = 420, .maxWidth = 420, .maxHeight = ui::infinity})
+                                // The form stands still while the panel beside it animates: its
+                                // pixels are kept rather than its texts drawn on every frame. Its
+                                // own copy of the page colour lets the texts blend over it as
+                                // they do on the page.
+                                {ui::keptPicture(form.frame(ui::FrameBounds{.minWidth = 420, .maxWidth = 420,
+                                                                            .maxHeight = ui::infinity})
+                                                     .background(ui::Color_(P::backdrop)),
+                                                 kFormReach)
                                      .padding(ui::Edge::leading, 48),
                                  ui::View(OrbitPanel{orbitStyle, ctx.host.now(), observatoryAgentStages()})
                                      .padding(24)

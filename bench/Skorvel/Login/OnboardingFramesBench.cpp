@@ -1,7 +1,8 @@
 // Frames (layout and paint) of the onboarding designs at 1040×680, pixel ratio 1 and 2: the
 // animated ones with time moving 1/60 s a frame, the steady production flow, and a hover on one of
 // its sign-in chips. The budget of a frame is 16 ms; a steady frame should cost a fraction of the
-// first one after the effect caches were emptied.
+// first one after the effect caches were emptied. The animated frames are painted with and without
+// the window's smooth picture scaling (a second argument of 1: the render hints the window sets).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,9 +32,11 @@ struct Screen {
   double ratio;
   QImage target;
   double clock = 0;
+  bool windowHints = false;
 
-  Screen(ui::View view, double pixelRatio)
+  Screen(ui::View view, double pixelRatio, bool asTheWindowPaints = false)
       : ratio(pixelRatio),
+        windowHints(asTheWindowPaints),
         target(int(kWindow.width * pixelRatio), int(kWindow.height * pixelRatio), QImage::Format_ARGB32_Premultiplied) {
     platform::concurrency::setMainExecutor(&main);
     ui::test::ensureApplication();
@@ -48,6 +51,11 @@ struct Screen {
     clock += step;
     harness->host().advanceFrame(clock);
     QPainter q(&target);
+    if (windowHints) {
+      q.setRenderHint(QPainter::Antialiasing);
+      q.setRenderHint(QPainter::TextAntialiasing);
+      q.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     q.scale(ratio, ratio);
     harness->host().paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
     q.end();
@@ -57,21 +65,22 @@ struct Screen {
 
 void BM_FluxFrame(benchmark::State& st) {
   auto state = std::make_shared<OnboardingUIState>();
-  Screen s(ui::View(OnboardingFlowView{state}), double(st.range(0)));
+  Screen s(ui::View(OnboardingFlowView{state}), double(st.range(0)), st.range(1) != 0);
   s.frame(0);
   for (auto _ : st) s.frame(1.0 / 60);
+  if (st.range(1)) st.SetLabel("smooth");
 }
-BENCHMARK(BM_FluxFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxFrame)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ObservatoryFrame(benchmark::State& st) {
   auto state = std::make_shared<OnboardingUIState>();
   const OrbitStyle style = allOrbitStyles[st.range(1)];
-  Screen s(ui::View(OnboardingFlowV2View{state, style}), double(st.range(0)));
+  Screen s(ui::View(OnboardingFlowV2View{state, style}), double(st.range(0)), st.range(2) != 0);
   s.frame(0);
   for (auto _ : st) s.frame(1.0 / 60);
-  st.SetLabel(std::string(rawValue(style)));
+  st.SetLabel(std::string(rawValue(style)) + (st.range(2) ? " smooth" : ""));
 }
-BENCHMARK(BM_ObservatoryFrame)->ArgsProduct({{1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObservatoryFrame)->ArgsProduct({{1, 2}, {0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The first frame of the production flow with empty effect caches, then the steady frames.
 void BM_FleetFirstFrame(benchmark::State& st) {
