@@ -1,0 +1,443 @@
+#include "ZolvaTraceKit/TraceFileOnePass.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace zolva::tracekit::detail {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// Thrown wherever the document leaves the written form. The reader gives no errors of its own:
+// whatever it does not take, the tree decoder decodes or reports.
+struct NotTaken {};
+
+[[noreturn]] void notTaken() { throw NotTaken{}; }
+
+template <typename T>
+T take(simdjson::simdjson_result<T>&& result) {
+  T value;
+  if (std::move(result).get(value) != simdjson::SUCCESS) notTaken();
+  return value;
+}
+
+// Attribute values nest through arrays and sets (four JSON levels a step). Deeper ones go to the
+// tree decoder, which bounds the whole document's depth, so this reader's recursion stays shallow.
+constexpr int kMaxValueDepth = 32;
+
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+
+// The number rules of the tree decoder, for the numbers it accepts.
+std::uint64_t readUInt64(od::value value) {
+  od::number n = take(value.get_number());
+  switch (n.get_number_type()) {
+    case od::number_type::unsigned_integer: return n.get_uint64();
+    case od::number_type::signed_integer:
+      if (n.get_int64() < 0) notTaken();
+      return static_cast<std::uint64_t>(n.get_int64());
+    case od::number_type::floating_point_number: {
+      const double d = n.get_double();
+      if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) notTaken();
+      return static_cast<std::uint64_t>(d);
+    }
+  }
+  notTaken();
+}
+
+std::int64_t readInt64(od::value value) {
+  od::number n = take(value.get_number());
+  switch (n.get_number_type()) {
+    case od::number_type::signed_integer: return n.get_int64();
+    case od::number_type::unsigned_integer: notTaken();
+    case od::number_type::floating_point_number: {
+      const double d = n.get_double();
+      if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) notTaken();
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  notTaken();
+}
+
+double readDouble(od::value value) {
+  od::number n = take(value.get_number());
+  switch (n.get_number_type()) {
+    case od::number_type::signed_integer: return static_cast<double>(n.get_int64());
+    case od::number_type::unsigned_integer: return static_cast<double>(n.get_uint64());
+    case od::number_type::floating_point_number: return n.get_double();
+  }
+  notTaken();
+}
+
+std::string_view readString(od::value value) { return take(value.get_string()); }
+bool readBool(od::value value) { return take(value.get_bool()); }
+
+// Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
+// exactly `name`, which holds no quote or backslash. Inline word compares: names are short and met
+// on every member, where a library memcmp call costs more than the compare.
+bool rawKeyIs(const char* raw, std::string_view name) {
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, raw + i, 8);
+    std::memcpy(&b, name.data() + i, 8);
+    if (a != b) return false;
+  }
+  for (; i < name.size(); ++i) {
+    if (raw[i] != name[i]) return false;
+  }
+  return raw[name.size()] == '"';
+}
+
+// The members of an object with a fixed set of names (at most 32), each required once unless
+// optional. Written objects list them in one order, so the next expected name is tried first.
+class Members {
+ public:
+  Members(const std::string_view* names, int count) : names_(names), count_(count) {}
+
+  // The index of the member the key names; a repeated or unknown name is not taken.
+  int index(const od::raw_json_string& key) {
+    const char* raw = key.raw();
+    int found = -1;
+    if (next_ < count_ && rawKeyIs(raw, names_[next_])) {
+      found = next_;
+    } else {
+      for (int i = 0; i < count_; ++i) {
+        if (rawKeyIs(raw, names_[i])) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found < 0 || (seen_ & (1u << found)) != 0) notTaken();
+    seen_ |= 1u << found;
+    next_ = found + 1;
+    return found;
+  }
+
+  // After the last member: every name but the `optional` ones was there.
+  void requireAll(std::uint32_t optional = 0) const {
+    const std::uint32_t all = count_ == 32 ? ~0u : (1u << count_) - 1;
+    if ((seen_ | optional) != all) notTaken();
+  }
+
+ private:
+  const std::string_view* names_;
+  int count_;
+  int next_ = 0;
+  std::uint32_t seen_ = 0;
+};
+
+// Calls `member(index, value)` for each member of the object `value`, then checks they were all
+// there.
+template <std::size_t N, typename F>
+void readMembers(od::value value, const std::string_view (&names)[N], std::uint32_t optional, F&& member) {
+  static_assert(N <= 32);
+  od::object object = take(value.get_object());
+  Members members(names, static_cast<int>(N));
+  for (auto entry : object) {
+    od::field field = take(std::move(entry));
+    const int i = members.index(field.key());
+    member(i, field.value());
+  }
+  members.requireAll(optional);
+}
+
+// An object with no members, as the written status cases without a payload are.
+void readEmptyObject(od::value value) {
+  od::object object = take(value.get_object());
+  for (auto entry : object) {
+    (void)entry;
+    notTaken();
+  }
+}
+
+class Reader {
+ public:
+  Reader(SpanKeyMemos& keys, std::vector<PendingAttribute>& pending) : keys_(keys), pending_(pending) {}
+
+  void readRuns(od::document& document, std::vector<TelemetrySpan>& out) {
+    od::array runs = take(document.get_array());
+    for (auto entry : runs) {
+      od::value run = take(std::move(entry));
+      if (take(run.is_null())) continue;
+      od::array spans = take(run.get_array());
+      // Exactly the room needed: the loaded trace keeps this vector.
+      out.reserve(out.size() + take(spans.count_elements()));
+      for (auto item : spans) readSpan(take(std::move(item)), out.emplace_back());
+    }
+    // Nothing may follow the root array.
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) notTaken();
+  }
+
+ private:
+  SpanKeyMemos& keys_;
+  std::vector<PendingAttribute>& pending_;
+  // The resource attributes of the previous span, which the next span shares when they are the same.
+  TelemetryAttributes lastResource_;
+
+  void readSpan(od::value value, TelemetrySpan& span) {
+    static constexpr std::string_view names[] = {
+        "traceId", "spanId", "traceFlags", "traceState", "parentSpanId", "resource", "instrumentationScope",
+        "name", "kind", "startTime", "attributes", "events", "links", "status", "endTime", "hasRemoteParent",
+        "hasEnded", "totalRecordedEvents", "totalRecordedLinks", "totalAttributeCount"};
+    readMembers(value, names, 1u << 4, [&](int i, od::value v) {
+      switch (i) {
+        case 0: span.traceId = readTraceId(v); break;
+        case 1: span.spanId = readSpanId(v); break;
+        case 2: span.traceFlags = readTraceFlags(v); break;
+        case 3: span.traceState = readTraceState(v); break;
+        case 4:
+          if (!take(v.is_null())) span.parentSpanId = readSpanId(v);
+          break;
+        case 5: readResource(v, span.resource); break;
+        case 6: span.instrumentationScope = readScope(v); break;
+        case 7: span.name = std::string(readString(v)); break;
+        case 8: {
+          auto kind = spanKindFromText(readString(v));
+          if (!kind) notTaken();
+          span.kind = *kind;
+          break;
+        }
+        case 9: span.startTime = readDouble(v); break;
+        case 10: readAttributes(v, &keys_.span, span.attributes); break;
+        case 11: readEvents(v, span.events); break;
+        case 12: readLinks(v, span.links); break;
+        case 13: span.status = readStatus(v); break;
+        case 14: span.endTime = readDouble(v); break;
+        case 15: span.hasRemoteParent = readBool(v); break;
+        case 16: span.hasEnded = readBool(v); break;
+        case 17: span.totalRecordedEvents = readInt64(v); break;
+        case 18: span.totalRecordedLinks = readInt64(v); break;
+        default: span.totalAttributeCount = readInt64(v); break;
+      }
+    });
+  }
+
+  static TelemetryTraceId readTraceId(od::value value) {
+    static constexpr std::string_view names[] = {"idHi", "idLo"};
+    TelemetryTraceId id;
+    readMembers(value, names, 0, [&](int i, od::value v) { (i == 0 ? id.idHi : id.idLo) = readUInt64(v); });
+    return id;
+  }
+
+  static TelemetrySpanId readSpanId(od::value value) {
+    static constexpr std::string_view names[] = {"id"};
+    TelemetrySpanId id;
+    readMembers(value, names, 0, [&](int, od::value v) { id.id = readUInt64(v); });
+    return id;
+  }
+
+  static TelemetryTraceFlags readTraceFlags(od::value value) {
+    static constexpr std::string_view names[] = {"options"};
+    TelemetryTraceFlags flags;
+    readMembers(value, names, 0, [&](int, od::value v) {
+      const std::uint64_t options = readUInt64(v);
+      if (options > 255) notTaken();
+      flags.options = static_cast<std::uint8_t>(options);
+    });
+    return flags;
+  }
+
+  static TelemetryTraceState readTraceState(od::value value) {
+    static constexpr std::string_view names[] = {"entries"};
+    static constexpr std::string_view entryNames[] = {"key", "value"};
+    TelemetryTraceState state;
+    readMembers(value, names, 0, [&](int, od::value v) {
+      od::array entries = take(v.get_array());
+      state.entries.reserve(take(entries.count_elements()));
+      for (auto item : entries) {
+        TelemetryTraceStateEntry entry;
+        readMembers(take(std::move(item)), entryNames, 0, [&](int i, od::value field) {
+          (i == 0 ? entry.key : entry.value) = std::string(readString(field));
+        });
+        state.entries.push_back(std::move(entry));
+      }
+    });
+    return state;
+  }
+
+  void readResource(od::value value, TelemetryResource& resource) {
+    static constexpr std::string_view names[] = {"attributes"};
+    readMembers(value, names, 0, [&](int, od::value v) { readAttributes(v, &keys_.resource, resource.attributes); });
+    if (identicalAttributes(resource.attributes, lastResource_)) {
+      resource.attributes = lastResource_;
+    } else {
+      lastResource_ = resource.attributes;
+    }
+  }
+
+  TelemetryScope readScope(od::value value) {
+    static constexpr std::string_view names[] = {"name", "version", "schemaUrl", "attributes"};
+    TelemetryScope scope;
+    readMembers(value, names, 0b1110, [&](int i, od::value v) {
+      if (i == 0) {
+        scope.name = std::string(readString(v));
+      } else if (!take(v.is_null())) {
+        if (i == 1) scope.version = std::string(readString(v));
+        if (i == 2) scope.schemaUrl = std::string(readString(v));
+        if (i == 3) readAttributes(v, nullptr, scope.attributes.emplace());
+      }
+    });
+    return scope;
+  }
+
+  void readEvents(od::value value, std::vector<TelemetrySpan::Event>& events) {
+    static constexpr std::string_view names[] = {"timestamp", "name", "attributes"};
+    od::array items = take(value.get_array());
+    events.reserve(take(items.count_elements()));
+    for (auto item : items) {
+      TelemetrySpan::Event& event = events.emplace_back();
+      readMembers(take(std::move(item)), names, 0, [&](int i, od::value v) {
+        if (i == 0) event.timestamp = readDouble(v);
+        if (i == 1) event.name = std::string(readString(v));
+        if (i == 2) readAttributes(v, nullptr, event.attributes);
+      });
+    }
+  }
+
+  void readLinks(od::value value, std::vector<TelemetrySpan::Link>& links) {
+    static constexpr std::string_view names[] = {"context", "attributes"};
+    static constexpr std::string_view contextNames[] = {"traceId", "spanId", "traceFlags", "traceState", "isRemote"};
+    od::array items = take(value.get_array());
+    links.reserve(take(items.count_elements()));
+    for (auto item : items) {
+      TelemetrySpan::Link& link = links.emplace_back();
+      readMembers(take(std::move(item)), names, 0, [&](int i, od::value v) {
+        if (i == 1) return readAttributes(v, nullptr, link.attributes);
+        TelemetrySpanContext& c = link.context;
+        readMembers(v, contextNames, 0, [&](int j, od::value field) {
+          switch (j) {
+            case 0: c.traceId = readTraceId(field); break;
+            case 1: c.spanId = readSpanId(field); break;
+            case 2: c.traceFlags = readTraceFlags(field); break;
+            case 3: c.traceState = readTraceState(field); break;
+            default: c.isRemote = readBool(field); break;
+          }
+        });
+      });
+    }
+  }
+
+  static TelemetryStatus readStatus(od::value value) {
+    static constexpr std::string_view names[] = {"ok", "unset", "error"};
+    static constexpr std::string_view errorNames[] = {"description"};
+    od::object object = take(value.get_object());
+    TelemetryStatus status;
+    int count = 0;
+    for (auto entry : object) {
+      if (++count > 1) notTaken();
+      od::field field = take(std::move(entry));
+      Members members(names, 3);
+      switch (members.index(field.key())) {
+        case 0: status = TelemetryStatus::ok(); readEmptyObject(field.value()); break;
+        case 1: status = TelemetryStatus::unset(); readEmptyObject(field.value()); break;
+        default:
+          readMembers(field.value(), errorNames, 0, [&](int, od::value v) {
+            status = TelemetryStatus::error(std::string(readString(v)));
+          });
+          break;
+      }
+    }
+    if (count != 1) notTaken();
+    return status;
+  }
+
+  // The members go to the pending list first, so that the map is made once at its final size, by
+  // the same steps the tree decoder takes.
+  void readAttributes(od::value value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
+    if (depth > kMaxValueDepth) notTaken();
+    od::object object = take(value.get_object());
+    const std::size_t first = pending_.size();
+    for (auto entry : object) {
+      od::field field = take(std::move(entry));
+      const std::string_view key = take(field.unescaped_key());
+      TelemetryAttributeValue item = readValue(field.value(), depth + 1);
+      pending_.push_back(PendingAttribute{key, std::move(item)});
+    }
+    AttributeMapBuilder builder(out, pending_.size() - first, memo);
+    for (std::size_t i = first; i < pending_.size(); ++i) builder.add(pending_[i].key, std::move(pending_[i].value));
+    builder.finish();
+    pending_.resize(first);
+  }
+
+  template <typename T, typename F>
+  static std::vector<T> readItems(od::value value, F&& read) {
+    od::array items = take(value.get_array());
+    std::vector<T> out;
+    out.reserve(take(items.count_elements()));
+    for (auto item : items) out.push_back(read(take(std::move(item))));
+    return out;
+  }
+
+  // {"<case>": {"_0": payload}}: one case member, one payload member.
+  TelemetryAttributeValue readValue(od::value value, int depth) {
+    using V = TelemetryAttributeValue;
+    static constexpr std::string_view cases[] = {"string", "int", "double", "bool", "stringArray", "intArray",
+                                                 "doubleArray", "boolArray", "array", "set"};
+    static constexpr std::string_view payloadNames[] = {"_0"};
+    static constexpr std::string_view valuesNames[] = {"values"};
+    static constexpr std::string_view labelsNames[] = {"labels"};
+    if (depth > kMaxValueDepth) notTaken();
+    od::object object = take(value.get_object());
+    V result;
+    int count = 0;
+    for (auto entry : object) {
+      if (++count > 1) notTaken();
+      od::field field = take(std::move(entry));
+      Members members(cases, 10);
+      const int kind = members.index(field.key());
+      readMembers(field.value(), payloadNames, 0, [&](int, od::value payload) {
+        switch (kind) {
+          case 0: result = V::makeString(readString(payload)); break;
+          case 1: result = V::makeInt(readInt64(payload)); break;
+          case 2: result = V::makeDouble(readDouble(payload)); break;
+          case 3: result = V::makeBool(readBool(payload)); break;
+          case 4:
+            result = V::makeStringArray(
+                readItems<std::string>(payload, [](od::value v) { return std::string(readString(v)); }));
+            break;
+          case 5: result = V::makeIntArray(readItems<std::int64_t>(payload, readInt64)); break;
+          case 6: result = V::makeDoubleArray(readItems<double>(payload, readDouble)); break;
+          case 7: result = V::makeBoolArray(readItems<bool>(payload, readBool)); break;
+          case 8:
+            readMembers(payload, valuesNames, 0, [&](int, od::value values) {
+              result = V::makeArray(readItems<V>(values, [&](od::value v) { return readValue(v, depth + 1); }));
+            });
+            break;
+          default:
+            readMembers(payload, labelsNames, 0, [&](int, od::value labels) {
+              TelemetryAttributes set;
+              readAttributes(labels, nullptr, set, depth + 1);
+              result = V::makeSet(std::move(set));
+            });
+            break;
+        }
+      });
+    }
+    if (count != 1) notTaken();
+    return result;
+  }
+};
+
+}  // namespace
+
+bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
+                           SpanKeyMemos& keys, OnePassScratch& scratch) {
+  scratch.pending.clear();
+  try {
+    od::document document = take(scratch.parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
+    Reader(keys, scratch.pending).readRuns(document, out);
+    return true;
+  } catch (const NotTaken&) {
+  } catch (const simdjson::simdjson_error&) {
+  }
+  scratch.pending.clear();
+  return false;
+}
+
+}  // namespace zolva::tracekit::detail
