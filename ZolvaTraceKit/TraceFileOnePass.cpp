@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zolva::tracekit::detail {
@@ -32,7 +33,7 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
 // The number rules of the tree decoder, for the numbers it accepts.
-std::uint64_t readUInt64(od::value value) {
+std::uint64_t readUInt64(od::value& value) {
   od::number n = take(value.get_number());
   switch (n.get_number_type()) {
     case od::number_type::unsigned_integer: return n.get_uint64();
@@ -48,7 +49,7 @@ std::uint64_t readUInt64(od::value value) {
   notTaken();
 }
 
-std::int64_t readInt64(od::value value) {
+std::int64_t readInt64(od::value& value) {
   od::number n = take(value.get_number());
   switch (n.get_number_type()) {
     case od::number_type::signed_integer: return n.get_int64();
@@ -62,7 +63,7 @@ std::int64_t readInt64(od::value value) {
   notTaken();
 }
 
-double readDouble(od::value value) {
+double readDouble(od::value& value) {
   od::number n = take(value.get_number());
   switch (n.get_number_type()) {
     case od::number_type::signed_integer: return static_cast<double>(n.get_int64());
@@ -72,8 +73,8 @@ double readDouble(od::value value) {
   notTaken();
 }
 
-std::string_view readString(od::value value) { return take(value.get_string()); }
-bool readBool(od::value value) { return take(value.get_bool()); }
+std::string_view readString(od::value& value) { return take(value.get_string()); }
+bool readBool(od::value& value) { return take(value.get_bool()); }
 
 // Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
 // exactly `name`, which holds no quote or backslash. Inline word compares: names are short and met
@@ -135,7 +136,7 @@ class Members {
 // Calls `member(index, value)` for each member of the object `value`, then checks they were all
 // there.
 template <std::size_t N, typename F>
-void readMembers(od::value value, const std::string_view (&names)[N], std::uint32_t optional, F&& member) {
+void readMembers(od::value& value, const std::string_view (&names)[N], std::uint32_t optional, F&& member) {
   static_assert(N <= 32);
   od::object object = take(value.get_object());
   Members members(names, static_cast<int>(N));
@@ -148,7 +149,7 @@ void readMembers(od::value value, const std::string_view (&names)[N], std::uint3
 }
 
 // An object with no members, as the written status cases without a payload are.
-void readEmptyObject(od::value value) {
+void readEmptyObject(od::value& value) {
   od::object object = take(value.get_object());
   for (auto entry : object) {
     (void)entry;
@@ -156,22 +157,38 @@ void readEmptyObject(od::value value) {
   }
 }
 
+// How many spans like the one from `start` to `next` the rest of the document up to `end` holds.
+std::size_t spansAfter(const char* start, const char* next, const char* end) {
+  const auto size = static_cast<std::size_t>(next - start);
+  if (size == 0 || end <= next) return 0;
+  // A little over, so that a slightly larger average does not cost a second growth.
+  return static_cast<std::size_t>(end - next) / size * 21 / 20 + 1;
+}
+
 class Reader {
  public:
   Reader(SpanKeyMemos& keys, std::vector<PendingAttribute>& pending) : keys_(keys), pending_(pending) {}
 
-  void readRuns(od::document& document, std::vector<TelemetrySpan>& out) {
+  void readRuns(od::document& document, const char* end, std::vector<TelemetrySpan>& out) {
     od::array runs = take(document.get_array());
     for (auto entry : runs) {
       od::value run = take(std::move(entry));
       if (take(run.is_null())) continue;
       od::array spans = take(run.get_array());
-      // Exactly the room needed: the loaded trace keeps this vector.
-      out.reserve(out.size() + take(spans.count_elements()));
-      for (auto item : spans) readSpan(take(std::move(item)), out.emplace_back());
+      for (auto item : spans) {
+        od::value span = take(std::move(item));
+        const bool first = out.empty();
+        const char* start = first ? take(span.current_location()) : nullptr;
+        readSpan(span, out.emplace_back());
+        // Counting the spans first would cost a pass over the whole run, so the room for the rest
+        // is guessed from the size of the first.
+        if (first) out.reserve(1 + spansAfter(start, take(document.current_location()), end));
+      }
     }
     // Nothing may follow the root array.
     if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) notTaken();
+    // Exactly the room needed, as the tree decoder leaves it: the loaded trace keeps this vector.
+    if (out.capacity() != out.size()) out.shrink_to_fit();
   }
 
  private:
@@ -180,12 +197,12 @@ class Reader {
   // The resource attributes of the previous span, which the next span shares when they are the same.
   TelemetryAttributes lastResource_;
 
-  void readSpan(od::value value, TelemetrySpan& span) {
+  void readSpan(od::value& value, TelemetrySpan& span) {
     static constexpr std::string_view names[] = {
         "traceId", "spanId", "traceFlags", "traceState", "parentSpanId", "resource", "instrumentationScope",
         "name", "kind", "startTime", "attributes", "events", "links", "status", "endTime", "hasRemoteParent",
         "hasEnded", "totalRecordedEvents", "totalRecordedLinks", "totalAttributeCount"};
-    readMembers(value, names, 1u << 4, [&](int i, od::value v) {
+    readMembers(value, names, 1u << 4, [&](int i, od::value& v) {
       switch (i) {
         case 0: span.traceId = readTraceId(v); break;
         case 1: span.spanId = readSpanId(v); break;
@@ -218,24 +235,24 @@ class Reader {
     });
   }
 
-  static TelemetryTraceId readTraceId(od::value value) {
+  static TelemetryTraceId readTraceId(od::value& value) {
     static constexpr std::string_view names[] = {"idHi", "idLo"};
     TelemetryTraceId id;
-    readMembers(value, names, 0, [&](int i, od::value v) { (i == 0 ? id.idHi : id.idLo) = readUInt64(v); });
+    readMembers(value, names, 0, [&](int i, od::value& v) { (i == 0 ? id.idHi : id.idLo) = readUInt64(v); });
     return id;
   }
 
-  static TelemetrySpanId readSpanId(od::value value) {
+  static TelemetrySpanId readSpanId(od::value& value) {
     static constexpr std::string_view names[] = {"id"};
     TelemetrySpanId id;
-    readMembers(value, names, 0, [&](int, od::value v) { id.id = readUInt64(v); });
+    readMembers(value, names, 0, [&](int, od::value& v) { id.id = readUInt64(v); });
     return id;
   }
 
-  static TelemetryTraceFlags readTraceFlags(od::value value) {
+  static TelemetryTraceFlags readTraceFlags(od::value& value) {
     static constexpr std::string_view names[] = {"options"};
     TelemetryTraceFlags flags;
-    readMembers(value, names, 0, [&](int, od::value v) {
+    readMembers(value, names, 0, [&](int, od::value& v) {
       const std::uint64_t options = readUInt64(v);
       if (options > 255) notTaken();
       flags.options = static_cast<std::uint8_t>(options);
@@ -243,16 +260,17 @@ class Reader {
     return flags;
   }
 
-  static TelemetryTraceState readTraceState(od::value value) {
+  static TelemetryTraceState readTraceState(od::value& value) {
     static constexpr std::string_view names[] = {"entries"};
     static constexpr std::string_view entryNames[] = {"key", "value"};
     TelemetryTraceState state;
-    readMembers(value, names, 0, [&](int, od::value v) {
+    readMembers(value, names, 0, [&](int, od::value& v) {
       od::array entries = take(v.get_array());
       state.entries.reserve(take(entries.count_elements()));
       for (auto item : entries) {
         TelemetryTraceStateEntry entry;
-        readMembers(take(std::move(item)), entryNames, 0, [&](int i, od::value field) {
+        od::value object = take(std::move(item));
+        readMembers(object, entryNames, 0, [&](int i, od::value& field) {
           (i == 0 ? entry.key : entry.value) = std::string(readString(field));
         });
         state.entries.push_back(std::move(entry));
@@ -261,9 +279,9 @@ class Reader {
     return state;
   }
 
-  void readResource(od::value value, TelemetryResource& resource) {
+  void readResource(od::value& value, TelemetryResource& resource) {
     static constexpr std::string_view names[] = {"attributes"};
-    readMembers(value, names, 0, [&](int, od::value v) { readAttributes(v, &keys_.resource, resource.attributes); });
+    readMembers(value, names, 0, [&](int, od::value& v) { readAttributes(v, &keys_.resource, resource.attributes); });
     if (identicalAttributes(resource.attributes, lastResource_)) {
       resource.attributes = lastResource_;
     } else {
@@ -271,10 +289,10 @@ class Reader {
     }
   }
 
-  TelemetryScope readScope(od::value value) {
+  TelemetryScope readScope(od::value& value) {
     static constexpr std::string_view names[] = {"name", "version", "schemaUrl", "attributes"};
     TelemetryScope scope;
-    readMembers(value, names, 0b1110, [&](int i, od::value v) {
+    readMembers(value, names, 0b1110, [&](int i, od::value& v) {
       if (i == 0) {
         scope.name = std::string(readString(v));
       } else if (!take(v.is_null())) {
@@ -286,13 +304,14 @@ class Reader {
     return scope;
   }
 
-  void readEvents(od::value value, std::vector<TelemetrySpan::Event>& events) {
+  void readEvents(od::value& value, std::vector<TelemetrySpan::Event>& events) {
     static constexpr std::string_view names[] = {"timestamp", "name", "attributes"};
     od::array items = take(value.get_array());
     events.reserve(take(items.count_elements()));
     for (auto item : items) {
       TelemetrySpan::Event& event = events.emplace_back();
-      readMembers(take(std::move(item)), names, 0, [&](int i, od::value v) {
+      od::value object = take(std::move(item));
+      readMembers(object, names, 0, [&](int i, od::value& v) {
         if (i == 0) event.timestamp = readDouble(v);
         if (i == 1) event.name = std::string(readString(v));
         if (i == 2) readAttributes(v, nullptr, event.attributes);
@@ -300,17 +319,18 @@ class Reader {
     }
   }
 
-  void readLinks(od::value value, std::vector<TelemetrySpan::Link>& links) {
+  void readLinks(od::value& value, std::vector<TelemetrySpan::Link>& links) {
     static constexpr std::string_view names[] = {"context", "attributes"};
     static constexpr std::string_view contextNames[] = {"traceId", "spanId", "traceFlags", "traceState", "isRemote"};
     od::array items = take(value.get_array());
     links.reserve(take(items.count_elements()));
     for (auto item : items) {
       TelemetrySpan::Link& link = links.emplace_back();
-      readMembers(take(std::move(item)), names, 0, [&](int i, od::value v) {
+      od::value object = take(std::move(item));
+      readMembers(object, names, 0, [&](int i, od::value& v) {
         if (i == 1) return readAttributes(v, nullptr, link.attributes);
         TelemetrySpanContext& c = link.context;
-        readMembers(v, contextNames, 0, [&](int j, od::value field) {
+        readMembers(v, contextNames, 0, [&](int j, od::value& field) {
           switch (j) {
             case 0: c.traceId = readTraceId(field); break;
             case 1: c.spanId = readSpanId(field); break;
@@ -323,7 +343,7 @@ class Reader {
     }
   }
 
-  static TelemetryStatus readStatus(od::value value) {
+  static TelemetryStatus readStatus(od::value& value) {
     static constexpr std::string_view names[] = {"ok", "unset", "error"};
     static constexpr std::string_view errorNames[] = {"description"};
     od::object object = take(value.get_object());
@@ -337,7 +357,7 @@ class Reader {
         case 0: status = TelemetryStatus::ok(); readEmptyObject(field.value()); break;
         case 1: status = TelemetryStatus::unset(); readEmptyObject(field.value()); break;
         default:
-          readMembers(field.value(), errorNames, 0, [&](int, od::value v) {
+          readMembers(field.value(), errorNames, 0, [&](int, od::value& v) {
             status = TelemetryStatus::error(std::string(readString(v)));
           });
           break;
@@ -349,7 +369,7 @@ class Reader {
 
   // The members go to the pending list first, so that the map is made once at its final size, by
   // the same steps the tree decoder takes.
-  void readAttributes(od::value value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
+  void readAttributes(od::value& value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
     if (depth > kMaxValueDepth) notTaken();
     od::object object = take(value.get_object());
     const std::size_t first = pending_.size();
@@ -366,61 +386,98 @@ class Reader {
   }
 
   template <typename T, typename F>
-  static std::vector<T> readItems(od::value value, F&& read) {
+  static std::vector<T> readItems(od::value& value, F&& read) {
     od::array items = take(value.get_array());
     std::vector<T> out;
     out.reserve(take(items.count_elements()));
-    for (auto item : items) out.push_back(read(take(std::move(item))));
+    for (auto item : items) {
+      od::value v = take(std::move(item));
+      out.push_back(read(v));
+    }
     return out;
   }
 
-  // {"<case>": {"_0": payload}}: one case member, one payload member.
-  TelemetryAttributeValue readValue(od::value value, int depth) {
+  enum class Case { string, intValue, doubleValue, boolValue, stringArray, intArray, doubleArray, boolArray, array, set };
+
+  // The case a raw member name names; its first letter leaves at most three candidates.
+  static Case caseOf(const char* raw) {
+    switch (raw[0]) {
+      case 's':
+        if (rawKeyIs(raw, "string")) return Case::string;
+        if (rawKeyIs(raw, "stringArray")) return Case::stringArray;
+        if (rawKeyIs(raw, "set")) return Case::set;
+        break;
+      case 'i':
+        if (rawKeyIs(raw, "int")) return Case::intValue;
+        if (rawKeyIs(raw, "intArray")) return Case::intArray;
+        break;
+      case 'd':
+        if (rawKeyIs(raw, "double")) return Case::doubleValue;
+        if (rawKeyIs(raw, "doubleArray")) return Case::doubleArray;
+        break;
+      case 'b':
+        if (rawKeyIs(raw, "bool")) return Case::boolValue;
+        if (rawKeyIs(raw, "boolArray")) return Case::boolArray;
+        break;
+      case 'a':
+        if (rawKeyIs(raw, "array")) return Case::array;
+        break;
+      default: break;
+    }
+    notTaken();
+  }
+
+  TelemetryAttributeValue readPayload(Case c, od::value& payload, int depth) {
     using V = TelemetryAttributeValue;
-    static constexpr std::string_view cases[] = {"string", "int", "double", "bool", "stringArray", "intArray",
-                                                 "doubleArray", "boolArray", "array", "set"};
-    static constexpr std::string_view payloadNames[] = {"_0"};
     static constexpr std::string_view valuesNames[] = {"values"};
     static constexpr std::string_view labelsNames[] = {"labels"};
+    switch (c) {
+      case Case::string: return V::makeString(readString(payload));
+      case Case::intValue: return V::makeInt(readInt64(payload));
+      case Case::doubleValue: return V::makeDouble(readDouble(payload));
+      case Case::boolValue: return V::makeBool(readBool(payload));
+      case Case::stringArray:
+        return V::makeStringArray(
+            readItems<std::string>(payload, [](od::value& v) { return std::string(readString(v)); }));
+      case Case::intArray: return V::makeIntArray(readItems<std::int64_t>(payload, readInt64));
+      case Case::doubleArray: return V::makeDoubleArray(readItems<double>(payload, readDouble));
+      case Case::boolArray: return V::makeBoolArray(readItems<bool>(payload, readBool));
+      case Case::array: {
+        V result;
+        readMembers(payload, valuesNames, 0, [&](int, od::value& values) {
+          result = V::makeArray(readItems<V>(values, [&](od::value& v) { return readValue(v, depth + 1); }));
+        });
+        return result;
+      }
+      case Case::set: {
+        TelemetryAttributes labels;
+        readMembers(payload, labelsNames, 0, [&](int, od::value& v) { readAttributes(v, nullptr, labels, depth + 1); });
+        return V::makeSet(std::move(labels));
+      }
+    }
+    notTaken();
+  }
+
+  // {"<case>": {"_0": payload}}: one case member, one payload member.
+  TelemetryAttributeValue readValue(od::value& value, int depth) {
     if (depth > kMaxValueDepth) notTaken();
     od::object object = take(value.get_object());
-    V result;
-    int count = 0;
+    std::optional<TelemetryAttributeValue> result;
     for (auto entry : object) {
-      if (++count > 1) notTaken();
+      if (result) notTaken();  // a second case
       od::field field = take(std::move(entry));
-      Members members(cases, 10);
-      const int kind = members.index(field.key());
-      readMembers(field.value(), payloadNames, 0, [&](int, od::value payload) {
-        switch (kind) {
-          case 0: result = V::makeString(readString(payload)); break;
-          case 1: result = V::makeInt(readInt64(payload)); break;
-          case 2: result = V::makeDouble(readDouble(payload)); break;
-          case 3: result = V::makeBool(readBool(payload)); break;
-          case 4:
-            result = V::makeStringArray(
-                readItems<std::string>(payload, [](od::value v) { return std::string(readString(v)); }));
-            break;
-          case 5: result = V::makeIntArray(readItems<std::int64_t>(payload, readInt64)); break;
-          case 6: result = V::makeDoubleArray(readItems<double>(payload, readDouble)); break;
-          case 7: result = V::makeBoolArray(readItems<bool>(payload, readBool)); break;
-          case 8:
-            readMembers(payload, valuesNames, 0, [&](int, od::value values) {
-              result = V::makeArray(readItems<V>(values, [&](od::value v) { return readValue(v, depth + 1); }));
-            });
-            break;
-          default:
-            readMembers(payload, labelsNames, 0, [&](int, od::value labels) {
-              TelemetryAttributes set;
-              readAttributes(labels, nullptr, set, depth + 1);
-              result = V::makeSet(std::move(set));
-            });
-            break;
-        }
-      });
+      const Case c = caseOf(field.key().raw());
+      od::object holder = take(field.value().get_object());
+      for (auto member : holder) {
+        if (result) notTaken();  // a second payload
+        od::field payload = take(std::move(member));
+        if (!rawKeyIs(payload.key().raw(), "_0")) notTaken();
+        result.emplace(readPayload(c, payload.value(), depth));
+      }
+      if (!result) notTaken();
     }
-    if (count != 1) notTaken();
-    return result;
+    if (!result) notTaken();
+    return std::move(*result);
   }
 };
 
@@ -431,7 +488,7 @@ bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<Tel
   scratch.pending.clear();
   try {
     od::document document = take(scratch.parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
-    Reader(keys, scratch.pending).readRuns(document, out);
+    Reader(keys, scratch.pending).readRuns(document, data + length, out);
     return true;
   } catch (const NotTaken&) {
   } catch (const simdjson::simdjson_error&) {
