@@ -73,7 +73,30 @@ double readDouble(od::value& value) {
   notTaken();
 }
 
-std::string_view readString(od::value& value) { return take(value.get_string()); }
+// A string without escapes is its own text, taken from the input without the copy unescaping makes
+// (stage 1 has checked its bytes already); others are unescaped.
+std::string_view readString(od::value& value) {
+  const std::string_view token = value.raw_json_token();  // the string, then any blanks
+  const std::size_t close = token.find_last_of('"');
+  if (token.size() >= 2 && token[0] == '"' && close != 0 && close != std::string_view::npos) {
+    const std::string_view text = token.substr(1, close - 1);
+    if (text.find('\\') == std::string_view::npos) {
+      (void)take(value.get_raw_json_string());
+      return text;
+    }
+  }
+  return take(value.get_string());
+}
+
+// A member name, taken from the input like readString's text when it has no escapes.
+std::string_view readKey(od::field& field) {
+  const char* raw = field.key().raw();
+  for (std::size_t i = 0;; ++i) {
+    if (raw[i] == '"') return std::string_view(raw, i);
+    if (raw[i] == '\\') break;
+  }
+  return take(field.unescaped_key());
+}
 bool readBool(od::value& value) { return take(value.get_bool()); }
 
 // Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
@@ -375,7 +398,7 @@ class Reader {
     const std::size_t first = pending_.size();
     for (auto entry : object) {
       od::field field = take(std::move(entry));
-      const std::string_view key = take(field.unescaped_key());
+      const std::string_view key = readKey(field);
       TelemetryAttributeValue item = readValue(field.value(), depth + 1);
       pending_.push_back(PendingAttribute{key, std::move(item)});
     }
