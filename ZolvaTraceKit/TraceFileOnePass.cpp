@@ -32,16 +32,19 @@ constexpr int kMaxValueDepth = 32;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
-// The number rules of the tree decoder, for the numbers it accepts.
+// The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
+// and then read by the getter of its kind, which checks it strictly (the combined get_number reads
+// some long decimals wrongly in this simdjson).
 std::uint64_t readUInt64(od::value& value) {
-  od::number n = take(value.get_number());
-  switch (n.get_number_type()) {
-    case od::number_type::unsigned_integer: return n.get_uint64();
-    case od::number_type::signed_integer:
-      if (n.get_int64() < 0) notTaken();
-      return static_cast<std::uint64_t>(n.get_int64());
+  switch (take(value.get_number_type())) {
+    case od::number_type::unsigned_integer: return take(value.get_uint64());
+    case od::number_type::signed_integer: {
+      const std::int64_t n = take(value.get_int64());
+      if (n < 0) notTaken();
+      return static_cast<std::uint64_t>(n);
+    }
     case od::number_type::floating_point_number: {
-      const double d = n.get_double();
+      const double d = take(value.get_double());
       if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) notTaken();
       return static_cast<std::uint64_t>(d);
     }
@@ -50,12 +53,11 @@ std::uint64_t readUInt64(od::value& value) {
 }
 
 std::int64_t readInt64(od::value& value) {
-  od::number n = take(value.get_number());
-  switch (n.get_number_type()) {
-    case od::number_type::signed_integer: return n.get_int64();
+  switch (take(value.get_number_type())) {
+    case od::number_type::signed_integer: return take(value.get_int64());
     case od::number_type::unsigned_integer: notTaken();
     case od::number_type::floating_point_number: {
-      const double d = n.get_double();
+      const double d = take(value.get_double());
       if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) notTaken();
       return static_cast<std::int64_t>(d);
     }
@@ -64,11 +66,10 @@ std::int64_t readInt64(od::value& value) {
 }
 
 double readDouble(od::value& value) {
-  od::number n = take(value.get_number());
-  switch (n.get_number_type()) {
-    case od::number_type::signed_integer: return static_cast<double>(n.get_int64());
-    case od::number_type::unsigned_integer: return static_cast<double>(n.get_uint64());
-    case od::number_type::floating_point_number: return n.get_double();
+  switch (take(value.get_number_type())) {
+    case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
+    case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
+    case od::number_type::floating_point_number: return take(value.get_double());
   }
   notTaken();
 }
@@ -100,18 +101,10 @@ std::string_view readKey(od::field& field) {
 bool readBool(od::value& value) { return take(value.get_bool()); }
 
 // Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
-// exactly `name`, which holds no quote or backslash. Inline word compares: names are short and met
-// on every member, where a library memcmp call costs more than the compare.
-bool rawKeyIs(const char* raw, std::string_view name) {
-  std::size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, raw + i, 8);
-    std::memcpy(&b, name.data() + i, 8);
-    if (a != b) return false;
-  }
-  for (; i < name.size(); ++i) {
+// exactly `name`, which holds no quote or backslash. Inlined: the names are short constants met on
+// every member, where a library memcmp call costs more than the compare.
+[[gnu::always_inline]] inline bool rawKeyIs(const char* raw, std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
     if (raw[i] != name[i]) return false;
   }
   return raw[name.size()] == '"';
@@ -186,6 +179,54 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
   if (size == 0 || end <= next) return 0;
   // A little over, so that a slightly larger average does not cost a second growth.
   return static_cast<std::size_t>(end - next) / size * 21 / 20 + 1;
+}
+
+// The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
+// with no escapes in the text, {"bool":{"_0":true}} and {"int":{"_0":123}} with at most 18 digits.
+// Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
+// can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
+// Anything else (blanks, escapes, other cases) gets nullopt and goes the general way.
+std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
+  using V = TelemetryAttributeValue;
+  const char* p = value.raw_json_token().data();
+  // The padding after the document keeps these reads inside the buffer.
+  auto startsWith = [](const char* at, std::string_view text) { return std::memcmp(at, text.data(), text.size()) == 0; };
+  auto closes = [](const char* at) { return at[0] == '}' && at[1] == '}'; };
+  constexpr std::string_view kString = R"({"string":{"_0":")";
+  constexpr std::string_view kBool = R"({"bool":{"_0":)";
+  constexpr std::string_view kInt = R"({"int":{"_0":)";
+  if (startsWith(p, kString)) {
+    // Stage 1 has checked that every string is closed and its bytes are sound.
+    const char* text = p + kString.size();
+    const char* q = text;
+    while (*q != '"') {
+      if (*q == '\\') return std::nullopt;
+      ++q;
+    }
+    if (!closes(q + 1)) return std::nullopt;
+    return V::makeString(std::string_view(text, static_cast<std::size_t>(q - text)));
+  }
+  if (startsWith(p, kBool)) {
+    const char* q = p + kBool.size();
+    if (startsWith(q, "true}}")) return V::makeBool(true);
+    if (startsWith(q, "false}}")) return V::makeBool(false);
+    return std::nullopt;
+  }
+  if (startsWith(p, kInt)) {
+    const char* q = p + kInt.size();
+    const bool negative = *q == '-';
+    q += negative ? 1 : 0;
+    std::int64_t n = 0;
+    int digits = 0;
+    for (; *q >= '0' && *q <= '9'; ++q, ++digits) {
+      if (digits == 18) return std::nullopt;
+      n = n * 10 + (*q - '0');
+    }
+    // No digits, or a leading zero before more digits, is not a JSON number.
+    if (digits == 0 || (digits > 1 && q[-digits] == '0') || !closes(q)) return std::nullopt;
+    return V::makeInt(negative ? -n : n);
+  }
+  return std::nullopt;
 }
 
 class Reader {
@@ -484,6 +525,7 @@ class Reader {
   // {"<case>": {"_0": payload}}: one case member, one payload member.
   TelemetryAttributeValue readValue(od::value& value, int depth) {
     if (depth > kMaxValueDepth) notTaken();
+    if (auto written = writtenScalarValue(value)) return std::move(*written);
     od::object object = take(value.get_object());
     std::optional<TelemetryAttributeValue> result;
     for (auto entry : object) {

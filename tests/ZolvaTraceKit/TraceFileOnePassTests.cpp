@@ -119,6 +119,12 @@ TelemetrySpan richSpan(std::uint64_t id) {
 std::string richFile() {
   std::vector<TelemetrySpan> first = {richSpan(2), richSpan(3), attributedSpan(1, 4, 5)};
   first[1].resource.attributes.emplace("extra", V::makeInt(1));
+  first[2].attributes.emplace("count", V::makeInt(42));
+  first[2].attributes.emplace("negative", V::makeInt(-7));
+  first[2].attributes.emplace("zero", V::makeInt(0));
+  first[2].attributes.emplace("wide", V::makeInt(999999999999999999));
+  first[2].attributes.emplace("flag", V::makeBool(true));
+  first[2].attributes.emplace("empty", V::makeString(""));
   std::vector<TelemetrySpan> second = {attributedSpan(1, 5, 7), attributedSpan(1, 6, 3), richSpan(7)};
   second[1].parentSpanId.reset();
   second[1].instrumentationScope = TelemetryScope{"bare", std::nullopt, std::nullopt, std::nullopt};
@@ -153,6 +159,13 @@ TEST(TraceFileOnePass, ReadsTheTreeDecodersLooserFormsToo) {
       replaced(run, R"("startTime":1.5)", R"("startTime":1)"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}},"a":{"int":{"_0":2}}})"),
       replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":2.0})"),
+      // A decimal with more digits than a double holds.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":1844674407370955.1615}}})"),
+      // Attribute values a little off their written form take the general path.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-0}},"b":{"int":{"_0":1e2}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1234567890123456789}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\\ny"}},"b":{"bool":{"_0":false}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0" : "x" }}, "b":{ "bool":{"_0":true}}})"),
   };
   for (const auto& file : files) {
     Outcome fast = onePass(file);
@@ -183,6 +196,16 @@ TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
       replaced(run, "true", "tru"),
       replaced(run, R"("span")", "\"sp\x01n\""),
       replaced(run, R"("span")", "\"sp\xFFn\""),
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":1844674407370955.1615})"),
+      // Attribute values near their written form that the tree decoder refuses.
+      replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"x\x01\"}}}"),
+      replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"\xC3\"}}}"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":01}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":12345678901234567890}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"bool":{"_0":truex}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"}}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"},"_0":"y"}})"),
       "{}",
   };
   for (const auto& file : files) {
@@ -241,7 +264,7 @@ TEST(TraceFileOnePass, DamagedFilesItTakesMatchTheTreeDecoder) {
     if (!fast.taken) continue;
     ++taken;
     auto slow = tree(file);
-    ASSERT_TRUE(slow.has_value()) << file;
+    ASSERT_TRUE(slow.has_value()) << slow.error().description() << "\n" << file;
     expectSameSpans(fast.spans, *slow, file);
   }
   // Some damage leaves a valid written form (a changed digit or letter of a string).
