@@ -98,6 +98,7 @@ std::string_view readKey(od::field& field) {
   }
   return take(field.unescaped_key());
 }
+
 bool readBool(od::value& value) { return take(value.get_bool()); }
 
 // Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
@@ -190,7 +191,9 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
   using V = TelemetryAttributeValue;
   const char* p = value.raw_json_token().data();
   // The padding after the document keeps these reads inside the buffer.
-  auto startsWith = [](const char* at, std::string_view text) { return std::memcmp(at, text.data(), text.size()) == 0; };
+  auto startsWith = [](const char* at, std::string_view text) {
+    return std::memcmp(at, text.data(), text.size()) == 0;
+  };
   auto closes = [](const char* at) { return at[0] == '}' && at[1] == '}'; };
   constexpr std::string_view kString = R"({"string":{"_0":")";
   constexpr std::string_view kBool = R"({"bool":{"_0":)";
@@ -461,7 +464,9 @@ class Reader {
     return out;
   }
 
-  enum class Case { string, intValue, doubleValue, boolValue, stringArray, intArray, doubleArray, boolArray, array, set };
+  enum class Case {
+    string, intValue, doubleValue, boolValue, stringArray, intArray, doubleArray, boolArray, array, set
+  };
 
   // The case a raw member name names; its first letter leaves at most three candidates.
   static Case caseOf(const char* raw) {
@@ -515,7 +520,8 @@ class Reader {
       }
       case Case::set: {
         TelemetryAttributes labels;
-        readMembers(payload, labelsNames, 0, [&](int, od::value& v) { readAttributes(v, nullptr, labels, depth + 1); });
+        readMembers(payload, labelsNames, 0,
+                    [&](int, od::value& v) { readAttributes(v, nullptr, labels, depth + 1); });
         return V::makeSet(std::move(labels));
       }
     }
