@@ -309,41 +309,9 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
 TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo* memo) {
   auto object = asObject(e, path);
   TelemetryAttributes out;
-  // One allocation of the final size: a loaded trace keeps these maps, so growth slack would stay.
-  out.reserve(object.size());
-  std::size_t position = 0;
-  bool repeating = true;  // every key so far matched the memo at its position
-  bool memoChanged = false;
-  for (auto field : object) {
-    TelemetryAttributeValue value = decodeAttributeValue(field.value, path.child(field.key));
-    // Writers emit keys in order, so the map's append path usually takes it. A repeated key keeps
-    // the last value (the value is left alone when the key is already there).
-    if (memo) {
-      std::vector<AttributeKey>& keys = memo->keys;
-      if (position == keys.size()) {
-        memo->ascending = std::min(memo->ascending, position);
-        keys.emplace_back(field.key);
-        repeating = false;
-        memoChanged = true;
-      } else if (keys[position].text() != field.key) {
-        memo->ascending = std::min(memo->ascending, position);
-        keys[position] = AttributeKey(field.key);
-        repeating = false;
-        memoChanged = true;
-      }
-      if (repeating && position < memo->ascending) {
-        out.appendInOrder(keys[position], std::move(value));
-      } else {
-        auto [at, inserted] = out.emplaceKey(keys[position], std::move(value));
-        if (!inserted) at->second = std::move(value);
-      }
-      ++position;
-    } else {
-      auto [at, inserted] = out.emplaceKey(field.key, std::move(value));
-      if (!inserted) at->second = std::move(value);
-    }
-  }
-  if (memoChanged) memo->recountAscending();
+  detail::AttributeMapBuilder builder(out, object.size(), memo);
+  for (auto field : object) builder.add(field.key, decodeAttributeValue(field.value, path.child(field.key)));
+  builder.finish();
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
+#include "ZolvaTraceKit/TraceFileOnePass.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 
 namespace zolva::tracekit {
@@ -19,9 +20,16 @@ bool onlyWhitespace(std::string_view bytes) {
   return true;
 }
 
+// The one-pass reader first; the tree decoder for what it does not take, so that errors and
+// unusual documents come out exactly as the tree decoder gives them.
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length,
                                                                            simdjson::dom::parser& scratch,
-                                                                           detail::SpanKeyMemos& keys) {
+                                                                           detail::SpanKeyMemos& keys,
+                                                                           detail::OnePassScratch& onePass) {
+  {
+    std::vector<TelemetrySpan> spans;
+    if (detail::decodeSpanRunsOnePass(data, length, spans, keys, onePass)) return spans;
+  }
   auto root = detail::parsePadded(data, length, scratch);
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
   std::vector<TelemetrySpan> spans;
@@ -45,7 +53,8 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::deco
   std::memcpy(out + kPrefix.size() + bytes.size(), kSuffix.data(), kSuffix.size());
   simdjson::dom::parser scratch;
   detail::SpanKeyMemos keys;
-  return decodePadded(wrapped.data(), length, scratch, keys);
+  detail::OnePassScratch onePass;
+  return decodePadded(wrapped.data(), length, scratch, keys, onePass);
 }
 
 namespace detail {
@@ -55,6 +64,7 @@ std::size_t wrappedTraceFileTailroom() { return kSuffix.size() + simdjson::SIMDJ
 struct WrappedDecodeScratch::Parser {
   simdjson::dom::parser dom;
   SpanKeyMemos keys;
+  OnePassScratch onePass;
 };
 
 WrappedDecodeScratch::WrappedDecodeScratch() : parser_(std::make_unique<Parser>()) {}
@@ -66,7 +76,8 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTrace
   buffer += kSuffix;
   const std::size_t length = buffer.size();
   buffer.append(simdjson::SIMDJSON_PADDING, '\0');
-  return decodePadded(buffer.data(), length, scratch.parser().dom, scratch.parser().keys);
+  return decodePadded(buffer.data(), length, scratch.parser().dom, scratch.parser().keys,
+                      scratch.parser().onePass);
 }
 
 }  // namespace detail

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,18 @@ struct FileDescriptor {
 
 namespace detail {
 
+// A buffer for a large file is fresh memory on every load, and faulting it in a page of 4 KB at a
+// time costs more than reading into it; huge pages, where the system offers them on request, take
+// that in steps of 2 MB.
+static void adviseHugePages(std::string& buffer) {
+  constexpr std::size_t kHuge = 2u << 20;
+  if (buffer.capacity() < 4 * kHuge) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHuge - 1);
+  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
                                                     std::string& out, std::size_t tailroom) {
   const fs::path& path = file.url;
@@ -131,6 +145,7 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
   std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit);
   std::size_t filled = 0;
   out.reserve(base + want + tailroom);
+  adviseHugePages(out);
   while (true) {
     if (filled == want) {
       if (want >= limit) break;

@@ -1,13 +1,40 @@
 // libFuzzer target: a trace file's bytes, as the loader decodes them (runs of span records). What
-// decodes must survive being written back: written, it decodes to the same spans.
+// decodes must survive being written back: written, it decodes to the same spans. And whatever the
+// one-pass reader takes, the tree decoder reads to the same spans.
 #include "FuzzSupport.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFileOnePass.h"
+
+namespace {
+
+using namespace zolva::tracekit;
+using skorvel::fuzz::require;
+
+void checkOnePassAgainstTree(std::string_view content) {
+  std::string wrapped = "[" + std::string(content) + "null]";
+  const std::size_t length = wrapped.size();
+  wrapped.append(simdjson::SIMDJSON_PADDING, '\0');
+  detail::SpanKeyMemos keys;
+  detail::OnePassScratch scratch;
+  std::vector<TelemetrySpan> fast;
+  if (!detail::decodeSpanRunsOnePass(wrapped.data(), length, fast, keys, scratch)) return;
+  simdjson::dom::parser parser;
+  auto root = detail::parsePadded(wrapped.data(), length, parser);
+  require(root.has_value(), "what the one-pass reader takes is valid JSON");
+  detail::SpanKeyMemos treeKeys;
+  std::vector<TelemetrySpan> slow;
+  require(detail::decodeSpanRuns(*root, slow, treeKeys).has_value(), "what the one-pass reader takes decodes");
+  require(fast == slow, "the one-pass reader and the tree decoder give the same spans");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zolva::tracekit;
-  using skorvel::fuzz::require;
-  auto spans = TraceDecoder{}.decodeSpans(skorvel::fuzz::asText(data, size));
+  const std::string_view content = skorvel::fuzz::asText(data, size);
+  checkOnePassAgainstTree(content);
+  auto spans = TraceDecoder{}.decodeSpans(content);
   if (!spans) {
     require(!spans.error().context.empty(), "a failed decode says why");
     return 0;

@@ -1,0 +1,571 @@
+#include "ZolvaTraceKit/TraceFileOnePass.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace zolva::tracekit::detail {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// Thrown wherever the document leaves the written form. The reader gives no errors of its own:
+// whatever it does not take, the tree decoder decodes or reports.
+struct NotTaken {};
+
+[[noreturn]] void notTaken() { throw NotTaken{}; }
+
+template <typename T>
+T take(simdjson::simdjson_result<T>&& result) {
+  T value;
+  if (std::move(result).get(value) != simdjson::SUCCESS) notTaken();
+  return value;
+}
+
+// Attribute values nest through arrays and sets (four JSON levels a step). Deeper ones go to the
+// tree decoder, which bounds the whole document's depth, so this reader's recursion stays shallow.
+constexpr int kMaxValueDepth = 32;
+
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+
+// The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
+// and then read by the getter of its kind, which checks it strictly (the combined get_number reads
+// some long decimals wrongly in this simdjson).
+std::uint64_t readUInt64(od::value& value) {
+  switch (take(value.get_number_type())) {
+    case od::number_type::unsigned_integer: return take(value.get_uint64());
+    case od::number_type::signed_integer: {
+      const std::int64_t n = take(value.get_int64());
+      if (n < 0) notTaken();
+      return static_cast<std::uint64_t>(n);
+    }
+    case od::number_type::floating_point_number: {
+      const double d = take(value.get_double());
+      if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) notTaken();
+      return static_cast<std::uint64_t>(d);
+    }
+  }
+  notTaken();
+}
+
+std::int64_t readInt64(od::value& value) {
+  switch (take(value.get_number_type())) {
+    case od::number_type::signed_integer: return take(value.get_int64());
+    case od::number_type::unsigned_integer: notTaken();
+    case od::number_type::floating_point_number: {
+      const double d = take(value.get_double());
+      if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) notTaken();
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  notTaken();
+}
+
+double readDouble(od::value& value) {
+  switch (take(value.get_number_type())) {
+    case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
+    case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
+    case od::number_type::floating_point_number: return take(value.get_double());
+  }
+  notTaken();
+}
+
+// A string without escapes is its own text, taken from the input without the copy unescaping makes
+// (stage 1 has checked its bytes already); others are unescaped.
+std::string_view readString(od::value& value) {
+  const std::string_view token = value.raw_json_token();  // the string, then any blanks
+  const std::size_t close = token.find_last_of('"');
+  if (token.size() >= 2 && token[0] == '"' && close != 0 && close != std::string_view::npos) {
+    const std::string_view text = token.substr(1, close - 1);
+    if (text.find('\\') == std::string_view::npos) {
+      (void)take(value.get_raw_json_string());
+      return text;
+    }
+  }
+  return take(value.get_string());
+}
+
+// A member name, taken from the input like readString's text when it has no escapes.
+std::string_view readKey(od::field& field) {
+  const char* raw = field.key().raw();
+  for (std::size_t i = 0;; ++i) {
+    if (raw[i] == '"') return std::string_view(raw, i);
+    if (raw[i] == '\\') break;
+  }
+  return take(field.unescaped_key());
+}
+
+bool readBool(od::value& value) { return take(value.get_bool()); }
+
+// Whether the raw key at `raw` (its text up to the closing quote, inside the padded document) is
+// exactly `name`, which holds no quote or backslash. Inlined: the names are short constants met on
+// every member, where a library memcmp call costs more than the compare.
+[[gnu::always_inline]] inline bool rawKeyIs(const char* raw, std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (raw[i] != name[i]) return false;
+  }
+  return raw[name.size()] == '"';
+}
+
+// The members of an object with a fixed set of names (at most 32), each required once unless
+// optional. Written objects list them in one order, so the next expected name is tried first.
+class Members {
+ public:
+  Members(const std::string_view* names, int count) : names_(names), count_(count) {}
+
+  // The index of the member the key names; a repeated or unknown name is not taken.
+  int index(const od::raw_json_string& key) {
+    const char* raw = key.raw();
+    int found = -1;
+    if (next_ < count_ && rawKeyIs(raw, names_[next_])) {
+      found = next_;
+    } else {
+      for (int i = 0; i < count_; ++i) {
+        if (rawKeyIs(raw, names_[i])) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found < 0 || (seen_ & (1u << found)) != 0) notTaken();
+    seen_ |= 1u << found;
+    next_ = found + 1;
+    return found;
+  }
+
+  // After the last member: every name but the `optional` ones was there.
+  void requireAll(std::uint32_t optional = 0) const {
+    const std::uint32_t all = count_ == 32 ? ~0u : (1u << count_) - 1;
+    if ((seen_ | optional) != all) notTaken();
+  }
+
+ private:
+  const std::string_view* names_;
+  int count_;
+  int next_ = 0;
+  std::uint32_t seen_ = 0;
+};
+
+// Calls `member(index, value)` for each member of the object `value`, then checks they were all
+// there.
+template <std::size_t N, typename F>
+void readMembers(od::value& value, const std::string_view (&names)[N], std::uint32_t optional, F&& member) {
+  static_assert(N <= 32);
+  od::object object = take(value.get_object());
+  Members members(names, static_cast<int>(N));
+  for (auto entry : object) {
+    od::field field = take(std::move(entry));
+    const int i = members.index(field.key());
+    member(i, field.value());
+  }
+  members.requireAll(optional);
+}
+
+// An object with no members, as the written status cases without a payload are.
+void readEmptyObject(od::value& value) {
+  od::object object = take(value.get_object());
+  for (auto entry : object) {
+    (void)entry;
+    notTaken();
+  }
+}
+
+// How many spans like the one from `start` to `next` the rest of the document up to `end` holds.
+std::size_t spansAfter(const char* start, const char* next, const char* end) {
+  const auto size = static_cast<std::size_t>(next - start);
+  if (size == 0 || end <= next) return 0;
+  // A little over, so that a slightly larger average does not cost a second growth.
+  return static_cast<std::size_t>(end - next) / size * 21 / 20 + 1;
+}
+
+// The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
+// with no escapes in the text, {"bool":{"_0":true}} and {"int":{"_0":123}} with at most 18 digits.
+// Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
+// can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
+// Anything else (blanks, escapes, other cases) gets nullopt and goes the general way.
+std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
+  using V = TelemetryAttributeValue;
+  const char* p = value.raw_json_token().data();
+  // The padding after the document keeps these reads inside the buffer.
+  auto startsWith = [](const char* at, std::string_view text) {
+    return std::memcmp(at, text.data(), text.size()) == 0;
+  };
+  auto closes = [](const char* at) { return at[0] == '}' && at[1] == '}'; };
+  constexpr std::string_view kString = R"({"string":{"_0":")";
+  constexpr std::string_view kBool = R"({"bool":{"_0":)";
+  constexpr std::string_view kInt = R"({"int":{"_0":)";
+  if (startsWith(p, kString)) {
+    // Stage 1 has checked that every string is closed and its bytes are sound.
+    const char* text = p + kString.size();
+    const char* q = text;
+    while (*q != '"') {
+      if (*q == '\\') return std::nullopt;
+      ++q;
+    }
+    if (!closes(q + 1)) return std::nullopt;
+    return V::makeString(std::string_view(text, static_cast<std::size_t>(q - text)));
+  }
+  if (startsWith(p, kBool)) {
+    const char* q = p + kBool.size();
+    if (startsWith(q, "true}}")) return V::makeBool(true);
+    if (startsWith(q, "false}}")) return V::makeBool(false);
+    return std::nullopt;
+  }
+  if (startsWith(p, kInt)) {
+    const char* q = p + kInt.size();
+    const bool negative = *q == '-';
+    q += negative ? 1 : 0;
+    std::int64_t n = 0;
+    int digits = 0;
+    for (; *q >= '0' && *q <= '9'; ++q, ++digits) {
+      if (digits == 18) return std::nullopt;
+      n = n * 10 + (*q - '0');
+    }
+    // No digits, or a leading zero before more digits, is not a JSON number.
+    if (digits == 0 || (digits > 1 && q[-digits] == '0') || !closes(q)) return std::nullopt;
+    return V::makeInt(negative ? -n : n);
+  }
+  return std::nullopt;
+}
+
+class Reader {
+ public:
+  Reader(SpanKeyMemos& keys, std::vector<PendingAttribute>& pending) : keys_(keys), pending_(pending) {}
+
+  void readRuns(od::document& document, const char* end, std::vector<TelemetrySpan>& out) {
+    od::array runs = take(document.get_array());
+    for (auto entry : runs) {
+      od::value run = take(std::move(entry));
+      if (take(run.is_null())) continue;
+      od::array spans = take(run.get_array());
+      for (auto item : spans) {
+        od::value span = take(std::move(item));
+        const bool first = out.empty();
+        const char* start = first ? take(span.current_location()) : nullptr;
+        readSpan(span, out.emplace_back());
+        // Counting the spans first would cost a pass over the whole run, so the room for the rest
+        // is guessed from the size of the first.
+        if (first) out.reserve(1 + spansAfter(start, take(document.current_location()), end));
+      }
+    }
+    // Nothing may follow the root array.
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) notTaken();
+    // Exactly the room needed, as the tree decoder leaves it: the loaded trace keeps this vector.
+    if (out.capacity() != out.size()) out.shrink_to_fit();
+  }
+
+ private:
+  SpanKeyMemos& keys_;
+  std::vector<PendingAttribute>& pending_;
+  // The resource attributes of the previous span, which the next span shares when they are the same.
+  TelemetryAttributes lastResource_;
+
+  void readSpan(od::value& value, TelemetrySpan& span) {
+    static constexpr std::string_view names[] = {
+        "traceId", "spanId", "traceFlags", "traceState", "parentSpanId", "resource", "instrumentationScope",
+        "name", "kind", "startTime", "attributes", "events", "links", "status", "endTime", "hasRemoteParent",
+        "hasEnded", "totalRecordedEvents", "totalRecordedLinks", "totalAttributeCount"};
+    readMembers(value, names, 1u << 4, [&](int i, od::value& v) {
+      switch (i) {
+        case 0: span.traceId = readTraceId(v); break;
+        case 1: span.spanId = readSpanId(v); break;
+        case 2: span.traceFlags = readTraceFlags(v); break;
+        case 3: span.traceState = readTraceState(v); break;
+        case 4:
+          if (!take(v.is_null())) span.parentSpanId = readSpanId(v);
+          break;
+        case 5: readResource(v, span.resource); break;
+        case 6: span.instrumentationScope = readScope(v); break;
+        case 7: span.name = std::string(readString(v)); break;
+        case 8: {
+          auto kind = spanKindFromText(readString(v));
+          if (!kind) notTaken();
+          span.kind = *kind;
+          break;
+        }
+        case 9: span.startTime = readDouble(v); break;
+        case 10: readAttributes(v, &keys_.span, span.attributes); break;
+        case 11: readEvents(v, span.events); break;
+        case 12: readLinks(v, span.links); break;
+        case 13: span.status = readStatus(v); break;
+        case 14: span.endTime = readDouble(v); break;
+        case 15: span.hasRemoteParent = readBool(v); break;
+        case 16: span.hasEnded = readBool(v); break;
+        case 17: span.totalRecordedEvents = readInt64(v); break;
+        case 18: span.totalRecordedLinks = readInt64(v); break;
+        default: span.totalAttributeCount = readInt64(v); break;
+      }
+    });
+  }
+
+  static TelemetryTraceId readTraceId(od::value& value) {
+    static constexpr std::string_view names[] = {"idHi", "idLo"};
+    TelemetryTraceId id;
+    readMembers(value, names, 0, [&](int i, od::value& v) { (i == 0 ? id.idHi : id.idLo) = readUInt64(v); });
+    return id;
+  }
+
+  static TelemetrySpanId readSpanId(od::value& value) {
+    static constexpr std::string_view names[] = {"id"};
+    TelemetrySpanId id;
+    readMembers(value, names, 0, [&](int, od::value& v) { id.id = readUInt64(v); });
+    return id;
+  }
+
+  static TelemetryTraceFlags readTraceFlags(od::value& value) {
+    static constexpr std::string_view names[] = {"options"};
+    TelemetryTraceFlags flags;
+    readMembers(value, names, 0, [&](int, od::value& v) {
+      const std::uint64_t options = readUInt64(v);
+      if (options > 255) notTaken();
+      flags.options = static_cast<std::uint8_t>(options);
+    });
+    return flags;
+  }
+
+  static TelemetryTraceState readTraceState(od::value& value) {
+    static constexpr std::string_view names[] = {"entries"};
+    static constexpr std::string_view entryNames[] = {"key", "value"};
+    TelemetryTraceState state;
+    readMembers(value, names, 0, [&](int, od::value& v) {
+      od::array entries = take(v.get_array());
+      state.entries.reserve(take(entries.count_elements()));
+      for (auto item : entries) {
+        TelemetryTraceStateEntry entry;
+        od::value object = take(std::move(item));
+        readMembers(object, entryNames, 0, [&](int i, od::value& field) {
+          (i == 0 ? entry.key : entry.value) = std::string(readString(field));
+        });
+        state.entries.push_back(std::move(entry));
+      }
+    });
+    return state;
+  }
+
+  void readResource(od::value& value, TelemetryResource& resource) {
+    static constexpr std::string_view names[] = {"attributes"};
+    readMembers(value, names, 0, [&](int, od::value& v) { readAttributes(v, &keys_.resource, resource.attributes); });
+    if (identicalAttributes(resource.attributes, lastResource_)) {
+      resource.attributes = lastResource_;
+    } else {
+      lastResource_ = resource.attributes;
+    }
+  }
+
+  TelemetryScope readScope(od::value& value) {
+    static constexpr std::string_view names[] = {"name", "version", "schemaUrl", "attributes"};
+    TelemetryScope scope;
+    readMembers(value, names, 0b1110, [&](int i, od::value& v) {
+      if (i == 0) {
+        scope.name = std::string(readString(v));
+      } else if (!take(v.is_null())) {
+        if (i == 1) scope.version = std::string(readString(v));
+        if (i == 2) scope.schemaUrl = std::string(readString(v));
+        if (i == 3) readAttributes(v, nullptr, scope.attributes.emplace());
+      }
+    });
+    return scope;
+  }
+
+  void readEvents(od::value& value, std::vector<TelemetrySpan::Event>& events) {
+    static constexpr std::string_view names[] = {"timestamp", "name", "attributes"};
+    od::array items = take(value.get_array());
+    events.reserve(take(items.count_elements()));
+    for (auto item : items) {
+      TelemetrySpan::Event& event = events.emplace_back();
+      od::value object = take(std::move(item));
+      readMembers(object, names, 0, [&](int i, od::value& v) {
+        if (i == 0) event.timestamp = readDouble(v);
+        if (i == 1) event.name = std::string(readString(v));
+        if (i == 2) readAttributes(v, nullptr, event.attributes);
+      });
+    }
+  }
+
+  void readLinks(od::value& value, std::vector<TelemetrySpan::Link>& links) {
+    static constexpr std::string_view names[] = {"context", "attributes"};
+    static constexpr std::string_view contextNames[] = {"traceId", "spanId", "traceFlags", "traceState", "isRemote"};
+    od::array items = take(value.get_array());
+    links.reserve(take(items.count_elements()));
+    for (auto item : items) {
+      TelemetrySpan::Link& link = links.emplace_back();
+      od::value object = take(std::move(item));
+      readMembers(object, names, 0, [&](int i, od::value& v) {
+        if (i == 1) return readAttributes(v, nullptr, link.attributes);
+        TelemetrySpanContext& c = link.context;
+        readMembers(v, contextNames, 0, [&](int j, od::value& field) {
+          switch (j) {
+            case 0: c.traceId = readTraceId(field); break;
+            case 1: c.spanId = readSpanId(field); break;
+            case 2: c.traceFlags = readTraceFlags(field); break;
+            case 3: c.traceState = readTraceState(field); break;
+            default: c.isRemote = readBool(field); break;
+          }
+        });
+      });
+    }
+  }
+
+  static TelemetryStatus readStatus(od::value& value) {
+    static constexpr std::string_view names[] = {"ok", "unset", "error"};
+    static constexpr std::string_view errorNames[] = {"description"};
+    od::object object = take(value.get_object());
+    TelemetryStatus status;
+    int count = 0;
+    for (auto entry : object) {
+      if (++count > 1) notTaken();
+      od::field field = take(std::move(entry));
+      Members members(names, 3);
+      switch (members.index(field.key())) {
+        case 0: status = TelemetryStatus::ok(); readEmptyObject(field.value()); break;
+        case 1: status = TelemetryStatus::unset(); readEmptyObject(field.value()); break;
+        default:
+          readMembers(field.value(), errorNames, 0, [&](int, od::value& v) {
+            status = TelemetryStatus::error(std::string(readString(v)));
+          });
+          break;
+      }
+    }
+    if (count != 1) notTaken();
+    return status;
+  }
+
+  // The members go to the pending list first, so that the map is made once at its final size, by
+  // the same steps the tree decoder takes.
+  void readAttributes(od::value& value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
+    if (depth > kMaxValueDepth) notTaken();
+    od::object object = take(value.get_object());
+    const std::size_t first = pending_.size();
+    for (auto entry : object) {
+      od::field field = take(std::move(entry));
+      const std::string_view key = readKey(field);
+      TelemetryAttributeValue item = readValue(field.value(), depth + 1);
+      pending_.push_back(PendingAttribute{key, std::move(item)});
+    }
+    AttributeMapBuilder builder(out, pending_.size() - first, memo);
+    for (std::size_t i = first; i < pending_.size(); ++i) builder.add(pending_[i].key, std::move(pending_[i].value));
+    builder.finish();
+    pending_.resize(first);
+  }
+
+  template <typename T, typename F>
+  static std::vector<T> readItems(od::value& value, F&& read) {
+    od::array items = take(value.get_array());
+    std::vector<T> out;
+    out.reserve(take(items.count_elements()));
+    for (auto item : items) {
+      od::value v = take(std::move(item));
+      out.push_back(read(v));
+    }
+    return out;
+  }
+
+  enum class Case {
+    string, intValue, doubleValue, boolValue, stringArray, intArray, doubleArray, boolArray, array, set
+  };
+
+  // The case a raw member name names; its first letter leaves at most three candidates.
+  static Case caseOf(const char* raw) {
+    switch (raw[0]) {
+      case 's':
+        if (rawKeyIs(raw, "string")) return Case::string;
+        if (rawKeyIs(raw, "stringArray")) return Case::stringArray;
+        if (rawKeyIs(raw, "set")) return Case::set;
+        break;
+      case 'i':
+        if (rawKeyIs(raw, "int")) return Case::intValue;
+        if (rawKeyIs(raw, "intArray")) return Case::intArray;
+        break;
+      case 'd':
+        if (rawKeyIs(raw, "double")) return Case::doubleValue;
+        if (rawKeyIs(raw, "doubleArray")) return Case::doubleArray;
+        break;
+      case 'b':
+        if (rawKeyIs(raw, "bool")) return Case::boolValue;
+        if (rawKeyIs(raw, "boolArray")) return Case::boolArray;
+        break;
+      case 'a':
+        if (rawKeyIs(raw, "array")) return Case::array;
+        break;
+      default: break;
+    }
+    notTaken();
+  }
+
+  TelemetryAttributeValue readPayload(Case c, od::value& payload, int depth) {
+    using V = TelemetryAttributeValue;
+    static constexpr std::string_view valuesNames[] = {"values"};
+    static constexpr std::string_view labelsNames[] = {"labels"};
+    switch (c) {
+      case Case::string: return V::makeString(readString(payload));
+      case Case::intValue: return V::makeInt(readInt64(payload));
+      case Case::doubleValue: return V::makeDouble(readDouble(payload));
+      case Case::boolValue: return V::makeBool(readBool(payload));
+      case Case::stringArray:
+        return V::makeStringArray(
+            readItems<std::string>(payload, [](od::value& v) { return std::string(readString(v)); }));
+      case Case::intArray: return V::makeIntArray(readItems<std::int64_t>(payload, readInt64));
+      case Case::doubleArray: return V::makeDoubleArray(readItems<double>(payload, readDouble));
+      case Case::boolArray: return V::makeBoolArray(readItems<bool>(payload, readBool));
+      case Case::array: {
+        V result;
+        readMembers(payload, valuesNames, 0, [&](int, od::value& values) {
+          result = V::makeArray(readItems<V>(values, [&](od::value& v) { return readValue(v, depth + 1); }));
+        });
+        return result;
+      }
+      case Case::set: {
+        TelemetryAttributes labels;
+        readMembers(payload, labelsNames, 0,
+                    [&](int, od::value& v) { readAttributes(v, nullptr, labels, depth + 1); });
+        return V::makeSet(std::move(labels));
+      }
+    }
+    notTaken();
+  }
+
+  // {"<case>": {"_0": payload}}: one case member, one payload member.
+  TelemetryAttributeValue readValue(od::value& value, int depth) {
+    if (depth > kMaxValueDepth) notTaken();
+    if (auto written = writtenScalarValue(value)) return std::move(*written);
+    od::object object = take(value.get_object());
+    std::optional<TelemetryAttributeValue> result;
+    for (auto entry : object) {
+      if (result) notTaken();  // a second case
+      od::field field = take(std::move(entry));
+      const Case c = caseOf(field.key().raw());
+      od::object holder = take(field.value().get_object());
+      for (auto member : holder) {
+        if (result) notTaken();  // a second payload
+        od::field payload = take(std::move(member));
+        if (!rawKeyIs(payload.key().raw(), "_0")) notTaken();
+        result.emplace(readPayload(c, payload.value(), depth));
+      }
+      if (!result) notTaken();
+    }
+    if (!result) notTaken();
+    return std::move(*result);
+  }
+};
+
+}  // namespace
+
+bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
+                           SpanKeyMemos& keys, OnePassScratch& scratch) {
+  scratch.pending.clear();
+  try {
+    od::document document = take(scratch.parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
+    Reader(keys, scratch.pending).readRuns(document, data + length, out);
+    return true;
+  } catch (const NotTaken&) {
+  } catch (const simdjson::simdjson_error&) {
+  }
+  scratch.pending.clear();
+  return false;
+}
+
+}  // namespace zolva::tracekit::detail

@@ -1,0 +1,274 @@
+// The one-pass trace-file reader against the tree decoder: whatever it takes must come out exactly
+// as the tree decoder gives it, and whatever it does not take is left to the tree decoder.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TraceTestSupport.h"
+#include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFileOnePass.h"
+
+using namespace zolva::tracekit;
+using namespace zolva::tracekit::testing;
+using V = TelemetryAttributeValue;
+
+namespace {
+
+// The decoders' input form: "[" + content + "null]" with the parser's padding after it.
+struct Wrapped {
+  std::string bytes;
+  std::size_t length = 0;
+
+  explicit Wrapped(std::string_view content) {
+    bytes = "[" + std::string(content) + "null]";
+    length = bytes.size();
+    bytes.append(simdjson::SIMDJSON_PADDING, '\0');
+  }
+};
+
+struct Outcome {
+  bool taken = false;
+  std::vector<TelemetrySpan> spans;
+};
+
+Outcome onePass(std::string_view content) {
+  Wrapped w(content);
+  detail::SpanKeyMemos keys;
+  detail::OnePassScratch scratch;
+  Outcome out;
+  out.taken = detail::decodeSpanRunsOnePass(w.bytes.data(), w.length, out.spans, keys, scratch);
+  return out;
+}
+
+std::expected<std::vector<TelemetrySpan>, TelemetryJsonError> tree(std::string_view content) {
+  Wrapped w(content);
+  simdjson::dom::parser parser;
+  auto root = detail::parsePadded(w.bytes.data(), w.length, parser);
+  if (!root) return std::unexpected(root.error());
+  detail::SpanKeyMemos keys;
+  std::vector<TelemetrySpan> spans;
+  auto decoded = detail::decodeSpanRuns(*root, spans, keys);
+  if (!decoded) return std::unexpected(decoded.error());
+  return spans;
+}
+
+// Same entries in the same storage order and representation, with the same room.
+void expectSameMap(const TelemetryAttributes& a, const TelemetryAttributes& b, const std::string& where) {
+  EXPECT_TRUE(identicalAttributes(a, b)) << where;
+  EXPECT_EQ(a.capacity(), b.capacity()) << where;
+}
+
+void expectSameSpans(const std::vector<TelemetrySpan>& a, const std::vector<TelemetrySpan>& b,
+                     const std::string& input) {
+  ASSERT_EQ(a, b) << input;
+  EXPECT_EQ(a.capacity(), b.capacity()) << input;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    expectSameMap(a[i].attributes, b[i].attributes, input);
+    expectSameMap(a[i].resource.attributes, b[i].resource.attributes, input);
+    EXPECT_EQ(a[i].resource.attributes.sharesStorageWith(a[0].resource.attributes),
+              b[i].resource.attributes.sharesStorageWith(b[0].resource.attributes))
+        << input;
+    for (std::size_t e = 0; e < a[i].events.size(); ++e) {
+      expectSameMap(a[i].events[e].attributes, b[i].events[e].attributes, input);
+    }
+  }
+}
+
+TelemetrySpan richSpan(std::uint64_t id) {
+  TelemetrySpan span = makeSpan(1, id, 1700000000.25, 1700000001.5, 1, "chat gpt-4o");
+  span.traceId = TelemetryTraceId{std::numeric_limits<std::uint64_t>::max(), 1};
+  span.traceFlags.options = 255;
+  span.traceState.entries = {{"vendor", "x=1"}, {"other", "y"}};
+  span.resource.attributes = {{"service.name", V::makeString("agent/one")}, {"host", V::makeString("h")}};
+  span.instrumentationScope = TelemetryScope{"scope", "1.2.3", "https://example.test/schema",
+                                             TelemetryAttributes{{"lib", V::makeBool(true)}}};
+  span.kind = TelemetrySpanKind::client;
+  span.attributes = {
+      {"s", V::makeString("caf\xC3\xA9 \"q\" \\ \n \xF0\x9F\x98\x80")},
+      {"long", V::makeString(std::string(100, 'x'))},
+      {"b", V::makeBool(false)},
+      {"i", V::makeInt(std::numeric_limits<std::int64_t>::min())},
+      {"d", V::makeDouble(0.1)},
+      {"neg", V::makeDouble(-0.0)},
+      {"sa", V::makeStringArray({"a", "b"})},
+      {"ba", V::makeBoolArray({true, false})},
+      {"ia", V::makeIntArray({1, -1})},
+      {"da", V::makeDoubleArray({1.0, 1e+20})},
+      {"arr", V::makeArray({V::makeString("a"), V::makeArray({V::makeInt(1)})})},
+      {"set", V::makeSet({{"k", V::makeSet({})}})},
+      {"k\xC3\xA9y \"quoted\"", V::makeInt(static_cast<std::int64_t>(id))},
+  };
+  span.events = {{1700000000.5, "first token", {{"n", V::makeInt(3)}}}, {1700000000.75, "done", {}}};
+  TelemetrySpanContext context{TelemetryTraceId{3, 4}, TelemetrySpanId{5}, TelemetryTraceFlags{1},
+                               TelemetryTraceState{{{"k", "v"}}}, true};
+  span.links = {{context, {{"why", V::makeString("retry")}}}};
+  span.status = id % 3 == 0 ? TelemetryStatus::error("rate limited")
+                            : (id % 3 == 1 ? TelemetryStatus::ok() : TelemetryStatus::unset());
+  span.hasRemoteParent = true;
+  span.totalRecordedEvents = 2;
+  span.totalRecordedLinks = 1;
+  span.totalAttributeCount = std::numeric_limits<std::int64_t>::max();
+  return span;
+}
+
+// A file of two runs whose spans change resource and attribute keys from one span to the next.
+std::string richFile() {
+  std::vector<TelemetrySpan> first = {richSpan(2), richSpan(3), attributedSpan(1, 4, 5)};
+  first[1].resource.attributes.emplace("extra", V::makeInt(1));
+  first[2].attributes.emplace("count", V::makeInt(42));
+  first[2].attributes.emplace("negative", V::makeInt(-7));
+  first[2].attributes.emplace("zero", V::makeInt(0));
+  first[2].attributes.emplace("wide", V::makeInt(999999999999999999));
+  first[2].attributes.emplace("flag", V::makeBool(true));
+  first[2].attributes.emplace("empty", V::makeString(""));
+  std::vector<TelemetrySpan> second = {attributedSpan(1, 5, 7), attributedSpan(1, 6, 3), richSpan(7)};
+  second[1].parentSpanId.reset();
+  second[1].instrumentationScope = TelemetryScope{"bare", std::nullopt, std::nullopt, std::nullopt};
+  return runOf(first) + runOf(second);
+}
+
+TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
+  const std::vector<std::string> files = {
+      "",
+      runOf({}),
+      runOf({makeSpan(1, 2, 1.5, 2)}),
+      richFile(),
+      runOf({attributedSpan(1, 1, 30), attributedSpan(1, 2, 30), attributedSpan(1, 3, 29)}),
+      " \n" + runOf({richSpan(1)}) + "\n" + runOf({}) + " ",
+  };
+  for (const auto& file : files) {
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+TEST(TraceFileOnePass, ReadsTheTreeDecodersLooserFormsToo) {
+  // Forms the writer does not produce but both decoders read alike: members in another order,
+  // null optional members, integers for dates and doubles, a repeated attribute key.
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::vector<std::string> files = {
+      replaced(run, R"("traceId":{"idHi":0,"idLo":1})", R"("traceId":{"idLo":1,"idHi":0})"),
+      replaced(run, R"("name":"test")", R"("name":"test","version":null,"schemaUrl":null,"attributes":null)"),
+      replaced(run, R"("startTime":1.5)", R"("startTime":1)"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}},"a":{"int":{"_0":2}}})"),
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":2.0})"),
+      // A decimal with more digits than a double holds.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":1844674407370955.1615}}})"),
+      // Attribute values a little off their written form take the general path.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-0}},"b":{"int":{"_0":1e2}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1234567890123456789}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\\ny"}},"b":{"bool":{"_0":false}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0" : "x" }}, "b":{ "bool":{"_0":true}}})"),
+  };
+  for (const auto& file : files) {
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::vector<std::string> files = {
+      replaced(run, R"("name":"span")", R"("name":"span","unknown":1)"),         // ignored by the tree
+      replaced(run, R"("name":"span")", R"("name":"span","name":"other")"),      // last one wins there
+      replaced(run, R"({"unset":{}})", R"({"unset":5})"),                        // payload not looked at
+      replaced(run, R"({"unset":{}})", R"({"unset":{},"ok":{}})"),               // two cases
+      replaced(run, R"("traceId")", R"("trace\u0049d")"),                        // escaped member name
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":-2})"),            // out of range
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":18446744073709551616})"),
+      replaced(run, R"("kind":"internal")", R"("kind":"INTERNAL")"),
+      replaced(run, R"("hasEnded":true)", R"("hasEnded":null)"),
+      replaced(run, R"("hasEnded":true,)", ""),                                  // missing member
+      replaced(run, R"("traceFlags":{"options":0})", R"("traceFlags":{"options":256})"),
+      run + "]",                                                                 // content after the root
+      run + "[",
+      run + "1,",
+      replaced(run, "true", "tru"),
+      replaced(run, R"("span")", "\"sp\x01n\""),
+      replaced(run, R"("span")", "\"sp\xFFn\""),
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":1844674407370955.1615})"),
+      // Attribute values near their written form that the tree decoder refuses.
+      replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"x\x01\"}}}"),
+      replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"\xC3\"}}}"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":01}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":12345678901234567890}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"bool":{"_0":truex}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"}}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"},"_0":"y"}})"),
+      "{}",
+  };
+  for (const auto& file : files) {
+    EXPECT_FALSE(onePass(file).taken) << file;
+    // The full decoder gives the tree decoder's answer for them.
+    auto slow = tree(file);
+    auto full = TraceDecoder{}.decodeSpans(file);
+    ASSERT_EQ(full.has_value(), slow.has_value()) << file;
+    if (slow) {
+      EXPECT_EQ(*full, *slow) << file;
+    } else {
+      EXPECT_EQ(full.error().context, slow.error().description()) << file;
+    }
+  }
+}
+
+TEST(TraceFileOnePass, DeepValuesAreLeftToTheTreeDecoder) {
+  std::string value = R"({"int":{"_0":1}})";
+  for (int i = 0; i < 40; ++i) value = R"({"array":{"_0":{"values":[)" + value + "]}}}";
+  std::string file = replaced(runOf({makeSpan(1, 2, 1.5, 2)}), R"("attributes":{})",
+                              R"("attributes":{"deep":)" + value + "}");
+  EXPECT_FALSE(onePass(file).taken);
+  auto slow = tree(file);
+  ASSERT_TRUE(slow.has_value());
+  auto full = TraceDecoder{}.decodeSpans(file);
+  ASSERT_TRUE(full.has_value());
+  EXPECT_EQ(*full, *slow);
+}
+
+// Damaged copies of a written file: wherever the one-pass reader takes one, the tree decoder reads
+// it to the same spans.
+TEST(TraceFileOnePass, DamagedFilesItTakesMatchTheTreeDecoder) {
+  const std::string original = richFile();
+  const std::string alphabet = "{}[]:,\"\\0123456789.eE-+ntrufalsx_";
+  std::mt19937_64 rng(20261218);
+  int taken = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string file = original;
+    const int edits = 1 + static_cast<int>(rng() % 3);
+    for (int e = 0; e < edits && !file.empty(); ++e) {
+      const std::size_t at = rng() % file.size();
+      const char c = alphabet[rng() % alphabet.size()];
+      switch (rng() % 4) {
+        case 0: file.erase(at, 1 + rng() % 4); break;
+        case 1: file.insert(at, 1, c); break;
+        case 2: file[at] = c; break;
+        default: {
+          // A copy of a nearby stretch, as a repeated member or value would be.
+          const std::size_t length = std::min<std::size_t>(1 + rng() % 40, file.size() - at);
+          file.insert(rng() % file.size(), file.substr(at, length));
+          break;
+        }
+      }
+    }
+    Outcome fast = onePass(file);
+    if (!fast.taken) continue;
+    ++taken;
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << slow.error().description() << "\n" << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+  // Some damage leaves a valid written form (a changed digit or letter of a string).
+  EXPECT_GT(taken, 0);
+}
+
+}  // namespace
