@@ -33,14 +33,18 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
   painter.restore();
 }
 
-void markOpaque(QImage& picture) {
-  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return;
+bool allOpaque(const QImage& picture) {
+  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
   for (int y = 0; y < picture.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     for (int x = 0; x < picture.width(); ++x)
-      if (qAlpha(line[x]) != 255) return;
+      if (qAlpha(line[x]) != 255) return false;
   }
-  picture.reinterpretAsFormat(QImage::Format_RGB32);
+  return true;
+}
+
+void markOpaque(QImage& picture) {
+  if (allOpaque(picture)) picture.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::ui

@@ -8,6 +8,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/PixelAlignedImage.h"
 
 namespace platform::ui {
 
@@ -28,6 +29,7 @@ struct ViewHost::RetainedFrame {
   };
   Key key;
   QImage picture;  // the device pixels of deviceArea, made on the first repeat
+  bool opaque = false;
 };
 
 ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
@@ -263,10 +265,14 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
     rq.setWorldTransform(q.worldTransform() * QTransform::fromTranslate(-area->x(), -area->y()));
     paintContent(rq, dirty);
     rq.end();
+    retained_->opaque = allOpaque(picture);
     retained_->picture = std::move(picture);
   }
   q.save();
   q.setWorldTransform(QTransform());
+  // An opaque frame replaces what is under it: copied row by row rather than blended per pixel,
+  // the same pixels (a window picture at ratio 2 is about 11 MB a frame).
+  if (retained_->opaque) q.setCompositionMode(QPainter::CompositionMode_Source);
   q.drawImage(area->topLeft(), retained_->picture);
   q.restore();
 }

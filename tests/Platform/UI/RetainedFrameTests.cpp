@@ -121,4 +121,33 @@ TEST(RetainedFrame, HoverChangesArePainted) {
   EXPECT_EQ(paintFrame(h, 1), idle);
 }
 
+TEST(RetainedFrame, RepeatsReplaceOpaqueFramesAndBlendTranslucentOnes) {
+  // One device painted again and again over a red fill: an opaque window covers it wholly, a
+  // window with clear areas lets it show through there, on the copies as on the first paint.
+  struct Patch {
+    ui::View body(ui::Context&) const {
+      return ui::Rectangle().fill(ui::Color::white()).frame(40, 40).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+    }
+  };
+  struct Case {
+    ui::View view;
+    QRgb corner;
+  };
+  for (auto& c : {Case{ui::View(Toggle{}), qRgb(0, 0, 0)}, Case{ui::View(Patch{}), qRgb(255, 0, 0)}}) {
+    Harness h(c.view, kSize);
+    h.settle();
+    QImage target(400, 320, QImage::Format_ARGB32_Premultiplied), first;
+    for (int round = 0; round < 3; ++round) {  // painted, then the picture made, then copied
+      target.fill(Qt::red);
+      QPainter q(&target);
+      q.scale(2, 2);
+      h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+      q.end();
+      EXPECT_EQ(target.pixel(2, 2), c.corner) << round;
+      if (round == 0) first = target.copy();
+      EXPECT_EQ(target, first) << round;
+    }
+  }
+}
+
 }  // namespace
