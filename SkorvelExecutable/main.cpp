@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/Concurrency/Executor.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Services/QtMainExecutor.h"
 #include "Skorvel/App/AppLog.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   };
   mainExecutor.post([] { delegate->applicationDidFinishLaunching(); });
   int status = application.run();
+  // Background work ends here, while the statics it reads still exist.
+  platform::concurrency::WorkerPool::finishShared();
   platform::concurrency::setMainExecutor(nullptr);
   return status;
 }

@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/DelayedDispatcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -19,9 +20,12 @@ struct WorkerPool::Core {
     std::size_t running = 0;
     std::vector<std::thread> threads;
 
+    bool finished = false;  // threads joined: nothing would run a new job
+
     void post(Job job) {
         {
             std::lock_guard lock(mutex);
+            if (finished) return;  // the job is destroyed here, unrun
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
@@ -49,17 +53,35 @@ WorkerPool::WorkerPool(std::size_t threadCount) : core_(std::make_shared<Core>()
     for (std::size_t i = 0; i < threadCount; ++i) core_->threads.emplace_back([core = core_.get()] { core->work(); });
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { finish(); }
+
+void WorkerPool::finish() {
     {
         std::lock_guard lock(core_->mutex);
+        if (core_->stopping) return;
         core_->stopping = true;
     }
     core_->wake.notify_all();
     for (auto& thread : core_->threads) thread.join();
+    std::deque<Job> late;  // posted by the last jobs after their thread saw the queue empty
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->finished = true;
+        late.swap(core_->jobs);
+    }
+}
+
+namespace {
+std::atomic<WorkerPool*> sharedPool{nullptr};
+}  // namespace
+
+void WorkerPool::finishShared() {
+    if (WorkerPool* pool = sharedPool.load()) pool->finish();
 }
 
 WorkerPool& WorkerPool::shared() {
     static WorkerPool pool(std::max(2u, std::thread::hardware_concurrency()));
+    sharedPool.store(&pool);
     return pool;
 }
 

@@ -19,6 +19,13 @@ public:
 
     // The process-wide pool (one thread per core, at least two).
     static WorkerPool& shared();
+    // Finishes the process-wide pool if it was made: for the end of main, before statics are
+    // destroyed, since a job still running then would read the freed statics it uses.
+    static void finishShared();
+
+    // Runs the queued jobs, then joins the threads; jobs posted after that are dropped.
+    // Idempotent; the destructor does the same.
+    void finish();
 
     void post(Job job) override;
     DelayedJobId postAfter(Duration delay, Job job) override;

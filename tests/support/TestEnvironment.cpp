@@ -1,6 +1,11 @@
 // Linked into every test program: tests run headless and in harness mode unless the caller says
-// otherwise, whether they are started by ctest or by hand.
+// otherwise, whether they are started by ctest or by hand. After the last test the process-wide
+// worker pool finishes its jobs, before the statics those jobs read are destroyed.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+
+#include "Platform/Concurrency/WorkerPool.h"
 
 namespace {
 struct TestEnvironment {
@@ -10,4 +15,9 @@ struct TestEnvironment {
   }
 };
 const TestEnvironment testEnvironment;
+
+struct FinishSharedWork : ::testing::Environment {
+  void TearDown() override { platform::concurrency::WorkerPool::finishShared(); }
+};
+[[maybe_unused]] ::testing::Environment* const finishSharedWork = ::testing::AddGlobalTestEnvironment(new FinishSharedWork);
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -68,4 +70,25 @@ TEST(WorkerPoolTests, DelayedJobsCountOnlyOnceDue) {
     EXPECT_EQ(pool.pendingJobCount(), 1u);
     gate.release();
     EXPECT_TRUE(eventually(pool, 0));
+}
+
+TEST(WorkerPoolTests, FinishRunsWhatIsQueuedAndDropsLaterPosts) {
+    WorkerPool pool(2);
+    Gate gate;
+    std::atomic<int> ran{0};
+    pool.post([&] { gate.pass(); ++ran; });
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    for (int i = 0; i < 5; ++i) pool.post([&] { ++ran; });
+    std::thread opener([&] {
+        std::this_thread::sleep_for(20ms);
+        gate.release();
+    });
+    pool.finish();  // waits for the held job and the five behind it
+    opener.join();
+    EXPECT_EQ(ran.load(), 6);
+    auto marker = std::make_shared<int>(0);
+    pool.post([&ran, marker] { ++ran; });
+    EXPECT_EQ(marker.use_count(), 1);  // dropped, not kept for a thread that will never come
+    pool.finish();
+    EXPECT_EQ(ran.load(), 6);
 }
