@@ -46,6 +46,48 @@ struct PainterState {
   bool operator==(const PainterState&) const = default;
 };
 
+// The painter's part in the paint, or nothing when the picture cannot stand in for it.
+std::optional<PainterState> situation(Element& el, Painter& p, double reach) {
+  // Pictures are made at the painter's scale; a device that scales by itself draws directly.
+  if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
+  const QTransform t = p.q.worldTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
+  if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
+  const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
+  if (area.isEmpty()) return std::nullopt;
+  const QRectF device = t.mapRect(toQRect(area));
+  const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+                     QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
+  if (pixels.isEmpty()) return std::nullopt;
+  const QRectF back = t.inverted().mapRect(QRectF(pixels));
+  return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
+                      p.q.renderHints()};
+}
+
+// Makes `picture` of `content` for the situation when there is none yet, then lays it over.
+void drawKept(QImage& picture, Element& content, Painter& p, const PainterState& now) {
+  if (picture.isNull()) {
+    QImage made(now.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    QPainter q(&made);
+    q.setRenderHints(p.q.renderHints());
+    q.setOpacity(p.q.opacity());
+    q.setWorldTransform(now.transform * QTransform::fromTranslate(-now.pixels.x(), -now.pixels.y()));
+    Painter inner(q, p.visible, p.time);
+    inner.cull = p.cull;
+    content.paint(inner);
+    q.end();
+    // Nothing under an opaque picture shows through: laid over as a copy, not blended.
+    markOpaque(made);
+    picture = std::move(made);
+    ++picturesMade;
+  }
+  p.q.save();
+  p.q.setOpacity(1);
+  drawImagePixelAligned(p.q, toQRect(now.area), picture);
+  p.q.restore();
+}
+
 struct KeptPictureSlot : ElementSlot {
   std::optional<PainterState> painter;
   std::vector<ElementState> elements;
@@ -102,7 +144,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
-    const std::optional<PainterState> now = situation(el, p);
+    const std::optional<PainterState> now = situation(el, p, reach);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();
       content.paint(p);
@@ -122,47 +164,58 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       content.paint(p);
       return;
     }
-    if (slot.picture.isNull()) {
-      QImage picture(now->pixels.size(), QImage::Format_ARGB32_Premultiplied);
-      picture.fill(Qt::transparent);
-      QPainter q(&picture);
-      q.setRenderHints(p.q.renderHints());
-      q.setOpacity(p.q.opacity());
-      q.setWorldTransform(now->transform * QTransform::fromTranslate(-now->pixels.x(), -now->pixels.y()));
-      Painter inner(q, p.visible, p.time);
-      inner.cull = p.cull;
-      content.paint(inner);
-      q.end();
-      // Nothing under an opaque picture shows through: laid over as a copy, not blended.
-      markOpaque(picture);
-      slot.picture = std::move(picture);
-      ++picturesMade;
-    }
-    p.q.save();
-    p.q.setOpacity(1);
-    drawImagePixelAligned(p.q, toQRect(now->area), slot.picture);
-    p.q.restore();
-  }
-
-  // The painter's part in the paint, or nothing when the picture cannot stand in for it.
-  std::optional<PainterState> situation(Element& el, Painter& p) const {
-    // Pictures are made at the painter's scale; a device that scales by itself draws directly.
-    if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
-    const QTransform t = p.q.worldTransform();
-    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
-    if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
-    const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
-    if (area.isEmpty()) return std::nullopt;
-    const QRectF device = t.mapRect(toQRect(area));
-    const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
-                       QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
-    if (pixels.isEmpty()) return std::nullopt;
-    const QRectF back = t.inverted().mapRect(QRectF(pixels));
-    return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
-                        p.q.renderHints()};
+    drawKept(slot.picture, content, p, *now);
   }
 
   const char* debugName() const override { return "KeptPicture"; }
+  double reach;
+};
+
+// Keyed pictures compare the caller's key instead of the elements.
+struct KeyedPictureSlot : ElementSlot {
+  std::optional<PainterState> painter;
+  std::optional<std::uint64_t> key;
+  QImage picture;
+  void forget() {
+    painter.reset();
+    key.reset();
+    picture = QImage();
+  }
+};
+
+// Whether `e` is `root` or under it.
+bool within(const Element* e, const Element& root) {
+  for (; e; e = e->parent)
+    if (e == &root) return true;
+  return false;
+}
+
+class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
+ public:
+  KeyedPictureNode(std::uint64_t key, View content, double reach) : KindedModifier(std::move(content)), key(key), reach(reach) {}
+
+  void paint(Element& el, Painter& p) const override {
+    Element& content = *el.children[0];
+    auto& slot = el.slotAs<KeyedPictureSlot>();
+    const std::optional<PainterState> now = situation(el, p, reach);
+    if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
+      slot.forget();
+      content.paint(p);
+      return;
+    }
+    const bool repeated = slot.key == key && slot.painter == now;
+    slot.key = key;
+    slot.painter = now;
+    if (!repeated) {
+      slot.picture = QImage();
+      content.paint(p);
+      return;
+    }
+    drawKept(slot.picture, content, p, *now);
+  }
+
+  const char* debugName() const override { return "KeyedPicture"; }
+  std::uint64_t key;
   double reach;
 };
 
@@ -170,6 +223,10 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
 
 View keptPicture(View content, double reach) {
   return View(std::make_shared<KeptPictureNode>(std::move(content), std::max(0.0, reach)));
+}
+
+View keyedPicture(std::uint64_t key, View content, double reach) {
+  return View(std::make_shared<KeyedPictureNode>(key, std::move(content), std::max(0.0, reach)));
 }
 
 std::uint64_t keptPicturesMade() { return picturesMade.load(); }
