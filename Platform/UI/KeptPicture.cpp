@@ -29,9 +29,6 @@ struct ElementState {
   Rect frame;
   std::size_t children = 0;
   std::size_t leaving = 0;
-  bool operator==(const ElementState& o) const {
-    return node == o.node && env == o.env && frame == o.frame && children == o.children && leaving == o.leaving;
-  }
 };
 
 // What the painter brings to the paint.
@@ -104,7 +101,8 @@ struct KeptPictureSlot : ElementSlot {
 // hovers or presses one of them, or one of them has key focus.
 class ElementWalk {
  public:
-  ElementWalk(std::vector<ElementState>& kept, ViewHost& host) : kept_(kept), host_(host) {}
+  ElementWalk(std::vector<ElementState>& kept, ViewHost& host)
+      : kept_(kept), host_(host), pressed_(host.pressed()), focused_(host.focused()) {}
   bool run(Element& root) {
     visit(root);
     if (index_ != kept_.size()) {
@@ -117,15 +115,17 @@ class ElementWalk {
 
  private:
   void visit(Element& e) {
-    if (&e == host_.pressed() || &e == host_.focused() || host_.isHovered(&e)) quiet = false;
-    ElementState state{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
+    if (&e == pressed_ || &e == focused_ || host_.isHovered(&e)) quiet = false;
+    // Compared in place: the node and environment are copied (and counted) only when they changed.
     if (index_ < kept_.size()) {
-      if (!(kept_[index_] == state)) {
-        kept_[index_] = std::move(state);
+      ElementState& k = kept_[index_];
+      if (k.node != e.node || k.env != e.env || !(k.frame == e.frame) || k.children != e.children.size() ||
+          k.leaving != e.leaving.size()) {
+        k = ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
         same_ = false;
       }
     } else {
-      kept_.push_back(std::move(state));
+      kept_.push_back(ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()});
       same_ = false;
     }
     ++index_;
@@ -133,6 +133,8 @@ class ElementWalk {
   }
   std::vector<ElementState>& kept_;
   ViewHost& host_;
+  const Element* pressed_;
+  const Element* focused_;
   std::size_t index_ = 0;
   bool same_ = true;
 };

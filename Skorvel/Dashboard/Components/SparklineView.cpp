@@ -125,6 +125,12 @@ SparklineView::Coverage SparklineView::lineCoverage(const std::vector<ui::Point>
 
 namespace {
 
+// `c` at opacity `a` (0 to 1), premultiplied and rounded to the nearest level.
+QRgb premultiplied(const QColor& c, double a) {
+  auto level = [](double v) { return int(v + 0.5); };  // v >= 0: rounds as std::lround does
+  return qRgba(level(c.red() * a), level(c.green() * a), level(c.blue() * a), level(255 * a));
+}
+
 // The integral over y in [a, b] of how much of the row [top, top + h] lies below y (u in the row
 // with u >= y), divided by b - a: the mean covered height of that row over a straight piece.
 double meanRowCover(double a, double b, double top, double h) {
@@ -218,7 +224,7 @@ void strokeCurve(ui::GraphicsContext& g, const std::vector<ui::Point>& points, c
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
     for (int i = 0; i < coverage.width; ++i) {
       const double a = c.alphaF() * coverage.values[std::size_t(j) * std::size_t(coverage.width) + std::size_t(i)];
-      row[i] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)), int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
+      row[i] = premultiplied(c, a);
     }
   }
   q.save();
@@ -273,7 +279,7 @@ bool SparklineView::fillArea(QPainter& q, const std::vector<ui::Point>& points, 
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
     for (int i = 0; i < coverage.width; ++i) {
       const double a = alpha * coverage.values[std::size_t(j) * std::size_t(coverage.width) + std::size_t(i)];
-      row[i] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)), int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
+      row[i] = premultiplied(c, a);
     }
   }
   q.save();
