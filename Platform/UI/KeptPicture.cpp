@@ -29,6 +29,9 @@ struct ElementState {
   Rect frame;
   std::size_t children = 0;
   std::size_t leaving = 0;
+  bool operator==(const ElementState& o) const {
+    return node == o.node && env == o.env && frame == o.frame && children == o.children && leaving == o.leaving;
+  }
 };
 
 // What the painter brings to the paint.
@@ -42,48 +45,6 @@ struct PainterState {
   QPainter::RenderHints hints;
   bool operator==(const PainterState&) const = default;
 };
-
-// The painter's part in the paint, or nothing when the picture cannot stand in for it.
-std::optional<PainterState> situation(Element& el, Painter& p, double reach) {
-  // Pictures are made at the painter's scale; a device that scales by itself draws directly.
-  if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
-  const QTransform t = p.q.worldTransform();
-  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
-  if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
-  const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
-  if (area.isEmpty()) return std::nullopt;
-  const QRectF device = t.mapRect(toQRect(area));
-  const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
-                     QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
-  if (pixels.isEmpty()) return std::nullopt;
-  const QRectF back = t.inverted().mapRect(QRectF(pixels));
-  return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
-                      p.q.renderHints()};
-}
-
-// Makes `picture` of `content` for the situation when there is none yet, then lays it over.
-void drawKept(QImage& picture, Element& content, Painter& p, const PainterState& now) {
-  if (picture.isNull()) {
-    QImage made(now.pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    made.fill(Qt::transparent);
-    QPainter q(&made);
-    q.setRenderHints(p.q.renderHints());
-    q.setOpacity(p.q.opacity());
-    q.setWorldTransform(now.transform * QTransform::fromTranslate(-now.pixels.x(), -now.pixels.y()));
-    Painter inner(q, p.visible, p.time);
-    inner.cull = p.cull;
-    content.paint(inner);
-    q.end();
-    // Nothing under an opaque picture shows through: laid over as a copy, not blended.
-    markOpaque(made);
-    picture = std::move(made);
-    ++picturesMade;
-  }
-  p.q.save();
-  p.q.setOpacity(1);
-  drawImagePixelAligned(p.q, toQRect(now.area), picture);
-  p.q.restore();
-}
 
 struct KeptPictureSlot : ElementSlot {
   std::optional<PainterState> painter;
@@ -101,8 +62,7 @@ struct KeptPictureSlot : ElementSlot {
 // hovers or presses one of them, or one of them has key focus.
 class ElementWalk {
  public:
-  ElementWalk(std::vector<ElementState>& kept, ViewHost& host)
-      : kept_(kept), host_(host), pressed_(host.pressed()), focused_(host.focused()) {}
+  ElementWalk(std::vector<ElementState>& kept, ViewHost& host) : kept_(kept), host_(host) {}
   bool run(Element& root) {
     visit(root);
     if (index_ != kept_.size()) {
@@ -115,17 +75,15 @@ class ElementWalk {
 
  private:
   void visit(Element& e) {
-    if (&e == pressed_ || &e == focused_ || host_.isHovered(&e)) quiet = false;
-    // Compared in place: the node and environment are copied (and counted) only when they changed.
+    if (&e == host_.pressed() || &e == host_.focused() || host_.isHovered(&e)) quiet = false;
+    ElementState state{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
     if (index_ < kept_.size()) {
-      ElementState& k = kept_[index_];
-      if (k.node != e.node || k.env != e.env || !(k.frame == e.frame) || k.children != e.children.size() ||
-          k.leaving != e.leaving.size()) {
-        k = ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()};
+      if (!(kept_[index_] == state)) {
+        kept_[index_] = std::move(state);
         same_ = false;
       }
     } else {
-      kept_.push_back(ElementState{e.node, e.env, e.frame, e.children.size(), e.leaving.size()});
+      kept_.push_back(std::move(state));
       same_ = false;
     }
     ++index_;
@@ -133,8 +91,6 @@ class ElementWalk {
   }
   std::vector<ElementState>& kept_;
   ViewHost& host_;
-  const Element* pressed_;
-  const Element* focused_;
   std::size_t index_ = 0;
   bool same_ = true;
 };
@@ -146,7 +102,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
-    const std::optional<PainterState> now = situation(el, p, reach);
+    const std::optional<PainterState> now = situation(el, p);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();
       content.paint(p);
@@ -166,58 +122,47 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       content.paint(p);
       return;
     }
-    drawKept(slot.picture, content, p, *now);
+    if (slot.picture.isNull()) {
+      QImage picture(now->pixels.size(), QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::transparent);
+      QPainter q(&picture);
+      q.setRenderHints(p.q.renderHints());
+      q.setOpacity(p.q.opacity());
+      q.setWorldTransform(now->transform * QTransform::fromTranslate(-now->pixels.x(), -now->pixels.y()));
+      Painter inner(q, p.visible, p.time);
+      inner.cull = p.cull;
+      content.paint(inner);
+      q.end();
+      // Nothing under an opaque picture shows through: laid over as a copy, not blended.
+      markOpaque(picture);
+      slot.picture = std::move(picture);
+      ++picturesMade;
+    }
+    p.q.save();
+    p.q.setOpacity(1);
+    drawImagePixelAligned(p.q, toQRect(now->area), slot.picture);
+    p.q.restore();
+  }
+
+  // The painter's part in the paint, or nothing when the picture cannot stand in for it.
+  std::optional<PainterState> situation(Element& el, Painter& p) const {
+    // Pictures are made at the painter's scale; a device that scales by itself draws directly.
+    if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
+    const QTransform t = p.q.worldTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
+    if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
+    const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
+    if (area.isEmpty()) return std::nullopt;
+    const QRectF device = t.mapRect(toQRect(area));
+    const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+                       QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
+    if (pixels.isEmpty()) return std::nullopt;
+    const QRectF back = t.inverted().mapRect(QRectF(pixels));
+    return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
+                        p.q.renderHints()};
   }
 
   const char* debugName() const override { return "KeptPicture"; }
-  double reach;
-};
-
-// Keyed pictures compare the caller's key instead of the elements.
-struct KeyedPictureSlot : ElementSlot {
-  std::optional<PainterState> painter;
-  std::optional<std::uint64_t> key;
-  QImage picture;
-  void forget() {
-    painter.reset();
-    key.reset();
-    picture = QImage();
-  }
-};
-
-// Whether `e` is `root` or under it.
-bool within(const Element* e, const Element& root) {
-  for (; e; e = e->parent)
-    if (e == &root) return true;
-  return false;
-}
-
-class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
- public:
-  KeyedPictureNode(std::uint64_t key, View content, double reach) : KindedModifier(std::move(content)), key(key), reach(reach) {}
-
-  void paint(Element& el, Painter& p) const override {
-    Element& content = *el.children[0];
-    auto& slot = el.slotAs<KeyedPictureSlot>();
-    const std::optional<PainterState> now = situation(el, p, reach);
-    if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
-      slot.forget();
-      content.paint(p);
-      return;
-    }
-    const bool repeated = slot.key == key && slot.painter == now;
-    slot.key = key;
-    slot.painter = now;
-    if (!repeated) {
-      slot.picture = QImage();
-      content.paint(p);
-      return;
-    }
-    drawKept(slot.picture, content, p, *now);
-  }
-
-  const char* debugName() const override { return "KeyedPicture"; }
-  std::uint64_t key;
   double reach;
 };
 
@@ -225,10 +170,6 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
 
 View keptPicture(View content, double reach) {
   return View(std::make_shared<KeptPictureNode>(std::move(content), std::max(0.0, reach)));
-}
-
-View keyedPicture(std::uint64_t key, View content, double reach) {
-  return View(std::make_shared<KeyedPictureNode>(key, std::move(content), std::max(0.0, reach)));
 }
 
 std::uint64_t keptPicturesMade() { return picturesMade.load(); }

@@ -24,14 +24,6 @@ namespace platform::ui {
 
 View keptPicture(View content, double reach = 0);
 
-// A kept picture whose caller says when it changes: `key` stands for everything the content
-// shows, so nothing under it is compared, and its description may be built anew on every render
-// (a backdrop, a card's glass). The pixels are painted again when the key, the frame or the
-// painter's part differ from the last paint (kept once painted twice in a row, as above), while
-// an animation runs under it and while the pointer presses or key focus is inside. The content
-// must not change with hovering.
-View keyedPicture(std::uint64_t key, View content, double reach = 0);
-
 // How many times kept pictures have been made, in this process (tests).
 std::uint64_t keptPicturesMade();
 

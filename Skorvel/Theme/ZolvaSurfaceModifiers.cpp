@@ -4,7 +4,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
-#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"

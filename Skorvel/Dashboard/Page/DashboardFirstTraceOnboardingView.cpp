@@ -1,7 +1,7 @@
 #include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
 
 #include "Platform/UI/Controls.h"
-#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Platform/UI/Controls.h"
-#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
@@ -81,11 +81,11 @@ struct Pair {
 
 TEST(KeyedPicture, ANewDescriptionWithTheSameKeyIsCopied) {
   Pair pages;
-  const auto before = ui::keptPicturesMade();
+  const auto before = ui::keyedPicturesMade();
   Look look;
   for (int frame = 0; frame < 5; ++frame) EXPECT_LE(pages.show(look), 1) << frame;
   // Painted directly at first, kept once painted twice in the same situation, then copied.
-  EXPECT_EQ(ui::keptPicturesMade() - before, 1u);
+  EXPECT_EQ(ui::keyedPicturesMade() - before, 1u);
 }
 
 TEST(KeyedPicture, ANewKeyOrFramePaintsAfresh) {
@@ -97,9 +97,9 @@ TEST(KeyedPicture, ANewKeyOrFramePaintsAfresh) {
     Pair pages;
     Look first;
     for (int frame = 0; frame < 3; ++frame) ASSERT_LE(pages.show(first), 1) << c.name;
-    const auto before = ui::keptPicturesMade();
+    const auto before = ui::keyedPicturesMade();
     for (int frame = 0; frame < 3; ++frame) EXPECT_LE(pages.show(c.next), 1) << c.name << " " << frame;
-    EXPECT_EQ(ui::keptPicturesMade() - before, 1u) << c.name;
+    EXPECT_EQ(ui::keyedPicturesMade() - before, 1u) << c.name;
   }
 }
 
