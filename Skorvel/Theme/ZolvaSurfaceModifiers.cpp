@@ -4,6 +4,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
@@ -13,6 +14,9 @@ namespace skorvel {
 namespace ui = platform::ui;
 
 namespace {
+
+// What the glass highlight shows: the theme's highlight fading out halfway across the card.
+constexpr std::uint64_t kGlassHighlightKey = 0x61a5'5001;
 
 ui::View withShadow(ui::View v, const ZolvaShadowSpec& s) {
   if (s.color.isClear() && s.radius == 0) return v;
@@ -55,8 +59,11 @@ ui::View ZolvaGlassModifier::body(State& s, ui::Context& ctx) const {
   std::optional<ui::Animation> anim;
   if (!ctx.env().reduceMotion) anim = Zolva::Motion::micro();
   return content.background(p.surface1)
-      .overlay(ui::Fill(ui::LinearGradient{ui::Gradient({{Zolva::Glass::highlightStart, 0}, {ui::Color::clear(), 0.5}}),
-                                           ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()})
+      // The highlight depends only on the card's size: its pixels are kept while the card's
+      // content renders again.
+      .overlay(ui::keyedPicture(kGlassHighlightKey,
+                                ui::Fill(ui::LinearGradient{ui::Gradient({{Zolva::Glass::highlightStart, 0}, {ui::Color::clear(), 0.5}}),
+                                                            ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()}))
                    .allowsHitTesting(false))
       .clipShape(ui::RoundedRectangle(cornerRadius))
       .overlay(ui::RoundedRectangle(cornerRadius)

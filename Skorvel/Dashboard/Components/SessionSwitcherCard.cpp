@@ -36,7 +36,7 @@ ui::View SessionSwitcherCard::body(ui::Context&) const {
                      .foreground(Zolva::Color::textFaint));
   ui::View label = ui::VStack(HAlign::leading, 4, std::move(rows))
                        .padding(10)
-                       .frame(ui::FrameBounds{.minWidth = 180, .maxWidth = 180, .alignment = ui::Alignment::leading()})
+                       .frame(ui::FrameBounds{.minWidth = width, .maxWidth = width, .alignment = ui::Alignment::leading()})
                        .background(Zolva::Color::surface1)
                        .clipShape(ui::RoundedRectangle(8))
                        .overlay(ui::RoundedRectangle(8).strokeBorder(isSelected ? Zolva::Color::accent : Zolva::Color::border, 1));

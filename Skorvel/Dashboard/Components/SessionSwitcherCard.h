@@ -8,6 +8,7 @@
 namespace skorvel {
 
 struct SessionSwitcherCard {
+  static constexpr double width = 180;
   // The card shows only these; the caller summarises the session once per snapshot.
   DashboardDevice device;
   DashboardSessionSummary summary;

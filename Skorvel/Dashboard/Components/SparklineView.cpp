@@ -125,6 +125,82 @@ SparklineView::Coverage SparklineView::lineCoverage(const std::vector<ui::Point>
 
 namespace {
 
+// `c` at opacity `a` (0 to 1), premultiplied and rounded to the nearest level.
+QRgb premultiplied(const QColor& c, double a) {
+  auto level = [](double v) { return int(v + 0.5); };  // v >= 0: rounds as std::lround does
+  return qRgba(level(c.red() * a), level(c.green() * a), level(c.blue() * a), level(255 * a));
+}
+
+// The integral over y in [a, b] of how much of the row [top, top + h] lies below y (u in the row
+// with u >= y), divided by b - a: the mean covered height of that row over a straight piece.
+double meanRowCover(double a, double b, double top, double h) {
+  auto cover = [&](double y) { return std::clamp(top + h - y, 0.0, h); };
+  if (std::abs(b - a) < 1e-9) return cover(a);
+  // Antiderivative of cover(y), continuous: h * (y - top) above the row, a parabola within it,
+  // h * h / 2 below it.
+  auto F = [&](double y) {
+    if (y <= top) return h * (y - top);
+    if (y >= top + h) return h * h / 2;
+    const double d = y - top;
+    return h * d - d * d / 2;
+  };
+  return (F(b) - F(a)) / (b - a);
+}
+
+}  // namespace
+
+SparklineView::Coverage SparklineView::areaCoverage(const std::vector<ui::Point>& line, double bottom) {
+  Coverage out;
+  if (line.size() < 2) return out;
+  double left = line[0].x, right = left, top = line[0].y;
+  for (const auto& q : line) left = std::min(left, q.x), right = std::max(right, q.x), top = std::min(top, q.y);
+  if (!(top < bottom) || !(left < right)) return out;
+  out.x = int(std::floor(left)), out.y = int(std::floor(top));
+  out.width = int(std::ceil(right)) - out.x, out.height = int(std::ceil(bottom)) - out.y;
+  out.values.assign(std::size_t(out.width) * std::size_t(out.height), 0.f);
+  // Rows wholly below a piece take its whole width; a running sum down each column adds them.
+  std::vector<double> below(std::size_t(out.width) * std::size_t(out.height + 1), 0.0);
+  auto rowHeight = [&](int j) { return std::clamp(bottom - (out.y + j), 0.0, 1.0); };
+  auto at = [&](int i, int j) -> float& { return out.values[std::size_t(j) * std::size_t(out.width) + std::size_t(i)]; };
+  // One straight piece within one pixel column, from (xa, ya) to (xb, yb); signed by direction.
+  auto piece = [&](int i, double xa, double ya, double xb, double yb) {
+    const double w = xb - xa;
+    if (w == 0) return;
+    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    const int j0 = std::max(0, int(std::floor(lo)) - out.y);
+    const int j1 = std::min(out.height, int(std::ceil(hi)) - out.y);  // rows [j0, j1) meet the piece
+    for (int j = j0; j < j1; ++j) at(i, j) += float(w * meanRowCover(ya, yb, out.y + j, rowHeight(j)));
+    below[std::size_t(std::min(out.height, std::max(j1, j0))) * std::size_t(out.width) + std::size_t(i)] += w;
+  };
+  for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+    ui::Point a = line[k], b = line[k + 1];
+    if (a.x == b.x) continue;
+    // Split at pixel column boundaries.
+    const double step = b.x > a.x ? 1 : -1;
+    double x = a.x, y = a.y;
+    const double slope = (b.y - a.y) / (b.x - a.x);
+    while ((b.x - x) * step > 0) {
+      const double edge = step > 0 ? std::floor(x) + 1 : std::ceil(x) - 1;
+      const double nx = step > 0 ? std::min(edge, b.x) : std::max(edge, b.x);
+      const double ny = a.y + (nx - a.x) * slope;
+      const int column = int(std::floor((x + nx) / 2)) - out.x;
+      if (column >= 0 && column < out.width) piece(column, x, y, nx, ny);
+      x = nx, y = ny;
+    }
+  }
+  for (int i = 0; i < out.width; ++i) {
+    double run = 0;
+    for (int j = 0; j < out.height; ++j) {
+      run += below[std::size_t(j) * std::size_t(out.width) + std::size_t(i)];
+      float& v = at(i, j);
+      v = std::clamp(float(v + run * rowHeight(j)), 0.f, 1.f);
+    }
+  }
+  return out;
+}
+
+namespace {
+
 // Strokes the curve through `points` 1.5 wide with round ends: the pixels the line covers are
 // found from their distance to it and laid over at once, which costs a small part of what
 // offsetting and filling each cubic costs and inks the same pixels. A painter that rotates or
@@ -148,7 +224,7 @@ void strokeCurve(ui::GraphicsContext& g, const std::vector<ui::Point>& points, c
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
     for (int i = 0; i < coverage.width; ++i) {
       const double a = c.alphaF() * coverage.values[std::size_t(j) * std::size_t(coverage.width) + std::size_t(i)];
-      row[i] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)), int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
+      row[i] = premultiplied(c, a);
     }
   }
   q.save();
@@ -184,6 +260,35 @@ std::vector<ui::Point> SparklineView::drawnPoints(std::vector<ui::Point> points,
   return kept;
 }
 
+// The pixels' share of the area is worked out directly from the flattened curve.
+bool SparklineView::fillArea(QPainter& q, const std::vector<ui::Point>& points, const QRectF& bounds, double bottom, ui::Color top) {
+  const QTransform t = q.worldTransform();
+  if (q.viewTransformEnabled() || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m11() != t.m22()) return false;
+  std::vector<ui::Point> device;
+  device.reserve(points.size());
+  for (const auto& p : points) device.push_back({t.m11() * p.x + t.dx(), t.m22() * p.y + t.dy()});
+  const auto coverage = SparklineView::areaCoverage(SparklineView::flattenedCurve(device, 0.05), t.m22() * bottom + t.dy());
+  if (coverage.values.empty()) return true;
+  const QColor c = top.toQColor();
+  const double gradientTop = t.m22() * bounds.top() + t.dy(), gradientHeight = t.m22() * bounds.height();
+  QImage image(coverage.width, coverage.height, QImage::Format_ARGB32_Premultiplied);
+  for (int j = 0; j < coverage.height; ++j) {
+    const double centre = coverage.y + j + 0.5;
+    const double fade = gradientHeight > 0 ? 1 - std::clamp((centre - gradientTop) / gradientHeight, 0.0, 1.0) : 1;
+    const double alpha = c.alphaF() * fade;
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
+    for (int i = 0; i < coverage.width; ++i) {
+      const double a = alpha * coverage.values[std::size_t(j) * std::size_t(coverage.width) + std::size_t(i)];
+      row[i] = premultiplied(c, a);
+    }
+  }
+  q.save();
+  q.resetTransform();
+  q.drawImage(QPoint(coverage.x, coverage.y), image);
+  q.restore();
+  return true;
+}
+
 void SparklineView::draw(ui::GraphicsContext& g, const std::vector<ui::Point>& points, ui::Size size, ui::Color color) {
   if (points.empty()) return;
   const QPainterPath curve = catmullRom(points);
@@ -191,8 +296,9 @@ void SparklineView::draw(ui::GraphicsContext& g, const std::vector<ui::Point>& p
   area.lineTo(points.back().x, size.height);
   area.lineTo(points.front().x, size.height);
   area.closeSubpath();
-  g.fill(area, ui::LinearGradient{ui::Gradient({{color.opacity(0.09), 0}, {ui::Color::clear(), 1}}), ui::UnitPoint::top(),
-                                  ui::UnitPoint::bottom()});
+  if (!fillArea(g.painter(), points, area.boundingRect(), size.height, color.opacity(0.09)))
+    g.fill(area, ui::LinearGradient{ui::Gradient({{color.opacity(0.09), 0}, {ui::Color::clear(), 1}}), ui::UnitPoint::top(),
+                                    ui::UnitPoint::bottom()});
   strokeCurve(g, points, curve, color);
 }
 

@@ -6,6 +6,9 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 
+class QPainter;
+class QRectF;
+
 namespace skorvel {
 
 struct SparklineView {
@@ -32,6 +35,16 @@ struct SparklineView {
     std::vector<float> values;  // row by row
   };
   static Coverage lineCoverage(const std::vector<platform::ui::Point>& line, double radius);
+  // How much of each pixel lies between a line of straight pieces (left to right, y growing
+  // downwards) and the level `bottom` below it: the exact area, 0 to 1 per pixel, with the ends
+  // closed straight down. Costs one pass over the pieces and the pixels, where a general path
+  // fill of the same curve costs many times that.
+  static Coverage areaCoverage(const std::vector<platform::ui::Point>& line, double bottom);
+  // Fills under the smoothed curve through `points` down to `bottom` with `top` fading to clear
+  // across `bounds` (the filled area's bounds), as a vertical gradient fill of that path paints
+  // it. False when the painter rotates or scales its axes apart: the caller fills the path then.
+  static bool fillArea(QPainter& q, const std::vector<platform::ui::Point>& points, const QRectF& bounds, double bottom,
+                       platform::ui::Color top);
   // Draws the fill and the curve through `points` (already scaled into `size`).
   static void draw(platform::ui::GraphicsContext& g, const std::vector<platform::ui::Point>& points, platform::ui::Size size,
                    platform::ui::Color color);

@@ -1,6 +1,7 @@
 #include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -25,6 +26,9 @@ namespace {
 
 ui::Font sys(double size, FontWeight w = FontWeight::regular) { return ui::Font::system(size, w); }
 ui::Color white(double a) { return ui::Color::white(1, a); }
+
+// What the backdrop shows: black under observatory grain of 0.016.
+constexpr std::uint64_t kBackdropKey = 0x0b5e'0016;
 
 const char* phaseText(Phase phase) {
   switch (phase) {
@@ -229,7 +233,8 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                      ui::ScrollView(flow, ui::ScrollAxes::vertical, false)
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
-      .background(observatoryGrain(ui::Color_(ui::Color::black()), 0.016));
+      // The grained backdrop never changes: its pixels are kept and copied.
+      .background(ui::keyedPicture(kBackdropKey, observatoryGrain(ui::Color_(ui::Color::black()), 0.016)));
 }
 
 }  // namespace skorvel

@@ -11,6 +11,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/KeptPlacement.h"
+#include "Platform/UI/LazyHStack.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -151,9 +152,17 @@ ui::View sessionSwitcher(AppState* app, Handle st, const std::shared_ptr<const O
                                           app->selectDashboardSession(id);
                                         }});
   };
+  // Only the cards that meet the viewport are made: 3,000 traces bring 250 sessions. Cards are
+  // all as wide; one with an OS line (and the first, which may carry LIVE) is as tall as any.
+  std::vector<std::size_t> measured{0};
+  for (std::size_t i = 0; i < sessions.size(); ++i)
+    if (sessions[i].device.osVersion) {
+      measured.push_back(i);
+      break;
+    }
   return ui::ScrollView(
-      ui::HStack(VAlign::center, 10,
-                 {ui::ForEach(sessions.size(), [o](std::size_t i) { return std::hash<std::string>()(o->snapshot.sessions[i].id); }, row)})
+      ui::LazyHStack(VAlign::center, 10, SessionSwitcherCard::width, sessions.size(),
+                     [o](std::size_t i) { return std::hash<std::string>()(o->snapshot.sessions[i].id); }, row, std::move(measured))
           .padding(ui::Edges(ui::Edge::top), 2)
           .padding(ui::Edges(ui::Edge::bottom), 2),
       ui::ScrollAxes::horizontal, false);

@@ -62,7 +62,8 @@ ui::View ZolvaDashboardView::body(State& s, ui::Context& ctx) const {
 
   ui::View root = ui::Switch(which, std::move(branches))
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-                      .background(palette.surface0)
+                      // The setup screen and the observatory paint their own opaque backdrops.
+                      .background(which == 1 ? ui::View(ui::Fill(palette.surface0)) : ui::View(ui::EmptyView()))
                       .task([appPtr] { return ensureReceiver(appPtr); })
                       .task(ui::AnyValue(arrival), [st, arrival] { return liveWindowEnd(st, arrival); })
                       .onKeyPress([appPtr](const ui::KeyPress& key) {

@@ -1,0 +1,134 @@
+#include "Platform/UI/KeyedPicture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "Platform/UI/AnimatedElements.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/Nodes.h"
+#include "Platform/UI/Painter.h"
+#include "Platform/UI/PixelAlignedImage.h"
+#include "Platform/UI/ViewHost.h"
+
+namespace platform::ui {
+
+namespace {
+
+std::atomic<std::uint64_t> picturesMade{0};
+
+// What the painter brings to the paint.
+struct PainterState {
+  Rect area;  // what the picture spans, in root coordinates, on whole device pixels
+  QRect pixels;
+  QTransform transform;
+  double opacity = 1;
+  Rect visible;
+  bool cull = false;
+  QPainter::RenderHints hints;
+  bool operator==(const PainterState&) const = default;
+};
+
+// The painter's part in the paint, or nothing when the picture cannot stand in for it (the
+// situation kept pictures compare too).
+std::optional<PainterState> situation(Element& el, Painter& p, double reach) {
+  // Pictures are made at the painter's scale; a device that scales by itself draws directly.
+  if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
+  const QTransform t = p.q.worldTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
+  if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
+  const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
+  if (area.isEmpty()) return std::nullopt;
+  const QRectF device = t.mapRect(toQRect(area));
+  const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+                     QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
+  if (pixels.isEmpty()) return std::nullopt;
+  const QRectF back = t.inverted().mapRect(QRectF(pixels));
+  return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
+                      p.q.renderHints()};
+}
+
+// Makes `picture` of `content` for the situation when there is none yet, then lays it over.
+void drawKept(QImage& picture, Element& content, Painter& p, const PainterState& now) {
+  if (picture.isNull()) {
+    QImage made(now.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    QPainter q(&made);
+    q.setRenderHints(p.q.renderHints());
+    q.setOpacity(p.q.opacity());
+    q.setWorldTransform(now.transform * QTransform::fromTranslate(-now.pixels.x(), -now.pixels.y()));
+    Painter inner(q, p.visible, p.time);
+    inner.cull = p.cull;
+    content.paint(inner);
+    q.end();
+    // Nothing under an opaque picture shows through: laid over as a copy, not blended.
+    markOpaque(made);
+    picture = std::move(made);
+    ++picturesMade;
+  }
+  p.q.save();
+  p.q.setOpacity(1);
+  drawImagePixelAligned(p.q, toQRect(now.area), picture);
+  p.q.restore();
+}
+
+// The caller's key stands for the elements: nothing under the picture is compared.
+struct KeyedPictureSlot : ElementSlot {
+  std::optional<PainterState> painter;
+  std::optional<std::uint64_t> key;
+  QImage picture;
+  void forget() {
+    painter.reset();
+    key.reset();
+    picture = QImage();
+  }
+};
+
+// Whether `e` is `root` or under it.
+bool within(const Element* e, const Element& root) {
+  for (; e; e = e->parent)
+    if (e == &root) return true;
+  return false;
+}
+
+class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
+ public:
+  KeyedPictureNode(std::uint64_t key, View content, double reach) : KindedModifier(std::move(content)), key(key), reach(reach) {}
+
+  void paint(Element& el, Painter& p) const override {
+    Element& content = *el.children[0];
+    auto& slot = el.slotAs<KeyedPictureSlot>();
+    const std::optional<PainterState> now = situation(el, p, reach);
+    if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
+      slot.forget();
+      content.paint(p);
+      return;
+    }
+    const bool repeated = slot.key == key && slot.painter == now;
+    slot.key = key;
+    slot.painter = now;
+    if (!repeated) {
+      slot.picture = QImage();
+      content.paint(p);
+      return;
+    }
+    drawKept(slot.picture, content, p, *now);
+  }
+
+  const char* debugName() const override { return "KeyedPicture"; }
+  std::uint64_t key;
+  double reach;
+};
+
+}  // namespace
+
+View keyedPicture(std::uint64_t key, View content, double reach) {
+  return View(std::make_shared<KeyedPictureNode>(key, std::move(content), std::max(0.0, reach)));
+}
+
+std::uint64_t keyedPicturesMade() { return picturesMade.load(); }
+
+}  // namespace platform::ui
