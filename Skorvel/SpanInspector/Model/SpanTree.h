@@ -71,7 +71,9 @@ class SpanTree {
   zolva::tracekit::TraceSpanList spans_;  // keeps the span storage alive
   std::vector<SpanTreeNode> nodes_;
   std::vector<std::uint32_t> roots_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> byId_;  // sorted by span id
+  // The index by span id: the ids in ascending order, and the node of each.
+  std::vector<std::uint64_t> ids_;
+  std::vector<std::uint32_t> nodeOfId_;
 };
 
 }  // namespace skorvel
