@@ -106,7 +106,11 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
     const TraceSpanFacts& f = factsOf(span);
     start = std::min(start, f.startTime);
     end = std::max(end, f.endTime);
-    if (!f.hasParent) storage->roots.push_back(span);
+    if (!f.hasParent) {
+      storage->rootsStart = storage->roots.empty() ? f.startTime : std::min(storage->rootsStart, f.startTime);
+      storage->rootsEnd = storage->roots.empty() ? f.endTime : std::max(storage->rootsEnd, f.endTime);
+      storage->roots.push_back(span);
+    }
     if (f.isError) hasError = true;
   }
   storage->startTime = start;

@@ -70,12 +70,79 @@ double durationOf(double earliest, double latest) {
 
 double SpanTree::traceDuration(const TraceSpanList& spans) {
   if (spans.empty()) return 1;
-  double earliest = spans.facts(0).startTime, latest = spans.facts(0).endTime;
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    earliest = std::min(earliest, spans.facts(i).startTime);
-    latest = std::max(latest, spans.facts(i).endTime);
+  return durationOf(spans.earliestStart(), spans.latestEnd());
+}
+
+bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
+  const auto n = static_cast<std::uint32_t>(spans.size());
+  // The spans from the current root down to the last one: each span's parent must be on it.
+  struct Open {
+    std::uint64_t id;
+    std::uint32_t node;
+    bool hasChildren;
+    double lastChildStart;
+  };
+  std::vector<Open> path;
+  std::vector<std::uint64_t> ids;
+  ids.reserve(n);
+  nodes_.reserve(n);
+  bool idsAscending = true;
+  const double duration = traceDuration(spans);
+  double lastRootStart = 0;
+  auto close = [&](std::uint32_t end) {
+    nodes_[path.back().node].subtreeEnd = end;
+    path.pop_back();
+  };
+  auto giveUp = [&] {
+    nodes_.clear();
+    roots_.clear();
+    return false;
+  };
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const zolva::tracekit::TraceSpanFacts& f = spans.facts(i);
+    if (!f.hasParent) {
+      if (!roots_.empty() && f.startTime < lastRootStart) return giveUp();
+      while (!path.empty()) close(i);
+      roots_.push_back(i);
+      lastRootStart = f.startTime;
+    } else {
+      while (!path.empty() && path.back().id != f.parentSpanId) close(i);
+      if (path.empty()) return giveUp();  // a parent that comes later, or none in the trace
+      Open& parent = path.back();
+      if (parent.hasChildren && f.startTime < parent.lastChildStart) return giveUp();
+      parent.hasChildren = true;
+      parent.lastChildStart = f.startTime;
+      ++nodes_[parent.node].childCount;
+    }
+    SpanTreeNode& node = nodes_.emplace_back();
+    node.span = &spans[i];
+    node.spanId = f.spanId;
+    node.isError = f.isError;
+    node.isRunning = isSpanRunning(f);
+    node.parent = path.empty() ? kNone : path.back().node;
+    node.depth = static_cast<std::int64_t>(path.size());
+    node.durationFraction = std::max(0.0, std::min((f.endTime - f.startTime) / duration, 1.0));
+    path.push_back({f.spanId, i, false, 0});
+    idsAscending = idsAscending && (i == 0 || ids.back() < f.spanId);
+    ids.push_back(f.spanId);
   }
-  return durationOf(earliest, latest);
+  while (!path.empty()) close(n);
+
+  // Node i is input span i.
+  if (idsAscending) {
+    ids_ = std::move(ids);
+    nodeOfId_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) nodeOfId_[i] = i;
+  } else {
+    std::vector<IdEntry> byId;
+    byId.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(ids[i], i);
+    sortById(byId);
+    ids_.reserve(n);
+    nodeOfId_.reserve(n);
+    for (const auto& [id, node] : byId) ids_.push_back(id), nodeOfId_.push_back(node);
+  }
+  return true;
 }
 
 SpanTree SpanTree::build(const TraceSpanList& spans) {
@@ -83,11 +150,11 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
   tree.spans_ = spans;
   const auto n = static_cast<std::uint32_t>(spans.size());
   if (n == 0) return tree;
+  if (tree.buildInArrivalOrder(spans)) return tree;
 
   SpanFacts facts(n);
   facts.id.reserve(n);
   bool idsAscending = true;  // then the ids in input order are the id index
-  double earliest = spans.facts(0).startTime, latest = spans.facts(0).endTime;
   for (std::uint32_t i = 0; i < n; ++i) {
     // The trace's facts of each span, not the spans: those are large, and the spans of a
     // 100,000-span trace are far larger than the cache.
@@ -100,10 +167,8 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     facts.length[i] = s.endTime - s.startTime;
     facts.flags[i] = std::uint8_t((s.hasParent ? SpanFacts::hasParent : 0) | (s.isError ? SpanFacts::isError : 0) |
                                   (isSpanRunning(s) ? SpanFacts::isRunning : 0));
-    earliest = std::min(earliest, s.startTime);
-    latest = std::max(latest, s.endTime);
   }
-  const double duration = durationOf(earliest, latest);
+  const double duration = traceDuration(spans);
 
   // The id index (ids are unique within a trace): parents are looked up in it, and it becomes the
   // tree's index at the end. Ids that arrive ascending are their own index, else (id, input
