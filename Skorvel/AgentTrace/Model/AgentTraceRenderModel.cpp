@@ -97,26 +97,25 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   auto isExpandedID = [&](std::uint64_t id) { return std::binary_search(expanded.begin(), expanded.end(), id); };
 
   // One pre-order pass over the arena (a collapsed node's subtree is skipped in one step) places
-  // every visible step, its frame and its lines: a descended node's lines are its children, all of
-  // them visible, so they are appended when the walk reaches the node (its children are the next
-  // nodes of the arena, and every line goes in its final place without a zeroed array to scatter
-  // into). Only a line's position of its child waits until the walk reaches that child; the
-  // parent's range end is the cursor that tells which of its lines it is. Every array is written
-  // front to back once.
+  // every visible step, its frame and the range of its lines: a descended node's lines are its
+  // children, all of them visible, so the ranges follow from the child counts alone. A visible
+  // step's own line is written when the walk reaches it, into its parent's range (the parent
+  // came first and its frame is placed), so the tree is read once.
   const auto visibleBound = static_cast<std::size_t>(n);
-  m.positionOfTree_.reserve(n);
+  m.positionOfTree_.assign(n, SpanTreeNode::none);
   m.flatNodes.reserve(visibleBound);
   m.layoutNodes.reserve(visibleBound);
   m.linesByPosition.reserve(visibleBound);
-  m.lines.reserve(n);  // at most one line per step
+  m.lines.resize(n);  // at most one line per step; trimmed to the count after the walk
   using Engine = AgentTraceLayoutEngine;
   double y = Engine::margin, right = 0, bottom = 0;
   double left = 0, top = 0, activeRight = 0, activeBottom = 0;
+  std::uint32_t lineCount = 0;
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
     const auto position = static_cast<std::uint32_t>(m.flatNodes.size());
-    m.positionOfTree_.push_back(position);
+    m.positionOfTree_[i] = position;
     m.flatNodes.push_back(i);
     AgentTraceLayoutNode& layout = m.layoutNodes.emplace_back();
     layout.spanId = node.spanIdValue();
@@ -130,23 +129,19 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     bottom = std::max(bottom, y + h);
     y += h + Engine::rowGap;
     const bool hides = node.depth >= collapseDepth && !isExpanded;
-    // The range starts with its cursor at the front; each child moves it one line on.
-    const auto firstLine = static_cast<std::uint32_t>(m.lines.size());
-    m.linesByPosition.emplace_back(firstLine, firstLine);
-    if (!hides)
-      tree.forEachChild(i, [&](std::uint32_t c) {
-        const SpanTreeNode& child = tree[c];
-        AgentTraceLine& line = m.lines.emplace_back();
-        line.fromSpanId = layout.spanId;
-        line.toSpanId = child.spanIdValue();
-        line.fromPosition = position;
-        line.isError = child.isError;
-        line.isRunning = child.isRunning;
-      });
+    const std::uint32_t lines = hides ? 0 : node.childCount;
+    // The range starts empty; each child's line extends it.
+    m.linesByPosition.emplace_back(lineCount, lineCount);
+    lineCount += lines;
     if (node.parent != SpanTreeNode::none) {
       const std::uint32_t from = m.positionOfTree_[node.parent];
       AgentTraceLine& line = m.lines[m.linesByPosition[from].second++];
+      line.fromSpanId = m.layoutNodes[from].spanId;
+      line.toSpanId = node.spanIdValue();
+      line.fromPosition = from;
       line.toPosition = position;
+      line.isError = node.isError;
+      line.isRunning = node.isRunning;
       if (line.isError || line.isRunning) {
         const auto& fromFrame = m.layoutNodes[from].frame;
         const auto& toFrame = layout.frame;
@@ -156,13 +151,9 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
         activeRight = std::max(activeRight, toFrame.x), activeBottom = std::max(activeBottom, toFrame.y);
       }
     }
-    if (hides) {
-      m.positionOfTree_.insert(m.positionOfTree_.end(), node.subtreeEnd - i - 1, SpanTreeNode::none);
-      i = node.subtreeEnd;
-    } else {
-      ++i;
-    }
+    i = hides ? node.subtreeEnd : i + 1;
   }
+  m.lines.resize(lineCount);
   if (!m.layoutNodes.empty()) m.contentSize = {right + Engine::margin, bottom + Engine::margin};
 
   if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
