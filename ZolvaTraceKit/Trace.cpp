@@ -59,9 +59,20 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   storage->spans = std::move(spans);
   const auto& all = storage->spans;
 
-  // Sorted ids find a repeat without a node per span, and serve lookups by id afterwards.
+  // Sorted ids find a repeat without a node per span, and serve lookups by id afterwards. The
+  // facts are gathered in the same pass; the ordering and the roots below read them, not the spans.
   storage->byId.reserve(all.size());
-  for (const auto& span : all) storage->byId.emplace_back(span.spanId.id, &span);
+  storage->facts.reserve(all.size());
+  for (const auto& span : all) {
+    storage->byId.emplace_back(span.spanId.id, &span);
+    storage->facts.push_back({.spanId = span.spanId.id,
+                              .parentSpanId = span.parentSpanId ? span.parentSpanId->id : 0,
+                              .startTime = span.startTime,
+                              .endTime = span.endTime,
+                              .hasParent = span.parentSpanId.has_value(),
+                              .isError = span.status.isError(),
+                              .hasEnded = span.hasEnded});
+  }
   std::sort(storage->byId.begin(), storage->byId.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < storage->byId.size(); ++i) {
@@ -77,20 +88,30 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   storage->given.reserve(all.size());
   for (const auto& span : all) storage->given.push_back(&span);
   storage->ordered = storage->given;
+  const TelemetrySpan* base = all.data();
+  const TraceSpanFacts* facts = storage->facts.data();
+  auto factsOf = [base, facts](const TelemetrySpan* span) -> const TraceSpanFacts& { return facts[span - base]; };
   std::stable_sort(storage->ordered.begin(), storage->ordered.end(),
-                   [](const TelemetrySpan* a, const TelemetrySpan* b) {
-                     if (a->startTime < b->startTime) return true;
-                     return a->startTime == b->startTime && a->endTime < b->endTime;
+                   [&factsOf](const TelemetrySpan* a, const TelemetrySpan* b) {
+                     const TraceSpanFacts& x = factsOf(a);
+                     const TraceSpanFacts& y = factsOf(b);
+                     if (x.startTime < y.startTime) return true;
+                     return x.startTime == y.startTime && x.endTime < y.endTime;
                    });
 
-  double start = storage->ordered.front()->startTime;
-  double end = storage->ordered.front()->endTime;
+  double start = factsOf(storage->ordered.front()).startTime;
+  double end = factsOf(storage->ordered.front()).endTime;
   bool hasError = false;
   for (const TelemetrySpan* span : storage->ordered) {
-    start = std::min(start, span->startTime);
-    end = std::max(end, span->endTime);
-    if (!span->parentSpanId) storage->roots.push_back(span);
-    if (span->status.isError()) hasError = true;
+    const TraceSpanFacts& f = factsOf(span);
+    start = std::min(start, f.startTime);
+    end = std::max(end, f.endTime);
+    if (!f.hasParent) {
+      storage->rootsStart = storage->roots.empty() ? f.startTime : std::min(storage->rootsStart, f.startTime);
+      storage->rootsEnd = storage->roots.empty() ? f.endTime : std::max(storage->rootsEnd, f.endTime);
+      storage->roots.push_back(span);
+    }
+    if (f.isError) hasError = true;
   }
   storage->startTime = start;
   storage->endTime = end;

@@ -37,6 +37,19 @@ struct TraceFileNameParser {
 
 class Trace;
 
+// What a walk over every span of a large trace reads of each one, gathered once when the trace is
+// made. A span takes several cache lines and a trace of 100,000 spans is far larger than the cache,
+// so a walk that reads these records instead of the spans stays within the cache.
+struct TraceSpanFacts {
+  std::uint64_t spanId = 0;
+  std::uint64_t parentSpanId = 0;  // meaningful with hasParent
+  TelemetryDate startTime = 0;
+  TelemetryDate endTime = 0;
+  bool hasParent = false;
+  bool isError = false;  // the status is the error case
+  bool hasEnded = false;
+};
+
 // A read-only list of spans that belongs to a trace; it keeps the trace's storage alive, so it may
 // outlive the Trace it came from. Random access, iterates as `const TelemetrySpan&`.
 class TraceSpanList {
@@ -85,17 +98,34 @@ class TraceSpanList {
   const TelemetrySpan& operator[](std::size_t i) const { return *items_[i]; }
   const TelemetrySpan& front() const { return *items_[0]; }
   const TelemetrySpan& back() const { return *items_[count_ - 1]; }
+  // The facts of the span at i (the same span as operator[]).
+  const TraceSpanFacts& facts(std::size_t i) const { return facts_[items_[i] - base_]; }
+  // The earliest start and the latest end among the list's spans (0 for an empty list).
+  TelemetryDate earliestStart() const { return earliestStart_; }
+  TelemetryDate latestEnd() const { return latestEnd_; }
   // A copy of the spans, in list order.
   std::vector<TelemetrySpan> toVector() const;
 
  private:
   friend class Trace;
-  TraceSpanList(std::shared_ptr<const void> owner, const TelemetrySpan* const* items, std::size_t count)
-      : owner_(std::move(owner)), items_(items), count_(count) {}
+  TraceSpanList(std::shared_ptr<const void> owner, const TelemetrySpan* const* items, std::size_t count,
+                const TelemetrySpan* base, const TraceSpanFacts* facts, TelemetryDate earliestStart,
+                TelemetryDate latestEnd)
+      : owner_(std::move(owner)),
+        items_(items),
+        count_(count),
+        base_(base),
+        facts_(facts),
+        earliestStart_(earliestStart),
+        latestEnd_(latestEnd) {}
 
   std::shared_ptr<const void> owner_;
   const TelemetrySpan* const* items_ = nullptr;
   std::size_t count_ = 0;
+  const TelemetrySpan* base_ = nullptr;  // the trace's span storage, which facts_ parallels
+  const TraceSpanFacts* facts_ = nullptr;
+  TelemetryDate earliestStart_ = 0;
+  TelemetryDate latestEnd_ = 0;
 };
 
 class Trace {
@@ -109,11 +139,11 @@ class Trace {
   const TelemetryTraceId& traceID() const { return storage_->traceID; }
   const TelemetryTraceId& traceId() const { return storage_->traceID; }
   // The spans as given to make().
-  TraceSpanList spans() const { return list(storage_->given); }
+  TraceSpanList spans() const { return list(storage_->given, storage_->startTime, storage_->endTime); }
   // Stable sort by start time, then end time.
-  TraceSpanList orderedSpans() const { return list(storage_->ordered); }
+  TraceSpanList orderedSpans() const { return list(storage_->ordered, storage_->startTime, storage_->endTime); }
   // The ordered spans without a parent span id.
-  TraceSpanList rootSpans() const { return list(storage_->roots); }
+  TraceSpanList rootSpans() const { return list(storage_->roots, storage_->rootsStart, storage_->rootsEnd); }
   TelemetryDate startTime() const { return storage_->startTime; }
   TelemetryDate endTime() const { return storage_->endTime; }
   // endTime - startTime in seconds; negative when a span ends before it starts.
@@ -130,6 +160,8 @@ class Trace {
 
   // The given spans in their order, without going through the list wrapper.
   const std::vector<TelemetrySpan>& spanVector() const { return storage_->spans; }
+  // The facts of each span of spanVector(), in its order.
+  const std::vector<TraceSpanFacts>& spanFacts() const { return storage_->facts; }
   std::size_t spanCount() const { return storage_->spans.size(); }
 
  private:
@@ -138,20 +170,25 @@ class Trace {
     TelemetryDate fileTimestamp = 0;
     TelemetryTraceId traceID;
     std::vector<TelemetrySpan> spans;
+    std::vector<TraceSpanFacts> facts;  // one per span, in the order of `spans`
     std::vector<const TelemetrySpan*> given;
     std::vector<const TelemetrySpan*> ordered;
     std::vector<const TelemetrySpan*> roots;
     std::vector<std::pair<std::uint64_t, const TelemetrySpan*>> byId;  // sorted by id
     TelemetryDate startTime = 0;
     TelemetryDate endTime = 0;
+    TelemetryDate rootsStart = 0;  // the earliest start and latest end of the roots
+    TelemetryDate rootsEnd = 0;
     double duration = 0;
     bool hasError = false;
     std::string displayName;
   };
 
   explicit Trace(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
-  TraceSpanList list(const std::vector<const TelemetrySpan*>& items) const {
-    return TraceSpanList(storage_, items.data(), items.size());
+  TraceSpanList list(const std::vector<const TelemetrySpan*>& items, TelemetryDate earliestStart,
+                     TelemetryDate latestEnd) const {
+    return TraceSpanList(storage_, items.data(), items.size(), storage_->spans.data(), storage_->facts.data(),
+                         earliestStart, latestEnd);
   }
 
   std::shared_ptr<const Storage> storage_;

@@ -131,15 +131,16 @@ View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const Agent
 View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   auto model = in.model;
   const ui::Size size = model->contentSize;
-  auto keys = in.edgeKeys;
+  auto keys = in.keyedLines;
 
   // Base connectors; while the draw-in moves, a timeline redraws them on each frame.
-  // Once drawn in, keyed and unkeyed connectors alike are whole: no per-line lookups.
-  auto progressAt = [keys](double value) {
+  // Once drawn in, keyed and unkeyed connectors alike are whole: no per-line lookups. While the
+  // keyed model is the one shown, every line is keyed; after an expansion only those it has.
+  auto progressAt = [keys, model](double value) {
     if (!keys || value >= 1) return EdgeProgressFn();
+    if (keys == model) return EdgeProgressFn([value](const AgentTraceLine&) { return value; });
     return EdgeProgressFn([keys, value](const AgentTraceLine& line) {
-      if (!keys || !keys->count(line.id())) return 1.0;
-      return value;
+      return keys->hasLine(line.fromSpanId, line.toSpanId) ? value : 1.0;
     });
   };
   // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in

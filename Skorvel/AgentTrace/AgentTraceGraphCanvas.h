@@ -26,7 +26,8 @@ struct AgentTraceGraphInputs {
   std::shared_ptr<const std::set<std::string>> expanded;
   std::optional<std::string> selectedNodeID;
   bool entranceComplete = false;
-  std::shared_ptr<const std::unordered_set<std::string>> edgeKeys;
+  // The model whose lines are keyed for the draw-in (see AgentTraceView::State::keyedLines).
+  std::shared_ptr<const AgentTraceRenderModel> keyedLines;
   platform::ui::Animated<double> edgeProgress;
   double glowStartTime = 0;
   AgentTraceActions actions;

@@ -70,7 +70,7 @@ void resetState(State& s) {
   s.expandedNodeIDs.clear();
   s.selectedNodeID.reset();
   s.focusedIndex = 0;
-  s.edgeKeys.reset();
+  s.keyedLines.reset();
   s.edgeProgress = {};
   s.entranceComplete = false;
 }
@@ -131,10 +131,7 @@ cc::Task<void> prepareForTrace(Preparation p) {
     if (s.selectedNodeID)
       if (auto pos = model.position(*s.selectedNodeID)) s.focusedIndex = static_cast<std::int64_t>(*pos);
     selection = s.selectedNodeID;
-    auto keys = std::make_shared<std::unordered_set<std::string>>();
-    keys->reserve(model.lines.size());
-    for (const auto& line : model.lines) keys->insert(line.id());
-    s.edgeKeys = std::move(keys);
+    s.keyedLines = s.treeRenderModel;
     s.edgeProgress = {};
     s.edgeProgress.set(full ? 0.0 : 1.0, std::nullopt, 0);
     s.entranceComplete = !full;
@@ -153,9 +150,7 @@ cc::Task<void> prepareForTrace(Preparation p) {
   // Every connector of the lines now shown is drawn in, also when an expansion changed them.
   st.update([&](State& s) {
     if (!s.treeRenderModel) return;
-    auto keys = std::make_shared<std::unordered_set<std::string>>();
-    for (const auto& line : s.treeRenderModel->lines) keys->insert(line.id());
-    s.edgeKeys = std::move(keys);
+    s.keyedLines = s.treeRenderModel;
     s.edgeProgress.set(1.0, reduceMotion ? std::nullopt : std::optional(Zolva::Motion::smooth()), p.actions.now());
   });
 }
@@ -187,7 +182,7 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
       in.expanded = std::make_shared<const std::set<std::string>>(s.expandedNodeIDs);
       in.selectedNodeID = s.selectedNodeID;
       in.entranceComplete = s.entranceComplete;
-      in.edgeKeys = s.edgeKeys;
+      in.keyedLines = s.keyedLines;
       in.edgeProgress = s.edgeProgress;
       in.glowStartTime = s.glowStartTime;
       in.actions = actions;

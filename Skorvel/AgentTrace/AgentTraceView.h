@@ -10,7 +10,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_set>
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
@@ -48,9 +47,9 @@ struct AgentTraceView {
     std::set<std::string> expandedNodeIDs;
     std::optional<std::string> selectedNodeID;
     std::int64_t focusedIndex = 0;
-    // Connector draw-in: the line ids keyed at the last preparation and their common progress;
-    // lines without a key are drawn whole.
-    std::shared_ptr<const std::unordered_set<std::string>> edgeKeys;
+    // Connector draw-in: the model whose lines were keyed at the last preparation and their
+    // common progress; lines that model does not have are drawn whole.
+    std::shared_ptr<const AgentTraceRenderModel> keyedLines;
     platform::ui::Animated<double> edgeProgress;
     TraceRuntimeFilter sourceFilter = TraceRuntimeFilter::all;
     double replaySpeed = 1.0;

@@ -2,7 +2,9 @@
 
 namespace skorvel {
 
-bool isSpanRunning(const zolva::tracekit::TelemetrySpan& span) { return !span.hasEnded || span.endTime < span.startTime; }
+bool isSpanRunning(const zolva::tracekit::TelemetrySpan& span) {
+  return isSpanRunning(span.hasEnded, span.startTime, span.endTime);
+}
 
 FlowNodeStatus spanStepStatus(const zolva::tracekit::TelemetrySpan& span) {
   if (span.status.isError()) return FlowNodeStatus::error;

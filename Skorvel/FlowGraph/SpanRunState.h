@@ -6,10 +6,17 @@
 
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
 
+inline bool isSpanRunning(bool hasEnded, zolva::tracekit::TelemetryDate start, zolva::tracekit::TelemetryDate end) {
+  return !hasEnded || end < start;
+}
 bool isSpanRunning(const zolva::tracekit::TelemetrySpan& span);
+inline bool isSpanRunning(const zolva::tracekit::TraceSpanFacts& facts) {
+  return isSpanRunning(facts.hasEnded, facts.startTime, facts.endTime);
+}
 
 // error when the span's status is the error case, else running or completed.
 FlowNodeStatus spanStepStatus(const zolva::tracekit::TelemetrySpan& span);

@@ -70,6 +70,42 @@ TEST(TraceConstruction, DerivedFields) {
   EXPECT_TRUE(trace->hasError());  // only a child failed
 }
 
+TEST(TraceConstruction, EveryListCarriesTheFactsOfItsSpansAndTheirTimeRange) {
+  std::vector<TelemetrySpan> spans{makeSpan(1, 1, 5, 9, 3, "late child"), makeSpan(1, 2, 2, 4, std::nullopt, "root b"),
+                                   makeSpan(1, 3, 1, 6, std::nullopt, "root a"), makeSpan(1, 4, 2, 3, 3, "child")};
+  spans[0].status = TelemetryStatus::error("boom");
+  spans[3].hasEnded = false;
+  auto trace = Trace::make("7", spans);
+  ASSERT_TRUE(trace);
+  ASSERT_EQ(trace->spanFacts().size(), spans.size());
+  struct Case {
+    const char* name;
+    TraceSpanList list;
+    TelemetryDate earliest, latest;
+  };
+  const Case cases[] = {{"given", trace->spans(), 1, 9}, {"ordered", trace->orderedSpans(), 1, 9}, {"roots", trace->rootSpans(), 1, 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.list.earliestStart(), c.earliest) << c.name;
+    EXPECT_EQ(c.list.latestEnd(), c.latest) << c.name;
+    for (std::size_t i = 0; i < c.list.size(); ++i) {
+      const TelemetrySpan& span = c.list[i];
+      const TraceSpanFacts& f = c.list.facts(i);
+      EXPECT_EQ(f.spanId, span.spanId.id) << c.name << " " << i;
+      EXPECT_EQ(f.hasParent, span.parentSpanId.has_value()) << c.name << " " << i;
+      EXPECT_EQ(f.parentSpanId, span.parentSpanId ? span.parentSpanId->id : 0) << c.name << " " << i;
+      EXPECT_EQ(f.startTime, span.startTime) << c.name << " " << i;
+      EXPECT_EQ(f.endTime, span.endTime) << c.name << " " << i;
+      EXPECT_EQ(f.isError, span.status.isError()) << c.name << " " << i;
+      EXPECT_EQ(f.hasEnded, span.hasEnded) << c.name << " " << i;
+    }
+  }
+  EXPECT_TRUE(trace->spans().facts(0).isError);
+  EXPECT_FALSE(trace->spans().facts(3).hasEnded);
+  auto noRoots = Trace::make("7", {makeSpan(1, 1, 3, 4, 99)});
+  EXPECT_EQ(noRoots->rootSpans().earliestStart(), 0);
+  EXPECT_EQ(noRoots->rootSpans().latestEnd(), 0);
+}
+
 TEST(TraceConstruction, EqualStartAndEndKeepGivenOrder) {
   auto trace = Trace::make("7", {makeSpan(1, 1, 1, 2, 9), makeSpan(1, 2, 1, 2, 9), makeSpan(1, 3, 1, 1.5, 9)});
   ASSERT_TRUE(trace);

@@ -207,6 +207,16 @@ std::vector<AgentTraceLine> AgentTraceRenderModel::linesFrom(const std::string& 
   return {lines.begin() + b, lines.begin() + e};
 }
 
+bool AgentTraceRenderModel::hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const {
+  // Every visible step below a root has exactly one line, from its tree parent (which is visible).
+  if (!source) return false;
+  const SpanTree& tree = source->tree();
+  const std::uint32_t t = tree.indexOf(toSpanId);
+  if (t == SpanTreeNode::none || positionOfTree_[t] == SpanTreeNode::none) return false;
+  const std::uint32_t parent = tree[t].parent;
+  return parent != SpanTreeNode::none && tree[parent].spanIdValue() == fromSpanId;
+}
+
 std::vector<AgentTraceLineAnchor> AgentTraceRenderModel::anchors(std::size_t position) const {
   std::vector<AgentTraceLineAnchor> out;
   auto [b, e] = linesByPosition[position];

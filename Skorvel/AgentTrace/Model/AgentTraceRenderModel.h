@@ -131,6 +131,9 @@ class AgentTraceRenderModel {
   // For each visible step with at least one visible child: those children's ids.
   std::unordered_map<std::string, std::vector<std::string>> parentChildMap() const;
   std::vector<AgentTraceLine> linesFrom(const std::string& parentID) const;
+  // Whether this model has the line from one span to another (ids by value, so a line of any
+  // model of the trace can be asked about).
+  bool hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const;
   // One anchor per visible child of the step at `position`, in child order.
   std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
   // Whether a line is running or failed (the animated layer exists only then).

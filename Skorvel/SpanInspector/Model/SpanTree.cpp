@@ -38,18 +38,16 @@ void sortById(std::vector<IdEntry>& items) {
   }
 }
 
-// What the build reads of each span, gathered in one pass: the spans are large and a 100,000-span
-// trace does not fit in the cache, so every further pass over them would go to memory again. Each
-// fact has its own array, so a later pass reads only the facts it uses.
+// What the build reads of each span, copied in one pass out of the trace's facts in the order of
+// the input. Each fact has its own array, so a later pass reads only the facts it uses.
 struct SpanFacts {
   enum : std::uint8_t { hasParent = 1, isError = 2, isRunning = 4 };
   explicit SpanFacts(std::size_t n)
-      : id(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
-        parentId(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
+      : parentId(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
         start(std::make_unique_for_overwrite<double[]>(n)),
         length(std::make_unique_for_overwrite<double[]>(n)),
         flags(std::make_unique_for_overwrite<std::uint8_t[]>(n)) {}
-  std::unique_ptr<std::uint64_t[]> id;
+  std::vector<std::uint64_t> id;  // appended; becomes the tree's id index when ascending
   std::unique_ptr<std::uint64_t[]> parentId;  // meaningful with hasParent
   std::unique_ptr<double[]> start;
   std::unique_ptr<double[]> length;  // end - start
@@ -72,12 +70,79 @@ double durationOf(double earliest, double latest) {
 
 double SpanTree::traceDuration(const TraceSpanList& spans) {
   if (spans.empty()) return 1;
-  double earliest = spans[0].startTime, latest = spans[0].endTime;
-  for (const auto& s : spans) {
-    earliest = std::min(earliest, s.startTime);
-    latest = std::max(latest, s.endTime);
+  return durationOf(spans.earliestStart(), spans.latestEnd());
+}
+
+bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
+  const auto n = static_cast<std::uint32_t>(spans.size());
+  // The spans from the current root down to the last one: each span's parent must be on it.
+  struct Open {
+    std::uint64_t id;
+    std::uint32_t node;
+    bool hasChildren;
+    double lastChildStart;
+  };
+  std::vector<Open> path;
+  std::vector<std::uint64_t> ids;
+  ids.reserve(n);
+  nodes_.reserve(n);
+  bool idsAscending = true;
+  const double duration = traceDuration(spans);
+  double lastRootStart = 0;
+  auto close = [&](std::uint32_t end) {
+    nodes_[path.back().node].subtreeEnd = end;
+    path.pop_back();
+  };
+  auto giveUp = [&] {
+    nodes_.clear();
+    roots_.clear();
+    return false;
+  };
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const zolva::tracekit::TraceSpanFacts& f = spans.facts(i);
+    if (!f.hasParent) {
+      if (!roots_.empty() && f.startTime < lastRootStart) return giveUp();
+      while (!path.empty()) close(i);
+      roots_.push_back(i);
+      lastRootStart = f.startTime;
+    } else {
+      while (!path.empty() && path.back().id != f.parentSpanId) close(i);
+      if (path.empty()) return giveUp();  // a parent that comes later, or none in the trace
+      Open& parent = path.back();
+      if (parent.hasChildren && f.startTime < parent.lastChildStart) return giveUp();
+      parent.hasChildren = true;
+      parent.lastChildStart = f.startTime;
+      ++nodes_[parent.node].childCount;
+    }
+    SpanTreeNode& node = nodes_.emplace_back();
+    node.span = &spans[i];
+    node.spanId = f.spanId;
+    node.isError = f.isError;
+    node.isRunning = isSpanRunning(f);
+    node.parent = path.empty() ? kNone : path.back().node;
+    node.depth = static_cast<std::int64_t>(path.size());
+    node.durationFraction = std::max(0.0, std::min((f.endTime - f.startTime) / duration, 1.0));
+    path.push_back({f.spanId, i, false, 0});
+    idsAscending = idsAscending && (i == 0 || ids.back() < f.spanId);
+    ids.push_back(f.spanId);
   }
-  return durationOf(earliest, latest);
+  while (!path.empty()) close(n);
+
+  // Node i is input span i.
+  if (idsAscending) {
+    ids_ = std::move(ids);
+    nodeOfId_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) nodeOfId_[i] = i;
+  } else {
+    std::vector<IdEntry> byId;
+    byId.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(ids[i], i);
+    sortById(byId);
+    ids_.reserve(n);
+    nodeOfId_.reserve(n);
+    for (const auto& [id, node] : byId) ids_.push_back(id), nodeOfId_.push_back(node);
+  }
+  return true;
 }
 
 SpanTree SpanTree::build(const TraceSpanList& spans) {
@@ -85,41 +150,40 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
   tree.spans_ = spans;
   const auto n = static_cast<std::uint32_t>(spans.size());
   if (n == 0) return tree;
+  if (tree.buildInArrivalOrder(spans)) return tree;
 
   SpanFacts facts(n);
-  std::vector<IdEntry> byId;
-  byId.reserve(n);
-  bool idsAscending = true;  // then the id index needs no sorting
-  double earliest = spans[0].startTime, latest = spans[0].endTime;
-  constexpr std::uint32_t kAhead = 8;
+  facts.id.reserve(n);
+  bool idsAscending = true;  // then the ids in input order are the id index
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      // The fields sit on several cache lines of a large struct: ask for them ahead of time.
-      const TelemetrySpan& next = spans[i + kAhead];
-      __builtin_prefetch(&next.spanId);
-      __builtin_prefetch(reinterpret_cast<const char*>(&next.parentSpanId) + sizeof next.parentSpanId - 1);
-      __builtin_prefetch(&next.startTime);
-      __builtin_prefetch(&next.status);
-      __builtin_prefetch(&next.hasEnded);
-    }
-    const TelemetrySpan& s = spans[i];
-    const std::uint64_t id = s.spanId.id;
-    idsAscending = idsAscending && (i == 0 || byId.back().first < id);
-    byId.emplace_back(id, i);
-    facts.id[i] = id;
-    facts.parentId[i] = s.parentSpanId ? s.parentSpanId->id : 0;
+    // The trace's facts of each span, not the spans: those are large, and the spans of a
+    // 100,000-span trace are far larger than the cache.
+    const zolva::tracekit::TraceSpanFacts& s = spans.facts(i);
+    const std::uint64_t id = s.spanId;
+    idsAscending = idsAscending && (i == 0 || facts.id.back() < id);
+    facts.id.push_back(id);
+    facts.parentId[i] = s.parentSpanId;
     facts.start[i] = s.startTime;
     facts.length[i] = s.endTime - s.startTime;
-    facts.flags[i] = std::uint8_t((s.parentSpanId ? SpanFacts::hasParent : 0) | (s.status.isError() ? SpanFacts::isError : 0) |
+    facts.flags[i] = std::uint8_t((s.hasParent ? SpanFacts::hasParent : 0) | (s.isError ? SpanFacts::isError : 0) |
                                   (isSpanRunning(s) ? SpanFacts::isRunning : 0));
-    earliest = std::min(earliest, s.startTime);
-    latest = std::max(latest, s.endTime);
   }
-  const double duration = durationOf(earliest, latest);
+  const double duration = traceDuration(spans);
 
-  // The id index: parents are looked up in it, and it becomes the tree's index at the end.
-  if (!idsAscending) sortById(byId);
+  // The id index (ids are unique within a trace): parents are looked up in it, and it becomes the
+  // tree's index at the end. Ids that arrive ascending are their own index, else (id, input
+  // index) pairs are sorted.
+  std::vector<IdEntry> byId;
+  if (!idsAscending) {
+    byId.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(facts.id[i], i);
+    sortById(byId);
+  }
   auto lookup = [&](std::uint64_t id) -> std::uint32_t {
+    if (idsAscending) {
+      auto it = std::lower_bound(facts.id.begin(), facts.id.end(), id);
+      return it != facts.id.end() && *it == id ? static_cast<std::uint32_t>(it - facts.id.begin()) : kNone;
+    }
     auto it = std::lower_bound(byId.begin(), byId.end(), id, [](const IdEntry& e, std::uint64_t v) { return e.first < v; });
     return it != byId.end() && it->first == id ? it->second : kNone;
   };
@@ -139,7 +203,9 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     std::uint32_t p = kNone;
     if (facts.flags[i] & SpanFacts::hasParent) {
       const std::uint64_t pid = facts.parentId[i];
-      if (lastParent == kNone || pid != lastParentId) lastParentId = pid, lastParent = lookup(pid);
+      // A parent usually arrives just before its first child.
+      if (lastParent == kNone || pid != lastParentId)
+        lastParentId = pid, lastParent = i > 0 && facts.id[i - 1] == pid ? i - 1 : lookup(pid);
       p = lastParent;
     }
     parent.push_back(p);
@@ -229,10 +295,15 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     emitAll();
   }
 
-  // Every input span became a node, so the input's id order is the nodes' id order: the sorted
-  // list becomes the index in place.
-  for (auto& entry : byId) entry.second = nodeOfInput[entry.second];
-  tree.byId_ = std::move(byId);
+  // Every input span became a node, so the node of each id follows from its input index.
+  if (idsAscending) {
+    tree.ids_ = std::move(facts.id);
+    tree.nodeOfId_ = std::move(nodeOfInput);
+  } else {
+    tree.ids_.reserve(n);
+    tree.nodeOfId_.reserve(n);
+    for (const auto& [id, input] : byId) tree.ids_.push_back(id), tree.nodeOfId_.push_back(nodeOfInput[input]);
+  }
   return tree;
 }
 
@@ -246,8 +317,8 @@ std::vector<std::uint32_t> SpanTree::children(std::uint32_t i) const {
 }
 
 std::uint32_t SpanTree::indexOf(std::uint64_t spanId) const {
-  auto it = std::lower_bound(byId_.begin(), byId_.end(), std::pair<std::uint64_t, std::uint32_t>{spanId, 0});
-  return it != byId_.end() && it->first == spanId ? it->second : kNone;
+  auto it = std::lower_bound(ids_.begin(), ids_.end(), spanId);
+  return it != ids_.end() && *it == spanId ? nodeOfId_[static_cast<std::size_t>(it - ids_.begin())] : kNone;
 }
 
 }  // namespace skorvel

@@ -68,10 +68,18 @@ class SpanTree {
   static double traceDuration(const zolva::tracekit::TraceSpanList& spans);
 
  private:
+  // The build of spans that arrive in the tree's own order (each parent before its children and
+  // on the path from the last root to the span before; roots, and each parent's children, in
+  // start order), the usual order of a recorded run: one pass over the spans. False, with nothing
+  // built, for any other input.
+  bool buildInArrivalOrder(const zolva::tracekit::TraceSpanList& spans);
+
   zolva::tracekit::TraceSpanList spans_;  // keeps the span storage alive
   std::vector<SpanTreeNode> nodes_;
   std::vector<std::uint32_t> roots_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> byId_;  // sorted by span id
+  // The index by span id: the ids in ascending order, and the node of each.
+  std::vector<std::uint64_t> ids_;
+  std::vector<std::uint32_t> nodeOfId_;
 };
 
 }  // namespace skorvel

@@ -140,6 +140,24 @@ TEST(AgentTraceRenderModel, EmptyTreeAndSharedSource) {
   EXPECT_FALSE(b.position("nope"));
 }
 
+TEST(AgentTraceRenderModel, HasExactlyTheLinesItDraws) {
+  // chain(6) shows 1..5 (6 sits below the collapse depth); with 5 expanded, 5 -> 6 is shown too.
+  auto model = AgentTraceRenderModel::make(trace(chain(6)), {});
+  auto opened = AgentTraceRenderModel::make(trace(chain(6)), {hexID(5)});
+  struct Case {
+    std::uint64_t from, to;
+    bool inModel, inOpened;
+  };
+  const Case cases[] = {{1, 2, true, true}, {4, 5, true, true}, {5, 6, false, true}, {1, 3, false, false},
+                        {2, 1, false, false}, {0, 1, false, false}, {6, 7, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.hasLine(c.from, c.to), c.inModel) << c.from << "->" << c.to;
+    EXPECT_EQ(opened.hasLine(c.from, c.to), c.inOpened) << c.from << "->" << c.to;
+  }
+  for (const auto& line : opened.lines) EXPECT_TRUE(opened.hasLine(line.fromSpanId, line.toSpanId)) << line.id();
+  EXPECT_FALSE(AgentTraceRenderModel::empty().hasLine(1, 2));
+}
+
 TEST(AgentTraceRenderModel, LooksUpOnlyTheIdsOfVisibleSteps) {
   auto model = AgentTraceRenderModel::make(trace(chain(6)), {});
   struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Skorvel/SpanInspector/Model/SpanTree.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
@@ -50,6 +52,57 @@ TEST(SpanTree, OrdersRootsAndSiblingsByStartKeepingInputOrderOnTies) {
        "0:5 1:4 1:6"},
   };
   for (const auto& c : cases) EXPECT_EQ(shape(built(c.spans)), c.expected) << c.name;
+}
+
+// Everything a node carries, and the index, as text: two builds of the same spans compare equal.
+std::string everything(const SpanTree& tree) {
+  std::string out;
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const auto& n = tree[i];
+    out += std::to_string(n.spanIdValue()) + " p" + std::to_string(n.parent) + " e" + std::to_string(n.subtreeEnd) + " c" +
+           std::to_string(n.childCount) + " d" + std::to_string(n.depth) + " f" + std::to_string(n.durationFraction) +
+           (n.isError ? " error" : "") + (n.isRunning ? " running" : "") + " @" +
+           std::to_string(tree.indexOf(n.spanIdValue())) + "; ";
+  }
+  for (auto r : tree.roots()) out += "r" + std::to_string(r) + " ";
+  return out;
+}
+
+TEST(SpanTree, SpansInTreeOrderBuildTheSameTreeAsAnyOtherOrder) {
+  // Each input is already in tree order (every parent before its children, on the path from the
+  // last root; roots and siblings in start order) and is built again with the children moved
+  // ahead of the roots (each group keeps its order, so equal starts keep theirs).
+  struct Case {
+    const char* name;
+    std::vector<TelemetrySpan> spans;
+  };
+  const Case cases[] = {
+      {"two roots with subtrees",
+       {span({.id = 10, .start = 0, .end = 8}), span({.id = 11, .start = 1, .end = 2, .parent = 10, .error = true}),
+        span({.id = 12, .start = 1, .end = 3, .parent = 11, .ended = false}), span({.id = 13, .start = 4, .end = 5, .parent = 10}),
+        span({.id = 5, .start = 4, .end = 9}), span({.id = 6, .start = 6, .end = 7, .parent = 5})}},
+      {"back up two levels to a sibling",
+       {span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .parent = 1}), span({.id = 3, .start = 2, .parent = 2}),
+        span({.id = 4, .start = 3, .parent = 3}), span({.id = 5, .start = 3, .parent = 1})}},
+      {"equal starts", {span({.id = 1}), span({.id = 3, .parent = 1}), span({.id = 2, .parent = 1}), span({.id = 4})}},
+      {"chain", {span({.id = 1}), span({.id = 2, .parent = 1}), span({.id = 3, .parent = 2})}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TelemetrySpan> childrenFirst = c.spans;
+    std::stable_partition(childrenFirst.begin(), childrenFirst.end(), [](const TelemetrySpan& s) { return s.parentSpanId.has_value(); });
+    const SpanTree inOrder = built(c.spans);
+    EXPECT_EQ(everything(inOrder), everything(built(childrenFirst))) << c.name;
+    // Tree order is input order.
+    for (std::size_t i = 0; i < inOrder.size(); ++i) EXPECT_EQ(inOrder[i].spanIdValue(), c.spans[i].spanId.id) << c.name;
+  }
+  // Not in tree order: a child before its parent, a later sibling that starts earlier, a root that
+  // starts before the previous root, and a parent that is not on the path.
+  EXPECT_EQ(shape(built({span({.id = 2, .start = 1, .parent = 1}), span({.id = 1, .start = 0})})), "0:1 1:2");
+  EXPECT_EQ(shape(built({span({.id = 1}), span({.id = 2, .start = 2, .parent = 1}), span({.id = 3, .start = 1, .parent = 1})})),
+            "0:1 1:3 1:2");
+  EXPECT_EQ(shape(built({span({.id = 1, .start = 2}), span({.id = 2, .start = 1})})), "0:2 0:1");
+  EXPECT_EQ(shape(built({span({.id = 1}), span({.id = 2, .parent = 1}), span({.id = 3}), span({.id = 4, .parent = 2})})),
+            "0:1 1:2 2:4 0:3");
 }
 
 TEST(SpanTree, GraphAndTableOrderEqualStartsDifferently) {
