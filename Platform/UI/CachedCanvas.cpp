@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "Platform/UI/Nodes.h"
@@ -41,6 +42,29 @@ QRect touchedPixels(const QTransform& t, const Rect& r) {
   const int x0 = int(std::floor(d.left())), y0 = int(std::floor(d.top()));
   const int x1 = int(std::ceil(d.right())), y1 = int(std::ceil(d.bottom()));
   return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+// Moves the pixels of `from` in `image` so their corner lands at `to`; the rows go in the order
+// that reads each before it is overwritten.
+void shiftInPlace(QImage& image, const QRect& from, QPoint to) {
+  if (from.isEmpty() || from.topLeft() == to) return;
+  uchar* bits = image.bits();
+  const qsizetype line = image.bytesPerLine();
+  const std::size_t bytes = std::size_t(from.width()) * 4;
+  auto move = [&](int r) {
+    std::memmove(bits + line * (to.y() + r) + std::ptrdiff_t(to.x()) * 4, bits + line * (from.y() + r) + std::ptrdiff_t(from.x()) * 4, bytes);
+  };
+  if (to.y() <= from.y())
+    for (int r = 0; r < from.height(); ++r) move(r);
+  else
+    for (int r = from.height() - 1; r >= 0; --r) move(r);
+}
+
+// Clear premultiplied pixels are all zero bits.
+void clearPixels(QImage& image, const QRect& r) {
+  uchar* bits = image.bits();
+  const qsizetype line = image.bytesPerLine();
+  for (int y = r.top(); y <= r.bottom(); ++y) std::memset(bits + line * y + std::ptrdiff_t(r.x()) * 4, 0, std::size_t(r.width()) * 4);
 }
 
 Rect canvasRect(const QTransform& toPixels, const QRect& pixels) {
@@ -128,17 +152,28 @@ class CachedCanvasNode : public ViewNode {
 
   // Makes `s.image` hold `want`: what it shares with the kept pixels is copied, the rest drawn.
   void keep(Element& el, CachedCanvasSlot& s, const PictureLook& look, const QTransform& toPixels, const QRect& want, double time) const {
-    QImage next = std::move(s.spare);
-    if (next.size() != want.size()) next = QImage(want.size(), QImage::Format_ARGB32_Premultiplied);
-    next.fill(Qt::transparent);
+    QImage next;
     QRegion missing(want);
-    if (s.look && !s.image.isNull()) {
+    if (s.look && !s.image.isNull() && s.image.size() == want.size()) {
+      // A scroll of a part the same size: the shared pixels move inside the kept image, and
+      // only what comes into view is cleared, neither a second image nor a clear of it all.
       const QRect shared = s.kept.intersected(want);
-      QPainter copy(&next);
-      copy.setCompositionMode(QPainter::CompositionMode_Source);
-      copy.drawImage(shared.topLeft() - want.topLeft(), s.image, shared.translated(-s.kept.topLeft()));
-      copy.end();
+      shiftInPlace(s.image, shared.translated(-s.kept.topLeft()), shared.topLeft() - want.topLeft());
       missing -= QRegion(shared);
+      next = std::move(s.image);
+      for (const QRect& part : missing) clearPixels(next, part.translated(-want.topLeft()));
+    } else {
+      next = std::move(s.spare);
+      if (next.size() != want.size()) next = QImage(want.size(), QImage::Format_ARGB32_Premultiplied);
+      next.fill(Qt::transparent);
+      if (s.look && !s.image.isNull()) {
+        const QRect shared = s.kept.intersected(want);
+        QPainter copy(&next);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(shared.topLeft() - want.topLeft(), s.image, shared.translated(-s.kept.topLeft()));
+        copy.end();
+        missing -= QRegion(shared);
+      }
     }
     const Size size = el.frame.size();
     const Rect shown = canvasRect(toPixels, want).intersected(Rect(0, 0, size.width, size.height));
@@ -153,7 +188,7 @@ class CachedCanvasNode : public ViewNode {
       GraphicsContext ctx(ip, size, shown, look.foreground, time);
       content.draw(ctx, size);
     }
-    s.spare = std::move(s.image);
+    if (!s.image.isNull()) s.spare = std::move(s.image);
     s.image = std::move(next);
     s.kept = want;
     s.look = look;

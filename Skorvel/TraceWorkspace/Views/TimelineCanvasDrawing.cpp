@@ -205,7 +205,7 @@ const TimelineDrawingCache::Sprite* spriteFor(TimelineDrawingCache& cache, std::
     TimelineDrawingCache::Recent& slot = cache.recent[recentSlot(key, cache.recent.size())];
     slot = {key, sprite};
   }
-  return sprite->image.isNull() ? nullptr : sprite;
+  return sprite->width == 0 ? nullptr : sprite;
 }
 
 // Copies the kept pixels of a small shape (see spriteFor).
@@ -366,9 +366,13 @@ class ElbowWeigher {
       ds.enter();
       q.drawImage(QPoint(d_.x() + bx0_, d_.y() + by0_), cache_.scratch, QRect(bx0_, by0_, bx1_ - bx0_, by1_ - by0_));
     }
+    // Only the weighed columns of a row hold pixels: fold() cleared every other one it read.
+    uchar* bits = cache_.scratch.bits();
+    const qsizetype bytesPerLine = cache_.scratch.bytesPerLine();
     for (int r = by0_; r < by1_; ++r) {
-      std::fill_n(reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r)) + bx0_, bx1_ - bx0_, QRgb(0));
-      cache_.weighedColumns[std::size_t(r)] = {std::numeric_limits<int>::max(), 0};
+      auto& [first, last] = cache_.weighedColumns[std::size_t(r)];
+      if (first < last) std::fill_n(reinterpret_cast<QRgb*>(bits + bytesPerLine * r) + first, last - first, QRgb(0));
+      first = std::numeric_limits<int>::max(), last = 0;
     }
   }
 
@@ -613,6 +617,7 @@ TimelineDrawingCache::Sprite TimelineDrawingCache::makeSprite(QImage image, QPoi
   Sprite s{std::move(image), offset, {}, nullptr, 0};
   s.pixels = reinterpret_cast<const std::uint32_t*>(s.image.constBits());
   s.stride = int(s.image.bytesPerLine() / 4);
+  if (!s.image.isNull()) s.width = s.image.width(), s.height = s.image.height();
   const std::size_t bytes = std::size_t(s.image.width()) * 4;
   for (int r = 1; r < s.image.height(); ++r)
     if (std::memcmp(s.image.constScanLine(r), s.image.constScanLine(r - 1), bytes) != 0) s.changedRows.push_back(std::uint16_t(r));
@@ -627,8 +632,8 @@ SpriteRows::SpriteRows(QImage& target, const QRect& clip) {
 }
 
 void SpriteRows::add(const TimelineDrawingCache::Sprite& sprite, QPoint at) {
-  const int x0 = std::max(at.x(), left_), x1 = std::min(at.x() + sprite.image.width(), right_);
-  const int y0 = std::max(at.y(), top_), y1 = std::min(at.y() + sprite.image.height(), bottom_);
+  const int x0 = std::max(at.x(), left_), x1 = std::min(at.x() + sprite.width, right_);
+  const int y0 = std::max(at.y(), top_), y1 = std::min(at.y() + sprite.height, bottom_);
   if (x0 >= x1 || y0 >= y1) return;
   pieces_.push_back({sprite.pixels + (x0 - at.x()), sprite.stride, x0, x1, y0, y1, at.y(), &sprite.changedRows});
 }

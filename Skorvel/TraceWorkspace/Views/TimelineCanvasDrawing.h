@@ -32,6 +32,8 @@ struct TimelineDrawingCache {
     // The image's pixels and pixels per row, read once: a moved image keeps its pixels.
     const std::uint32_t* pixels = nullptr;
     int stride = 0;
+    // Its size, read once for the thousands of bars of a frame (0 × 0 for none).
+    int width = 0, height = 0;
   };
   // A sprite of `image`, its changed rows found.
   static Sprite makeSprite(QImage image, QPoint offset);

@@ -144,6 +144,55 @@ TEST(CachedCanvas, AScrollDrawsOnlyWhatComesIntoView) {
   }
 }
 
+// The pixels that stay in view move inside the kept picture, over steps that go every way and
+// land on whole device pixels at 1, 1.5 and 2 device pixels a point: each frame is the one a
+// canvas opened at that place keeps. A step by part of a device pixel draws the picture anew.
+TEST(CachedCanvas, ScrollStepsMoveTheKeptPixelsExactly) {
+  struct Step {
+    double dx, dy;
+    bool whole;  // lands on whole device pixels at the case's scale
+  };
+  struct Case {
+    double scale;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {1, {{40, 60, true}, {-25, 30, true}, {0, -70, true}, {30, -10, true}, {0.5, 0, false}, {-3, 4, true}}},
+      {1.5, {{40, 60, true}, {-26, 30, true}, {0, -70, true}, {1.0 / 3, 0, false}, {2.0 / 3, 2.0 / 3, true}, {-30, 12, true}}},
+      {2, {{40.5, 60, true}, {-25, 30.5, true}, {0, -70, true}, {0.25, 0, false}, {-0.25, 0.5, false}, {48, -21.5, true}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> drawn;
+    auto recording = [&drawn](GraphicsContext& g, Size s) {
+      const QRectF r = g.painter().clipBoundingRect();
+      drawn.push_back(Rect(r.x(), r.y(), r.width(), r.height()));
+      drawStrokes(g, s);
+    };
+    Harness kept(ScrollView(CachedCanvas(AnyValue(1), recording).frame(400, 1200), ScrollAxes::both), {300, 200});
+    kept.scroll({150, 100}, 20, 200);  // the steps keep inside 0...100 across, 0...1000 down
+    kept.render(c.scale);
+    double x = 20, y = 200;
+    int n = 0;
+    for (const Step& st : c.steps) {
+      drawn.clear();
+      kept.scroll({150, 100}, st.dx, st.dy);
+      x += st.dx, y += st.dy;
+      const QImage pieces = kept.render(c.scale);
+      Harness fresh(ScrollView(CachedCanvas(AnyValue(1), drawStrokes).frame(400, 1200), ScrollAxes::both), {300, 200});
+      fresh.scroll({150, 100}, x, y);
+      EXPECT_EQ(pieces, fresh.render(c.scale)) << c.scale << " step " << n;
+      ASSERT_FALSE(drawn.empty()) << c.scale << " step " << n;
+      double area = 0;
+      for (const Rect& r : drawn) area += r.width * r.height;
+      if (st.whole)
+        EXPECT_LE(area, std::abs(st.dx) * 200 + std::abs(st.dy) * 300 + 2 * (300 + 200) / c.scale + 4) << c.scale << " step " << n;
+      else
+        EXPECT_EQ(drawn.size(), 1u) << c.scale << " step " << n;  // drawn whole
+      ++n;
+    }
+  }
+}
+
 TEST(CachedCanvas, WithoutAKeyThePixelsAreKeptFromTheSecondPaintOfAView) {
   int draws = 0;
   auto counting = [&draws](GraphicsContext& g, Size s) {

@@ -276,6 +276,55 @@ TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
   }
 }
 
+// A scroll moves the kept pixels that stay in view inside the picture and draws only the strips
+// that come into it; a move that does not land on whole device pixels draws the picture anew.
+// Either way every frame of a zigzag of steps, with a selected bar, a hover and the markers
+// over it, is the frame a canvas opened at that place paints.
+TEST(TimelineCanvas, EachScrollStepMatchesAFreshCanvas) {
+  std::vector<TelemetrySpan> spans{span(1, 0, 41, "agent.run")};
+  for (int i = 0; i < 800; ++i) {
+    TelemetrySpan s = span(std::uint64_t(2 + i), i / 20 + 0.01 * (i % 20), i / 20 + 0.9, "worker.step", 1);
+    TelemetrySpan::Event e;
+    e.timestamp = s.startTime + 0.3;
+    e.name = i % 3 == 0 ? "zolva.stage.decode" : "zolva.first_token";
+    s.events.push_back(e);
+    spans.push_back(std::move(s));
+  }
+  const Trace t = trace(spans);
+  struct Step {
+    double dx, dy;
+  };
+  // Whole points, and points that are half or a third of a device pixel at some scales.
+  const Step steps[] = {{120, 0}, {0, 90}, {75, 40}, {-30, -20}, {0.5, 0}, {0, 0.5}, {1.0 / 3, 2.0 / 3}, {-60.5, 30}, {200, -100}, {-1, -1}};
+  for (double scale : {1.0, 1.5, 2.0}) {
+    CanvasRig a;
+    a.zoom = 3;
+    auto& ha = a.show(t, 300);
+    ha.settle();
+    ha.render(scale);
+    ha.hover({150, 16 + 32 * 3 + 13});
+    ha.render(scale);
+    double x = 0, y = 0;
+    int n = 0;
+    for (const Step& st : steps) {
+      ha.scroll({200, 150}, st.dx, st.dy);
+      ha.hover({150, 16 + 32 * 3 + 13});  // the bar now under the pointer
+      ha.settle();
+      const QImage pieces = ha.render(scale);
+      x += st.dx, y += st.dy;
+      CanvasRig b;
+      b.zoom = 3;
+      auto& hb = b.show(t, 300);
+      hb.settle();
+      hb.scroll({200, 150}, x, y);
+      hb.settle();
+      hb.hover({150, 16 + 32 * 3 + 13});
+      EXPECT_LE(largestChannelDifference(pieces, hb.render(scale)), 1) << "scale " << scale << ", step " << n;
+      ++n;
+    }
+  }
+}
+
 TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {
   CanvasRig r;
   auto& h = r.show(threeLanes());
