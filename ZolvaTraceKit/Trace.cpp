@@ -40,6 +40,15 @@ std::optional<TelemetryDate> TraceFileNameParser::timestamp(std::string_view nam
   return static_cast<double>(*millis) / 1000.0;
 }
 
+const TraceSpanFacts* TraceSpanFactsCache::gather() const {
+  std::lock_guard lock(mutex_);
+  if (const TraceSpanFacts* ready = ready_.load(std::memory_order_relaxed)) return ready;
+  facts_.reserve(std::max<std::size_t>(spans_->size(), 1));
+  for (const auto& span : *spans_) facts_.push_back(of(span));
+  ready_.store(facts_.data(), std::memory_order_release);
+  return facts_.data();
+}
+
 std::vector<TelemetrySpan> TraceSpanList::toVector() const {
   std::vector<TelemetrySpan> out;
   out.reserve(count_);
@@ -61,17 +70,13 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
 
   // Sorted ids find a repeat without a node per span, and serve lookups by id afterwards. The
   // facts are gathered in the same pass; the ordering and the roots below read them, not the spans.
+  // These facts live only while the trace is made; walks that want them later gather their own.
+  std::vector<TraceSpanFacts> gathered;
   storage->byId.reserve(all.size());
-  storage->facts.reserve(all.size());
+  gathered.reserve(all.size());
   for (const auto& span : all) {
     storage->byId.emplace_back(span.spanId.id, &span);
-    storage->facts.push_back({.spanId = span.spanId.id,
-                              .parentSpanId = span.parentSpanId ? span.parentSpanId->id : 0,
-                              .startTime = span.startTime,
-                              .endTime = span.endTime,
-                              .hasParent = span.parentSpanId.has_value(),
-                              .isError = span.status.isError(),
-                              .hasEnded = span.hasEnded});
+    gathered.push_back(TraceSpanFactsCache::of(span));
   }
   std::sort(storage->byId.begin(), storage->byId.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -89,7 +94,7 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   for (const auto& span : all) storage->given.push_back(&span);
   storage->ordered = storage->given;
   const TelemetrySpan* base = all.data();
-  const TraceSpanFacts* facts = storage->facts.data();
+  const TraceSpanFacts* facts = gathered.data();
   auto factsOf = [base, facts](const TelemetrySpan* span) -> const TraceSpanFacts& { return facts[span - base]; };
   std::stable_sort(storage->ordered.begin(), storage->ordered.end(),
                    [&factsOf](const TelemetrySpan* a, const TelemetrySpan* b) {

@@ -3,12 +3,15 @@
 // One trace: the spans of one trace id, validated once and immutable afterwards. Copies share the
 // same storage, so passing traces around is cheap. Traces have no equality; tell them apart by id().
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +51,38 @@ struct TraceSpanFacts {
   bool hasParent = false;
   bool isError = false;  // the status is the error case
   bool hasEnded = false;
+};
+
+// The facts of a trace's spans, gathered the first time a walk asks for them: a trace that is
+// only listed keeps no copy (4 MB for a trace of 100,000 spans). Safe to ask from any thread.
+class TraceSpanFactsCache {
+ public:
+  explicit TraceSpanFactsCache(const std::vector<TelemetrySpan>& spans) : spans_(&spans) {}
+  TraceSpanFactsCache(const TraceSpanFactsCache&) = delete;
+  TraceSpanFactsCache& operator=(const TraceSpanFactsCache&) = delete;
+
+  // One record per span, in the order of the spans it was made over.
+  const TraceSpanFacts* data() const {
+    if (const TraceSpanFacts* ready = ready_.load(std::memory_order_acquire)) return ready;
+    return gather();
+  }
+  static TraceSpanFacts of(const TelemetrySpan& span) {
+    return {.spanId = span.spanId.id,
+            .parentSpanId = span.parentSpanId ? span.parentSpanId->id : 0,
+            .startTime = span.startTime,
+            .endTime = span.endTime,
+            .hasParent = span.parentSpanId.has_value(),
+            .isError = span.status.isError(),
+            .hasEnded = span.hasEnded};
+  }
+
+ private:
+  const TraceSpanFacts* gather() const;
+
+  const std::vector<TelemetrySpan>* spans_;
+  mutable std::atomic<const TraceSpanFacts*> ready_{nullptr};
+  mutable std::mutex mutex_;
+  mutable std::vector<TraceSpanFacts> facts_;
 };
 
 // A read-only list of spans that belongs to a trace; it keeps the trace's storage alive, so it may
@@ -99,7 +134,7 @@ class TraceSpanList {
   const TelemetrySpan& front() const { return *items_[0]; }
   const TelemetrySpan& back() const { return *items_[count_ - 1]; }
   // The facts of the span at i (the same span as operator[]).
-  const TraceSpanFacts& facts(std::size_t i) const { return facts_[items_[i] - base_]; }
+  const TraceSpanFacts& facts(std::size_t i) const { return facts_->data()[items_[i] - base_]; }
   // The earliest start and the latest end among the list's spans (0 for an empty list).
   TelemetryDate earliestStart() const { return earliestStart_; }
   TelemetryDate latestEnd() const { return latestEnd_; }
@@ -109,7 +144,7 @@ class TraceSpanList {
  private:
   friend class Trace;
   TraceSpanList(std::shared_ptr<const void> owner, const TelemetrySpan* const* items, std::size_t count,
-                const TelemetrySpan* base, const TraceSpanFacts* facts, TelemetryDate earliestStart,
+                const TelemetrySpan* base, const TraceSpanFactsCache* facts, TelemetryDate earliestStart,
                 TelemetryDate latestEnd)
       : owner_(std::move(owner)),
         items_(items),
@@ -123,7 +158,7 @@ class TraceSpanList {
   const TelemetrySpan* const* items_ = nullptr;
   std::size_t count_ = 0;
   const TelemetrySpan* base_ = nullptr;  // the trace's span storage, which facts_ parallels
-  const TraceSpanFacts* facts_ = nullptr;
+  const TraceSpanFactsCache* facts_ = nullptr;
   TelemetryDate earliestStart_ = 0;
   TelemetryDate latestEnd_ = 0;
 };
@@ -161,7 +196,7 @@ class Trace {
   // The given spans in their order, without going through the list wrapper.
   const std::vector<TelemetrySpan>& spanVector() const { return storage_->spans; }
   // The facts of each span of spanVector(), in its order.
-  const std::vector<TraceSpanFacts>& spanFacts() const { return storage_->facts; }
+  std::span<const TraceSpanFacts> spanFacts() const { return {storage_->facts.data(), storage_->spans.size()}; }
   std::size_t spanCount() const { return storage_->spans.size(); }
 
  private:
@@ -170,7 +205,7 @@ class Trace {
     TelemetryDate fileTimestamp = 0;
     TelemetryTraceId traceID;
     std::vector<TelemetrySpan> spans;
-    std::vector<TraceSpanFacts> facts;  // one per span, in the order of `spans`
+    TraceSpanFactsCache facts{spans};  // one per span, in the order of `spans`, when first asked
     std::vector<const TelemetrySpan*> given;
     std::vector<const TelemetrySpan*> ordered;
     std::vector<const TelemetrySpan*> roots;
@@ -187,7 +222,7 @@ class Trace {
   explicit Trace(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
   TraceSpanList list(const std::vector<const TelemetrySpan*>& items, TelemetryDate earliestStart,
                      TelemetryDate latestEnd) const {
-    return TraceSpanList(storage_, items.data(), items.size(), storage_->spans.data(), storage_->facts.data(),
+    return TraceSpanList(storage_, items.data(), items.size(), storage_->spans.data(), &storage_->facts,
                          earliestStart, latestEnd);
   }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "TraceTestSupport.h"
 #include "ZolvaTraceKit/Trace.h"
@@ -104,6 +106,21 @@ TEST(TraceConstruction, EveryListCarriesTheFactsOfItsSpansAndTheirTimeRange) {
   auto noRoots = Trace::make("7", {makeSpan(1, 1, 3, 4, 99)});
   EXPECT_EQ(noRoots->rootSpans().earliestStart(), 0);
   EXPECT_EQ(noRoots->rootSpans().latestEnd(), 0);
+}
+
+TEST(TraceConstruction, FactsAreGatheredOnceForEveryThreadThatAsks) {
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t i = 1; i <= 2000; ++i) spans.push_back(makeSpan(1, i, double(i), double(i) + 1, i > 1 ? std::optional<std::uint64_t>(1) : std::nullopt));
+  auto trace = Trace::make("7", spans);
+  ASSERT_TRUE(trace);
+  std::vector<const TraceSpanFacts*> seen(8);
+  std::vector<std::thread> askers;
+  for (std::size_t t = 0; t < seen.size(); ++t) askers.emplace_back([&, t] { seen[t] = &trace->orderedSpans().facts(1999); });
+  for (auto& a : askers) a.join();
+  for (const auto* f : seen) EXPECT_EQ(f, seen[0]);
+  EXPECT_EQ(seen[0]->spanId, 2000u);
+  EXPECT_EQ(seen[0]->parentSpanId, 1u);
+  EXPECT_EQ(trace->spanFacts().data(), &trace->spans().facts(0));
 }
 
 TEST(TraceConstruction, EqualStartAndEndKeepGivenOrder) {
