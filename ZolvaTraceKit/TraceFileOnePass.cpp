@@ -1,6 +1,5 @@
 #include "ZolvaTraceKit/TraceFileOnePass.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,16 +65,15 @@ std::int64_t readInt64(od::value& value) {
   notTaken();
 }
 
-// A JSON number with a fraction or an exponent, at most 19 digits before the exponent and at most
-// three in it, whose value is a normal double: read straight from the input. Both this and simdjson
-// round such a decimal correctly, so they give the same double. Integers (whose reading goes through
-// the 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where the
+// A JSON number with a fraction or an exponent, read by the parser's own number reader straight
+// from the input, without the steps of the general path around it; for such a number that path
+// ends in the same reader, so both give the same double. Integers (whose reading goes through the
+// 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where the
 // number stops.
 std::optional<double> plainDecimal(const char* p, const char*& end) {
   const char* q = p;
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (*q == '-') ++q;
-  const char* mantissa = q;
   if (*q == '0') {
     ++q;
   } else if (*q >= '1' && *q <= '9') {
@@ -83,14 +81,12 @@ std::optional<double> plainDecimal(const char* p, const char*& end) {
   } else {
     return std::nullopt;
   }
-  std::size_t digits = static_cast<std::size_t>(q - mantissa);
   bool decimal = false;
   if (*q == '.') {
     ++q;
     const char* fraction = q;
     while (digit(*q)) ++q;
     if (q == fraction) return std::nullopt;
-    digits += static_cast<std::size_t>(q - fraction);
     decimal = true;
   }
   if (*q == 'e' || *q == 'E') {
@@ -98,13 +94,15 @@ std::optional<double> plainDecimal(const char* p, const char*& end) {
     if (*q == '+' || *q == '-') ++q;
     const char* exponent = q;
     while (digit(*q)) ++q;
-    if (q == exponent || q - exponent > 3) return std::nullopt;
+    if (q == exponent) return std::nullopt;
     decimal = true;
   }
-  if (!decimal || digits > 19) return std::nullopt;
+  if (!decimal) return std::nullopt;
   double d = 0;
-  const auto [stop, ec] = std::from_chars(p, q, d);
-  if (ec != std::errc() || stop != q || !std::isnormal(d)) return std::nullopt;
+  if (simdjson::builtin::numberparsing::parse_double(reinterpret_cast<const std::uint8_t*>(p)).get(d) !=
+      simdjson::SUCCESS) {
+    return std::nullopt;
+  }
   end = q;
   return d;
 }
