@@ -377,21 +377,23 @@ struct TelemetrySpan {
 
   TelemetryTraceId traceId;
   TelemetrySpanId spanId;
+  // The small members sit together in one word rather than each padded to eight bytes: a loaded
+  // trace holds one of these per span.
   TelemetryTraceFlags traceFlags;
+  bool hasRemoteParent = false;
+  bool hasEnded = false;
+  TelemetrySpanKind kind = TelemetrySpanKind::internal;
   TelemetryTraceState traceState;
   std::optional<TelemetrySpanId> parentSpanId;
   TelemetryResource resource;
   TelemetryScope instrumentationScope;
   std::string name;
-  TelemetrySpanKind kind = TelemetrySpanKind::internal;
   TelemetryDate startTime = 0;
   TelemetryAttributes attributes;
   std::vector<Event> events;
   std::vector<Link> links;
   TelemetryStatus status;
   TelemetryDate endTime = 0;
-  bool hasRemoteParent = false;
-  bool hasEnded = false;
   std::int64_t totalRecordedEvents = 0;
   std::int64_t totalRecordedLinks = 0;
   std::int64_t totalAttributeCount = 0;

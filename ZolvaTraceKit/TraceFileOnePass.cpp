@@ -65,7 +65,55 @@ std::int64_t readInt64(od::value& value) {
   notTaken();
 }
 
+// A JSON number with a fraction or an exponent, read by the parser's own number reader straight
+// from the input, without the steps of the general path around it; for such a number that path
+// ends in the same reader, so both give the same double. Integers (whose reading goes through the
+// 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where the
+// number stops.
+std::optional<double> plainDecimal(const char* p, const char*& end) {
+  const char* q = p;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (*q == '-') ++q;
+  if (*q == '0') {
+    ++q;
+  } else if (*q >= '1' && *q <= '9') {
+    while (digit(*q)) ++q;
+  } else {
+    return std::nullopt;
+  }
+  bool decimal = false;
+  if (*q == '.') {
+    ++q;
+    const char* fraction = q;
+    while (digit(*q)) ++q;
+    if (q == fraction) return std::nullopt;
+    decimal = true;
+  }
+  if (*q == 'e' || *q == 'E') {
+    ++q;
+    if (*q == '+' || *q == '-') ++q;
+    const char* exponent = q;
+    while (digit(*q)) ++q;
+    if (q == exponent) return std::nullopt;
+    decimal = true;
+  }
+  if (!decimal) return std::nullopt;
+  double d = 0;
+  if (simdjson::builtin::numberparsing::parse_double(reinterpret_cast<const std::uint8_t*>(p)).get(d) !=
+      simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  end = q;
+  return d;
+}
+
+// What may follow a number token in a document stage 1 has accepted.
+bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
 double readDouble(od::value& value) {
+  // The common written form, read from the input; the value is left for the iterator to step over.
+  const char* end = nullptr;
+  if (auto d = plainDecimal(value.raw_json_token().data(), end); d && endsNumber(*end)) return *d;
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
     case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
@@ -183,7 +231,8 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
 }
 
 // The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
-// with no escapes in the text, {"bool":{"_0":true}} and {"int":{"_0":123}} with at most 18 digits.
+// with no escapes in the text, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
+// {"double":{"_0":1.5}} with a plain decimal.
 // Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
 // can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
 // Anything else (blanks, escapes, other cases) gets nullopt and goes the general way.
@@ -198,6 +247,7 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
   constexpr std::string_view kString = R"({"string":{"_0":")";
   constexpr std::string_view kBool = R"({"bool":{"_0":)";
   constexpr std::string_view kInt = R"({"int":{"_0":)";
+  constexpr std::string_view kDouble = R"({"double":{"_0":)";
   if (startsWith(p, kString)) {
     // Stage 1 has checked that every string is closed and its bytes are sound.
     const char* text = p + kString.size();
@@ -214,6 +264,12 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
     if (startsWith(q, "true}}")) return V::makeBool(true);
     if (startsWith(q, "false}}")) return V::makeBool(false);
     return std::nullopt;
+  }
+  if (startsWith(p, kDouble)) {
+    const char* end = nullptr;
+    auto d = plainDecimal(p + kDouble.size(), end);
+    if (!d || !closes(end)) return std::nullopt;
+    return V::makeDouble(*d);
   }
   if (startsWith(p, kInt)) {
     const char* q = p + kInt.size();

@@ -121,11 +121,12 @@ static void adviseHugePages(std::string& buffer) {
 }
 
 std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
-                                                    std::string& out, std::size_t tailroom) {
+                                                    std::string& out, std::size_t tailroom, int folder) {
   const fs::path& path = file.url;
   // Non-blocking open so that a FIFO never stalls us; whatever is not a regular file is refused below
   // before a byte is read.
-  FileDescriptor f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  FileDescriptor f{folder >= 0 ? ::openat(folder, file.fileName.c_str(), kFlags) : ::open(path.c_str(), kFlags)};
   if (f.fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::unexpected(TraceFileError::fileMissing(path));
     return std::unexpected(TraceFileError::readFailed(path));
@@ -164,6 +165,9 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
+    // A short read that ends exactly where the size check said the file ends is its end: asking
+    // again only to be told so would cost one more call per file.
+    if (filled < want && static_cast<std::int64_t>(filled) == size && size > 0) break;
   }
   if (static_cast<std::int64_t>(filled) > maxFileSizeBytes) {
     struct stat now {};

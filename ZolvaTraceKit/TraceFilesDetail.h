@@ -17,9 +17,11 @@
 namespace zolva::tracekit::detail {
 
 // Appends the file's content to `out` under the reader's rules, with capacity left for `tailroom`
-// more bytes. On failure `out` is as it was.
+// more bytes. On failure `out` is as it was. `folder`, when not -1, is an open descriptor of the
+// folder the file was listed in: the file is then opened by its name there, which spares the kernel
+// walking the whole path again for every file of a load.
 std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
-                                                    std::string& out, std::size_t tailroom);
+                                                    std::string& out, std::size_t tailroom, int folder = -1);
 
 // Bytes the loader leaves free after a file's content for decodeWrappedTraceFile.
 std::size_t wrappedTraceFileTailroom();

@@ -1,6 +1,8 @@
 #include "ZolvaTraceKit/TraceLoader.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "ZolvaTraceKit/TraceFilesDetail.h"
@@ -36,12 +38,21 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // buffer and the parser's working memory serve every file of this load and go when it ends.
   std::string buffer;
   detail::WrappedDecodeScratch scratch;
+  // The listed files are opened by name inside the folder; without a descriptor for it, by path.
+  const int folder = ::open(locator.tracesDirectoryURL.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct FolderCloser {
+    int fd;
+    ~FolderCloser() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{folder};
   for (std::size_t i = first; i < files.size(); ++i) {
     const TraceFileReference& file = files[i];
     std::vector<TelemetrySpan> spans;
     {
       buffer.assign(1, '[');
-      auto read = detail::appendTraceFile(file, reader.maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
+      auto read = detail::appendTraceFile(file, reader.maxFileSizeBytes, buffer,
+                                          detail::wrappedTraceFileTailroom(), folder);
       if (!read) {
         result.failures.push_back(TraceLoadFailure{file.url, read.error()});
         continue;

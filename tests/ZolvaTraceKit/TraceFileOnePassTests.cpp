@@ -2,11 +2,14 @@
 // as the tree decoder gives it, and whatever it does not take is left to the tree decoder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/NumberText.h"
 #include "TraceTestSupport.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
@@ -168,6 +171,49 @@ TEST(TraceFileOnePass, ReadsTheTreeDecodersLooserFormsToo) {
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0" : "x" }}, "b":{ "bool":{"_0":true}}})"),
   };
   for (const auto& file : files) {
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+TEST(TraceFileOnePass, DecimalsReadStraightFromTheInputMatchTheTreeDecoder) {
+  // Doubles in their written form are read without the parser's number path; every spelling, near
+  // halfway cases and range edges included, must give the tree decoder's double (or be left to it).
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::vector<std::string> decimals = {
+      "0.1", "-0.0", "0.0", "1e5", "1E+5", "-2.5e-3", "123.456e2", "0.30000000000000004",
+      "9007199254740993.0", "9007199254740993.5", "1234567890.123456789", "12345678901234567890.5",
+      "2.2250738585072011e-308", "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308",
+      "1e-0", "7e22", "7e23", "1.00000000000000011102230246251565404236316680908203125"};
+  for (const auto& d : decimals) {
+    const std::vector<std::string> files = {
+        replaced(run, R"("startTime":1.5)", R"("startTime":)" + d),
+        replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":)" + d + "}}}"),
+        replaced(run, R"("attributes":{})", R"("attributes":{"a":{"doubleArray":{"_0":[)" + d + ",1.5]}}}"),
+    };
+    for (const auto& file : files) {
+      Outcome fast = onePass(file);
+      auto slow = tree(file);
+      ASSERT_TRUE(slow.has_value()) << file;
+      EXPECT_TRUE(fast.taken) << file;
+      expectSameSpans(fast.spans, *slow, file);
+      // == does not tell -0.0 from 0.0.
+      ASSERT_EQ(fast.spans.size(), 1u) << file;
+      EXPECT_EQ(std::signbit(fast.spans[0].startTime), std::signbit(slow->front().startTime)) << file;
+    }
+  }
+  // Random doubles as the writer spells them.
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 500; ++i) {
+    std::uint64_t bits = rng();
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isfinite(d)) continue;
+    const std::string text = platform::foundation::shortestDoubleText(d);
+    const std::string file = replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":)" + text + "}}}");
     Outcome fast = onePass(file);
     auto slow = tree(file);
     ASSERT_TRUE(slow.has_value()) << file;
