@@ -12,6 +12,7 @@
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Painter.h"
+#include "Platform/UI/PictureSituation.h"
 #include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/ViewHost.h"
 
@@ -32,20 +33,8 @@ struct ElementState {
   std::size_t leaving = 0;
 };
 
-// What the painter brings to the paint.
-struct PainterState {
-  Rect area;  // what the picture spans, in root coordinates, on whole device pixels
-  QRect pixels;
-  QTransform transform;
-  double opacity = 1;
-  Rect visible;
-  bool cull = false;
-  QPainter::RenderHints hints;
-  bool operator==(const PainterState&) const = default;
-};
-
 struct KeptPictureSlot : ElementSlot {
-  std::optional<PainterState> painter;
+  std::optional<PictureSituation> painter;
   std::vector<ElementState> elements;
   QImage picture;  // for the situation above, once it was painted twice
   void forget() {
@@ -104,7 +93,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
-    const std::optional<PainterState> now = situation(el, p);
+    const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();
       content.paint(p);
@@ -148,24 +137,6 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     p.q.setOpacity(1);
     drawImagePixelAligned(p.q, toQRect(now->area), slot.picture);
     p.q.restore();
-  }
-
-  // The painter's part in the paint, or nothing when the picture cannot stand in for it.
-  std::optional<PainterState> situation(Element& el, Painter& p) const {
-    // Pictures are made at the painter's scale; a device that scales by itself draws directly.
-    if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
-    const QTransform t = p.q.worldTransform();
-    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
-    if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
-    const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
-    if (area.isEmpty()) return std::nullopt;
-    const QRectF device = t.mapRect(toQRect(area));
-    const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
-                       QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
-    if (pixels.isEmpty()) return std::nullopt;
-    const QRectF back = t.inverted().mapRect(QRectF(pixels));
-    return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
-                        p.q.renderHints()};
   }
 
   const char* debugName() const override { return "KeptPicture"; }

@@ -11,6 +11,7 @@
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Painter.h"
+#include "Platform/UI/PictureSituation.h"
 #include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/ViewHost.h"
 
@@ -20,39 +21,8 @@ namespace {
 
 std::atomic<std::uint64_t> picturesMade{0};
 
-// What the painter brings to the paint.
-struct PainterState {
-  Rect area;  // what the picture spans, in root coordinates, on whole device pixels
-  QRect pixels;
-  QTransform transform;
-  double opacity = 1;
-  Rect visible;
-  bool cull = false;
-  QPainter::RenderHints hints;
-  bool operator==(const PainterState&) const = default;
-};
-
-// The painter's part in the paint, or nothing when the picture cannot stand in for it (the
-// situation kept pictures compare too).
-std::optional<PainterState> situation(Element& el, Painter& p, double reach) {
-  // Pictures are made at the painter's scale; a device that scales by itself draws directly.
-  if (!p.q.device() || p.q.device()->devicePixelRatioF() != 1 || p.q.viewTransformEnabled()) return std::nullopt;
-  const QTransform t = p.q.worldTransform();
-  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return std::nullopt;
-  if (p.q.compositionMode() != QPainter::CompositionMode_SourceOver) return std::nullopt;
-  const Rect area = p.visible.intersected(el.frame.insetBy(-reach, -reach));
-  if (area.isEmpty()) return std::nullopt;
-  const QRectF device = t.mapRect(toQRect(area));
-  const QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
-                     QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
-  if (pixels.isEmpty()) return std::nullopt;
-  const QRectF back = t.inverted().mapRect(QRectF(pixels));
-  return PainterState{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
-                      p.q.renderHints()};
-}
-
 // Makes `picture` of `content` for the situation when there is none yet, then lays it over.
-void drawKept(QImage& picture, Element& content, Painter& p, const PainterState& now) {
+void drawKept(QImage& picture, Element& content, Painter& p, const PictureSituation& now) {
   if (picture.isNull()) {
     QImage made(now.pixels.size(), QImage::Format_ARGB32_Premultiplied);
     made.fill(Qt::transparent);
@@ -77,7 +47,7 @@ void drawKept(QImage& picture, Element& content, Painter& p, const PainterState&
 
 // The caller's key stands for the elements: nothing under the picture is compared.
 struct KeyedPictureSlot : ElementSlot {
-  std::optional<PainterState> painter;
+  std::optional<PictureSituation> painter;
   std::optional<std::uint64_t> key;
   QImage picture;
   void forget() {
@@ -101,7 +71,7 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeyedPictureSlot>();
-    const std::optional<PainterState> now = situation(el, p, reach);
+    const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
       slot.forget();
       content.paint(p);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Platform/UI/Effects/Effects.h"
+
 namespace platform::ui {
 namespace {
 
@@ -33,18 +35,9 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
   painter.restore();
 }
 
-bool allOpaque(const QImage& picture) {
-  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      if (qAlpha(line[x]) != 255) return false;
-  }
-  return true;
-}
-
 void markOpaque(QImage& picture) {
-  if (allOpaque(picture)) picture.reinterpretAsFormat(QImage::Format_RGB32);
+  if (picture.format() == QImage::Format_ARGB32_Premultiplied && effects::isOpaque(picture))
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::ui

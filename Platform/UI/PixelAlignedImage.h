@@ -16,9 +16,6 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
 // Whether drawImagePixelAligned takes the copy for this transform, target and image pixel size.
 bool mapsPixelAligned(const QTransform& transform, const QRectF& target, QSize imagePixels);
 
-// Whether a premultiplied picture has no pixel below full alpha.
-bool allOpaque(const QImage& picture);
-
 // Marks a premultiplied picture whose every pixel is opaque as RGB32 (the same bits): drawn later,
 // it is copied rather than blended, with the same pixels. Other pictures are left as they are.
 void markOpaque(QImage& picture);

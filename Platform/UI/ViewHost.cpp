@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Nodes.h"
-#include "Platform/UI/PixelAlignedImage.h"
+#include "Platform/UI/Effects/Effects.h"
 
 namespace platform::ui {
 
@@ -265,7 +265,7 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
     rq.setWorldTransform(q.worldTransform() * QTransform::fromTranslate(-area->x(), -area->y()));
     paintContent(rq, dirty);
     rq.end();
-    retained_->opaque = allOpaque(picture);
+    retained_->opaque = effects::isOpaque(picture);
     retained_->picture = std::move(picture);
   }
   q.save();

@@ -64,6 +64,10 @@ QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::s
 // clip that is not one rectangle.
 bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture);
 
+// Whether every pixel of `picture` is opaque: an RGB32 picture, or a premultiplied one with no
+// alpha below 255 (other formats count as not opaque).
+bool isOpaque(const QImage& picture);
+
 // Gaussian blur of `source` with a standard deviation of radius / 2 (so `radius` reads like a
 // shadow radius); the result is larger by the blur's reach on every side (see blurMargin).
 // Cached per (source.cacheKey(), radius).

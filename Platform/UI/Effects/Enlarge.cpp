@@ -31,17 +31,6 @@ inline std::uint32_t mix256(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 bool whole(qreal v) { return std::abs(v - std::round(v)) < 1e-6; }
 
-bool opaque(const QImage& picture) {
-  if (picture.format() == QImage::Format_RGB32) return true;
-  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      if (qAlpha(line[x]) != 255) return false;
-  }
-  return true;
-}
-
 // Where device column (or row) i of a span of `out` pixels samples a source of `in` pixels.
 struct Sample {
   int first = 0, second = 0;
@@ -96,7 +85,7 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
     if (clip.rectCount() > 1) return false;
     visible = visible.intersected(clip.boundingRect());
   }
-  if (!opaque(picture)) return false;
+  if (!isOpaque(picture)) return false;
   if (visible.isEmpty()) return true;
 
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
@@ -142,6 +131,17 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
       for (int x = 0; x < width; ++x) dst[x] = mix256(top[x], bottom[x], r.weight);
     }
   });
+  return true;
+}
+
+bool isOpaque(const QImage& picture) {
+  if (picture.format() == QImage::Format_RGB32) return true;
+  if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
   return true;
 }
 
