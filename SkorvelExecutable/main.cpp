@@ -1,6 +1,7 @@
 // The skorvel executable: the application object, the main executor over its event loop and the
 // delegate that builds everything else.
 
+#include <chrono>
 #include <memory>
 
 #include "Platform/Concurrency/Executor.h"
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
   };
   mainExecutor.post([] { delegate->applicationDidFinishLaunching(); });
   int status = application.run();
-  // Background work ends here, while the statics it reads still exist.
-  platform::concurrency::WorkerPool::finishShared();
+  // Background work runs dry here (a few seconds at most), while the statics it reads still exist.
+  platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
   platform::concurrency::setMainExecutor(nullptr);
   return status;
 }

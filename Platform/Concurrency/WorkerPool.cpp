@@ -15,17 +15,15 @@ namespace platform::concurrency {
 struct WorkerPool::Core {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;  // told when the last queued or running job is done
     std::deque<Job> jobs;
     bool stopping = false;
     std::size_t running = 0;
     std::vector<std::thread> threads;
 
-    bool finished = false;  // threads joined: nothing would run a new job
-
     void post(Job job) {
         {
             std::lock_guard lock(mutex);
-            if (finished) return;  // the job is destroyed here, unrun
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
@@ -44,6 +42,7 @@ struct WorkerPool::Core {
             job = nullptr;
             lock.lock();
             --running;
+            if (running == 0 && jobs.empty()) idle.notify_all();
         }
     }
 };
@@ -53,36 +52,32 @@ WorkerPool::WorkerPool(std::size_t threadCount) : core_(std::make_shared<Core>()
     for (std::size_t i = 0; i < threadCount; ++i) core_->threads.emplace_back([core = core_.get()] { core->work(); });
 }
 
-WorkerPool::~WorkerPool() { finish(); }
-
-void WorkerPool::finish() {
+WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(core_->mutex);
-        if (core_->stopping) return;
         core_->stopping = true;
     }
     core_->wake.notify_all();
     for (auto& thread : core_->threads) thread.join();
-    std::deque<Job> late;  // posted by the last jobs after their thread saw the queue empty
-    {
-        std::lock_guard lock(core_->mutex);
-        core_->finished = true;
-        late.swap(core_->jobs);
-    }
 }
 
 namespace {
 std::atomic<WorkerPool*> sharedPool{nullptr};
 }  // namespace
 
-void WorkerPool::finishShared() {
-    if (WorkerPool* pool = sharedPool.load()) pool->finish();
-}
-
 WorkerPool& WorkerPool::shared() {
     static WorkerPool pool(std::max(2u, std::thread::hardware_concurrency()));
-    sharedPool.store(&pool);
+    sharedPool.store(&pool, std::memory_order_release);
     return pool;
+}
+
+void WorkerPool::settleShared(Duration limit) {
+    if (WorkerPool* pool = sharedPool.load(std::memory_order_acquire)) pool->waitUntilIdle(limit);
+}
+
+bool WorkerPool::waitUntilIdle(Duration limit) const {
+    std::unique_lock lock(core_->mutex);
+    return core_->idle.wait_for(lock, limit, [this] { return core_->running == 0 && core_->jobs.empty(); });
 }
 
 void WorkerPool::post(Job job) { core_->post(std::move(job)); }

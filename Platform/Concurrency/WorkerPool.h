@@ -19,13 +19,14 @@ public:
 
     // The process-wide pool (one thread per core, at least two).
     static WorkerPool& shared();
-    // Finishes the process-wide pool if it was made: for the end of main, before statics are
-    // destroyed, since a job still running then would read the freed statics it uses.
-    static void finishShared();
+    // For the end of main and of a test program: waits (at most `limit`) until the process-wide
+    // pool, if it was made, has no job queued or running. Statics are destroyed after main, and
+    // a job still running then would read the ones it uses after they are freed.
+    static void settleShared(Duration limit);
 
-    // Runs the queued jobs, then joins the threads; jobs posted after that are dropped.
-    // Idempotent; the destructor does the same.
-    void finish();
+    // Waits until no job is queued or running, at most `limit`; false when that did not happen.
+    // Delayed jobs not yet due do not count. The pool keeps running jobs posted afterwards.
+    bool waitUntilIdle(Duration limit) const;
 
     void post(Job job) override;
     DelayedJobId postAfter(Duration delay, Job job) override;

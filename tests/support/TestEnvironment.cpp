@@ -1,8 +1,10 @@
 // Linked into every test program: tests run headless and in harness mode unless the caller says
 // otherwise, whether they are started by ctest or by hand. After the last test the process-wide
-// worker pool finishes its jobs, before the statics those jobs read are destroyed.
+// worker pool is let run dry (for a few seconds at most), before the statics its jobs read are
+// destroyed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "Platform/Concurrency/WorkerPool.h"
@@ -16,8 +18,8 @@ struct TestEnvironment {
 };
 const TestEnvironment testEnvironment;
 
-struct FinishSharedWork : ::testing::Environment {
-  void TearDown() override { platform::concurrency::WorkerPool::finishShared(); }
+struct SettleSharedWork : ::testing::Environment {
+  void TearDown() override { platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(3)); }
 };
-[[maybe_unused]] ::testing::Environment* const finishSharedWork = ::testing::AddGlobalTestEnvironment(new FinishSharedWork);
+[[maybe_unused]] ::testing::Environment* const settleSharedWork = ::testing::AddGlobalTestEnvironment(new SettleSharedWork);
 }  // namespace

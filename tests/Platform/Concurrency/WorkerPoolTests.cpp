@@ -72,23 +72,19 @@ TEST(WorkerPoolTests, DelayedJobsCountOnlyOnceDue) {
     EXPECT_TRUE(eventually(pool, 0));
 }
 
-TEST(WorkerPoolTests, FinishRunsWhatIsQueuedAndDropsLaterPosts) {
+TEST(WorkerPoolTests, WaitUntilIdleSeesQueuedAndRunningJobsThrough) {
     WorkerPool pool(2);
     Gate gate;
     std::atomic<int> ran{0};
     pool.post([&] { gate.pass(); ++ran; });
     ASSERT_TRUE(gate.waitForArrivals(1));
     for (int i = 0; i < 5; ++i) pool.post([&] { ++ran; });
-    std::thread opener([&] {
-        std::this_thread::sleep_for(20ms);
-        gate.release();
-    });
-    pool.finish();  // waits for the held job and the five behind it
-    opener.join();
+    EXPECT_FALSE(pool.waitUntilIdle(20ms));  // one job is held at the gate
+    gate.release();
+    EXPECT_TRUE(pool.waitUntilIdle(20s));
     EXPECT_EQ(ran.load(), 6);
-    auto marker = std::make_shared<int>(0);
-    pool.post([&ran, marker] { ++ran; });
-    EXPECT_EQ(marker.use_count(), 1);  // dropped, not kept for a thread that will never come
-    pool.finish();
-    EXPECT_EQ(ran.load(), 6);
+    // The pool still runs what comes after.
+    pool.post([&] { ++ran; });
+    EXPECT_TRUE(pool.waitUntilIdle(20s));
+    EXPECT_EQ(ran.load(), 7);
 }
