@@ -6,15 +6,12 @@
 
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/UniformLazyItems.h"
 #include "Platform/UI/ViewHost.h"
 
 namespace platform::ui {
 
 namespace {
-
-struct UniformColumnsSlot : ElementSlot {
-  std::vector<size_t> indices;  // the item index of each child, in child order
-};
 
 class UniformLazyHStackNode : public ViewNode {
  public:
@@ -30,26 +27,13 @@ class UniformLazyHStackNode : public ViewNode {
   double stride() const { return columnWidth + spacing; }
   double contentWidth() const { return count ? double(count) * columnWidth + double(count - 1) * spacing : 0; }
 
-  // Columns on show that are still the same item get the new description; the others go, and
-  // layout makes whatever scrolls into view.
   void update(Element& el) const override {
-    auto& s = el.slotAs<UniformColumnsSlot>();
-    std::vector<std::unique_ptr<Element>> kept;
-    std::vector<size_t> indices;
-    for (size_t j = 0; j < el.children.size() && j < s.indices.size(); ++j) {
-      const size_t i = s.indices[j];
-      if (i >= count || keyOf(i) != el.children[j]->key) continue;
-      el.children[j]->update(column(i), el.env);
-      kept.push_back(std::move(el.children[j]));
-      indices.push_back(i);
-    }
-    el.children = std::move(kept);
-    s.indices = std::move(indices);
+    keepItemsStillShown(el, count, [this](size_t i) { return keyOf(i); }, [this](size_t i) { return column(i); });
   }
 
   Size sizeThatFits(Element& el, ProposedSize p) const override {
     if (count == 0) return {0, 0};
-    auto& s = el.slotAs<UniformColumnsSlot>();
+    auto& s = el.slotAs<UniformItemsSlot>();
     // Before the first placement nothing is made yet; the columns that set the height are.
     for (size_t i : measured)
       if (std::find(s.indices.begin(), s.indices.end(), i) == s.indices.end()) adopt(el, s, i, make(el, i));
@@ -58,7 +42,7 @@ class UniformLazyHStackNode : public ViewNode {
 
   void place(Element& el, const Rect& r) const override {
     el.frame = r;
-    auto& s = el.slotAs<UniformColumnsSlot>();
+    auto& s = el.slotAs<UniformItemsSlot>();
     const Rect view = el.host.currentViewport();
     constexpr double overscan = 80;
     size_t first = 0, last = 0;  // [first, last)
@@ -107,7 +91,7 @@ class UniformLazyHStackNode : public ViewNode {
     e->update(column(i), el.env);
     return e;
   }
-  static void adopt(Element& el, UniformColumnsSlot& s, size_t i, std::unique_ptr<Element> e) {
+  static void adopt(Element& el, UniformItemsSlot& s, size_t i, std::unique_ptr<Element> e) {
     el.children.push_back(std::move(e));
     s.indices.push_back(i);
   }

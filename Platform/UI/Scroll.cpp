@@ -5,6 +5,7 @@
 
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/UniformLazyItems.h"
 
 namespace platform::ui {
 
@@ -428,10 +429,6 @@ class LazyVStackNode : public ViewNode {
 
 // ---- lazy vertical stack of uniform rows ---------------------------------------------------------
 
-struct UniformRowsSlot : ElementSlot {
-  std::vector<size_t> indices;  // the item index of each child, in child order
-};
-
 class UniformLazyVStackNode : public ViewNode {
  public:
   UniformLazyVStackNode(HAlign a, double s, double h, size_t n, std::function<uint64_t(size_t)> k,
@@ -442,21 +439,8 @@ class UniformLazyVStackNode : public ViewNode {
   double stride() const { return rowHeight + spacing; }
   double contentHeight() const { return count ? double(count) * rowHeight + double(count - 1) * spacing : 0; }
 
-  // Rows on show that are still the same item get the new description; the others go, and
-  // layout makes whatever scrolls into view.
   void update(Element& el) const override {
-    auto& s = el.slotAs<UniformRowsSlot>();
-    std::vector<std::unique_ptr<Element>> kept;
-    std::vector<size_t> indices;
-    for (size_t j = 0; j < el.children.size() && j < s.indices.size(); ++j) {
-      size_t i = s.indices[j];
-      if (i >= count || keyOf(i) != el.children[j]->key) continue;
-      el.children[j]->update(row(i), el.env);
-      kept.push_back(std::move(el.children[j]));
-      indices.push_back(i);
-    }
-    el.children = std::move(kept);
-    s.indices = std::move(indices);
+    keepItemsStillShown(el, count, [this](size_t i) { return keyOf(i); }, [this](size_t i) { return row(i); });
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override {
     if (p.width && !std::isinf(*p.width)) return {*p.width, contentHeight()};
@@ -466,7 +450,7 @@ class UniformLazyVStackNode : public ViewNode {
   }
   void place(Element& el, const Rect& r) const override {
     el.frame = r;
-    auto& s = el.slotAs<UniformRowsSlot>();
+    auto& s = el.slotAs<UniformItemsSlot>();
     Rect view = el.host.currentViewport();
     constexpr double overscan = 80;
     size_t first = 0, last = 0;  // [first, last)
