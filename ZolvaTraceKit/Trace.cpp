@@ -70,7 +70,8 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
 
   // Sorted ids find a repeat without a node per span, and serve lookups by id afterwards. The
   // facts are gathered in the same pass; the ordering and the roots below read them, not the spans.
-  // These facts live only while the trace is made; walks that want them later gather their own.
+  // They live only while the trace is made: the trace's facts cache gathers them again when a walk
+  // first asks, so a trace that is only listed keeps none.
   std::vector<TraceSpanFacts> gathered;
   storage->byId.reserve(all.size());
   gathered.reserve(all.size());
