@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zolva::tracekit::detail {
 
 namespace {
@@ -32,10 +36,66 @@ constexpr int kMaxValueDepth = 32;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
+// The first quote or backslash from `p` on, in a string that stage 1 has checked closes. Sixteen
+// bytes at a time where SSE2 is there (every x86-64): the reads may pass the quote by up to fifteen
+// bytes, which the padding after the document covers.
+[[gnu::always_inline]] inline const char* quoteOrBackslash(const char* p) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (;; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+#else
+  while (*p != '"' && *p != '\\') ++p;
+  return p;
+#endif
+}
+
+// What may follow a number token in a document stage 1 has accepted.
+bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// A JSON integer in its plain form, read straight from the input: an optional minus sign, then 1 to
+// `maxDigits` digits (at most 19, so that the magnitude fits) without a leading zero; "-0" is left
+// to the general path. `end` is set where the digits stop; the caller checks what follows. Within
+// these bounds the parser classifies the number as a 64-bit integer and reads the same value.
+struct PlainInteger {
+  std::uint64_t magnitude = 0;
+  bool negative = false;
+
+  std::int64_t value() const {
+    const auto n = static_cast<std::int64_t>(magnitude);
+    return negative ? -n : n;
+  }
+};
+
+std::optional<PlainInteger> plainInteger(const char* p, int maxDigits, const char*& end) {
+  PlainInteger result;
+  result.negative = *p == '-';
+  const char* digits = p + (result.negative ? 1 : 0);
+  const char* q = digits;
+  while (*q >= '0' && *q <= '9') {
+    if (q - digits == maxDigits) return std::nullopt;
+    result.magnitude = result.magnitude * 10 + static_cast<std::uint64_t>(*q - '0');
+    ++q;
+  }
+  const auto count = q - digits;
+  if (count == 0 || (*digits == '0' && (count > 1 || result.negative))) return std::nullopt;
+  end = q;
+  return result;
+}
+
 // The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
 // and then read by the getter of its kind, which checks it strictly (the combined get_number reads
 // some long decimals wrongly in this simdjson).
 std::uint64_t readUInt64(od::value& value) {
+  // The common written form, read from the input; the value is left for the iterator to step over.
+  const char* end = nullptr;
+  if (auto n = plainInteger(value.raw_json_token().data(), 19, end); n && !n->negative && endsNumber(*end)) {
+    return n->magnitude;
+  }
   switch (take(value.get_number_type())) {
     case od::number_type::unsigned_integer: return take(value.get_uint64());
     case od::number_type::signed_integer: {
@@ -53,6 +113,8 @@ std::uint64_t readUInt64(od::value& value) {
 }
 
 std::int64_t readInt64(od::value& value) {
+  const char* end = nullptr;
+  if (auto n = plainInteger(value.raw_json_token().data(), 18, end); n && endsNumber(*end)) return n->value();
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return take(value.get_int64());
     case od::number_type::unsigned_integer: notTaken();
@@ -107,13 +169,13 @@ std::optional<double> plainDecimal(const char* p, const char*& end) {
   return d;
 }
 
-// What may follow a number token in a document stage 1 has accepted.
-bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
 double readDouble(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
-  if (auto d = plainDecimal(value.raw_json_token().data(), end); d && endsNumber(*end)) return *d;
+  const char* start = value.raw_json_token().data();
+  if (auto d = plainDecimal(start, end); d && endsNumber(*end)) return *d;
+  // Integers the parser reads as 64-bit integers, whose double the general path takes.
+  if (auto n = plainInteger(start, 18, end); n && endsNumber(*end)) return static_cast<double>(n->value());
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
     case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
@@ -232,13 +294,13 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
 
 // The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
 // with no escapes in the text, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
-// {"double":{"_0":1.5}} with a plain decimal.
+// {"double":{"_0":1.5}} with a plain decimal or such an integer.
 // Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
 // can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
 // Anything else (blanks, escapes, other cases) gets nullopt and goes the general way.
-std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
+// `p` is where the value starts; `end` is set past its last byte.
+bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& out) {
   using V = TelemetryAttributeValue;
-  const char* p = value.raw_json_token().data();
   // The padding after the document keeps these reads inside the buffer.
   auto startsWith = [](const char* at, std::string_view text) {
     return std::memcmp(at, text.data(), text.size()) == 0;
@@ -251,41 +313,90 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
   if (startsWith(p, kString)) {
     // Stage 1 has checked that every string is closed and its bytes are sound.
     const char* text = p + kString.size();
-    const char* q = text;
-    while (*q != '"') {
-      if (*q == '\\') return std::nullopt;
-      ++q;
-    }
-    if (!closes(q + 1)) return std::nullopt;
-    return V::makeString(std::string_view(text, static_cast<std::size_t>(q - text)));
+    const char* q = quoteOrBackslash(text);
+    if (*q == '\\' || !closes(q + 1)) return false;
+    end = q + 3;
+    out = V::makeString(std::string_view(text, static_cast<std::size_t>(q - text)));
+    return true;
   }
   if (startsWith(p, kBool)) {
     const char* q = p + kBool.size();
-    if (startsWith(q, "true}}")) return V::makeBool(true);
-    if (startsWith(q, "false}}")) return V::makeBool(false);
-    return std::nullopt;
+    if (startsWith(q, "true}}")) {
+      end = q + 6;
+      out = V::makeBool(true);
+      return true;
+    }
+    if (startsWith(q, "false}}")) {
+      end = q + 7;
+      out = V::makeBool(false);
+      return true;
+    }
+    return false;
   }
   if (startsWith(p, kDouble)) {
-    const char* end = nullptr;
-    auto d = plainDecimal(p + kDouble.size(), end);
-    if (!d || !closes(end)) return std::nullopt;
-    return V::makeDouble(*d);
+    const char* number = p + kDouble.size();
+    const char* last = nullptr;
+    auto d = plainDecimal(number, last);
+    if (!d) {
+      // A whole double is written as an integer; the general path reads it as one.
+      auto n = plainInteger(number, 18, last);
+      if (!n) return false;
+      d = static_cast<double>(n->value());
+    }
+    if (!closes(last)) return false;
+    end = last + 2;
+    out = V::makeDouble(*d);
+    return true;
   }
   if (startsWith(p, kInt)) {
-    const char* q = p + kInt.size();
-    const bool negative = *q == '-';
-    q += negative ? 1 : 0;
-    std::int64_t n = 0;
-    int digits = 0;
-    for (; *q >= '0' && *q <= '9'; ++q, ++digits) {
-      if (digits == 18) return std::nullopt;
-      n = n * 10 + (*q - '0');
-    }
-    // No digits, or a leading zero before more digits, is not a JSON number.
-    if (digits == 0 || (digits > 1 && q[-digits] == '0') || !closes(q)) return std::nullopt;
-    return V::makeInt(negative ? -n : n);
+    const char* last = nullptr;
+    auto n = plainInteger(p + kInt.size(), 18, last);
+    if (!n || !closes(last)) return false;
+    end = last + 2;
+    out = V::makeInt(n->value());
+    return true;
   }
-  return std::nullopt;
+  return false;
+}
+
+std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
+  const char* end = nullptr;
+  TelemetryAttributeValue out;
+  if (!writtenScalarAt(value.raw_json_token().data(), end, out)) return std::nullopt;
+  return out;
+}
+
+// An attribute object in the written form, read straight from the input from its opening brace at
+// `p`: members "key":value with no blanks, keys without escapes and every value one that
+// writtenScalarAt reads. Its members go to `pending` in document order. False, with `pending` as it
+// was, for any other form, which goes the general way. Like writtenScalarAt's forms, this is exactly
+// what the general path would read, so the object can be left for the iterator to step over.
+bool writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) {
+  const std::size_t first = pending.size();
+  auto fail = [&] {
+    pending.resize(first);
+    return false;
+  };
+  if (*p != '{') return false;
+  ++p;
+  if (*p == '}') return true;
+  for (;;) {
+    if (*p != '"') return fail();
+    // Stage 1 has checked that the string closes; following the grammar from the brace keeps this
+    // scan on the same tokens as the iterator.
+    const char* key = ++p;
+    p = quoteOrBackslash(p);
+    if (*p == '\\' || p[1] != ':') return fail();
+    // Filled in place: a member built aside and then copied in costs more than its reading.
+    PendingAttribute& member = pending.emplace_back();
+    member.key = std::string_view(key, static_cast<std::size_t>(p - key));
+    const char* end = nullptr;
+    if (!writtenScalarAt(p + 2, end, member.value)) return fail();
+    p = end;
+    if (*p == '}') return true;
+    if (*p != ',') return fail();
+    ++p;
+  }
 }
 
 class Reader {
@@ -494,13 +605,16 @@ class Reader {
   // the same steps the tree decoder takes.
   void readAttributes(od::value& value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
     if (depth > kMaxValueDepth) notTaken();
-    od::object object = take(value.get_object());
     const std::size_t first = pending_.size();
-    for (auto entry : object) {
-      od::field field = take(std::move(entry));
-      const std::string_view key = readKey(field);
-      TelemetryAttributeValue item = readValue(field.value(), depth + 1);
-      pending_.push_back(PendingAttribute{key, std::move(item)});
+    // The written form is read from its bytes and the object left for the iterator to step over.
+    if (!writtenAttributesAt(value.raw_json_token().data(), pending_)) {
+      od::object object = take(value.get_object());
+      for (auto entry : object) {
+        od::field field = take(std::move(entry));
+        const std::string_view key = readKey(field);
+        TelemetryAttributeValue item = readValue(field.value(), depth + 1);
+        pending_.push_back(PendingAttribute{key, std::move(item)});
+      }
     }
     AttributeMapBuilder builder(out, pending_.size() - first, memo);
     for (std::size_t i = first; i < pending_.size(); ++i) builder.add(pending_[i].key, std::move(pending_[i].value));

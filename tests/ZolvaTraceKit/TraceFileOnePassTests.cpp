@@ -179,6 +179,58 @@ TEST(TraceFileOnePass, ReadsTheTreeDecodersLooserFormsToo) {
   }
 }
 
+TEST(TraceFileOnePass, AttributeObjectsAndNumbersReadFromTheirBytesMatchTheTreeDecoder) {
+  // Attribute objects and integers in their written form are read from the bytes; near misses of
+  // that form go the general way. Either way the spans must be the tree decoder's.
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::string quote16(16, 'q');
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      // Whole doubles are written as integers.
+      {R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":56}},"b":{"double":{"_0":-3}},"c":{"double":{"_0":0}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":-0}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":123456789012345678}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":1234567890123456789}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-123456789012345678}}})"},
+      // Texts and keys whose quote or backslash falls on either side of sixteen-byte steps.
+      {R"("attributes":{})", "\"attributes\":{\"" + quote16 + "\":{\"string\":{\"_0\":\"" + quote16 + quote16 + "\"}}}"},
+      {R"("attributes":{})", "\"attributes\":{\"" + std::string(15, 'k') + "\":{\"string\":{\"_0\":\"" + std::string(17, 'v') + "\"}}}"},
+      {R"("attributes":{})", "\"attributes\":{\"" + quote16 + "\\\\k\":{\"string\":{\"_0\":\"v\"}}}"},
+      {R"("attributes":{})", "\"attributes\":{\"k\":{\"string\":{\"_0\":\"" + quote16 + "\\\"x\"}}}"},
+      {R"("attributes":{})", R"("attributes":{"":{"string":{"_0":""}}})"},
+      // Objects a little off the written form.
+      {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}} ,"b":{"int":{"_0":2}}})"},
+      {R"("attributes":{})", R"("attributes":{"a" :{"int":{"_0":1}}})"},
+      {R"("attributes":{})", R"("attributes":{ })"},
+      {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}},"a":{"bool":{"_0":true}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}},"b":{"stringArray":{"_0":["x"]}}})"},
+      {R"("attributes":{})", R"("attributes":{"b":{"int":{"_0":1}},"a":{"int":{"_0":2}}})"},
+      // Integers outside the members' plain form.
+      {R"("spanId":{"id":2})", R"("spanId":{"id":9999999999999999999})"},
+      {R"("spanId":{"id":2})", R"("spanId":{"id":18446744073709551615})"},
+      {R"("spanId":{"id":2})", R"("spanId":{"id":2e0})"},
+      {R"("startTime":1.5)", R"("startTime":-17)"},
+      {R"("startTime":1.5)", R"("startTime":-0)"},
+  };
+  for (const auto& [from, to] : edits) {
+    const std::string file = replaced(run, from, to);
+    ASSERT_NE(file, run) << to;
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+    ASSERT_EQ(fast.spans.size(), 1u) << file;
+    EXPECT_EQ(std::signbit(fast.spans[0].startTime), std::signbit(slow->front().startTime)) << file;
+    for (const auto& [key, value] : slow->front().attributes) {
+      const auto* d = value.asDouble();
+      const auto mine = fast.spans[0].attributes.find(key);
+      if (d && mine != fast.spans[0].attributes.end() && mine->second.asDouble()) {
+        EXPECT_EQ(std::signbit(*d), std::signbit(*mine->second.asDouble())) << file;
+      }
+    }
+  }
+}
+
 TEST(TraceFileOnePass, DecimalsReadStraightFromTheInputMatchTheTreeDecoder) {
   // Doubles in their written form are read without the parser's number path; every spelling, near
   // halfway cases and range edges included, must give the tree decoder's double (or be left to it).
@@ -252,6 +304,15 @@ TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"bool":{"_0":truex}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"}}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x"},"_0":"y"}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}},})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}}"b":{"int":{"_0":1}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":01}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":1}}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a"})"),
+      replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":02})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"double":{"_0":99999999999999999999}}})"),
+      replaced(run, R"("startTime":1.5)", R"("startTime":123456789012345678901)"),
+      replaced(run, R"("traceFlags":{"options":0})", R"("traceFlags":{"options":-})"),
       "{}",
   };
   for (const auto& file : files) {
