@@ -87,15 +87,31 @@ std::optional<PlainInteger> plainInteger(const char* p, int maxDigits, const cha
   return result;
 }
 
+// A JSON integer without a sign and up to 2^64 - 1, read straight from the input like plainInteger:
+// the parser classifies it as a 64-bit integer of either sign and reads the same value.
+std::optional<std::uint64_t> plainUnsigned(const char* p, const char*& end) {
+  const char* q = p;
+  std::uint64_t n = 0;
+  while (*q >= '0' && *q <= '9') {
+    if (q - p == 20 || __builtin_mul_overflow(n, 10u, &n) ||
+        __builtin_add_overflow(n, static_cast<std::uint64_t>(*q - '0'), &n)) {
+      return std::nullopt;
+    }
+    ++q;
+  }
+  const auto count = q - p;
+  if (count == 0 || (*p == '0' && count > 1)) return std::nullopt;
+  end = q;
+  return n;
+}
+
 // The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
 // and then read by the getter of its kind, which checks it strictly (the combined get_number reads
 // some long decimals wrongly in this simdjson).
 std::uint64_t readUInt64(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
-  if (auto n = plainInteger(value.raw_json_token().data(), 19, end); n && !n->negative && endsNumber(*end)) {
-    return n->magnitude;
-  }
+  if (auto n = plainUnsigned(value.raw_json_token().data(), end); n && endsNumber(*end)) return *n;
   switch (take(value.get_number_type())) {
     case od::number_type::unsigned_integer: return take(value.get_uint64());
     case od::number_type::signed_integer: {
@@ -368,18 +384,19 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
 
 // An attribute object in the written form, read straight from the input from its opening brace at
 // `p`: members "key":value with no blanks, keys without escapes and every value one that
-// writtenScalarAt reads. Its members go to `pending` in document order. False, with `pending` as it
-// was, for any other form, which goes the general way. Like writtenScalarAt's forms, this is exactly
-// what the general path would read, so the object can be left for the iterator to step over.
-bool writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) {
+// writtenScalarAt reads. Its members go to `pending` in document order; the result is where the
+// object ends. Null, with `pending` as it was, for any other form, which goes the general way. Like
+// writtenScalarAt's forms, this is exactly what the general path would read, so the object can be
+// left for the iterator to step over.
+const char* writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) {
   const std::size_t first = pending.size();
-  auto fail = [&] {
+  auto fail = [&]() -> const char* {
     pending.resize(first);
-    return false;
+    return nullptr;
   };
-  if (*p != '{') return false;
+  if (*p != '{') return nullptr;
   ++p;
-  if (*p == '}') return true;
+  if (*p == '}') return p + 1;
   for (;;) {
     if (*p != '"') return fail();
     // Stage 1 has checked that the string closes; following the grammar from the brace keeps this
@@ -393,7 +410,7 @@ bool writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) 
     const char* end = nullptr;
     if (!writtenScalarAt(p + 2, end, member.value)) return fail();
     p = end;
-    if (*p == '}') return true;
+    if (*p == '}') return p + 1;
     if (*p != ',') return fail();
     ++p;
   }
@@ -423,6 +440,25 @@ class Reader {
     if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) notTaken();
     // Exactly the room needed, as the tree decoder leaves it: the loaded trace keeps this vector.
     if (out.capacity() != out.size()) out.shrink_to_fit();
+  }
+
+ // The whole document in the written form, read from its bytes without the iterator: runs of spans
+  // whose members come in the writer's order with no blanks, texts without escapes, numbers and
+  // attribute objects in the forms the helpers above read, no trace state entries and no links.
+  // Within that form it gives what readRuns gives. False, with `out` back at its size and this
+  // reader as it was made, for anything else, which then goes through readRuns. `p` is the
+  // document's first byte and `end` its end; stage 1 has accepted it.
+  bool readWrittenRuns(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
+    const std::size_t size = out.size();
+    if (readWrittenRunsFrom(p, end, out)) {
+      // As readRuns leaves it.
+      if (out.capacity() != out.size()) out.shrink_to_fit();
+      return true;
+    }
+    out.resize(size);
+    pending_.clear();
+    lastResource_ = TelemetryAttributes();
+    return false;
   }
 
  private:
@@ -467,6 +503,204 @@ class Reader {
         default: span.totalAttributeCount = readInt64(v); break;
       }
     });
+  }
+
+  static bool skipLiteral(const char*& p, std::string_view text) {
+    if (std::memcmp(p, text.data(), text.size()) != 0) return false;
+    p += text.size();
+    return true;
+  }
+
+  static const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
+    return p;
+  }
+
+  static bool writtenUInt64(const char*& p, std::uint64_t& out) {
+    const char* end = nullptr;
+    auto n = plainUnsigned(p, end);
+    if (!n) return false;
+    out = *n;
+    p = end;
+    return true;
+  }
+
+  static bool writtenInt64(const char*& p, std::int64_t& out) {
+    const char* end = nullptr;
+    auto n = plainInteger(p, 18, end);
+    if (!n) return false;
+    out = n->value();
+    p = end;
+    return true;
+  }
+
+  static bool writtenDouble(const char*& p, double& out) {
+    const char* end = nullptr;
+    if (auto d = plainDecimal(p, end)) {
+      out = *d;
+    } else if (auto n = plainInteger(p, 18, end)) {
+      out = static_cast<double>(n->value());
+    } else {
+      return false;
+    }
+    p = end;
+    return true;
+  }
+
+  static bool writtenBool(const char*& p, bool& out) {
+    if (skipLiteral(p, "true")) {
+      out = true;
+      return true;
+    }
+    out = false;
+    return skipLiteral(p, "false");
+  }
+
+  static bool writtenText(const char*& p, std::string_view& out) {
+    if (*p != '"') return false;
+    const char* text = p + 1;
+    const char* q = quoteOrBackslash(text);
+    if (*q == '\\') return false;
+    out = std::string_view(text, static_cast<std::size_t>(q - text));
+    p = q + 1;
+    return true;
+  }
+
+  static bool writtenString(const char*& p, std::string& out) {
+    std::string_view text;
+    if (!writtenText(p, text)) return false;
+    out = std::string(text);
+    return true;
+  }
+
+  bool writtenAttributes(const char*& p, KeyMemo* memo, TelemetryAttributes& out) {
+    const std::size_t first = pending_.size();
+    const char* end = writtenAttributesAt(p, pending_);
+    if (end == nullptr) return false;
+    placePending(first, memo, out);
+    p = end;
+    return true;
+  }
+
+  bool readWrittenRunsFrom(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
+    if (*p++ != '[') return false;
+    for (;;) {
+      p = skipBlanks(p);
+      if (skipLiteral(p, "null")) {
+        p = skipBlanks(p);
+        if (*p == ']') break;
+        if (*p++ != ',') return false;
+        continue;
+      }
+      if (*p++ != '[') return false;
+      p = skipBlanks(p);
+      if (*p == ']') {
+        ++p;
+      } else {
+        for (;;) {
+          const bool first = out.empty();
+          const char* start = p;
+          if (!readWrittenSpan(p, out.emplace_back())) return false;
+          if (first) out.reserve(1 + spansAfter(start, p, end));
+          if (*p == ']') {
+            ++p;
+            break;
+          }
+          if (*p++ != ',') return false;
+        }
+      }
+      p = skipBlanks(p);
+      if (*p == ']') break;
+      if (*p++ != ',') return false;
+    }
+    // Nothing may follow the root array.
+    return skipBlanks(p + 1) == end;
+  }
+
+  bool readWrittenSpan(const char*& p, TelemetrySpan& span) {
+    std::uint64_t options = 0;
+    if (!skipLiteral(p, R"({"traceId":{"idHi":)") || !writtenUInt64(p, span.traceId.idHi) ||
+        !skipLiteral(p, R"(,"idLo":)") || !writtenUInt64(p, span.traceId.idLo) ||
+        !skipLiteral(p, R"(},"spanId":{"id":)") || !writtenUInt64(p, span.spanId.id) ||
+        !skipLiteral(p, R"(},"traceFlags":{"options":)") || !writtenUInt64(p, options) || options > 255 ||
+        !skipLiteral(p, R"(},"traceState":{"entries":[]},)")) {
+      return false;
+    }
+    span.traceFlags.options = static_cast<std::uint8_t>(options);
+    if (skipLiteral(p, R"("parentSpanId":{"id":)")) {
+      std::uint64_t parent = 0;
+      if (!writtenUInt64(p, parent) || !skipLiteral(p, "},")) return false;
+      span.parentSpanId = TelemetrySpanId{parent};
+    }
+    if (!skipLiteral(p, R"("resource":{"attributes":)") ||
+        !writtenAttributes(p, &keys_.resource, span.resource.attributes) || !skipLiteral(p, "},")) {
+      return false;
+    }
+    shareResource(span.resource);
+    TelemetryScope& scope = span.instrumentationScope;
+    if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name)) return false;
+    if (skipLiteral(p, R"(,"version":)") && !writtenString(p, scope.version.emplace())) return false;
+    if (skipLiteral(p, R"(,"schemaUrl":)") && !writtenString(p, scope.schemaUrl.emplace())) return false;
+    if (skipLiteral(p, R"(,"attributes":)") && !writtenAttributes(p, nullptr, scope.attributes.emplace())) {
+      return false;
+    }
+    std::string_view kind;
+    if (!skipLiteral(p, R"(},"name":)") || !writtenString(p, span.name) || !skipLiteral(p, R"(,"kind":)") ||
+        !writtenText(p, kind)) {
+      return false;
+    }
+    auto parsedKind = spanKindFromText(kind);
+    if (!parsedKind) return false;
+    span.kind = *parsedKind;
+    if (!skipLiteral(p, R"(,"startTime":)") || !writtenDouble(p, span.startTime) ||
+        !skipLiteral(p, R"(,"attributes":)") || !writtenAttributes(p, &keys_.span, span.attributes) ||
+        !skipLiteral(p, R"(,"events":[)") || !writtenEvents(p, span.events) ||
+        !skipLiteral(p, R"(,"links":[],"status":{)") || !writtenStatus(p, span.status) ||
+        !skipLiteral(p, R"(,"endTime":)") || !writtenDouble(p, span.endTime) ||
+        !skipLiteral(p, R"(,"hasRemoteParent":)") || !writtenBool(p, span.hasRemoteParent) ||
+        !skipLiteral(p, R"(,"hasEnded":)") || !writtenBool(p, span.hasEnded) ||
+        !skipLiteral(p, R"(,"totalRecordedEvents":)") || !writtenInt64(p, span.totalRecordedEvents) ||
+        !skipLiteral(p, R"(,"totalRecordedLinks":)") || !writtenInt64(p, span.totalRecordedLinks) ||
+        !skipLiteral(p, R"(,"totalAttributeCount":)") || !writtenInt64(p, span.totalAttributeCount)) {
+      return false;
+    }
+    return skipLiteral(p, "}");
+  }
+
+  // From after the array's opening bracket to after its closing one.
+  bool writtenEvents(const char*& p, std::vector<TelemetrySpan::Event>& events) {
+    if (skipLiteral(p, "]")) return true;
+    for (;;) {
+      TelemetrySpan::Event& event = events.emplace_back();
+      if (!skipLiteral(p, R"({"timestamp":)") || !writtenDouble(p, event.timestamp) ||
+          !skipLiteral(p, R"(,"name":)") || !writtenString(p, event.name) || !skipLiteral(p, R"(,"attributes":)") ||
+          !writtenAttributes(p, nullptr, event.attributes) || !skipLiteral(p, "}")) {
+        return false;
+      }
+      if (skipLiteral(p, "]")) break;
+      if (!skipLiteral(p, ",")) return false;
+    }
+    // The general path reserves the exact count.
+    if (events.capacity() != events.size()) events.shrink_to_fit();
+    return true;
+  }
+
+  // From after the status object's opening brace to after its closing one.
+  static bool writtenStatus(const char*& p, TelemetryStatus& status) {
+    if (skipLiteral(p, R"("ok":{}})")) {
+      status = TelemetryStatus::ok();
+      return true;
+    }
+    if (skipLiteral(p, R"("unset":{}})")) {
+      status = TelemetryStatus::unset();
+      return true;
+    }
+    std::string_view description;
+    if (!skipLiteral(p, R"("error":{"description":)") || !writtenText(p, description) || !skipLiteral(p, "}}")) {
+      return false;
+    }
+    status = TelemetryStatus::error(std::string(description));
+    return true;
   }
 
   static TelemetryTraceId readTraceId(od::value& value) {
@@ -516,6 +750,10 @@ class Reader {
   void readResource(od::value& value, TelemetryResource& resource) {
     static constexpr std::string_view names[] = {"attributes"};
     readMembers(value, names, 0, [&](int, od::value& v) { readAttributes(v, &keys_.resource, resource.attributes); });
+    shareResource(resource);
+  }
+
+  void shareResource(TelemetryResource& resource) {
     if (identicalAttributes(resource.attributes, lastResource_)) {
       resource.attributes = lastResource_;
     } else {
@@ -607,7 +845,7 @@ class Reader {
     if (depth > kMaxValueDepth) notTaken();
     const std::size_t first = pending_.size();
     // The written form is read from its bytes and the object left for the iterator to step over.
-    if (!writtenAttributesAt(value.raw_json_token().data(), pending_)) {
+    if (writtenAttributesAt(value.raw_json_token().data(), pending_) == nullptr) {
       od::object object = take(value.get_object());
       for (auto entry : object) {
         od::field field = take(std::move(entry));
@@ -616,6 +854,11 @@ class Reader {
         pending_.push_back(PendingAttribute{key, std::move(item)});
       }
     }
+    placePending(first, memo, out);
+  }
+
+  // Moves the pending members from `first` on into `out`.
+  void placePending(std::size_t first, KeyMemo* memo, TelemetryAttributes& out) {
     AttributeMapBuilder builder(out, pending_.size() - first, memo);
     for (std::size_t i = first; i < pending_.size(); ++i) builder.add(pending_[i].key, std::move(pending_[i].value));
     builder.finish();
@@ -725,11 +968,14 @@ class Reader {
 }  // namespace
 
 bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
-                           SpanKeyMemos& keys, OnePassScratch& scratch) {
+                           SpanKeyMemos& keys, OnePassScratch& scratch, bool bytesFirst) {
   scratch.pending.clear();
   try {
     od::document document = take(scratch.parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
-    Reader(keys, scratch.pending).readRuns(document, data + length, out);
+    Reader reader(keys, scratch.pending);
+    // Stage 1 has checked the bytes (encoding, strings closed, no raw control characters); a
+    // document in the written form is then read from them, others through the iterator.
+    if (!bytesFirst || !reader.readWrittenRuns(data, data + length, out)) reader.readRuns(document, data + length, out);
     return true;
   } catch (const NotTaken&) {
   } catch (const simdjson::simdjson_error&) {

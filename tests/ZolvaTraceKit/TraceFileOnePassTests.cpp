@@ -38,12 +38,12 @@ struct Outcome {
   std::vector<TelemetrySpan> spans;
 };
 
-Outcome onePass(std::string_view content) {
+Outcome onePass(std::string_view content, bool bytesFirst = true) {
   Wrapped w(content);
   detail::SpanKeyMemos keys;
   detail::OnePassScratch scratch;
   Outcome out;
-  out.taken = detail::decodeSpanRunsOnePass(w.bytes.data(), w.length, out.spans, keys, scratch);
+  out.taken = detail::decodeSpanRunsOnePass(w.bytes.data(), w.length, out.spans, keys, scratch, bytesFirst);
   return out;
 }
 
@@ -149,6 +149,69 @@ TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
     ASSERT_TRUE(slow.has_value()) << file;
     EXPECT_TRUE(fast.taken) << file;
     expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+// Documents in the written form are read from their bytes, others through the iterator; documents
+// that leave the form part way, after spans already read, start again on the iterator. Both routes
+// must give the tree decoder's spans.
+TEST(TraceFileOnePass, TheByteRouteAndTheIteratorRouteGiveTheTreeDecodersSpans) {
+  std::vector<TelemetrySpan> plain = {attributedSpan(1, 1, 3), attributedSpan(1, 2, 30), attributedSpan(1, 3, 0)};
+  plain[1].resource.attributes = {{"service.name", V::makeString("agent")}};
+  plain[2].resource.attributes = {{"service.name", V::makeString("agent")}};
+  TelemetrySpan evented = attributedSpan(1, 4, 2);
+  evented.events = {{1700000000.5, "first token", {{"n", V::makeInt(3)}, {"d", V::makeDouble(2)}}},
+                    {1700000000.75, "done", {}}};
+  evented.status = TelemetryStatus::error("rate limited");
+  evented.instrumentationScope = TelemetryScope{"scope", "1.2.3", "https://example.test/schema",
+                                                TelemetryAttributes{{"lib", V::makeBool(true)}}};
+  evented.traceId = TelemetryTraceId{std::numeric_limits<std::uint64_t>::max(), 10000000000000000000u};
+  evented.traceFlags.options = 255;
+  evented.hasRemoteParent = true;
+  evented.totalRecordedEvents = -5;
+  TelemetrySpan escaped = attributedSpan(1, 5, 1);
+  escaped.name = "say \"hi\"";
+  TelemetrySpan stated = attributedSpan(1, 6, 1);
+  stated.traceState.entries = {{"vendor", "x=1"}};
+  TelemetrySpan linked = attributedSpan(1, 7, 1);
+  linked.links = {{TelemetrySpanContext{TelemetryTraceId{3, 4}, TelemetrySpanId{5}, TelemetryTraceFlags{1},
+                                        TelemetryTraceState{}, true},
+                   {}}};
+  TelemetrySpan listed = attributedSpan(1, 8, 1);
+  listed.attributes.emplace("list", V::makeIntArray({1, 2}));
+  auto withLast = [&](const TelemetrySpan& last) {
+    std::vector<TelemetrySpan> spans = plain;
+    spans.push_back(last);
+    return runOf(plain) + runOf(spans);
+  };
+  const std::string run = runOf(plain);
+  const std::vector<std::string> files = {
+      run,
+      runOf({evented}),
+      run + runOf({evented}) + run,
+      run + "\n " + runOf({}) + "null,\n" + run + "\n",
+      replaced(run, "[", "[ "),
+      withLast(escaped),
+      withLast(stated),
+      withLast(linked),
+      withLast(listed),
+      replaced(withLast(evented), R"("hasEnded":true)", R"("hasEnded": true)"),
+      replaced(withLast(evented), R"("kind":"internal")", R"("kind":"INTERNAL")"),
+      run + runOf({evented}) + "[1],",
+      run + "{},",
+  };
+  for (const auto& file : files) {
+    Outcome bytes = onePass(file);
+    Outcome iterated = onePass(file, false);
+    auto slow = tree(file);
+    EXPECT_EQ(bytes.taken, iterated.taken) << file;
+    if (!bytes.taken) continue;
+    ASSERT_TRUE(slow.has_value()) << file;
+    expectSameSpans(bytes.spans, *slow, file);
+    expectSameSpans(iterated.spans, *slow, file);
+    for (std::size_t i = 0; i < slow->size(); ++i) {
+      EXPECT_EQ(bytes.spans[i].events.capacity(), (*slow)[i].events.capacity()) << file;
+    }
   }
 }
 
