@@ -19,7 +19,17 @@ void checkOnePassAgainstTree(std::string_view content) {
   detail::SpanKeyMemos keys;
   detail::OnePassScratch scratch;
   std::vector<TelemetrySpan> fast;
-  if (!detail::decodeSpanRunsOnePass(wrapped.data(), length, fast, keys, scratch)) return;
+  const bool taken = detail::decodeSpanRunsOnePass(wrapped.data(), length, fast, keys, scratch);
+  // The route through the iterator alone takes the same documents and gives the same spans as the
+  // one that reads documents in the written form from their bytes.
+  detail::SpanKeyMemos iteratedKeys;
+  detail::OnePassScratch iteratedScratch;
+  std::vector<TelemetrySpan> iterated;
+  const bool iteratedTaken =
+      detail::decodeSpanRunsOnePass(wrapped.data(), length, iterated, iteratedKeys, iteratedScratch, false);
+  require(taken == iteratedTaken, "both routes of the one-pass reader take the same documents");
+  if (!taken) return;
+  require(fast == iterated, "both routes of the one-pass reader give the same spans");
   simdjson::dom::parser parser;
   auto root = detail::parsePadded(wrapped.data(), length, parser);
   require(root.has_value(), "what the one-pass reader takes is valid JSON");
