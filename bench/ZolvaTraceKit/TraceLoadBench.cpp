@@ -1,5 +1,5 @@
 // Loading trace files beside simdjson's raw parse of the same bytes. Target: loading runs at no
-// less than a fifth of the raw parse throughput. Shapes: many small files, one 20,000-span file
+// less than 1/2.5 of the raw parse throughput. Shapes: many small files, one 20,000-span file
 // (about 36 MB) and one 100,000-span trace written as ten files of 10,000 spans.
 
 #include <benchmark/benchmark.h>
