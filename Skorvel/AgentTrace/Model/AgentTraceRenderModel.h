@@ -8,9 +8,11 @@
 // the same trace shares: an expansion change builds a new model over the same source and rebuilds
 // only the flattening, the frames and the lines.
 //
-// A model of 100,000 visible steps stays cheap: layout nodes and lines carry span id values (their
-// texts are made on demand), lookups by id go through the tree's index, and a step's flow-graph
-// node is made the first time something asks for it (in practice: when its row comes into view).
+// A model of 100,000 visible steps stays cheap: a step's frame follows from its position, its depth
+// and the expanded steps above it, so frames and layout nodes are made on demand (for the rows in
+// view) instead of stored; lines carry span id values (their texts are made on demand), lookups by
+// id go through the tree's index, and a step's flow-graph node is made the first time something
+// asks for it (in practice: when its row comes into view).
 
 #include <cstdint>
 #include <memory>
@@ -109,7 +111,6 @@ class AgentTraceRenderModel {
 
   std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
   std::vector<std::uint32_t> flatNodes;           // tree indices of the visible steps, pre-order
-  std::vector<AgentTraceLayoutNode> layoutNodes;
   platform::ui::Size contentSize;
   std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
   // Per visible position: the range [begin, end) of its lines in `lines` (its visible children).
@@ -119,12 +120,18 @@ class AgentTraceRenderModel {
   std::size_t visibleCount() const { return flatNodes.size(); }
   const SpanTreeNode& treeNode(std::size_t position) const;
   const zolva::tracekit::TelemetrySpan& span(std::size_t position) const { return *treeNode(position).span; }
-  std::string id(std::size_t position) const { return layoutNodes[position].id(); }
+  std::string id(std::size_t position) const { return treeNode(position).id(); }
+  // The frame of the visible step at `position` (logarithmic in the number of expanded steps).
+  platform::ui::Rect frame(std::size_t position) const;
+  // The layout node of the visible step at `position`, made on demand.
+  AgentTraceLayoutNode layoutNode(std::size_t position) const;
+  // Every layout node in display order: what AgentTraceLayoutEngine::layout gives for the steps.
+  std::vector<AgentTraceLayoutNode> layoutNodes() const;
   // The flow-graph node of the visible step at `position`, shared with every model of the source.
   std::shared_ptr<const FlowGraphNode> flowNode(std::size_t position) const;
   // Position of the visible step with this id, if any.
   std::optional<std::size_t> position(const std::string& nodeID) const;
-  const AgentTraceLayoutNode* layout(const std::string& nodeID) const;
+  std::optional<AgentTraceLayoutNode> layout(const std::string& nodeID) const;
 
   // The ids of all tree children of a visible step (visible or not), in child order.
   std::vector<std::string> childIDs(std::size_t position) const;
@@ -142,8 +149,14 @@ class AgentTraceRenderModel {
   platform::ui::Rect activeLineBounds;
 
  private:
+  bool isExpandedAt(std::size_t position) const;
+  std::uint32_t positionOfTreeIndex(std::uint32_t treeIndex) const;
+
   bool hasActiveLines_ = false;
-  std::vector<std::uint32_t> positionOfTree_;  // visible position per tree index, or none
+  double detailHeight_ = 0;
+  // Visible position per tree index, or none; empty when every step is visible (then they agree).
+  std::vector<std::uint32_t> positionOfTree_;
+  std::vector<std::uint32_t> expandedPositions_;  // ascending visible positions of expanded steps
 };
 
 }  // namespace skorvel

@@ -85,10 +85,11 @@ void BM_ExpansionToggle(benchmark::State& state) {
 BENCHMARK(BM_ExpansionToggle)->Unit(benchmark::kMillisecond);
 
 void BM_BuildTree(benchmark::State& state) {
-  const auto trace = agentRun(1000);
+  const auto trace = agentRun(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(SpanTree::build(trace.spans()));
+  state.SetLabel(std::to_string(trace.spanCount()) + " spans");
 }
-BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_TableRows(benchmark::State& state) {
   const auto trace = agentRun(1000);
