@@ -139,8 +139,8 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   auto progressAt = [keys, model](double value) {
     if (!keys || value >= 1) return EdgeProgressFn();
     if (keys == model) return EdgeProgressFn([value](const AgentTraceLine&) { return value; });
-    return EdgeProgressFn([keys, value](const AgentTraceLine& line) {
-      return keys->hasLine(line.fromSpanId, line.toSpanId) ? value : 1.0;
+    return EdgeProgressFn([keys, model, value](const AgentTraceLine& line) {
+      return keys->hasLine(model->fromSpanId(line), model->toSpanId(line)) ? value : 1.0;
     });
   };
   // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in

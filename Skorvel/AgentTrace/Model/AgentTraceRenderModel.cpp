@@ -39,13 +39,10 @@ std::optional<std::uint64_t> spanIdValue(const std::string& nodeID) {
 }  // namespace
 
 std::string AgentTraceLayoutNode::id() const { return platform::foundation::hex016(spanId); }
-std::string AgentTraceLine::fromID() const { return platform::foundation::hex016(fromSpanId); }
-std::string AgentTraceLine::toID() const { return platform::foundation::hex016(toSpanId); }
-
-std::string AgentTraceLine::id() const {
+std::string AgentTraceRenderModel::lineID(const AgentTraceLine& line) const {
   char from[16], to[16];
-  platform::foundation::hex016(fromSpanId, from);
-  platform::foundation::hex016(toSpanId, to);
+  platform::foundation::hex016(fromSpanId(line), from);
+  platform::foundation::hex016(toSpanId(line), to);
   std::string out;
   out.reserve(34);
   out.append(from, 16).append("->").append(to, 16);
@@ -99,7 +96,7 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   // One pre-order pass over the arena (a collapsed node's subtree is skipped in one step) places
   // every visible step and the lines to its children: a descended node's children are all visible,
   // so its lines are appended when the walk reaches it, and each child, reached later, fills in its
-  // own position. Every array is written front to back, once. Frames are not stored: only the
+  // own end of its line. Every array is written front to back, once. Frames are not stored: only the
   // expanded positions are kept, from which frame() places any step, and the walk keeps just the
   // running top edge for the size and the bounds of the active lines.
   m.detailHeight_ = detailHeight;
@@ -128,17 +125,14 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     // The range holds the lines to the children; its end moves up as each child is reached.
     const auto firstLine = static_cast<std::uint32_t>(m.lines.size());
     m.linesByPosition.emplace_back(firstLine, firstLine);
-    if (!hides) {
-      tree.forEachChild(i, [&](std::uint32_t c) {
-        const SpanTreeNode& child = tree[c];
-        m.lines.push_back({.fromSpanId = node.spanIdValue(), .toSpanId = child.spanIdValue(), .fromPosition = position,
-                           .isError = child.isError, .isRunning = child.isRunning});
-      });
-    }
+    if (!hides)
+      for (std::uint32_t c = 0; c < node.childCount; ++c) m.lines.push_back({.fromPosition = position});
     if (node.parent != SpanTreeNode::none) {
       const std::uint32_t from = identity ? node.parent : m.positionOfTree_[node.parent];
       AgentTraceLine& line = m.lines[m.linesByPosition[from].second++];
       line.toPosition = position;
+      line.isError = node.isError;
+      line.isRunning = node.isRunning;
       if (line.isError || line.isRunning) {
         const auto fromFrame = m.frame(from);
         const auto toFrame = Engine::frame(node.depth, rowTop, h);
@@ -243,7 +237,7 @@ std::unordered_map<std::string, std::vector<std::string>> AgentTraceRenderModel:
     auto [b, e] = linesByPosition[p];
     if (b == e) continue;
     auto& list = map[id(p)];
-    for (auto i = b; i < e; ++i) list.push_back(lines[i].toID());
+    for (auto i = b; i < e; ++i) list.push_back(id(lines[i].toPosition));
   }
   return map;
 }
@@ -255,14 +249,14 @@ std::vector<AgentTraceLine> AgentTraceRenderModel::linesFrom(const std::string& 
   return {lines.begin() + b, lines.begin() + e};
 }
 
-bool AgentTraceRenderModel::hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const {
+bool AgentTraceRenderModel::hasLine(std::uint64_t fromSpan, std::uint64_t toSpan) const {
   // Every visible step below a root has exactly one line, from its tree parent (which is visible).
   if (!source) return false;
   const SpanTree& tree = source->tree();
-  const std::uint32_t t = tree.indexOf(toSpanId);
+  const std::uint32_t t = tree.indexOf(toSpan);
   if (t == SpanTreeNode::none || positionOfTreeIndex(t) == SpanTreeNode::none) return false;
   const std::uint32_t parent = tree[t].parent;
-  return parent != SpanTreeNode::none && tree[parent].spanIdValue() == fromSpanId;
+  return parent != SpanTreeNode::none && tree[parent].spanIdValue() == fromSpan;
 }
 
 std::vector<AgentTraceLineAnchor> AgentTraceRenderModel::anchors(std::size_t position) const {

@@ -10,7 +10,7 @@
 //
 // A model of 100,000 visible steps stays cheap: a step's frame follows from its position, its depth
 // and the expanded steps above it, so frames and layout nodes are made on demand (for the rows in
-// view) instead of stored; lines carry span id values (their texts are made on demand), lookups by
+// view) instead of stored; lines carry only positions (ids and texts come from the tree), lookups by
 // id go through the tree's index, and a step's flow-graph node is made the first time something
 // asks for it (in practice: when its row comes into view).
 
@@ -61,17 +61,15 @@ struct AgentTraceLayoutNode {
   friend bool operator==(const AgentTraceLayoutNode&, const AgentTraceLayoutNode&) = default;
 };
 
+// A connector from a visible step to one of its visible children, by positions in the model's
+// visible list (12 bytes: a model of 100,000 steps holds as many lines). The model gives the
+// span ids and the texts.
 struct AgentTraceLine {
-  std::uint64_t fromSpanId = 0;
-  std::uint64_t toSpanId = 0;
-  std::uint32_t fromPosition = 0;  // positions in the model's visible list
+  std::uint32_t fromPosition = 0;
   std::uint32_t toPosition = 0;
   bool isError = false;
   bool isRunning = false;
   bool isCriticalPath = false;  // nothing sets or draws it
-  std::string fromID() const;
-  std::string toID() const;
-  std::string id() const;  // fromID "->" toID, the key of its draw-in
   friend bool operator==(const AgentTraceLine&, const AgentTraceLine&) = default;
 };
 
@@ -138,9 +136,14 @@ class AgentTraceRenderModel {
   // For each visible step with at least one visible child: those children's ids.
   std::unordered_map<std::string, std::vector<std::string>> parentChildMap() const;
   std::vector<AgentTraceLine> linesFrom(const std::string& parentID) const;
+  // The span ids at the ends of one of this model's lines, and its id: the two node ids joined
+  // by "->", the key of its draw-in.
+  std::uint64_t fromSpanId(const AgentTraceLine& line) const { return treeNode(line.fromPosition).spanIdValue(); }
+  std::uint64_t toSpanId(const AgentTraceLine& line) const { return treeNode(line.toPosition).spanIdValue(); }
+  std::string lineID(const AgentTraceLine& line) const;
   // Whether this model has the line from one span to another (ids by value, so a line of any
   // model of the trace can be asked about).
-  bool hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const;
+  bool hasLine(std::uint64_t fromSpan, std::uint64_t toSpan) const;
   // One anchor per visible child of the step at `position`, in child order.
   std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
   // Whether a line is running or failed (the animated layer exists only then).

@@ -81,8 +81,6 @@ bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
     double lastChildStart;
   };
   std::vector<Open> path;
-  std::vector<std::uint64_t> ids;
-  ids.reserve(n);
   nodes_.reserve(n);
   bool idsAscending = true;
   double lastRootStart = 0;
@@ -119,18 +117,17 @@ bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
     node.parent = path.empty() ? kNone : path.back().node;
     node.depth = static_cast<std::int32_t>(path.size());
     path.push_back({f.spanId, i, false, 0});
-    idsAscending = idsAscending && (i == 0 || ids.back() < f.spanId);
-    ids.push_back(f.spanId);
+    idsAscending = idsAscending && (i == 0 || nodes_[i - 1].spanId < f.spanId);
   }
   while (!path.empty()) close(n);
 
-  // Node i is input span i, so ids that arrive ascending are the index by themselves.
+  // Node i is input span i, so ids that arrive ascending make the nodes their own index.
   if (idsAscending) {
-    ids_ = std::move(ids);
+    idsInNodeOrder_ = true;
   } else {
     std::vector<IdEntry> byId;
     byId.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(ids[i], i);
+    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(nodes_[i].spanId, i);
     sortById(byId);
     ids_.reserve(n);
     nodeOfId_.reserve(n);
@@ -309,10 +306,13 @@ std::vector<std::uint32_t> SpanTree::children(std::uint32_t i) const {
 }
 
 std::uint32_t SpanTree::indexOf(std::uint64_t spanId) const {
+  if (idsInNodeOrder_) {
+    auto node = std::lower_bound(nodes_.begin(), nodes_.end(), spanId,
+                                 [](const SpanTreeNode& a, std::uint64_t v) { return a.spanId < v; });
+    return node != nodes_.end() && node->spanId == spanId ? static_cast<std::uint32_t>(node - nodes_.begin()) : kNone;
+  }
   auto it = std::lower_bound(ids_.begin(), ids_.end(), spanId);
-  if (it == ids_.end() || *it != spanId) return kNone;
-  const auto k = static_cast<std::size_t>(it - ids_.begin());
-  return nodeOfId_.empty() ? static_cast<std::uint32_t>(k) : nodeOfId_[k];
+  return it != ids_.end() && *it == spanId ? nodeOfId_[static_cast<std::size_t>(it - ids_.begin())] : kNone;
 }
 
 double SpanTree::durationFraction(std::size_t i) const {

@@ -84,8 +84,9 @@ class SpanTree {
   std::vector<SpanTreeNode> nodes_;
   std::vector<std::uint32_t> roots_;
   double duration_ = 1;  // traceDuration of the spans
-  // The index by span id: the ids in ascending order, and the node of each (empty when node k is
-  // the k-th id, as for spans that arrive in tree order with ascending ids).
+  // The index by span id: the ids in ascending order, and the node of each. Both are empty when
+  // the nodes' ids ascend: spans that arrive in tree order with ascending ids are their own index.
+  bool idsInNodeOrder_ = false;
   std::vector<std::uint64_t> ids_;
   std::vector<std::uint32_t> nodeOfId_;
 };

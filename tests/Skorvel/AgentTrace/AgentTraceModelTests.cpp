@@ -39,8 +39,8 @@ TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   EXPECT_EQ(model.layoutNodes()[2].frame, Rect(48, 112, 400, 40));
   EXPECT_EQ(model.contentSize, (Size{464, 168}));
   ASSERT_EQ(model.lines.size(), 2u);
-  EXPECT_EQ(model.lines[0].id(), hexID(1) + "->" + hexID(2));
-  EXPECT_EQ(model.lines[1].toID(), hexID(3));
+  EXPECT_EQ(model.lineID(model.lines[0]), hexID(1) + "->" + hexID(2));
+  EXPECT_EQ(model.toSpanId(model.lines[1]), 3u);
   EXPECT_EQ(model.parentChildMap().at(hexID(1)), (std::vector<std::string>{hexID(2), hexID(3)}));
   EXPECT_EQ(model.linesFrom(hexID(1)), model.lines);
   auto anchors = model.anchors(0);
@@ -101,8 +101,8 @@ TEST(AgentTraceRenderModel, LineRangesFramesAndSizeAgreeWithTheLayoutEngine) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;
     for (const auto& l : model.lines) {
       lines.emplace_back(l.fromPosition, l.toPosition);
-      EXPECT_EQ(l.fromSpanId, model.layoutNodes()[l.fromPosition].spanId) << c.what;
-      EXPECT_EQ(l.toSpanId, model.layoutNodes()[l.toPosition].spanId) << c.what;
+      EXPECT_EQ(model.fromSpanId(l), model.layoutNodes()[l.fromPosition].spanId) << c.what;
+      EXPECT_EQ(model.toSpanId(l), model.layoutNodes()[l.toPosition].spanId) << c.what;
     }
     EXPECT_EQ(lines, c.lines) << c.what;
     auto relaid = model.layoutNodes();
@@ -207,7 +207,8 @@ TEST(AgentTraceRenderModel, HasExactlyTheLinesItDraws) {
     EXPECT_EQ(model.hasLine(c.from, c.to), c.inModel) << c.from << "->" << c.to;
     EXPECT_EQ(opened.hasLine(c.from, c.to), c.inOpened) << c.from << "->" << c.to;
   }
-  for (const auto& line : opened.lines) EXPECT_TRUE(opened.hasLine(line.fromSpanId, line.toSpanId)) << line.id();
+  for (const auto& line : opened.lines)
+    EXPECT_TRUE(opened.hasLine(opened.fromSpanId(line), opened.toSpanId(line))) << opened.lineID(line);
   EXPECT_FALSE(AgentTraceRenderModel::empty().hasLine(1, 2));
 }
 

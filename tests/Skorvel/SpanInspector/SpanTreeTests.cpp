@@ -140,6 +140,32 @@ TEST(SpanTree, ChildRangesAndLookups) {
   EXPECT_TRUE(SpanTree::build(zolva::tracekit::TraceSpanList()).empty());
 }
 
+TEST(SpanTree, LooksUpEveryIdWhateverOrderTheIdsArriveIn) {
+  // The index takes three forms: nodes in ascending id order are their own index, other spans in
+  // tree order and spans out of tree order have a sorted one.
+  struct Case {
+    const char* name;
+    std::vector<TelemetrySpan> spans;
+  };
+  const Case cases[] = {
+      {"tree order, ascending ids",
+       {span({.id = 10, .start = 0}), span({.id = 20, .start = 1, .parent = 10}), span({.id = 30, .start = 2, .parent = 20}),
+        span({.id = 40, .start = 3})}},
+      {"tree order, ids in no order",
+       {span({.id = 30, .start = 0}), span({.id = 10, .start = 1, .parent = 30}), span({.id = 40, .start = 2, .parent = 10}),
+        span({.id = 20, .start = 3})}},
+      {"children before parents",
+       {span({.id = 20, .start = 1, .parent = 10}), span({.id = 40, .start = 3}), span({.id = 30, .start = 2, .parent = 20}),
+        span({.id = 10, .start = 0})}},
+  };
+  for (const auto& c : cases) {
+    const auto tree = built(c.spans);
+    ASSERT_EQ(tree.size(), 4u) << c.name;
+    for (std::uint32_t i = 0; i < tree.size(); ++i) EXPECT_EQ(tree.indexOf(tree[i].spanIdValue()), i) << c.name;
+    for (std::uint64_t missing : {0, 5, 15, 35, 41, 1000}) EXPECT_EQ(tree.indexOf(missing), SpanTreeNode::none) << c.name;
+  }
+}
+
 TEST(SpanTree, DeepChainWithoutRecursion) {
   std::vector<TelemetrySpan> spans;
   for (std::uint64_t i = 1; i <= 20000; ++i)
