@@ -5,6 +5,7 @@
 #include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -281,6 +282,25 @@ TEST(AgentTraceTableRows, ContinuationsOfRootWithNestedChildren) {
   EXPECT_TRUE(rows[2].isLastSibling);
   EXPECT_TRUE(rows[3].isLastSibling);
   EXPECT_TRUE(rows[1].hasChildren);
+}
+
+TEST(AgentTraceTableRows, StatusIsTheStepStatusOfEverySpan) {
+  const std::vector<TelemetrySpan> spans{
+      span({.id = 1, .start = 0, .end = 9}),                                   // completed
+      span({.id = 2, .start = 1, .end = 1, .parent = 1}),                      // ended, zero length
+      span({.id = 3, .start = 2, .end = 1, .parent = 1}),                      // end before start
+      span({.id = 4, .start = 3, .end = 4, .parent = 1, .ended = false}),      // not ended
+      span({.id = 5, .start = 4, .end = 5, .parent = 1, .error = true}),       // failed
+      span({.id = 6, .start = 5, .end = 6, .parent = 1, .error = true, .ended = false}),  // failed, not ended
+  };
+  const auto rows = AgentTraceTableRows::make(trace(spans));
+  ASSERT_EQ(rows.size(), spans.size());
+  const FlowNodeStatus expected[] = {FlowNodeStatus::completed, FlowNodeStatus::completed, FlowNodeStatus::running,
+                                     FlowNodeStatus::running,   FlowNodeStatus::error,     FlowNodeStatus::error};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].status, spanStepStatus(*rows[i].span)) << i;
+    EXPECT_EQ(rows[i].status, expected[i]) << i;
+  }
 }
 
 TEST(AgentTraceTableRows, StatusTokensAndDeepPaths) {
