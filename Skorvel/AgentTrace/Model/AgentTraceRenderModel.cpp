@@ -100,9 +100,8 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   // expanded positions are kept, from which frame() places any step, and the walk keeps just the
   // running top edge for the size and the bounds of the active lines.
   m.detailHeight_ = detailHeight;
-  // While no step is hidden, position and tree index agree and the map is not written.
+  // While no step is hidden, position and tree index agree and neither map is written.
   bool identity = true;
-  m.flatNodes.reserve(n);
   m.linesByPosition.reserve(n);
   m.lines.reserve(n);  // at most one line per step
   using Engine = AgentTraceLayoutEngine;
@@ -112,9 +111,9 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
-    const auto position = static_cast<std::uint32_t>(m.flatNodes.size());
+    const auto position = m.visibleCount_++;
     if (!identity) m.positionOfTree_.push_back(position);
-    m.flatNodes.push_back(i);
+    if (!identity) m.flatNodes_.push_back(i);
     if (isExpanded) m.expandedPositions_.push_back(position);
     const double h = isExpanded ? Engine::rowHeight + detailHeight : Engine::rowHeight;
     const double rowTop = y;
@@ -146,7 +145,8 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
       if (identity) {
         identity = false;
         m.positionOfTree_.reserve(n);
-        for (std::uint32_t t = 0; t <= i; ++t) m.positionOfTree_.push_back(t);
+        m.flatNodes_.reserve(n);
+        for (std::uint32_t t = 0; t <= i; ++t) m.positionOfTree_.push_back(t), m.flatNodes_.push_back(t);
       }
       m.positionOfTree_.insert(m.positionOfTree_.end(), node.subtreeEnd - i - 1, SpanTreeNode::none);
       i = node.subtreeEnd;
@@ -155,7 +155,7 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     }
   }
   // Rows never overlap and go down the canvas, so the last one is the lowest; the deepest is the widest.
-  if (!m.flatNodes.empty()) {
+  if (m.visibleCount_ > 0) {
     const auto widest = Engine::frame(deepest, 0, 0);
     m.contentSize = {widest.x + widest.width + Engine::margin, bottom + Engine::margin};
   }
@@ -186,7 +186,7 @@ AgentTraceLayoutNode AgentTraceRenderModel::layoutNode(std::size_t position) con
   const SpanTreeNode& node = treeNode(position);
   AgentTraceLayoutNode out;
   out.spanId = node.spanIdValue();
-  out.treeIndex = flatNodes[position];
+  out.treeIndex = treeIndex(position);
   out.isExpanded = isExpandedAt(position);
   out.depth = node.depth;
   out.detailHeight = out.isExpanded ? detailHeight_ : 0;
@@ -196,13 +196,13 @@ AgentTraceLayoutNode AgentTraceRenderModel::layoutNode(std::size_t position) con
 
 std::vector<AgentTraceLayoutNode> AgentTraceRenderModel::layoutNodes() const {
   std::vector<AgentTraceLayoutNode> out;
-  out.reserve(flatNodes.size());
-  for (std::size_t p = 0; p < flatNodes.size(); ++p) out.push_back(layoutNode(p));
+  out.reserve(visibleCount_);
+  for (std::size_t p = 0; p < visibleCount_; ++p) out.push_back(layoutNode(p));
   return out;
 }
 
 const SpanTreeNode& AgentTraceRenderModel::treeNode(std::size_t position) const {
-  return source->tree()[flatNodes[position]];
+  return source->tree()[treeIndex(position)];
 }
 
 std::optional<std::size_t> AgentTraceRenderModel::position(const std::string& nodeID) const {
@@ -215,7 +215,7 @@ std::optional<std::size_t> AgentTraceRenderModel::position(const std::string& no
 }
 
 std::shared_ptr<const FlowGraphNode> AgentTraceRenderModel::flowNode(std::size_t position) const {
-  return source->flowNode(flatNodes[position]);
+  return source->flowNode(treeIndex(position));
 }
 
 std::optional<AgentTraceLayoutNode> AgentTraceRenderModel::layout(const std::string& nodeID) const {
@@ -227,7 +227,7 @@ std::optional<AgentTraceLayoutNode> AgentTraceRenderModel::layout(const std::str
 std::vector<std::string> AgentTraceRenderModel::childIDs(std::size_t position) const {
   std::vector<std::string> out;
   const SpanTree& tree = source->tree();
-  tree.forEachChild(flatNodes[position], [&](std::uint32_t c) { out.push_back(tree[c].id()); });
+  tree.forEachChild(treeIndex(position), [&](std::uint32_t c) { out.push_back(tree[c].id()); });
   return out;
 }
 

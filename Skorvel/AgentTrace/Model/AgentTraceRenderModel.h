@@ -108,14 +108,17 @@ class AgentTraceRenderModel {
   static const AgentTraceRenderModel& empty();
 
   std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
-  std::vector<std::uint32_t> flatNodes;           // tree indices of the visible steps, pre-order
   platform::ui::Size contentSize;
   std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
   // Per visible position: the range [begin, end) of its lines in `lines` (its visible children).
   std::vector<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
 
-  bool isEmpty() const { return flatNodes.empty(); }
-  std::size_t visibleCount() const { return flatNodes.size(); }
+  bool isEmpty() const { return visibleCount_ == 0; }
+  std::size_t visibleCount() const { return visibleCount_; }
+  // The tree index of the visible step at `position` (the visible steps are in pre-order).
+  std::uint32_t treeIndex(std::size_t position) const {
+    return flatNodes_.empty() ? static_cast<std::uint32_t>(position) : flatNodes_[position];
+  }
   const SpanTreeNode& treeNode(std::size_t position) const;
   const zolva::tracekit::TelemetrySpan& span(std::size_t position) const { return *treeNode(position).span; }
   std::string id(std::size_t position) const { return treeNode(position).id(); }
@@ -157,7 +160,10 @@ class AgentTraceRenderModel {
 
   bool hasActiveLines_ = false;
   double detailHeight_ = 0;
-  // Visible position per tree index, or none; empty when every step is visible (then they agree).
+  std::uint32_t visibleCount_ = 0;
+  // Tree index per visible position and visible position per tree index (or none); both empty
+  // when every step is visible, as position and tree index then agree.
+  std::vector<std::uint32_t> flatNodes_;
   std::vector<std::uint32_t> positionOfTree_;
   std::vector<std::uint32_t> expandedPositions_;  // ascending visible positions of expanded steps
 };

@@ -139,7 +139,7 @@ TEST(AgentTraceRenderModel, FramesMadeOnDemandMatchAFullLayoutOfTheVisibleSteps)
     for (std::size_t p = 0; p < model.visibleCount(); ++p) {
       AgentTraceLayoutNode n;
       n.spanId = model.treeNode(p).spanIdValue();
-      n.treeIndex = model.flatNodes[p];
+      n.treeIndex = model.treeIndex(p);
       n.depth = model.treeNode(p).depth;
       n.isExpanded = expanded.count(model.id(p)) > 0;
       n.detailHeight = n.isExpanded ? 120 : 0;
@@ -240,7 +240,7 @@ TEST(AgentTraceRenderModel, FlowNodesAreMadeOnceWhenFirstAskedFor) {
   ASSERT_TRUE(node);
   EXPECT_EQ(node->id, hexID(3));
   EXPECT_EQ(model.flowNode(2).get(), node.get());
-  EXPECT_EQ(source->flowNode(model.flatNodes[2]).get(), node.get());
+  EXPECT_EQ(source->flowNode(model.treeIndex(2)).get(), node.get());
 }
 
 TEST(AgentTraceRenderModel, ActiveLineBoundsCoverTheRunningAndFailedConnectors) {
