@@ -1,8 +1,8 @@
 // The agent trace screen at scale: render model builds of 10,000 and 100,000 spans (100 and 1,000
-// agents of 99 tool and LLM steps, all visible), an expansion toggle, the span tree and table rows,
-// a 10,000-deep chain, a graph frame scrolled by a page at 1200x800 with 10,000 against 100 visible
-// steps, an animated-layer tick with 20 running connectors in view, and a tool step's card in a
-// trace of 1,000 tool spans.
+// agents of 99 tool and LLM steps, all visible), an expansion toggle, the span tree of both (the
+// larger part of a model build), the table rows, a 10,000-deep chain, a graph frame scrolled by a
+// page at 1200x800 with 10,000 against 100 visible steps, an animated-layer tick with 20 running
+// connectors in view, and a tool step's card in a trace of 1,000 tool spans.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
