@@ -112,8 +112,7 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
     const auto position = m.visibleCount_++;
-    if (!identity) m.positionOfTree_.push_back(position);
-    if (!identity) m.flatNodes_.push_back(i);
+    if (!identity) m.positionOfTree_.push_back(position), m.flatNodes_.push_back(i);
     if (isExpanded) m.expandedPositions_.push_back(position);
     const double h = isExpanded ? Engine::rowHeight + detailHeight : Engine::rowHeight;
     const double rowTop = y;
