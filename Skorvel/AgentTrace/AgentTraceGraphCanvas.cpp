@@ -21,8 +21,8 @@ using ui::View;
 namespace {
 
 bool meets(const AgentTraceRenderModel& model, const AgentTraceLine& line, double top, double bottom) {
-  const double from = model.layoutNodes[line.fromPosition].frame.y + 20;
-  const double to = model.layoutNodes[line.toPosition].frame.y + 20;
+  const double from = model.frame(line.fromPosition).y + 20;
+  const double to = model.frame(line.toPosition).y + 20;
   return to + 2 >= top && from - 2 <= bottom;
 }
 
@@ -52,8 +52,8 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
   double runCoveredTo = 0;
   for (const auto& line : model.lines) {
     if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
-    const ui::Rect& pf = model.layoutNodes[line.fromPosition].frame;
-    const ui::Rect& cf = model.layoutNodes[line.toPosition].frame;
+    const ui::Rect pf = model.frame(line.fromPosition);
+    const ui::Rect cf = model.frame(line.toPosition);
     const QPointF p(pf.x + 20, pf.y + 20), c(cf.x + 20, cf.y + 20);
     const double fraction = progress ? progress(line) : 1.0;
     if (fraction <= 0) continue;
@@ -97,7 +97,7 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
 namespace {
 
 View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const AgentTraceRenderModel>& model, std::size_t i) {
-  const AgentTraceLayoutNode& layout = model->layoutNodes[i];
+  const AgentTraceLayoutNode layout = model->layoutNode(i);
   const SpanTreeNode& tree = model->treeNode(i);
   const std::string id = layout.id();
   const bool expanded = in.expanded->count(id) > 0;
@@ -139,8 +139,8 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   auto progressAt = [keys, model](double value) {
     if (!keys || value >= 1) return EdgeProgressFn();
     if (keys == model) return EdgeProgressFn([value](const AgentTraceLine&) { return value; });
-    return EdgeProgressFn([keys, value](const AgentTraceLine& line) {
-      return keys->hasLine(line.fromSpanId, line.toSpanId) ? value : 1.0;
+    return EdgeProgressFn([keys, model, value](const AgentTraceLine& line) {
+      return keys->hasLine(model->fromSpanId(line), model->toSpanId(line)) ? value : 1.0;
     });
   };
   // Base connectors. Keyed connectors are hidden until the draw-in, which then fades the layer in
@@ -177,9 +177,9 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   auto inputs = in;
   View steps = ui::LazyPositionedLayer(
       {.size = size,
-       .count = model->layoutNodes.size(),
-       .frame = [model](std::size_t i) { return model->layoutNodes[i].frame; },
-       .key = [model](std::size_t i) { return model->layoutNodes[i].treeIndex * 0x9E3779B97F4A7C15ull + 1; },
+       .count = model->visibleCount(),
+       .frame = [model](std::size_t i) { return model->frame(i); },
+       .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
        .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
 
   return ui::ScrollView(ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height,

@@ -39,13 +39,10 @@ std::optional<std::uint64_t> spanIdValue(const std::string& nodeID) {
 }  // namespace
 
 std::string AgentTraceLayoutNode::id() const { return platform::foundation::hex016(spanId); }
-std::string AgentTraceLine::fromID() const { return platform::foundation::hex016(fromSpanId); }
-std::string AgentTraceLine::toID() const { return platform::foundation::hex016(toSpanId); }
-
-std::string AgentTraceLine::id() const {
+std::string AgentTraceRenderModel::lineID(const AgentTraceLine& line) const {
   char from[16], to[16];
-  platform::foundation::hex016(fromSpanId, from);
-  platform::foundation::hex016(toSpanId, to);
+  platform::foundation::hex016(fromSpanId(line), from);
+  platform::foundation::hex016(toSpanId(line), to);
   std::string out;
   out.reserve(34);
   out.append(from, 16).append("->").append(to, 16);
@@ -97,71 +94,114 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   auto isExpandedID = [&](std::uint64_t id) { return std::binary_search(expanded.begin(), expanded.end(), id); };
 
   // One pre-order pass over the arena (a collapsed node's subtree is skipped in one step) places
-  // every visible step, its frame and the range of its lines: a descended node's lines are its
-  // children, all of them visible, so the ranges follow from the child counts alone. A visible
-  // step's own line is written when the walk reaches it, into its parent's range (the parent
-  // came first and its frame is placed), so the tree is read once.
-  const auto visibleBound = static_cast<std::size_t>(n);
-  m.positionOfTree_.assign(n, SpanTreeNode::none);
-  m.flatNodes.reserve(visibleBound);
-  m.layoutNodes.reserve(visibleBound);
-  m.linesByPosition.reserve(visibleBound);
-  m.lines.resize(n);  // at most one line per step; trimmed to the count after the walk
+  // every visible step and the lines to its children: a descended node's children are all visible,
+  // so its lines are appended when the walk reaches it, and each child, reached later, fills in its
+  // own end of its line. Every array is written front to back, once. Frames are not stored: only the
+  // expanded positions are kept, from which frame() places any step, and the walk keeps just the
+  // running top edge for the size and the bounds of the active lines.
+  m.detailHeight_ = detailHeight;
+  // While no step is hidden, position and tree index agree and neither map is written.
+  bool identity = true;
+  m.linesByPosition.reserve(n);
+  m.lines.reserve(n);  // at most one line per step
   using Engine = AgentTraceLayoutEngine;
-  double y = Engine::margin, right = 0, bottom = 0;
+  double y = Engine::margin, bottom = 0;
+  std::int64_t deepest = 0;
   double left = 0, top = 0, activeRight = 0, activeBottom = 0;
-  std::uint32_t lineCount = 0;
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
-    const auto position = static_cast<std::uint32_t>(m.flatNodes.size());
-    m.positionOfTree_[i] = position;
-    m.flatNodes.push_back(i);
-    AgentTraceLayoutNode& layout = m.layoutNodes.emplace_back();
-    layout.spanId = node.spanIdValue();
-    layout.treeIndex = i;
-    layout.depth = node.depth;
-    layout.isExpanded = isExpanded;
-    layout.detailHeight = isExpanded ? detailHeight : 0;
-    const double h = Engine::rowHeight + layout.detailHeight;
-    layout.frame = Engine::frame(node.depth, y, h);
-    right = std::max(right, layout.frame.x + layout.frame.width);
-    bottom = std::max(bottom, y + h);
+    const auto position = m.visibleCount_++;
+    if (!identity) m.positionOfTree_.push_back(position), m.flatNodes_.push_back(i);
+    if (isExpanded) m.expandedPositions_.push_back(position);
+    const double h = isExpanded ? Engine::rowHeight + detailHeight : Engine::rowHeight;
+    const double rowTop = y;
+    deepest = std::max<std::int64_t>(deepest, node.depth);
+    bottom = rowTop + h;
     y += h + Engine::rowGap;
     const bool hides = node.depth >= collapseDepth && !isExpanded;
-    const std::uint32_t lines = hides ? 0 : node.childCount;
-    // The range starts empty; each child's line extends it.
-    m.linesByPosition.emplace_back(lineCount, lineCount);
-    lineCount += lines;
+    // The range holds the lines to the children; its end moves up as each child is reached.
+    const auto firstLine = static_cast<std::uint32_t>(m.lines.size());
+    m.linesByPosition.emplace_back(firstLine, firstLine);
+    if (!hides)
+      for (std::uint32_t c = 0; c < node.childCount; ++c) m.lines.push_back({.fromPosition = position});
     if (node.parent != SpanTreeNode::none) {
-      const std::uint32_t from = m.positionOfTree_[node.parent];
+      const std::uint32_t from = identity ? node.parent : m.positionOfTree_[node.parent];
       AgentTraceLine& line = m.lines[m.linesByPosition[from].second++];
-      line.fromSpanId = m.layoutNodes[from].spanId;
-      line.toSpanId = node.spanIdValue();
-      line.fromPosition = from;
       line.toPosition = position;
       line.isError = node.isError;
       line.isRunning = node.isRunning;
       if (line.isError || line.isRunning) {
-        const auto& fromFrame = m.layoutNodes[from].frame;
-        const auto& toFrame = layout.frame;
+        const auto fromFrame = m.frame(from);
+        const auto toFrame = Engine::frame(node.depth, rowTop, h);
         if (!m.hasActiveLines_) left = fromFrame.x, top = fromFrame.y, activeRight = toFrame.x, activeBottom = toFrame.y;
         m.hasActiveLines_ = true;
         left = std::min(left, fromFrame.x), top = std::min(top, fromFrame.y);
         activeRight = std::max(activeRight, toFrame.x), activeBottom = std::max(activeBottom, toFrame.y);
       }
     }
-    i = hides ? node.subtreeEnd : i + 1;
+    if (hides && node.subtreeEnd > i + 1) {
+      if (identity) {
+        identity = false;
+        m.positionOfTree_.reserve(n);
+        m.flatNodes_.reserve(n);
+        for (std::uint32_t t = 0; t <= i; ++t) m.positionOfTree_.push_back(t), m.flatNodes_.push_back(t);
+      }
+      m.positionOfTree_.insert(m.positionOfTree_.end(), node.subtreeEnd - i - 1, SpanTreeNode::none);
+      i = node.subtreeEnd;
+    } else {
+      ++i;
+    }
   }
-  m.lines.resize(lineCount);
-  if (!m.layoutNodes.empty()) m.contentSize = {right + Engine::margin, bottom + Engine::margin};
+  // Rows never overlap and go down the canvas, so the last one is the lowest; the deepest is the widest.
+  if (m.visibleCount_ > 0) {
+    const auto widest = Engine::frame(deepest, 0, 0);
+    m.contentSize = {widest.x + widest.width + Engine::margin, bottom + Engine::margin};
+  }
 
   if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
   return m;
 }
 
+std::uint32_t AgentTraceRenderModel::positionOfTreeIndex(std::uint32_t treeIndex) const {
+  return positionOfTree_.empty() ? treeIndex : positionOfTree_[treeIndex];
+}
+
+bool AgentTraceRenderModel::isExpandedAt(std::size_t position) const {
+  return std::binary_search(expandedPositions_.begin(), expandedPositions_.end(), position);
+}
+
+platform::ui::Rect AgentTraceRenderModel::frame(std::size_t position) const {
+  using Engine = AgentTraceLayoutEngine;
+  // Every row above is rowHeight high plus the gap, and each expanded one above adds its detail.
+  const auto above = std::lower_bound(expandedPositions_.begin(), expandedPositions_.end(), position);
+  const auto expandedAbove = static_cast<std::size_t>(above - expandedPositions_.begin());
+  const bool isExpanded = above != expandedPositions_.end() && *above == position;
+  const double y = Engine::margin + double(position) * (Engine::rowHeight + Engine::rowGap) + double(expandedAbove) * detailHeight_;
+  return Engine::frame(treeNode(position).depth, y, isExpanded ? Engine::rowHeight + detailHeight_ : Engine::rowHeight);
+}
+
+AgentTraceLayoutNode AgentTraceRenderModel::layoutNode(std::size_t position) const {
+  const SpanTreeNode& node = treeNode(position);
+  AgentTraceLayoutNode out;
+  out.spanId = node.spanIdValue();
+  out.treeIndex = treeIndex(position);
+  out.isExpanded = isExpandedAt(position);
+  out.depth = node.depth;
+  out.detailHeight = out.isExpanded ? detailHeight_ : 0;
+  out.frame = frame(position);
+  return out;
+}
+
+std::vector<AgentTraceLayoutNode> AgentTraceRenderModel::layoutNodes() const {
+  std::vector<AgentTraceLayoutNode> out;
+  out.reserve(visibleCount_);
+  for (std::size_t p = 0; p < visibleCount_; ++p) out.push_back(layoutNode(p));
+  return out;
+}
+
 const SpanTreeNode& AgentTraceRenderModel::treeNode(std::size_t position) const {
-  return source->tree()[flatNodes[position]];
+  return source->tree()[treeIndex(position)];
 }
 
 std::optional<std::size_t> AgentTraceRenderModel::position(const std::string& nodeID) const {
@@ -169,23 +209,24 @@ std::optional<std::size_t> AgentTraceRenderModel::position(const std::string& no
   const auto value = spanIdValue(nodeID);
   if (!value) return std::nullopt;
   const std::uint32_t t = source->tree().indexOf(*value);
-  if (t == SpanTreeNode::none || positionOfTree_[t] == SpanTreeNode::none) return std::nullopt;
-  return positionOfTree_[t];
+  if (t == SpanTreeNode::none || positionOfTreeIndex(t) == SpanTreeNode::none) return std::nullopt;
+  return positionOfTreeIndex(t);
 }
 
 std::shared_ptr<const FlowGraphNode> AgentTraceRenderModel::flowNode(std::size_t position) const {
-  return source->flowNode(flatNodes[position]);
+  return source->flowNode(treeIndex(position));
 }
 
-const AgentTraceLayoutNode* AgentTraceRenderModel::layout(const std::string& nodeID) const {
+std::optional<AgentTraceLayoutNode> AgentTraceRenderModel::layout(const std::string& nodeID) const {
   auto p = position(nodeID);
-  return p ? &layoutNodes[*p] : nullptr;
+  if (!p) return std::nullopt;
+  return layoutNode(*p);
 }
 
 std::vector<std::string> AgentTraceRenderModel::childIDs(std::size_t position) const {
   std::vector<std::string> out;
   const SpanTree& tree = source->tree();
-  tree.forEachChild(flatNodes[position], [&](std::uint32_t c) { out.push_back(tree[c].id()); });
+  tree.forEachChild(treeIndex(position), [&](std::uint32_t c) { out.push_back(tree[c].id()); });
   return out;
 }
 
@@ -194,8 +235,8 @@ std::unordered_map<std::string, std::vector<std::string>> AgentTraceRenderModel:
   for (std::size_t p = 0; p < linesByPosition.size(); ++p) {
     auto [b, e] = linesByPosition[p];
     if (b == e) continue;
-    auto& list = map[layoutNodes[p].id()];
-    for (auto i = b; i < e; ++i) list.push_back(lines[i].toID());
+    auto& list = map[id(p)];
+    for (auto i = b; i < e; ++i) list.push_back(id(lines[i].toPosition));
   }
   return map;
 }
@@ -207,22 +248,23 @@ std::vector<AgentTraceLine> AgentTraceRenderModel::linesFrom(const std::string& 
   return {lines.begin() + b, lines.begin() + e};
 }
 
-bool AgentTraceRenderModel::hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const {
+bool AgentTraceRenderModel::hasLine(std::uint64_t fromSpan, std::uint64_t toSpan) const {
   // Every visible step below a root has exactly one line, from its tree parent (which is visible).
   if (!source) return false;
   const SpanTree& tree = source->tree();
-  const std::uint32_t t = tree.indexOf(toSpanId);
-  if (t == SpanTreeNode::none || positionOfTree_[t] == SpanTreeNode::none) return false;
+  const std::uint32_t t = tree.indexOf(toSpan);
+  if (t == SpanTreeNode::none || positionOfTreeIndex(t) == SpanTreeNode::none) return false;
   const std::uint32_t parent = tree[t].parent;
-  return parent != SpanTreeNode::none && tree[parent].spanIdValue() == fromSpanId;
+  return parent != SpanTreeNode::none && tree[parent].spanIdValue() == fromSpan;
 }
 
 std::vector<AgentTraceLineAnchor> AgentTraceRenderModel::anchors(std::size_t position) const {
   std::vector<AgentTraceLineAnchor> out;
   auto [b, e] = linesByPosition[position];
   for (auto i = b; i < e; ++i) {
-    const auto& child = layoutNodes[lines[i].toPosition];
-    out.push_back({child.id(), child.depth, child.frame.y + 20, child.frame.x + 20, i + 1 == e});
+    const auto child = lines[i].toPosition;
+    const auto f = frame(child);
+    out.push_back({id(child), treeNode(child).depth, f.y + 20, f.x + 20, i + 1 == e});
   }
   return out;
 }

@@ -8,9 +8,11 @@
 // the same trace shares: an expansion change builds a new model over the same source and rebuilds
 // only the flattening, the frames and the lines.
 //
-// A model of 100,000 visible steps stays cheap: layout nodes and lines carry span id values (their
-// texts are made on demand), lookups by id go through the tree's index, and a step's flow-graph
-// node is made the first time something asks for it (in practice: when its row comes into view).
+// A model of 100,000 visible steps stays cheap: a step's frame follows from its position, its depth
+// and the expanded steps above it, so frames and layout nodes are made on demand (for the rows in
+// view) instead of stored; lines carry only positions (ids and texts come from the tree), lookups by
+// id go through the tree's index, and a step's flow-graph node is made the first time something
+// asks for it (in practice: when its row comes into view).
 
 #include <cstdint>
 #include <memory>
@@ -59,17 +61,15 @@ struct AgentTraceLayoutNode {
   friend bool operator==(const AgentTraceLayoutNode&, const AgentTraceLayoutNode&) = default;
 };
 
+// A connector from a visible step to one of its visible children, by positions in the model's
+// visible list (12 bytes: a model of 100,000 steps holds as many lines). The model gives the
+// span ids and the texts.
 struct AgentTraceLine {
-  std::uint64_t fromSpanId = 0;
-  std::uint64_t toSpanId = 0;
-  std::uint32_t fromPosition = 0;  // positions in the model's visible list
+  std::uint32_t fromPosition = 0;
   std::uint32_t toPosition = 0;
   bool isError = false;
   bool isRunning = false;
   bool isCriticalPath = false;  // nothing sets or draws it
-  std::string fromID() const;
-  std::string toID() const;
-  std::string id() const;  // fromID "->" toID, the key of its draw-in
   friend bool operator==(const AgentTraceLine&, const AgentTraceLine&) = default;
 };
 
@@ -108,32 +108,45 @@ class AgentTraceRenderModel {
   static const AgentTraceRenderModel& empty();
 
   std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
-  std::vector<std::uint32_t> flatNodes;           // tree indices of the visible steps, pre-order
-  std::vector<AgentTraceLayoutNode> layoutNodes;
   platform::ui::Size contentSize;
   std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
   // Per visible position: the range [begin, end) of its lines in `lines` (its visible children).
   std::vector<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
 
-  bool isEmpty() const { return flatNodes.empty(); }
-  std::size_t visibleCount() const { return flatNodes.size(); }
+  bool isEmpty() const { return visibleCount_ == 0; }
+  std::size_t visibleCount() const { return visibleCount_; }
+  // The tree index of the visible step at `position` (the visible steps are in pre-order).
+  std::uint32_t treeIndex(std::size_t position) const {
+    return flatNodes_.empty() ? static_cast<std::uint32_t>(position) : flatNodes_[position];
+  }
   const SpanTreeNode& treeNode(std::size_t position) const;
   const zolva::tracekit::TelemetrySpan& span(std::size_t position) const { return *treeNode(position).span; }
-  std::string id(std::size_t position) const { return layoutNodes[position].id(); }
+  std::string id(std::size_t position) const { return treeNode(position).id(); }
+  // The frame of the visible step at `position` (logarithmic in the number of expanded steps).
+  platform::ui::Rect frame(std::size_t position) const;
+  // The layout node of the visible step at `position`, made on demand.
+  AgentTraceLayoutNode layoutNode(std::size_t position) const;
+  // Every layout node in display order: what AgentTraceLayoutEngine::layout gives for the steps.
+  std::vector<AgentTraceLayoutNode> layoutNodes() const;
   // The flow-graph node of the visible step at `position`, shared with every model of the source.
   std::shared_ptr<const FlowGraphNode> flowNode(std::size_t position) const;
   // Position of the visible step with this id, if any.
   std::optional<std::size_t> position(const std::string& nodeID) const;
-  const AgentTraceLayoutNode* layout(const std::string& nodeID) const;
+  std::optional<AgentTraceLayoutNode> layout(const std::string& nodeID) const;
 
   // The ids of all tree children of a visible step (visible or not), in child order.
   std::vector<std::string> childIDs(std::size_t position) const;
   // For each visible step with at least one visible child: those children's ids.
   std::unordered_map<std::string, std::vector<std::string>> parentChildMap() const;
   std::vector<AgentTraceLine> linesFrom(const std::string& parentID) const;
+  // The span ids at the ends of one of this model's lines, and its id: the two node ids joined
+  // by "->", the key of its draw-in.
+  std::uint64_t fromSpanId(const AgentTraceLine& line) const { return treeNode(line.fromPosition).spanIdValue(); }
+  std::uint64_t toSpanId(const AgentTraceLine& line) const { return treeNode(line.toPosition).spanIdValue(); }
+  std::string lineID(const AgentTraceLine& line) const;
   // Whether this model has the line from one span to another (ids by value, so a line of any
   // model of the trace can be asked about).
-  bool hasLine(std::uint64_t fromSpanId, std::uint64_t toSpanId) const;
+  bool hasLine(std::uint64_t fromSpan, std::uint64_t toSpan) const;
   // One anchor per visible child of the step at `position`, in child order.
   std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
   // Whether a line is running or failed (the animated layer exists only then).
@@ -142,8 +155,17 @@ class AgentTraceRenderModel {
   platform::ui::Rect activeLineBounds;
 
  private:
+  bool isExpandedAt(std::size_t position) const;
+  std::uint32_t positionOfTreeIndex(std::uint32_t treeIndex) const;
+
   bool hasActiveLines_ = false;
-  std::vector<std::uint32_t> positionOfTree_;  // visible position per tree index, or none
+  double detailHeight_ = 0;
+  std::uint32_t visibleCount_ = 0;
+  // Tree index per visible position and visible position per tree index (or none); both empty
+  // when every step is visible, as position and tree index then agree.
+  std::vector<std::uint32_t> flatNodes_;
+  std::vector<std::uint32_t> positionOfTree_;
+  std::vector<std::uint32_t> expandedPositions_;  // ascending visible positions of expanded steps
 };
 
 }  // namespace skorvel

@@ -52,7 +52,9 @@ AgentTraceTableRows AgentTraceTableRows::make(const zolva::tracekit::Trace& trac
     row.hasChildren = node.hasChildren();
     row.isLastSibling = isLast;
     row.kind = FlowNodeKind::classifyCase(span);
-    row.status = spanStepStatus(span);
+    // What spanStepStatus says, from the flags the tree copied out of the trace's facts: the
+    // span's status and end are not read.
+    row.status = node.isError ? FlowNodeStatus::error : node.isRunning ? FlowNodeStatus::running : FlowNodeStatus::completed;
     row.duration = span.endTime - span.startTime;
     row.inputTokens = TTA::intValue(span.attributes, TTA::inputTokenKeys).value_or(0);
     row.outputTokens = TTA::intValue(span.attributes, TTA::outputTokenKeys).value_or(0);

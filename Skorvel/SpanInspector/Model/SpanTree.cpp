@@ -45,12 +45,10 @@ struct SpanFacts {
   explicit SpanFacts(std::size_t n)
       : parentId(std::make_unique_for_overwrite<std::uint64_t[]>(n)),
         start(std::make_unique_for_overwrite<double[]>(n)),
-        length(std::make_unique_for_overwrite<double[]>(n)),
         flags(std::make_unique_for_overwrite<std::uint8_t[]>(n)) {}
   std::vector<std::uint64_t> id;  // appended; becomes the tree's id index when ascending
   std::unique_ptr<std::uint64_t[]> parentId;  // meaningful with hasParent
   std::unique_ptr<double[]> start;
-  std::unique_ptr<double[]> length;  // end - start
   std::unique_ptr<std::uint8_t[]> flags;
 };
 
@@ -83,11 +81,8 @@ bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
     double lastChildStart;
   };
   std::vector<Open> path;
-  std::vector<std::uint64_t> ids;
-  ids.reserve(n);
   nodes_.reserve(n);
   bool idsAscending = true;
-  const double duration = traceDuration(spans);
   double lastRootStart = 0;
   auto close = [&](std::uint32_t end) {
     nodes_[path.back().node].subtreeEnd = end;
@@ -120,23 +115,19 @@ bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
     node.isError = f.isError;
     node.isRunning = isSpanRunning(f);
     node.parent = path.empty() ? kNone : path.back().node;
-    node.depth = static_cast<std::int64_t>(path.size());
-    node.durationFraction = std::max(0.0, std::min((f.endTime - f.startTime) / duration, 1.0));
+    node.depth = static_cast<std::int32_t>(path.size());
     path.push_back({f.spanId, i, false, 0});
-    idsAscending = idsAscending && (i == 0 || ids.back() < f.spanId);
-    ids.push_back(f.spanId);
+    idsAscending = idsAscending && (i == 0 || nodes_[i - 1].spanId < f.spanId);
   }
   while (!path.empty()) close(n);
 
-  // Node i is input span i.
+  // Node i is input span i, so ids that arrive ascending make the nodes their own index.
   if (idsAscending) {
-    ids_ = std::move(ids);
-    nodeOfId_.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) nodeOfId_[i] = i;
+    idsInNodeOrder_ = true;
   } else {
     std::vector<IdEntry> byId;
     byId.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(ids[i], i);
+    for (std::uint32_t i = 0; i < n; ++i) byId.emplace_back(nodes_[i].spanId, i);
     sortById(byId);
     ids_.reserve(n);
     nodeOfId_.reserve(n);
@@ -148,6 +139,7 @@ bool SpanTree::buildInArrivalOrder(const TraceSpanList& spans) {
 SpanTree SpanTree::build(const TraceSpanList& spans) {
   SpanTree tree;
   tree.spans_ = spans;
+  tree.duration_ = traceDuration(spans);
   const auto n = static_cast<std::uint32_t>(spans.size());
   if (n == 0) return tree;
   if (tree.buildInArrivalOrder(spans)) return tree;
@@ -164,11 +156,9 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     facts.id.push_back(id);
     facts.parentId[i] = s.parentSpanId;
     facts.start[i] = s.startTime;
-    facts.length[i] = s.endTime - s.startTime;
     facts.flags[i] = std::uint8_t((s.hasParent ? SpanFacts::hasParent : 0) | (s.isError ? SpanFacts::isError : 0) |
                                   (isSpanRunning(s) ? SpanFacts::isRunning : 0));
   }
-  const double duration = traceDuration(spans);
 
   // The id index (ids are unique within a trace): parents are looked up in it, and it becomes the
   // tree's index at the end. Ids that arrive ascending are their own index, else (id, input
@@ -236,8 +226,7 @@ SpanTree SpanTree::build(const TraceSpanList& spans) {
     node.isError = facts.flags[input] & SpanFacts::isError;
     node.isRunning = facts.flags[input] & SpanFacts::isRunning;
     node.parent = parentNode;
-    node.depth = depth;
-    node.durationFraction = std::max(0.0, std::min(facts.length[input] / duration, 1.0));
+    node.depth = static_cast<std::int32_t>(depth);
     const auto index = static_cast<std::uint32_t>(tree.nodes_.size() - 1);
     nodeOfInput[input] = index;
     frames.push_back({input, offset[input], index});
@@ -317,8 +306,18 @@ std::vector<std::uint32_t> SpanTree::children(std::uint32_t i) const {
 }
 
 std::uint32_t SpanTree::indexOf(std::uint64_t spanId) const {
+  if (idsInNodeOrder_) {
+    auto node = std::lower_bound(nodes_.begin(), nodes_.end(), spanId,
+                                 [](const SpanTreeNode& a, std::uint64_t v) { return a.spanId < v; });
+    return node != nodes_.end() && node->spanId == spanId ? static_cast<std::uint32_t>(node - nodes_.begin()) : kNone;
+  }
   auto it = std::lower_bound(ids_.begin(), ids_.end(), spanId);
   return it != ids_.end() && *it == spanId ? nodeOfId_[static_cast<std::size_t>(it - ids_.begin())] : kNone;
+}
+
+double SpanTree::durationFraction(std::size_t i) const {
+  const TelemetrySpan& s = *nodes_[i].span;
+  return std::max(0.0, std::min((s.endTime - s.startTime) / duration_, 1.0));
 }
 
 }  // namespace skorvel

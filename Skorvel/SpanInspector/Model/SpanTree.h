@@ -24,22 +24,25 @@ struct SpanTreeNode {
   static constexpr std::uint32_t none = UINT32_MAX;
 
   const zolva::tracekit::TelemetrySpan* span = nullptr;
+  // Copies of what views of large trees read for every node, so walking the tree does not touch
+  // the (large) spans: the span id, the depth, error status and whether it runs (isSpanRunning).
+  // Nothing else is kept per node, and the depth shares a word with the two flags: a node takes
+  // 32 bytes, two to a cache line, so a walk over a large tree reads as few lines as it can.
+  std::uint64_t spanId = 0;
   std::uint32_t parent = none;      // index of the parent node
   std::uint32_t subtreeEnd = 0;     // one past the last node of this node's subtree
   std::uint32_t childCount = 0;
-  // Copies of what views of large trees read for every node, so walking the tree does not touch
-  // the (large) spans: the span id, error status and whether it runs (isSpanRunning).
-  bool isError = false;
-  bool isRunning = false;
-  std::uint64_t spanId = 0;
-  std::int64_t depth = 0;
-  double durationFraction = 0;      // duration / trace duration, clamped to 0...1
+  std::int32_t depth : 30 = 0;      // a chain of 2^29 spans is beyond any trace
+  bool isError : 1 = false;
+  bool isRunning : 1 = false;
 
   bool hasChildren() const { return childCount > 0; }
   std::uint64_t spanIdValue() const { return spanId; }
   // The node id: 16 lower-case hex digits of the span id.
   std::string id() const;
 };
+
+static_assert(sizeof(SpanTreeNode) == 32);
 
 class SpanTree {
  public:
@@ -63,6 +66,9 @@ class SpanTree {
   std::vector<std::uint32_t> children(std::uint32_t i) const;
   // Index of the node of this span id, or SpanTreeNode::none.
   std::uint32_t indexOf(std::uint64_t spanId) const;
+  // The duration of node i's span over the trace's duration, clamped to 0...1 (read from the span:
+  // only the rows in view ask).
+  double durationFraction(std::size_t i) const;
 
   // Seconds from the earliest start to the latest end; 1 without spans, at least 0.001.
   static double traceDuration(const zolva::tracekit::TraceSpanList& spans);
@@ -77,7 +83,10 @@ class SpanTree {
   zolva::tracekit::TraceSpanList spans_;  // keeps the span storage alive
   std::vector<SpanTreeNode> nodes_;
   std::vector<std::uint32_t> roots_;
-  // The index by span id: the ids in ascending order, and the node of each.
+  double duration_ = 1;  // traceDuration of the spans
+  // The index by span id: the ids in ascending order, and the node of each. Both are empty when
+  // the nodes' ids ascend: spans that arrive in tree order with ascending ids are their own index.
+  bool idsInNodeOrder_ = false;
   std::vector<std::uint64_t> ids_;
   std::vector<std::uint32_t> nodeOfId_;
 };

@@ -1,8 +1,8 @@
 // The agent trace screen at scale: render model builds of 10,000 and 100,000 spans (100 and 1,000
-// agents of 99 tool and LLM steps, all visible), an expansion toggle, the span tree and table rows,
-// a 10,000-deep chain, a graph frame scrolled by a page at 1200x800 with 10,000 against 100 visible
-// steps, an animated-layer tick with 20 running connectors in view, and a tool step's card in a
-// trace of 1,000 tool spans.
+// agents of 99 tool and LLM steps, all visible), an expansion toggle, the span tree of both (the
+// larger part of a model build), the table rows, a 10,000-deep chain, a graph frame scrolled by a
+// page at 1200x800 with 10,000 against 100 visible steps, an animated-layer tick with 20 running
+// connectors in view, and a tool step's card in a trace of 1,000 tool spans.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -85,10 +85,11 @@ void BM_ExpansionToggle(benchmark::State& state) {
 BENCHMARK(BM_ExpansionToggle)->Unit(benchmark::kMillisecond);
 
 void BM_BuildTree(benchmark::State& state) {
-  const auto trace = agentRun(1000);
+  const auto trace = agentRun(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(SpanTree::build(trace.spans()));
+  state.SetLabel(std::to_string(trace.spanCount()) + " spans");
 }
-BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_TableRows(benchmark::State& state) {
   const auto trace = agentRun(1000);

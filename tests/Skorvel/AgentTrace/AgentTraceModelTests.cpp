@@ -5,6 +5,7 @@
 #include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
 #include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -24,8 +25,8 @@ std::vector<TelemetrySpan> chain(int n) {
 
 TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   auto single = AgentTraceRenderModel::make(trace({span({.id = 1})}), {});
-  ASSERT_EQ(single.layoutNodes.size(), 1u);
-  EXPECT_EQ(single.layoutNodes[0].frame, Rect(16, 16, 400, 40));
+  ASSERT_EQ(single.layoutNodes().size(), 1u);
+  EXPECT_EQ(single.layoutNodes()[0].frame, Rect(16, 16, 400, 40));
   EXPECT_EQ(single.contentSize, (Size{432, 72}));
   EXPECT_TRUE(single.lines.empty());
   EXPECT_TRUE(single.parentChildMap().empty());
@@ -33,14 +34,14 @@ TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   auto spans = std::vector{span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
                            span({.id = 3, .start = 2, .end = 3, .parent = 1})};
   auto model = AgentTraceRenderModel::make(trace(spans), {});
-  ASSERT_EQ(model.layoutNodes.size(), 3u);
-  EXPECT_EQ(model.layoutNodes[0].frame, Rect(16, 16, 400, 40));
-  EXPECT_EQ(model.layoutNodes[1].frame, Rect(48, 64, 400, 40));
-  EXPECT_EQ(model.layoutNodes[2].frame, Rect(48, 112, 400, 40));
+  ASSERT_EQ(model.layoutNodes().size(), 3u);
+  EXPECT_EQ(model.layoutNodes()[0].frame, Rect(16, 16, 400, 40));
+  EXPECT_EQ(model.layoutNodes()[1].frame, Rect(48, 64, 400, 40));
+  EXPECT_EQ(model.layoutNodes()[2].frame, Rect(48, 112, 400, 40));
   EXPECT_EQ(model.contentSize, (Size{464, 168}));
   ASSERT_EQ(model.lines.size(), 2u);
-  EXPECT_EQ(model.lines[0].id(), hexID(1) + "->" + hexID(2));
-  EXPECT_EQ(model.lines[1].toID(), hexID(3));
+  EXPECT_EQ(model.lineID(model.lines[0]), hexID(1) + "->" + hexID(2));
+  EXPECT_EQ(model.toSpanId(model.lines[1]), 3u);
   EXPECT_EQ(model.parentChildMap().at(hexID(1)), (std::vector<std::string>{hexID(2), hexID(3)}));
   EXPECT_EQ(model.linesFrom(hexID(1)), model.lines);
   auto anchors = model.anchors(0);
@@ -49,10 +50,10 @@ TEST(AgentTraceRenderModel, FramesLinesAndContentSize) {
   EXPECT_FALSE(anchors[0].isLastChild);
 
   auto expanded = AgentTraceRenderModel::make(trace(spans), {hexID(1)});
-  EXPECT_EQ(expanded.layoutNodes[0].frame.height, 240);
-  EXPECT_EQ(expanded.layoutNodes[1].frame.y, 264);
-  EXPECT_TRUE(expanded.layoutNodes[0].isExpanded);
-  EXPECT_EQ(expanded.layoutNodes[0].detailHeight, 200);
+  EXPECT_EQ(expanded.layoutNodes()[0].frame.height, 240);
+  EXPECT_EQ(expanded.layoutNodes()[1].frame.y, 264);
+  EXPECT_TRUE(expanded.layoutNodes()[0].isExpanded);
+  EXPECT_EQ(expanded.layoutNodes()[0].detailHeight, 200);
 }
 
 TEST(AgentTraceRenderModel, AutoCollapseBelowDepthFour) {
@@ -65,7 +66,7 @@ TEST(AgentTraceRenderModel, AutoCollapseBelowDepthFour) {
 
   auto opened = AgentTraceRenderModel::make(t, {hexID(5)});
   ASSERT_EQ(opened.visibleCount(), 6u);
-  EXPECT_EQ(opened.layoutNodes[4].frame.height, 240);
+  EXPECT_EQ(opened.layoutNodes()[4].frame.height, 240);
 
   // An expanded id under a collapsed ancestor changes nothing.
   auto hidden = AgentTraceRenderModel::make(trace(chain(7)), {hexID(7)});
@@ -95,21 +96,74 @@ TEST(AgentTraceRenderModel, LineRangesFramesAndSizeAgreeWithTheLayoutEngine) {
   for (const auto& c : cases) {
     const auto model = AgentTraceRenderModel::make(trace(spans), c.expanded, 100, 1);
     std::vector<std::uint64_t> visible;
-    for (const auto& n : model.layoutNodes) visible.push_back(n.spanId);
+    for (const auto& n : model.layoutNodes()) visible.push_back(n.spanId);
     EXPECT_EQ(visible, c.visible) << c.what;
     EXPECT_EQ(model.linesByPosition, c.ranges) << c.what;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;
     for (const auto& l : model.lines) {
       lines.emplace_back(l.fromPosition, l.toPosition);
-      EXPECT_EQ(l.fromSpanId, model.layoutNodes[l.fromPosition].spanId) << c.what;
-      EXPECT_EQ(l.toSpanId, model.layoutNodes[l.toPosition].spanId) << c.what;
+      EXPECT_EQ(model.fromSpanId(l), model.layoutNodes()[l.fromPosition].spanId) << c.what;
+      EXPECT_EQ(model.toSpanId(l), model.layoutNodes()[l.toPosition].spanId) << c.what;
     }
     EXPECT_EQ(lines, c.lines) << c.what;
-    auto relaid = model.layoutNodes;
+    auto relaid = model.layoutNodes();
     for (auto& n : relaid) n.frame = {};
     AgentTraceLayoutEngine::layout(relaid);
-    EXPECT_EQ(relaid, model.layoutNodes) << c.what;
+    EXPECT_EQ(relaid, model.layoutNodes()) << c.what;
     EXPECT_EQ(AgentTraceLayoutEngine::contentSize(relaid), model.contentSize) << c.what;
+  }
+}
+
+TEST(AgentTraceRenderModel, FramesMadeOnDemandMatchAFullLayoutOfTheVisibleSteps) {
+  // Three roots of four children of three grandchildren each, steps expanded at the top, in the
+  // middle, at the end and under a collapsed step; collapse below depth 1, so only expanded
+  // children open.
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t id = 1;
+  for (int r = 0; r < 3; ++r) {
+    const std::uint64_t root = id++;
+    spans.push_back(span({.id = root, .start = double(r) * 100, .end = double(r) * 100 + 90}));
+    for (int c = 0; c < 4; ++c) {
+      const std::uint64_t child = id++;
+      spans.push_back(span({.id = child, .start = double(r) * 100 + c * 10, .end = double(r) * 100 + c * 10 + 9, .parent = root}));
+      for (int g = 0; g < 3; ++g)
+        spans.push_back(span({.id = id++, .start = double(r) * 100 + c * 10 + g, .end = double(r) * 100 + c * 10 + g + 1,
+                              .parent = child, .error = g == 2}));
+    }
+  }
+  const std::set<std::string> sets[] = {
+      {}, {hexID(1)}, {hexID(2), hexID(4), hexID(19)}, {hexID(38), hexID(39)}, {hexID(3)} /* hidden: under collapsed 2 */};
+  for (const auto& expanded : sets) {
+    const auto model = AgentTraceRenderModel::make(trace(spans), expanded, 120, 1);
+    std::vector<AgentTraceLayoutNode> full;
+    for (std::size_t p = 0; p < model.visibleCount(); ++p) {
+      AgentTraceLayoutNode n;
+      n.spanId = model.treeNode(p).spanIdValue();
+      n.treeIndex = model.treeIndex(p);
+      n.depth = model.treeNode(p).depth;
+      n.isExpanded = expanded.count(model.id(p)) > 0;
+      n.detailHeight = n.isExpanded ? 120 : 0;
+      full.push_back(n);
+    }
+    AgentTraceLayoutEngine::layout(full);
+    const std::string what = expanded.empty() ? "none" : *expanded.begin();
+    ASSERT_EQ(model.layoutNodes().size(), full.size()) << what;
+    for (std::size_t p = 0; p < full.size(); ++p) {
+      EXPECT_EQ(model.frame(p), full[p].frame) << what << " at " << p;
+      EXPECT_EQ(model.layoutNode(p), full[p]) << what << " at " << p;
+      EXPECT_EQ(model.layout(model.id(p)), full[p]) << what << " at " << p;
+    }
+    EXPECT_EQ(model.contentSize, AgentTraceLayoutEngine::contentSize(full)) << what;
+    // The glowing box spans the failed lines' icon centres, from their parents' to their own.
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& l : model.lines) {
+      if (!l.isError) continue;
+      const auto& from = full[l.fromPosition].frame;
+      const auto& to = full[l.toPosition].frame;
+      left = std::min(left, from.x), top = std::min(top, from.y), right = std::max(right, to.x), bottom = std::max(bottom, to.y);
+    }
+    if (model.hasActiveLines()) EXPECT_EQ(model.activeLineBounds, Rect(left + 20, top + 20, right - left, bottom - top)) << what;
+    else EXPECT_EQ(left, 1e9) << what;
   }
 }
 
@@ -154,7 +208,8 @@ TEST(AgentTraceRenderModel, HasExactlyTheLinesItDraws) {
     EXPECT_EQ(model.hasLine(c.from, c.to), c.inModel) << c.from << "->" << c.to;
     EXPECT_EQ(opened.hasLine(c.from, c.to), c.inOpened) << c.from << "->" << c.to;
   }
-  for (const auto& line : opened.lines) EXPECT_TRUE(opened.hasLine(line.fromSpanId, line.toSpanId)) << line.id();
+  for (const auto& line : opened.lines)
+    EXPECT_TRUE(opened.hasLine(opened.fromSpanId(line), opened.toSpanId(line))) << opened.lineID(line);
   EXPECT_FALSE(AgentTraceRenderModel::empty().hasLine(1, 2));
 }
 
@@ -173,7 +228,8 @@ TEST(AgentTraceRenderModel, LooksUpOnlyTheIdsOfVisibleSteps) {
   };
   for (const auto& c : cases) EXPECT_EQ(model.position(c.id), c.position) << c.id;
   EXPECT_FALSE(AgentTraceRenderModel::empty().position(hexID(1)));
-  EXPECT_EQ(model.layout(hexID(2)), &model.layoutNodes[1]);
+  EXPECT_EQ(model.layout(hexID(2)), model.layoutNodes()[1]);
+  EXPECT_FALSE(model.layout(hexID(6)));
   EXPECT_EQ(model.id(2), hexID(3));
 }
 
@@ -184,7 +240,7 @@ TEST(AgentTraceRenderModel, FlowNodesAreMadeOnceWhenFirstAskedFor) {
   ASSERT_TRUE(node);
   EXPECT_EQ(node->id, hexID(3));
   EXPECT_EQ(model.flowNode(2).get(), node.get());
-  EXPECT_EQ(source->flowNode(model.flatNodes[2]).get(), node.get());
+  EXPECT_EQ(source->flowNode(model.treeIndex(2)).get(), node.get());
 }
 
 TEST(AgentTraceRenderModel, ActiveLineBoundsCoverTheRunningAndFailedConnectors) {
@@ -226,6 +282,25 @@ TEST(AgentTraceTableRows, ContinuationsOfRootWithNestedChildren) {
   EXPECT_TRUE(rows[2].isLastSibling);
   EXPECT_TRUE(rows[3].isLastSibling);
   EXPECT_TRUE(rows[1].hasChildren);
+}
+
+TEST(AgentTraceTableRows, StatusIsTheStepStatusOfEverySpan) {
+  const std::vector<TelemetrySpan> spans{
+      span({.id = 1, .start = 0, .end = 9}),                                   // completed
+      span({.id = 2, .start = 1, .end = 1, .parent = 1}),                      // ended, zero length
+      span({.id = 3, .start = 2, .end = 1, .parent = 1}),                      // end before start
+      span({.id = 4, .start = 3, .end = 4, .parent = 1, .ended = false}),      // not ended
+      span({.id = 5, .start = 4, .end = 5, .parent = 1, .error = true}),       // failed
+      span({.id = 6, .start = 5, .end = 6, .parent = 1, .error = true, .ended = false}),  // failed, not ended
+  };
+  const auto rows = AgentTraceTableRows::make(trace(spans));
+  ASSERT_EQ(rows.size(), spans.size());
+  const FlowNodeStatus expected[] = {FlowNodeStatus::completed, FlowNodeStatus::completed, FlowNodeStatus::running,
+                                     FlowNodeStatus::running,   FlowNodeStatus::error,     FlowNodeStatus::error};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].status, spanStepStatus(*rows[i].span)) << i;
+    EXPECT_EQ(rows[i].status, expected[i]) << i;
+  }
 }
 
 TEST(AgentTraceTableRows, StatusTokensAndDeepPaths) {

@@ -60,7 +60,7 @@ std::string everything(const SpanTree& tree) {
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const auto& n = tree[i];
     out += std::to_string(n.spanIdValue()) + " p" + std::to_string(n.parent) + " e" + std::to_string(n.subtreeEnd) + " c" +
-           std::to_string(n.childCount) + " d" + std::to_string(n.depth) + " f" + std::to_string(n.durationFraction) +
+           std::to_string(n.childCount) + " d" + std::to_string(n.depth) + " f" + std::to_string(tree.durationFraction(i)) +
            (n.isError ? " error" : "") + (n.isRunning ? " running" : "") + " @" +
            std::to_string(tree.indexOf(n.spanIdValue())) + "; ";
   }
@@ -117,12 +117,12 @@ TEST(SpanTree, GraphAndTableOrderEqualStartsDifferently) {
 TEST(SpanTree, DurationFractions) {
   auto tree = built({span({.id = 1, .start = 0, .end = 4}), span({.id = 2, .start = 1, .end = 2, .parent = 1}),
                      span({.id = 3, .start = 3, .end = 2, .parent = 1})});
-  EXPECT_DOUBLE_EQ(tree[0].durationFraction, 1);
-  EXPECT_DOUBLE_EQ(tree[1].durationFraction, 0.25);
-  EXPECT_DOUBLE_EQ(tree[2].durationFraction, 0);  // ends before it starts
+  EXPECT_DOUBLE_EQ(tree.durationFraction(0), 1);
+  EXPECT_DOUBLE_EQ(tree.durationFraction(1), 0.25);
+  EXPECT_DOUBLE_EQ(tree.durationFraction(2), 0);  // ends before it starts
 
   auto instant = built({span({.id = 1, .start = 3, .end = 3}), span({.id = 2, .start = 3, .end = 3})});
-  EXPECT_DOUBLE_EQ(instant[0].durationFraction, 0);
+  EXPECT_DOUBLE_EQ(instant.durationFraction(0), 0);
   EXPECT_DOUBLE_EQ(SpanTree::traceDuration(trace({span({.id = 1, .start = 3, .end = 3})}).spans()), 0.001);
 }
 
@@ -138,6 +138,32 @@ TEST(SpanTree, ChildRangesAndLookups) {
   EXPECT_EQ(tree.indexOf(99), SpanTreeNode::none);
   EXPECT_EQ(tree[3].id(), hexID(4));
   EXPECT_TRUE(SpanTree::build(zolva::tracekit::TraceSpanList()).empty());
+}
+
+TEST(SpanTree, LooksUpEveryIdWhateverOrderTheIdsArriveIn) {
+  // The index takes three forms: nodes in ascending id order are their own index, other spans in
+  // tree order and spans out of tree order have a sorted one.
+  struct Case {
+    const char* name;
+    std::vector<TelemetrySpan> spans;
+  };
+  const Case cases[] = {
+      {"tree order, ascending ids",
+       {span({.id = 10, .start = 0}), span({.id = 20, .start = 1, .parent = 10}), span({.id = 30, .start = 2, .parent = 20}),
+        span({.id = 40, .start = 3})}},
+      {"tree order, ids in no order",
+       {span({.id = 30, .start = 0}), span({.id = 10, .start = 1, .parent = 30}), span({.id = 40, .start = 2, .parent = 10}),
+        span({.id = 20, .start = 3})}},
+      {"children before parents",
+       {span({.id = 20, .start = 1, .parent = 10}), span({.id = 40, .start = 3}), span({.id = 30, .start = 2, .parent = 20}),
+        span({.id = 10, .start = 0})}},
+  };
+  for (const auto& c : cases) {
+    const auto tree = built(c.spans);
+    ASSERT_EQ(tree.size(), 4u) << c.name;
+    for (std::uint32_t i = 0; i < tree.size(); ++i) EXPECT_EQ(tree.indexOf(tree[i].spanIdValue()), i) << c.name;
+    for (std::uint64_t missing : {0, 5, 15, 35, 41, 1000}) EXPECT_EQ(tree.indexOf(missing), SpanTreeNode::none) << c.name;
+  }
 }
 
 TEST(SpanTree, DeepChainWithoutRecursion) {
