@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include <QPainter>
@@ -468,38 +469,95 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
   });
 }
 
+// A stroke of constant width along a polyline whose points are evenly spaced in x (a graph
+// y(x)), rasterised column by column: in each column only the few rows near the line are
+// touched, each getting the part of its height the line covers measured across the line. This
+// is what an antialiased painter stroke of such a line adds under additive composition, without
+// the painter's cost for long horizontal outlines.
+struct GraphStroke {
+  const float* ys = nullptr;  // y at x = 0, step, 2 step, ... (points)
+  int count = 0;
+  float step = 1;
+  float width = 1;  // points
+  Rgb light;        // premultiplied light at full coverage
+};
+
+// Adds `light` times `coverage` to a pixel as additive composition does: every channel,
+// alpha included, saturating, then kept within the alpha.
+inline QRgb addCovered(QRgb px, Rgb light, float coverage) {
+  const float k = coverage * 255.0f;
+  const int lr = static_cast<int>(light.r * k + 0.5f), lg = static_cast<int>(light.g * k + 0.5f),
+            lb = static_cast<int>(light.b * k + 0.5f);
+  const int a = std::min(255, qAlpha(px) + std::max({lr, lg, lb}));
+  return qRgba(std::min(a, qRed(px) + lr), std::min(a, qGreen(px) + lg), std::min(a, qBlue(px) + lb), a);
+}
+
+void drawGraphStrokes(QImage& pixels, int firstRow, int rowCount, const EffectInput& in,
+                      std::span<const GraphStroke> strokes) {
+  const float ppp = static_cast<float>(std::max<qreal>(in.pointsPerPixel, 1e-3));
+  const int width = pixels.width();
+  const int lastRow = firstRow + rowCount;  // exclusive
+  for (const GraphStroke& g : strokes) {
+    if (g.count < 2) continue;
+    const float half = g.width / 2 / ppp;  // in pixels
+    for (int x = 0; x < width; ++x) {
+      const float px = (x + 0.5f) * ppp;
+      const int i = std::clamp(static_cast<int>(px / g.step), 0, g.count - 2);
+      const float y0 = g.ys[i], y1 = g.ys[i + 1];
+      const float slope = (y1 - y0) / g.step;
+      const float centre = (y0 + (px - i * g.step) * slope) / ppp - 0.5f;  // in pixel rows
+      // Distance across the line is the vertical one times cos(angle).
+      const float across = 1.0f / std::sqrt(1.0f + slope * slope);
+      const float reach = (half + 1.0f) / across;
+      const int from = std::max(firstRow, static_cast<int>(std::floor(centre - reach)));
+      const int to = std::min(lastRow - 1, static_cast<int>(std::ceil(centre + reach)));
+      for (int y = from; y <= to; ++y) {
+        const float d = std::fabs(static_cast<float>(y) - centre) * across;
+        const float coverage = std::min(d + 0.5f, half) - std::max(d - 0.5f, -half);
+        if (coverage <= 0) continue;
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        row[x] = addCovered(row[x], g.light, std::min(coverage, 1.0f));
+      }
+    }
+  }
+}
+
 // Seven noisy traces at different depths; the current track carries a clean, bright signal.
 void onboardingDepthField(QImage& image, const EffectInput& in) {
   const float t = timeArg(in);
   const float w = in.width, h = in.height;
   constexpr int kTracks = 7;
+  constexpr float kStep = 6.0f;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 1.2f)) % kTracks;
-  paintLight(image, in, [&](Light& light) {
-    for (int k = 0; k < kTracks; ++k) {
-      const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
-      const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
-      const bool isActive = k == active;
-      QPainterPath path;
-      const float step = 6.0f;
-      for (float x = 0; x <= w + step; x += step) {
-        const float u = x / std::max(w, 1.0f);
-        const float noise = (valueNoise(x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
-        const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
-        const float y = base + noise + signal * std::sin(u * std::numbers::pi_v<float>);
-        if (x == 0) {
-          path.moveTo(x, y);
-        } else {
-          path.lineTo(x, y);
-        }
-      }
-      // Far tracks are out of focus: wider and dimmer.
-      if (isActive) {
-        light.stroke(path, 6, kCyan, 0.14f);
-        light.stroke(path, 1.4f, kCyan, 0.85f);
-      } else {
-        light.stroke(path, 1.0f + z * 3.0f, mix(kAccent, kViolet, z), 0.3f - z * 0.14f);
-      }
+  const int points = static_cast<int>(std::floor((w + kStep) / kStep)) + 1;
+  std::vector<float> ys(static_cast<std::size_t>(kTracks * points));
+  std::vector<GraphStroke> strokes;
+  auto light = [](Rgb c, float amount) {
+    return Rgb{std::clamp(c.r * amount, 0.0f, 1.0f), std::clamp(c.g * amount, 0.0f, 1.0f), std::clamp(c.b * amount, 0.0f, 1.0f)};
+  };
+  for (int k = 0; k < kTracks; ++k) {
+    const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
+    const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
+    const bool isActive = k == active;
+    float* track = ys.data() + static_cast<std::size_t>(k * points);
+    for (int p = 0; p < points; ++p) {
+      const float x = p * kStep;
+      const float u = x / std::max(w, 1.0f);
+      const float noise = (valueNoise(x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
+      const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
+      track[p] = base + noise + signal * std::sin(u * std::numbers::pi_v<float>);
     }
+    // Far tracks are out of focus: wider and dimmer.
+    if (isActive) {
+      strokes.push_back({track, points, kStep, 6.0f, light(kCyan, 0.14f)});
+      strokes.push_back({track, points, kStep, 1.4f, light(kCyan, 0.85f)});
+    } else {
+      strokes.push_back({track, points, kStep, 1.0f + z * 3.0f, light(mix(kAccent, kViolet, z), 0.3f - z * 0.14f)});
+    }
+  }
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    drawGraphStrokes(pixels, firstRow, rowCount, in, strokes);
+    clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
