@@ -11,8 +11,13 @@
 #include <list>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,66 +46,193 @@ float dist2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y 
 
 float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
+// Adds `light` times `coverage` to a pixel as additive composition does: every channel,
+// alpha included, saturating, then kept within the alpha.
+inline QRgb addCovered(QRgb px, Rgb light, float coverage) {
+  const float k = coverage * 255.0f;
+  const int lr = static_cast<int>(light.r * k + 0.5f), lg = static_cast<int>(light.g * k + 0.5f),
+            lb = static_cast<int>(light.b * k + 0.5f);
+  const int a = std::min(255, qAlpha(px) + std::max({lr, lg, lb}));
+  return qRgba(std::min(a, qRed(px) + lr), std::min(a, qGreen(px) + lg), std::min(a, qBlue(px) + lb), a);
+}
+
+// How much of a pixel's width [d - 0.5, d + 0.5] lies within [-half, half].
+inline float overlap(float d, float half) { return std::clamp(std::min(d + 0.5f, half) - std::max(d - 0.5f, -half), 0.0f, 1.0f); }
+
+Rgb clampedLight(Rgb c, float amount) {
+  return {std::clamp(c.r * amount, 0.0f, 1.0f), std::clamp(c.g * amount, 0.0f, 1.0f), std::clamp(c.b * amount, 0.0f, 1.0f)};
+}
+
 // Additive light over the rows [firstRow, firstRow + rowCount) of the image, in points.
-// Primitives that cannot reach those rows are skipped before the painter strokes them.
+// Primitives that cannot reach those rows are skipped. Glows, dots, lines, rectangles and
+// ellipse rings are rasterised here, pixel by pixel over the few pixels they reach, with the
+// coverage of an antialiased painter: the painter's own path filling costs far more per
+// primitive than these small shapes do. Other paths go to a painter.
 class Light {
  public:
-  Light(QImage& image, const EffectInput& in, int firstRow, int rowCount) : p_(&image) {
-    p_.setRenderHint(QPainter::Antialiasing);
-    p_.setCompositionMode(QPainter::CompositionMode_Plus);
-    p_.setClipRect(QRect(0, firstRow, image.width(), rowCount));
-    const qreal ppp = std::max<qreal>(in.pointsPerPixel, 1e-3);
-    p_.scale(1 / ppp, 1 / ppp);
+  Light(QImage& image, const EffectInput& in, int firstRow, int rowCount)
+      : image_(&image),
+        bits_(image.bits()),
+        stride_(image.bytesPerLine()),
+        width_(image.width()),
+        first_(firstRow),
+        end_(firstRow + rowCount),
+        ppp_(static_cast<float>(std::max<qreal>(in.pointsPerPixel, 1e-3))) {
     // Antialiasing reaches a pixel past an edge; two keep clear of rounding.
-    const qreal margin = 2 * ppp;
-    visible_ = QRectF(0, firstRow * ppp, image.width() * ppp, rowCount * ppp).adjusted(-margin, -margin, margin, margin);
+    const qreal margin = 2 * ppp_;
+    visible_ = QRectF(0, firstRow * ppp_, image.width() * ppp_, rowCount * ppp_).adjusted(-margin, -margin, margin, margin);
   }
   // Under additive composition the premultiplied colour is what gets added, so the colour is
   // given with an alpha equal to its brightest channel: premultiplied, it is exactly the light.
   static QColor colour(Rgb c, float amount) {
-    const float r = std::clamp(c.r * amount, 0.0f, 1.0f), g = std::clamp(c.g * amount, 0.0f, 1.0f),
-                b = std::clamp(c.b * amount, 0.0f, 1.0f);
-    const float a = std::max({r, g, b});
+    const Rgb l = clampedLight(c, amount);
+    const float a = std::max({l.r, l.g, l.b});
     if (a <= 0) return QColor(0, 0, 0, 0);
-    return QColor::fromRgbF(r / a, g / a, b / a, a);
+    return QColor::fromRgbF(l.r / a, l.g / a, l.b / a, a);
   }
-  // A soft round glow: `amount` at the centre falling to nothing at `radius`.
+  // A soft round glow: `amount` at the centre, 0.38 of it at 0.35 of the radius, nothing at
+  // `radius`, linear between.
   void glow(Pt c, float radius, Rgb colour, float amount) {
     if (amount <= 0.002f || radius <= 0 || misses(c, c, radius)) return;
-    QRadialGradient g(QPointF(c.x, c.y), radius);
-    g.setColorAt(0, Light::colour(colour, amount));
-    g.setColorAt(0.35, Light::colour(colour, amount * 0.38f));
-    g.setColorAt(1, QColor(0, 0, 0, 0));
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(g);
-    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+    const Rgb inner = clampedLight(colour, amount), middle = clampedLight(colour, amount * 0.38f);
+    const float r = radius / ppp_, cx = c.x / ppp_, cy = c.y / ppp_;
+    const int top = std::max(first_, static_cast<int>(std::floor(cy - r))),
+              bottom = std::min(end_ - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - cy;
+      const float chord2 = r * r - dy * dy;
+      if (chord2 <= 0) continue;
+      const float chord = std::sqrt(chord2);
+      const int x0 = std::max(0, static_cast<int>(std::floor(cx - chord))),
+                x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + chord)));
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float dx = x + 0.5f - cx;
+        const float f = std::sqrt(dx * dx + dy * dy) / r;
+        if (f >= 1) continue;
+        row[x] = addCovered(row[x], f < 0.35f ? mix(inner, middle, f / 0.35f) : scale(middle, (1 - f) / 0.65f), 1.0f);
+      }
+    }
   }
   void dot(Pt c, float radius, Rgb colour, float amount) {
     if (misses(c, c, radius)) return;
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(Light::colour(colour, amount));
-    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+    const Rgb light = clampedLight(colour, amount);
+    const float r = radius / ppp_;
+    forPixels(c, c, r + 1, [&](float dx, float dy) { return std::pair{light, overlap(std::sqrt(dx * dx + dy * dy), r)}; });
   }
+  // A straight line with round caps.
   void line(Pt a, Pt b, float width, Rgb colour, float amount) {
     if (amount <= 0.002f || misses(a, b, width / 2)) return;
-    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap));
-    p_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    const Rgb light = clampedLight(colour, amount);
+    const float half = width / 2 / ppp_;
+    const float ex = (b.x - a.x) / ppp_, ey = (b.y - a.y) / ppp_;
+    const float length2 = ex * ex + ey * ey;
+    const float ax = a.x / ppp_, ay = a.y / ppp_, bx = b.x / ppp_, by = b.y / ppp_;
+    const float reach = half + 1;
+    const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
+    const int top = std::max(first_, static_cast<int>(std::floor(std::min(ay, by) - reach)));
+    const int bottom = std::min(end_ - 1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+    // In each row only the columns within reach of the line: around where the line crosses the
+    // row, as far as the reach measured along the row.
+    const float slope = std::fabs(ey) > 1e-4f ? ex / ey : 0.0f;
+    const float spread = std::fabs(ey) > 1e-4f ? reach * std::sqrt(length2) / std::fabs(ey) : 1e9f;
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - ay;
+      int x0 = left, x1 = right;
+      if (spread < 1e8f) {
+        const float cross = ax + dy * slope;
+        x0 = std::max(left, static_cast<int>(std::floor(cross - spread)));
+        x1 = std::min(right, static_cast<int>(std::ceil(cross + spread)));
+      }
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float dx = x + 0.5f - ax;
+        const float along = length2 > 0 ? std::clamp((dx * ex + dy * ey) / length2, 0.0f, 1.0f) : 0.0f;
+        const float px = dx - along * ex, py = dy - along * ey;
+        const float coverage = overlap(std::sqrt(px * px + py * py), half);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
+  }
+  // The outline of an axis-aligned ellipse around c with radii rx and ry.
+  void ring(Pt c, float rx, float ry, float width, Rgb colour, float amount) {
+    if (amount <= 0.002f || rx <= 0 || ry <= 0) return;
+    const float reach = width / 2;
+    if (misses({c.x - rx, c.y - ry}, {c.x + rx, c.y + ry}, reach)) return;
+    const Rgb light = clampedLight(colour, amount);
+    const float a = rx / ppp_, b = ry / ppp_, half = width / 2 / ppp_;
+    const float cx = c.x / ppp_, cy = c.y / ppp_;
+    const float outerX = a + half + 1, outerY = b + half + 1, innerX = a - half - 1, innerY = b - half - 1;
+    const int top = std::max(first_, static_cast<int>(std::floor(cy - outerY))),
+              bottom = std::min(end_ - 1, static_cast<int>(std::ceil(cy + outerY)));
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - cy;
+      const float o = 1 - dy * dy / (outerY * outerY);
+      if (o <= 0) continue;
+      const float xo = outerX * std::sqrt(o);
+      const float i = innerX > 0 && innerY > 0 ? 1 - dy * dy / (innerY * innerY) : 0.0f;
+      const float xi = i > 0 ? innerX * std::sqrt(i) : 0.0f;
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      auto span = [&](float from, float to) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(cx + from))),
+                  x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + to)));
+        for (int x = x0; x <= x1; ++x) {
+          const float dx = x + 0.5f - cx;
+          // Distance to the ellipse to first order: its implicit function over its gradient.
+          const float fx = dx / (a * a), fy = dy / (b * b);
+          const float f = dx * fx + dy * fy - 1;
+          const float g = 2 * std::sqrt(fx * fx + fy * fy);
+          const float coverage = overlap(g > 0 ? std::fabs(f) / g : 1e9f, half);
+          if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+        }
+      };
+      if (xi > 0) {
+        span(-xo, -xi);
+        span(xi, xo);
+      } else {
+        span(-xo, xo);
+      }
+    }
+  }
+  void rect(QRectF r, Rgb colour, float amount) {
+    if (!visible_.intersects(r)) return;
+    const Rgb light = clampedLight(colour, amount);
+    const float l = static_cast<float>(r.left()) / ppp_, t = static_cast<float>(r.top()) / ppp_;
+    const float rr = static_cast<float>(r.right()) / ppp_, bb = static_cast<float>(r.bottom()) / ppp_;
+    const int x0 = std::max(0, static_cast<int>(std::floor(l))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(rr)));
+    const int y0 = std::max(first_, static_cast<int>(std::floor(t))), y1 = std::min(end_ - 1, static_cast<int>(std::ceil(bb)));
+    auto cover = [](int i, float from, float to) { return std::clamp(std::min(i + 1.0f, to) - std::max(float(i), from), 0.0f, 1.0f); };
+    for (int y = y0; y <= y1; ++y) {
+      const float cy = cover(y, t, bb);
+      if (cy <= 0) continue;
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float coverage = cy * cover(x, l, rr);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
   }
   void stroke(const QPainterPath& path, float width, Rgb colour, float amount) {
     if (amount <= 0.002f) return;
     const QRectF b = path.controlPointRect();
     if (misses({float(b.left()), float(b.top())}, {float(b.right()), float(b.bottom())}, width / 2)) return;
-    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p_.setBrush(Qt::NoBrush);
-    p_.drawPath(path);
+    QPainter& p = painter();
+    p.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
   }
-  void rect(QRectF r, Rgb colour, float amount) {
-    if (!visible_.intersects(r)) return;
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(Light::colour(colour, amount));
-    p_.drawRect(r);
+  // A painter in points, clipped to the band, adding light; opened on first use.
+  QPainter& painter() {
+    if (!painter_) {
+      painter_.emplace(image_);
+      painter_->setRenderHint(QPainter::Antialiasing);
+      painter_->setCompositionMode(QPainter::CompositionMode_Plus);
+      painter_->setClipRect(QRect(0, first_, width_, end_ - first_));
+      painter_->scale(1 / ppp_, 1 / ppp_);
+    }
+    return *painter_;
   }
-  QPainter& painter() { return p_; }
 
  private:
   // Whether the box spanned by a and b, grown by `reach` points, lies wholly outside the band.
@@ -109,8 +241,32 @@ class Light {
                      QPointF(std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach));
     return !visible_.intersects(box);
   }
-  QPainter p_;
+  // Calls shade(dx, dy) for every pixel of the band within `reach` pixels of the box spanned by
+  // a and b (points), (dx, dy) being the pixel centre relative to a in pixels; shade returns
+  // the light and its coverage.
+  template <class Shade>
+  void forPixels(Pt a, Pt b, float reach, const Shade& shade) {
+    const float ax = a.x / ppp_, ay = a.y / ppp_, bx = b.x / ppp_, by = b.y / ppp_;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
+    const int y0 = std::max(first_, static_cast<int>(std::floor(std::min(ay, by) - reach)));
+    const int y1 = std::min(end_ - 1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+    for (int y = y0; y <= y1; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      const float dy = y + 0.5f - ay;
+      for (int x = x0; x <= x1; ++x) {
+        const auto [light, coverage] = shade(x + 0.5f - ax, dy);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
+  }
+  QImage* image_;
+  uchar* bits_;
+  qsizetype stride_;
+  int width_, first_, end_;
+  float ppp_;
   QRectF visible_;
+  std::optional<QPainter> painter_;
 };
 
 // Premultiplied light must not exceed the pixel's alpha where the content is translucent.
@@ -118,23 +274,17 @@ void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
   const int width = image.width();
   for (int y = firstRow; y < firstRow + rowCount; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    auto clamp = [&](int from, int to) {
-      for (int x = from; x < to; ++x) {
-        const QRgb px = row[x];
-        const int a = qAlpha(px);
-        if (a == 255) continue;
-        row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
-      }
-    };
-    // Runs of opaque pixels, the common case over a backdrop, are passed over eight at a time.
-    constexpr int kRun = 8;
-    int x = 0;
-    for (; x + kRun <= width; x += kRun) {
-      QRgb all = 0xffffffffu;
-      for (int i = 0; i < kRun; ++i) all &= row[x + i];
-      if ((all >> 24) != 255) clamp(x, x + kRun);
+    // A row of opaque pixels, the common case over a backdrop, is passed over after one AND
+    // across it, which the compiler widens.
+    std::uint32_t all = 0xffffffffu;
+    for (int x = 0; x < width; ++x) all &= row[x];
+    if ((all >> 24) == 255) continue;
+    for (int x = 0; x < width; ++x) {
+      const QRgb px = row[x];
+      const int a = qAlpha(px);
+      if (a == 255) continue;
+      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
     }
-    clamp(x, width);
   }
 }
 
@@ -147,7 +297,7 @@ void paintLight(QImage& image, const EffectInput& in, const Draw& draw) {
       Light light(pixels, in, firstRow, rowCount);
       draw(light);
     }
-    clampRowsToAlpha(pixels, firstRow, rowCount);
+    if (!in.opaque) clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
@@ -219,7 +369,15 @@ void addLayer(QImage& image, const QImage& layer) {
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
       uchar* dst = pixels.scanLine(y);
       const uchar* src = layer.constScanLine(y);
-      for (std::size_t i = 0; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      for (; i + 16 <= bytes; i += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, l));
+      }
+#endif
+      for (; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
     }
   });
 }
@@ -310,7 +468,7 @@ void onboardingFlux(QImage& image, const EffectInput& in) {
         const auto i = static_cast<std::size_t>(x);
         const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx2[i] + cy2) * 1.25f);
         if (mask == 0) {  // no light: the pixel only stays within its alpha
-          row[x] = addLight(row[x], Rgb{}, 1.0f);
+          if (!in.opaque) row[x] = addLight(row[x], Rgb{}, 1.0f);
           continue;
         }
         const float a = n1[i], b2 = n2[i];
@@ -339,9 +497,7 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
     std::array<Pt, kBodies> bodies{};
     for (int k = 0; k < kBodies; ++k) {
       const float r = R * (0.28f + 0.18f * k);
-      QPainterPath ring;
-      ring.addEllipse(QPointF(c.x, c.y), r, r * kTilt);
-      light.stroke(ring, 1.1f, kAccent, 0.22f);
+      light.ring(c, r, r * kTilt, 1.1f, kAccent, 0.22f);
       const float a = t * 0.55f / (1.0f + 0.6f * k) + k * 1.9f;
       bodies[static_cast<std::size_t>(k)] = {c.x + r * std::cos(a), c.y + r * std::sin(a) * kTilt};
     }
@@ -482,16 +638,6 @@ struct GraphStroke {
   Rgb light;        // premultiplied light at full coverage
 };
 
-// Adds `light` times `coverage` to a pixel as additive composition does: every channel,
-// alpha included, saturating, then kept within the alpha.
-inline QRgb addCovered(QRgb px, Rgb light, float coverage) {
-  const float k = coverage * 255.0f;
-  const int lr = static_cast<int>(light.r * k + 0.5f), lg = static_cast<int>(light.g * k + 0.5f),
-            lb = static_cast<int>(light.b * k + 0.5f);
-  const int a = std::min(255, qAlpha(px) + std::max({lr, lg, lb}));
-  return qRgba(std::min(a, qRed(px) + lr), std::min(a, qGreen(px) + lg), std::min(a, qBlue(px) + lb), a);
-}
-
 void drawGraphStrokes(QImage& pixels, int firstRow, int rowCount, const EffectInput& in,
                       std::span<const GraphStroke> strokes) {
   const float ppp = static_cast<float>(std::max<qreal>(in.pointsPerPixel, 1e-3));
@@ -532,9 +678,6 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
   const int points = static_cast<int>(std::floor((w + kStep) / kStep)) + 1;
   std::vector<float> ys(static_cast<std::size_t>(kTracks * points));
   std::vector<GraphStroke> strokes;
-  auto light = [](Rgb c, float amount) {
-    return Rgb{std::clamp(c.r * amount, 0.0f, 1.0f), std::clamp(c.g * amount, 0.0f, 1.0f), std::clamp(c.b * amount, 0.0f, 1.0f)};
-  };
   for (int k = 0; k < kTracks; ++k) {
     const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
     const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
@@ -549,15 +692,15 @@ void onboardingDepthField(QImage& image, const EffectInput& in) {
     }
     // Far tracks are out of focus: wider and dimmer.
     if (isActive) {
-      strokes.push_back({track, points, kStep, 6.0f, light(kCyan, 0.14f)});
-      strokes.push_back({track, points, kStep, 1.4f, light(kCyan, 0.85f)});
+      strokes.push_back({track, points, kStep, 6.0f, clampedLight(kCyan, 0.14f)});
+      strokes.push_back({track, points, kStep, 1.4f, clampedLight(kCyan, 0.85f)});
     } else {
-      strokes.push_back({track, points, kStep, 1.0f + z * 3.0f, light(mix(kAccent, kViolet, z), 0.3f - z * 0.14f)});
+      strokes.push_back({track, points, kStep, 1.0f + z * 3.0f, clampedLight(mix(kAccent, kViolet, z), 0.3f - z * 0.14f)});
     }
   }
   forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
     drawGraphStrokes(pixels, firstRow, rowCount, in, strokes);
-    clampRowsToAlpha(pixels, firstRow, rowCount);
+    if (!in.opaque) clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
