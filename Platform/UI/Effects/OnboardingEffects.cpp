@@ -1,9 +1,10 @@
 // The moving pictures of the onboarding screens: light added over the backdrop fill. Each is a
 // pure function of (size, time), so a frame is reproducible from its time. The smooth flux field
-// is evaluated per pixel at a reduced resolution; the others are drawn as a few hundred
-// primitives in additive light. Every picture is cut into horizontal bands painted on the worker
-// pool (each band skips the primitives that miss it), and the circuit board's traces, which never
-// move, are drawn once per size into a cached layer of light that each frame adds.
+// is evaluated per pixel at a reduced resolution; the others are a few hundred primitives
+// (glows, dots, lines, rings, traces) rasterised here in additive light. Every picture is cut
+// into horizontal bands painted on the worker pool (each band skips the primitives that miss
+// it), and the circuit board's traces, which never move, are drawn once per size into a cached
+// layer of light that each frame adds.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,7 +22,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 #include "Platform/UI/Effects/EffectSupport.h"
 #include "Platform/UI/Effects/ImageBands.h"
@@ -310,6 +310,8 @@ struct LayerKey {
   int pixelWidth = 0, pixelHeight = 0;
   float width = 0, height = 0;
   qreal pointsPerPixel = 0;
+  bool overFill = false;  // the layer added over a flat opaque fill of colour `fill`
+  QRgb fill = 0;
   bool operator==(const LayerKey&) const = default;
 };
 
@@ -338,7 +340,7 @@ class LayerCache {
   }
 
  private:
-  static constexpr std::size_t kKept = 4;
+  static constexpr std::size_t kKept = 6;
   std::mutex mutex_;
   std::list<std::pair<LayerKey, QImage>> entries_;
 };
@@ -379,6 +381,15 @@ void addLayer(QImage& image, const QImage& layer) {
 #endif
       for (; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
     }
+  });
+}
+
+// Copies `from`, of the same size, over the image, band by band on the worker pool.
+void copyRows(QImage& image, const QImage& from) {
+  if (from.size() != image.size()) return;
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    const auto bytes = static_cast<std::size_t>(pixels.width()) * 4;
+    for (int y = firstRow; y < firstRow + rowCount; ++y) std::memcpy(pixels.scanLine(y), from.constScanLine(y), bytes);
   });
 }
 
@@ -726,7 +737,7 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
     }
   };
   // The traces and their vias never move: drawn once per size, then added as one layer.
-  addLayer(image, staticLayer(kCircuitTraces, image, in, [&](Light& light) {
+  const auto traces = [&](Light& light) {
              for (int r = 0; r < rows; ++r) {
                const float y = (r + 0.5f) * kCell;
                runs(r, cols, 1, [&](float from, float to, float) {
@@ -743,7 +754,20 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
                  light.line({x, from * kCell}, {x, to * kCell}, 1.1f, kAccent, 0.22f);
                });
              }
-           }));
+  };
+  if (in.opaque) {
+    // Over a flat opaque fill the fill with its traces is kept too, and copied in.
+    const QRgb fill = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    const LayerKey key{kCircuitTraces, image.width(), image.height(), in.width, in.height, in.pointsPerPixel, true, fill};
+    const QImage base = layerCache().get(key, [&] {
+      QImage composed = image.copy();
+      addLayer(composed, staticLayer(kCircuitTraces, image, in, traces));
+      return composed;
+    });
+    copyRows(image, base);
+  } else {
+    addLayer(image, staticLayer(kCircuitTraces, image, in, traces));
+  }
   paintLight(image, in, [&](Light& light) {
     for (int r = 0; r < rows; ++r) {
       const float y = (r + 0.5f) * kCell;

@@ -63,6 +63,28 @@ TEST_F(OnboardingLightTest, AddsTheSameLightAtEveryPixelRatio) {
   }
 }
 
+// Over a flat opaque fill the pictures take shortcuts (no clamping to alpha, the circuit
+// board's fill kept with its traces): the pixels are those of the picture over any content
+// that happens to be that fill.
+TEST_F(OnboardingLightTest, OverAnOpaqueFillShortcutsChangeNoPixel) {
+  const QColor fill(8, 9, 10);
+  for (const char* name : {"onboardingCircuitBoard", "onboardingConstellation"}) {
+    for (double ratio : {1.0, 2.0}) {
+      SCOPED_TRACE(::testing::Message() << name << " at " << ratio);
+      const fx::Argument args[] = {fx::Float2{300, 220}, 1.9f};
+      const QSize pixels(int(300 * ratio), int(220 * ratio));
+      // An earlier frame first: this one reuses what that one kept.
+      const fx::Argument earlier[] = {fx::Float2{300, 220}, 0.4f};
+      fx::filled(name, pixels, fill, earlier, ratio);
+      const QImage viaFill = fx::filled(name, pixels, fill, args, ratio);
+      QImage content(pixels, QImage::Format_ARGB32_Premultiplied);
+      content.fill(fill);
+      ASSERT_TRUE(fx::apply(name, content, args, ratio));
+      EXPECT_EQ(viaFill.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(), content.copy());
+    }
+  }
+}
+
 TEST_F(OnboardingLightTest, FluxIsSampledAlikeInPointsAtEveryRatio) {
   const fx::Argument args[] = {fx::Float2{1040, 680}, 2.5f};
   const QColor fill(8, 9, 10);
