@@ -19,6 +19,8 @@ struct EffectInput {
   // The effect's view size in points (from the first (w, h) argument, or the image size).
   float width = 0;
   float height = 0;
+  // Every pixel starts opaque (a flat opaque fill): light added to it stays within its alpha.
+  bool opaque = false;
 };
 
 using EffectFunction = void (*)(QImage& image, const EffectInput& input);
@@ -30,6 +32,10 @@ struct EffectEntry {
   int filledDivisor;  // `filled` computes at 1/divisor of the size and scales up (smooth pictures)
   bool takesSize;      // reads a (w, h) argument
   int tile = 0;        // > 0: the output over a flat fill repeats with this period in pixels
+  // Fields smooth over many points are computed at the same sampling in points at every pixel
+  // ratio: the divisor grows with the ratio (at ratio 2 a picture of half the pixels per side
+  // again), which the enlarging hides.
+  bool divisorPerPoint = false;
 };
 
 constexpr std::uint32_t kGrainTile = 256;

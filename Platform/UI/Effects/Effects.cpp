@@ -25,7 +25,7 @@ constexpr EffectEntry kEffects[] = {
     {"onboardingCircuitBoard", EffectKind::colorEffect, detail::onboardingCircuitBoard, 1, true},
     {"onboardingConstellation", EffectKind::colorEffect, detail::onboardingConstellation, 1, true},
     {"onboardingDepthField", EffectKind::colorEffect, detail::onboardingDepthField, 2, true},
-    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 5, true},
+    {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 5, true, 0, true},
     {"onboardingLattice", EffectKind::colorEffect, detail::onboardingLattice, 2, true},
     {"onboardingOrbit", EffectKind::colorEffect, detail::onboardingOrbit, 2, true},
     {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, true},
@@ -156,8 +156,9 @@ ImageCache& blurCache() {
   return cache;
 }
 
-void run(const EffectEntry& effect, QImage& image, std::span<const Argument> arguments, qreal pointsPerPixel) {
-  detail::EffectInput input{arguments, pointsPerPixel, 0, 0};
+void run(const EffectEntry& effect, QImage& image, std::span<const Argument> arguments, qreal pointsPerPixel,
+         bool opaque = false) {
+  detail::EffectInput input{arguments, pointsPerPixel, 0, 0, opaque};
   Float2 size{0, 0};
   if (effect.takesSize) {
     for (const auto& a : arguments) {
@@ -242,11 +243,13 @@ QImage filled(std::string_view name, QSize pixelSize, const QColor& fill, std::s
   if (effect->tile > 0) {
     image = tiled(*effect, pixelSize, fill, arguments, dpr);
   } else {
-    const int divisor = std::max(1, effect->filledDivisor);
+    const int divisor =
+        std::max(1, effect->divisorPerPoint ? int(std::lround(effect->filledDivisor * std::max<qreal>(1, dpr)))
+                                            : effect->filledDivisor);
     const QSize work((pixelSize.width() + divisor - 1) / divisor, (pixelSize.height() + divisor - 1) / divisor);
     image = QImage(work, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
-    run(*effect, image, arguments, divisor / dpr);
+    run(*effect, image, arguments, divisor / dpr, fill.alpha() == 255);
   }
   // A smooth picture computed at a reduced size keeps the same size in points: the painter
   // scales it when it is drawn.

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
@@ -27,6 +31,33 @@ inline std::uint32_t mix256(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   std::uint32_t rb = ((a & 0x00ff00ff) * iw + (b & 0x00ff00ff) * w) >> 8;
   std::uint32_t ag = ((a >> 8) & 0x00ff00ff) * iw + ((b >> 8) & 0x00ff00ff) * w;
   return (rb & 0x00ff00ff) | (ag & 0xff00ff00);
+}
+
+// dst[i] = mix256(a[i], b[i], weight of b), four pixels at a time where SSE2 is there: each
+// channel widened to 16 bits, where a * (256 - w) + b * w still fits, so the result is the same.
+// `weights` holds one weight per channel (four per pixel); null means `w` for every pixel.
+void blendRows(std::uint32_t* dst, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w,
+               const std::uint16_t* weights, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all256 = _mm_set1_epi16(256);
+  const __m128i same = _mm_set1_epi16(static_cast<short>(w));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i wlo = weights ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * i)) : same;
+    const __m128i whi = weights ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * i + 8)) : same;
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), _mm_sub_epi16(all256, wlo)),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wlo)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), _mm_sub_epi16(all256, whi)),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), whi)),
+                                      8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = mix256(a[i], b[i], weights ? weights[4 * i] : w);
 }
 
 bool whole(qreal v) { return std::abs(v - std::round(v)) < 1e-6; }
@@ -99,11 +130,17 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
   const int bands = detail::bandCount(visible.height(), 32);
   const int per = (visible.height() + bands - 1) / bands;
   const int width = visible.width();
+  // The horizontal weights, one per channel, for the widening of every source row.
+  std::vector<std::uint16_t> columnWeights(std::size_t(width) * 4);
+  for (int x = 0; x < width; ++x)
+    for (int k = 0; k < 4; ++k) columnWeights[std::size_t(x) * 4 + std::size_t(k)] = std::uint16_t(columns[std::size_t(x)].weight);
   concurrency::forkJoin(static_cast<std::size_t>(bands), static_cast<std::size_t>(bands - 1), [&](std::size_t band) {
     const int from = int(band) * per, to = std::min(visible.height(), from + per);
-    // Two widened source rows, reused while consecutive device rows sample the same ones.
+    // Two widened source rows, reused while consecutive device rows sample the same ones, and
+    // the two source pixels of every column of the row being widened.
     std::vector<std::uint32_t> widened[2] = {std::vector<std::uint32_t>(std::size_t(width)),
                                              std::vector<std::uint32_t>(std::size_t(width))};
+    std::vector<std::uint32_t> left(static_cast<std::size_t>(width)), right(static_cast<std::size_t>(width));
     int held[2] = {-1, -1};
     auto widen = [&](int sourceRow) -> const std::uint32_t* {
       for (int k = 0; k < 2; ++k)
@@ -112,9 +149,15 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
       const int k = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
       const auto* src = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(sourceRow));
       auto* out = widened[k].data();
-      for (int x = 0; x < width; ++x) {
-        const Sample& c = columns[std::size_t(x)];
-        out[x] = c.weight ? mix256(src[c.first], src[c.second], c.weight) : src[c.first];
+      if (smooth) {
+        for (int x = 0; x < width; ++x) {
+          const Sample& c = columns[std::size_t(x)];
+          left[std::size_t(x)] = src[c.first];
+          right[std::size_t(x)] = src[c.second];
+        }
+        blendRows(out, left.data(), right.data(), 0, columnWeights.data(), width);
+      } else {
+        for (int x = 0; x < width; ++x) out[x] = src[columns[std::size_t(x)].first];
       }
       held[k] = sourceRow;
       return out;
@@ -128,7 +171,7 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
         continue;
       }
       const std::uint32_t* bottom = widen(r.second);  // evicts the older row, never `top`
-      for (int x = 0; x < width; ++x) dst[x] = mix256(top[x], bottom[x], r.weight);
+      blendRows(dst, top, bottom, r.weight, nullptr, width);
     }
   });
   return true;
@@ -137,10 +180,14 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
 bool isOpaque(const QImage& picture) {
   if (picture.format() == QImage::Format_RGB32) return true;
   if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      if (qAlpha(line[x]) != 255) return false;
+  // Every frame of an animated picture is asked: the rows are folded with AND, which the
+  // compiler widens, rather than tested pixel by pixel.
+  const int width = picture.width(), height = picture.height();
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+    std::uint32_t all = 0xffffffffu;
+    for (int x = 0; x < width; ++x) all &= line[x];
+    if ((all >> 24) != 0xffu) return false;
   }
   return true;
 }

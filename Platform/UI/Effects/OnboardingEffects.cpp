@@ -1,9 +1,10 @@
 // The moving pictures of the onboarding screens: light added over the backdrop fill. Each is a
 // pure function of (size, time), so a frame is reproducible from its time. The smooth flux field
-// is evaluated per pixel at a reduced resolution; the others are drawn as a few hundred
-// primitives in additive light. Every picture is cut into horizontal bands painted on the worker
-// pool (each band skips the primitives that miss it), and the circuit board's traces, which never
-// move, are drawn once per size into a cached layer of light that each frame adds.
+// is evaluated per pixel at a reduced resolution; the others are a few hundred primitives
+// (glows, dots, lines, rings, traces) rasterised here in additive light. Every picture is cut
+// into horizontal bands painted on the worker pool (each band skips the primitives that miss
+// it), and the circuit board's traces, which never move, are drawn once per size into a cached
+// layer of light that each frame adds.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,11 +12,16 @@
 #include <list>
 #include <mutex>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 #include "Platform/UI/Effects/EffectSupport.h"
 #include "Platform/UI/Effects/ImageBands.h"
@@ -40,66 +46,193 @@ float dist2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y 
 
 float timeArg(const EffectInput& in) { return scalarArg(in.arguments, 0, 0); }
 
+// Adds `light` times `coverage` to a pixel as additive composition does: every channel,
+// alpha included, saturating, then kept within the alpha.
+inline QRgb addCovered(QRgb px, Rgb light, float coverage) {
+  const float k = coverage * 255.0f;
+  const int lr = static_cast<int>(light.r * k + 0.5f), lg = static_cast<int>(light.g * k + 0.5f),
+            lb = static_cast<int>(light.b * k + 0.5f);
+  const int a = std::min(255, qAlpha(px) + std::max({lr, lg, lb}));
+  return qRgba(std::min(a, qRed(px) + lr), std::min(a, qGreen(px) + lg), std::min(a, qBlue(px) + lb), a);
+}
+
+// How much of a pixel's width [d - 0.5, d + 0.5] lies within [-half, half].
+inline float overlap(float d, float half) { return std::clamp(std::min(d + 0.5f, half) - std::max(d - 0.5f, -half), 0.0f, 1.0f); }
+
+Rgb clampedLight(Rgb c, float amount) {
+  return {std::clamp(c.r * amount, 0.0f, 1.0f), std::clamp(c.g * amount, 0.0f, 1.0f), std::clamp(c.b * amount, 0.0f, 1.0f)};
+}
+
 // Additive light over the rows [firstRow, firstRow + rowCount) of the image, in points.
-// Primitives that cannot reach those rows are skipped before the painter strokes them.
+// Primitives that cannot reach those rows are skipped. Glows, dots, lines, rectangles and
+// ellipse rings are rasterised here, pixel by pixel over the few pixels they reach, with the
+// coverage of an antialiased painter: the painter's own path filling costs far more per
+// primitive than these small shapes do. Other paths go to a painter.
 class Light {
  public:
-  Light(QImage& image, const EffectInput& in, int firstRow, int rowCount) : p_(&image) {
-    p_.setRenderHint(QPainter::Antialiasing);
-    p_.setCompositionMode(QPainter::CompositionMode_Plus);
-    p_.setClipRect(QRect(0, firstRow, image.width(), rowCount));
-    const qreal ppp = std::max<qreal>(in.pointsPerPixel, 1e-3);
-    p_.scale(1 / ppp, 1 / ppp);
+  Light(QImage& image, const EffectInput& in, int firstRow, int rowCount)
+      : image_(&image),
+        bits_(image.bits()),
+        stride_(image.bytesPerLine()),
+        width_(image.width()),
+        first_(firstRow),
+        end_(firstRow + rowCount),
+        ppp_(static_cast<float>(std::max<qreal>(in.pointsPerPixel, 1e-3))) {
     // Antialiasing reaches a pixel past an edge; two keep clear of rounding.
-    const qreal margin = 2 * ppp;
-    visible_ = QRectF(0, firstRow * ppp, image.width() * ppp, rowCount * ppp).adjusted(-margin, -margin, margin, margin);
+    const qreal margin = 2 * ppp_;
+    visible_ = QRectF(0, firstRow * ppp_, image.width() * ppp_, rowCount * ppp_).adjusted(-margin, -margin, margin, margin);
   }
   // Under additive composition the premultiplied colour is what gets added, so the colour is
   // given with an alpha equal to its brightest channel: premultiplied, it is exactly the light.
   static QColor colour(Rgb c, float amount) {
-    const float r = std::clamp(c.r * amount, 0.0f, 1.0f), g = std::clamp(c.g * amount, 0.0f, 1.0f),
-                b = std::clamp(c.b * amount, 0.0f, 1.0f);
-    const float a = std::max({r, g, b});
+    const Rgb l = clampedLight(c, amount);
+    const float a = std::max({l.r, l.g, l.b});
     if (a <= 0) return QColor(0, 0, 0, 0);
-    return QColor::fromRgbF(r / a, g / a, b / a, a);
+    return QColor::fromRgbF(l.r / a, l.g / a, l.b / a, a);
   }
-  // A soft round glow: `amount` at the centre falling to nothing at `radius`.
+  // A soft round glow: `amount` at the centre, 0.38 of it at 0.35 of the radius, nothing at
+  // `radius`, linear between.
   void glow(Pt c, float radius, Rgb colour, float amount) {
     if (amount <= 0.002f || radius <= 0 || misses(c, c, radius)) return;
-    QRadialGradient g(QPointF(c.x, c.y), radius);
-    g.setColorAt(0, Light::colour(colour, amount));
-    g.setColorAt(0.35, Light::colour(colour, amount * 0.38f));
-    g.setColorAt(1, QColor(0, 0, 0, 0));
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(g);
-    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+    const Rgb inner = clampedLight(colour, amount), middle = clampedLight(colour, amount * 0.38f);
+    const float r = radius / ppp_, cx = c.x / ppp_, cy = c.y / ppp_;
+    const int top = std::max(first_, static_cast<int>(std::floor(cy - r))),
+              bottom = std::min(end_ - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - cy;
+      const float chord2 = r * r - dy * dy;
+      if (chord2 <= 0) continue;
+      const float chord = std::sqrt(chord2);
+      const int x0 = std::max(0, static_cast<int>(std::floor(cx - chord))),
+                x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + chord)));
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float dx = x + 0.5f - cx;
+        const float f = std::sqrt(dx * dx + dy * dy) / r;
+        if (f >= 1) continue;
+        row[x] = addCovered(row[x], f < 0.35f ? mix(inner, middle, f / 0.35f) : scale(middle, (1 - f) / 0.65f), 1.0f);
+      }
+    }
   }
   void dot(Pt c, float radius, Rgb colour, float amount) {
     if (misses(c, c, radius)) return;
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(Light::colour(colour, amount));
-    p_.drawEllipse(QPointF(c.x, c.y), radius, radius);
+    const Rgb light = clampedLight(colour, amount);
+    const float r = radius / ppp_;
+    forPixels(c, c, r + 1, [&](float dx, float dy) { return std::pair{light, overlap(std::sqrt(dx * dx + dy * dy), r)}; });
   }
+  // A straight line with round caps.
   void line(Pt a, Pt b, float width, Rgb colour, float amount) {
     if (amount <= 0.002f || misses(a, b, width / 2)) return;
-    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap));
-    p_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    const Rgb light = clampedLight(colour, amount);
+    const float half = width / 2 / ppp_;
+    const float ex = (b.x - a.x) / ppp_, ey = (b.y - a.y) / ppp_;
+    const float length2 = ex * ex + ey * ey;
+    const float ax = a.x / ppp_, ay = a.y / ppp_, bx = b.x / ppp_, by = b.y / ppp_;
+    const float reach = half + 1;
+    const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
+    const int top = std::max(first_, static_cast<int>(std::floor(std::min(ay, by) - reach)));
+    const int bottom = std::min(end_ - 1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+    // In each row only the columns within reach of the line: around where the line crosses the
+    // row, as far as the reach measured along the row.
+    const float slope = std::fabs(ey) > 1e-4f ? ex / ey : 0.0f;
+    const float spread = std::fabs(ey) > 1e-4f ? reach * std::sqrt(length2) / std::fabs(ey) : 1e9f;
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - ay;
+      int x0 = left, x1 = right;
+      if (spread < 1e8f) {
+        const float cross = ax + dy * slope;
+        x0 = std::max(left, static_cast<int>(std::floor(cross - spread)));
+        x1 = std::min(right, static_cast<int>(std::ceil(cross + spread)));
+      }
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float dx = x + 0.5f - ax;
+        const float along = length2 > 0 ? std::clamp((dx * ex + dy * ey) / length2, 0.0f, 1.0f) : 0.0f;
+        const float px = dx - along * ex, py = dy - along * ey;
+        const float coverage = overlap(std::sqrt(px * px + py * py), half);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
+  }
+  // The outline of an axis-aligned ellipse around c with radii rx and ry.
+  void ring(Pt c, float rx, float ry, float width, Rgb colour, float amount) {
+    if (amount <= 0.002f || rx <= 0 || ry <= 0) return;
+    const float reach = width / 2;
+    if (misses({c.x - rx, c.y - ry}, {c.x + rx, c.y + ry}, reach)) return;
+    const Rgb light = clampedLight(colour, amount);
+    const float a = rx / ppp_, b = ry / ppp_, half = width / 2 / ppp_;
+    const float cx = c.x / ppp_, cy = c.y / ppp_;
+    const float outerX = a + half + 1, outerY = b + half + 1, innerX = a - half - 1, innerY = b - half - 1;
+    const int top = std::max(first_, static_cast<int>(std::floor(cy - outerY))),
+              bottom = std::min(end_ - 1, static_cast<int>(std::ceil(cy + outerY)));
+    for (int y = top; y <= bottom; ++y) {
+      const float dy = y + 0.5f - cy;
+      const float o = 1 - dy * dy / (outerY * outerY);
+      if (o <= 0) continue;
+      const float xo = outerX * std::sqrt(o);
+      const float i = innerX > 0 && innerY > 0 ? 1 - dy * dy / (innerY * innerY) : 0.0f;
+      const float xi = i > 0 ? innerX * std::sqrt(i) : 0.0f;
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      auto span = [&](float from, float to) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(cx + from))),
+                  x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + to)));
+        for (int x = x0; x <= x1; ++x) {
+          const float dx = x + 0.5f - cx;
+          // Distance to the ellipse to first order: its implicit function over its gradient.
+          const float fx = dx / (a * a), fy = dy / (b * b);
+          const float f = dx * fx + dy * fy - 1;
+          const float g = 2 * std::sqrt(fx * fx + fy * fy);
+          const float coverage = overlap(g > 0 ? std::fabs(f) / g : 1e9f, half);
+          if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+        }
+      };
+      if (xi > 0) {
+        span(-xo, -xi);
+        span(xi, xo);
+      } else {
+        span(-xo, xo);
+      }
+    }
+  }
+  void rect(QRectF r, Rgb colour, float amount) {
+    if (!visible_.intersects(r)) return;
+    const Rgb light = clampedLight(colour, amount);
+    const float l = static_cast<float>(r.left()) / ppp_, t = static_cast<float>(r.top()) / ppp_;
+    const float rr = static_cast<float>(r.right()) / ppp_, bb = static_cast<float>(r.bottom()) / ppp_;
+    const int x0 = std::max(0, static_cast<int>(std::floor(l))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(rr)));
+    const int y0 = std::max(first_, static_cast<int>(std::floor(t))), y1 = std::min(end_ - 1, static_cast<int>(std::ceil(bb)));
+    auto cover = [](int i, float from, float to) { return std::clamp(std::min(i + 1.0f, to) - std::max(float(i), from), 0.0f, 1.0f); };
+    for (int y = y0; y <= y1; ++y) {
+      const float cy = cover(y, t, bb);
+      if (cy <= 0) continue;
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = x0; x <= x1; ++x) {
+        const float coverage = cy * cover(x, l, rr);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
   }
   void stroke(const QPainterPath& path, float width, Rgb colour, float amount) {
     if (amount <= 0.002f) return;
     const QRectF b = path.controlPointRect();
     if (misses({float(b.left()), float(b.top())}, {float(b.right()), float(b.bottom())}, width / 2)) return;
-    p_.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p_.setBrush(Qt::NoBrush);
-    p_.drawPath(path);
+    QPainter& p = painter();
+    p.setPen(QPen(Light::colour(colour, amount), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
   }
-  void rect(QRectF r, Rgb colour, float amount) {
-    if (!visible_.intersects(r)) return;
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(Light::colour(colour, amount));
-    p_.drawRect(r);
+  // A painter in points, clipped to the band, adding light; opened on first use.
+  QPainter& painter() {
+    if (!painter_) {
+      painter_.emplace(image_);
+      painter_->setRenderHint(QPainter::Antialiasing);
+      painter_->setCompositionMode(QPainter::CompositionMode_Plus);
+      painter_->setClipRect(QRect(0, first_, width_, end_ - first_));
+      painter_->scale(1 / ppp_, 1 / ppp_);
+    }
+    return *painter_;
   }
-  QPainter& painter() { return p_; }
 
  private:
   // Whether the box spanned by a and b, grown by `reach` points, lies wholly outside the band.
@@ -108,8 +241,32 @@ class Light {
                      QPointF(std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach));
     return !visible_.intersects(box);
   }
-  QPainter p_;
+  // Calls shade(dx, dy) for every pixel of the band within `reach` pixels of the box spanned by
+  // a and b (points), (dx, dy) being the pixel centre relative to a in pixels; shade returns
+  // the light and its coverage.
+  template <class Shade>
+  void forPixels(Pt a, Pt b, float reach, const Shade& shade) {
+    const float ax = a.x / ppp_, ay = a.y / ppp_, bx = b.x / ppp_, by = b.y / ppp_;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
+    const int y0 = std::max(first_, static_cast<int>(std::floor(std::min(ay, by) - reach)));
+    const int y1 = std::min(end_ - 1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+    for (int y = y0; y <= y1; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      const float dy = y + 0.5f - ay;
+      for (int x = x0; x <= x1; ++x) {
+        const auto [light, coverage] = shade(x + 0.5f - ax, dy);
+        if (coverage > 0) row[x] = addCovered(row[x], light, coverage);
+      }
+    }
+  }
+  QImage* image_;
+  uchar* bits_;
+  qsizetype stride_;
+  int width_, first_, end_;
+  float ppp_;
   QRectF visible_;
+  std::optional<QPainter> painter_;
 };
 
 // Premultiplied light must not exceed the pixel's alpha where the content is translucent.
@@ -117,23 +274,17 @@ void clampRowsToAlpha(QImage& image, int firstRow, int rowCount) {
   const int width = image.width();
   for (int y = firstRow; y < firstRow + rowCount; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    auto clamp = [&](int from, int to) {
-      for (int x = from; x < to; ++x) {
-        const QRgb px = row[x];
-        const int a = qAlpha(px);
-        if (a == 255) continue;
-        row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
-      }
-    };
-    // Runs of opaque pixels, the common case over a backdrop, are passed over eight at a time.
-    constexpr int kRun = 8;
-    int x = 0;
-    for (; x + kRun <= width; x += kRun) {
-      QRgb all = 0xffffffffu;
-      for (int i = 0; i < kRun; ++i) all &= row[x + i];
-      if ((all >> 24) != 255) clamp(x, x + kRun);
+    // A row of opaque pixels, the common case over a backdrop, is passed over after one AND
+    // across it, which the compiler widens.
+    std::uint32_t all = 0xffffffffu;
+    for (int x = 0; x < width; ++x) all &= row[x];
+    if ((all >> 24) == 255) continue;
+    for (int x = 0; x < width; ++x) {
+      const QRgb px = row[x];
+      const int a = qAlpha(px);
+      if (a == 255) continue;
+      row[x] = qRgba(std::min(qRed(px), a), std::min(qGreen(px), a), std::min(qBlue(px), a), a);
     }
-    clamp(x, width);
   }
 }
 
@@ -146,7 +297,7 @@ void paintLight(QImage& image, const EffectInput& in, const Draw& draw) {
       Light light(pixels, in, firstRow, rowCount);
       draw(light);
     }
-    clampRowsToAlpha(pixels, firstRow, rowCount);
+    if (!in.opaque) clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
@@ -159,6 +310,8 @@ struct LayerKey {
   int pixelWidth = 0, pixelHeight = 0;
   float width = 0, height = 0;
   qreal pointsPerPixel = 0;
+  bool overFill = false;  // the layer added over a flat opaque fill of colour `fill`
+  QRgb fill = 0;
   bool operator==(const LayerKey&) const = default;
 };
 
@@ -187,7 +340,7 @@ class LayerCache {
   }
 
  private:
-  static constexpr std::size_t kKept = 4;
+  static constexpr std::size_t kKept = 6;
   std::mutex mutex_;
   std::list<std::pair<LayerKey, QImage>> entries_;
 };
@@ -218,8 +371,25 @@ void addLayer(QImage& image, const QImage& layer) {
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
       uchar* dst = pixels.scanLine(y);
       const uchar* src = layer.constScanLine(y);
-      for (std::size_t i = 0; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      for (; i + 16 <= bytes; i += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, l));
+      }
+#endif
+      for (; i < bytes; ++i) dst[i] = static_cast<uchar>(std::min(255, dst[i] + src[i]));
     }
+  });
+}
+
+// Copies `from`, of the same size, over the image, band by band on the worker pool.
+void copyRows(QImage& image, const QImage& from) {
+  if (from.size() != image.size()) return;
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    const auto bytes = static_cast<std::size_t>(pixels.width()) * 4;
+    for (int y = firstRow; y < firstRow + rowCount; ++y) std::memcpy(pixels.scanLine(y), from.constScanLine(y), bytes);
   });
 }
 
@@ -309,7 +479,7 @@ void onboardingFlux(QImage& image, const EffectInput& in) {
         const auto i = static_cast<std::size_t>(x);
         const float mask = smoothstep(0.95f, 0.05f, std::sqrt(cx2[i] + cy2) * 1.25f);
         if (mask == 0) {  // no light: the pixel only stays within its alpha
-          row[x] = addLight(row[x], Rgb{}, 1.0f);
+          if (!in.opaque) row[x] = addLight(row[x], Rgb{}, 1.0f);
           continue;
         }
         const float a = n1[i], b2 = n2[i];
@@ -338,9 +508,7 @@ void onboardingOrbit(QImage& image, const EffectInput& in) {
     std::array<Pt, kBodies> bodies{};
     for (int k = 0; k < kBodies; ++k) {
       const float r = R * (0.28f + 0.18f * k);
-      QPainterPath ring;
-      ring.addEllipse(QPointF(c.x, c.y), r, r * kTilt);
-      light.stroke(ring, 1.1f, kAccent, 0.22f);
+      light.ring(c, r, r * kTilt, 1.1f, kAccent, 0.22f);
       const float a = t * 0.55f / (1.0f + 0.6f * k) + k * 1.9f;
       bodies[static_cast<std::size_t>(k)] = {c.x + r * std::cos(a), c.y + r * std::sin(a) * kTilt};
     }
@@ -468,38 +636,82 @@ void onboardingLattice(QImage& image, const EffectInput& in) {
   });
 }
 
+// A stroke of constant width along a polyline whose points are evenly spaced in x (a graph
+// y(x)), rasterised column by column: in each column only the few rows near the line are
+// touched, each getting the part of its height the line covers measured across the line. This
+// is what an antialiased painter stroke of such a line adds under additive composition, without
+// the painter's cost for long horizontal outlines.
+struct GraphStroke {
+  const float* ys = nullptr;  // y at x = 0, step, 2 step, ... (points)
+  int count = 0;
+  float step = 1;
+  float width = 1;  // points
+  Rgb light;        // premultiplied light at full coverage
+};
+
+void drawGraphStrokes(QImage& pixels, int firstRow, int rowCount, const EffectInput& in,
+                      std::span<const GraphStroke> strokes) {
+  const float ppp = static_cast<float>(std::max<qreal>(in.pointsPerPixel, 1e-3));
+  const int width = pixels.width();
+  const int lastRow = firstRow + rowCount;  // exclusive
+  for (const GraphStroke& g : strokes) {
+    if (g.count < 2) continue;
+    const float half = g.width / 2 / ppp;  // in pixels
+    for (int x = 0; x < width; ++x) {
+      const float px = (x + 0.5f) * ppp;
+      const int i = std::clamp(static_cast<int>(px / g.step), 0, g.count - 2);
+      const float y0 = g.ys[i], y1 = g.ys[i + 1];
+      const float slope = (y1 - y0) / g.step;
+      const float centre = (y0 + (px - i * g.step) * slope) / ppp - 0.5f;  // in pixel rows
+      // Distance across the line is the vertical one times cos(angle).
+      const float across = 1.0f / std::sqrt(1.0f + slope * slope);
+      const float reach = (half + 1.0f) / across;
+      const int from = std::max(firstRow, static_cast<int>(std::floor(centre - reach)));
+      const int to = std::min(lastRow - 1, static_cast<int>(std::ceil(centre + reach)));
+      for (int y = from; y <= to; ++y) {
+        const float d = std::fabs(static_cast<float>(y) - centre) * across;
+        const float coverage = std::min(d + 0.5f, half) - std::max(d - 0.5f, -half);
+        if (coverage <= 0) continue;
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        row[x] = addCovered(row[x], g.light, std::min(coverage, 1.0f));
+      }
+    }
+  }
+}
+
 // Seven noisy traces at different depths; the current track carries a clean, bright signal.
 void onboardingDepthField(QImage& image, const EffectInput& in) {
   const float t = timeArg(in);
   const float w = in.width, h = in.height;
   constexpr int kTracks = 7;
+  constexpr float kStep = 6.0f;
   const int active = static_cast<int>(std::floor(std::max(0.0f, t) / 1.2f)) % kTracks;
-  paintLight(image, in, [&](Light& light) {
-    for (int k = 0; k < kTracks; ++k) {
-      const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
-      const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
-      const bool isActive = k == active;
-      QPainterPath path;
-      const float step = 6.0f;
-      for (float x = 0; x <= w + step; x += step) {
-        const float u = x / std::max(w, 1.0f);
-        const float noise = (valueNoise(x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
-        const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
-        const float y = base + noise + signal * std::sin(u * std::numbers::pi_v<float>);
-        if (x == 0) {
-          path.moveTo(x, y);
-        } else {
-          path.lineTo(x, y);
-        }
-      }
-      // Far tracks are out of focus: wider and dimmer.
-      if (isActive) {
-        light.stroke(path, 6, kCyan, 0.14f);
-        light.stroke(path, 1.4f, kCyan, 0.85f);
-      } else {
-        light.stroke(path, 1.0f + z * 3.0f, mix(kAccent, kViolet, z), 0.3f - z * 0.14f);
-      }
+  const int points = static_cast<int>(std::floor((w + kStep) / kStep)) + 1;
+  std::vector<float> ys(static_cast<std::size_t>(kTracks * points));
+  std::vector<GraphStroke> strokes;
+  for (int k = 0; k < kTracks; ++k) {
+    const float z = unit(hash3(static_cast<std::uint32_t>(k), 5, 91));
+    const float base = h * (0.16f + 0.68f * k / (kTracks - 1));
+    const bool isActive = k == active;
+    float* track = ys.data() + static_cast<std::size_t>(k * points);
+    for (int p = 0; p < points; ++p) {
+      const float x = p * kStep;
+      const float u = x / std::max(w, 1.0f);
+      const float noise = (valueNoise(x * 0.09f + t * 2.5f, k * 7.0f, 3) - 0.5f) * (isActive ? 3.0f : 9.0f);
+      const float signal = std::sin(u * 18.0f + t * 1.7f + k) * (isActive ? 9.0f : 3.0f);
+      track[p] = base + noise + signal * std::sin(u * std::numbers::pi_v<float>);
     }
+    // Far tracks are out of focus: wider and dimmer.
+    if (isActive) {
+      strokes.push_back({track, points, kStep, 6.0f, clampedLight(kCyan, 0.14f)});
+      strokes.push_back({track, points, kStep, 1.4f, clampedLight(kCyan, 0.85f)});
+    } else {
+      strokes.push_back({track, points, kStep, 1.0f + z * 3.0f, clampedLight(mix(kAccent, kViolet, z), 0.3f - z * 0.14f)});
+    }
+  }
+  forEachBand(image, [&](QImage& pixels, int firstRow, int rowCount) {
+    drawGraphStrokes(pixels, firstRow, rowCount, in, strokes);
+    if (!in.opaque) clampRowsToAlpha(pixels, firstRow, rowCount);
   });
 }
 
@@ -525,7 +737,7 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
     }
   };
   // The traces and their vias never move: drawn once per size, then added as one layer.
-  addLayer(image, staticLayer(kCircuitTraces, image, in, [&](Light& light) {
+  const auto traces = [&](Light& light) {
              for (int r = 0; r < rows; ++r) {
                const float y = (r + 0.5f) * kCell;
                runs(r, cols, 1, [&](float from, float to, float) {
@@ -542,7 +754,20 @@ void onboardingCircuitBoard(QImage& image, const EffectInput& in) {
                  light.line({x, from * kCell}, {x, to * kCell}, 1.1f, kAccent, 0.22f);
                });
              }
-           }));
+  };
+  if (in.opaque) {
+    // Over a flat opaque fill the fill with its traces is kept too, and copied in.
+    const QRgb fill = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    const LayerKey key{kCircuitTraces, image.width(), image.height(), in.width, in.height, in.pointsPerPixel, true, fill};
+    const QImage base = layerCache().get(key, [&] {
+      QImage composed = image.copy();
+      addLayer(composed, staticLayer(kCircuitTraces, image, in, traces));
+      return composed;
+    });
+    copyRows(image, base);
+  } else {
+    addLayer(image, staticLayer(kCircuitTraces, image, in, traces));
+  }
   paintLight(image, in, [&](Light& light) {
     for (int r = 0; r < rows; ++r) {
       const float y = (r + 0.5f) * kCell;

@@ -1,6 +1,7 @@
 #include "Skorvel/Auth/Login/OnboardingFlowView.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/Login/LinearTokens.h"
@@ -16,6 +17,25 @@ namespace P = Linear::Palette;
 namespace T = Linear::Typography;
 using ui::FontWeight;
 
+// How far a step card's shadow (radius 40, 20 down) reaches past the card.
+constexpr double kCardReach = 84;
+
+// The card behind a step: its shadow, two translucent layers standing in for the platform's
+// ultra-thin material (no backdrop sampling) and a hairline border. It stands still over the
+// moving backdrop, so its pixels are kept and laid over on each frame; the texts in front of it
+// change on their own (the welcome step's ticker) and are painted directly.
+namespace {
+
+ui::View stepCard() {
+  return ui::keptPicture(ui::ZStack({ui::RoundedRectangle(14).fill(P::backdrop.opacity(0.45)),
+                                     ui::RoundedRectangle(14).fill(P::surface.opacity(0.72)),
+                                     ui::RoundedRectangle(14).strokeBorder(P::border, 0.5)})
+                             .shadow(ui::Color::black().opacity(0.45), 40, 0, 20),
+                         kCardReach);
+}
+
+}  // namespace
+
 ui::View StepShell(OnboardingStep step, const std::string& title, const std::string& subtitle, ui::View content,
                    ui::View footer) {
   return ui::VStack(ui::HAlign::leading, 24,
@@ -25,12 +45,7 @@ ui::View StepShell(OnboardingStep step, const std::string& title, const std::str
                                  ui::Text(subtitle).font(T::subtitle).foreground(P::textSecondary).fixedSize(false, true)}),
                      content, footer})
       .padding(32)
-      // No backdrop sampling here: a translucent fill over a darker one stands in for the
-      // platform's ultra-thin material.
-      .background(ui::RoundedRectangle(14).fill(P::surface.opacity(0.72)))
-      .background(ui::RoundedRectangle(14).fill(P::backdrop.opacity(0.45)))
-      .overlay(ui::RoundedRectangle(14).strokeBorder(P::border, 0.5))
-      .shadow(ui::Color::black().opacity(0.45), 40, 0, 20);
+      .background(stepCard());
 }
 
 ui::View OnboardingFlowView::body(ui::Context& ctx) const {

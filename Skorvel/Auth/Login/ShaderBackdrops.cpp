@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QPainterPath>
+
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -98,6 +100,22 @@ ui::View caption(OrbitStyle style, double t, const std::vector<std::string>& sta
       .overlay(ui::Capsule().strokeBorder(P::border, 0.5));
 }
 
+// What lies outside a rounded rectangle within its frame: painted in the page colour over a
+// panel's corners, it rounds them as a clip would (the same antialiased edge over that colour)
+// while the picture under it stays a plain rectangle, which is cheaper to draw enlarged.
+ui::View roundedCorners(double radius, ui::Color page) {
+  const ui::Shape inner = ui::RoundedRectangle(radius);
+  return ui::PathShape([inner](const ui::Rect& r) {
+           QPainterPath outside;
+           outside.addRect(QRectF(r.x, r.y, r.width, r.height));
+           outside.addPath(inner.path(r));
+           outside.setFillRule(Qt::OddEvenFill);
+           return outside;
+         })
+      .fill(page)
+      .allowsHitTesting(false);
+}
+
 }  // namespace
 
 ui::View OnboardingBackdrop::body(ui::Context&) const {
@@ -117,7 +135,7 @@ ui::View OrbitPanel::body(ui::Context&) const {
                             return filledWithEffect(std::string(shaderName(look)), t)
                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                                 .overlay(caption(look, t, stages).padding(24), ui::Alignment::bottomLeading())
-                                .clipShape(ui::RoundedRectangle(14))
+                                .overlay(roundedCorners(14, P::backdrop))
                                 .overlay(ui::RoundedRectangle(14).strokeBorder(P::borderStrong, 0.5));
                           })
       .accessibilityHidden();

@@ -77,6 +77,8 @@ TEST(Enlarge, ShowsWhatThePaintersScaledDrawShows) {
   const Case cases[] = {
       {"a window's backdrop at a fifth of its pixels", {208, 136}, {{1040, 680}, 1, {0, 0, 1040, 680}}, 3},
       {"the same at two pixels a point", {416, 272}, {{2080, 1360}, 2, {0, 0, 1040, 680}}, 3},
+      // Ten device pixels a source pixel: the painter's coarse steps lag up to six levels there.
+      {"a tenth of its pixels at two pixels a point", {208, 136}, {{2080, 1360}, 2, {0, 0, 1040, 680}}, 6},
       {"twice the size, moved into the device", {30, 20}, {{100, 80}, 1, {7, 9, 60, 40}}, 3},
       {"an uneven ratio", {30, 20}, {{100, 80}, 1, {0, 0, 77, 51}}, 1},
       {"cut by a clip", {21, 13}, {{120, 80}, 1, {0, 0, 105, 65}, QRectF(10, 12, 50, 30)}, 1},
