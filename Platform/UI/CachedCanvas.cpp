@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/ViewHost.h"
 
@@ -131,8 +132,14 @@ class CachedCanvasNode : public ViewNode {
     p.q.save();
     // Straight device pixels: the world transform that cancels the device's own scale.
     p.q.setWorldTransform(p.q.deviceTransform().inverted() * world);
-    if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
-    p.q.drawImage(onDevice.topLeft(), s.image);
+    QImage* page = nullptr;
+    QRegion open;
+    if (drawsStraightIntoImage(p.q, page, open)) {
+      layImageOver(*page, onDevice.topLeft(), s.image, (open & onDevice) - live);
+    } else {
+      if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
+      p.q.drawImage(onDevice.topLeft(), s.image);
+    }
     p.q.restore();
 
     for (const QRect& px : parts) {

@@ -1,0 +1,21 @@
+#pragma once
+// Lays a premultiplied image over the pixels of a premultiplied raster image, the same bits
+// QPainter::drawImage gives drawing plainly over at whole device pixels, without the raster
+// engine's span machinery (which splits large copies over worker threads and waits for them).
+// Clear runs of the image are skipped and opaque ones copied.
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+namespace platform::ui {
+
+// `image` laid with its corner at `at` (the image's pixels), only inside `area`.
+void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area);
+
+// Where `q` draws straight into a premultiplied image's pixels: the raster engine, plainly over,
+// fully opaque, with a device transform that is identity. Then `target` is that image and
+// `area` what the painter's clip lets through (in its pixels), and the answer true; false for
+// any other painter (a clip that is not whole pixels included), which must draw as usual.
+bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
+
+}  // namespace platform::ui
