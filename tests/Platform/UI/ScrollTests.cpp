@@ -80,6 +80,41 @@ TEST(ScrollView, ProxyScrollsToAnId) {
   EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
 }
 
+// A label column beside a grid that scrolls both ways: the labels follow it up and down only,
+// and only the labels beside rows on show are made.
+TEST(ScrollFollowing, FollowsItsScrollViewAlongItsAxisAndMakesOnlyTheRowsOnShow) {
+  ScrollProxy proxy;
+  auto labelsBuilt = std::make_shared<size_t>(0);
+  View grid = ScrollView(Color_(Color::rgb(0.9, 0.9, 0.9)).frame(2000, 20.0 * 1000), ScrollAxes::both, false, proxy);
+  View labels = LazyVStack(HAlign::leading, 0, 20, 1000, nullptr, [labelsBuilt](size_t i) {
+    ++*labelsBuilt;
+    return View(Text("label " + std::to_string(i)).frame(80, 20, Alignment::topLeading()));
+  });
+  Harness h(grid.overlay(ScrollFollowing(labels, proxy, ScrollAxes::vertical).allowsHitTesting(false), Alignment::topLeading()).frame(300, 200), {300, 200});
+  EXPECT_DOUBLE_EQ(h.findText("label 0").frame().y, 0);
+  EXPECT_LE(*labelsBuilt, 20u);
+
+  struct Step {
+    double dx, dy;
+    std::size_t probe;
+    double y;
+  };
+  // Sideways the labels stay; down and back they move with the rows.
+  for (const Step& st : {Step{300, 0, 3, 60}, Step{0, 420, 25, 80}, Step{-100, 20000, 990, 0}, Step{0, -20000, 2, 40}}) {
+    *labelsBuilt = 0;
+    h.scroll({150, 100}, st.dx, st.dy);
+    const test::Found f = h.findText("label " + std::to_string(st.probe));
+    ASSERT_TRUE(f.exists()) << st.probe;
+    EXPECT_DOUBLE_EQ(f.frame().y, st.y) << st.probe;
+    EXPECT_DOUBLE_EQ(f.frame().x, 0) << st.probe;
+    EXPECT_DOUBLE_EQ(proxy.offset().y, 20.0 * double(st.probe) - st.y) << st.probe;
+    EXPECT_LE(*labelsBuilt, 30u) << st.probe;
+  }
+  // Far from the top, the first labels are not made at all.
+  h.scroll({150, 100}, 0, 5000);
+  EXPECT_FALSE(h.findText("label 0").exists());
+}
+
 TEST(LazyVStack, MakesOnlyTheRowsOnShow) {
   Harness h(ScrollView(LazyVStack(HAlign::leading, 0, {rows(10000)})).frame(300, 200), {300, 200});
   size_t made = materialisedRows(h);

@@ -11,6 +11,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 #include "Platform/UI/Testing/ImageDifference.h"
+#include "Platform/UI/Text.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct CanvasRig {
   std::vector<std::uint64_t> selected;
   std::shared_ptr<const TimelineViewModel> model;
   std::shared_ptr<TraceTimelineCanvasView::Counters> counters = std::make_shared<TraceTimelineCanvasView::Counters>();
+  std::optional<ui::View> laneLabels;
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     model = std::make_shared<const TimelineViewModel>(t);
@@ -33,7 +35,7 @@ struct CanvasRig {
     std::optional<zolva::tracekit::TelemetrySpanId> sel;
     if (selectedId) sel = zolva::tracekit::TelemetrySpanId{*selectedId};
     return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
-                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters})
+                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters, laneLabels})
         .frame(400, 300);
   }
 };
@@ -406,6 +408,73 @@ TEST(TimelineCanvas, MarkerBadgeAndBatches) {
   CanvasRig quiet;
   auto& q = quiet.show(trace({span(1, 0, 1, "root")}));
   EXPECT_FALSE(q.findLabel("Timeline marker status").exists());
+}
+
+// Labels laid over a canvas of 41 lanes, each beside its lane, wide and opaque red so that
+// whatever lies over them shows.
+ui::View redLaneLabels(std::size_t lanes) {
+  return ui::LazyVStack(ui::HAlign::leading, 6, 26, lanes, nullptr,
+                        [](std::size_t i) {
+                          return ui::View(ui::Text("lane " + std::to_string(i))
+                              .frame(300, 26, ui::Alignment::leading())
+                              .background(ui::Color::rgb(1, 0, 0)));
+                        })
+      .padding(ui::EdgeInsets{16, 16, 0, 0});
+}
+
+TEST(TimelineCanvas, LaneLabelsFollowTheirLanesUpAndDownAndTheBadgeLiesOverThem) {
+  CanvasRig r;
+  auto root = span(1, 0, 2, "root");
+  for (int i = 0; i < 1000; ++i) root.events.push_back(event(double(i) * 0.002, "zolva.stage.decode"));
+  std::vector<TelemetrySpan> spans{root};
+  for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
+  const Trace t = trace(spans);
+  r.laneLabels = redLaneLabels(41);
+  auto& h = r.show(t);
+
+  // The label of lane k (the root's is lane 0, "parallel k" lies in lane k + 1) has its middle
+  // where the lane's bar has.
+  auto expectBesideItsBar = [&](std::size_t k) {
+    SCOPED_TRACE("parallel " + std::to_string(k));
+    const auto bar = h.findAccessibilityChild("parallel " + std::to_string(k) + ", 1s");
+    ASSERT_TRUE(bar.has_value());
+    // In the window's coordinates, as accessibility reads it.
+    const ui::Rect b = bar->first.accessibilityChild(bar->second)->frame;
+    const ui::test::Found label = h.findText("lane " + std::to_string(k + 1));
+    ASSERT_TRUE(label.exists());
+    EXPECT_NEAR(label.frame().midY(), b.midY(), 1.0);
+  };
+  expectBesideItsBar(2);
+  ASSERT_TRUE(h.findText("lane 0").exists());
+  const double labelX = h.findText("lane 0").frame().x;
+
+  // Down and sideways: the labels move up with their lanes and stay at the leading edge; the
+  // first lanes' labels are gone with their lanes.
+  h.scroll({200, 150}, 150, 400);
+  h.settle();
+  ASSERT_LT(h.findLabel("Trace timeline").frame().y, -300.0);
+  expectBesideItsBar(15);
+  EXPECT_DOUBLE_EQ(h.findText("lane 15").frame().x, labelX);
+  EXPECT_FALSE(h.findText("lane 0").exists());
+  EXPECT_FALSE(h.findText("lane 3").exists());
+
+  // The badge at the bottom reaches over the labels' column and is drawn over it, on a backing
+  // that hides them.
+  const ui::test::Found badge = h.findLabel("Timeline marker status");
+  ASSERT_TRUE(badge.exists());
+  const ui::Rect box = badge.frame().insetBy(10, 10);  // inside the margin around the badge
+  std::optional<ui::Rect> shared;
+  for (std::size_t i = 0; i < 41 && !shared; ++i) {
+    const ui::test::Found l = h.findText("lane " + std::to_string(i));
+    if (!l.exists()) continue;
+    // The label's red row, around its text.
+    const ui::Rect row(l.frame().x, l.frame().midY() - 13, 300, 26);
+    if (row.intersects(box)) shared = row.intersected(box);
+  }
+  ASSERT_TRUE(shared.has_value()) << "no label lies under the badge";
+  const QImage img = h.render(1);
+  const QColor c = img.pixelColor(int(shared->midX()), int(shared->midY()));
+  EXPECT_FALSE(c.red() > 200 && c.green() < 80 && c.blue() < 80) << c.name().toStdString();
 }
 
 }  // namespace
