@@ -1,6 +1,8 @@
 // Scroll views, lazy stacks and grids, ViewThatFits, GeometryReader and custom layouts.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -78,6 +80,30 @@ TEST(ScrollView, ProxyScrollsToAnId) {
   proxy.scrollTo("r60", UnitPoint::bottom());
   h.settle();
   EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
+}
+
+// The indicator, however it is laid, has the pixels of one antialiased fill of its rounded bar,
+// at every scale and scroll position.
+TEST(ScrollView, IndicatorLooksLikeOneFill) {
+  struct Case {
+    double scale, offset, top;  // top: where the 36-point bar starts, from the offset
+  };
+  for (const Case c : {Case{1, 0, 2}, Case{1.5, 333, 2 + 160.0 * 333 / 800}, Case{2, 800, 162}}) {
+    SCOPED_TRACE(c.scale);
+    Harness h(ScrollView(Color_(Color::clear()).frame(200, 1000)).frame(200, 200), {200, 200});
+    h.scroll({100, 100}, 0, c.offset);
+    const QImage shown = h.render(c.scale);
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Color::white().toQColor());
+    QPainter q(&expected);
+    q.scale(c.scale, c.scale);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(128, 128, 128, 90));
+    q.drawRoundedRect(QRectF(193, c.top, 5, 36), 2.5, 2.5);
+    q.end();
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 // A label column beside a grid that scrolls both ways: the labels follow it up and down only,
