@@ -33,6 +33,7 @@ struct CachedCanvasSlot : ElementSlot {
   QImage image;
   QRect kept;  // the pixels `image` holds, counted from the device pixel of the canvas's origin
   QImage spare;
+  CoveredRows covered;  // of `image`, so a copy reads only what is not clear
   // Without a key: the part last drawn straight onto the page, to tell a repeat.
   std::optional<std::pair<PictureLook, QRect>> drawnDirectly;
 };
@@ -135,7 +136,7 @@ class CachedCanvasNode : public ViewNode {
     QImage* page = nullptr;
     QRegion open;
     if (drawsStraightIntoImage(p.q, page, open)) {
-      layImageOver(*page, onDevice.topLeft(), s.image, (open & onDevice) - live);
+      layImageOver(*page, onDevice.topLeft(), s.image, (open & onDevice) - live, &s.covered);
     } else {
       if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
       p.q.drawImage(onDevice.topLeft(), s.image);
@@ -197,6 +198,7 @@ class CachedCanvasNode : public ViewNode {
     }
     if (!s.image.isNull()) s.spare = std::move(s.image);
     s.image = std::move(next);
+    s.covered = coveredRows(s.image);
     s.kept = want;
     s.look = look;
   }

@@ -1,6 +1,7 @@
 #include "Platform/UI/ImageOver.h"
 
 #include <QPaintEngine>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -56,7 +57,28 @@ void overRow(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 }  // namespace
 
-void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area) {
+CoveredRows coveredRows(const QImage& image) {
+  CoveredRows rows(std::size_t(std::max(0, image.height())), {0, 0});
+  const int w = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    int first = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (first + 4 <= w &&
+           _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + first)), zero)) == 0xffff)
+      first += 4;
+#endif
+    while (first < w && line[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w;
+    while (last > first && line[last - 1] == 0) --last;
+    rows[std::size_t(y)] = {first, last};
+  }
+  return rows;
+}
+
+void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area, const CoveredRows* covered) {
   if (image.isNull() || target.isNull()) return;
   const QRect bounds = QRect(at, image.size()) & target.rect();
   // Written through the pointer the painter draws through: asking for bits() could detach.
@@ -66,9 +88,15 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
     const QRect r = part & bounds;
     if (r.isEmpty()) continue;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + r.left();
-      const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - at.y())) + (r.left() - at.x());
-      overRow(d, s, r.width());
+      int x0 = r.left(), x1 = r.right() + 1;
+      if (covered) {
+        const auto [first, last] = (*covered)[std::size_t(y - at.y())];
+        x0 = std::max(x0, at.x() + first), x1 = std::min(x1, at.x() + last);
+        if (x0 >= x1) continue;
+      }
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + x0;
+      const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - at.y())) + (x0 - at.x());
+      overRow(d, s, x1 - x0);
     }
   }
 }

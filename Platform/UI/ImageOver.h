@@ -6,11 +6,19 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 
-// `image` laid with its corner at `at` (the image's pixels), only inside `area`.
-void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area);
+// Per row of an image, the columns [first, last) outside of which it is clear (first == last for
+// a clear row).
+using CoveredRows = std::vector<std::pair<int, int>>;
+CoveredRows coveredRows(const QImage& image);
+
+// `image` laid with its corner at `at` (the image's pixels), only inside `area`. With `covered`
+// (the image's coveredRows), only the covered part of each row is read.
+void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area, const CoveredRows* covered = nullptr);
 
 // Where `q` draws straight into a premultiplied image's pixels: the raster engine, plainly over,
 // fully opaque, with a device transform that is identity. Then `target` is that image and

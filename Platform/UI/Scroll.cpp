@@ -45,26 +45,6 @@ struct ScrollSlot : ElementSlot {
   double lastScrollTime = -10;
 };
 
-// The indicator in bands of a few device rows, each clipped to whole rows: the raster engine
-// hands a taller fill to worker threads and waits for them, which costs more than the fill.
-// Every row lies in one band, so the pixels are those of one fill.
-void paintIndicator(QPainter& q, const QRectF& bar) {
-  const QTransform toDevice = q.deviceTransform();
-  if (toDevice.type() > QTransform::TxScale) return q.drawRoundedRect(bar, 2.5, 2.5);
-  const QRectF d = toDevice.mapRect(bar);
-  constexpr int band = 16;
-  const int top = int(std::floor(d.top())), bottom = int(std::ceil(d.bottom()));
-  const QTransform world = q.worldTransform(), toPixels = toDevice.inverted() * world;
-  for (int y = top; y < bottom; y += band) {
-    q.save();
-    q.setWorldTransform(toPixels);
-    q.setClipRect(QRect(int(std::floor(d.left())) - 1, y, int(std::ceil(d.width())) + 3, band), Qt::IntersectClip);
-    q.setWorldTransform(world);
-    q.drawRoundedRect(bar, 2.5, 2.5);
-    q.restore();
-  }
-}
-
 class ScrollNode : public ViewNode {
  public:
   ScrollNode(View c, ScrollAxes a, bool ind, std::optional<ScrollProxy> p)
@@ -172,7 +152,7 @@ class ScrollNode : public ViewNode {
       p.q.setRenderHint(QPainter::Antialiasing, true);
       p.q.setPen(Qt::NoPen);
       p.q.setBrush(QColor(128, 128, 128, 90));
-      paintIndicator(p.q, bar);
+      p.q.drawRoundedRect(bar, 2.5, 2.5);
     }
     p.q.restore();
   }

@@ -60,7 +60,24 @@ TEST(ImageOver, MatchesThePaintersPixelsInsideTheAreaOnly) {
     }
     layImageOver(byHand, c.at, picture, c.area);
     EXPECT_EQ(byHand, byPainter);
+    // Reading only the covered part of each row changes nothing.
+    QImage byCover = page.copy();
+    const CoveredRows covered = coveredRows(picture);
+    layImageOver(byCover, c.at, picture, c.area, &covered);
+    EXPECT_EQ(byCover, byPainter);
   }
+}
+
+TEST(ImageOver, CoveredRowsSpanTheirFirstToLastPixelThatIsNotClear) {
+  QImage img(13, 4, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  img.setPixel(0, 1, 0x01000000u);    // barely there is not clear
+  img.setPixel(12, 1, 0xff102030u);
+  img.setPixel(5, 2, 0x80402010u);
+  img.setPixel(6, 2, 0x80402010u);
+  img.setPixel(9, 3, 0xff000000u);
+  const CoveredRows expected{{0, 0}, {0, 13}, {5, 7}, {9, 10}};
+  EXPECT_EQ(coveredRows(img), expected);
 }
 
 TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {

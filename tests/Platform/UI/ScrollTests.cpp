@@ -82,8 +82,7 @@ TEST(ScrollView, ProxyScrollsToAnId) {
   EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
 }
 
-// The indicator, however it is laid, has the pixels of one antialiased fill of its rounded bar,
-// at every scale and scroll position.
+// The indicator is one antialiased rounded bar, where the offset puts it, at every scale.
 TEST(ScrollView, IndicatorLooksLikeOneFill) {
   struct Case {
     double scale, offset, top;  // top: where the 36-point bar starts, from the offset
