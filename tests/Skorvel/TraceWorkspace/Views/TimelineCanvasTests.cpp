@@ -278,6 +278,40 @@ TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
   }
 }
 
+// Lanes and long bars reach far past a strip being drawn; whatever of them is left out, the
+// strip's pixels are exactly those of drawing the whole canvas, hovered and selected bars too.
+TEST(TimelineCanvas, AStripOfLongShapesHasThePixelsOfTheWhole) {
+  ui::test::ensureApplication();
+  std::vector<TelemetrySpan> spans{span(1, 0, 40, "agent.run"), span(2, 1, 38.5, "a-long-call", 1), span(3, 2.25, 37, "another", 2)};
+  for (int i = 0; i < 30; ++i) spans.push_back(span(std::uint64_t(4 + i), i * 1.3, i * 1.3 + 0.9, "step", 1));
+  const Trace t = trace(spans);
+  const TimelineViewModel model(t);
+  const TimelineLayout layout = TimelineLayout::build(model, 400, 3, TimelineCanvasMetrics{}, nullptr);
+  const TimelineConnectorIndex connectors = TimelineConnectorIndex::build(layout);
+  const ui::Size size{layout.width(), layout.height()};
+  for (double scale : {1.0, 1.5, 2.0}) {
+    for (auto [hovered, selected] : {std::pair<std::uint64_t, std::uint64_t>{2, 3}, {3, 1}}) {
+      auto draw = [&](std::optional<QRect> strip) {
+        QImage img(int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter q(&img);
+        q.setRenderHint(QPainter::Antialiasing, true);
+        if (strip) q.setClipRect(*strip);
+        q.scale(scale, scale);
+        ui::GraphicsContext g(q, size, ui::Rect(0, 0, size.width, size.height), ui::Color::black(), 0);
+        drawTimelineBars(g, {layout, connectors, *sharedTimelineDrawingCache(), hovered, selected});
+        q.end();
+        return img;
+      };
+      const QImage whole = draw(std::nullopt);
+      for (const QRect strip : {QRect(int(500 * scale), 0, int(90 * scale), whole.height()), QRect(int(37 * scale), 5, 111, 70)}) {
+        SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(strip.x()));
+        EXPECT_EQ(draw(strip).copy(strip), whole.copy(strip));
+      }
+    }
+  }
+}
+
 // A scroll moves the kept pixels that stay in view inside the picture and draws only the strips
 // that come into it; a move that does not land on whole device pixels draws the picture anew.
 // Either way every frame of a zigzag of steps, with a selected bar, a hover and the markers
