@@ -102,8 +102,12 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
 }
 
 bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
-  QPaintDevice* device = q.device();
-  if (!device || device->devType() != QInternal::Image || !q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster) return false;
+  QPaintEngine* engine = q.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  // A window's painter draws into its backing store's image: the engine's device, not the
+  // painter's (the widget).
+  QPaintDevice* device = q.device() && q.device()->devType() == QInternal::Image ? q.device() : engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return false;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
       q.opacity() != 1.0 || !q.deviceTransform().isIdentity())
@@ -115,6 +119,8 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
     if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return false;
     clip &= region;
   }
+  // The part of the backing store the window may paint now, in its pixels.
+  if (const QRegion system = engine->systemClip(); !system.isEmpty()) clip &= system;
   target = image;
   area = clip;
   return true;

@@ -20,9 +20,10 @@ CoveredRows coveredRows(const QImage& image);
 // (the image's coveredRows), only the covered part of each row is read.
 void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area, const CoveredRows* covered = nullptr);
 
-// Where `q` draws straight into a premultiplied image's pixels: the raster engine, plainly over,
-// fully opaque, with a device transform that is identity. Then `target` is that image and
-// `area` what the painter's clip lets through (in its pixels), and the answer true; false for
+// Where `q` draws straight into a premultiplied image's pixels (its own device, or the backing
+// store a window's painter draws into): the raster engine, plainly over, fully opaque, with a
+// device transform that is identity. Then `target` is that image and `area` what the painter's
+// clip and the engine's system clip let through (in its pixels), and the answer true; false for
 // any other painter (a clip that is not whole pixels included), which must draw as usual.
 bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
 

@@ -2,6 +2,7 @@
 // area asked for only; and only painters that draw straight into such a page are taken.
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <random>
@@ -99,6 +100,8 @@ TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {
       {"another blend", QImage::Format_ARGB32_Premultiplied, [](QPainter& q) { q.setCompositionMode(QPainter::CompositionMode_Source); },
        false, {}},
       {"another format", QImage::Format_RGB32, [](QPainter&) {}, false, {}},
+      {"a system clip, as a window's", QImage::Format_ARGB32_Premultiplied,
+       [](QPainter& q) { q.paintEngine()->setSystemClip(QRegion(3, 2, 20, 9)); }, true, QRect(3, 2, 20, 9)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
