@@ -152,9 +152,11 @@ struct SpriteTarget {
 
 // Asked in device space (`ds` entered), where the clip reads in the image's pixels.
 SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
-  QPaintDevice* device = q.device();
-  if (!device || device->devType() != QInternal::Image || !q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster)
-    return {};
+  QPaintEngine* engine = q.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return {};
+  // A window's painter draws into its backing store's image, the engine's device.
+  QPaintDevice* device = q.device() && q.device()->devType() == QInternal::Image ? q.device() : engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return {};
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
       q.opacity() != 1.0)
@@ -165,6 +167,10 @@ SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
     const QRegion region = q.clipRegion();
     if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return {};
     clip &= region.boundingRect();
+  }
+  if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+    if (system.rectCount() != 1) return {};
+    clip &= system.boundingRect();
   }
   return {image, clip};
 }

@@ -100,12 +100,13 @@ TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {
       {"another blend", QImage::Format_ARGB32_Premultiplied, [](QPainter& q) { q.setCompositionMode(QPainter::CompositionMode_Source); },
        false, {}},
       {"another format", QImage::Format_RGB32, [](QPainter&) {}, false, {}},
-      {"a system clip, as a window's", QImage::Format_ARGB32_Premultiplied,
-       [](QPainter& q) { q.paintEngine()->setSystemClip(QRegion(3, 2, 20, 9)); }, true, QRect(3, 2, 20, 9)},
+      {"a system clip, as a window's", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}, true, QRect(3, 2, 20, 9)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QImage page(40, 30, c.format);
+    // A window's backing store comes with the part it may paint, given before its painter begins.
+    if (c.name == std::string_view("a system clip, as a window's")) page.paintEngine()->setSystemClip(QRegion(3, 2, 20, 9));
     QPainter q(&page);
     c.setup(q);
     QImage* target = nullptr;

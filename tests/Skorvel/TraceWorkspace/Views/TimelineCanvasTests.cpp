@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <random>
 
@@ -291,12 +292,15 @@ TEST(TimelineCanvas, AStripOfLongShapesHasThePixelsOfTheWhole) {
   const ui::Size size{layout.width(), layout.height()};
   for (double scale : {1.0, 1.5, 2.0}) {
     for (auto [hovered, selected] : {std::pair<std::uint64_t, std::uint64_t>{2, 3}, {3, 1}}) {
-      auto draw = [&](std::optional<QRect> strip) {
+      // The strip is the painter's clip, or the engine's system clip as a window's painter has.
+      auto draw = [&](std::optional<QRect> strip, bool system = false) {
         QImage img(int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
+        // Given before the painter begins, as a window's backing store has it.
+        if (strip && system) img.paintEngine()->setSystemClip(QRegion(*strip));
         QPainter q(&img);
         q.setRenderHint(QPainter::Antialiasing, true);
-        if (strip) q.setClipRect(*strip);
+        if (strip && !system) q.setClipRect(*strip);
         q.scale(scale, scale);
         ui::GraphicsContext g(q, size, ui::Rect(0, 0, size.width, size.height), ui::Color::black(), 0);
         drawTimelineBars(g, {layout, connectors, *sharedTimelineDrawingCache(), hovered, selected});
@@ -306,7 +310,9 @@ TEST(TimelineCanvas, AStripOfLongShapesHasThePixelsOfTheWhole) {
       const QImage whole = draw(std::nullopt);
       for (const QRect strip : {QRect(int(500 * scale), 0, int(90 * scale), whole.height()), QRect(int(37 * scale), 5, 111, 70)}) {
         SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(strip.x()));
-        EXPECT_EQ(draw(strip).copy(strip), whole.copy(strip));
+        const QImage clipped = draw(strip);
+        EXPECT_EQ(clipped.copy(strip), whole.copy(strip));
+        EXPECT_EQ(draw(strip, true), clipped);
       }
     }
   }
