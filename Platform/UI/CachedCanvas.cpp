@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/ViewHost.h"
 
@@ -32,6 +33,7 @@ struct CachedCanvasSlot : ElementSlot {
   QImage image;
   QRect kept;  // the pixels `image` holds, counted from the device pixel of the canvas's origin
   QImage spare;
+  CoveredRows covered;  // of `image`, so a copy reads only what is not clear
   // Without a key: the part last drawn straight onto the page, to tell a repeat.
   std::optional<std::pair<PictureLook, QRect>> drawnDirectly;
 };
@@ -131,8 +133,14 @@ class CachedCanvasNode : public ViewNode {
     p.q.save();
     // Straight device pixels: the world transform that cancels the device's own scale.
     p.q.setWorldTransform(p.q.deviceTransform().inverted() * world);
-    if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
-    p.q.drawImage(onDevice.topLeft(), s.image);
+    QImage* page = nullptr;
+    QRegion open;
+    if (drawsStraightIntoImage(p.q, page, open)) {
+      layImageOver(*page, onDevice.topLeft(), s.image, (open & onDevice) - live, &s.covered);
+    } else {
+      if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
+      p.q.drawImage(onDevice.topLeft(), s.image);
+    }
     p.q.restore();
 
     for (const QRect& px : parts) {
@@ -190,6 +198,7 @@ class CachedCanvasNode : public ViewNode {
     }
     if (!s.image.isNull()) s.spare = std::move(s.image);
     s.image = std::move(next);
+    s.covered = coveredRows(s.image);
     s.kept = want;
     s.look = look;
   }

@@ -166,6 +166,53 @@ class ScrollNode : public ViewNode {
   InputHandlers handlers;
 };
 
+class ScrollFollowingNode : public ViewNode {
+ public:
+  ScrollFollowingNode(View c, ScrollProxy p, ScrollAxes a) : content(std::move(c)), proxy(std::move(p)), axes(a) {}
+  const void* kind() const override { return kindOf<ScrollFollowingNode>(); }
+  bool vertical() const { return axes != ScrollAxes::horizontal; }
+  bool horizontal() const { return axes != ScrollAxes::vertical; }
+  void update(Element& el) const override {
+    el.reconcileSingle(content);
+    el.children[0]->stackAxis = std::nullopt;
+  }
+  ProposedSize contentProposal(ProposedSize p) const {
+    return {horizontal() ? std::nullopt : p.width, vertical() ? std::nullopt : p.height};
+  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override {
+    if (p.width && p.height && !std::isinf(*p.width) && !std::isinf(*p.height)) return {*p.width, *p.height};
+    const Size c = el.children[0]->measure(contentProposal(p));
+    return {p.width && !std::isinf(*p.width) ? *p.width : c.width, p.height && !std::isinf(*p.height) ? *p.height : c.height};
+  }
+  void place(Element& el, const Rect& r) const override {
+    el.frame = r;
+    Element& c = *el.children[0];
+    const Size cs = c.measure(contentProposal(r.size()));
+    // Placed after the scroll view it follows, which has settled its offset by then.
+    const Point o = proxy.offset();
+    el.host.viewports.push_back(r);
+    c.place(Rect(r.x - (horizontal() ? o.x : 0), r.y - (vertical() ? o.y : 0), cs.width, cs.height));
+    el.host.viewports.pop_back();
+  }
+  void paint(Element& el, Painter& p) const override {
+    p.q.save();
+    p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+    const Rect saved = p.visible;
+    const bool cull = p.cull;
+    p.visible = p.visible.intersected(el.frame);
+    p.cull = true;
+    if (!p.visible.isEmpty()) el.children[0]->paint(p);
+    p.visible = saved;
+    p.cull = cull;
+    p.q.restore();
+  }
+  bool clipsContent() const override { return true; }
+  const char* debugName() const override { return "ScrollFollowing"; }
+  View content;
+  ScrollProxy proxy;
+  ScrollAxes axes;
+};
+
 class SectionNode : public ViewNode {
  public:
   SectionNode(View h, Views c) : header(std::move(h)), content(std::move(c)) {}
@@ -499,6 +546,9 @@ class UniformLazyVStackNode : public ViewNode {
 
 View ScrollView(View content, ScrollAxes axes, bool showsIndicators, std::optional<ScrollProxy> proxy) {
   return View(std::make_shared<ScrollNode>(std::move(content), axes, showsIndicators, std::move(proxy)));
+}
+View ScrollFollowing(View content, ScrollProxy proxy, ScrollAxes axes) {
+  return View(std::make_shared<ScrollFollowingNode>(std::move(content), std::move(proxy), axes));
 }
 View Section(View header, Views content) { return View(std::make_shared<SectionNode>(std::move(header), std::move(content))); }
 View Section(Views content) { return Section(View(), std::move(content)); }

@@ -29,6 +29,12 @@ class ScrollProxy {
 View ScrollView(View content, ScrollAxes axes = ScrollAxes::vertical, bool showsIndicators = true,
                 std::optional<ScrollProxy> proxy = std::nullopt);
 
+// Shows `content` moved along `axes` as the ScrollView given `proxy` scrolls, clipped to its own
+// frame: a label column or a header that stays beside the part of the scrolled content it names.
+// The content is offered the follower's size, unspecified along `axes`; lazy stacks in it make
+// only the rows inside the follower's frame. It takes the whole size it is offered.
+View ScrollFollowing(View content, ScrollProxy proxy, ScrollAxes axes = ScrollAxes::vertical);
+
 // A block of a lazy stack: an optional header and its rows.
 View Section(View header, Views content);
 View Section(Views content);

@@ -61,6 +61,18 @@ QPainterPath rounded(const TimelineRect& r, double radius) {
   return ui::RoundedRectangle(radius).path(ui::Rect(r.x, r.y, r.width, r.height));
 }
 
+// A lane or a long bar reaches far past the part being drawn; the rasteriser would walk all of
+// it. Its ends are brought in to a few points outside `view` (corners and all): the rows of a
+// shape with the same top and bottom edges cover each pixel between its ends the same, so what
+// shows is unchanged and only the far ends, never drawn, move.
+TimelineRect nearPart(const TimelineRect& r, double radius, const TimelineRect& view) {
+  const double reach = 8 + 2 * std::max(0.0, radius);
+  const double x0 = std::max(r.x, view.x - reach), x1 = std::min(r.maxX(), view.maxX() + reach);
+  if (x0 == r.x && x1 == r.maxX()) return r;
+  if (x1 - x0 < 2 * reach) return r;
+  return {x0, r.y, x1 - x0, r.height};
+}
+
 bool isPlainScale(const QTransform& t) { return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0; }
 
 // The part of visibleRect() inside the painter's clip, grown by what strokes and the selection
@@ -140,9 +152,11 @@ struct SpriteTarget {
 
 // Asked in device space (`ds` entered), where the clip reads in the image's pixels.
 SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
-  QPaintDevice* device = q.device();
-  if (!device || device->devType() != QInternal::Image || !q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster)
-    return {};
+  QPaintEngine* engine = q.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return {};
+  // A window's painter draws into its backing store's image, the engine's device.
+  QPaintDevice* device = q.device() && q.device()->devType() == QInternal::Image ? q.device() : engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return {};
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
       q.opacity() != 1.0)
@@ -153,6 +167,10 @@ SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
     const QRegion region = q.clipRegion();
     if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return {};
     clip &= region.boundingRect();
+  }
+  if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+    if (system.rectCount() != 1) return {};
+    clip &= system.boundingRect();
   }
   return {image, clip};
 }
@@ -711,7 +729,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   for (std::size_t i = lane0; i < lane1; ++i) {
     const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
     if (!r.intersects(view)) continue;
-    g.fill(rounded(r, m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
+    g.fill(rounded(nearPart(r, m.laneCornerRadius, view), m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
     mids.push_back(r);
   }
   const QTransform laneToDevice = g.painter().deviceTransform();
@@ -797,7 +815,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       if (key && !hovered && !selected && !labelled) continue;
       if (rows) rows->flush();
       ds.leave();
-      const QPainterPath shape = rounded(bar.rect, m.barCornerRadius);
+      const QPainterPath shape = rounded(nearPart(bar.rect, m.barCornerRadius, view), m.barCornerRadius);
       if (!key) {
         g.fill(shape, barColor(color).opacity(0.88));
         g.stroke(shape, C::borderStrong, 1);
@@ -805,7 +823,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       if (hovered) g.fill(shape, C::accentSoft);
       if (selected) {
         const TimelineRect grown{bar.rect.x - 1, bar.rect.y - 1, bar.rect.width + 2, bar.rect.height + 2};
-        g.stroke(rounded(grown, m.barCornerRadius - 1), C::textPrimary, 2);
+        g.stroke(rounded(nearPart(grown, m.barCornerRadius - 1, view), m.barCornerRadius - 1), C::textPrimary, 2);
       }
       if (labelled) {
         g.layer([&](ui::GraphicsContext& c) {

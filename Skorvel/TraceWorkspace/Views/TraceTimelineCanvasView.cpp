@@ -81,6 +81,8 @@ ui::View markerBadge(const TimelineMarkerRenderState& r) {
       .lineLimit(1)
       .padding(8, 4)
       .background(ui::RoundedRectangle(6).fill(C::surfaceRaised))
+      // On the window's colour, so neither lane labels nor bars under it show through.
+      .background(ui::RoundedRectangle(6).fill(C::windowBackground))
       .overlay(ui::RoundedRectangle(6).strokeBorder(C::border, 1))
       .accessibilityLabel("Timeline marker status")
       .accessibilityValue(text)
@@ -119,6 +121,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   const double zoom = zoomScale ? zoomScale() : 1.0;
   const auto hovered = s.hoveredSpanId;
   const ui::CanvasRepaint repaint = s.repaint;
+  const ui::ScrollProxy scroll = s.scroll;
   if (counters) ++counters->bodies;
   const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
   const TraceTimelineCanvasView self = *this;
@@ -211,10 +214,13 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     // Keyed by the generation, so a rebuild cancels the batches of the layout before it.
     canvas = canvas.task(ui::AnyValue(b.markers.generation()),
                          [weak, g = b.markers.generation(), st] { return renderMarkerBatches(weak, g, st); });
+    ui::View shown = ui::ScrollView(canvas, ui::ScrollAxes::both, true, scroll);
+    if (self.laneLabels)
+      shown = shown.overlay(ui::ScrollFollowing(*self.laneLabels, scroll, ui::ScrollAxes::vertical).allowsHitTesting(false),
+                            ui::Alignment::topLeading());
     // The badge keeps to the bottom-trailing corner of what shows, so it neither scrolls away
-    // nor sits on the bars of a short trace.
-    return ui::ScrollView(canvas, ui::ScrollAxes::both, true)
-        .overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
+    // nor sits on the bars of a short trace, and lies over the lane labels.
+    return shown.overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
   });
 }
 

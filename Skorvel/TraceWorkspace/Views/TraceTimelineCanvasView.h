@@ -9,6 +9,7 @@
 
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
 #include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
@@ -28,6 +29,9 @@ struct TraceTimelineCanvasView {
     std::uint64_t pictures = 0;  // drawings of the bars' kept picture
   };
   std::shared_ptr<Counters> counters;
+  // Laid over the leading side, moved up and down with the bars (a lane's label stays beside its
+  // lane) but not sideways; the marker badge lies over it.
+  std::optional<platform::ui::View> laneLabels;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
   // the width, the zoom or the marker limit changes. The connector index and the marker sources
@@ -49,6 +53,7 @@ struct TraceTimelineCanvasView {
     std::shared_ptr<std::optional<std::uint64_t>> hoveredSpanId = std::make_shared<std::optional<std::uint64_t>>();
     std::shared_ptr<Built> built = std::make_shared<Built>();
     platform::ui::CanvasRepaint repaint;
+    platform::ui::ScrollProxy scroll;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 

@@ -1,6 +1,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -144,32 +145,28 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 
-  // Labels past the box's height would never show; at most as many as fit a tall window.
-  ui::Views labels;
-  const auto& lanes = s.viewModel->lanes();
-  for (std::size_t i = 0; i < lanes.size() && i < 160; ++i)
-    // A backdrop keeps the label readable where it lies over the lane's first bar.
-    labels.push_back(ui::Text(timelineTrackLabel(lanes[i], i))
-                         .font(F::monoSmall)
-                         .foreground(C::textTertiary)
-                         .lineLimit(1)
-                         .padding(5, 2)
-                         .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
-                         .frame(ui::FrameBounds{.maxWidth = 120, .alignment = ui::Alignment::leading()})
-                         .frame(120, 26, ui::Alignment::leading()));
-  ui::View labelColumn = ui::VStack(ui::HAlign::leading, 6, std::move(labels))
-                             .padding(ui::EdgeInsets{16, 16, 0, 0})
-                             .fixedSize(false, true)
-                             .allowsHitTesting(false);
+  // One label per lane, made only for the lanes on show; the canvas moves them with its rows.
+  auto viewModel = s.viewModel;
+  ui::View labelColumn =
+      ui::LazyVStack(ui::HAlign::leading, 6, 26, viewModel->lanes().size(), nullptr,
+                     [viewModel](std::size_t i) {
+                       // A backdrop keeps the label readable where it lies over the lane's first bar.
+                       return ui::Text(timelineTrackLabel(viewModel->lanes()[i], i))
+                           .font(F::monoSmall)
+                           .foreground(C::textTertiary)
+                           .lineLimit(1)
+                           .padding(5, 2)
+                           .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
+                           .frame(ui::FrameBounds{.maxWidth = 120, .alignment = ui::Alignment::leading()})
+                           .frame(120, 26, ui::Alignment::leading());
+                     })
+          .padding(ui::EdgeInsets{16, 16, 0, 0});
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
                                           [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
-                                          summary.markerLimit, zoomScale, TimelineCanvasMetrics{}});
-  // The labels lie over the canvas without sizing the box: a trace with more lanes than fit
-  // would otherwise make the surface taller than the window and push the page off screen.
+                                          summary.markerLimit, zoomScale, TimelineCanvasMetrics{}, nullptr, std::move(labelColumn)});
   ui::View canvasArea = canvas.background(C::windowBackground)
-                            .overlay(labelColumn, ui::Alignment::topLeading())
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                             .clipped();
   ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{shown, zoom}).background(C::windowBackground), canvasArea})

@@ -1,6 +1,8 @@
 // Scroll views, lazy stacks and grids, ViewThatFits, GeometryReader and custom layouts.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -78,6 +80,64 @@ TEST(ScrollView, ProxyScrollsToAnId) {
   proxy.scrollTo("r60", UnitPoint::bottom());
   h.settle();
   EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
+}
+
+// The indicator is one antialiased rounded bar, where the offset puts it, at every scale.
+TEST(ScrollView, IndicatorLooksLikeOneFill) {
+  struct Case {
+    double scale, offset, top;  // top: where the 36-point bar starts, from the offset
+  };
+  for (const Case c : {Case{1, 0, 2}, Case{1.5, 333, 2 + 160.0 * 333 / 800}, Case{2, 800, 162}}) {
+    SCOPED_TRACE(c.scale);
+    Harness h(ScrollView(Color_(Color::clear()).frame(200, 1000)).frame(200, 200), {200, 200});
+    h.scroll({100, 100}, 0, c.offset);
+    const QImage shown = h.render(c.scale);
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Color::white().toQColor());
+    QPainter q(&expected);
+    q.scale(c.scale, c.scale);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(128, 128, 128, 90));
+    q.drawRoundedRect(QRectF(193, c.top, 5, 36), 2.5, 2.5);
+    q.end();
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+// A label column beside a grid that scrolls both ways: the labels follow it up and down only,
+// and only the labels beside rows on show are made.
+TEST(ScrollFollowing, FollowsItsScrollViewAlongItsAxisAndMakesOnlyTheRowsOnShow) {
+  ScrollProxy proxy;
+  auto labelsBuilt = std::make_shared<size_t>(0);
+  View grid = ScrollView(Color_(Color::rgb(0.9, 0.9, 0.9)).frame(2000, 20.0 * 1000), ScrollAxes::both, false, proxy);
+  View labels = LazyVStack(HAlign::leading, 0, 20, 1000, nullptr, [labelsBuilt](size_t i) {
+    ++*labelsBuilt;
+    return View(Text("label " + std::to_string(i)).frame(80, 20, Alignment::topLeading()));
+  });
+  Harness h(grid.overlay(ScrollFollowing(labels, proxy, ScrollAxes::vertical).allowsHitTesting(false), Alignment::topLeading()).frame(300, 200), {300, 200});
+  EXPECT_DOUBLE_EQ(h.findText("label 0").frame().y, 0);
+  EXPECT_LE(*labelsBuilt, 20u);
+
+  struct Step {
+    double dx, dy;
+    std::size_t probe;
+    double y;
+  };
+  // Sideways the labels stay; down and back they move with the rows.
+  for (const Step& st : {Step{300, 0, 3, 60}, Step{0, 420, 25, 80}, Step{-100, 20000, 990, 0}, Step{0, -20000, 2, 40}}) {
+    *labelsBuilt = 0;
+    h.scroll({150, 100}, st.dx, st.dy);
+    const test::Found f = h.findText("label " + std::to_string(st.probe));
+    ASSERT_TRUE(f.exists()) << st.probe;
+    EXPECT_DOUBLE_EQ(f.frame().y, st.y) << st.probe;
+    EXPECT_DOUBLE_EQ(f.frame().x, 0) << st.probe;
+    EXPECT_DOUBLE_EQ(proxy.offset().y, 20.0 * double(st.probe) - st.y) << st.probe;
+    EXPECT_LE(*labelsBuilt, 30u) << st.probe;
+  }
+  // Far from the top, the first labels are not made at all.
+  h.scroll({150, 100}, 0, 5000);
+  EXPECT_FALSE(h.findText("label 0").exists());
 }
 
 TEST(LazyVStack, MakesOnlyTheRowsOnShow) {

@@ -87,6 +87,32 @@ TEST(TimelineSurface, ManyLanesStayInsideTheWindow) {
   EXPECT_LT(title.frame().y, 120.0);
 }
 
+TEST(TimelineSurface, LaneLabelsScrollWithTheirLanes) {
+  Workspace w;
+  std::vector<TelemetrySpan> spans{span(1, 0, 2, "root")};
+  for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
+  w.app.setTraces({trace(spans)});
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1200, 640});
+  auto barOf = [&](const std::string& name) { return h.findAccessibilityChild(name + ", 1s"); };
+  const auto first = barOf("parallel 2");
+  ASSERT_TRUE(first.has_value());
+  const platform::ui::Rect at = first->first.accessibilityChild(first->second)->frame;
+  EXPECT_NEAR(h.findText("parallel 2").frame().midY(), at.midY(), 1.0);
+
+  h.scroll(at.center(), 0, 480);
+  h.settle();
+  for (const char* name : {"parallel 16", "parallel 20"}) {
+    SCOPED_TRACE(name);
+    const auto bar = barOf(name);
+    ASSERT_TRUE(bar.has_value());
+    const auto label = h.findText(name);
+    ASSERT_TRUE(label.exists());
+    EXPECT_NEAR(label.frame().midY(), bar->first.accessibilityChild(bar->second)->frame.midY(), 1.0);
+  }
+  // The lanes scrolled out of view take their labels with them.
+  EXPECT_FALSE(h.findText("parallel 2").exists());
+}
+
 TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   Workspace w;
   Trace t = agentTrace(3);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <random>
 
@@ -11,6 +12,7 @@
 #include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 #include "Platform/UI/Testing/ImageDifference.h"
+#include "Platform/UI/Text.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct CanvasRig {
   std::vector<std::uint64_t> selected;
   std::shared_ptr<const TimelineViewModel> model;
   std::shared_ptr<TraceTimelineCanvasView::Counters> counters = std::make_shared<TraceTimelineCanvasView::Counters>();
+  std::optional<ui::View> laneLabels;
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     model = std::make_shared<const TimelineViewModel>(t);
@@ -33,7 +36,7 @@ struct CanvasRig {
     std::optional<zolva::tracekit::TelemetrySpanId> sel;
     if (selectedId) sel = zolva::tracekit::TelemetrySpanId{*selectedId};
     return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
-                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters})
+                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters, laneLabels})
         .frame(400, 300);
   }
 };
@@ -276,6 +279,45 @@ TEST(TimelineCanvas, ScrolledAndHoveredPiecesMatchAFreshCanvas) {
   }
 }
 
+// Lanes and long bars reach far past a strip being drawn; whatever of them is left out, the
+// strip's pixels are exactly those of drawing the whole canvas, hovered and selected bars too.
+TEST(TimelineCanvas, AStripOfLongShapesHasThePixelsOfTheWhole) {
+  ui::test::ensureApplication();
+  std::vector<TelemetrySpan> spans{span(1, 0, 40, "agent.run"), span(2, 1, 38.5, "a-long-call", 1), span(3, 2.25, 37, "another", 2)};
+  for (int i = 0; i < 30; ++i) spans.push_back(span(std::uint64_t(4 + i), i * 1.3, i * 1.3 + 0.9, "step", 1));
+  const Trace t = trace(spans);
+  const TimelineViewModel model(t);
+  const TimelineLayout layout = TimelineLayout::build(model, 400, 3, TimelineCanvasMetrics{}, nullptr);
+  const TimelineConnectorIndex connectors = TimelineConnectorIndex::build(layout);
+  const ui::Size size{layout.width(), layout.height()};
+  for (double scale : {1.0, 1.5, 2.0}) {
+    for (auto [hovered, selected] : {std::pair<std::uint64_t, std::uint64_t>{2, 3}, {3, 1}}) {
+      // The strip is the painter's clip, or the engine's system clip as a window's painter has.
+      auto draw = [&](std::optional<QRect> strip, bool system = false) {
+        QImage img(int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        // Given before the painter begins, as a window's backing store has it.
+        if (strip && system) img.paintEngine()->setSystemClip(QRegion(*strip));
+        QPainter q(&img);
+        q.setRenderHint(QPainter::Antialiasing, true);
+        if (strip && !system) q.setClipRect(*strip);
+        q.scale(scale, scale);
+        ui::GraphicsContext g(q, size, ui::Rect(0, 0, size.width, size.height), ui::Color::black(), 0);
+        drawTimelineBars(g, {layout, connectors, *sharedTimelineDrawingCache(), hovered, selected});
+        q.end();
+        return img;
+      };
+      const QImage whole = draw(std::nullopt);
+      for (const QRect strip : {QRect(int(500 * scale), 0, int(90 * scale), whole.height()), QRect(int(37 * scale), 5, 111, 70)}) {
+        SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(strip.x()));
+        const QImage clipped = draw(strip);
+        EXPECT_EQ(clipped.copy(strip), whole.copy(strip));
+        EXPECT_EQ(draw(strip, true), clipped);
+      }
+    }
+  }
+}
+
 // A scroll moves the kept pixels that stay in view inside the picture and draws only the strips
 // that come into it; a move that does not land on whole device pixels draws the picture anew.
 // Either way every frame of a zigzag of steps, with a selected bar, a hover and the markers
@@ -406,6 +448,73 @@ TEST(TimelineCanvas, MarkerBadgeAndBatches) {
   CanvasRig quiet;
   auto& q = quiet.show(trace({span(1, 0, 1, "root")}));
   EXPECT_FALSE(q.findLabel("Timeline marker status").exists());
+}
+
+// Labels laid over a canvas of 41 lanes, each beside its lane, wide and opaque red so that
+// whatever lies over them shows.
+ui::View redLaneLabels(std::size_t lanes) {
+  return ui::LazyVStack(ui::HAlign::leading, 6, 26, lanes, nullptr,
+                        [](std::size_t i) {
+                          return ui::View(ui::Text("lane " + std::to_string(i))
+                              .frame(300, 26, ui::Alignment::leading())
+                              .background(ui::Color::rgb(1, 0, 0)));
+                        })
+      .padding(ui::EdgeInsets{16, 16, 0, 0});
+}
+
+TEST(TimelineCanvas, LaneLabelsFollowTheirLanesUpAndDownAndTheBadgeLiesOverThem) {
+  CanvasRig r;
+  auto root = span(1, 0, 2, "root");
+  for (int i = 0; i < 1000; ++i) root.events.push_back(event(double(i) * 0.002, "zolva.stage.decode"));
+  std::vector<TelemetrySpan> spans{root};
+  for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
+  const Trace t = trace(spans);
+  r.laneLabels = redLaneLabels(41);
+  auto& h = r.show(t);
+
+  // The label of lane k (the root's is lane 0, "parallel k" lies in lane k + 1) has its middle
+  // where the lane's bar has.
+  auto expectBesideItsBar = [&](std::size_t k) {
+    SCOPED_TRACE("parallel " + std::to_string(k));
+    const auto bar = h.findAccessibilityChild("parallel " + std::to_string(k) + ", 1s");
+    ASSERT_TRUE(bar.has_value());
+    // In the window's coordinates, as accessibility reads it.
+    const ui::Rect b = bar->first.accessibilityChild(bar->second)->frame;
+    const ui::test::Found label = h.findText("lane " + std::to_string(k + 1));
+    ASSERT_TRUE(label.exists());
+    EXPECT_NEAR(label.frame().midY(), b.midY(), 1.0);
+  };
+  expectBesideItsBar(2);
+  ASSERT_TRUE(h.findText("lane 0").exists());
+  const double labelX = h.findText("lane 0").frame().x;
+
+  // Down and sideways: the labels move up with their lanes and stay at the leading edge; the
+  // first lanes' labels are gone with their lanes.
+  h.scroll({200, 150}, 150, 400);
+  h.settle();
+  ASSERT_LT(h.findLabel("Trace timeline").frame().y, -300.0);
+  expectBesideItsBar(15);
+  EXPECT_DOUBLE_EQ(h.findText("lane 15").frame().x, labelX);
+  EXPECT_FALSE(h.findText("lane 0").exists());
+  EXPECT_FALSE(h.findText("lane 3").exists());
+
+  // The badge at the bottom reaches over the labels' column and is drawn over it, on a backing
+  // that hides them.
+  const ui::test::Found badge = h.findLabel("Timeline marker status");
+  ASSERT_TRUE(badge.exists());
+  const ui::Rect box = badge.frame().insetBy(10, 10);  // inside the margin around the badge
+  std::optional<ui::Rect> shared;
+  for (std::size_t i = 0; i < 41 && !shared; ++i) {
+    const ui::test::Found l = h.findText("lane " + std::to_string(i));
+    if (!l.exists()) continue;
+    // The label's red row, around its text.
+    const ui::Rect row(l.frame().x, l.frame().midY() - 13, 300, 26);
+    if (row.intersects(box)) shared = row.intersected(box);
+  }
+  ASSERT_TRUE(shared.has_value()) << "no label lies under the badge";
+  const QImage img = h.render(1);
+  const QColor c = img.pixelColor(int(shared->midX()), int(shared->midY()));
+  EXPECT_FALSE(c.red() > 200 && c.green() < 80 && c.blue() < 80) << c.name().toStdString();
 }
 
 }  // namespace

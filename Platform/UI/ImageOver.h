@@ -1,0 +1,30 @@
+#pragma once
+// Lays a premultiplied image over the pixels of a premultiplied raster image, the same bits
+// QPainter::drawImage gives drawing plainly over at whole device pixels, without the raster
+// engine's span machinery (which splits large copies over worker threads and waits for them).
+// Clear runs of the image are skipped and opaque ones copied.
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+
+// Per row of an image, the columns [first, last) outside of which it is clear (first == last for
+// a clear row).
+using CoveredRows = std::vector<std::pair<int, int>>;
+CoveredRows coveredRows(const QImage& image);
+
+// `image` laid with its corner at `at` (the image's pixels), only inside `area`. With `covered`
+// (the image's coveredRows), only the covered part of each row is read.
+void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion& area, const CoveredRows* covered = nullptr);
+
+// Where `q` draws straight into a premultiplied image's pixels (its own device, or the backing
+// store a window's painter draws into): the raster engine, plainly over, fully opaque, with a
+// device transform that is identity. Then `target` is that image and `area` what the painter's
+// clip and the engine's system clip let through (in its pixels), and the answer true; false for
+// any other painter (a clip that is not whole pixels included), which must draw as usual.
+bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
+
+}  // namespace platform::ui
