@@ -115,6 +115,9 @@ class ScrollNode : public ViewNode {
         }
         t.id.reset();
       }
+      // A follower placed before this view (a ruler above it) read the offset from before this
+      // placement settled it: one more layout places it again.
+      if (t.current != s.offset) el.host.setNeedsLayout();
       t.current = s.offset;
     }
   }

@@ -26,7 +26,7 @@ ui::View TimelineRulerView::body(ui::Context&) const {
            const double U = W - self.leftPadding - self.rightPadding;
            const double D = std::max(self.trace.duration(), 0.001);
            auto ticks = std::make_shared<std::vector<TimelineRulerTick>>(computeTimelineRulerTicks(self.trace.duration(), self.preferredTickCount));
-           return ui::Canvas([self, U, D, ticks](ui::GraphicsContext& g, ui::Size s) {
+           ui::View axis = ui::Canvas([self, U, D, ticks](ui::GraphicsContext& g, ui::Size s) {
                     const double H = s.height;
                     QPainterPath base;
                     base.moveTo(0, H - 0.5);
@@ -42,9 +42,9 @@ ui::View TimelineRulerView::body(ui::Context&) const {
                       g.draw(t.label, ui::Point(x, H - self.tickHeight - 2), font, C::textTertiary, ui::UnitPoint(0.5, 1));
                     }
                   })
-               .frame(W, self.rulerHeight, ui::Alignment::topLeading())
-               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()})
-               .clipped();
+                  .frame(W, self.rulerHeight, ui::Alignment::topLeading());
+           if (self.followedScroll) return ui::ScrollFollowing(std::move(axis), *self.followedScroll, ui::ScrollAxes::horizontal);
+           return axis.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}).clipped();
          })
       .frame(std::nullopt, rulerHeight)
       .accessibilityLabel("Timeline ruler");

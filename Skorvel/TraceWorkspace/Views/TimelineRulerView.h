@@ -1,7 +1,10 @@
 #pragma once
 // The timeline's time axis: a baseline and evenly spaced ticks with duration labels, on the
 // same x axis as the canvas's bars.
+#include <optional>
+
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
@@ -15,6 +18,9 @@ struct TimelineRulerView {
   double tickHeight = 6;
   double minimumCanvasWidth = 600;
   int preferredTickCount = 10;
+  // The scroll of the canvas under the ruler: the ticks move sideways with its bars, so a tick
+  // still names the time of the bars below it after the canvas is scrolled.
+  std::optional<platform::ui::ScrollProxy> followedScroll;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

@@ -121,7 +121,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   const double zoom = zoomScale ? zoomScale() : 1.0;
   const auto hovered = s.hoveredSpanId;
   const ui::CanvasRepaint repaint = s.repaint;
-  const ui::ScrollProxy scroll = s.scroll;
+  const ui::ScrollProxy scroll = this->scroll ? *this->scroll : s.scroll;
   if (counters) ++counters->bodies;
   const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
   const TraceTimelineCanvasView self = *this;

@@ -32,6 +32,9 @@ struct TraceTimelineCanvasView {
   // Laid over the leading side, moved up and down with the bars (a lane's label stays beside its
   // lane) but not sideways; the marker badge lies over it.
   std::optional<platform::ui::View> laneLabels;
+  // The scroll of the bars, when views outside the canvas (the ruler above it) follow it; else
+  // the canvas keeps its own.
+  std::optional<platform::ui::ScrollProxy> scroll;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
   // the width, the zoom or the marker limit changes. The connector index and the marker sources

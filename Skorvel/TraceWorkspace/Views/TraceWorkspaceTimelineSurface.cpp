@@ -165,11 +165,12 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
                                           [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
-                                          summary.markerLimit, zoomScale, TimelineCanvasMetrics{}, nullptr, std::move(labelColumn)});
+                                          summary.markerLimit, zoomScale, TimelineCanvasMetrics{}, nullptr, std::move(labelColumn),
+                                          s.canvasScroll});
   ui::View canvasArea = canvas.background(C::windowBackground)
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                             .clipped();
-  ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{shown, zoom}).background(C::windowBackground), canvasArea})
+  ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{.trace = shown, .zoomScale = zoom, .followedScroll = s.canvasScroll}).background(C::windowBackground), canvasArea})
                      .clipShape(ui::RoundedRectangle(8))
                      .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1))
                      .padding(14);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/TraceWorkspace/Model/TimelineRunwaySummary.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
@@ -34,6 +35,7 @@ struct TraceWorkspaceTimelineRunway {
     std::shared_ptr<const TimelineViewModel> viewModel;
     TraceWorkspaceTimelineSummary summary;
     std::int64_t summaryLimit = -1;
+    platform::ui::ScrollProxy canvasScroll;  // followed by the ruler
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };

@@ -113,6 +113,44 @@ TEST(TimelineSurface, LaneLabelsScrollWithTheirLanes) {
   EXPECT_FALSE(h.findText("parallel 2").exists());
 }
 
+// The ruler's drawing, the innermost element under its label.
+platform::ui::Rect rulerAxisFrame(ui::test::Harness& h) {
+  platform::ui::Element* e = h.findLabel("Timeline ruler").element();
+  while (e && !e->children.empty()) e = e->children.front().get();
+  return e ? e->frame : platform::ui::Rect();
+}
+
+TEST(TimelineSurface, RulerTicksScrollSidewaysWithTheBars) {
+  Workspace w;
+  w.app.setTraces({trace({span(1, 0, 2, "root"), span(2, 1, 2, "late", 1)})});
+  w.app.setTimelineZoomScale(4);
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1200, 640});
+  auto barX = [&] {
+    const auto bar = h.findAccessibilityChild("late, 1s");
+    return bar ? bar->first.accessibilityChild(bar->second)->frame.x : -1.0;
+  };
+  const double before = barX(), axisBefore = rulerAxisFrame(h).x;
+  ASSERT_GT(before, 0);
+
+  h.scroll({600, 400}, 300, 0);
+  h.settle();
+  const double moved = before - barX();
+  EXPECT_NEAR(moved, 300, 1.0);
+  // A tick stays over the time of the bars beneath it.
+  EXPECT_NEAR(axisBefore - rulerAxisFrame(h).x, moved, 0.5);
+
+  // Zooming out clamps the canvas's scroll (the content stays a little wider than the view); the
+  // ruler follows the clamped offset, as it does back at the left edge.
+  w.app.setTimelineZoomScale(1);
+  h.settle();
+  const double clamped = barX() - rulerAxisFrame(h).x;
+  EXPECT_LT(rulerAxisFrame(h).x, axisBefore - 1);
+  h.scroll({600, 400}, -2000, 0);
+  h.settle();
+  EXPECT_NEAR(rulerAxisFrame(h).x, axisBefore, 0.5);
+  EXPECT_NEAR(barX() - rulerAxisFrame(h).x, clamped, 0.5);
+}
+
 TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   Workspace w;
   Trace t = agentTrace(3);
