@@ -13,6 +13,8 @@ namespace platform::ui {
 Element::Element(ViewHost& h, Element* p) : host(h), parent(p), depth(p ? p->depth + 1 : 0) {}
 
 Element::~Element() {
+  // What it showed is uncovered.
+  if (shown.valid) host.uncovered(*this);
   // Children go first, so their disappear actions run before their parent's.
   children.clear();
   slot.reset();
@@ -110,6 +112,7 @@ std::optional<ProposedSize> Element::proposalFor(Size s) const {
 void Element::place(const Rect& r) { node->place(*this, r); }
 
 void Element::paint(Painter& p) {
+  if (p.toRoot) shown.toRoot = p.q.worldTransform() * *p.toRoot;
   node->paint(*this, p);
   if (leaving.empty()) return;
   std::erase_if(leaving, [&](const Leaving& l) { return l.animation.isFinished(p.time - l.start); });
@@ -237,6 +240,8 @@ void Element::reconcileSingle(const View& v, EnvPtr childEnv) {
 QRectF toQRect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 void Painter::paintChild(Element& child) {
+  // Painting a part of the window: what shows none of it is skipped.
+  if (damage && child.shown.valid && !child.shown.bounds.intersects(*damage)) return;
   if (cull) {
     Rect f = child.frame;
     constexpr double margin = 64;

@@ -2,6 +2,7 @@
 // The persistent tree behind the views on show. An element lives while its view keeps its
 // identity (structural place, kind and explicit id); it keeps view-local state, layout results
 // (frames in root coordinates), interaction state and running animations.
+#include <QTransform>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,22 @@ class Element {
     f(*this);
     for (auto& c : children) c->visit(f);
   }
+
+  // What the window shows of this element: its node, environment and frame when last painted or
+  // counted as repainted, and the transform from its coordinates to the root's it was painted
+  // through. The host compares it with the element after each frame to find what changed.
+  struct Shown {
+    std::shared_ptr<const ViewNode> node;
+    EnvPtr env;
+    Rect frame;
+    QTransform toRoot;
+    Rect bounds;  // of the element and its descendants as shown, in root coordinates
+    bool valid = false;
+  };
+  Shown shown;
+  // Set when something the element paints changed without a new node or frame (a scroll offset).
+  // 2 while an animation runs in it: it may draw scaled or turned, outside its frame.
+  int repaint = 0;
 
   // Set by modifiers that change hit testing for the subtree.
   bool hitTestingDisabled = false;

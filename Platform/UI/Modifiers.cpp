@@ -327,6 +327,10 @@ class TransformNode : public KindedModifier<TransformNode> {
     p.cull = cull;
     p.q.restore();
   }
+  double paintReach(const Element& el) const override {
+    if (sx == 1 && sy == 1 && degrees == 0) return 0;
+    return std::max(el.frame.width, el.frame.height) * std::max({1.0, std::abs(sx), std::abs(sy)});
+  }
   double sx, sy, degrees;
   UnitPoint anchor;
 };
@@ -407,6 +411,10 @@ class ShadowNode : public KindedModifier<ShadowNode> {
     }
     el.children[0]->paint(p);
   }
+  double paintReach(const Element&) const override {
+    return std::ceil(style.radius * 2 + 2) + std::abs(style.x) + std::abs(style.y) + 1;
+  }
+  bool paintsFromContent() const override { return true; }
   ShadowStyle style;
 };
 
@@ -431,6 +439,8 @@ class BlurNode : public KindedModifier<BlurNode> {
     cache.area = area;
     p.q.drawImage(toQRect(area), cache.image);
   }
+  double paintReach(const Element&) const override { return std::ceil(radius * 2) + 1; }
+  bool paintsFromContent() const override { return true; }
   double radius;
 };
 
@@ -503,6 +513,7 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     if (!style || !style->color()) return std::nullopt;
     return *style->color();
   }
+  bool paintsFromContent() const override { return true; }
   std::string name;
   std::vector<EffectArgument> arguments;
 };

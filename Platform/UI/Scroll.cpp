@@ -43,6 +43,9 @@ struct ScrollSlot : ElementSlot {
   Size content;
   Size viewport;
   double lastScrollTime = -10;
+  // The offset and content size the indicator was last placed for.
+  Point placedOffset;
+  Size placedContent;
 };
 
 class ScrollNode : public ViewNode {
@@ -116,6 +119,12 @@ class ScrollNode : public ViewNode {
         t.id.reset();
       }
       t.current = s.offset;
+    }
+    // The indicator moves with the offset, not with a node or a frame.
+    if (!(s.offset == s.placedOffset) || !(s.content == s.placedContent)) {
+      s.placedOffset = s.offset;
+      s.placedContent = s.content;
+      el.host.setNeedsRepaint(el);
     }
   }
   bool scrollBy(Element& el, double dx, double dy) const {

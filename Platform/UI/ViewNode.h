@@ -70,6 +70,11 @@ class ViewNode {
   // Input handlers and accessibility properties this node attaches to its element.
   virtual const InputHandlers* input() const { return nullptr; }
   virtual const AccessibilityInfo* accessibility() const { return nullptr; }
+  // How far outside its frame this node itself draws (shadows, blurs), in points.
+  virtual double paintReach(const Element&) const { return 0; }
+  // Whether what this node draws depends on the pixels of its content (a shadow of its silhouette,
+  // a blur, a colour effect): a change anywhere under it changes all of it.
+  virtual bool paintsFromContent() const { return false; }
   // The style of a node that only fills its frame (a colour as a view), else nullptr.
   virtual const ShapeStyle* flatFill() const { return nullptr; }
 };
