@@ -127,7 +127,7 @@ RunningAnimations runningAnimations(const ViewHost& host, double now, double ani
   auto& a = it->second;
   out.unnoted = animationsEnd > a.latestEnd;
   for (const auto& n : a.running)
-    if (n.end > now)
+    if (n.end > now && n.reach == AnimationReach::paint)
       if (Element* e = n.element.get()) out.elements.push_back(e);
   return out;
 }

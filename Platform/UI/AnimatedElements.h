@@ -36,7 +36,8 @@ bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);
 // animation without a note. A page left with its endless pulses then holds no more frames.
 double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd);
 
-// The elements with a noted animation that runs at `now`, and whether `host`, whose animations
+// The elements with a noted animation that changes what they paint (not where they are placed,
+// which moves their frames) and runs at `now`, and whether `host`, whose animations
 // end at `animationsEnd`, heard of one without a note (then nothing tells where it paints).
 struct RunningAnimations {
   std::vector<Element*> elements;

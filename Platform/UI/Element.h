@@ -104,12 +104,20 @@ class Element {
     Rect frame;
     QTransform toRoot;
     Rect bounds;  // of the element and its descendants as shown, in root coordinates
+    std::uint64_t children = 0;  // which children, in which order
     bool valid = false;
   };
   Shown shown;
   // Set when something the element paints changed without a new node or frame (a scroll offset).
-  // 2 while an animation runs in it: it may draw scaled or turned, outside its frame.
+  // 2 while an animation runs in it.
   int repaint = 0;
+  // Whether this element or one under it got a new node, frame or children, or is to be painted
+  // again, since the host last compared them with what was shown: the others are not walked.
+  // Set on an element, it is set on its ancestors too.
+  bool changedSinceShown = true;
+  void noteChanged() {
+    for (Element* e = this; e && !e->changedSinceShown; e = e->parent) e->changedSinceShown = true;
+  }
 
   // Set by modifiers that change hit testing for the subtree.
   bool hitTestingDisabled = false;

@@ -168,6 +168,11 @@ class ScrollNode : public ViewNode {
   bool clipsContent() const override { return true; }
   const InputHandlers* input() const override { return &handlers; }
   const char* debugName() const override { return "ScrollView"; }
+  // The indicator follows the offset, which repaints the view when it moves.
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const ScrollNode&>(shown);
+    return o.axes == axes && o.indicators == indicators;
+  }
   View content;
   ScrollAxes axes;
   bool indicators;
@@ -177,6 +182,7 @@ class ScrollNode : public ViewNode {
 
 class SectionNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   SectionNode(View h, Views c) : header(std::move(h)), content(std::move(c)) {}
   const void* kind() const override { return kindOf<SectionNode>(); }
   // Outside a lazy stack a section is its header followed by its rows.
@@ -214,6 +220,7 @@ struct LazySlot : ElementSlot {
 
 class LazyVStackNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   LazyVStackNode(HAlign a, double s, Views c, bool pinned) : alignment(a), spacing(s), children(std::move(c)), pinned(pinned) {}
   const void* kind() const override { return kindOf<LazyVStackNode>(); }
 
@@ -440,6 +447,7 @@ class LazyVStackNode : public ViewNode {
 
 class UniformLazyVStackNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   UniformLazyVStackNode(HAlign a, double s, double h, size_t n, std::function<uint64_t(size_t)> k,
                         std::function<View(size_t)> r)
       : alignment(a), spacing(s), rowHeight(std::max(0.0, h)), count(n), key(std::move(k)), row(std::move(r)) {}

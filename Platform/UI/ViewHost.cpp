@@ -35,6 +35,7 @@ struct ViewHost::RetainedFrame {
 ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
     : rootView_(std::move(root)), size_(size), env_(std::make_shared<EnvironmentValues>(std::move(environment))) {
   root_ = std::make_unique<Element>(*this, nullptr);
+  damage_.assign(1, Rect(0, 0, size_.width, size_.height));
   update();
 }
 

@@ -135,7 +135,7 @@ class ViewHost {
   void layout();
   // Compares the tree with what was shown and adds what differs to the damage.
   void findDamage();
-  bool damageWalk(Element& e, const QTransform& parentToRoot);
+  bool damageWalk(Element& e, const QTransform& parentToRoot, bool keyed = false);
   void damageSubtree(Element& e, const QTransform& parentToRoot, double grow);
   void addDamage(const Rect& r);
   void changed() { findDamage_ = true; }

@@ -34,6 +34,24 @@ double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
 double reachOf(const Element& e, const std::shared_ptr<const ViewNode>& node) { return node ? node->paintReach(e) : 0; }
 
+std::uint64_t childrenOf(const Element& e) {
+  std::uint64_t h = e.children.size();
+  for (const auto& c : e.children) h = hashCombine(h, reinterpret_cast<std::uintptr_t>(c.get()));
+  return h;
+}
+
+// Whether `e` paints itself as it was shown: the same frame, children and environment, and a node
+// that paints as the one shown (the same one, or one built again with the same values).
+// Under a keyed part (`keyed`) only frames and children are compared.
+bool shownAsIs(const Element& e, bool keyed) {
+  const Element::Shown& s = e.shown;
+  if (!s.valid || !(s.frame == e.frame)) return false;
+  if (keyed) return s.children == childrenOf(e);
+  if (s.node != e.node && !(s.node && s.node->kind() == e.node->kind() && e.node->paintsLike(*s.node))) return false;
+  if (s.env != e.env && !(s.env && e.env && *s.env == *e.env)) return false;
+  return s.children == childrenOf(e);
+}
+
 }  // namespace
 
 Rect ViewHost::dirtyRect() const {
@@ -81,6 +99,7 @@ void ViewHost::addDamage(const Rect& r) {
 
 void ViewHost::setNeedsRepaint(Element& e) {
   e.repaint = std::max(e.repaint, 1);
+  e.noteChanged();
   changed();
   notifyNeedsRepaint();
 }
@@ -108,10 +127,16 @@ void ViewHost::findDamage() {
   shownOverlay_ = overlay_ != nullptr;
   unnotedAnimation_ = false;
   for (auto& r : animatedSince_)
-    if (Element* e = r.get()) e->repaint = 2;
+    if (Element* e = r.get()) {
+      e->repaint = 2;
+      e->noteChanged();
+    }
   animatedSince_.clear();
   auto mark = [](const ElementRef& r) {
-    if (Element* e = r.get()) e->repaint = std::max(e->repaint, 1);
+    if (Element* e = r.get()) {
+      e->repaint = std::max(e->repaint, 1);
+      e->noteChanged();
+    }
   };
   if (!(hovered_ == shownHovered_)) {
     for (auto& h : shownHovered_)
@@ -131,18 +156,24 @@ void ViewHost::findDamage() {
   if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform());
 }
 
-bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot) {
+bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed) {
+  // Nothing under it changed since it was compared: it shows as it was.
+  if (!e.changedSinceShown && e.shown.valid) return false;
+  e.changedSinceShown = false;
   if (!e.leaving.empty()) setNeedsRepaint();
   Element::Shown& s = e.shown;
-  if (e.repaint || !s.valid || s.node != e.node || s.env != e.env || !(s.frame == e.frame)) {
-    const double grow = e.repaint == 2 ? std::max(e.frame.width, e.frame.height) : 0;
+  if (e.repaint || !shownAsIs(e, keyed)) {
+    const double grow = 0;
     damageSubtree(e, parentToRoot, grow);
     return true;
   }
+  if (s.node != e.node) s.node = e.node;
+  if (s.env != e.env) s.env = e.env;
+  keyed = keyed || e.node->keysContent();
   bool below = false;
   Rect bounds = shownRect(s.toRoot, e.frame, kMargin + reachOf(e, e.node));
   for (auto& c : e.children) {
-    below |= damageWalk(*c, s.toRoot);
+    below |= damageWalk(*c, s.toRoot, keyed);
     bounds = bounds.united(c->shown.bounds);
   }
   s.bounds = bounds;
@@ -152,23 +183,25 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot) {
 }
 
 void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, double grow) {
+  e.changedSinceShown = false;
   if (!e.leaving.empty()) setNeedsRepaint();
   e.repaint = 0;
   Element::Shown& s = e.shown;
   const double reach = reachOf(e, e.node);
-  if (s.valid) addDamage(shownRect(s.toRoot, s.frame, kMargin + grow + std::max(reach, reachOf(e, s.node))));
+  if (s.valid && !e.node->isSpacer()) addDamage(shownRect(s.toRoot, s.frame, kMargin + grow + std::max(reach, reachOf(e, s.node))));
   // An element not shown yet is painted through its parent's transform, until it is painted.
   const QTransform toRoot = s.valid ? s.toRoot : parentToRoot;
   Rect bounds = shownRect(toRoot, e.frame, kMargin + grow + reach);
-  addDamage(bounds);
+  // A spacer draws nothing where it is.
+  if (!e.node->isSpacer()) addDamage(bounds);
   s.node = e.node;
   s.env = e.env;
   s.frame = e.frame;
   s.toRoot = toRoot;
+  s.children = childrenOf(e);
   s.valid = true;
   for (auto& c : e.children) {
-    // A child that starts animating here grows as much as its parent.
-    damageSubtree(*c, toRoot, std::max(grow, c->repaint == 2 ? std::max(c->frame.width, c->frame.height) : 0.0));
+    damageSubtree(*c, toRoot, grow);
     bounds = bounds.united(c->shown.bounds);
   }
   s.bounds = bounds;

@@ -28,6 +28,8 @@ struct Look {
   bool hot = false;
   int count = 0;
   std::uint64_t key = 1;
+  int rows = 30;
+  bool swapped = false;
   friend bool operator==(const Look&, const Look&) = default;
 };
 
@@ -60,9 +62,13 @@ struct Page {
                                                     .fill(look.key % 2 ? ui::Color::rgb(0.1, 0.5, 0.3) : ui::Color::rgb(0.5, 0.1, 0.3))
                                                     .frame(50, 30));
     std::vector<ui::View> rows;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < look.rows; ++i)
       rows.push_back(ui::Text("Row " + std::to_string(i)).foreground(ui::Color::black()).padding(3).frame(ui::FrameBounds{.maxWidth = ui::infinity}));
-    return ui::VStack(10, {ui::HStack(12, {card, spot, keyed}),
+    // Two overlapping squares that trade places in the drawing order, keeping their identities.
+    ui::View a = ui::Rectangle().fill(ui::Color::rgb(0.8, 0.2, 0.2)).frame(24, 24).id("a");
+    ui::View b = ui::Rectangle().fill(ui::Color::rgb(0.2, 0.2, 0.8)).frame(24, 24).offset(8, 8).id("b");
+    ui::View pair = look.swapped ? ui::ZStack({b, a}) : ui::ZStack({a, b});
+    return ui::VStack(10, {ui::HStack(12, {card, spot, keyed, pair}),
                            ui::Text("Count " + std::to_string(look.count)).foreground(ui::Color::black()),
                            ui::ScrollView(ui::VStack(0, rows)).frame(200, 100)})
         .padding(12)
@@ -80,7 +86,11 @@ struct Window {
   QImage shown;
   Window(std::shared_ptr<Control> c, double s) : h(ui::View(Page{c}), kSize), control(std::move(c)), scale(s) {
     h.settle();
-    shown = full();
+    shown = QImage(int(kSize.width * scale), int(kSize.height * scale), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);  // what the window shows before it paints
+    QPainter q(&shown);
+    q.scale(scale, scale);
+    h.host().paintDirty(q);
   }
   QImage full() {
     const ui::Size size = h.host().size();
@@ -142,6 +152,9 @@ TEST(Damage, PaintingWhatChangedMatchesAFullPaint) {
       {"scroll", [](Window& w) { w.h.host().scrollWheel({80, 160}, 0, 37); }, 0.1},
       {"scroll more", [](Window& w) { w.h.host().scrollWheel({80, 160}, 0, 50); }, 0.1},
       {"keyed part", [](Window& w) { w.control->look.update([](Look& l) { ++l.key; }); }, 0.1},
+      {"drawing order", [](Window& w) { w.control->look.update([](Look& l) { l.swapped = true; }); }, 0.1},
+      {"rows removed", [](Window& w) { w.control->look.update([](Look& l) { l.rows = 5; }); }, 0.1},
+      {"rows added", [](Window& w) { w.control->look.update([](Look& l) { l.rows = 40; }); }, 0.1},
       {"pulse stops", [](Window& w) { w.control->look.update([](Look& l) { l.pulsing = false; }); }, 0.1},
       {"settled", [](Window&) {}, 1.0},
       {"resize", [](Window& w) { w.resize({360, 260}); }, 0.1},
@@ -150,12 +163,21 @@ TEST(Damage, PaintingWhatChangedMatchesAFullPaint) {
   for (double scale : {1.0, 2.0}) {
     auto control = std::make_shared<Control>();
     Window w(control, scale);
+    EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "first frame at ratio " << scale;
     for (const Step& s : steps) {
       s.act(w);
       w.frame(s.seconds);
       EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << s.name << " at ratio " << scale;
     }
   }
+}
+
+TEST(Damage, TheFirstFrameIsTheWholeWindow) {
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(Page{control}), kSize);
+  h.host().advanceFrame(0.1);
+  ASSERT_EQ(h.host().dirtyRegion().size(), 1u);
+  EXPECT_EQ(h.host().dirtyRegion()[0], ui::Rect(0, 0, kSize.width, kSize.height));
 }
 
 TEST(Damage, AFrameWhereNothingChangedPaintsNothing) {
@@ -171,6 +193,18 @@ TEST(Damage, APulseRepaintsItsCardOnly) {
   Window w(control, 1);
   ui::withAnimation(ui::Animation::easeInOut(0.5).repeatForever(true), [&] { control->look.update([](Look& l) { l.pulsing = true; }); });
   w.frame(0.1);
+  const double painted = w.frame(0.1);
+  EXPECT_GT(painted, 0);
+  EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// The page renders again, with one text changed: its nodes are built anew, and only what paints
+// differently is painted.
+TEST(Damage, AStateChangeRepaintsWhatItChanged) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  control->look.update([](Look& l) { ++l.count; });
   const double painted = w.frame(0.1);
   EXPECT_GT(painted, 0);
   EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
