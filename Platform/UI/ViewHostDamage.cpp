@@ -116,7 +116,19 @@ void ViewHost::painted(const Rect& dirty) {
     wholeDamage_ = false;
     damage_.clear();
   } else if (!wholeDamage_) {
-    std::erase_if(damage_, [&](const Rect& d) { return covers(dirty, d); });
+    // What `dirty` leaves of each rectangle (a window paints a region in bands).
+    std::vector<Rect> left;
+    for (const Rect& d : damage_) {
+      const Rect cut = d.intersected(dirty);
+      if (cut.isEmpty()) {
+        left.push_back(d);
+        continue;
+      }
+      for (const Rect& piece : {Rect(d.x, d.y, d.width, cut.y - d.y), Rect(d.x, cut.maxY(), d.width, d.maxY() - cut.maxY()),
+                                Rect(d.x, cut.y, cut.x - d.x, cut.height), Rect(cut.maxX(), cut.y, d.maxX() - cut.maxX(), cut.height)})
+        if (!piece.isEmpty()) left.push_back(piece);
+    }
+    damage_ = std::move(left);
   }
   needsRepaint_ = wholeDamage_ || !damage_.empty();
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -208,6 +209,23 @@ TEST(Damage, AStateChangeRepaintsWhatItChanged) {
   const double painted = w.frame(0.1);
   EXPECT_GT(painted, 0);
   EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A window paints a region in bands: the pieces of a rectangle painted one by one take it off.
+TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  control->look.update([](Look& l) { ++l.count; });
+  w.h.host().advanceFrame(w.clock += 0.1);
+  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  QPainter q(&w.shown);
+  w.h.host().paint(q, ui::Rect(r.x, r.y, r.width, std::floor(r.height / 2)));
+  EXPECT_FALSE(w.h.host().dirtyRegion().empty());
+  w.h.host().paint(q, ui::Rect(r.x, r.y + std::floor(r.height / 2), r.width, r.height - std::floor(r.height / 2)));
+  q.end();
+  EXPECT_TRUE(w.h.host().dirtyRegion().empty());
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
