@@ -3,6 +3,8 @@
 // talks back through the ContentHost the window attaches (repaint, cursor, tooltip).
 // Coordinates are points from the content's top-left corner. ViewHostContent adapts the view
 // toolkit's ViewHost to this interface.
+#include <QRegion>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +58,8 @@ class ContentHost {
   virtual void setCursor(Cursor cursor) = 0;
   virtual void showTooltip(const std::string& text, QPointF at) = 0;  // empty text hides it
   virtual bool reduceMotion() const = 0;
+  // The content changed: advance a frame soon and repaint what it reports as dirty.
+  virtual void scheduleFrame() { setNeedsRepaint(QRectF()); }
 };
 
 class Content {
@@ -87,6 +91,9 @@ class Content {
   // second with seconds on a monotonic clock, then repaints.
   virtual bool needsFrame() const { return false; }
   virtual void advanceFrame(double /*seconds*/) {}
+  // What the last frames changed and is not painted yet, in window coordinates (empty when
+  // nothing); nothing means everything.
+  virtual std::optional<QRegion> dirtyRegion() const { return std::nullopt; }
 
  private:
   ContentHost* host_ = nullptr;

@@ -54,7 +54,7 @@ void ViewHostContent::attach(ContentHost* h) {
     host_->onTooltip = nullptr;
     return;
   }
-  host_->onNeedsRepaint = [h] { h->setNeedsRepaint(QRectF()); };
+  host_->onNeedsRepaint = [h] { h->scheduleFrame(); };
   host_->onCursorChange = [h](ui::CursorShape c) { h->setCursor(hostCursor(c)); };
   host_->onTooltip = [h](const std::string& text, ui::Point at) { h->showTooltip(text, QPointF(at.x, at.y)); };
   host_->setReduceMotion(h->reduceMotion());
@@ -83,5 +83,10 @@ void ViewHostContent::keyUp(const Key& key) { host_->keyUp(uiKey(key, ui::KeyPha
 void ViewHostContent::reduceMotionChanged(bool on) { host_->setReduceMotion(on); }
 bool ViewHostContent::needsFrame() const { return host_->needsFrame(); }
 void ViewHostContent::advanceFrame(double seconds) { host_->advanceFrame(seconds); }
+std::optional<QRegion> ViewHostContent::dirtyRegion() const {
+  QRegion region;
+  for (const ui::Rect& r : host_->dirtyRegion()) region += QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+  return region;
+}
 
 }  // namespace platform::host

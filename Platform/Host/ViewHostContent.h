@@ -31,6 +31,7 @@ class ViewHostContent final : public Content {
   void reduceMotionChanged(bool on) override;
   bool needsFrame() const override;
   void advanceFrame(double seconds) override;
+  std::optional<QRegion> dirtyRegion() const override;
 
  private:
   std::unique_ptr<platform::ui::ViewHost> host_;

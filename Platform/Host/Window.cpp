@@ -57,7 +57,7 @@ class HostView final : public QWidget, public ContentHost {
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(16);
-    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { tick(); });
     clock_.start();
     reduceMotionToken_ = ReduceMotion::observe([this](bool on) {
       if (content_) content_->reduceMotionChanged(on);
@@ -90,6 +90,14 @@ class HostView final : public QWidget, public ContentHost {
       update(rect.toAlignedRect());
     }
   }
+  void scheduleFrame() override {
+    if (tickPending_) return;
+    tickPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      tickPending_ = false;
+      tick();
+    });
+  }
   void setCursor(Cursor cursor) override { QWidget::setCursor(qtCursor(cursor)); }
   void showTooltip(const std::string& text, QPointF at) override {
     if (text.empty()) {
@@ -107,13 +115,17 @@ class HostView final : public QWidget, public ContentHost {
       painter.fillRect(event->rect(), palette().window());
       return;
     }
-    // The frame is advanced right before it is painted, so what shows is never a frame behind.
-    content_->advanceFrame(seconds());
+    // A frame still pending is advanced first, so what shows is never a frame behind.
+    if (content_->needsFrame()) content_->advanceFrame(seconds());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    content_->paint(painter, QRectF(event->rect()));
+    for (const QRect& r : event->region()) content_->paint(painter, QRectF(r));
     painter.end();
+    // What that frame changed outside the exposed part.
+    if (auto rest = content_->dirtyRegion()) {
+      if (!rest->isEmpty()) update(*rest);
+    }
     frameIfNeeded();
   }
 
@@ -222,6 +234,19 @@ class HostView final : public QWidget, public ContentHost {
  private:
   double seconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
 
+  // A frame: the content advances, then only what it changed is repainted (the backing store
+  // keeps the rest).
+  void tick() {
+    if (!content_) return;
+    content_->advanceFrame(seconds());
+    if (auto region = content_->dirtyRegion()) {
+      if (!region->isEmpty()) update(*region);
+    } else {
+      update();
+    }
+    frameIfNeeded();
+  }
+
   void frameIfNeeded() {
     const bool wanted = content_ && content_->needsFrame() && isVisible();
     if (wanted && !frameTimer_.isActive()) {
@@ -234,6 +259,7 @@ class HostView final : public QWidget, public ContentHost {
   Window& owner_;
   std::unique_ptr<Content> content_;
   QTimer frameTimer_;
+  bool tickPending_ = false;
   QElapsedTimer clock_;
   int reduceMotionToken_ = 0;
 };

@@ -116,6 +116,22 @@ double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd)
   return std::min(end, animationsEnd);
 }
 
+RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd) {
+  RunningAnimations out;
+  if (!(animationsEnd > now)) return out;
+  auto it = table().find(&host);
+  if (it == table().end()) {
+    out.unnoted = true;
+    return out;
+  }
+  auto& a = it->second;
+  out.unnoted = animationsEnd > a.latestEnd;
+  for (const auto& n : a.running)
+    if (n.end > now && n.reach == AnimationReach::paint)
+      if (Element* e = n.element.get()) out.elements.push_back(e);
+  return out;
+}
+
 void forgetAnimations(const ViewHost& host) { table().erase(&host); }
 
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 // Nodes report their animations here instead of to ViewHost::animationStarted alone; the host
 // then lays out again on animated frames only while an animation that moves layout runs, or
 // one that was reported to it without an element.
+#include <vector>
+
 #include "Platform/UI/Element.h"
 
 namespace platform::ui {
@@ -33,6 +35,15 @@ bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);
 // whose element is still there (0 for none), or `animationsEnd` itself where the host heard of an
 // animation without a note. A page left with its endless pulses then holds no more frames.
 double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd);
+
+// The elements with a noted animation that changes what they paint (not where they are placed,
+// which moves their frames) and runs at `now`, and whether `host`, whose animations
+// end at `animationsEnd`, heard of one without a note (then nothing tells where it paints).
+struct RunningAnimations {
+  std::vector<Element*> elements;
+  bool unnoted = false;
+};
+RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd);
 
 // Drops what was noted for a host that goes away.
 void forgetAnimations(const ViewHost& host);

@@ -135,6 +135,7 @@ class ComponentNode : public ViewNode {
   using S = typename StateOf<T>::type;
   explicit ComponentNode(T v) : value(std::move(v)) {}
   const void* kind() const override { return kindOf<ComponentNode<T>>(); }
+  bool paintsLike(const ViewNode&) const override { return true; }
 
   struct Slot : ComponentSlotBase {
     std::shared_ptr<StateCell<S>> cell;

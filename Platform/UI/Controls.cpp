@@ -50,6 +50,7 @@ const Color kControlPressed = Color::rgb(0.85, 0.85, 0.87);
 
 class ButtonNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   ButtonNode(View l, std::function<void()> a, ButtonRole r) : label(std::move(l)), action(std::move(a)), role(r) {
     handlers.pressDown = [](Element& el, Point) {
       controlSlot(el).pressed = true;
@@ -92,6 +93,7 @@ class ButtonNode : public ViewNode {
 
 class ToggleNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   ToggleNode(View l, Binding<bool> b) : label(std::move(l)), binding(std::move(b)) {
     handlers.tap = [this](Element&, Point, int) { binding.set(!binding.get()); };
     info.role = AccessibilityRole::toggle;
@@ -406,6 +408,7 @@ View menuContent(Views items) {
 
 class MenuNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   MenuNode(View l, Views i, bool indicator = true) : label(std::move(l)), items(std::move(i)), showsIndicator(indicator) {
     handlers.tap = [this](Element& el, Point, int) {
       el.host.presentOverlay(menuContent(items), Point{el.frame.x, el.frame.maxY() + 2});
@@ -434,6 +437,7 @@ class MenuNode : public ViewNode {
 
 class PickerNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   PickerNode(std::string l, Binding<size_t> b, std::vector<std::string> o) : label(std::move(l)), binding(std::move(b)), options(std::move(o)) {
     info.role = AccessibilityRole::picker;
     info.label = label;

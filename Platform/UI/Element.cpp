@@ -10,9 +10,14 @@
 
 namespace platform::ui {
 
-Element::Element(ViewHost& h, Element* p) : host(h), parent(p), depth(p ? p->depth + 1 : 0) {}
+Element::Element(ViewHost& h, Element* p) : host(h), parent(p), depth(p ? p->depth + 1 : 0) {
+  if (p) p->noteChanged();
+}
 
 Element::~Element() {
+  // What it showed is uncovered.
+  if (shown.valid) host.uncovered(*this);
+  if (parent) parent->noteChanged();
   // Children go first, so their disappear actions run before their parent's.
   children.clear();
   slot.reset();
@@ -29,6 +34,7 @@ void Element::update(const View& v, EnvPtr e) {
   if (node && node == v.node() && (env == e || (env && e && *env == *e))) return;
   node = v.node();
   env = std::move(e);
+  noteChanged();
   clearLayoutCache();
   node->update(*this);
 }
@@ -107,11 +113,18 @@ std::optional<ProposedSize> Element::proposalFor(Size s) const {
   return std::nullopt;
 }
 
-void Element::place(const Rect& r) { node->place(*this, r); }
+void Element::place(const Rect& r) {
+  const Rect before = frame;
+  node->place(*this, r);
+  if (!(frame == before)) noteChanged();
+}
 
 void Element::paint(Painter& p) {
+  if (p.toRoot) shown.toRoot = p.q.worldTransform() * *p.toRoot;
   node->paint(*this, p);
   if (leaving.empty()) return;
+  // Still leaving: compared again after the next frame.
+  noteChanged();
   std::erase_if(leaving, [&](const Leaving& l) { return l.animation.isFinished(p.time - l.start); });
   for (auto& l : leaving) {
     double amount = std::clamp(l.animation.progress(p.time - l.start), 0.0, 1.0);
@@ -237,6 +250,8 @@ void Element::reconcileSingle(const View& v, EnvPtr childEnv) {
 QRectF toQRect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 void Painter::paintChild(Element& child) {
+  // Painting a part of the window: what shows none of it is skipped.
+  if (damage && child.shown.valid && !child.shown.bounds.intersects(*damage)) return;
   if (cull) {
     Rect f = child.frame;
     constexpr double margin = 64;

@@ -2,6 +2,7 @@
 // The persistent tree behind the views on show. An element lives while its view keeps its
 // identity (structural place, kind and explicit id); it keeps view-local state, layout results
 // (frames in root coordinates), interaction state and running animations.
+#include <QTransform>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,30 @@ class Element {
   void visit(F&& f) {
     f(*this);
     for (auto& c : children) c->visit(f);
+  }
+
+  // What the window shows of this element: its node, environment and frame when last painted or
+  // counted as repainted, and the transform from its coordinates to the root's it was painted
+  // through. The host compares it with the element after each frame to find what changed.
+  struct Shown {
+    std::shared_ptr<const ViewNode> node;
+    EnvPtr env;
+    Rect frame;
+    QTransform toRoot;
+    Rect bounds;  // of the element and its descendants as shown, in root coordinates
+    std::uint64_t children = 0;  // which children, in which order
+    bool valid = false;
+  };
+  Shown shown;
+  // Set when something the element paints changed without a new node or frame (a scroll offset).
+  // 2 while an animation runs in it.
+  int repaint = 0;
+  // Whether this element or one under it got a new node, frame or children, or is to be painted
+  // again, since the host last compared them with what was shown: the others are not walked.
+  // Set on an element, it is set on its ancestors too.
+  bool changedSinceShown = true;
+  void noteChanged() {
+    for (Element* e = this; e && !e->changedSinceShown; e = e->parent) e->changedSinceShown = true;
   }
 
   // Set by modifiers that change hit testing for the subtree.

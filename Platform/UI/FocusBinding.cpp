@@ -26,6 +26,7 @@ Element* firstFocusable(Element& root) {
 
 class FocusBindingNode : public KindedModifier<FocusBindingNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   FocusBindingNode(View c, Binding<bool> b) : KindedModifier(std::move(c)), binding(std::move(b)) {}
   struct Slot : ElementSlot {
     bool last = false;

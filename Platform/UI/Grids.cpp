@@ -52,6 +52,7 @@ std::vector<Column> columns(const std::vector<GridItem>& items, double width, do
 
 class LazyVGridNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   LazyVGridNode(std::vector<GridItem> c, double s, Views v, HAlign a)
       : items(std::move(c)), spacing(s), children(std::move(v)), alignment(a) {}
   const void* kind() const override { return kindOf<LazyVGridNode>(); }
@@ -112,6 +113,7 @@ class LazyVGridNode : public ViewNode {
 
 class GridRowNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   explicit GridRowNode(Views c) : cells(std::move(c)) {}
   const void* kind() const override { return kindOf<GridRowNode>(); }
   void update(Element& el) const override { el.reconcileChildren(cells); }
@@ -120,6 +122,7 @@ class GridRowNode : public ViewNode {
 
 class SpanNode : public KindedModifier<SpanNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   SpanNode(View c, int s) : KindedModifier(std::move(c)), span(s) {}
   int span;
 };
@@ -131,6 +134,7 @@ int spanOf(const Element& e) {
 
 class GridNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   GridNode(HAlign a, double h, double v, Views r) : alignment(a), hSpacing(h), vSpacing(v), rows(std::move(r)) {}
   const void* kind() const override { return kindOf<GridNode>(); }
   void update(Element& el) const override { el.reconcileChildren(rows); }
@@ -199,7 +203,9 @@ class GridNode : public ViewNode {
         continue;
       }
       for (auto& c : row->children) rh = std::max(rh, c->measure(ProposedSize()).height);
-      row->frame = Rect(r.x, y, total, rh);
+      const Rect rowFrame(r.x, y, total, rh);
+      if (!(row->frame == rowFrame)) row->noteChanged();
+      row->frame = rowFrame;
       double x = r.x;
       size_t col = 0;
       for (auto& c : row->children) {
@@ -263,6 +269,7 @@ struct GeometrySlot : ElementSlot {
 
 class GeometryReaderNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   explicit GeometryReaderNode(std::function<View(Size)> f) : content(std::move(f)) {}
   const void* kind() const override { return kindOf<GeometryReaderNode>(); }
   void update(Element& el) const override {
@@ -286,6 +293,7 @@ class GeometryReaderNode : public ViewNode {
 
 class CustomLayoutNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   CustomLayoutNode(std::shared_ptr<const Layout> l, Views c) : layout(std::move(l)), children(std::move(c)) {}
   const void* kind() const override { return kindOf<CustomLayoutNode>(); }
   void update(Element& el) const override { el.reconcileChildren(children); }

@@ -27,6 +27,7 @@ struct KeptPlacementSlot : ElementSlot {
 
 class KeptPlacementNode : public KindedModifier<KeptPlacementNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   using KindedModifier::KindedModifier;
 
   void update(Element& el) const override {

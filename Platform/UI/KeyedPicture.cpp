@@ -89,6 +89,12 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
   }
 
   const char* debugName() const override { return "KeyedPicture"; }
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const KeyedPictureNode&>(shown);
+    return o.key == key && o.reach == reach;
+  }
+  bool keysContent() const override { return true; }
+  double paintReach(const Element&) const override { return reach; }
   std::uint64_t key;
   double reach;
 };

@@ -78,6 +78,8 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     effects::apply(name, img, args, scale);
     p.q.drawImage(toQRect(target), img);
   }
+  double paintReach(const Element&) const override { return std::max(reach.width, reach.height) + 1; }
+  bool paintsFromContent() const override { return true; }
   std::string name;
   std::vector<EffectArgument> arguments;
   Size reach;

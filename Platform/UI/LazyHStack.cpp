@@ -15,6 +15,7 @@ namespace {
 
 class UniformLazyHStackNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   UniformLazyHStackNode(VAlign a, double s, double w, size_t n, std::function<uint64_t(size_t)> k,
                         std::function<View(size_t)> c, std::vector<size_t> m)
       : alignment(a), spacing(s), columnWidth(std::max(0.0, w)), count(n), key(std::move(k)), column(std::move(c)) {

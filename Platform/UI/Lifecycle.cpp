@@ -22,6 +22,7 @@ struct AppearSlot : ElementSlot {
 
 class AppearNode : public KindedModifier<AppearNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   AppearNode(View c, std::function<void()> a, std::function<void()> d)
       : KindedModifier(std::move(c)), onAppear(std::move(a)), onDisappear(std::move(d)) {}
   void update(Element& el) const override {
@@ -44,6 +45,7 @@ struct ChangeSlot : ElementSlot {
 
 class ChangeNode : public KindedModifier<ChangeNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   ChangeNode(View c, AnyValue v, std::function<void(const AnyValue&, const AnyValue&)> a)
       : KindedModifier(std::move(c)), value(std::move(v)), action(std::move(a)) {}
   void update(Element& el) const override {
@@ -69,6 +71,7 @@ struct AnimationSlot : ElementSlot {
 
 class AnimationNode : public KindedModifier<AnimationNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   AnimationNode(View c, std::optional<Animation> a, AnyValue v) : KindedModifier(std::move(c)), animation(a), value(std::move(v)) {}
   void update(Element& el) const override {
     auto& s = el.slotAs<AnimationSlot>();
@@ -132,6 +135,11 @@ class TransitionNode : public KindedModifier<TransitionNode> {
     el.children[0]->paint(p);
     p.q.restore();
   }
+  // While it comes in, scaled about an anchor.
+  double paintReach(const Element& el) const override {
+    const auto* s = static_cast<const TransitionSlot*>(el.slot.get());
+    return s && s->amount.value(el.host.now()) > 0 ? std::max(el.frame.width, el.frame.height) : 0;
+  }
   Transition transition;
 };
 
@@ -151,6 +159,7 @@ struct MatchedSlot : ElementSlot {
 // elsewhere starts at the old frame and moves to its own, when the change was animated.
 class MatchedNode : public KindedModifier<MatchedNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   MatchedNode(View c, std::string k, bool source) : KindedModifier(std::move(c)), key(std::move(k)), source(source) {}
   void update(Element& el) const override {
     auto& s = el.slotAs<MatchedSlot>();
@@ -187,6 +196,7 @@ struct TaskSlot : ElementSlot {
 
 class TaskNode : public KindedModifier<TaskNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   TaskNode(View c, AnyValue id, std::function<concurrency::Task<void>()> f)
       : KindedModifier(std::move(c)), id(std::move(id)), body(std::move(f)) {}
   void update(Element& el) const override {
@@ -213,6 +223,7 @@ class TaskNode : public KindedModifier<TaskNode> {
 
 class MenuHostNode : public KindedModifier<MenuHostNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   MenuHostNode(View c, Views items) : KindedModifier(std::move(c)), items(std::move(items)) {
     handlers.secondaryClick = [this](Element& el, Point p) { presentMenu(el, p); };
   }

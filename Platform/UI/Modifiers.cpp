@@ -28,6 +28,7 @@ ProposedSize shrink(ProposedSize p, double dw, double dh) {
 
 class PaddingNode : public KindedModifier<PaddingNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   PaddingNode(View c, EdgeInsets i) : KindedModifier(std::move(c)), insets(i) {}
   Size sizeThatFits(Element& el, ProposedSize p) const override {
     Size s = el.children[0]->measure(shrink(p, insets.horizontal(), insets.vertical()));
@@ -52,6 +53,7 @@ class PaddingNode : public KindedModifier<PaddingNode> {
 
 class FixedFrameNode : public KindedModifier<FixedFrameNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   FixedFrameNode(View c, std::optional<double> w, std::optional<double> h, Alignment a)
       : KindedModifier(std::move(c)), width(w), height(h), alignment(a) {}
   Size sizeThatFits(Element& el, ProposedSize p) const override {
@@ -84,6 +86,7 @@ class FixedFrameNode : public KindedModifier<FixedFrameNode> {
 
 class FlexFrameNode : public KindedModifier<FlexFrameNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   FlexFrameNode(View c, FrameBounds b) : KindedModifier(std::move(c)), b(b) {}
   static std::optional<double> childProposal(std::optional<double> p, std::optional<double> mn,
                                              std::optional<double> ideal, std::optional<double> mx) {
@@ -129,6 +132,7 @@ class FlexFrameNode : public KindedModifier<FlexFrameNode> {
 
 class FixedSizeNode : public KindedModifier<FixedSizeNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   FixedSizeNode(View c, bool h, bool v) : KindedModifier(std::move(c)), h(h), v(v) {}
   ProposedSize adjust(ProposedSize p) const {
     if (h) p.width.reset();
@@ -150,6 +154,7 @@ struct OffsetSlot : ElementSlot {
 
 class OffsetNode : public KindedModifier<OffsetNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   OffsetNode(View c, Point o) : KindedModifier(std::move(c)), offset(o) {}
   void update(Element& el) const override {
     auto& s = el.slotAs<OffsetSlot>();
@@ -166,6 +171,7 @@ class OffsetNode : public KindedModifier<OffsetNode> {
 
 class PositionNode : public KindedModifier<PositionNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   PositionNode(View c, Point at) : KindedModifier(std::move(c)), at(at) {}
   Size sizeThatFits(Element& el, ProposedSize p) const override {
     el.children[0]->measure(p);
@@ -181,6 +187,7 @@ class PositionNode : public KindedModifier<PositionNode> {
 
 class PriorityNode : public KindedModifier<PriorityNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   PriorityNode(View c, double p) : KindedModifier(std::move(c)), priority(p) {}
   double layoutPriority() const override { return priority; }
   double priority;
@@ -188,6 +195,7 @@ class PriorityNode : public KindedModifier<PriorityNode> {
 
 class AspectRatioNode : public KindedModifier<AspectRatioNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   AspectRatioNode(View c, std::optional<double> r, bool fill) : KindedModifier(std::move(c)), ratio(r), fill(fill) {}
   Size fit(Element& el, ProposedSize p) const {
     double r = ratio.value_or(0);
@@ -223,6 +231,7 @@ class AspectRatioNode : public KindedModifier<AspectRatioNode> {
 // Background (layer painted first) or overlay (painted last); the content decides the size.
 class LayerNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   LayerNode(View c, View l, Alignment a, bool behind) : content(std::move(c)), layer(std::move(l)), alignment(a), behind(behind) {}
   const void* kind() const override { return behind ? kindOf<struct BackgroundTag>() : kindOf<struct OverlayTag>(); }
   size_t contentIndex() const { return behind ? 1 : 0; }
@@ -256,6 +265,12 @@ class LayerNode : public ViewNode {
 class ClipNode : public KindedModifier<ClipNode> {
  public:
   ClipNode(View c, Shape s) : KindedModifier(std::move(c)), shape(std::move(s)) {}
+  bool paintsLike(const ViewNode& shown) const override {
+    const Shape& o = static_cast<const ClipNode&>(shown).shape;
+    // A custom path is a function: nothing tells whether it clips the same.
+    return shape.kind != Shape::Kind::custom && o.kind == shape.kind && o.radii == shape.radii && o.style == shape.style &&
+           o.insetAmount == shape.insetAmount && o.trimFrom == shape.trimFrom && o.trimTo == shape.trimTo;
+  }
   bool clipsContent() const override { return true; }
   void paint(Element& el, Painter& p) const override {
     p.q.save();
@@ -284,6 +299,7 @@ class OpacityNode : public KindedModifier<OpacityNode> {
     ModifierNode::update(el);
   }
   double paintOpacity(Element& el, double time) const override { return el.slotAs<ScalarSlot>().a.value(time); }
+  bool paintsLike(const ViewNode& shown) const override { return static_cast<const OpacityNode&>(shown).opacity == opacity; }
   void paint(Element& el, Painter& p) const override {
     double o = el.slotAs<ScalarSlot>().a.value(p.time);
     if (o <= 0.001) return;
@@ -326,6 +342,23 @@ class TransformNode : public KindedModifier<TransformNode> {
     el.children[0]->paint(p);
     p.cull = cull;
     p.q.restore();
+  }
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const TransformNode&>(shown);
+    return o.sx == sx && o.sy == sy && o.degrees == degrees && o.anchor == anchor;
+  }
+  // Scaled or turned, the content may draw anywhere within its size around the frame: at the
+  // values it moves to and at those it shows now.
+  double paintReach(const Element& el) const override {
+    double x = sx, y = sy, r = degrees;
+    if (const auto* s = static_cast<const Slot*>(el.slot.get())) {
+      const double now = el.host.now();
+      x = std::max(std::abs(x), std::abs(s->sx.value(now)));
+      y = std::max(std::abs(y), std::abs(s->sy.value(now)));
+      r = std::max(std::abs(r), std::abs(s->rot.value(now)));
+    }
+    if (x == 1 && y == 1 && r == 0) return 0;
+    return std::max(el.frame.width, el.frame.height) * std::max({1.0, std::abs(x), std::abs(y)});
   }
   double sx, sy, degrees;
   UnitPoint anchor;
@@ -407,6 +440,11 @@ class ShadowNode : public KindedModifier<ShadowNode> {
     }
     el.children[0]->paint(p);
   }
+  double paintReach(const Element&) const override {
+    return std::ceil(style.radius * 2 + 2) + std::abs(style.x) + std::abs(style.y) + 1;
+  }
+  bool paintsFromContent() const override { return true; }
+  bool paintsLike(const ViewNode& shown) const override { return static_cast<const ShadowNode&>(shown).style == style; }
   ShadowStyle style;
 };
 
@@ -431,6 +469,8 @@ class BlurNode : public KindedModifier<BlurNode> {
     cache.area = area;
     p.q.drawImage(toQRect(area), cache.image);
   }
+  double paintReach(const Element&) const override { return std::ceil(radius * 2) + 1; }
+  bool paintsFromContent() const override { return true; }
   double radius;
 };
 
@@ -503,6 +543,7 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     if (!style || !style->color()) return std::nullopt;
     return *style->color();
   }
+  bool paintsFromContent() const override { return true; }
   std::string name;
   std::vector<EffectArgument> arguments;
 };
@@ -543,6 +584,7 @@ class HiddenNode : public KindedModifier<HiddenNode> {
 
 class IdNode : public KindedModifier<IdNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   IdNode(View c, uint64_t id) : KindedModifier(std::move(c)), id(id) {}
   uint64_t explicitId() const override { return id; }
   uint64_t id;
@@ -550,6 +592,7 @@ class IdNode : public KindedModifier<IdNode> {
 
 class HitTestNode : public KindedModifier<HitTestNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   HitTestNode(View c, bool enabled) : KindedModifier(std::move(c)), enabled(enabled) {}
   void update(Element& el) const override {
     el.hitTestingDisabled = !enabled;
@@ -560,6 +603,7 @@ class HitTestNode : public KindedModifier<HitTestNode> {
 
 class AccessibilityNode : public KindedModifier<AccessibilityNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   AccessibilityNode(View c, AccessibilityInfo i) : KindedModifier(std::move(c)), info(std::move(i)) {}
   const AccessibilityInfo* accessibility() const override { return &info; }
   AccessibilityInfo info;
@@ -567,6 +611,7 @@ class AccessibilityNode : public KindedModifier<AccessibilityNode> {
 
 class InputNode : public KindedModifier<InputNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   InputNode(View c, InputHandlers h) : KindedModifier(std::move(c)), handlers(std::move(h)) {}
   const InputHandlers* input() const override { return &handlers; }
   const char* debugName() const override { return "Input"; }

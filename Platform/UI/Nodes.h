@@ -96,6 +96,7 @@ class EnvironmentModifierNode : public KindedModifier<EnvironmentModifierNode> {
   EnvironmentModifierNode(View content, std::function<void(EnvironmentValues&)> f)
       : KindedModifier(std::move(content)), transform(std::move(f)) {}
   void update(Element& el) const override;
+  bool paintsLike(const ViewNode&) const override { return true; }
   std::function<void(EnvironmentValues&)> transform;
   const char* debugName() const override { return "Environment"; }
 };
@@ -113,6 +114,7 @@ class StackNode : public ViewNode {
   std::optional<double> firstBaseline(Element& el, Size s) const override;
   std::optional<double> lastBaseline(Element& el, Size s) const override;
   const char* debugName() const override { return axis == Axis::vertical ? "VStack" : "HStack"; }
+  bool paintsLike(const ViewNode&) const override { return true; }
   Axis axis;
   HAlign hAlign = HAlign::center;
   VAlign vAlign = VAlign::center;
@@ -131,6 +133,7 @@ class ZStackNode : public ViewNode {
   Size sizeThatFits(Element& el, ProposedSize p) const override;
   void place(Element& el, const Rect& r) const override;
   const char* debugName() const override { return "ZStack"; }
+  bool paintsLike(const ViewNode&) const override { return true; }
   Alignment alignment;
   Views children;
 };

@@ -2,6 +2,8 @@
 // The one painter every node draws with: a QPainter plus the visible part in root coordinates,
 // the frame time, and the current layer opacity.
 #include <QPainter>
+#include <QTransform>
+#include <optional>
 
 #include "Platform/UI/Geometry.h"
 
@@ -18,6 +20,12 @@ class Painter {
   // Paints `child` unless it lies wholly outside what is visible.
   void paintChild(Element& child);
   bool cull = false;  // set inside scroll views, where far-off content is skipped
+  // Maps this painter's world coordinates to the window's root coordinates, when painting for the
+  // window (not into an effect's own picture): elements note where they were painted through it.
+  std::optional<QTransform> toRoot;
+  // The part of the window being painted, when only a part is: children that show nothing of it
+  // are skipped.
+  const Rect* damage = nullptr;
 };
 
 QRectF toQRect(const Rect& r);

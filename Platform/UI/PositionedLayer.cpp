@@ -33,6 +33,7 @@ struct LayerSlot : ElementSlot {
 
 class PositionedLayerNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   explicit PositionedLayerNode(PositionedItems i) : items(std::move(i)) {}
   const void* kind() const override { return kindOf<PositionedLayerNode>(); }
 

@@ -43,6 +43,9 @@ struct ScrollSlot : ElementSlot {
   Size content;
   Size viewport;
   double lastScrollTime = -10;
+  // The offset and content size the indicator was last placed for.
+  Point placedOffset;
+  Size placedContent;
 };
 
 class ScrollNode : public ViewNode {
@@ -120,6 +123,12 @@ class ScrollNode : public ViewNode {
       if (t.current != s.offset) el.host.setNeedsLayout();
       t.current = s.offset;
     }
+    // The indicator moves with the offset, not with a node or a frame.
+    if (!(s.offset == s.placedOffset) || !(s.content == s.placedContent)) {
+      s.placedOffset = s.offset;
+      s.placedContent = s.content;
+      el.host.setNeedsRepaint(el);
+    }
   }
   bool scrollBy(Element& el, double dx, double dy) const {
     auto& s = el.slotAs<ScrollSlot>();
@@ -162,6 +171,11 @@ class ScrollNode : public ViewNode {
   bool clipsContent() const override { return true; }
   const InputHandlers* input() const override { return &handlers; }
   const char* debugName() const override { return "ScrollView"; }
+  // The indicator follows the offset, which repaints the view when it moves.
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const ScrollNode&>(shown);
+    return o.axes == axes && o.indicators == indicators;
+  }
   View content;
   ScrollAxes axes;
   bool indicators;
@@ -218,6 +232,7 @@ class ScrollFollowingNode : public ViewNode {
 
 class SectionNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   SectionNode(View h, Views c) : header(std::move(h)), content(std::move(c)) {}
   const void* kind() const override { return kindOf<SectionNode>(); }
   // Outside a lazy stack a section is its header followed by its rows.
@@ -255,6 +270,7 @@ struct LazySlot : ElementSlot {
 
 class LazyVStackNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   LazyVStackNode(HAlign a, double s, Views c, bool pinned) : alignment(a), spacing(s), children(std::move(c)), pinned(pinned) {}
   const void* kind() const override { return kindOf<LazyVStackNode>(); }
 
@@ -481,6 +497,7 @@ class LazyVStackNode : public ViewNode {
 
 class UniformLazyVStackNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   UniformLazyVStackNode(HAlign a, double s, double h, size_t n, std::function<uint64_t(size_t)> k,
                         std::function<View(size_t)> r)
       : alignment(a), spacing(s), rowHeight(std::max(0.0, h)), count(n), key(std::move(k)), row(std::move(r)) {}

@@ -225,6 +225,15 @@ class ShapeNode : public ViewNode {
     p.q.restore();
   }
   const char* debugName() const override { return "Shape"; }
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const ShapeNode&>(shown);
+    // A custom path is a function: nothing tells whether it draws the same.
+    if (shape.kind == Shape::Kind::custom || o.shape.kind != shape.kind) return false;
+    return o.shape.radii == shape.radii && o.shape.style == shape.style && o.shape.insetAmount == shape.insetAmount &&
+           o.shape.trimFrom == shape.trimFrom && o.shape.trimTo == shape.trimTo && o.mode == mode && o.style == style &&
+           (mode == Mode::fill || o.stroke == stroke);
+  }
+  double paintReach(const Element&) const override { return mode == Mode::stroke ? stroke.lineWidth / 2 + 1 : 0; }
   Shape shape;
   Mode mode;
   ShapeStyle style;

@@ -56,6 +56,7 @@ class EmptyNode : public ViewNode {
  public:
   const void* kind() const override { return kindOf<EmptyNode>(); }
   const char* debugName() const override { return "EmptyView"; }
+  bool paintsLike(const ViewNode&) const override { return true; }
 };
 
 const std::shared_ptr<const ViewNode>& emptyNode() {
@@ -67,6 +68,7 @@ bool isEmptyElement(const Element& e) { return e.node->kind() == kindOf<EmptyNod
 
 class SpacerNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   explicit SpacerNode(std::optional<double> m) : minLength(m) {}
   const void* kind() const override { return kindOf<SpacerNode>(); }
   bool isSpacer() const override { return true; }
@@ -106,6 +108,7 @@ class FillNode : public ViewNode {
   }
   const char* debugName() const override { return "Color"; }
   const ShapeStyle* flatFill() const override { return &style; }
+  bool paintsLike(const ViewNode& shown) const override { return static_cast<const FillNode&>(shown).style == style; }
   ShapeStyle style;
 };
 
@@ -113,6 +116,7 @@ class GroupNode : public ViewNode {
  public:
   explicit GroupNode(Views c) : children(std::move(c)) {}
   const void* kind() const override { return kindOf<GroupNode>(); }
+  bool paintsLike(const ViewNode&) const override { return true; }
   bool isMulti() const override { return true; }
   size_t multiCount() const override { return children.size(); }
   View multiChild(size_t i) const override { return children[i]; }
@@ -142,6 +146,7 @@ class ForEachNode : public ViewNode {
   ForEachNode(size_t n, std::function<uint64_t(size_t)> k, std::function<View(size_t)> r)
       : count(n), key(std::move(k)), row(std::move(r)) {}
   const void* kind() const override { return kindOf<ForEachNode>(); }
+  bool paintsLike(const ViewNode&) const override { return true; }
   bool isMulti() const override { return true; }
   size_t multiCount() const override { return count; }
   View multiChild(size_t i) const override { return row(i); }
@@ -162,6 +167,7 @@ class BranchNode : public ModifierNode {
   const void* kind() const override { return kindOf<BranchNode>(); }
   uint64_t explicitId() const override { return 0xb7a0c4 + which; }
   const char* debugName() const override { return "Branch"; }
+  bool paintsLike(const ViewNode&) const override { return true; }
   size_t which;
 };
 }  // namespace

@@ -35,6 +35,7 @@ class TextNode : public ViewNode {
     qtext = QString::fromStdString(plain);
   }
   const void* kind() const override { return kindOf<TextNode>(); }
+  bool paintsLike(const ViewNode& shown) const override { return static_cast<const TextNode&>(shown).runs == runs; }
   QString shown(const EnvironmentValues& e) const {
     switch (e.textCase) {
       case TextCase::uppercase: return qtext.toUpper();
@@ -196,6 +197,7 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 // Command-C (Control-C) copies the selection, Command-A selects the whole text, Escape clears it.
 class TextSelectionNode : public KindedModifier<TextSelectionNode> {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   explicit TextSelectionNode(View c) : KindedModifier(std::move(c)) {
     handlers.focusable = true;
     handlers.keyNeedsFocus = true;

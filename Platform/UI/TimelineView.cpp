@@ -15,6 +15,7 @@ struct TimelineSlot : ElementSlot {
 
 class TimelineNode : public ViewNode {
  public:
+  bool paintsLike(const ViewNode&) const override { return true; }
   TimelineNode(TimelineSchedule s, std::function<View(double)> c) : schedule(s), content(std::move(c)) {}
   const void* kind() const override { return kindOf<TimelineNode>(); }
   double entryTime(double now) const {

@@ -35,6 +35,7 @@ struct ViewHost::RetainedFrame {
 ViewHost::ViewHost(View root, Size size, EnvironmentValues environment)
     : rootView_(std::move(root)), size_(size), env_(std::make_shared<EnvironmentValues>(std::move(environment))) {
   root_ = std::make_unique<Element>(*this, nullptr);
+  damage_.assign(1, Rect(0, 0, size_.width, size_.height));
   update();
 }
 
@@ -78,6 +79,8 @@ void ViewHost::setRoot(View root) {
 void ViewHost::resize(Size s) {
   if (s == size_) return;
   size_ = s;
+  wholeDamage_ = false;
+  setNeedsRepaint();
   setNeedsLayout();
   notifyNeedsRepaint();
 }
@@ -109,8 +112,14 @@ void ViewHost::advanceFrame(double seconds) {
   bool animating = now_ < animationsEnd_;
   // Running animations move paint-time values; those that move offsets or frames are placed again.
   if (animating && layoutAnimates(*this, now_, animationsEnd_)) needsLayout_ = true;
+  if (animating && seconds > now_) {
+    // What animations draw moves with the clock: each animated element is painted again.
+    RunningAnimations running = runningAnimations(*this, now_, animationsEnd_);
+    unnotedAnimation_ = unnotedAnimation_ || running.unnoted;
+    for (Element* e : running.elements) animatedSince_.push_back(e->ref());
+    changed();
+  }
   now_ = std::max(now_, seconds);
-  if (animating) setNeedsRepaint();
   update();
 }
 
@@ -122,6 +131,9 @@ void ViewHost::update() {
     if (dirtyComponents_.empty() && deferred_.empty()) break;
     // Work scheduled by appear/change actions lands in this same frame, a bounded number of times.
   }
+  if (findDamage_ || !(hovered_ == shownHovered_) || !(focused_ == shownFocused_) || !(pressed_ == shownPressed_) ||
+      !(dragging_ == shownDragging_))
+    findDamage();
 }
 
 void ViewHost::renderDirty() {
@@ -149,7 +161,7 @@ void ViewHost::renderDirty() {
       e->invalidateLayout();
     }
     renderAnimation_.reset();
-    setNeedsRepaint();
+    changed();
   }
   rendering_ = false;
 }
@@ -167,7 +179,7 @@ void ViewHost::layout() {
     double y = std::clamp(overlayAt_.y, 0.0, std::max(0.0, size_.height - os.height));
     overlay_->place(Rect(x, y, os.width, os.height));
   }
-  setNeedsRepaint();
+  changed();
 }
 
 void ViewHost::flushDeferred() {
@@ -198,8 +210,11 @@ void ViewHost::setNeedsLayout() {
 }
 
 void ViewHost::setNeedsRepaint() {
+  if (!wholeDamage_) {
+    wholeDamage_ = true;
+    damage_.assign(1, Rect(0, 0, size_.width, size_.height));
+  }
   needsRepaint_ = true;
-  dirty_ = Rect(0, 0, size_.width, size_.height);
   notifyNeedsRepaint();
 }
 
@@ -275,6 +290,7 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   if (retained_->opaque) q.setCompositionMode(QPainter::CompositionMode_Source);
   q.drawImage(area->topLeft(), retained_->picture);
   q.restore();
+  painted(dirty);
 }
 
 void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
@@ -282,7 +298,14 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);
   q.setClipRect(toQRect(dirty), Qt::IntersectClip);
-  Painter p(q, dirty, now_);
+  const Rect window(0, 0, size_.width, size_.height);
+  // Visible is the whole window whatever part is painted, so that kept pictures stay the same.
+  Painter p(q, window, now_);
+  bool invertible = false;
+  const QTransform toRoot = q.worldTransform().inverted(&invertible);
+  if (invertible) p.toRoot = toRoot;
+  const bool part = dirty.x > 0 || dirty.y > 0 || dirty.maxX() < window.maxX() || dirty.maxY() < window.maxY();
+  if (part) p.damage = &dirty;
   root_->paint(p);
   if (overlay_) {
     Rect f = overlay_->frame;
@@ -297,8 +320,7 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
     overlay_->paint(p);
   }
   q.restore();
-  needsRepaint_ = false;
-  dirty_ = Rect();
+  painted(dirty);
 }
 
 QImage ViewHost::renderImage(double scale, Color background) {
@@ -359,7 +381,8 @@ void ViewHost::setFocus(Element* e) {
   Element* old = focused_.get();
   if (old == e) return;
   focused_ = e ? e->ref() : ElementRef();
-  setNeedsRepaint();
+  changed();
+  notifyNeedsRepaint();
   std::erase_if(focusWatchers_, [](const auto& w) { return !w.first.get(); });
   // Callbacks may change state that registers watchers: walk a copy.
   auto watchers = focusWatchers_;

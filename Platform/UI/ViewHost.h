@@ -9,9 +9,11 @@
 //     scrollWheel (deltas in points, positive dy shows content further down), magnify, keyDown /
 //     keyUp (KeyPress with the key, its text and modifiers); coordinates are in points from the
 //     content's top-left corner;
-//   - drive frames: when onNeedsRepaint fires, schedule an update; on the frame, call
-//     advanceFrame(seconds on a monotonic clock) and then paint(painter, dirty) where dirty is
-//     dirtyRect() (or the exposed rectangle); keep a frame timer running while needsFrame();
+//   - drive frames: when onNeedsRepaint fires, schedule a frame; on the frame, call
+//     advanceFrame(seconds on a monotonic clock), then have the rectangles of dirtyRegion()
+//     painted with paint(painter, rect) over what the window shows (its backing store keeps the
+//     rest; an exposed rectangle is painted the same way); keep a frame timer running while
+//     needsFrame(). A frame where nothing changed has an empty region and paints nothing.
 //   - optional hooks: onCursorChange (set the widget cursor), onTooltip (show or hide help text),
 //     readPasteboard / writePasteboard (the clipboard), setReduceMotion (accessibility setting).
 //   - the host gives the root content key focus when its window opens: keys go to the focused
@@ -57,8 +59,14 @@ class ViewHost {
   // Renders and lays out without moving the clock.
   void update();
   double now() const { return now_; }
-  Rect dirtyRect() const { return dirty_; }
+  // What may look different from what was painted: a few rectangles in root coordinates (the
+  // whole window when unsure), and their bounds. Painting a rectangle takes it off.
+  const std::vector<Rect>& dirtyRegion() const { return damage_; }
+  Rect dirtyRect() const;
+  // Paints `dirty` (root coordinates) afresh, clipped to it, over the previous frame.
   void paint(QPainter& painter, const Rect& dirty);
+  // Paints every rectangle of dirtyRegion().
+  void paintDirty(QPainter& painter);
   QImage renderImage(double scale = 1, Color background = Color::white());
 
   // Input, in root coordinates.
@@ -90,7 +98,12 @@ class ViewHost {
   // Used by elements and nodes.
   void markDirty(Element& componentElement);
   void setNeedsLayout();
+  // Everything is painted again on the next frame.
   void setNeedsRepaint();
+  // `e` is painted again on the next frame (it shows something new without a new node or frame).
+  void setNeedsRepaint(Element& e);
+  // An element that was shown leaves the tree: what it covered is painted again.
+  void uncovered(const Element& e);
   bool isRendering() const { return rendering_; }
   void defer(std::function<void()> f);  // runs after the current render
   void animationStarted(double endTime);
@@ -120,6 +133,14 @@ class ViewHost {
   };
   void renderDirty();
   void layout();
+  // Compares the tree with what was shown and adds what differs to the damage.
+  void findDamage();
+  bool damageWalk(Element& e, const QTransform& parentToRoot, bool keyed = false);
+  void damageSubtree(Element& e, const QTransform& parentToRoot, double grow);
+  void addDamage(const Rect& r);
+  void changed() { findDamage_ = true; }
+  // Takes off the damage what `dirty` covers.
+  void painted(const Rect& dirty);
   void paintContent(QPainter& painter, const Rect& dirty);
   // A frame painted again with nothing changed (same area, painter and device, no animation in
   // flight) is copied from a picture of it, made the first time it repeats.
@@ -145,7 +166,17 @@ class ViewHost {
   bool rendering_ = false;
   bool needsLayout_ = true;
   bool needsRepaint_ = true;
-  Rect dirty_;
+  // Damage: rectangles to paint, or the whole window; whether the tree must be compared with
+  // what was shown; what was shown of the pointer, focus and press states and the time.
+  std::vector<Rect> damage_;
+  bool wholeDamage_ = true;
+  bool findDamage_ = true;
+  double shownTime_ = 0;
+  std::vector<ElementRef> animatedSince_;
+  bool unnotedAnimation_ = false;
+  std::vector<ElementRef> shownHovered_;
+  ElementRef shownFocused_, shownPressed_, shownDragging_;
+  bool shownOverlay_ = false;
   std::vector<DirtyEntry> dirtyComponents_;
   std::vector<std::function<void()>> deferred_;
   double animationsEnd_ = 0;

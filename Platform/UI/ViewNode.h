@@ -70,6 +70,18 @@ class ViewNode {
   // Input handlers and accessibility properties this node attaches to its element.
   virtual const InputHandlers* input() const { return nullptr; }
   virtual const AccessibilityInfo* accessibility() const { return nullptr; }
+  // Whether this node paints itself (its children aside) as `shown`, a node of the same kind, did
+  // in the same element, frame and environment: a description built again with the same values.
+  // Nodes that draw nothing of their own say so whatever their values.
+  virtual bool paintsLike(const ViewNode& /*shown*/) const { return false; }
+  // Whether paintsLike answers for the whole subtree (a key from the caller that stands for all it
+  // shows): then the nodes under it are not compared, only their frames and states.
+  virtual bool keysContent() const { return false; }
+  // How far outside its frame this node itself draws (shadows, blurs), in points.
+  virtual double paintReach(const Element&) const { return 0; }
+  // Whether what this node draws depends on the pixels of its content (a shadow of its silhouette,
+  // a blur, a colour effect): a change anywhere under it changes all of it.
+  virtual bool paintsFromContent() const { return false; }
   // The style of a node that only fills its frame (a colour as a view), else nullptr.
   virtual const ShapeStyle* flatFill() const { return nullptr; }
 };

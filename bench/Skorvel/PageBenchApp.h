@@ -1,7 +1,8 @@
 #pragma once
 // A real application state for the page benchmarks: settings in memory, no traces folder, the
 // receiver kept off (a page would start one), a manual main executor, and a harness that lays out
-// and paints the page into an image of the window's size.
+// and paints the page into an image of the window's size as the window does: the first frame whole,
+// then only what each frame changed, over the previous frame.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -30,6 +31,9 @@ struct PageBenchApp {
   std::unique_ptr<platform::ui::test::Harness> harness;
   QImage target;
   double clock = 0;
+  // What the frames painted, as a share of the window.
+  double painted = 0;
+  int frames = 0;
 
   // `configure` adds what the page reads beyond the defaults (an evaluation store).
   PageBenchApp(platform::ui::Size size, const std::string& tracesFolder,
@@ -59,18 +63,25 @@ struct PageBenchApp {
     AppSettings::resetSourcesForTesting();
     platform::concurrency::setMainExecutor(nullptr);
   }
+  void reportPainted(benchmark::State& state) const {
+    state.counters["painted"] = frames ? painted / frames : 0;
+  }
   PageBenchApp(const PageBenchApp&) = delete;
   PageBenchApp& operator=(const PageBenchApp&) = delete;
 
   void show(platform::ui::View page) {
     harness = std::make_unique<platform::ui::test::Harness>(std::move(page).environment(*theme).environment(*app), window);
+    QPainter q(&target);
+    harness->host().paint(q, platform::ui::Rect(0, 0, window.width, window.height));
   }
-  // One frame `step` seconds after the last: advance, lay out, paint the whole window.
+  // One frame `step` seconds after the last: advance, lay out, paint what changed.
   void frame(double step) {
     clock += step;
     harness->host().advanceFrame(clock);
+    for (const platform::ui::Rect& r : harness->host().dirtyRegion()) painted += r.width * r.height / (window.width * window.height);
+    ++frames;
     QPainter q(&target);
-    harness->host().paint(q, platform::ui::Rect(0, 0, window.width, window.height));
+    harness->host().paintDirty(q);
     q.end();
     benchmark::DoNotOptimize(target.bits());
   }

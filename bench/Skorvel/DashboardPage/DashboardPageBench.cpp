@@ -44,6 +44,7 @@ void steady(benchmark::State& state, int traces) {
     page.manual.advanceBy(std::chrono::milliseconds(200));  // one ticker step
     page.frame();
   }
+  page.reportPainted(state);
 }
 
 void rebuild(benchmark::State& state, int traces) {
@@ -54,6 +55,7 @@ void rebuild(benchmark::State& state, int traces) {
     page.app->setTraces(loaded);  // a new generation
     page.frame();
   }
+  page.reportPainted(state);
 }
 
 // A trace of one session made anew, as a reload or the receiver brings it: that session is built
@@ -86,8 +88,18 @@ void BM_FirstTraceSetupFrame(benchmark::State& state) {
     page.harness->host().setRoot(ui::View(ZolvaDashboardView{}).environment(*page.theme).environment(*page.app));
     page.frame();
   }
+  page.reportPainted(state);
 }
 
+// The setup screen as it stands in the window: time moves, nothing else changes.
+void BM_FirstTraceSetupIdleFrame(benchmark::State& state) {
+  Page page(0);
+  page.frame();
+  page.painted = 0;
+  page.frames = 0;
+  for (auto _ : state) page.frame();
+  page.reportPainted(state);
+}
 BENCHMARK(BM_ObservatorySteadyFrame300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatorySteadyFrame3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatoryRebuildFrame300)->Unit(benchmark::kMillisecond);
@@ -95,6 +107,7 @@ BENCHMARK(BM_ObservatoryRebuildFrame3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatoryTraceArrivalFrame300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObservatoryTraceArrivalFrame3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstTraceSetupFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstTraceSetupIdleFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

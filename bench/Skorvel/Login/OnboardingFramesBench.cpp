@@ -33,6 +33,8 @@ struct Screen {
   QImage target;
   double clock = 0;
   bool windowHints = false;
+  double painted = 0;  // what the frames painted, as a share of the window
+  int frames = 0;
 
   Screen(ui::View view, double pixelRatio, bool asTheWindowPaints = false)
       : ratio(pixelRatio),
@@ -41,6 +43,7 @@ struct Screen {
     platform::concurrency::setMainExecutor(&main);
     ui::test::ensureApplication();
     harness = std::make_unique<ui::test::Harness>(std::move(view), kWindow);
+    target.fill(Qt::black);
   }
   ~Screen() {
     harness.reset();
@@ -57,7 +60,10 @@ struct Screen {
       q.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     q.scale(ratio, ratio);
-    harness->host().paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
+    // As the window paints: what the frame changed, over the previous frame.
+    for (const ui::Rect& r : harness->host().dirtyRegion()) painted += r.width * r.height / (kWindow.width * kWindow.height);
+    ++frames;
+    harness->host().paintDirty(q);
     q.end();
     benchmark::DoNotOptimize(target.bits());
   }
@@ -99,9 +105,21 @@ void BM_FleetSteadyFrame(benchmark::State& st) {
   auto state = std::make_shared<OnboardingUIState>();
   Screen s(ui::View(OnboardingFlowFleetView{.ui = state}), double(st.range(0)));
   s.frame(1);  // past the entrance
+  s.painted = s.frames = 0;
   for (auto _ : st) s.frame(0);
+  st.counters["painted"] = s.painted / s.frames;
 }
 BENCHMARK(BM_FleetSteadyFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// The same with the clock moving 1/60 s a frame: what animates is painted again.
+void BM_FleetSteadyFrameClockMoving(benchmark::State& st) {
+  auto state = std::make_shared<OnboardingUIState>();
+  Screen s(ui::View(OnboardingFlowFleetView{.ui = state}), double(st.range(0)));
+  s.frame(1);
+  s.painted = s.frames = 0;
+  for (auto _ : st) s.frame(1.0 / 60);
+  st.counters["painted"] = s.painted / s.frames;
+}
+BENCHMARK(BM_FleetSteadyFrameClockMoving)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Pointer onto a sign-in chip and off again, each followed by a frame.
 void BM_FleetChipHover(benchmark::State& st) {
@@ -116,6 +134,7 @@ void BM_FleetChipHover(benchmark::State& st) {
     s.harness->host().mouseMoved(inside ? on : ui::Point{5, 5});
     s.frame(0.2);  // the 0.14 s hover animation has ended
   }
+  st.counters["painted"] = s.painted / s.frames;
 }
 BENCHMARK(BM_FleetChipHover)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,227 @@
+// What a frame changed on screen. After each frame the element tree is compared with what was
+// shown of it: an element with another node, environment or frame, one that leaves or arrives, one
+// whose animation moved with the clock and one whose pointer, focus or press state changed is
+// painted again over its frames of before and after, grown by how far it draws outside them. What
+// cannot be told (a presented menu, a removal transition, an animation without an element, a
+// request from outside) is the whole window.
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/UI/AnimatedElements.h"
+#include "Platform/UI/Painter.h"
+#include "Platform/UI/ViewHost.h"
+#include "Platform/UI/ViewNode.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Antialiased edges, strokes centred on a frame and glyphs that overhang their line.
+constexpr double kMargin = 4;
+// More rectangles than this are merged: each is a walk over the tree when painted.
+constexpr size_t kMaxRects = 4;
+
+Rect shownRect(const QTransform& toRoot, const Rect& frame, double pad) {
+  const QRectF r = toRoot.mapRect(QRectF(frame.x - pad, frame.y - pad, frame.width + 2 * pad, frame.height + 2 * pad));
+  return Rect(r.x(), r.y(), r.width(), r.height());
+}
+
+bool covers(const Rect& a, const Rect& b) {
+  return a.x <= b.x && a.y <= b.y && a.maxX() >= b.maxX() && a.maxY() >= b.maxY();
+}
+
+double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
+
+double reachOf(const Element& e, const std::shared_ptr<const ViewNode>& node) { return node ? node->paintReach(e) : 0; }
+
+std::uint64_t childrenOf(const Element& e) {
+  std::uint64_t h = e.children.size();
+  for (const auto& c : e.children) h = hashCombine(h, reinterpret_cast<std::uintptr_t>(c.get()));
+  return h;
+}
+
+// Whether `e` paints itself as it was shown: the same frame, children and environment, and a node
+// that paints as the one shown (the same one, or one built again with the same values).
+// Under a keyed part (`keyed`) only frames and children are compared.
+bool shownAsIs(const Element& e, bool keyed) {
+  const Element::Shown& s = e.shown;
+  if (!s.valid || !(s.frame == e.frame)) return false;
+  if (keyed) return s.children == childrenOf(e);
+  if (s.node != e.node && !(s.node && s.node->kind() == e.node->kind() && e.node->paintsLike(*s.node))) return false;
+  if (s.env != e.env && !(s.env && e.env && *s.env == *e.env)) return false;
+  return s.children == childrenOf(e);
+}
+
+}  // namespace
+
+Rect ViewHost::dirtyRect() const {
+  Rect r;
+  for (const Rect& d : damage_) r = r.united(d);
+  return r;
+}
+
+void ViewHost::addDamage(const Rect& r) {
+  if (wholeDamage_) return;
+  const Rect window(0, 0, size_.width, size_.height);
+  // On whole points, so that at whole pixel ratios the clip falls on whole device pixels.
+  const double x0 = std::floor(r.x), y0 = std::floor(r.y);
+  Rect d = Rect(x0, y0, std::ceil(r.maxX()) - x0, std::ceil(r.maxY()) - y0).intersected(window);
+  if (d.isEmpty()) return;
+  needsRepaint_ = true;
+  // Merged with every rectangle it meets, again while the merge meets more.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < damage_.size(); ++i) {
+      if (!damage_[i].intersects(d) && !covers(d, damage_[i])) continue;
+      d = d.united(damage_[i]);
+      damage_.erase(damage_.begin() + std::ptrdiff_t(i));
+      merged = true;
+      break;
+    }
+  }
+  damage_.push_back(d);
+  while (damage_.size() > kMaxRects) {
+    // The pair whose union adds the least area.
+    size_t bi = 0, bj = 1;
+    double best = -1;
+    for (size_t i = 0; i < damage_.size(); ++i)
+      for (size_t j = i + 1; j < damage_.size(); ++j) {
+        const double extra = area(damage_[i].united(damage_[j])) - area(damage_[i]) - area(damage_[j]);
+        if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+      }
+    damage_[bi] = damage_[bi].united(damage_[bj]);
+    damage_.erase(damage_.begin() + std::ptrdiff_t(bj));
+  }
+  double total = 0;
+  for (const Rect& x : damage_) total += area(x);
+  if (total > 0.7 * area(window)) setNeedsRepaint();
+}
+
+void ViewHost::setNeedsRepaint(Element& e) {
+  e.repaint = std::max(e.repaint, 1);
+  e.noteChanged();
+  changed();
+  notifyNeedsRepaint();
+}
+
+void ViewHost::uncovered(const Element& e) {
+  if (destroying_ || !e.shown.valid) return;
+  addDamage(shownRect(e.shown.toRoot, e.shown.frame, kMargin + reachOf(e, e.shown.node)));
+  changed();
+}
+
+void ViewHost::painted(const Rect& dirty) {
+  const Rect window(0, 0, size_.width, size_.height);
+  if (covers(dirty, window)) {
+    wholeDamage_ = false;
+    damage_.clear();
+  } else if (!wholeDamage_) {
+    // What `dirty` leaves of each rectangle (a window paints a region in bands).
+    std::vector<Rect> left;
+    for (const Rect& d : damage_) {
+      const Rect cut = d.intersected(dirty);
+      if (cut.isEmpty()) {
+        left.push_back(d);
+        continue;
+      }
+      for (const Rect& piece : {Rect(d.x, d.y, d.width, cut.y - d.y), Rect(d.x, cut.maxY(), d.width, d.maxY() - cut.maxY()),
+                                Rect(d.x, cut.y, cut.x - d.x, cut.height), Rect(cut.maxX(), cut.y, d.maxX() - cut.maxX(), cut.height)})
+        if (!piece.isEmpty()) left.push_back(piece);
+    }
+    damage_ = std::move(left);
+  }
+  needsRepaint_ = wholeDamage_ || !damage_.empty();
+}
+
+void ViewHost::findDamage() {
+  findDamage_ = false;
+  if (overlay_ || shownOverlay_ || unnotedAnimation_) setNeedsRepaint();
+  shownOverlay_ = overlay_ != nullptr;
+  unnotedAnimation_ = false;
+  for (auto& r : animatedSince_)
+    if (Element* e = r.get()) {
+      e->repaint = 2;
+      e->noteChanged();
+    }
+  animatedSince_.clear();
+  auto mark = [](const ElementRef& r) {
+    if (Element* e = r.get()) {
+      e->repaint = std::max(e->repaint, 1);
+      e->noteChanged();
+    }
+  };
+  if (!(hovered_ == shownHovered_)) {
+    for (auto& h : shownHovered_)
+      if (std::find(hovered_.begin(), hovered_.end(), h) == hovered_.end()) mark(h);
+    for (auto& h : hovered_)
+      if (std::find(shownHovered_.begin(), shownHovered_.end(), h) == shownHovered_.end()) mark(h);
+    shownHovered_ = hovered_;
+  }
+  for (auto [now, shown] : {std::pair{&focused_, &shownFocused_}, std::pair{&pressed_, &shownPressed_},
+                            std::pair{&dragging_, &shownDragging_}}) {
+    if (*now == *shown) continue;
+    mark(*now);
+    mark(*shown);
+    *shown = *now;
+  }
+  if (root_->node) damageWalk(*root_, QTransform());
+  if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform());
+}
+
+bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed) {
+  // Nothing under it changed since it was compared: it shows as it was.
+  if (!e.changedSinceShown && e.shown.valid) return false;
+  e.changedSinceShown = false;
+  if (!e.leaving.empty()) setNeedsRepaint();
+  Element::Shown& s = e.shown;
+  if (e.repaint || !shownAsIs(e, keyed)) {
+    const double grow = 0;
+    damageSubtree(e, parentToRoot, grow);
+    return true;
+  }
+  if (s.node != e.node) s.node = e.node;
+  if (s.env != e.env) s.env = e.env;
+  keyed = keyed || e.node->keysContent();
+  bool below = false;
+  Rect bounds = shownRect(s.toRoot, e.frame, kMargin + reachOf(e, e.node));
+  for (auto& c : e.children) {
+    below |= damageWalk(*c, s.toRoot, keyed);
+    bounds = bounds.united(c->shown.bounds);
+  }
+  s.bounds = bounds;
+  // A shadow or an effect of the content changes with anything under it.
+  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot, 0);
+  return below;
+}
+
+void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, double grow) {
+  e.changedSinceShown = false;
+  if (!e.leaving.empty()) setNeedsRepaint();
+  e.repaint = 0;
+  Element::Shown& s = e.shown;
+  const double reach = reachOf(e, e.node);
+  if (s.valid && !e.node->isSpacer()) addDamage(shownRect(s.toRoot, s.frame, kMargin + grow + std::max(reach, reachOf(e, s.node))));
+  // An element not shown yet is painted through its parent's transform, until it is painted.
+  const QTransform toRoot = s.valid ? s.toRoot : parentToRoot;
+  Rect bounds = shownRect(toRoot, e.frame, kMargin + grow + reach);
+  // A spacer draws nothing where it is.
+  if (!e.node->isSpacer()) addDamage(bounds);
+  s.node = e.node;
+  s.env = e.env;
+  s.frame = e.frame;
+  s.toRoot = toRoot;
+  s.children = childrenOf(e);
+  s.valid = true;
+  for (auto& c : e.children) {
+    damageSubtree(*c, toRoot, grow);
+    bounds = bounds.united(c->shown.bounds);
+  }
+  s.bounds = bounds;
+}
+
+void ViewHost::paintDirty(QPainter& painter) {
+  const std::vector<Rect> region = damage_;
+  for (const Rect& r : region) paint(painter, r);
+}
+
+}  // namespace platform::ui

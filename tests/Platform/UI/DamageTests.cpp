@@ -1,0 +1,249 @@
+// Painting only what a frame changed, over the previous frame, must give the pixels of painting
+// the whole window afresh: sequences of animation frames, state changes, hover, scrolling, a
+// resize and a keyed part changing, at pixel ratio 1 and 2.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/KeyedPicture.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Text.h"
+
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+namespace {
+
+constexpr ui::Size kSize{320, 240};
+
+struct Look {
+  bool pulsing = false;
+  bool hot = false;
+  int count = 0;
+  std::uint64_t key = 1;
+  int rows = 30;
+  bool swapped = false;
+  friend bool operator==(const Look&, const Look&) = default;
+};
+
+struct Control {
+  ui::StateHandle<Look> look;
+};
+
+// A card with a shadow and a pulsing dot, a hover spot, a counter, a keyed part and a list that
+// scrolls, over an opaque page.
+struct Page {
+  std::shared_ptr<Control> control;
+  using State = Look;
+  ui::View body(Look& look, ui::Context& ctx) const {
+    control->look = ctx.state(look);
+    auto st = ctx.state(look);
+    ui::View dot = ui::Circle()
+                       .fill(ui::Color::rgb(0.2, 0.6, 0.9))
+                       .frame(12, 12)
+                       .scaleEffect(look.pulsing ? 1.8 : 1)
+                       .opacity(look.pulsing ? 0.3 : 1);
+    ui::View card = ui::HStack(8, {dot, ui::Text("Agent flow").foreground(ui::Color::black())})
+                        .padding(10)
+                        .background(ui::Color::white())
+                        .shadow(ui::Color(0, 0, 0, 0.3), 6, 0, 2);
+    ui::View spot = ui::Rectangle()
+                        .fill(look.hot ? ui::Color::rgb(0.9, 0.4, 0.2) : ui::Color::rgb(0.3, 0.3, 0.35))
+                        .frame(60, 30)
+                        .onHover([st](bool in) { st.update([in](Look& l) { l.hot = in; }); });
+    ui::View keyed = ui::keyedPicture(look.key, ui::Rectangle()
+                                                    .fill(look.key % 2 ? ui::Color::rgb(0.1, 0.5, 0.3) : ui::Color::rgb(0.5, 0.1, 0.3))
+                                                    .frame(50, 30));
+    std::vector<ui::View> rows;
+    for (int i = 0; i < look.rows; ++i)
+      rows.push_back(ui::Text("Row " + std::to_string(i)).foreground(ui::Color::black()).padding(3).frame(ui::FrameBounds{.maxWidth = ui::infinity}));
+    // Two overlapping squares that trade places in the drawing order, keeping their identities.
+    ui::View a = ui::Rectangle().fill(ui::Color::rgb(0.8, 0.2, 0.2)).frame(24, 24).id("a");
+    ui::View b = ui::Rectangle().fill(ui::Color::rgb(0.2, 0.2, 0.8)).frame(24, 24).offset(8, 8).id("b");
+    ui::View pair = look.swapped ? ui::ZStack({b, a}) : ui::ZStack({a, b});
+    return ui::VStack(10, {ui::HStack(12, {card, spot, keyed, pair}),
+                           ui::Text("Count " + std::to_string(look.count)).foreground(ui::Color::black()),
+                           ui::ScrollView(ui::VStack(0, rows)).frame(200, 100)})
+        .padding(12)
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(ui::Color::rgb(0.92, 0.93, 0.95));
+  }
+};
+
+// A window's backing store: each frame paints only the host's dirty region over the last.
+struct Window {
+  Harness h;
+  std::shared_ptr<Control> control;
+  double scale;
+  double clock = 0;
+  QImage shown;
+  Window(std::shared_ptr<Control> c, double s) : h(ui::View(Page{c}), kSize), control(std::move(c)), scale(s) {
+    h.settle();
+    shown = QImage(int(kSize.width * scale), int(kSize.height * scale), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);  // what the window shows before it paints
+    QPainter q(&shown);
+    q.scale(scale, scale);
+    h.host().paintDirty(q);
+  }
+  QImage full() {
+    const ui::Size size = h.host().size();
+    QImage img(int(size.width * scale), int(size.height * scale), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter q(&img);
+    q.scale(scale, scale);
+    h.host().paint(q, ui::Rect(0, 0, size.width, size.height));
+    return img;
+  }
+  // Returns the area painted, in points.
+  double frame(double step) {
+    clock += step;
+    h.host().advanceFrame(clock);
+    double area = 0;
+    for (const ui::Rect& r : h.host().dirtyRegion()) area += r.width * r.height;
+    QPainter q(&shown);
+    q.scale(scale, scale);
+    h.host().paintDirty(q);
+    return area;
+  }
+  void resize(ui::Size s) {
+    h.host().resize(s);
+    QImage grown(int(s.width * scale), int(s.height * scale), QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::black);  // what the window shows before it paints
+    QPainter q(&grown);
+    q.drawImage(0, 0, shown);
+    q.end();
+    shown = grown;
+  }
+};
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+struct Step {
+  const char* name;
+  std::function<void(Window&)> act;
+  double seconds;
+};
+
+TEST(Damage, PaintingWhatChangedMatchesAFullPaint) {
+  const std::vector<Step> steps = {
+      {"idle", [](Window&) {}, 0.1},
+      {"count", [](Window& w) { w.control->look.update([](Look& l) { ++l.count; }); }, 0.1},
+      {"pulse starts", [](Window& w) {
+         ui::withAnimation(ui::Animation::easeInOut(0.5).repeatForever(true), [&] { w.control->look.update([](Look& l) { l.pulsing = true; }); });
+       }, 0.05},
+      {"pulse frame", [](Window&) {}, 0.1},
+      {"pulse frame", [](Window&) {}, 0.2},
+      {"pulse frame", [](Window&) {}, 0.25},
+      {"hover in", [](Window& w) { w.h.host().mouseMoved({170, 28}); }, 0.1},
+      {"hover out", [](Window& w) { w.h.host().mouseMoved({5, 230}); }, 0.1},
+      {"scroll", [](Window& w) { w.h.host().scrollWheel({80, 160}, 0, 37); }, 0.1},
+      {"scroll more", [](Window& w) { w.h.host().scrollWheel({80, 160}, 0, 50); }, 0.1},
+      {"keyed part", [](Window& w) { w.control->look.update([](Look& l) { ++l.key; }); }, 0.1},
+      {"drawing order", [](Window& w) { w.control->look.update([](Look& l) { l.swapped = true; }); }, 0.1},
+      {"rows removed", [](Window& w) { w.control->look.update([](Look& l) { l.rows = 5; }); }, 0.1},
+      {"rows added", [](Window& w) { w.control->look.update([](Look& l) { l.rows = 40; }); }, 0.1},
+      {"pulse stops", [](Window& w) { w.control->look.update([](Look& l) { l.pulsing = false; }); }, 0.1},
+      {"settled", [](Window&) {}, 1.0},
+      {"resize", [](Window& w) { w.resize({360, 260}); }, 0.1},
+      {"after resize", [](Window& w) { w.control->look.update([](Look& l) { ++l.count; }); }, 0.1},
+  };
+  for (double scale : {1.0, 2.0}) {
+    auto control = std::make_shared<Control>();
+    Window w(control, scale);
+    EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "first frame at ratio " << scale;
+    for (const Step& s : steps) {
+      s.act(w);
+      w.frame(s.seconds);
+      EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << s.name << " at ratio " << scale;
+    }
+  }
+}
+
+TEST(Damage, TheFirstFrameIsTheWholeWindow) {
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(Page{control}), kSize);
+  h.host().advanceFrame(0.1);
+  ASSERT_EQ(h.host().dirtyRegion().size(), 1u);
+  EXPECT_EQ(h.host().dirtyRegion()[0], ui::Rect(0, 0, kSize.width, kSize.height));
+}
+
+TEST(Damage, AFrameWhereNothingChangedPaintsNothing) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  w.frame(0.1);
+  EXPECT_EQ(w.frame(0.1), 0);
+  EXPECT_TRUE(w.h.host().dirtyRegion().empty());
+}
+
+TEST(Damage, APulseRepaintsItsCardOnly) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  ui::withAnimation(ui::Animation::easeInOut(0.5).repeatForever(true), [&] { control->look.update([](Look& l) { l.pulsing = true; }); });
+  w.frame(0.1);
+  const double painted = w.frame(0.1);
+  EXPECT_GT(painted, 0);
+  EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// The page renders again, with one text changed: its nodes are built anew, and only what paints
+// differently is painted.
+TEST(Damage, AStateChangeRepaintsWhatItChanged) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  control->look.update([](Look& l) { ++l.count; });
+  const double painted = w.frame(0.1);
+  EXPECT_GT(painted, 0);
+  EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A window paints a region in bands: the pieces of a rectangle painted one by one take it off.
+TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  control->look.update([](Look& l) { ++l.count; });
+  w.h.host().advanceFrame(w.clock += 0.1);
+  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  QPainter q(&w.shown);
+  w.h.host().paint(q, ui::Rect(r.x, r.y, r.width, std::floor(r.height / 2)));
+  EXPECT_FALSE(w.h.host().dirtyRegion().empty());
+  w.h.host().paint(q, ui::Rect(r.x, r.y + std::floor(r.height / 2), r.width, r.height - std::floor(r.height / 2)));
+  q.end();
+  EXPECT_TRUE(w.h.host().dirtyRegion().empty());
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// The reference is a new host brought to the same state and time.
+TEST(Damage, MatchesANewHostAtTheSameState) {
+  for (double scale : {1.0, 2.0}) {
+    auto control = std::make_shared<Control>();
+    Window w(control, scale);
+    control->look.update([](Look& l) { l.count = 3; l.key = 2; });
+    w.frame(0.1);
+    control->look.update([](Look& l) { l.hot = true; });
+    w.frame(0.1);
+    auto other = std::make_shared<Control>();
+    Window fresh(other, scale);
+    other->look.update([](Look& l) { l.count = 3; l.key = 2; l.hot = true; });
+    fresh.frame(0.2);
+    EXPECT_EQ(differingPixels(w.shown, fresh.full()), 0) << scale;
+  }
+}
+
+}  // namespace
