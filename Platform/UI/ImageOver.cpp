@@ -1,5 +1,7 @@
 #include "Platform/UI/ImageOver.h"
 
+#include "Platform/UI/PixelBlend.h"
+
 #include <QPaintEngine>
 #include <algorithm>
 #include <cstdint>
@@ -13,13 +15,10 @@ namespace platform::ui {
 
 namespace {
 
-// The raster engine's byte arithmetic: each channel of `x` times `a` / 255, rounded as it does.
-inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
-  t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
-  t &= 0x00ff00ff00ff00ffull;
-  return std::uint32_t(t) | std::uint32_t(t >> 24);
-}
+using pixels::byteMul;
+#if defined(__SSE2__)
+using pixels::overFour;
+#endif
 
 // One pixel over another. A clear one leaves the pixel below as it is, an opaque one replaces
 // it: the arithmetic gives the same, this only saves it.
@@ -31,7 +30,6 @@ inline void overOne(std::uint32_t& d, std::uint32_t s) {
 void overRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   int c = 0;
 #if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), ones = _mm_set1_epi32(-1);
   const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u)), zero = _mm_setzero_si128();
   for (; c + 4 <= n; c += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
@@ -42,14 +40,7 @@ void overRow(std::uint32_t* d, const std::uint32_t* s, int n) {
       continue;
     }
     const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-    __m128i a = _mm_srli_epi32(_mm_xor_si128(sp, ones), 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i even = _mm_mullo_epi16(_mm_and_si128(dp, low), a);
-    __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(dp, 8), a);
-    even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
-    odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
-    const __m128i scaled = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), _mm_add_epi32(sp, scaled));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), overFour(sp, dp));
   }
 #endif
   for (; c < n; ++c) overOne(d[c], s[c]);
