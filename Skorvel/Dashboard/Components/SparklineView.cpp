@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/KeyedPicture.h"
 
 namespace skorvel {
 
@@ -302,13 +303,31 @@ void SparklineView::draw(ui::GraphicsContext& g, const std::vector<ui::Point>& p
   strokeCurve(g, points, curve, color);
 }
 
+namespace {
+
+// Stands for what a sparkline shows: its values and its colour (FNV-1a over their bytes).
+std::uint64_t sparklineKey(const std::vector<double>& data, ui::Color color) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(bytes)[i]) * 0x100000001b3ull;
+  };
+  const std::size_t count = data.size();
+  mix(&count, sizeof count);
+  if (!data.empty()) mix(data.data(), data.size() * sizeof(double));
+  mix(&color, sizeof color);
+  return h;
+}
+
+}  // namespace
+
+// The cards around a sparkline are built anew on every render of the page (a replay step);
+// keyed by its values, an unchanged sparkline is neither compared nor drawn again.
 ui::View SparklineView::body(ui::Context&) const {
-  return ui::Canvas([data = data, color = color](ui::GraphicsContext& g, ui::Size size) {
-           const double scale = std::max(1.0, std::abs(g.painter().transform().m11()));
-           draw(g, drawnPoints(normalizedPoints(data, size), 1 / scale), size, color);
-         })
-      .frame(52, 24)
-      .accessibilityLabel(accessibilityTrendLabel(data));
+  ui::View line = ui::Canvas([data = data, color = color](ui::GraphicsContext& g, ui::Size size) {
+    const double scale = std::max(1.0, std::abs(g.painter().transform().m11()));
+    draw(g, drawnPoints(normalizedPoints(data, size), 1 / scale), size, color);
+  });
+  return ui::keyedPicture(sparklineKey(data, color), std::move(line)).frame(52, 24).accessibilityLabel(accessibilityTrendLabel(data));
 }
 
 }  // namespace skorvel
