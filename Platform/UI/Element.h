@@ -108,9 +108,9 @@ class Element {
     bool valid = false;
   };
   Shown shown;
-  // Set when something the element paints changed without a new node or frame (a scroll offset).
-  // 2 while an animation runs in it.
-  int repaint = 0;
+  // Set when something the element paints changed without a new node or frame (a scroll offset,
+  // an animation running in it).
+  bool repaint = false;
   // Whether this element or one under it got a new node, frame or children, or is to be painted
   // again, since the host last compared them with what was shown: the others are not walked.
   // Set on an element, it is set on its ancestors too.

@@ -136,7 +136,7 @@ class ViewHost {
   // Compares the tree with what was shown and adds what differs to the damage.
   void findDamage();
   bool damageWalk(Element& e, const QTransform& parentToRoot, bool keyed = false);
-  void damageSubtree(Element& e, const QTransform& parentToRoot, double grow);
+  void damageSubtree(Element& e, const QTransform& parentToRoot);
   void addDamage(const Rect& r);
   void changed() { findDamage_ = true; }
   // Takes off the damage what `dirty` covers.

@@ -98,7 +98,7 @@ void ViewHost::addDamage(const Rect& r) {
 }
 
 void ViewHost::setNeedsRepaint(Element& e) {
-  e.repaint = std::max(e.repaint, 1);
+  e.repaint = true;
   e.noteChanged();
   changed();
   notifyNeedsRepaint();
@@ -140,13 +140,13 @@ void ViewHost::findDamage() {
   unnotedAnimation_ = false;
   for (auto& r : animatedSince_)
     if (Element* e = r.get()) {
-      e->repaint = 2;
+      e->repaint = true;
       e->noteChanged();
     }
   animatedSince_.clear();
   auto mark = [](const ElementRef& r) {
     if (Element* e = r.get()) {
-      e->repaint = std::max(e->repaint, 1);
+      e->repaint = true;
       e->noteChanged();
     }
   };
@@ -175,8 +175,7 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
   if (!e.leaving.empty()) setNeedsRepaint();
   Element::Shown& s = e.shown;
   if (e.repaint || !shownAsIs(e, keyed)) {
-    const double grow = 0;
-    damageSubtree(e, parentToRoot, grow);
+    damageSubtree(e, parentToRoot);
     return true;
   }
   if (s.node != e.node) s.node = e.node;
@@ -190,20 +189,20 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
   }
   s.bounds = bounds;
   // A shadow or an effect of the content changes with anything under it.
-  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot, 0);
+  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot);
   return below;
 }
 
-void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, double grow) {
+void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot) {
   e.changedSinceShown = false;
   if (!e.leaving.empty()) setNeedsRepaint();
-  e.repaint = 0;
+  e.repaint = false;
   Element::Shown& s = e.shown;
   const double reach = reachOf(e, e.node);
-  if (s.valid && !e.node->isSpacer()) addDamage(shownRect(s.toRoot, s.frame, kMargin + grow + std::max(reach, reachOf(e, s.node))));
+  if (s.valid && !e.node->isSpacer()) addDamage(shownRect(s.toRoot, s.frame, kMargin + std::max(reach, reachOf(e, s.node))));
   // An element not shown yet is painted through its parent's transform, until it is painted.
   const QTransform toRoot = s.valid ? s.toRoot : parentToRoot;
-  Rect bounds = shownRect(toRoot, e.frame, kMargin + grow + reach);
+  Rect bounds = shownRect(toRoot, e.frame, kMargin + reach);
   // A spacer draws nothing where it is.
   if (!e.node->isSpacer()) addDamage(bounds);
   s.node = e.node;
@@ -213,7 +212,7 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, double 
   s.children = childrenOf(e);
   s.valid = true;
   for (auto& c : e.children) {
-    damageSubtree(*c, toRoot, grow);
+    damageSubtree(*c, toRoot);
     bounds = bounds.united(c->shown.bounds);
   }
   s.bounds = bounds;
