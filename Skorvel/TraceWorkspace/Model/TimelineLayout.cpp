@@ -28,6 +28,7 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
   out.usableWidth_ = U;
   out.height_ = m.topPadding + (m.topPadding + double(n) * m.rowHeight + double(n - 1) * m.rowSpacing);
   out.layouts_.reserve(model.itemCount());
+  out.lefts_.reserve(model.itemCount());
   out.rights_.reserve(model.itemCount());
   out.laneStarts_.reserve(n + 1);
   const bool reuse = previous && previous->model_ == &model && previous->bySpanId_;
@@ -43,6 +44,7 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
       out.layouts_.push_back({item.span, {x, y, w, m.rowHeight}, item.isError, item.isCritical, j, item.paletteIndex, item.spanId});
       // Kept monotone, so a binary search finds the first bar that reaches a point.
       right = std::max(right, x + w);
+      out.lefts_.push_back(x);
       out.rights_.push_back(right);
       if (!reuse) bySpanId.insert_or_assign(item.spanId, out.layouts_.size() - 1);
     }
@@ -71,10 +73,8 @@ std::pair<std::size_t, std::size_t> TimelineLayout::barsIn(std::size_t lane, dou
   // The first bar whose right edge passes `left`, up to the first whose x reaches `right`.
   const auto from = std::upper_bound(b, e, left);
   const std::size_t i = std::size_t(from - rights_.begin());
-  const auto lb = layouts_.begin() + std::ptrdiff_t(i);
-  const auto le = layouts_.begin() + std::ptrdiff_t(laneStarts_[lane + 1]);
-  const auto to = std::lower_bound(lb, le, right, [](const SpanLayout& l, double r) { return l.rect.x < r; });
-  return {i, std::size_t(to - layouts_.begin())};
+  const auto to = std::lower_bound(lefts_.begin() + std::ptrdiff_t(i), lefts_.begin() + std::ptrdiff_t(laneStarts_[lane + 1]), right);
+  return {i, std::size_t(to - lefts_.begin())};
 }
 
 std::optional<std::size_t> TimelineLayout::hitTest(double px, double py) const {

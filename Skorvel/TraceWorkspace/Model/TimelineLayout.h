@@ -85,6 +85,9 @@ class TimelineLayout {
   std::pair<std::size_t, std::size_t> lanesIn(double top, double bottom) const;
   // Layout indices of one lane whose bars meet [left, right).
   std::pair<std::size_t, std::size_t> barsIn(std::size_t lane, double left, double right) const;
+  // Left edges of the bars in layouts() order, packed: walks over many bars' x (the elbows of a
+  // long run of children) read these rather than whole layouts.
+  const std::vector<double>& lefts() const { return lefts_; }
   // The layout of a span id (a later layout with the same id wins), or nothing.
   std::optional<std::size_t> layoutOf(std::uint64_t spanId) const;
   // Whether no two layouts share a span id.
@@ -94,6 +97,7 @@ class TimelineLayout {
   TimelineCanvasMetrics metrics_;
   std::vector<SpanLayout> layouts_;
   std::vector<std::size_t> laneStarts_;
+  std::vector<double> lefts_;
   // Right edges of the bars in layouts() order; non-decreasing within a lane.
   std::vector<double> rights_;
   const TimelineViewModel* model_ = nullptr;

@@ -341,17 +341,24 @@ class ElbowWeigher {
       int level = 0;
     };
     std::array<Level, 1024> levels{};
-    auto pixelOf = [&](float weight) {
-      std::uint32_t bits;
-      std::memcpy(&bits, &weight, sizeof bits);
-      Level& slot = levels[(bits * 0x9E3779B9u) >> 22];
-      if (slot.weight != weight) slot = {weight, int(std::lround((1 - std::exp(double(weight))) * 255))};
-      const int v = slot.level;
+    auto levelPixel = [&](int v) {
       if (!levelKnown[std::size_t(v)]) {
         levelKnown[std::size_t(v)] = true;
         pixelOfLevel[std::size_t(v)] = qRgba(int(std::lround(red * v)), int(std::lround(green * v)), int(std::lround(blue * v)), v);
       }
       return pixelOfLevel[std::size_t(v)];
+    };
+    // Past this weight the colour is full: e^w · 255 stays under the half that would round it
+    // down to 254. The many elbows of a long run pass most pixels far past it, each column by
+    // another count, and need no exponential each.
+    constexpr float saturated = -6.3f;
+    auto pixelOf = [&](float weight) {
+      if (weight <= saturated) return levelPixel(255);
+      std::uint32_t bits;
+      std::memcpy(&bits, &weight, sizeof bits);
+      Level& slot = levels[(bits * 0x9E3779B9u) >> 22];
+      if (slot.weight != weight) slot = {weight, int(std::lround((1 - std::exp(double(weight))) * 255))};
+      return levelPixel(slot.level);
     };
     // Dashes repeat: a weight like the one before gives the pixel it gave.
     float lastWeight = 0;
@@ -465,7 +472,8 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
   const double x0 = view.x - 1, x1 = view.maxX() + 1, y0 = view.y - 1, y1 = view.maxY() + 1;
   const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
   const auto [run0, run1] = ix.runsOfLanes(lane0, lane1);
-  auto cx = [&](std::uint32_t k) { return ls[ix.children()[k]].rect.x; };
+  const auto& lefts = l.lefts();
+  auto cx = [&](std::uint32_t k) { return lefts[ix.children()[k]]; };
 
   QPainter& q = g.painter();
   const QTransform toDevice = q.deviceTransform();
@@ -543,10 +551,13 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       const double start = alignedStart(py, view.y - 2, 1, w.periodY()), end = std::min(ys[t.end - 1], view.maxY() + 2);
       if (end > start)
         w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
-          std::uint32_t j = t.split;
+          // A lane's children share their middle: each row's count is found by halving, not by
+          // walking past every child of the lanes above (thousands each, in a long agent run).
+          auto j = ys.begin() + t.split;
           for (std::size_t k = 0; k < out.size(); ++k) {
-            while (j < t.end && w.deviceY(ys[j]) <= double(first) + double(k) + 0.5) ++j;
-            out[k] = int(t.end - j);
+            const double row = double(first) + double(k) + 0.5;
+            j = std::partition_point(j, ys.begin() + t.end, [&](double y) { return w.deviceY(y) <= row; });
+            out[k] = int(t.end - std::uint32_t(j - ys.begin()));
           }
         });
     }
@@ -554,10 +565,11 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       const double start = alignedStart(py, view.maxY() + 2, -1, w.periodY()), end = std::max(ys[t.begin], view.y - 2);
       if (end < start)
         w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
-          std::uint32_t j = t.begin;
+          auto j = ys.begin() + t.begin;
           for (std::size_t k = 0; k < out.size(); ++k) {
-            while (j < t.split && w.deviceY(ys[j]) < double(first) + double(k) + 0.5) ++j;
-            out[k] = int(j - t.begin);
+            const double row = double(first) + double(k) + 0.5;
+            j = std::partition_point(j, ys.begin() + t.split, [&](double y) { return w.deviceY(y) < row; });
+            out[k] = int(std::uint32_t(j - ys.begin()) - t.begin);
           }
         });
     }

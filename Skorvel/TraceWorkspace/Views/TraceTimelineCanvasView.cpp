@@ -51,12 +51,13 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   b.markers.start(compactedMarkers(std::move(markers), v.maxEventMarkers, v.metrics.markerCoalesceBucketWidth, b.layout.hasUniqueSpanIds()));
 }
 
-// Draws what shows in the painter's clip: all of `visibleRect()` for the kept picture, one
-// hovered bar's surroundings for a live part.
-void drawBars(ui::GraphicsContext& g, TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
-              std::optional<std::uint64_t> selected) {
+// Draws what shows in the painter's clip, bars and then the markers rendered so far: all of
+// `visibleRect()` for the kept picture, one hovered bar's surroundings for a live part.
+void drawBarsAndMarkers(ui::GraphicsContext& g, TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
+                        std::optional<std::uint64_t> selected) {
   if (!b.connectors) return;
   drawTimelineBars(g, {b.layout, *b.connectors, *b.drawing, hovered, selected});
+  drawTimelineMarkers(g, b.markers.markers(), b.markers.renderedCount(), *b.drawing);
 }
 
 platform::concurrency::Task<void> renderMarkerBatches(std::weak_ptr<TraceTimelineCanvasView::Built> built, std::uint64_t generation,
@@ -89,19 +90,16 @@ ui::View markerBadge(const TimelineMarkerRenderState& r) {
       .padding(10);
 }
 
-// The bars' picture changes with the layout and the selection, the markers' with the layout and
-// each batch; hover is drawn live over the kept bars.
-struct BarsKey {
+// Bars and markers share one kept picture, which changes with the layout, the selection and
+// each batch of markers; hover is drawn live over it. One picture rather than one each: a
+// scroll moves, clears and copies the pixels of a picture once, and the markers' picture would
+// be as large as the bars' though mostly clear.
+struct PictureKey {
   const TraceTimelineCanvasView::Built* built;
   std::uint64_t rebuild;
   std::optional<std::uint64_t> selected;
-  bool operator==(const BarsKey&) const = default;
-};
-struct MarkersKey {
-  const TraceTimelineCanvasView::Built* built;
-  std::uint64_t rebuild;
-  std::size_t rendered;
-  bool operator==(const MarkersKey&) const = default;
+  std::size_t markers;
+  bool operator==(const PictureKey&) const = default;
 };
 
 // The hovered bar grown by what its selection outline reaches beyond it.
@@ -187,21 +185,17 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
             })
             .focusable();
 
-    ui::View bars = ui::CachedCanvas({
-        .key = ui::AnyValue(BarsKey{built.get(), b.rebuilds, selected}),
+    ui::View picture = ui::CachedCanvas({
+        .key = ui::AnyValue(PictureKey{built.get(), b.rebuilds, selected, b.markers.renderedCount()}),
         .draw = [built, selected, counters = self.counters](ui::GraphicsContext& g, ui::Size) {
           if (counters) ++counters->pictures;
-          drawBars(g, *built, std::nullopt, selected);
+          drawBarsAndMarkers(g, *built, std::nullopt, selected);
         },
         .liveParts = [built, hovered] { return hoverParts(*built, *hovered); },
-        .drawLive = [built, hovered, selected](ui::GraphicsContext& g, ui::Size) { drawBars(g, *built, *hovered, selected); },
+        .drawLive = [built, hovered, selected](ui::GraphicsContext& g, ui::Size) { drawBarsAndMarkers(g, *built, *hovered, selected); },
         .repaint = repaint,
     });
-    ui::View markers = ui::CachedCanvas({
-        .key = ui::AnyValue(MarkersKey{built.get(), b.rebuilds, b.markers.renderedCount()}),
-        .draw = [built](ui::GraphicsContext& g, ui::Size) { drawTimelineMarkers(g, built->markers.markers(), built->markers.renderedCount(), *built->drawing); },
-    });
-    ui::View canvas = ui::ZStack({ui::ZStack({bars, markers}).accessibilityHidden(), hitLayer})
+    ui::View canvas = ui::ZStack({picture.accessibilityHidden(), hitLayer})
                           .frame(w, h)
                           .onMagnify([zoomTo, binding = self.zoomScale](double m) {
                             const double z = binding ? binding() : 1.0;
