@@ -664,38 +664,41 @@ void SpriteRows::flush() {
       if (y > p.top && y < p.bottom) changed_[std::size_t(y - top)] = 1;
     }
   }
-  const int width = right - left;
-  const std::size_t bytes = std::size_t(width) * 4;
-  for (auto* b : {&scratch_, &underBase_, &underOther_}) b->resize(std::size_t(width));
-  // Two rows already laid since the pieces last changed, each with the pixels it had under
-  // them: the first (the lane's background) and the last that differed from it (a dash of the
-  // lane's middle line), which the row after a dash mostly matches again.
-  const std::uint32_t *base = nullptr, *other = nullptr;
+  const std::size_t bytes = std::size_t(right - left) * 4;
+  auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits_ + bytesPerLine_ * y) + left; };
+  // First, before any pixel changes, which rows are blended and which copy a row laid above:
+  // two blended rows since the pieces last changed are remembered, the first (the lane's
+  // background) and the last that differed from it (a dash of the lane's middle line), which
+  // the row after a dash mostly matches again. A row repeats one of them where its pixels equal
+  // the ones that row had.
+  blended_.clear();
+  copies_.clear();
+  int base = -1, other = -1;
   for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits_ + bytesPerLine_ * y) + left;
-    if (changed_[std::size_t(y - top)]) base = other = nullptr;
-    if (base && std::memcmp(row, underBase_.data(), bytes) == 0) {
-      std::memcpy(row, base, bytes);
+    if (changed_[std::size_t(y - top)]) base = other = -1;
+    const std::uint32_t* row = rowAt(y);
+    if (base >= 0 && std::memcmp(row, rowAt(base), bytes) == 0) {
+      copies_.push_back({y, base});
       continue;
     }
-    if (other && std::memcmp(row, underOther_.data(), bytes) == 0) {
-      std::memcpy(row, other, bytes);
+    if (other >= 0 && std::memcmp(row, rowAt(other), bytes) == 0) {
+      copies_.push_back({y, other});
       continue;
     }
-    // A row is kept for those below only when the next one may repeat it.
-    const bool keep = y + 1 < bottom && !changed_[std::size_t(y + 1 - top)];
-    if (keep) std::memcpy(scratch_.data(), row, bytes);
-    for (const Piece& p : pieces_)
-      if (y >= p.top && y < p.bottom) blendPixels(row + (p.left - left), p.pixels + std::ptrdiff_t(y - p.rowOrigin) * p.stride, p.right - p.left);
-    if (!keep) continue;
-    if (!base) {
-      base = row;
-      std::swap(scratch_, underBase_);
-    } else {
-      other = row;
-      std::swap(scratch_, underOther_);
-    }
+    blended_.push_back(y);
+    // A row is remembered only when the next one may repeat it.
+    if (y + 1 < bottom && !changed_[std::size_t(y + 1 - top)]) (base < 0 ? base : other) = y;
   }
+  // Then the pieces, each over all its blended rows before the next: the pixels of a row are
+  // laid in the order the pieces came, and a piece never reads pixels the one before it (its
+  // neighbour, overlapping it in a dense lane) has only just written.
+  for (const Piece& p : pieces_) {
+    const auto from = std::lower_bound(blended_.begin(), blended_.end(), p.top);
+    for (auto it = from; it != blended_.end() && *it < p.bottom; ++it)
+      blendPixels(rowAt(*it) + (p.left - left), p.pixels + std::ptrdiff_t(*it - p.rowOrigin) * p.stride, p.right - p.left);
+  }
+  // Last, the repeats, each of a row blended above it.
+  for (const auto [y, from] : copies_) std::memcpy(rowAt(y), rowAt(from), bytes);
   pieces_.clear();
 }
 

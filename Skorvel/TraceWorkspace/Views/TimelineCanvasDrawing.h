@@ -103,7 +103,8 @@ class SpriteRows {
   int left_, top_, right_, bottom_;  // the clip, right and bottom outside
   std::vector<Piece> pieces_;
   std::vector<std::uint8_t> changed_;
-  std::vector<std::uint32_t> scratch_, underBase_, underOther_;
+  std::vector<int> blended_;                  // rows a flush blends
+  std::vector<std::pair<int, int>> copies_;   // rows it copies, and from which
 };
 
 // Lanes, elbows and bars that meet the painter's clip (all of visibleRect() without one).
