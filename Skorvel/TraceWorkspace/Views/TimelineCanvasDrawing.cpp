@@ -123,10 +123,9 @@ struct Snap {
   int pixel = 0, frac = 0;
 };
 Snap snap(double v) {
-  const double f = std::floor(v);
-  Snap s{int(f), int(roundHalfAway((v - f) * 64))};
-  if (s.frac == 64) s = {s.pixel + 1, 0};
-  return s;
+  // In 64ths, halves rounded up; the pixel and the 64ths past it are then its bits.
+  const int q = int(std::floor(v * 64 + 0.5));
+  return {q >> 6, q & 63};
 }
 
 enum class SpriteShape : std::uint64_t { bar, dot, triangle };
