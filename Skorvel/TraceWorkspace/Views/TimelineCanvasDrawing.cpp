@@ -592,6 +592,37 @@ inline void blendPixels(std::uint32_t* d, const std::uint32_t* s, int n) { platf
 inline std::uint32_t* rowOf(QImage& target, int y) {
   return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(static_cast<const QImage&>(target).constBits()) + target.bytesPerLine() * y);
 }
+
+// The straight middle of a band (a lane's background) between device rows `top` and `bottom`,
+// over columns [c0, c1), inside `clip`: away from its rounded ends the band covers every pixel
+// of a row alike, so each row is one pixel (the premultiplied `color` times the share of the
+// row it covers) laid over all the columns, as the raster engine lays a solid colour.
+void fillBandRows(QImage& target, const QRect& clip, double top, double bottom, int c0, int c1, QRgb color) {
+  c0 = std::max(c0, clip.left()), c1 = std::min(c1, clip.right() + 1);
+  const int r0 = std::max(int(std::floor(top)), clip.top()), r1 = std::min(int(std::ceil(bottom)), clip.bottom() + 1);
+  if (c0 >= c1 || r0 >= r1) return;
+  const int n = c1 - c0;
+  for (int y = r0; y < r1; ++y) {
+    const double covered = std::min(bottom, double(y + 1)) - std::max(top, double(y));
+    const int coverage = int(covered * 256);
+    if (coverage <= 0) continue;
+    const QRgb src = coverage >= 256 ? color : platform::ui::pixels::byteMul(color, std::uint32_t(coverage));
+    std::uint32_t* d = rowOf(target, y) + c0;
+    const std::uint32_t rest = 255 - qAlpha(src);
+    if (rest == 0) {
+      std::fill_n(d, n, src);
+      continue;
+    }
+    int c = 0;
+#if defined(__SSE2__)
+    const __m128i s4 = _mm_set1_epi32(int(src));
+    for (; c + 4 <= n; c += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c),
+                       platform::ui::pixels::overFour(s4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c))));
+#endif
+    for (; c < n; ++c) d[c] = src + platform::ui::pixels::byteMul(d[c], rest);
+  }
+}
 }  // namespace
 
 void blendSpriteOver(QImage& target, QPoint at, const QImage& sprite, const QRect& clip) {
@@ -714,11 +745,45 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   const ui::StrokeStyle laneDash{.lineWidth = 0.5, .lineCap = ui::LineCap::butt, .lineJoin = ui::LineJoin::miter, .miterLimit = 10, .dash = {3, 4}};
   const ui::Color laneLine = C::divider.opacity(0.62);
   std::vector<TimelineRect> mids;
-  for (std::size_t i = lane0; i < lane1; ++i) {
-    const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
-    if (!r.intersects(view)) continue;
-    g.fill(rounded(nearPart(r, m.laneCornerRadius, view), m.laneCornerRadius), i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56));
-    mids.push_back(r);
+  {
+    // Where pixels can be laid by hand, the painter draws only the rounded ends of a lane that
+    // show; its straight middle, all of it in most parts, is filled row by row.
+    QPainter& q = g.painter();
+    const QTransform toDevice = q.deviceTransform();
+    DeviceSpace ds(q);
+    const SpriteTarget target = isPlainScale(toDevice) ? spriteTarget(q, ds) : SpriteTarget{};
+    ds.leave();
+    const double sx = toDevice.m11(), sy = toDevice.m22();
+    for (std::size_t i = lane0; i < lane1; ++i) {
+      const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
+      if (!r.intersects(view)) continue;
+      mids.push_back(r);
+      const ui::Color color = i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56);
+      const QPainterPath shape = rounded(nearPart(r, m.laneCornerRadius, view), m.laneCornerRadius);
+      if (!target.image) {
+        g.fill(shape, color);
+        continue;
+      }
+      // Columns [c0, c1) lie past both rounded ends, whose pixels the painter draws.
+      const double x0 = sx * r.x + toDevice.dx(), x1 = sx * r.maxX() + toDevice.dx(), reach = sx * m.laneCornerRadius;
+      const int c0 = int(std::ceil(x0 + reach)) + 1, c1 = int(std::floor(x1 - reach)) - 1;
+      if (c1 <= c0) {
+        g.fill(shape, color);
+        continue;
+      }
+      fillBandRows(*target.image, target.clip, sy * r.y + toDevice.dy(), sy * r.maxY() + toDevice.dy(), c0, c1, qPremultiply(color.toQColor().rgba()));
+      for (const QRect ends : {QRect(QPoint(int(std::floor(x0)) - 1, target.clip.top()), QPoint(c0 - 1, target.clip.bottom())),
+                               QRect(QPoint(c1, target.clip.top()), QPoint(int(std::ceil(x1)) + 1, target.clip.bottom()))}) {
+        const QRect part = ends & target.clip;
+        if (part.isEmpty()) continue;
+        q.save();
+        ds.enter();
+        q.setClipRect(part, Qt::IntersectClip);
+        ds.leave();
+        g.fill(shape, color);
+        q.restore();
+      }
+    }
   }
   const QTransform laneToDevice = g.painter().deviceTransform();
   if (!mids.empty() && isPlainScale(laneToDevice)) {
