@@ -8,10 +8,14 @@
 
 namespace platform::foundation {
 
-std::string shortestDoubleText(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+std::size_t writeShortestDoubleText(double value, char* out) {
+  char* at = out;
+  auto put = [&at](std::string_view text) {
+    for (char c : text) *at++ = c;
+  };
+  if (std::isnan(value)) return put("nan"), std::size_t(at - out);
+  if (std::isinf(value)) return put(value < 0 ? "-inf" : "inf"), std::size_t(at - out);
+  if (value == 0) return put(std::signbit(value) ? "-0.0" : "0.0"), std::size_t(at - out);
 
   // Shortest round-trip digits in scientific form, e.g. "-1.2345e-05"; then respelled.
   char buffer[64];
@@ -20,10 +24,12 @@ std::string shortestDoubleText(double value) {
 
   const bool negative = sci.front() == '-';
   const std::size_t ePos = sci.find('e');
-  std::string digits;
+  char digitBuffer[24];
+  std::size_t digitCount = 0;
   for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0))) {
-    if (c != '.') digits.push_back(c);
+    if (c != '.') digitBuffer[digitCount++] = c;
   }
+  const std::string_view digits(digitBuffer, digitCount);
   int exponent = 0;
   {
     std::string_view expText = sci.substr(ePos + 1);
@@ -31,38 +37,45 @@ std::string shortestDoubleText(double value) {
     std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
   }
 
-  std::string out;
-  if (negative) out.push_back('-');
+  auto zeros = [&at](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) *at++ = '0';
+  };
+  if (negative) *at++ = '-';
   if (exponent >= -4 && exponent < 16) {
     if (exponent >= 0) {
       const auto intDigits = static_cast<std::size_t>(exponent) + 1;
       if (digits.size() <= intDigits) {
-        out += digits;
-        out.append(intDigits - digits.size(), '0');
-        out += ".0";
+        put(digits);
+        zeros(intDigits - digits.size());
+        put(".0");
       } else {
-        out.append(digits, 0, intDigits);
-        out.push_back('.');
-        out.append(digits, intDigits);
+        put(digits.substr(0, intDigits));
+        *at++ = '.';
+        put(digits.substr(intDigits));
       }
     } else {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
+      put("0.");
+      zeros(static_cast<std::size_t>(-exponent - 1));
+      put(digits);
     }
   } else {
-    out.push_back(digits.front());
+    *at++ = digits.front();
     if (digits.size() > 1) {
-      out.push_back('.');
-      out.append(digits, 1);
+      *at++ = '.';
+      put(digits.substr(1));
     }
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
+    *at++ = 'e';
+    *at++ = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
+    if (magnitude < 10) *at++ = '0';
+    at = std::to_chars(at, at + 4, magnitude).ptr;
   }
-  return out;
+  return std::size_t(at - out);
+}
+
+std::string shortestDoubleText(double value) {
+  char text[kShortestDoubleTextCapacity];
+  return std::string(text, writeShortestDoubleText(value, text));
 }
 
 namespace {

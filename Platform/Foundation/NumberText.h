@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ namespace platform::foundation {
 // digits ("1e-05", "2.5e-07", "1e+16", "1e+20", "5e-324", "1.7976931348623157e+308").
 // Zero is "0.0" / "-0.0"; non-finite values are "inf", "-inf", "nan".
 std::string shortestDoubleText(double value);
+// The same text written into `out`, which holds kShortestDoubleTextCapacity characters (the
+// longest text is 24); returns its length. For texts made by the thousand, without a string each.
+inline constexpr std::size_t kShortestDoubleTextCapacity = 32;
+std::size_t writeShortestDoubleText(double value, char* out);
 
 // Decimal integer texts: optional leading '-' (signed only), then ASCII digits; no '+', no spaces,
 // no fraction, no exponent. Overflow gives nullopt.

@@ -131,7 +131,8 @@ TraceWorkspaceEventItems TraceWorkspaceEventItem::makeItems(const zolva::traceki
     } else {
       item.category = categoryOf(event.name, event.attributes);
     }
-    const std::string when = platform::foundation::shortestDoubleText(event.timestamp);
+    char whenText[platform::foundation::kShortestDoubleTextCapacity];
+    const std::string_view when(whenText, platform::foundation::writeShortestDoubleText(event.timestamp, whenText));
     char index[24];
     const auto indexEnd = std::to_chars(index, index + sizeof index, e.event).ptr;
     const std::string_view hex(st.hex.data(), st.hex.size());
