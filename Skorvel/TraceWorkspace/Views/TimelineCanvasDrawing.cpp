@@ -728,7 +728,7 @@ void SpriteRows::flush() {
       blendPixels(rowAt(*it) + (p.left - left), p.pixels + std::ptrdiff_t(*it - p.rowOrigin) * p.stride, p.right - p.left);
   }
   // Last, the repeats, each of a row blended above it.
-  for (const auto [y, from] : copies_) std::memcpy(rowAt(y), rowAt(from), bytes);
+  for (const auto& [y, from] : copies_) std::memcpy(rowAt(y), rowAt(from), bytes);
   pieces_.clear();
 }
 
