@@ -593,6 +593,72 @@ inline std::uint32_t* rowOf(QImage& target, int y) {
   return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(static_cast<const QImage&>(target).constBits()) + target.bytesPerLine() * y);
 }
 
+// The alpha level a pixel of one weighed line gets from the painter's alpha `v` (see
+// ElbowWeigher::compose): 1 − e^log(1 − v/255), in the same float steps.
+int weighedLevel(int v) {
+  const float weight = float(std::log(std::max(1.0 - v / 255.0, 1.0 / 1024)));
+  if (weight <= -6.3f) return 255;
+  return int(std::lround((1 - std::exp(double(weight))) * 255));
+}
+
+// The tile of a lane's dashed middle line for its place and scale: the painter draws eight periods
+// of the line as the weigher would, and the fourth is kept, in the weigher's pixels.
+const TimelineDrawingCache::DashTile& dashTileFor(TimelineDrawingCache& cache, int period, double startFraction, double middleFraction,
+                                                  double sx, double sy, ui::StrokeStyle style, ui::Color color) {
+  for (const auto& t : cache.dashTiles)
+    if (t.period == period && t.startFraction == startFraction && t.middleFraction == middleFraction && t.scaleX == sx && t.scaleY == sy)
+      return t;
+  if (cache.dashTiles.size() >= 16) cache.dashTiles.clear();
+  constexpr int copies = 8, rows = 8, top = 4;
+  QImage img(period * copies, rows, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setTransform(QTransform(sx, 0, 0, sy, startFraction, top + middleFraction));
+    QPainterPath path(QPointF(0, 0));
+    path.lineTo(copies * period / sx, 0);
+    style.dashPhase = 0;
+    ui::GraphicsContext sg(p, {}, {}, ui::Color::black(), 0);
+    sg.stroke(path, color, style);
+  }
+  const QColor c = color.toQColor();
+  const float red = c.redF(), green = c.greenF(), blue = c.blueF();
+  TimelineDrawingCache::DashTile t{startFraction, middleFraction, sx, sy, period, rows, top, {}};
+  t.pixels.resize(std::size_t(period * rows));
+  for (int y = 0; y < rows; ++y)
+    for (int j = 0; j < period; ++j) {
+      const int v = qAlpha(img.pixel(3 * period + j, y));
+      const int level = v ? weighedLevel(v) : 0;
+      t.pixels[std::size_t(y * period + j)] =
+          level ? qRgba(int(std::lround(red * level)), int(std::lround(green * level)), int(std::lround(blue * level)), level) : 0;
+    }
+  cache.dashTiles.push_back(std::move(t));
+  return cache.dashTiles.back();
+}
+
+// Lays `tile` over device columns [c0, c1) of a line whose start lies in column `startPixel` and
+// whose middle lies in row `middleRow`, inside `clip`.
+void layDashTile(QImage& target, const QRect& clip, const TimelineDrawingCache::DashTile& tile, int startPixel, int middleRow, int c0,
+                 int c1) {
+  c0 = std::max(c0, clip.left()), c1 = std::min(c1, clip.right() + 1);
+  if (c0 >= c1) return;
+  thread_local std::vector<std::uint32_t> row;
+  row.resize(std::size_t(c1 - c0));
+  for (int k = 0; k < tile.rows; ++k) {
+    const int y = middleRow - tile.top + k;
+    if (y < clip.top() || y > clip.bottom()) continue;
+    const std::uint32_t* pattern = tile.pixels.data() + std::size_t(k * tile.period);
+    if (std::all_of(pattern, pattern + tile.period, [](std::uint32_t p) { return p == 0; })) continue;
+    int j = ((c0 - startPixel) % tile.period + tile.period) % tile.period;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      row[c] = pattern[j];
+      if (++j == tile.period) j = 0;
+    }
+    blendPixels(rowOf(target, y) + c0, row.data(), c1 - c0);
+  }
+}
+
 // The straight middle of a band (a lane's background) between device rows `top` and `bottom`,
 // over columns [c0, c1), inside `clip`: away from its rounded ends the band covers every pixel
 // of a row alike, so each row is one pixel (the premultiplied `color` times the share of the
@@ -787,18 +853,56 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
   }
   const QTransform laneToDevice = g.painter().deviceTransform();
   if (!mids.empty() && isPlainScale(laneToDevice)) {
-    DeviceSpace ds(g.painter());
-    const QRectF dv = laneToDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
-    ElbowWeigher lines(in.cache, laneToDevice, dv.toAlignedRect());
-    const double period = 14 * dashUnit(laneDash.lineWidth, laneToDevice, laneToDevice.m11());
+    QPainter& q = g.painter();
+    DeviceSpace ds(q);
+    const SpriteTarget target = spriteTarget(q, ds);
+    ds.leave();
+    const double sx = laneToDevice.m11(), sy = laneToDevice.m22();
+    const double period = 14 * dashUnit(laneDash.lineWidth, laneToDevice, sx);
+    const int periodPixels = int(std::lround(period * sx));
+    // Every lane's line starts and ends at the same x. A period of whole pixels repeats the same
+    // pixels, copied from a tile; only the last periods, where a dash is cut at the lane's end,
+    // are drawn by the painter.
+    const bool tiled = target.image && periodPixels > 0 && periodPixels <= 64 && std::abs(period * sx - periodPixels) < 1e-9;
+    const TimelineRect& lane = mids.front();
+    const double startDevice = sx * lane.x + laneToDevice.dx();
+    const int startPixel = int(std::floor(startDevice));
+    const int tailPixel = int(std::floor(sx * lane.maxX() + laneToDevice.dx())) - 2 * periodPixels;
+    const double tailStart = (double(tailPixel) - laneToDevice.dx()) / sx;
+    std::optional<ElbowWeigher> lines;
+    auto weigher = [&]() -> ElbowWeigher& {
+      if (!lines) lines.emplace(in.cache, laneToDevice, laneToDevice.mapRect(QRectF(view.x, view.y, view.width, view.height)).toAlignedRect());
+      return *lines;
+    };
     for (const TimelineRect& r : mids) {
-      const double from = std::max(r.x, view.x - 4), to = std::min(r.maxX(), view.maxX() + 4);
-      if (to > from)
-        lines.horizontal(
-            r.midY(), r.x + period * std::floor((from - r.x) / period), to, 0, [](int, std::vector<int>& out) { std::fill(out.begin(), out.end(), 1); },
-            laneDash, laneLine);
+      double from = std::max(r.x, view.x - 4);
+      const double to = std::min(r.maxX(), view.maxX() + 4);
+      if (!(to > from)) continue;
+      if (tiled) {
+        const double middle = sy * r.midY() + laneToDevice.dy();
+        layDashTile(*target.image, target.clip,
+                    dashTileFor(in.cache, periodPixels, startDevice - startPixel, middle - std::floor(middle), sx, sy, laneDash, laneLine),
+                    startPixel, int(std::floor(middle)), std::max(startPixel, int(std::floor(sx * from + laneToDevice.dx())) - 1),
+                    std::min(tailPixel, int(std::ceil(sx * to + laneToDevice.dx())) + 1));
+        if (to <= tailStart) continue;
+        from = std::max(from, tailStart - period);
+      }
+      weigher().horizontal(
+          r.midY(), r.x + period * std::floor((from - r.x) / period), to, 0, [](int, std::vector<int>& out) { std::fill(out.begin(), out.end(), 1); },
+          laneDash, laneLine);
     }
-    lines.compose(g.painter(), ds, laneLine);
+    if (lines) {
+      q.save();
+      if (tiled) {
+        // The painter's lines lay only their tails: the tiles hold the columns before.
+        ds.enter();
+        q.setClipRect(QRect(QPoint(tailPixel, target.clip.top()), QPoint(std::max(tailPixel, target.clip.right()), target.clip.bottom())),
+                      Qt::IntersectClip);
+        ds.leave();
+      }
+      lines->compose(q, ds, laneLine);
+      q.restore();
+    }
   } else {
     for (const TimelineRect& r : mids) {
       QPainterPath mid;

@@ -53,6 +53,15 @@ struct TimelineDrawingCache {
   std::vector<float> weights;
   // Per scratch row, the columns [first, last) that hold weighed pixels.
   std::vector<std::pair<int, int>> weighedColumns;
+  // One period of a lane's dashed middle line, as it is laid: rows of `period` pixels, the first
+  // `top` rows above the row that holds the line's middle. Made for one sub-pixel place of the
+  // line's start and middle and one scale, which every lane of a canvas shares.
+  struct DashTile {
+    double startFraction = 0, middleFraction = 0, scaleX = 0, scaleY = 0;
+    int period = 0, rows = 0, top = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::vector<DashTile> dashTiles;
 };
 
 // The cache every timeline canvas of this thread shares: sprites depend on shapes, colours and
