@@ -83,6 +83,8 @@ class TimelineLayout {
   std::optional<std::size_t> hitTest(double x, double y) const;
   // Lanes whose rows (grown by 2 above and below, as their backgrounds are) meet [top, bottom).
   std::pair<std::size_t, std::size_t> lanesIn(double top, double bottom) const;
+  // The layout index of a lane's first bar (its lane's end for a lane without bars).
+  std::size_t laneBegin(std::size_t lane) const { return laneStarts_[lane]; }
   // Layout indices of one lane whose bars meet [left, right).
   std::pair<std::size_t, std::size_t> barsIn(std::size_t lane, double left, double right) const;
   // Left edges of the bars in layouts() order, packed: walks over many bars' x (the elbows of a

@@ -968,7 +968,7 @@ void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
       }
       const std::uint64_t id = bar.spanId;
       const bool hovered = in.hovered == id && in.selected != id, selected = in.selected == id;
-      const bool labelled = bar.rect.width > m.labelMinimumWidth;
+      const bool labelled = bar.rect.width > m.labelMinimumWidth && !(i == l.laneBegin(lane) && bar.rect.x < in.laneLabelsReach);
       if (key && !hovered && !selected && !labelled) continue;
       if (rows) rows->flush();
       ds.leave();

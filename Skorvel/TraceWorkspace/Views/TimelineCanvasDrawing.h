@@ -74,6 +74,8 @@ struct TimelineBarsInput {
   const TimelineConnectorIndex& connectors;
   TimelineDrawingCache& cache;
   std::optional<std::uint64_t> hovered, selected;
+  // A lane's first bar starting before this x draws no name (the lane's label shows it).
+  double laneLabelsReach = 0;
 };
 
 // Lays the premultiplied ARGB32 `sprite` over `target` (of the same format) with its corner at

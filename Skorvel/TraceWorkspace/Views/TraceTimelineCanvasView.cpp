@@ -33,6 +33,7 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   b.containerWidth = width;
   b.zoom = zoom;
   b.limit = v.maxEventMarkers;
+  b.laneLabelsReach = v.laneLabelsReach;
   ++b.rebuilds;
   if (!v.viewModel || v.viewModel->lanes().empty()) {
     b.layout = TimelineLayout();
@@ -56,7 +57,7 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
 void drawBarsAndMarkers(ui::GraphicsContext& g, TraceTimelineCanvasView::Built& b, std::optional<std::uint64_t> hovered,
                         std::optional<std::uint64_t> selected) {
   if (!b.connectors) return;
-  drawTimelineBars(g, {b.layout, *b.connectors, *b.drawing, hovered, selected});
+  drawTimelineBars(g, {b.layout, *b.connectors, *b.drawing, hovered, selected, b.laneLabelsReach});
   drawTimelineMarkers(g, b.markers.markers(), b.markers.renderedCount(), *b.drawing);
 }
 
@@ -126,7 +127,8 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
 
   return ui::GeometryReader([=](ui::Size size) -> ui::View {
     Built& b = *built;
-    if (b.viewModel != self.viewModel.get() || b.containerWidth != size.width || b.zoom != zoom || b.limit != self.maxEventMarkers)
+    if (b.viewModel != self.viewModel.get() || b.containerWidth != size.width || b.zoom != zoom || b.limit != self.maxEventMarkers ||
+        b.laneLabelsReach != self.laneLabelsReach)
       rebuild(b, self, size.width, zoom);
     const double w = std::max(1.0, b.layout.width()), h = std::max(1.0, b.layout.height());
 

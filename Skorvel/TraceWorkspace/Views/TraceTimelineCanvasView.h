@@ -35,15 +35,20 @@ struct TraceTimelineCanvasView {
   // The scroll of the bars, when views outside the canvas (the ruler above it) follow it; else
   // the canvas keeps its own.
   std::optional<platform::ui::ScrollProxy> scroll;
+  // How far from the leading edge the lane labels reach. A lane's first bar that starts before
+  // that leaves its name to the lane's label, which is that name: drawn too, it would show from
+  // under the label, cut where the label ends.
+  double laneLabelsReach = 0;
 
   // What the canvas built for its current inputs; rebuilt only when the trace (its view model),
-  // the width, the zoom or the marker limit changes. The connector index and the marker sources
+  // the width, the zoom, the marker limit or the lane labels' reach changes. The connector index and the marker sources
   // do not depend on the width or the zoom: they are kept while the view model stays.
   struct Built {
     const TimelineViewModel* viewModel = nullptr;
     std::shared_ptr<const TimelineViewModel> keepAlive;
     double containerWidth = -1, zoom = -1;
     std::int64_t limit = -1;
+    double laneLabelsReach = 0;
     TimelineLayout layout;
     TimelineMarkerRendering markers;
     std::shared_ptr<const TimelineConnectorIndex> connectors;

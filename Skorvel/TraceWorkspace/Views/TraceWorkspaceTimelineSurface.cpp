@@ -20,6 +20,9 @@ using zolva::tracekit::Trace;
 
 namespace {
 
+// The lane labels lie this far in from the canvas's top-leading corner, each this wide.
+constexpr double laneLabelsInset = 16, laneLabelWidth = 120;
+
 enum class MetricTone { neutral, critical };
 
 ui::View metricTile(const std::string& title, const std::string& value, MetricTone tone) {
@@ -157,16 +160,16 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                            .lineLimit(1)
                            .padding(5, 2)
                            .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
-                           .frame(ui::FrameBounds{.maxWidth = 120, .alignment = ui::Alignment::leading()})
-                           .frame(120, 26, ui::Alignment::leading());
+                           .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})
+                           .frame(laneLabelWidth, 26, ui::Alignment::leading());
                      })
-          .padding(ui::EdgeInsets{16, 16, 0, 0});
+          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0});
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
                                           [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
                                           summary.markerLimit, zoomScale, TimelineCanvasMetrics{}, nullptr, std::move(labelColumn),
-                                          s.canvasScroll});
+                                          s.canvasScroll, laneLabelsInset + laneLabelWidth});
   ui::View canvasArea = canvas.background(C::windowBackground)
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                             .clipped();

@@ -27,6 +27,7 @@ struct CanvasRig {
   std::shared_ptr<const TimelineViewModel> model;
   std::shared_ptr<TraceTimelineCanvasView::Counters> counters = std::make_shared<TraceTimelineCanvasView::Counters>();
   std::optional<ui::View> laneLabels;
+  double laneLabelsReach = 0;
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     model = std::make_shared<const TimelineViewModel>(t);
@@ -36,7 +37,8 @@ struct CanvasRig {
     std::optional<zolva::tracekit::TelemetrySpanId> sel;
     if (selectedId) sel = zolva::tracekit::TelemetrySpanId{*selectedId};
     return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
-                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters, laneLabels})
+                                            ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters, laneLabels, std::nullopt,
+                                            laneLabelsReach})
         .frame(400, 300);
   }
 };
@@ -365,6 +367,35 @@ TEST(TimelineCanvas, EachScrollStepMatchesAFreshCanvas) {
       ++n;
     }
   }
+}
+
+// A lane's first bar that starts under the lane labels leaves its name to its label, which shows
+// that name: its own would show from under the label, cut where the label ends. A first bar
+// further along keeps its name.
+TEST(TimelineCanvas, ALanesFirstBarUnderTheLabelsLeavesItsNameToThem) {
+  const Trace t = trace({span(1, 0, 10, "a-rather-long-root-span-name"), span(2, 4, 9, "another-long-span-name", 1)});
+  auto paint = [&](double reach) {
+    CanvasRig r;
+    r.laneLabelsReach = reach;
+    auto& h = r.show(t);
+    const ui::Rect f = h.findLabel("Trace timeline").frame();
+    return h.render(1).copy(int(f.x), int(f.y), int(f.width), int(f.height));
+  };
+  const QImage named = paint(0), left = paint(136);
+  // Lane 0's row through the middle of its name, from the bar's start to past the label's end.
+  const int y = 16 + 13;
+  bool uniform = true, differs = false;
+  for (int x = 24; x < 200; ++x) {
+    uniform = uniform && left.pixel(x, y) == left.pixel(23, y);
+    differs = differs || left.pixel(x, y) != named.pixel(x, y);
+  }
+  EXPECT_TRUE(uniform);
+  EXPECT_TRUE(differs);
+  // Lane 1's first bar starts at x 243 and keeps its name.
+  EXPECT_EQ(left.copy(0, 16 + 32, left.width(), 26), named.copy(0, 16 + 32, named.width(), 26));
+  bool lettered = false;
+  for (int x = 250; x < 340; ++x) lettered = lettered || left.pixel(x, 16 + 32 + 13) != left.pixel(249, 16 + 32 + 13);
+  EXPECT_TRUE(lettered);
 }
 
 TEST(TimelineCanvas, ZoomKeysNeedCommandAndClamp) {
