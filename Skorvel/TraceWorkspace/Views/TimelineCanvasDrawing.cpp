@@ -1,7 +1,6 @@
 #include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
 
 #include <QPainter>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/PixelBlend.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
@@ -150,29 +150,14 @@ struct SpriteTarget {
   QRect clip;
 };
 
-// Asked in device space (`ds` entered), where the clip reads in the image's pixels.
+// Asked in device space (`ds` entered), where the clip reads in the image's pixels: the painter
+// draws straight into an image, inside one rectangle.
 SpriteTarget spriteTarget(QPainter& q, DeviceSpace& ds) {
-  QPaintEngine* engine = q.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster) return {};
-  // A window's painter draws into its backing store's image, the engine's device.
-  QPaintDevice* device = q.device() && q.device()->devType() == QInternal::Image ? q.device() : engine->paintDevice();
-  if (!device || device->devType() != QInternal::Image) return {};
-  auto* image = static_cast<QImage*>(device);
-  if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      q.opacity() != 1.0)
-    return {};
   ds.enter();
-  QRect clip = image->rect();
-  if (q.hasClipping()) {
-    const QRegion region = q.clipRegion();
-    if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return {};
-    clip &= region.boundingRect();
-  }
-  if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
-    if (system.rectCount() != 1) return {};
-    clip &= system.boundingRect();
-  }
-  return {image, clip};
+  QImage* image = nullptr;
+  QRegion area;
+  if (!ui::drawsStraightIntoImage(q, image, area) || area.rectCount() > 1) return {};
+  return {image, area.boundingRect()};
 }
 
 // The smallest rectangle that holds every pixel of `img` that is not clear (empty for none).
@@ -292,6 +277,26 @@ class ElbowWeigher {
     painter_.setTransform(toDevice * QTransform::fromTranslate(-d_.x(), -d_.y()));
   }
 
+  // By alpha `v`: what a pixel that a line drawn once gave alpha `v` lets through of what lies
+  // under it, as a logarithm, so the weights of the lines over a pixel add up.
+  static const std::array<float, 256>& restOfAlpha() {
+    static const std::array<float, 256> logOfRest = [] {
+      std::array<float, 256> t{};
+      for (int v = 0; v < 256; ++v) t[std::size_t(v)] = float(std::log(std::max(1.0 - v / 255.0, 1.0 / 1024)));
+      return t;
+    }();
+    return logOfRest;
+  }
+  // Past this weight the colour is full: e^w · 255 stays under the half that would round it down
+  // to 254. The many elbows of a long run pass most pixels far past it.
+  static constexpr float saturated = -6.3f;
+  // The alpha level of a pixel whose lines weigh `weight` in all: 1 − e^weight.
+  static int levelOf(float weight) { return weight <= saturated ? 255 : int(std::lround((1 - std::exp(double(weight))) * 255)); }
+  // The premultiplied pixel of alpha level `v` in a colour of the given channels.
+  static QRgb pixelOfLevel(float red, float green, float blue, int v) {
+    return qRgba(int(std::lround(red * v)), int(std::lround(green * v)), int(std::lround(blue * v)), v);
+  }
+
   // One period of the dashes (3 + 2 line widths) along x and y, in points.
   double periodX() const { return 10 * unitX_; }
   double periodY() const { return 10 * unitY_; }
@@ -333,7 +338,7 @@ class ElbowWeigher {
     const float red = color.redF(), green = color.greenF(), blue = color.blueF();
     // A weight's alpha level and a level's pixel are worked out once: the counts of elbows that
     // pass a column recur from lane to lane, and many weights share a level.
-    std::array<QRgb, 256> pixelOfLevel;
+    std::array<QRgb, 256> pixelsOfLevels;
     std::array<bool, 256> levelKnown{};
     struct Level {
       float weight = 1;  // weights are sums of logarithms of fractions: never above 0
@@ -343,20 +348,17 @@ class ElbowWeigher {
     auto levelPixel = [&](int v) {
       if (!levelKnown[std::size_t(v)]) {
         levelKnown[std::size_t(v)] = true;
-        pixelOfLevel[std::size_t(v)] = qRgba(int(std::lround(red * v)), int(std::lround(green * v)), int(std::lround(blue * v)), v);
+        pixelsOfLevels[std::size_t(v)] = pixelOfLevel(red, green, blue, v);
       }
-      return pixelOfLevel[std::size_t(v)];
+      return pixelsOfLevels[std::size_t(v)];
     };
-    // Past this weight the colour is full: e^w · 255 stays under the half that would round it
-    // down to 254. The many elbows of a long run pass most pixels far past it, each column by
-    // another count, and need no exponential each.
-    constexpr float saturated = -6.3f;
     auto pixelOf = [&](float weight) {
+      // A saturated weight, each column of a long run by another count, needs no lookup.
       if (weight <= saturated) return levelPixel(255);
       std::uint32_t bits;
       std::memcpy(&bits, &weight, sizeof bits);
       Level& slot = levels[(bits * 0x9E3779B9u) >> 22];
-      if (slot.weight != weight) slot = {weight, int(std::lround((1 - std::exp(double(weight))) * 255))};
+      if (slot.weight != weight) slot = {weight, levelOf(weight)};
       return levelPixel(slot.level);
     };
     // Dashes repeat: a weight like the one before gives the pixel it gave.
@@ -417,13 +419,9 @@ class ElbowWeigher {
     c0 = std::max(c0, 0), r0 = std::max(r0, 0);
     c1 = std::min(c1, d_.width()), r1 = std::min(r1, d_.height());
     if (c0 >= c1 || r0 >= r1) return;
-    static const std::array<float, 256> logOfRest = [] {
-      std::array<float, 256> t{};
-      for (int v = 0; v < 256; ++v) t[std::size_t(v)] = float(std::log(std::max(1.0 - v / 255.0, 1.0 / 1024)));
-      return t;
-    }();
     weightsOf_.resize(std::size_t(byColumn ? c1 - c0 : r1 - r0));
     weight(byColumn ? c0 + d_.x() : r0 + d_.y(), weightsOf_);
+    const std::array<float, 256>& restOf = restOfAlpha();
     for (int r = r0; r < r1; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
@@ -433,7 +431,7 @@ class ElbowWeigher {
         if (!v) continue;
         line[c] = 0;
         const int n = weightsOf_[std::size_t(byColumn ? c - c0 : r - r0)];
-        w[c] += float(std::max(n, 1)) * logOfRest[std::size_t(v)];
+        w[c] += float(std::max(n, 1)) * restOf[std::size_t(v)];
         first = std::min(first, c), last = c + 1;
       }
       if (last == 0) continue;
@@ -593,14 +591,6 @@ inline std::uint32_t* rowOf(QImage& target, int y) {
   return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(static_cast<const QImage&>(target).constBits()) + target.bytesPerLine() * y);
 }
 
-// The alpha level a pixel of one weighed line gets from the painter's alpha `v` (see
-// ElbowWeigher::compose): 1 − e^log(1 − v/255), in the same float steps.
-int weighedLevel(int v) {
-  const float weight = float(std::log(std::max(1.0 - v / 255.0, 1.0 / 1024)));
-  if (weight <= -6.3f) return 255;
-  return int(std::lround((1 - std::exp(double(weight))) * 255));
-}
-
 // The tile of a lane's dashed middle line for its place and scale: the painter draws eight periods
 // of the line as the weigher would, and the fourth is kept, in the weigher's pixels.
 const TimelineDrawingCache::DashTile& dashTileFor(TimelineDrawingCache& cache, int period, double startFraction, double middleFraction,
@@ -628,10 +618,9 @@ const TimelineDrawingCache::DashTile& dashTileFor(TimelineDrawingCache& cache, i
   t.pixels.resize(std::size_t(period * rows));
   for (int y = 0; y < rows; ++y)
     for (int j = 0; j < period; ++j) {
-      const int v = qAlpha(img.pixel(3 * period + j, y));
-      const int level = v ? weighedLevel(v) : 0;
-      t.pixels[std::size_t(y * period + j)] =
-          level ? qRgba(int(std::lround(red * level)), int(std::lround(green * level)), int(std::lround(blue * level)), level) : 0;
+      // As the weigher lays a line drawn once over the pixel.
+      const int level = ElbowWeigher::levelOf(ElbowWeigher::restOfAlpha()[std::size_t(qAlpha(img.pixel(3 * period + j, y)))]);
+      t.pixels[std::size_t(y * period + j)] = ElbowWeigher::pixelOfLevel(red, green, blue, level);
     }
   cache.dashTiles.push_back(std::move(t));
   return cache.dashTiles.back();
@@ -798,119 +787,118 @@ void SpriteRows::flush() {
   pieces_.clear();
 }
 
-void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
-  const TimelineLayout& l = in.layout;
+// Lane backgrounds, then their dashed middle lines (3 on, 4 off, in line widths), whose dashes
+// start at the lane's left edge, for the lanes [lane0, lane1) that meet `view`.
+void drawLanes(ui::GraphicsContext& g, const TimelineLayout& l, TimelineDrawingCache& cache, const TimelineRect& view, std::size_t lane0,
+               std::size_t lane1) {
   const TimelineCanvasMetrics& m = l.metrics();
-  const TimelineRect view = drawnPart(g);
-  if (view.width <= 0 || view.height <= 0) return;
-  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
   const double laneWidth = g.size().width - m.leftPadding - m.rightPadding;
-
-  // Lane backgrounds, then their dashed middle lines (3 on, 4 off, in line widths), whose dashes
-  // start at the lane's left edge.
   const ui::StrokeStyle laneDash{.lineWidth = 0.5, .lineCap = ui::LineCap::butt, .lineJoin = ui::LineJoin::miter, .miterLimit = 10, .dash = {3, 4}};
   const ui::Color laneLine = C::divider.opacity(0.62);
+  QPainter& q = g.painter();
+  const QTransform toDevice = q.deviceTransform();
+  const bool plain = isPlainScale(toDevice);
+  const double sx = toDevice.m11(), sy = toDevice.m22();
+  // Where pixels can be laid by hand: there the painter draws only the rounded ends of a lane that
+  // show, and its straight middle, all of it in most parts, is filled row by row.
+  DeviceSpace ds(q);
+  const SpriteTarget target = plain ? spriteTarget(q, ds) : SpriteTarget{};
+  ds.leave();
   std::vector<TimelineRect> mids;
-  {
-    // Where pixels can be laid by hand, the painter draws only the rounded ends of a lane that
-    // show; its straight middle, all of it in most parts, is filled row by row.
-    QPainter& q = g.painter();
-    const QTransform toDevice = q.deviceTransform();
-    DeviceSpace ds(q);
-    const SpriteTarget target = isPlainScale(toDevice) ? spriteTarget(q, ds) : SpriteTarget{};
-    ds.leave();
-    const double sx = toDevice.m11(), sy = toDevice.m22();
-    for (std::size_t i = lane0; i < lane1; ++i) {
-      const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
-      if (!r.intersects(view)) continue;
-      mids.push_back(r);
-      const ui::Color color = i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56);
-      const QPainterPath shape = rounded(nearPart(r, m.laneCornerRadius, view), m.laneCornerRadius);
-      if (!target.image) {
-        g.fill(shape, color);
-        continue;
-      }
-      // Columns [c0, c1) lie past both rounded ends, whose pixels the painter draws.
-      const double x0 = sx * r.x + toDevice.dx(), x1 = sx * r.maxX() + toDevice.dx(), reach = sx * m.laneCornerRadius;
-      const int c0 = int(std::ceil(x0 + reach)) + 1, c1 = int(std::floor(x1 - reach)) - 1;
-      if (c1 <= c0) {
-        g.fill(shape, color);
-        continue;
-      }
-      fillBandRows(*target.image, target.clip, sy * r.y + toDevice.dy(), sy * r.maxY() + toDevice.dy(), c0, c1, qPremultiply(color.toQColor().rgba()));
-      for (const QRect ends : {QRect(QPoint(int(std::floor(x0)) - 1, target.clip.top()), QPoint(c0 - 1, target.clip.bottom())),
-                               QRect(QPoint(c1, target.clip.top()), QPoint(int(std::ceil(x1)) + 1, target.clip.bottom()))}) {
-        const QRect part = ends & target.clip;
-        if (part.isEmpty()) continue;
-        q.save();
-        ds.enter();
-        q.setClipRect(part, Qt::IntersectClip);
-        ds.leave();
-        g.fill(shape, color);
-        q.restore();
-      }
+  for (std::size_t i = lane0; i < lane1; ++i) {
+    const TimelineRect r{m.leftPadding, m.rowTop(i) - 2, laneWidth, m.rowHeight + 4};
+    if (!r.intersects(view)) continue;
+    mids.push_back(r);
+    const ui::Color color = i % 2 ? C::windowBackground : C::surfaceRaised.opacity(0.56);
+    const QPainterPath shape = rounded(nearPart(r, m.laneCornerRadius, view), m.laneCornerRadius);
+    if (!target.image) {
+      g.fill(shape, color);
+      continue;
     }
-  }
-  const QTransform laneToDevice = g.painter().deviceTransform();
-  if (!mids.empty() && isPlainScale(laneToDevice)) {
-    QPainter& q = g.painter();
-    DeviceSpace ds(q);
-    const SpriteTarget target = spriteTarget(q, ds);
-    ds.leave();
-    const double sx = laneToDevice.m11(), sy = laneToDevice.m22();
-    const double period = 14 * dashUnit(laneDash.lineWidth, laneToDevice, sx);
-    const int periodPixels = int(std::lround(period * sx));
-    // Every lane's line starts and ends at the same x. A period of whole pixels repeats the same
-    // pixels, copied from a tile; only the last periods, where a dash is cut at the lane's end,
-    // are drawn by the painter.
-    const bool tiled = target.image && periodPixels > 0 && periodPixels <= 64 && std::abs(period * sx - periodPixels) < 1e-9;
-    const TimelineRect& lane = mids.front();
-    const double startDevice = sx * lane.x + laneToDevice.dx();
-    const int startPixel = int(std::floor(startDevice));
-    const int tailPixel = int(std::floor(sx * lane.maxX() + laneToDevice.dx())) - 2 * periodPixels;
-    const double tailStart = (double(tailPixel) - laneToDevice.dx()) / sx;
-    std::optional<ElbowWeigher> lines;
-    auto weigher = [&]() -> ElbowWeigher& {
-      if (!lines) lines.emplace(in.cache, laneToDevice, laneToDevice.mapRect(QRectF(view.x, view.y, view.width, view.height)).toAlignedRect());
-      return *lines;
-    };
-    for (const TimelineRect& r : mids) {
-      double from = std::max(r.x, view.x - 4);
-      const double to = std::min(r.maxX(), view.maxX() + 4);
-      if (!(to > from)) continue;
-      if (tiled) {
-        const double middle = sy * r.midY() + laneToDevice.dy();
-        layDashTile(*target.image, target.clip,
-                    dashTileFor(in.cache, periodPixels, startDevice - startPixel, middle - std::floor(middle), sx, sy, laneDash, laneLine),
-                    startPixel, int(std::floor(middle)), std::max(startPixel, int(std::floor(sx * from + laneToDevice.dx())) - 1),
-                    std::min(tailPixel, int(std::ceil(sx * to + laneToDevice.dx())) + 1));
-        if (to <= tailStart) continue;
-        from = std::max(from, tailStart - period);
-      }
-      weigher().horizontal(
-          r.midY(), r.x + period * std::floor((from - r.x) / period), to, 0, [](int, std::vector<int>& out) { std::fill(out.begin(), out.end(), 1); },
-          laneDash, laneLine);
+    // Columns [c0, c1) lie past both rounded ends, whose pixels the painter draws.
+    const double x0 = sx * r.x + toDevice.dx(), x1 = sx * r.maxX() + toDevice.dx(), reach = sx * m.laneCornerRadius;
+    const int c0 = int(std::ceil(x0 + reach)) + 1, c1 = int(std::floor(x1 - reach)) - 1;
+    if (c1 <= c0) {
+      g.fill(shape, color);
+      continue;
     }
-    if (lines) {
+    fillBandRows(*target.image, target.clip, sy * r.y + toDevice.dy(), sy * r.maxY() + toDevice.dy(), c0, c1, qPremultiply(color.toQColor().rgba()));
+    for (const QRect ends : {QRect(QPoint(int(std::floor(x0)) - 1, target.clip.top()), QPoint(c0 - 1, target.clip.bottom())),
+                             QRect(QPoint(c1, target.clip.top()), QPoint(int(std::ceil(x1)) + 1, target.clip.bottom()))}) {
+      const QRect part = ends & target.clip;
+      if (part.isEmpty()) continue;
       q.save();
-      if (tiled) {
-        // The painter's lines lay only their tails: the tiles hold the columns before.
-        ds.enter();
-        q.setClipRect(QRect(QPoint(tailPixel, target.clip.top()), QPoint(std::max(tailPixel, target.clip.right()), target.clip.bottom())),
-                      Qt::IntersectClip);
-        ds.leave();
-      }
-      lines->compose(q, ds, laneLine);
+      ds.enter();
+      q.setClipRect(part, Qt::IntersectClip);
+      ds.leave();
+      g.fill(shape, color);
       q.restore();
     }
-  } else {
+  }
+  if (mids.empty()) return;
+  if (!plain) {
     for (const TimelineRect& r : mids) {
       QPainterPath mid;
       mid.moveTo(r.x, r.midY());
       mid.lineTo(r.maxX(), r.midY());
       g.stroke(mid, laneLine, laneDash);
     }
+    return;
   }
+  const double period = 14 * dashUnit(laneDash.lineWidth, toDevice, sx);
+  const int periodPixels = int(std::lround(period * sx));
+  // Every lane's line starts and ends at the same x. A period of whole pixels repeats the same
+  // pixels, copied from a tile; only the last periods, where a dash is cut at the lane's end, are
+  // drawn by the painter.
+  const bool tiled = target.image && periodPixels > 0 && periodPixels <= 64 && std::abs(period * sx - periodPixels) < 1e-9;
+  const TimelineRect& lane = mids.front();
+  const double startDevice = sx * lane.x + toDevice.dx();
+  const int startPixel = int(std::floor(startDevice));
+  const int tailPixel = int(std::floor(sx * lane.maxX() + toDevice.dx())) - 2 * periodPixels;
+  const double tailStart = (double(tailPixel) - toDevice.dx()) / sx;
+  std::optional<ElbowWeigher> lines;
+  auto weigher = [&]() -> ElbowWeigher& {
+    if (!lines) lines.emplace(cache, toDevice, toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height)).toAlignedRect());
+    return *lines;
+  };
+  for (const TimelineRect& r : mids) {
+    double from = std::max(r.x, view.x - 4);
+    const double to = std::min(r.maxX(), view.maxX() + 4);
+    if (!(to > from)) continue;
+    if (tiled) {
+      const double middle = sy * r.midY() + toDevice.dy();
+      layDashTile(*target.image, target.clip,
+                  dashTileFor(cache, periodPixels, startDevice - startPixel, middle - std::floor(middle), sx, sy, laneDash, laneLine),
+                  startPixel, int(std::floor(middle)), std::max(startPixel, int(std::floor(sx * from + toDevice.dx())) - 1),
+                  std::min(tailPixel, int(std::ceil(sx * to + toDevice.dx())) + 1));
+      if (to <= tailStart) continue;
+      from = std::max(from, tailStart - period);
+    }
+    weigher().horizontal(
+        r.midY(), r.x + period * std::floor((from - r.x) / period), to, 0, [](int, std::vector<int>& out) { std::fill(out.begin(), out.end(), 1); },
+        laneDash, laneLine);
+  }
+  if (!lines) return;
+  q.save();
+  if (tiled) {
+    // The painter's lines lay only their tails: the tiles hold the columns before.
+    ds.enter();
+    q.setClipRect(QRect(QPoint(tailPixel, target.clip.top()), QPoint(std::max(tailPixel, target.clip.right()), target.clip.bottom())),
+                  Qt::IntersectClip);
+    ds.leave();
+  }
+  lines->compose(q, ds, laneLine);
+  q.restore();
+}
+
+void drawTimelineBars(ui::GraphicsContext& g, const TimelineBarsInput& in) {
+  const TimelineLayout& l = in.layout;
+  const TimelineCanvasMetrics& m = l.metrics();
+  const TimelineRect view = drawnPart(g);
+  if (view.width <= 0 || view.height <= 0) return;
+  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
+
+  drawLanes(g, l, in.cache, view, lane0, lane1);
 
   drawConnectors(g, l, in.connectors, in.cache, view);
 
