@@ -38,6 +38,19 @@ Point ScrollProxy::offset() const { return target->current; }
 
 namespace {
 
+// A scroll view offers its content any length along the axes it scrolls.
+ProposedSize contentProposal(ScrollAxes axes, ProposedSize p) {
+  return {axes != ScrollAxes::vertical ? std::nullopt : p.width, axes != ScrollAxes::horizontal ? std::nullopt : p.height};
+}
+
+// A scroll view (or a view that follows one) takes a finite offer whole; its content matters only
+// for ideal sizes.
+Size scrollViewSize(Element& el, ScrollAxes axes, ProposedSize p) {
+  if (p.width && p.height && !std::isinf(*p.width) && !std::isinf(*p.height)) return {*p.width, *p.height};
+  const Size c = el.children[0]->measure(contentProposal(axes, p));
+  return {p.width && !std::isinf(*p.width) ? *p.width : c.width, p.height && !std::isinf(*p.height) ? *p.height : c.height};
+}
+
 struct ScrollSlot : ElementSlot {
   Point offset;
   Size content;
@@ -62,17 +75,7 @@ class ScrollNode : public ViewNode {
     el.children[0]->stackAxis = std::nullopt;
     if (proxy) proxy->target->scrollElement = el.ref();
   }
-  ProposedSize contentProposal(ProposedSize p) const {
-    return {horizontal() ? std::nullopt : p.width, vertical() ? std::nullopt : p.height};
-  }
-  Size sizeThatFits(Element& el, ProposedSize p) const override {
-    // A scroll view takes a finite offer whole; its content matters only for ideal sizes.
-    if (p.width && p.height && !std::isinf(*p.width) && !std::isinf(*p.height)) return {*p.width, *p.height};
-    Size c = el.children[0]->measure(contentProposal(p));
-    double w = p.width ? (std::isinf(*p.width) ? c.width : *p.width) : c.width;
-    double h = p.height ? (std::isinf(*p.height) ? c.height : *p.height) : c.height;
-    return {w, h};
-  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override { return scrollViewSize(el, axes, p); }
   static Element* findId(Element& e, uint64_t id) {
     if (e.node && e.node->explicitId() == id) return &e;
     for (auto& c : e.children)
@@ -85,7 +88,7 @@ class ScrollNode : public ViewNode {
   }
   void placeContent(Element& el, const Rect& r, ScrollSlot& s) const {
     Element& c = *el.children[0];
-    Size cs = c.measure(contentProposal(r.size()));
+    Size cs = c.measure(contentProposal(axes, r.size()));
     s.content = cs;
     s.viewport = r.size();
     clamp(s);
@@ -193,18 +196,11 @@ class ScrollFollowingNode : public ViewNode {
     el.reconcileSingle(content);
     el.children[0]->stackAxis = std::nullopt;
   }
-  ProposedSize contentProposal(ProposedSize p) const {
-    return {horizontal() ? std::nullopt : p.width, vertical() ? std::nullopt : p.height};
-  }
-  Size sizeThatFits(Element& el, ProposedSize p) const override {
-    if (p.width && p.height && !std::isinf(*p.width) && !std::isinf(*p.height)) return {*p.width, *p.height};
-    const Size c = el.children[0]->measure(contentProposal(p));
-    return {p.width && !std::isinf(*p.width) ? *p.width : c.width, p.height && !std::isinf(*p.height) ? *p.height : c.height};
-  }
+  Size sizeThatFits(Element& el, ProposedSize p) const override { return scrollViewSize(el, axes, p); }
   void place(Element& el, const Rect& r) const override {
     el.frame = r;
     Element& c = *el.children[0];
-    const Size cs = c.measure(contentProposal(r.size()));
+    const Size cs = c.measure(contentProposal(axes, r.size()));
     // Placed after the scroll view it follows, which has settled its offset by then.
     const Point o = proxy.offset();
     el.host.viewports.push_back(r);
