@@ -7,9 +7,9 @@
 
 #include <cxxabi.h>
 
-#include "Skorvel/App/Coordinator/AppCoordinator.h"
+#include "Skorvel/Shell/Coordinator/AppCoordinator.h"
 #include "Skorvel/App/AppLog.h"
-#include "Skorvel/Auth/Login/OnboardingPreviewWindow.h"
+#include "Skorvel/Pages/Login/OnboardingPreviewWindow.h"
 
 namespace skorvel {
 

@@ -15,7 +15,7 @@
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/TraceRetention.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Ingestion/Ollama/OllamaLogTraceLoader.h"
 #include "Skorvel/Services/InsightsService.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"

@@ -18,7 +18,7 @@
 #include "Skorvel/Evals/EvalModels.h"
 #include "Skorvel/Evals/EvalRunner.h"
 #include "Skorvel/Evals/EvalStore.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace platform::host {

@@ -3,7 +3,7 @@
 // trace and lands on the trace tree page.
 #include <optional>
 
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

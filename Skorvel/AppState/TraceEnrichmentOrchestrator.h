@@ -13,7 +13,7 @@
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Observable.h"
 #include "Skorvel/Insights/TraceEnrichment.h"
-#include "Skorvel/Services/Enrichment/TraceEnrichmentService.h"
+#include "Skorvel/Insights/Enrichment/TraceEnrichmentService.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 
 #include <cctype>
 

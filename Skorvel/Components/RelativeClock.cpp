@@ -1,4 +1,4 @@
-#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Components/RelativeClock.h"
 
 namespace skorvel {
 

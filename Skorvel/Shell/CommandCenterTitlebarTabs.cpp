@@ -1,13 +1,13 @@
-#include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
+#include "Skorvel/Shell/CommandCenterTitlebarTabs.h"
 
 #include <algorithm>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/Shell/PageLabels.h"
-#include "Skorvel/Dashboard/Shell/ShellActions.h"
-#include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
+#include "Skorvel/Shell/PageLabels.h"
+#include "Skorvel/Shell/ShellActions.h"
+#include "Skorvel/Shell/TitlebarTabsModel.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/GroupedNavSidebar.h"
+#include "Skorvel/Shell/GroupedNavSidebar.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/Shell/PageLabels.h"
-#include "Skorvel/Dashboard/Shell/ShellActions.h"
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/Shell/PageLabels.h"
+#include "Skorvel/Shell/ShellActions.h"
+#include "Skorvel/Shell/ShellSettings.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/PageLabels.h"
+#include "Skorvel/Shell/PageLabels.h"
 
 #include "Skorvel/Theme/Zolva.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/Shell/ShellSettings.h"
 
 namespace skorvel::shell {
 

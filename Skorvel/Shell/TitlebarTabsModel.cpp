@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
+#include "Skorvel/Shell/TitlebarTabsModel.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireMapping.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireMapping.h"
 
 namespace {
 

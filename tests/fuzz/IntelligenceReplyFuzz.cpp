@@ -7,7 +7,7 @@
 // control or bidi-override characters.
 #include "FuzzSupport.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // value; decoding is deterministic; lists hold no more records than the body has objects; counts
 // are never negative (a count the record cannot hold fails the answer instead of wrapping).
 #include "FuzzSupport.h"
-#include "Skorvel/ProjectManagement/ProjectWireForm.h"
+#include "Skorvel/Models/ProjectManagement/ProjectWireForm.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 
 namespace skorvel::snapshot {
 

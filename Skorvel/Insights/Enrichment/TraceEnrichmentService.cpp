@@ -1,4 +1,4 @@
-#include "Skorvel/Services/Enrichment/TraceEnrichmentService.h"
+#include "Skorvel/Insights/Enrichment/TraceEnrichmentService.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 
 #include <cmath>
 #include <cstdio>

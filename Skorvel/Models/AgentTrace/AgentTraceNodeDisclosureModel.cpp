@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 
 #include <cstdio>
 #include <list>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 
 #include <algorithm>
 

@@ -26,7 +26,7 @@
 
 #include "Platform/UI/Geometry.h"
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
-#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "Skorvel/Models/SpanInspector/SpanTree.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Hex.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
-#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "Skorvel/Models/SpanInspector/SpanTree.h"
 
 namespace skorvel {
 

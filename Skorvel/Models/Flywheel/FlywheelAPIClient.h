@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Platform/Concurrency/Task.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIError.h"
-#include "Skorvel/Flywheel/Model/FlywheelEvalSetRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelRemediationRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelReplayRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
+#include "Skorvel/Models/Flywheel/FlywheelEvalSetRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelRemediationRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelReplayRecords.h"
 
 namespace skorvel {
 

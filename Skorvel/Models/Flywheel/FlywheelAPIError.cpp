@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/FlywheelAPIError.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
 
 namespace skorvel {
 

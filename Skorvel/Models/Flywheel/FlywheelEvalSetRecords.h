@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Flywheel/Model/FlywheelEnumerations.h"
+#include "Skorvel/Models/Flywheel/FlywheelEnumerations.h"
 
 namespace skorvel {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Flywheel/Model/FlywheelEnumerations.h"
-#include "Skorvel/Flywheel/Model/FlywheelRemediationRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelEnumerations.h"
+#include "Skorvel/Models/Flywheel/FlywheelRemediationRecords.h"
 
 namespace skorvel {
 

@@ -1,8 +1,8 @@
-#include "Skorvel/Flywheel/Model/FlywheelWireForm.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireForm.h"
 
 #include "Platform/Foundation/HugePages.h"
 #include "Platform/Foundation/ReusedJsonParser.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireReader.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireReader.h"
 
 namespace skorvel::flywheelwire {
 

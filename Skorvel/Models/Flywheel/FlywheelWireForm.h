@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIError.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
 
 namespace skorvel::flywheelwire {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/FlywheelWireMapping.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireMapping.h"
 
 #include <cstdio>
 #include <unordered_map>

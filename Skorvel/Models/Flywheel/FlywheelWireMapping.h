@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/Flywheel/Model/FlywheelEvalSetRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelRemediationRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelReplayRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireForm.h"
+#include "Skorvel/Models/Flywheel/FlywheelEvalSetRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelRemediationRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelReplayRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireForm.h"
 
 namespace skorvel::flywheelwire {
 

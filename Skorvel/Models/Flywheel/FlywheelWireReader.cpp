@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/FlywheelWireReader.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireReader.h"
 
 #include <cmath>
 

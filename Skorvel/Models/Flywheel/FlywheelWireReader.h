@@ -14,7 +14,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Json.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIError.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
 
 namespace skorvel::flywheelwire {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Observable.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIClient.h"
 
 namespace skorvel {
 

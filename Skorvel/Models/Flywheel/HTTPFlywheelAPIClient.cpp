@@ -1,9 +1,9 @@
-#include "Skorvel/Flywheel/Model/HTTPFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/HTTPFlywheelAPIClient.h"
 
 #include <initializer_list>
 
 #include "Skorvel/ControlPlane/ControlPlaneRequest.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireMapping.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireMapping.h"
 
 namespace skorvel {
 

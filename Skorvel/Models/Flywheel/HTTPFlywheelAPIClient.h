@@ -11,7 +11,7 @@
 
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/ControlPlane/ControlPlaneURL.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIClient.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
 
 namespace skorvel {
 

@@ -3,8 +3,8 @@
 // The access token and the workspace id are ignored; copies share the store.
 #include <memory>
 
-#include "Skorvel/Flywheel/Model/FlywheelAPIClient.h"
-#include "Skorvel/Flywheel/Model/PreviewFlywheelStore.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelStore.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Model/PreviewFlywheelStore.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelStore.h"
 
 #include <algorithm>
 #include <cstdio>

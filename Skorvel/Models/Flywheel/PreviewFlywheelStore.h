@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Flywheel/Model/FlywheelAPIError.h"
-#include "Skorvel/Flywheel/Model/FlywheelEvalSetRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelRemediationRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelReplayRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
+#include "Skorvel/Models/Flywheel/FlywheelEvalSetRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelRemediationRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelReplayRecords.h"
 
 namespace skorvel {
 

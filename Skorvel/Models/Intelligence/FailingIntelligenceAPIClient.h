@@ -1,7 +1,7 @@
 #pragma once
 // The client that cannot work: every fetch fails at once with the error it was built with
 // (unauthorized while nobody is signed in, invalidBaseURL for an address that does not parse).
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel {
 

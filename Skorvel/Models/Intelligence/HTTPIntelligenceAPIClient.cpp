@@ -1,9 +1,9 @@
-#include "Skorvel/Intelligence/Model/HTTPIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
 
 #include <functional>
 
 #include "Skorvel/ControlPlane/ControlPlaneRequest.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 
 namespace skorvel {
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/ControlPlane/ControlPlaneURL.h"
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel {
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/Services/HttpClient.h"
-#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
+#include "Skorvel/Models/Intelligence/IntelligenceRecords.h"
 
 namespace skorvel {
 

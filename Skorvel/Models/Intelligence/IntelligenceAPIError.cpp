@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel {
 

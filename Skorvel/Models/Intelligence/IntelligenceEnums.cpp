@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceEnums.h"
+#include "Skorvel/Models/Intelligence/IntelligenceEnums.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "Skorvel/Intelligence/Model/IntelligenceProductionRoute.h"
+#include "Skorvel/Models/Intelligence/IntelligenceProductionRoute.h"
 
 #include "Platform/Foundation/Sha256.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/HTTPIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/PreviewIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/FailingIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
 
 namespace skorvel::IntelligenceProductionRoute {
 

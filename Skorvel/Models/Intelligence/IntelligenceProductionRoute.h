@@ -6,7 +6,7 @@
 
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 
 namespace skorvel::IntelligenceProductionRoute {
 

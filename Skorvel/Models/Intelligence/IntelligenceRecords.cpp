@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
+#include "Skorvel/Models/Intelligence/IntelligenceRecords.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Intelligence/Model/IntelligenceEnums.h"
-#include "Skorvel/Intelligence/Model/SharedText.h"
+#include "Skorvel/Models/Intelligence/IntelligenceEnums.h"
+#include "Skorvel/Models/Intelligence/SharedText.h"
 
 namespace skorvel {
 

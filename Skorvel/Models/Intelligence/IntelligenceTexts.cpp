@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 
 #include <cstdio>
 #include <vector>

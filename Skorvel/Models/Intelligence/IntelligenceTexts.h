@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
+#include "Skorvel/Models/Intelligence/IntelligenceRecords.h"
 
 namespace skorvel::intelligencetext {
 

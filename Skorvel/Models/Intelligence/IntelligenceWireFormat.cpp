@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 
 #include <type_traits>
 

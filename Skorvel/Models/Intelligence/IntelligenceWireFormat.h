@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Skorvel/ControlPlane/StrictJson.h"
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel::intelligencewire {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 
 #include <algorithm>
 #include <numeric>

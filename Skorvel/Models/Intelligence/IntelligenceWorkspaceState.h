@@ -23,7 +23,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Observable.h"
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/PreviewIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/Intelligence/Model/IntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Model/SharedText.h"
+#include "Skorvel/Models/Intelligence/SharedText.h"
 
 #include <cstring>
 

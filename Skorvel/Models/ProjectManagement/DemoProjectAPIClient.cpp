@@ -1,8 +1,8 @@
-#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
 
 #include <utility>
 
-#include "Skorvel/ProjectManagement/ProjectMockData.h"
+#include "Skorvel/Models/ProjectManagement/ProjectMockData.h"
 
 namespace skorvel {
 

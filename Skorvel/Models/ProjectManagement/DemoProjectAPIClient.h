@@ -4,7 +4,7 @@
 // dated from the moment of the call, without a network and without state. What it "creates" or
 // "revokes" is forgotten at once, and nothing fails.
 
-#include "Skorvel/ProjectManagement/ProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/ProjectAPIClient.h"
 
 namespace skorvel {
 

@@ -1,7 +1,7 @@
-#include "Skorvel/ProjectManagement/HTTPProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/HTTPProjectAPIClient.h"
 
 #include "Skorvel/ControlPlane/ControlPlaneRequest.h"
-#include "Skorvel/ProjectManagement/ProjectWireForm.h"
+#include "Skorvel/Models/ProjectManagement/ProjectWireForm.h"
 
 namespace skorvel {
 

@@ -8,7 +8,7 @@
 
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/ControlPlane/ControlPlaneURL.h"
-#include "Skorvel/ProjectManagement/ProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/ProjectAPIClient.h"
 
 namespace skorvel {
 

@@ -10,7 +10,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/Services/HttpClient.h"
-#include "Skorvel/ProjectManagement/ProjectRecords.h"
+#include "Skorvel/Models/ProjectManagement/ProjectRecords.h"
 
 namespace skorvel {
 

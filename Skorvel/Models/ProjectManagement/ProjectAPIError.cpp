@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/ProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/ProjectAPIClient.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/ProjectManagementState.h"
+#include "Skorvel/Models/ProjectManagement/ProjectManagementState.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Observable.h"
-#include "Skorvel/ProjectManagement/ProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/ProjectAPIClient.h"
 
 namespace skorvel {
 

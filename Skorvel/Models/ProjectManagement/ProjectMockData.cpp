@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/ProjectMockData.h"
+#include "Skorvel/Models/ProjectManagement/ProjectMockData.h"
 
 namespace skorvel {
 

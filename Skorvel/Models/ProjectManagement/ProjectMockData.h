@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/ProjectManagement/ProjectRecords.h"
+#include "Skorvel/Models/ProjectManagement/ProjectRecords.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/ProjectWireForm.h"
+#include "Skorvel/Models/ProjectManagement/ProjectWireForm.h"
 
 #include <array>
 #include <limits>

@@ -9,7 +9,7 @@
 
 #include "Skorvel/ControlPlane/ControlPlaneRequest.h"
 #include "Skorvel/ControlPlane/StrictJson.h"
-#include "Skorvel/ProjectManagement/ProjectRecords.h"
+#include "Skorvel/Models/ProjectManagement/ProjectRecords.h"
 
 namespace skorvel::projectwire {
 

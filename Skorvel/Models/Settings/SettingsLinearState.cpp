@@ -1,4 +1,4 @@
-#include "Skorvel/Settings/Model/SettingsLinearState.h"
+#include "Skorvel/Models/Settings/SettingsLinearState.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/Model/AttributeTableModel.h"
+#include "Skorvel/Models/SpanInspector/AttributeTableModel.h"
 
 #include <algorithm>
 

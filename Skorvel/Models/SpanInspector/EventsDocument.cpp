@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/Model/EventsDocument.h"
+#include "Skorvel/Models/SpanInspector/EventsDocument.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/Model/SpanJsonDocument.h"
+#include "Skorvel/Models/SpanInspector/SpanJsonDocument.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "Skorvel/Models/SpanInspector/SpanTree.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TextArena.h"
+#include "Skorvel/Models/TraceWorkspace/TextArena.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineConnectors.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineConnectors.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 
 namespace skorvel {
 

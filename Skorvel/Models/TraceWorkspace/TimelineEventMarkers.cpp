@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineEventMarkers.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineViewModel.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineRulerTicks.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineRulerTicks.h"
 
 #include <algorithm>
 #include <cmath>

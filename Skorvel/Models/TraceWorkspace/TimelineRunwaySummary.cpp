@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineRunwaySummary.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineRunwaySummary.h"
 
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/TraceFormatter.h"

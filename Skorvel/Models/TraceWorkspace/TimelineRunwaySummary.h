@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineViewModel.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
 namespace skorvel {
 

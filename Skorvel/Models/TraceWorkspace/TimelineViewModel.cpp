@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TimelineViewModel.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
 #include <bit>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TraceDiagnosticsChoice.h"
+#include "Skorvel/Models/TraceWorkspace/TraceDiagnosticsChoice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
+#include "Skorvel/Models/TraceWorkspace/TraceWorkspaceEventItems.h"
 
 #include <algorithm>
 #include <array>

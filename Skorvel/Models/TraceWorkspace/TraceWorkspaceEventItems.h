@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Skorvel/Services/Inspector/TraceEventList.h"
-#include "Skorvel/TraceWorkspace/Model/TextArena.h"
+#include "Skorvel/Models/TraceWorkspace/TextArena.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Workspace/Model/DeployRow.h"
+#include "Skorvel/Models/Workspace/DeployRow.h"
 
 #include <algorithm>
 #include <cstdio>

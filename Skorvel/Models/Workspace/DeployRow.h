@@ -12,7 +12,7 @@
 
 #include "Platform/UI/Color.h"
 #include "Skorvel/Auth/AppSession.h"
-#include "Skorvel/Workspace/Model/WorkspacePreviewData.h"
+#include "Skorvel/Models/Workspace/WorkspacePreviewData.h"
 
 namespace skorvel {
 

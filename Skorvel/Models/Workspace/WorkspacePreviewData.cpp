@@ -1,4 +1,4 @@
-#include "Skorvel/Workspace/Model/WorkspacePreviewData.h"
+#include "Skorvel/Models/Workspace/WorkspacePreviewData.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/AgentTraceActions.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
 
 #include <algorithm>
 

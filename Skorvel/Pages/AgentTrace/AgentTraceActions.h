@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/AgentTraceGraphCanvas.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/TimelineView.h"
-#include "Skorvel/AgentTrace/AgentTraceNodeDetail.h"
-#include "Skorvel/AgentTrace/AgentTraceNodeRow.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/Zolva.h"
 

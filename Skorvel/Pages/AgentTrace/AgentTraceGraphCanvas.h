@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "Platform/UI/Canvas.h"
-#include "Skorvel/AgentTrace/AgentTraceActions.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/AgentTraceNodeDetail.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
 #include "ZolvaTraceKit/Trace.h"
 

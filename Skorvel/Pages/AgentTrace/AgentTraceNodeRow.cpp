@@ -1,11 +1,11 @@
-#include "Skorvel/AgentTrace/AgentTraceNodeRow.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 
 #include <cstdio>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/Zolva.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/AgentTraceTableView.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/AgentTrace/AgentTraceNodeRow.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
 
 namespace skorvel {
 

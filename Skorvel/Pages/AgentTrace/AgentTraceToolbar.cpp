@@ -1,4 +1,4 @@
-#include "Skorvel/AgentTrace/AgentTraceToolbar.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceToolbar.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel {

@@ -14,9 +14,9 @@
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Component.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 #include "ZolvaTraceKit/Trace.h"
 

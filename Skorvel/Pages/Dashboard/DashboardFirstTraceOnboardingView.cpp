@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
+#include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeyedPicture.h"
@@ -6,9 +6,9 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/App/BuildSettings.h"
-#include "Skorvel/Dashboard/Components/DashboardFirstTraceValidationRow.h"
-#include "Skorvel/Dashboard/Components/FleetOnboardingButtonStyle.h"
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceOnboardingStepPlan.h"
+#include "Skorvel/Pages/Dashboard/Components/DashboardFirstTraceValidationRow.h"
+#include "Skorvel/Pages/Dashboard/Components/FleetOnboardingButtonStyle.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceOnboardingStepPlan.h"
 #include "Skorvel/Theme/FilmGrainModifiers.h"
 #include "Skorvel/Theme/Zolva.h"
 

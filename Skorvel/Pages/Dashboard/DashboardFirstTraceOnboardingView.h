@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceReadiness.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 
 namespace skorvel {
 

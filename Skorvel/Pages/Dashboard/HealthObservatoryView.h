@@ -9,10 +9,10 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/Page/ObservatoryCards.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionCache.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
+#include "Skorvel/Pages/Dashboard/ObservatoryCards.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionCache.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionReplay.h"
 
 namespace skorvel {
 

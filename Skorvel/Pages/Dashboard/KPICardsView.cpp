@@ -1,10 +1,10 @@
-#include "Skorvel/Dashboard/Page/KPICardsView.h"
+#include "Skorvel/Pages/Dashboard/KPICardsView.h"
 
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Dashboard/Components/DashboardToneColor.h"
-#include "Skorvel/Dashboard/PageModel/KPIFigures.h"
+#include "Skorvel/Pages/Dashboard/Components/DashboardToneColor.h"
+#include "Skorvel/Pages/Dashboard/Model/KPIFigures.h"
 #include "Skorvel/Services/DashboardViewModel.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"

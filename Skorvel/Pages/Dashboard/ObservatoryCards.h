@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionReplay.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {

@@ -1,12 +1,12 @@
-#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
+#include "Skorvel/Pages/Dashboard/ZolvaDashboardView.h"
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
-#include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
-#include "Skorvel/MissionControl/Host/MissionControlView.h"
+#include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
+#include "Skorvel/Pages/Dashboard/HealthObservatoryView.h"
+#include "Skorvel/Pages/MissionControl/MissionControlView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Pages/Evals/EvalLinearProductionRoute.h"
 
 #include <atomic>
 #include <functional>
@@ -6,10 +6,10 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/App/AppSettings.h"
-#include "Skorvel/AppState/RelativeClock.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Components/RelativeClock.h"
+#include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "Skorvel/Ingestion/Demo/ZolvaViewerDemoData.h"
 
 namespace skorvel {

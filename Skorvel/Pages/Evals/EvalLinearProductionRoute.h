@@ -9,8 +9,8 @@
 #include "Platform/UI/Component.h"
 #include "Platform/UI/ObservedCache.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalCenterViewModel.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 
 namespace skorvel {
 

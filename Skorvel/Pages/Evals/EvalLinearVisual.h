@@ -1,7 +1,7 @@
 #pragma once
 // The Evals workspace's colours and the glyph of a row status.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {

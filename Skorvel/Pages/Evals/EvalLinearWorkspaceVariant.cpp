@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
+#include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
@@ -7,10 +7,10 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
-#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
+#include "Skorvel/Pages/Evals/EvalLinearVisual.h"
+#include "Skorvel/Pages/Evals/EvalsStillPart.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceCenter.h"
 #include "Skorvel/Theme/LinearControls.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
+#include "Skorvel/Pages/Evals/LinearRunRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Pages/Evals/EvalLinearVisual.h"
 
 namespace skorvel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 
 namespace skorvel {
 

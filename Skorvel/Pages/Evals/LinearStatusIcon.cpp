@@ -1,7 +1,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Pages/Evals/EvalLinearVisual.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceCenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
-#include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
+#include "Skorvel/Pages/Evals/EvalLinearVisual.h"
+#include "Skorvel/Pages/Evals/EvalsStillPart.h"
+#include "Skorvel/Pages/Evals/LinearRunRow.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearHoverEffects.h"
 

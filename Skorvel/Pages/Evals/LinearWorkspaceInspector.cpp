@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceInspector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearVisual.h"
+#include "Skorvel/Pages/Evals/EvalLinearVisual.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearHoverEffects.h"
 

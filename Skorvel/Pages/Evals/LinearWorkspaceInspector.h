@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 
 namespace skorvel {
 

@@ -1,12 +1,12 @@
-#include "Skorvel/Flywheel/Views/CaseComparisonView.h"
+#include "Skorvel/Pages/Flywheel/CaseComparisonView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
-#include "Skorvel/Flywheel/Views/RemediationLinkBadge.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
+#include "Skorvel/Pages/Flywheel/RemediationLinkBadge.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -3,7 +3,7 @@
 // delta, the case's regressions and the remediations linked to them. Renders exactly the case
 // result it is given.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Flywheel/Model/FlywheelReplayRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelReplayRecords.h"
 
 namespace skorvel {
 

@@ -1,10 +1,10 @@
-#include "Skorvel/Flywheel/Views/ComparisonSummaryView.h"
+#include "Skorvel/Pages/Flywheel/ComparisonSummaryView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -2,7 +2,7 @@
 // The card of one candidate-against-baseline comparison: the verdict banner, the two labels, the
 // improved, regressed, equivalent and errored counts, and a warning row for blocking regressions.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Flywheel/Model/FlywheelRemediationRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelRemediationRecords.h"
 
 namespace skorvel {
 

@@ -4,7 +4,7 @@
 // table of its cases with where each came from. Loads the selected set's provenance when shown and
 // whenever it is given another set.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Flywheel/Model/FlywheelEvalSetRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelEvalSetRecords.h"
 
 namespace skorvel {
 

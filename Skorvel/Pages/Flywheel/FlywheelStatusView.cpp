@@ -1,9 +1,9 @@
-#include "Skorvel/Flywheel/Views/FlywheelStatusView.h"
+#include "Skorvel/Pages/Flywheel/FlywheelStatusView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
 
 #include <cmath>
 #include <cstdio>

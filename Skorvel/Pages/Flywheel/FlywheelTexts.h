@@ -9,8 +9,8 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Color.h"
 #include "Skorvel/Components/StatusIndicators.h"
-#include "Skorvel/Flywheel/Model/FlywheelEvalSetRecords.h"
-#include "Skorvel/Flywheel/Model/FlywheelEnumerations.h"
+#include "Skorvel/Models/Flywheel/FlywheelEvalSetRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelEnumerations.h"
 
 namespace skorvel::flywheeltext {
 

@@ -1,9 +1,9 @@
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel::flywheelview {

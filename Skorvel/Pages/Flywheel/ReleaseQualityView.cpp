@@ -1,14 +1,14 @@
-#include "Skorvel/Flywheel/Views/ReleaseQualityView.h"
+#include "Skorvel/Pages/Flywheel/ReleaseQualityView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Flywheel/Views/ComparisonSummaryView.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
-#include "Skorvel/Flywheel/Views/RemediationLinkBadge.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Pages/Flywheel/ComparisonSummaryView.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
+#include "Skorvel/Pages/Flywheel/RemediationLinkBadge.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

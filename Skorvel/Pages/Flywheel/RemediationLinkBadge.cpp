@@ -1,8 +1,8 @@
-#include "Skorvel/Flywheel/Views/RemediationLinkBadge.h"
+#include "Skorvel/Pages/Flywheel/RemediationLinkBadge.h"
 
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Flywheel/Views/ReplayRunDetailView.h"
+#include "Skorvel/Pages/Flywheel/ReplayRunDetailView.h"
 
 #include <memory>
 
@@ -7,9 +7,9 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Flywheel/Views/FlywheelTexts.h"
-#include "Skorvel/Flywheel/Views/FlywheelViewPieces.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
+#include "Skorvel/Pages/Flywheel/FlywheelViewPieces.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

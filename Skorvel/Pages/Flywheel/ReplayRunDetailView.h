@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Flywheel/Model/FlywheelReplayRecords.h"
+#include "Skorvel/Models/Flywheel/FlywheelReplayRecords.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Views/ClusterDetailPanelView.h"
+#include "Skorvel/Pages/Intelligence/ClusterDetailPanelView.h"
 
 #include <algorithm>
 
@@ -10,14 +10,14 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
-#include "Skorvel/Intelligence/Views/ClusterRowView.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
+#include "Skorvel/Pages/Intelligence/ClusterRowView.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/ZolvaButtonStyles.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerFlowLayout.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerFlowLayout.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Views/ClusterMembersView.h"
+#include "Skorvel/Pages/Intelligence/ClusterMembersView.h"
 
 #include <memory>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

@@ -1,10 +1,10 @@
-#include "Skorvel/Intelligence/Views/ClusterRowView.h"
+#include "Skorvel/Pages/Intelligence/ClusterRowView.h"
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
+#include "Skorvel/Models/Intelligence/IntelligenceRecords.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
 
 #include <memory>
 
@@ -9,10 +9,10 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
-#include "Skorvel/Intelligence/Views/ClusterDetailPanelView.h"
-#include "Skorvel/Intelligence/Views/ClusterMembersView.h"
-#include "Skorvel/Intelligence/Views/ClusterRowView.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
+#include "Skorvel/Pages/Intelligence/ClusterDetailPanelView.h"
+#include "Skorvel/Pages/Intelligence/ClusterMembersView.h"
+#include "Skorvel/Pages/Intelligence/ClusterRowView.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/Zolva.h"

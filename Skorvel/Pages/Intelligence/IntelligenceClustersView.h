@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 
 namespace skorvel {
 

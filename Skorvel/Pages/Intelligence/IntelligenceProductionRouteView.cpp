@@ -1,7 +1,7 @@
-#include "Skorvel/Intelligence/Views/IntelligenceProductionRouteView.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceProductionRouteView.h"
 
-#include "Skorvel/Intelligence/Model/IntelligenceProductionRoute.h"
-#include "Skorvel/Intelligence/Views/IntelligenceWorkspaceView.h"
+#include "Skorvel/Models/Intelligence/IntelligenceProductionRoute.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceWorkspaceView.h"
 
 namespace skorvel {
 

@@ -4,7 +4,7 @@
 // identity cancels the running load and starts over from empty; leaving the page cancels it.
 #include "Platform/UI/Component.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 
 namespace skorvel {
 

@@ -1,11 +1,11 @@
-#include "Skorvel/Intelligence/Views/IntelligenceWorkspaceView.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceWorkspaceView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
-#include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
-#include "Skorvel/Intelligence/Views/SegmentedSummariesView.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
+#include "Skorvel/Pages/Intelligence/SegmentedSummariesView.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

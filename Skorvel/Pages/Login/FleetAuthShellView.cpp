@@ -1,13 +1,13 @@
-#include "Skorvel/Auth/Login/FleetAuthShellView.h"
+#include "Skorvel/Pages/Login/FleetAuthShellView.h"
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/FleetSteps.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/FleetSteps.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 
 namespace skorvel {

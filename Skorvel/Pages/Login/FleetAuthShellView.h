@@ -10,7 +10,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 namespace skorvel {
 

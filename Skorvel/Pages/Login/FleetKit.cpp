@@ -1,5 +1,5 @@
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/OnboardingInput.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/OnboardingInput.h"
 
 #include <algorithm>
 

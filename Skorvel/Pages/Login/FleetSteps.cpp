@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/FleetSteps.h"
+#include "Skorvel/Pages/Login/FleetSteps.h"
 
 #include <chrono>
 
@@ -8,8 +8,8 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
 
 namespace skorvel::fleet {
 

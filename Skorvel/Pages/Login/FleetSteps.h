@@ -9,7 +9,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Auth/DesktopAuth.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 namespace skorvel::fleet {
 

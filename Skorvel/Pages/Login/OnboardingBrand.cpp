@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingBrand.h"
+#include "Skorvel/Pages/Login/OnboardingBrand.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,7 +12,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
 
 namespace skorvel::onboarding {
 

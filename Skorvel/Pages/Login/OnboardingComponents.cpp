@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingComponents.h"
+#include "Skorvel/Pages/Login/OnboardingComponents.h"
 
 #include <QString>
 
@@ -6,9 +6,9 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
-#include "Skorvel/Auth/Login/OnboardingInput.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
 
 #include <fmt/format.h>
 
@@ -7,9 +7,9 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/FleetSteps.h"
-#include "Skorvel/Auth/Login/OnboardingInput.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/FleetSteps.h"
+#include "Skorvel/Pages/Login/OnboardingInput.h"
 #include "Skorvel/Theme/FilmGrainModifiers.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingFlowV2View.h"
+#include "Skorvel/Pages/Login/OnboardingFlowV2View.h"
 
 #include <fmt/format.h>
 
@@ -9,12 +9,12 @@
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
-#include "Skorvel/Auth/Login/OnboardingBrand.h"
-#include "Skorvel/Auth/Login/OnboardingComponents.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
-#include "Skorvel/Auth/Login/Steps/FluxSteps.h"
-#include "Skorvel/Auth/Login/OnboardingInput.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/OnboardingBrand.h"
+#include "Skorvel/Pages/Login/OnboardingComponents.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/Steps/FluxSteps.h"
+#include "Skorvel/Pages/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
-#include "Skorvel/Auth/Login/ShaderBackdrops.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/ShaderBackdrops.h"
 
 namespace skorvel::onboarding {
 

@@ -1,14 +1,14 @@
-#include "Skorvel/Auth/Login/OnboardingFlowView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowView.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
-#include "Skorvel/Auth/Login/OnboardingBrand.h"
-#include "Skorvel/Auth/Login/ShaderBackdrops.h"
-#include "Skorvel/Auth/Login/Steps/FluxSteps.h"
-#include "Skorvel/Auth/Login/OnboardingInput.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/OnboardingBrand.h"
+#include "Skorvel/Pages/Login/ShaderBackdrops.h"
+#include "Skorvel/Pages/Login/Steps/FluxSteps.h"
+#include "Skorvel/Pages/Login/OnboardingInput.h"
 
 namespace skorvel::onboarding {
 

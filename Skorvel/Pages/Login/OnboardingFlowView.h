@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 namespace skorvel::onboarding {
 

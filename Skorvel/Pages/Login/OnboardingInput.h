@@ -6,7 +6,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Events.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingPreviewHostView.h"
+#include "Skorvel/Pages/Login/OnboardingPreviewHostView.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
-#include "Skorvel/Auth/Login/OnboardingFlowV2View.h"
-#include "Skorvel/Auth/Login/OnboardingFlowView.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowV2View.h"
+#include "Skorvel/Pages/Login/OnboardingFlowView.h"
 
 namespace skorvel::onboarding {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
-#include "Skorvel/Auth/Login/ShaderBackdrops.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/ShaderBackdrops.h"
 
 namespace skorvel::onboarding {
 

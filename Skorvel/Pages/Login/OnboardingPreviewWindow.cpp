@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/OnboardingPreviewWindow.h"
+#include "Skorvel/Pages/Login/OnboardingPreviewWindow.h"
 
 #include <memory>
 
@@ -9,8 +9,8 @@
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Shape.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
-#include "Skorvel/Auth/Login/OnboardingPreviewHostView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/OnboardingPreviewHostView.h"
 
 namespace skorvel {
 

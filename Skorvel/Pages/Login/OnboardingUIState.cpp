@@ -1,11 +1,11 @@
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 #include <QList>
 #include <QString>
 #include <QTextBoundaryFinder>
 
 #include "Platform/UI/Animation.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/ShaderBackdrops.h"
+#include "Skorvel/Pages/Login/ShaderBackdrops.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TimelineView.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
 
 namespace skorvel::onboarding {
 

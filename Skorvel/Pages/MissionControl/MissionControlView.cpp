@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/Host/MissionControlView.h"
+#include "Skorvel/Pages/MissionControl/MissionControlView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +10,10 @@
 #include "Platform/UI/Shape.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/AppState/AppStateEvaluations.h"
-#include "Skorvel/MissionControl/Experiments/ObservatoryFleetMissionControlView.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailControls.h"
-#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {

@@ -15,8 +15,8 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Component.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
-#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysProductionRouteView.h"
 
 #include <functional>
 #include <string>
@@ -14,10 +14,10 @@
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
-#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
-#include "Skorvel/ProjectManagement/HTTPProjectAPIClient.h"
-#include "Skorvel/ProjectManagement/Views/APIKeysTexts.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
+#include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/HTTPProjectAPIClient.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

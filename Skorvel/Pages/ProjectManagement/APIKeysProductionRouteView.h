@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/ProjectManagement/ProjectManagementState.h"
+#include "Skorvel/Models/ProjectManagement/ProjectManagementState.h"
 
 namespace skorvel {
 

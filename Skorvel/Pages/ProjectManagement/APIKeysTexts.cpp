@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/Views/APIKeysTexts.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 
 namespace skorvel {
 

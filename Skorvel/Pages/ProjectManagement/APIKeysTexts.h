@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Skorvel/ProjectManagement/ProjectRecords.h"
+#include "Skorvel/Models/ProjectManagement/ProjectRecords.h"
 
 namespace skorvel {
 

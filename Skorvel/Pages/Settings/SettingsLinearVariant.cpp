@@ -1,4 +1,4 @@
-#include "Skorvel/Settings/Views/SettingsLinearVariant.h"
+#include "Skorvel/Pages/Settings/SettingsLinearVariant.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

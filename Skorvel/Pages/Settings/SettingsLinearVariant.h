@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Settings/Model/SettingsLinearState.h"
+#include "Skorvel/Models/Settings/SettingsLinearState.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/SpanAttributesTable.h"
+#include "Skorvel/Pages/SpanInspector/SpanAttributesTable.h"
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Controls.h"

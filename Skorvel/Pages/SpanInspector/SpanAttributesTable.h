@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Services/TraceSpanDetailViewModel.h"
-#include "Skorvel/SpanInspector/Model/AttributeTableModel.h"
+#include "Skorvel/Models/SpanInspector/AttributeTableModel.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/SpanInspector/SpanEventsTable.h"
+#include "Skorvel/Pages/SpanInspector/SpanEventsTable.h"
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Controls.h"
@@ -6,7 +6,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Services/CredentialMasking.h"
 #include "Skorvel/Services/TraceFormatter.h"
-#include "Skorvel/SpanInspector/Model/EventsDocument.h"
+#include "Skorvel/Models/SpanInspector/EventsDocument.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

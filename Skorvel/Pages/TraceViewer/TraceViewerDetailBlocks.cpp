@@ -5,10 +5,10 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/ViewHost.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailParts.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerFlowLayout.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerFlowLayout.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel::traceviewerdetail {
 

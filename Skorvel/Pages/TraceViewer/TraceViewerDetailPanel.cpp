@@ -1,13 +1,13 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailParts.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

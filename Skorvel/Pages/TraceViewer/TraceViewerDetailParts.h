@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace platform::ui {
 class ViewHost;

@@ -1,7 +1,7 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 
 #include "Platform/UI/Shape.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

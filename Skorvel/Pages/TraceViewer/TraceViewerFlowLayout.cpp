@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerFlowLayout.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerFlowLayout.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailParts.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel::traceviewerdetail {
 

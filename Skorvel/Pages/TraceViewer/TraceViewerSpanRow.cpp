@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

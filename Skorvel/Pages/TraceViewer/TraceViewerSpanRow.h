@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Shape.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

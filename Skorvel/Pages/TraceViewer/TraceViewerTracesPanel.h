@@ -2,7 +2,7 @@
 // The left column of the trace surfaces: status chips with counts, the trace rows and a footer
 // that tells whether traces are arriving. Everything it shows comes from the shared state.
 #include "Platform/UI/Component.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerTreePanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTreePanel.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
@@ -7,9 +7,9 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Services/TraceFormatter.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerSpanRow.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

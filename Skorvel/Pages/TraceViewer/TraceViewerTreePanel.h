@@ -2,7 +2,7 @@
 // The middle panel: the active trace's agent block, the span search and the indented span table
 // with tree guides and waterfall bars. Rows are built only while they show.
 #include "Platform/UI/Component.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

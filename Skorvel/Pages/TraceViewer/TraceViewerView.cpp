@@ -1,10 +1,10 @@
-#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTreePanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTreePanel.h"
 
 namespace skorvel {
 

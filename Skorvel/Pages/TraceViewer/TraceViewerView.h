@@ -2,7 +2,7 @@
 // The tree surface of the trace workspace: the traces panel (290 wide), the span tree panel
 // (takes the rest) and the span detail panel (440 wide), side by side over one shared state.
 #include "Platform/UI/Component.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
+#include "Skorvel/Pages/TraceWorkspace/TimelineCanvasDrawing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +16,7 @@
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/PixelBlend.h"
 #include "Platform/UI/Shape.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineConnectors.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineConnectors.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineEventMarkers.h"
 
 namespace skorvel {
 

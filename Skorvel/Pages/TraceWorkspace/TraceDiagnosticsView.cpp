@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
@@ -12,7 +12,7 @@
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
-#include "Skorvel/TraceWorkspace/Model/TraceDiagnosticsChoice.h"
+#include "Skorvel/Models/TraceWorkspace/TraceDiagnosticsChoice.h"
 
 namespace skorvel {
 

@@ -10,9 +10,9 @@
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Scroll.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
-#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineEventMarkers.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
+#include "Skorvel/Pages/TraceWorkspace/TimelineCanvasDrawing.h"
 
 namespace skorvel {
 

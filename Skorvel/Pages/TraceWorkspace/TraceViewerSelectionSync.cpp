@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TraceViewerSelectionSync.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 
 namespace skorvel {
 

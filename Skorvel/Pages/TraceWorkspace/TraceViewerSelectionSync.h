@@ -2,7 +2,7 @@
 // The window keeps one live trace viewer state for the workspace pages; each time a workspace page
 // is built, the application's selected trace and span are copied into it.
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

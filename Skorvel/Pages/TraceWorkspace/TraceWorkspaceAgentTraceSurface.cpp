@@ -1,7 +1,7 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceCommandHeader.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceCommandHeader.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 
 namespace skorvel {
 

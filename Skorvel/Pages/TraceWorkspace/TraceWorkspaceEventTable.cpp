@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventTable.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 
 #include <algorithm>
 
@@ -6,13 +6,13 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDetailPanel.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerDividers.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTokens.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerTracesPanel.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 namespace skorvel {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
+#include "Skorvel/Models/TraceWorkspace/TraceWorkspaceEventItems.h"
 
 namespace skorvel {
 

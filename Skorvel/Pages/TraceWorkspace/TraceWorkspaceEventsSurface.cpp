@@ -1,10 +1,10 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventTable.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 
 namespace skorvel {
 

@@ -1,12 +1,12 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/LinearControls.h"
-#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -6,9 +6,9 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
-#include "Skorvel/TraceWorkspace/Views/TimelineRulerView.h"
-#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
+#include "Skorvel/Pages/TraceWorkspace/TimelineRulerView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Workspace/Views/WorkspaceProductionViews.h"
+#include "Skorvel/Pages/Workspace/WorkspaceProductionViews.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelPalette.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
 
 namespace skorvel {
 

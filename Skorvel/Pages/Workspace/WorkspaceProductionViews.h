@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Workspace/Model/DeployRow.h"
+#include "Skorvel/Models/Workspace/DeployRow.h"
 
 namespace skorvel {
 

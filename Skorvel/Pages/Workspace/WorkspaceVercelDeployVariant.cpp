@@ -1,14 +1,14 @@
-#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/LinearControls.h"
-#include "Skorvel/Workspace/Views/WorkspaceProductionViews.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelPalette.h"
+#include "Skorvel/Pages/Workspace/WorkspaceProductionViews.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
 
 namespace skorvel {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Workspace/Model/DeployRow.h"
+#include "Skorvel/Models/Workspace/DeployRow.h"
 
 namespace skorvel {
 

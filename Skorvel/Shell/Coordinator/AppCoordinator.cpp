@@ -1,4 +1,4 @@
-#include "Skorvel/App/Coordinator/AppCoordinator.h"
+#include "Skorvel/Shell/Coordinator/AppCoordinator.h"
 
 #include <fmt/format.h>
 
@@ -19,18 +19,18 @@
 #include "Skorvel/App/DefaultsFrameStore.h"
 #include "Skorvel/App/DiagnosticsExporter.h"
 #include "Skorvel/App/MainMenuBuilder.h"
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/App/MainWindowPlacement.h"
 #include "Skorvel/App/OnboardingWindows.h"
 #include "Skorvel/App/ThemeShortcutContent.h"
 #include "Skorvel/App/UpdateCheckModel.h"
 #include "Skorvel/App/UpdaterController.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Dashboard/Shell/Root/CommandCenterView.h"
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
+#include "Skorvel/Shell/Root/CommandCenterView.h"
+#include "Skorvel/Shell/ShellSettings.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Shell/Root/CommandCenterView.h"
+#include "Skorvel/Shell/Root/CommandCenterView.h"
 
 #include <algorithm>
 
@@ -9,13 +9,13 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTitlebarTabs.h"
-#include "Skorvel/Dashboard/Shell/GroupedNavSidebar.h"
-#include "Skorvel/Dashboard/Shell/PageLabels.h"
-#include "Skorvel/Dashboard/Shell/Root/PageRoutes.h"
-#include "Skorvel/Dashboard/Shell/ShellActions.h"
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
-#include "Skorvel/Auth/Login/FleetAuthShellView.h"
+#include "Skorvel/Shell/CommandCenterTitlebarTabs.h"
+#include "Skorvel/Shell/GroupedNavSidebar.h"
+#include "Skorvel/Shell/PageLabels.h"
+#include "Skorvel/Shell/Root/PageRoutes.h"
+#include "Skorvel/Shell/ShellActions.h"
+#include "Skorvel/Shell/ShellSettings.h"
+#include "Skorvel/Pages/Login/FleetAuthShellView.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel::shell {

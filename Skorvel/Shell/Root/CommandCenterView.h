@@ -14,9 +14,9 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/InvestorAccessController.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel::shell {
 

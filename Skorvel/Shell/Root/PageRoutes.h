@@ -4,7 +4,7 @@
 #include "Skorvel/AppState/AppPage.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "Skorvel/Dashboard/Shell/Root/CommandCenterView.h"
+#include "Skorvel/Shell/Root/CommandCenterView.h"
 
 namespace skorvel::shell {
 

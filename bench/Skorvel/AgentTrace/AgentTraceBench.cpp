@@ -10,10 +10,10 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/ViewHost.h"
-#include "Skorvel/AgentTrace/AgentTraceGraphCanvas.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
 
 namespace {
 

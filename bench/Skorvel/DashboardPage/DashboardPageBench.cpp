@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
+#include "Skorvel/Pages/Dashboard/ZolvaDashboardView.h"
 #include "bench/Skorvel/DashboardSessionModel/SyntheticTraces.h"
 #include "bench/Skorvel/PageBenchApp.h"
 

@@ -11,7 +11,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/Evals/EvalStore.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
+#include "Skorvel/Pages/Evals/EvalLinearProductionRoute.h"
 #include "bench/Skorvel/PageBenchApp.h"
 
 namespace {

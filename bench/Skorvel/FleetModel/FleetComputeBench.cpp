@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "bench/Skorvel/DashboardSessionModel/SyntheticTraces.h"
 
 #include <benchmark/benchmark.h>

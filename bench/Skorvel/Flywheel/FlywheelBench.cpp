@@ -7,10 +7,10 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireForm.h"
-#include "Skorvel/Flywheel/Model/FlywheelWireMapping.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Flywheel/Views/FlywheelWorkspaceView.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireForm.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireMapping.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Pages/Flywheel/FlywheelWorkspaceView.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
-#include "Skorvel/Intelligence/Views/IntelligenceClustersView.h"
+#include "Skorvel/Models/Intelligence/FailingIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
+#include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Effects/Effects.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
-#include "Skorvel/Auth/Login/OnboardingFlowV2View.h"
-#include "Skorvel/Auth/Login/OnboardingFlowView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowV2View.h"
+#include "Skorvel/Pages/Login/OnboardingFlowView.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;

@@ -9,7 +9,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/MissionControl/Experiments/ObservatoryFleetMissionControlView.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
-#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 
 namespace {
 

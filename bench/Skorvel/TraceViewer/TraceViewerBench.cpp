@@ -19,10 +19,10 @@
 #include "Platform/UI/TextLayout.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
-#include "Skorvel/TraceViewer/Views/TraceViewerView.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace {

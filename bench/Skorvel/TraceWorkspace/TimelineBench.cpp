@@ -8,8 +8,8 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
-#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+#include "Skorvel/Models/TraceWorkspace/TraceWorkspaceEventItems.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 
 using namespace skorvel;
 namespace ui = platform::ui;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/AgentTrace/Model/AgentTraceNodeDisclosureModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "Skorvel/AgentTrace/Model/AgentTraceFormat.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceRenderModel.h"
-#include "Skorvel/AgentTrace/Model/AgentTraceTableRows.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 

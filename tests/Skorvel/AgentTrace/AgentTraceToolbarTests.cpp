@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/AgentTrace/AgentTraceToolbar.h"
-#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceToolbar.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 
 namespace skorvel {
 namespace {

@@ -5,7 +5,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {

@@ -3,7 +3,7 @@
 
 #include "Platform/Host/Window.h"
 #include "ShellFixture.h"
-#include "Skorvel/App/Coordinator/AppCoordinator.h"
+#include "Skorvel/Shell/Coordinator/AppCoordinator.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
 using namespace skorvel;

@@ -13,7 +13,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Concurrency/Task.h"
 #include "Skorvel/AppState/AppPage.h"
-#include "Skorvel/AppState/RelativeClock.h"
+#include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/AppState/TraceReloadCoordinator.h"
 #include "Skorvel/AppState/TraceRetention.h"
 

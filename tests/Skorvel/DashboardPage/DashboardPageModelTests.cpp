@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "Skorvel/Dashboard/PageModel/AIInsight.h"
-#include "Skorvel/Dashboard/PageModel/ComputeRoutes.h"
-#include "Skorvel/Dashboard/PageModel/KPIFigures.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryCardModels.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryInsightRules.h"
+#include "Skorvel/Pages/Dashboard/Model/AIInsight.h"
+#include "Skorvel/Pages/Dashboard/Model/ComputeRoutes.h"
+#include "Skorvel/Pages/Dashboard/Model/KPIFigures.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryCardModels.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryInsightRules.h"
 
 using namespace skorvel;
 using namespace skorvel::observatory;

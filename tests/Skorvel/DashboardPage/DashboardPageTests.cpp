@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Skorvel/Dashboard/Page/DashboardFirstTraceOnboardingView.h"
-#include "Skorvel/Dashboard/Page/HealthObservatoryView.h"
+#include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
+#include "Skorvel/Pages/Dashboard/HealthObservatoryView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
-#include "Skorvel/Dashboard/Page/ZolvaDashboardView.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Pages/Dashboard/ZolvaDashboardView.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 

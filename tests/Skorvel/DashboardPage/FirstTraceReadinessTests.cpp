@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Services/HostAddresses.h"
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceOnboardingStepPlan.h"
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceReadiness.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceOnboardingStepPlan.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;

@@ -12,7 +12,7 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
-#include "Skorvel/Dashboard/Components/SparklineView.h"
+#include "Skorvel/Pages/Dashboard/Components/SparklineView.h"
 
 namespace ui = platform::ui;
 using skorvel::SparklineView;

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

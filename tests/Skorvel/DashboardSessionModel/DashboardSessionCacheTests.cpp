@@ -1,6 +1,6 @@
 // Sessions kept across trace generations must be exactly what building them afresh gives, and only
 // the sessions whose traces changed may be built again.
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionCache.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionCache.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

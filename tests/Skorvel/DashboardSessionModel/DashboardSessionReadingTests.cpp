@@ -1,7 +1,7 @@
 // The session builder reads each span's maps through the key order of the previous map of the same
 // size and keeps texts as views; these tests change that order and the kinds of values under it.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Large inputs build their sessions in runs on the worker pool; these tests hold the result to the
 // one the calling thread reaches alone, down to every text, figure and order.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

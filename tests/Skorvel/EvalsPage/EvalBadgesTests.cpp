@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Components/Shared/EvalBadges.h"
+#include "Skorvel/Pages/Evals/Components/Shared/EvalBadges.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The drill-down of one evaluated item: issue order, selection, highlighted lines and the diff.
-#include "Skorvel/Evals/Components/Drilldown/EvalDrilldown.h"
+#include "Skorvel/Pages/Evals/Components/Drilldown/EvalDrilldown.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/Evals/EvalStore.h"
-#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalCenterViewModel.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 
 namespace skorvel::test {

@@ -3,13 +3,13 @@
 
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Testing/ImageDifference.h"
-#include "Skorvel/AppState/RelativeClock.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearProductionRoute.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalLinearWorkspaceVariant.h"
-#include "Skorvel/Evals/Experiments/Variants/EvalsStillPart.h"
-#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceCenter.h"
-#include "Skorvel/Evals/Experiments/Variants/LinearRunRow.h"
-#include "Skorvel/Evals/Experiments/Variants/LinearWorkspaceInspector.h"
+#include "Skorvel/Components/RelativeClock.h"
+#include "Skorvel/Pages/Evals/EvalLinearProductionRoute.h"
+#include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
+#include "Skorvel/Pages/Evals/EvalsStillPart.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceCenter.h"
+#include "Skorvel/Pages/Evals/LinearRunRow.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceInspector.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/Dashboard/ExecutionFlow/Model/ExecutionFlowModel.h"
+#include "Skorvel/Models/Dashboard/ExecutionFlow/ExecutionFlowModel.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {

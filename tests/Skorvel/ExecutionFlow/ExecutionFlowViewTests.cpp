@@ -9,9 +9,9 @@
 #include "Platform/Services/DefaultsStore.h"
 #include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Dashboard/ExecutionFlow/ExecutionFlowView.h"
-#include "Skorvel/SpanInspector/SpanAttributesTable.h"
-#include "Skorvel/SpanInspector/SpanEventsTable.h"
+#include "Skorvel/Pages/Dashboard/ExecutionFlow/ExecutionFlowView.h"
+#include "Skorvel/Pages/SpanInspector/SpanAttributesTable.h"
+#include "Skorvel/Pages/SpanInspector/SpanEventsTable.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 

@@ -1,8 +1,8 @@
 // The fleet computation reads every span once and remembers the texts it has seen; these tests
 // hold its answers to the step-by-step builders and classifiers it stands in for.
 
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetText.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 

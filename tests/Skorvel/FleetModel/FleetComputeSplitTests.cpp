@@ -3,7 +3,7 @@
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Concurrency/WorkerPool.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
-#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextScan.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextTable.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 #include "Platform/Foundation/Date.h"
@@ -142,7 +142,7 @@ TEST(FleetErrorBreakdownTest, SpansCountOncePerCategory) {
 }  // namespace
 }  // namespace skorvel
 
-#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetFacts.h"
 
 namespace skorvel {
 namespace {

@@ -1,5 +1,5 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 
 namespace skorvel {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/MissionControl/Experiments/ObservatoryFleetMissionControlView.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/MissionControl/Host/MissionControlView.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
+#include "Skorvel/Pages/MissionControl/MissionControlView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Ingestion/IngestionTestSupport.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/MissionControl/Experiments/Model/PulseSessionsModel.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 namespace skorvel {

@@ -1,7 +1,7 @@
 // Strict decoding of the control plane's flywheel bodies: each required key missing, null or of
 // another type fails the whole body with its wire path; optional keys, extra keys and camel-case
 // keys decode.
-#include "Skorvel/Flywheel/Model/FlywheelWireForm.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireForm.h"
 
 #include <gtest/gtest.h>
 

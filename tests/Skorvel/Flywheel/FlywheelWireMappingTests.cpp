@@ -1,6 +1,6 @@
 // From decoded wire records to flywheel records: fallbacks, blank texts, pairing of results with
 // comparisons, regression details and the promotion body.
-#include "Skorvel/Flywheel/Model/FlywheelWireMapping.h"
+#include "Skorvel/Models/Flywheel/FlywheelWireMapping.h"
 
 #include <gtest/gtest.h>
 

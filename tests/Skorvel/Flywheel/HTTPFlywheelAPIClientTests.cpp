@@ -1,6 +1,6 @@
 // The flywheel client against an HTTP stub on 127.0.0.1: paths, queries, headers, bodies and how
 // statuses and answers map.
-#include "Skorvel/Flywheel/Model/HTTPFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/HTTPFlywheelAPIClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The demo-mode sample workspace: what it holds, what it does not, and what promotions add.
-#include "Skorvel/Flywheel/Model/PreviewFlywheelStore.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
 
 namespace skorvel {
 namespace {

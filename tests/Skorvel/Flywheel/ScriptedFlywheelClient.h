@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/Flywheel/Model/FlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/FlywheelAPIClient.h"
 
 namespace skorvel::testing {
 

@@ -6,9 +6,9 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
-#include "Skorvel/Flywheel/Views/FlywheelWorkspaceView.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
+#include "Skorvel/Pages/Flywheel/FlywheelWorkspaceView.h"
 
 namespace skorvel {
 namespace {

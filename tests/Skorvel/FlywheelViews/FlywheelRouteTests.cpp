@@ -1,13 +1,13 @@
 // The production route: which client and workspace the page state gets for the sign-in, what it
 // loads, and the route key.
-#include "Skorvel/Flywheel/Route/FlywheelProductionRoute.h"
+#include "Skorvel/Pages/Flywheel/Route/FlywheelProductionRoute.h"
 
 #include <gtest/gtest.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
 #include "tests/Skorvel/Flywheel/ScriptedFlywheelClient.h"
 
 namespace skorvel {

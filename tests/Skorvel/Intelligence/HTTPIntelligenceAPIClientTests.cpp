@@ -1,6 +1,6 @@
 // The intelligence client against an HTTP stub on 127.0.0.1: the requests it sends, what it
 // refuses to send, and how answers come back.
-#include "Skorvel/Intelligence/Model/HTTPIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
 
 #include <gtest/gtest.h>
 

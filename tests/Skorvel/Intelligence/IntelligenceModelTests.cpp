@@ -1,6 +1,6 @@
 // The intelligence model: the filter's query items, a cluster's affected dimensions, the ranking
 // breakdown, identities and the enumerations' raw values and titles.
-#include "Skorvel/Intelligence/Model/IntelligenceRecords.h"
+#include "Skorvel/Models/Intelligence/IntelligenceRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How the Intelligence page follows the sign-in: its identity, the client it picks and the
 // configuration it gives the page state.
-#include "Skorvel/Intelligence/Model/IntelligenceProductionRoute.h"
+#include "Skorvel/Models/Intelligence/IntelligenceProductionRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "Platform/Services/UserDefaults.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/HTTPIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/PreviewIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/FailingIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
 
 namespace skorvel {
 namespace {

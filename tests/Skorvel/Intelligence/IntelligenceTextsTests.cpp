@@ -1,5 +1,5 @@
 // The texts the intelligence screens derive from model values.
-#include "Skorvel/Intelligence/Model/IntelligenceTexts.h"
+#include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 
 #include <gtest/gtest.h>
 

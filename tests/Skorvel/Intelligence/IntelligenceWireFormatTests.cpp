@@ -1,6 +1,6 @@
 // Reading intelligence answers: the three member classes, the mapping of texts to cases, the
 // envelopes, statuses and error-body messages.
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 
 #include <gtest/gtest.h>
 

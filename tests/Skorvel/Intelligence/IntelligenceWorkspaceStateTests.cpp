@@ -1,6 +1,6 @@
 // The Intelligence page state on the manual executor, over a client whose answers the tests
 // script and delay.
-#include "Skorvel/Intelligence/Model/IntelligenceWorkspaceState.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "Skorvel/Intelligence/Model/FailingIntelligenceAPIClient.h"
-#include "Skorvel/Intelligence/Model/PreviewIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/FailingIntelligenceAPIClient.h"
+#include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
 
 namespace skorvel {
 namespace {

@@ -1,13 +1,13 @@
 // The records' optional texts: short ones in place, longer ones shared by copies; both forms read
 // and compare like an optional string, and a decoded list reuses the previous record's values.
-#include "Skorvel/Intelligence/Model/SharedText.h"
+#include "Skorvel/Models/Intelligence/SharedText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Skorvel/Intelligence/Model/IntelligenceWireFormat.h"
+#include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 
 namespace skorvel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "LoginFixture.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Auth/Login/FleetAuthShellView.h"
+#include "Skorvel/Pages/Login/FleetAuthShellView.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;

@@ -7,7 +7,7 @@
 
 #include "LoginFixture.h"
 #include "Skorvel/Auth/DesktopPKCEAuthenticator.h"
-#include "Skorvel/Auth/Login/FleetAuthShellView.h"
+#include "Skorvel/Pages/Login/FleetAuthShellView.h"
 #include "Skorvel/Auth/LoopbackCallbackServer.h"
 #include "Skorvel/Auth/PKCEMaterialGenerator.h"
 #include "tests/support/FreeLoopbackPort.h"

@@ -5,12 +5,12 @@
 
 #include "LoginFixture.h"
 #include "Platform/UI/Effects/Effects.h"
-#include "Skorvel/Auth/Login/OnboardingBrand.h"
-#include "Skorvel/Auth/Login/OnboardingComponents.h"
-#include "Skorvel/Auth/Login/OnboardingFlowV2View.h"
-#include "Skorvel/Auth/Login/OnboardingFlowView.h"
-#include "Skorvel/Auth/Login/ShaderBackdrops.h"
-#include "Skorvel/Auth/Login/Steps/FluxSteps.h"
+#include "Skorvel/Pages/Login/OnboardingBrand.h"
+#include "Skorvel/Pages/Login/OnboardingComponents.h"
+#include "Skorvel/Pages/Login/OnboardingFlowV2View.h"
+#include "Skorvel/Pages/Login/OnboardingFlowView.h"
+#include "Skorvel/Pages/Login/ShaderBackdrops.h"
+#include "Skorvel/Pages/Login/Steps/FluxSteps.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 
 namespace ui = platform::ui;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "LoginFixture.h"
-#include "Skorvel/Auth/Login/FleetKit.h"
-#include "Skorvel/Auth/Login/FleetSteps.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/FleetKit.h"
+#include "Skorvel/Pages/Login/FleetSteps.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;

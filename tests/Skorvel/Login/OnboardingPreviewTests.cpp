@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LoginFixture.h"
-#include "Skorvel/Auth/Login/OnboardingPreviewHostView.h"
+#include "Skorvel/Pages/Login/OnboardingPreviewHostView.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;

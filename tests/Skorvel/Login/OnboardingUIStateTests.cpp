@@ -4,7 +4,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Observable.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 using namespace skorvel;
 namespace ui = platform::ui;

@@ -6,9 +6,9 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
-#include "Skorvel/ProjectManagement/Views/APIKeysProductionRouteView.h"
-#include "Skorvel/ProjectManagement/Views/APIKeysTexts.h"
+#include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysProductionRouteView.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 
 namespace skorvel {
 namespace {

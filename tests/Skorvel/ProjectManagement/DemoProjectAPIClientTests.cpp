@@ -1,4 +1,4 @@
-#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "Skorvel/ProjectManagement/ProjectMockData.h"
+#include "Skorvel/Models/ProjectManagement/ProjectMockData.h"
 
 namespace skorvel {
 namespace {

@@ -1,6 +1,6 @@
 // The project client against an HTTP stub on 127.0.0.1: what each operation sends, how answers
 // read and how statuses map.
-#include "Skorvel/ProjectManagement/HTTPProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/HTTPProjectAPIClient.h"
 
 #include <gtest/gtest.h>
 

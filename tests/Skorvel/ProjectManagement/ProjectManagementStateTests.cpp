@@ -1,12 +1,12 @@
 // The API Keys page's state on the manual executor, over a client that answers after a delay.
-#include "Skorvel/ProjectManagement/ProjectManagementState.h"
+#include "Skorvel/Models/ProjectManagement/ProjectManagementState.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "Skorvel/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
 
 namespace skorvel {
 namespace {

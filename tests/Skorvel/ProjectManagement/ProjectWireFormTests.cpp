@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Skorvel/ProjectManagement/ProjectWireForm.h"
+#include "Skorvel/Models/ProjectManagement/ProjectWireForm.h"
 
 using namespace skorvel;
 namespace pw = skorvel::projectwire;

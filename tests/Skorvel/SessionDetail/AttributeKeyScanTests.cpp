@@ -2,7 +2,7 @@
 // span's own values, a changed layout (other key, other length, a key moved) is searched afresh.
 #include <gtest/gtest.h>
 
-#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/AttributeKeyScan.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;

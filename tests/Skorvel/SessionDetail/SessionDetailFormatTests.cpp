@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;

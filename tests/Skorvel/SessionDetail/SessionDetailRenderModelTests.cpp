@@ -2,8 +2,8 @@
 // sessions, the incident match and the fleet samples.
 #include <gtest/gtest.h>
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailRenderModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailRenderModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;

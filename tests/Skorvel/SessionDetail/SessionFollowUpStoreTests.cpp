@@ -10,7 +10,7 @@
 #include "Platform/Services/DefaultsStore.h"
 #include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Observable.h"
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 
 namespace ps = platform::services;
 namespace ui = platform::ui;

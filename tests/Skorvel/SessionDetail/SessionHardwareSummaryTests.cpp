@@ -1,7 +1,7 @@
 // Hardware summaries of small span lists and the nine health rules in their order.
 #include <gtest/gtest.h>
 
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionHardwareSummary.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionHardwareSummary.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;

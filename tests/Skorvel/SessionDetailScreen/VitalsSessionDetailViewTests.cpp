@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
-#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 

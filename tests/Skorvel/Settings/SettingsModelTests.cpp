@@ -4,7 +4,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Settings/Model/SettingsLinearState.h"
+#include "Skorvel/Models/Settings/SettingsLinearState.h"
 
 using namespace skorvel;
 

@@ -6,7 +6,7 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Settings/Views/SettingsLinearVariant.h"
+#include "Skorvel/Pages/Settings/SettingsLinearVariant.h"
 
 using namespace skorvel;
 using platform::ui::test::Harness;

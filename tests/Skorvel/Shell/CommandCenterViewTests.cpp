@@ -6,8 +6,8 @@
 #include "Platform/Foundation/Sha256.h"
 #include "ShellFixture.h"
 #include "Skorvel/Auth/LocalPreviewAPIClient.h"
-#include "Skorvel/Auth/Login/FleetAuthShellView.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
+#include "Skorvel/Pages/Login/FleetAuthShellView.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace ui = platform::ui;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/Dashboard/Shell/PageLabels.h"
-#include "Skorvel/Dashboard/Shell/ShellSettings.h"
-#include "Skorvel/Dashboard/Shell/TitlebarTabsModel.h"
+#include "Skorvel/Shell/PageLabels.h"
+#include "Skorvel/Shell/ShellSettings.h"
+#include "Skorvel/Shell/TitlebarTabsModel.h"
 #include "Skorvel/Theme/Zolva.h"
 
 using namespace skorvel;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/SpanInspector/Model/AttributeTableModel.h"
-#include "Skorvel/SpanInspector/Model/EventsDocument.h"
-#include "Skorvel/SpanInspector/Model/SpanJsonDocument.h"
+#include "Skorvel/Models/SpanInspector/AttributeTableModel.h"
+#include "Skorvel/Models/SpanInspector/EventsDocument.h"
+#include "Skorvel/Models/SpanInspector/SpanJsonDocument.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {

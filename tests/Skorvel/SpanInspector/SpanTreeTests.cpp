@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Skorvel/SpanInspector/Model/SpanTree.h"
+#include "Skorvel/Models/SpanInspector/SpanTree.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {

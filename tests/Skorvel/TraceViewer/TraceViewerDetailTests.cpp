@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "Skorvel/Services/CredentialMasking.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace skorvel {

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "Platform/Foundation/Regex.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPayload.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPayload.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel::traceviewer {
 namespace {

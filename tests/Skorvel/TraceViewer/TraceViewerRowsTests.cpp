@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <random>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace skorvel {

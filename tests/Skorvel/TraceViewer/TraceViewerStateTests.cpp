@@ -1,6 +1,6 @@
 // The trace viewer state over a real application state: caches and their counters, selection
 // in both places and its repair after reloads, the status chips and the status line.
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 #include "tests/support/FreeLoopbackPort.h"

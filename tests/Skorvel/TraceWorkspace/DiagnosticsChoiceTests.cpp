@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/TraceWorkspace/Model/TraceDiagnosticsChoice.h"
+#include "Skorvel/Models/TraceWorkspace/TraceDiagnosticsChoice.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

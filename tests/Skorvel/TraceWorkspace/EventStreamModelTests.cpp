@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/TraceWorkspace/Model/TraceWorkspaceEventItems.h"
+#include "Skorvel/Models/TraceWorkspace/TraceWorkspaceEventItems.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineConnectors.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineConnectors.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <random>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineViewModel.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

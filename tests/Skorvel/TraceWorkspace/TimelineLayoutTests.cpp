@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineLayout.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineEventMarkers.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineEventMarkers.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

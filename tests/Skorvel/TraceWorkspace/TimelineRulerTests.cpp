@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Skorvel/TraceWorkspace/Model/TimelineRulerTicks.h"
-#include "Skorvel/TraceWorkspace/Model/TimelineRunwaySummary.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineRulerTicks.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineRunwaySummary.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
 namespace {

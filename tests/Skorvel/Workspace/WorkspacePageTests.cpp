@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Workspace/Views/WorkspaceProductionViews.h"
-#include "Skorvel/Workspace/Views/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Pages/Workspace/WorkspaceProductionViews.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 
 using namespace skorvel;
 namespace ui = platform::ui;

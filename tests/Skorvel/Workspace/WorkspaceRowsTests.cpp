@@ -1,7 +1,7 @@
 // The Workspace page's rows, hashes, filters, sorts and production snapshot.
 #include <gtest/gtest.h>
 
-#include "Skorvel/Workspace/Model/DeployRow.h"
+#include "Skorvel/Models/Workspace/DeployRow.h"
 
 using namespace skorvel;
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/ExecutionFlow/Model/ExecutionFlowModel.h"
+#include "Skorvel/Models/Dashboard/ExecutionFlow/ExecutionFlowModel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
-#include "Skorvel/SpanInspector/Model/SpanJsonDocument.h"
+#include "Skorvel/Models/SpanInspector/SpanJsonDocument.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/SessionModel/AttributeSlotReader.h"
+#include "Skorvel/Models/Dashboard/Session/AttributeSlotReader.h"
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

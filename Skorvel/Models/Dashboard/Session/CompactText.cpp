@@ -1,5 +1,5 @@
-#include "Skorvel/Dashboard/SessionModel/CompactText.h"
-#include "Skorvel/Dashboard/SessionModel/StaticText.h"
+#include "Skorvel/Models/Dashboard/Session/CompactText.h"
+#include "Skorvel/Models/Dashboard/Session/StaticText.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Services/DashboardViewModel.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // sparkline series of the selected session, the receiver state and the header's context line.
 // Built in one call from the application state's values; never updated in place.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
-#include "Skorvel/Dashboard/SessionModel/VitalMetrics.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/VitalMetrics.h"
 #include "Skorvel/Services/DashboardMetrics.h"
 #include "ZolvaTraceKit/Trace.h"
 

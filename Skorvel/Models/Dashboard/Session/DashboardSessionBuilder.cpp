@@ -1,10 +1,10 @@
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/Dashboard/SessionModel/AttributeSlotReader.h"
+#include "Skorvel/Models/Dashboard/Session/AttributeSlotReader.h"
 #include "Skorvel/Services/TelemetryKeyIndex.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

@@ -3,7 +3,7 @@
 // Groups loaded traces into dashboard sessions and extracts each session's device signals. Keeps no
 // state: every call rebuilds the sessions from the traces it is given.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
 #include <cstddef>

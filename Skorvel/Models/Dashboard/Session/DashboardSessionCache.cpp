@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionCache.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionCache.h"
 
 #include <algorithm>
 #include <unordered_set>

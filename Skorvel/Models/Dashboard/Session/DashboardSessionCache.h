@@ -6,8 +6,8 @@
 // immutable, so its storage tells whether it is the same one; the cache keeps the traces it saw,
 // so that storage cannot be reused for another trace meanwhile.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
 #include <cstddef>

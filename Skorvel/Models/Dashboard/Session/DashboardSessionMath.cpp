@@ -1,6 +1,6 @@
 // The time and percentile helpers that the builder, the replay cut and the summary share.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 
 #include <algorithm>
 #include <numeric>

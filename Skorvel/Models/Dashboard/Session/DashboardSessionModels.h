@@ -6,8 +6,8 @@
 // StaticText (shared).
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/Dashboard/SessionModel/CompactText.h"
-#include "Skorvel/Dashboard/SessionModel/StaticText.h"
+#include "Skorvel/Models/Dashboard/Session/CompactText.h"
+#include "Skorvel/Models/Dashboard/Session/StaticText.h"
 
 #include <cstdint>
 #include <map>

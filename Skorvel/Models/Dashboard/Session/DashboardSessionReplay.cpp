@@ -1,6 +1,6 @@
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionReplay.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionReplay.h"
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // those are a prefix: the records are ordered once here, and each step of the replay finds its
 // prefix by binary search instead of cutting the whole session again.
 
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 
 #include <cstddef>
 #include <optional>

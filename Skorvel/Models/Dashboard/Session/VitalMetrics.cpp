@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/SessionModel/VitalMetrics.h"
+#include "Skorvel/Models/Dashboard/Session/VitalMetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetFacts.h"
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
-#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetText.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextTable.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

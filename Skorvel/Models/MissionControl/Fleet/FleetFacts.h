@@ -4,9 +4,9 @@
 // builder works from the same figures without searching the attribute maps again (private to this
 // folder).
 
-#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextScan.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 
 #include <iterator>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/FleetRuntime.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetRuntime.h"
 
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 

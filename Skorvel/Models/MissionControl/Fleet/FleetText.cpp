@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetText.h"
 
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"

@@ -1,7 +1,7 @@
-#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextScan.h"
 
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetText.h"
 
 #include <iterator>
 #include <string>

@@ -4,7 +4,7 @@
 // key or string value), and how the parts of one searchable text fold together. FleetTextTable
 // remembers each distinct text's scan (private to this folder).
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 #include <cstdint>
 #include <optional>

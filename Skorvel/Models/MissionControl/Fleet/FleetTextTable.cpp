@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/FleetTextTable.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextTable.h"
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

@@ -6,7 +6,7 @@
 // values in every span, so one hash probe replaces the key lookup, the scan and the trimming
 // (private to this folder).
 
-#include "Skorvel/MissionControl/FleetModel/FleetTextScan.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetTextScan.h"
 
 #include <cstdint>
 #include <cstring>

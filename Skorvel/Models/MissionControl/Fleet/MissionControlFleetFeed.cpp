@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 
 #include "Platform/Foundation/Unicode.h"
 

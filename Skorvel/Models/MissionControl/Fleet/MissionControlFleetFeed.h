@@ -3,7 +3,7 @@
 // What one computed state of Mission Control carries to the fleet screen, the merged feed of
 // incidents and notable sessions that the incident rail lists, and the model label of a session row.
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 namespace skorvel {
 

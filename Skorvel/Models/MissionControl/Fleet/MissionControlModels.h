@@ -6,7 +6,7 @@
 // (milliseconds), rates are fractions.
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/MissionControl/FleetModel/FleetRuntime.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetRuntime.h"
 #include "ZolvaTraceKit/Trace.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Device identity, one session per trace, and the sessions that deserve attention.
 
-#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
-#include "Skorvel/MissionControl/FleetModel/FleetText.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetFacts.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetText.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <algorithm>

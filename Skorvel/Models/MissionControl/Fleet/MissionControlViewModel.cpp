@@ -1,8 +1,8 @@
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/NumberText.h"
-#include "Skorvel/MissionControl/FleetModel/FleetFacts.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetFacts.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // The building blocks below `compute` are the engine's own steps; they are public so that the
 // screens that share a rule (thermal test, device classes) and the tests can reach them.
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 #include "ZolvaTraceKit/Trace.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/NumberText.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 
 namespace skorvel {
 

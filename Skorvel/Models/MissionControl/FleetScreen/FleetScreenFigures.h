@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 namespace skorvel {
 

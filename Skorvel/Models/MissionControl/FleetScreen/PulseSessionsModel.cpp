@@ -1,9 +1,9 @@
-#include "Skorvel/MissionControl/Experiments/Model/PulseSessionsModel.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
 
 #include <algorithm>
 
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/MissionControl/FleetModel/FleetRuntime.h"
+#include "Skorvel/Models/MissionControl/Fleet/FleetRuntime.h"
 
 namespace skorvel {
 

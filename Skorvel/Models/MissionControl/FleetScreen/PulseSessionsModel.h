@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Platform/UI/Observable.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/AttributeKeyScan.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Platform/Foundation/Date.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailRenderModel.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailRenderModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <set>
 #include <unordered_set>
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlViewModel.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/AttributeKeyScan.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {

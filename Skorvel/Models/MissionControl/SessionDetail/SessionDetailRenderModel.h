@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionHardwareSummary.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SpanAttributeRows.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionHardwareSummary.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SpanAttributeRows.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

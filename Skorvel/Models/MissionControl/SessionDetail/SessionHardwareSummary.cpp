@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionHardwareSummary.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionHardwareSummary.h"
 
 #include <algorithm>
 #include <cctype>

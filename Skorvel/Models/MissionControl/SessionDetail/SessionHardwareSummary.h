@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/MissionControl/SessionDetail/Model/AttributeKeyScan.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/AttributeKeyScan.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel {

@@ -1,8 +1,8 @@
-#include "Skorvel/MissionControl/SessionDetail/Model/SpanAttributeRows.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SpanAttributeRows.h"
 
 #include <algorithm>
 
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 
 namespace skorvel {
 

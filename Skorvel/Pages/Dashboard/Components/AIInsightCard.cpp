@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/AIInsightCard.h"
+#include "Skorvel/Pages/Dashboard/Components/AIInsightCard.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/PageModel/AIInsight.h"
+#include "Skorvel/Pages/Dashboard/Model/AIInsight.h"
 
 namespace skorvel {
 

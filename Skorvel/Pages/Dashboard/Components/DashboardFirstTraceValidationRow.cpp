@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/DashboardFirstTraceValidationRow.h"
+#include "Skorvel/Pages/Dashboard/Components/DashboardFirstTraceValidationRow.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One readiness check: a status symbol, the title with a badge word, and the detail under it.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceReadiness.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/DashboardToneColor.h"
+#include "Skorvel/Pages/Dashboard/Components/DashboardToneColor.h"
 
 #include "Skorvel/Theme/Zolva.h"
 

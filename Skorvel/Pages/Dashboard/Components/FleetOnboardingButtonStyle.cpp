@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/FleetOnboardingButtonStyle.h"
+#include "Skorvel/Pages/Dashboard/Components/FleetOnboardingButtonStyle.h"
 
 #include "Platform/UI/Shape.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/InferencePipelineBreakdown.h"
+#include "Skorvel/Pages/Dashboard/Components/InferencePipelineBreakdown.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/Components/DashboardToneColor.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Components/DashboardToneColor.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaSurfaceModifiers.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryCardModels.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryCardModels.h"
 
 namespace skorvel {
 

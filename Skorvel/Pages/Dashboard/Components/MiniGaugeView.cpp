@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/MiniGaugeView.h"
+#include "Skorvel/Pages/Dashboard/Components/MiniGaugeView.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/ObservatoryLayouts.h"
+#include "Skorvel/Pages/Dashboard/Components/ObservatoryLayouts.h"
 
 #include <algorithm>
 #include <cmath>

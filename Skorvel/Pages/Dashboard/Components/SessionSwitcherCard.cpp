@@ -1,11 +1,11 @@
-#include "Skorvel/Dashboard/Components/SessionSwitcherCard.h"
+#include "Skorvel/Pages/Dashboard/Components/SessionSwitcherCard.h"
 
 #include <fmt/format.h>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/Components/SparklineView.h"
+#include "Skorvel/Pages/Dashboard/Components/SparklineView.h"
 
 #include <QPainter>
 #include <QPainterPath>

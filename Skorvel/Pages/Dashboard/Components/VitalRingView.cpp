@@ -1,11 +1,11 @@
-#include "Skorvel/Dashboard/Components/VitalRingView.h"
+#include "Skorvel/Pages/Dashboard/Components/VitalRingView.h"
 
 #include <cmath>
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryCardModels.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryCardModels.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 

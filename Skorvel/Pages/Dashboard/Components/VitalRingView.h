@@ -2,7 +2,7 @@
 // Three concentric rings (pipeline outside, performance, health inside) with the composite score
 // in their centre; the compact size draws the pipeline ring alone.
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/SessionModel/VitalMetrics.h"
+#include "Skorvel/Models/Dashboard/Session/VitalMetrics.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/ExecutionFlow/ExecutionFlowView.h"
+#include "Skorvel/Pages/Dashboard/ExecutionFlow/ExecutionFlowView.h"
 
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/Unicode.h"
@@ -12,9 +12,9 @@
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/CredentialMasking.h"
 #include "Skorvel/Services/TraceFormatter.h"
-#include "Skorvel/SpanInspector/Model/SpanJsonDocument.h"
-#include "Skorvel/SpanInspector/SpanAttributesTable.h"
-#include "Skorvel/SpanInspector/SpanEventsTable.h"
+#include "Skorvel/Models/SpanInspector/SpanJsonDocument.h"
+#include "Skorvel/Pages/SpanInspector/SpanAttributesTable.h"
+#include "Skorvel/Pages/SpanInspector/SpanEventsTable.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaSurfaceModifiers.h"
 

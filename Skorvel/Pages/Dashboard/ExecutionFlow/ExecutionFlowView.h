@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Dashboard/ExecutionFlow/Model/ExecutionFlowModel.h"
+#include "Skorvel/Models/Dashboard/ExecutionFlow/ExecutionFlowModel.h"
 #include "Skorvel/Services/TraceSpanDetailViewModel.h"
 #include "ZolvaTraceKit/Trace.h"
 

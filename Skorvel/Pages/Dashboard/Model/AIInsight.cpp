@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/AIInsight.h"
+#include "Skorvel/Pages/Dashboard/Model/AIInsight.h"
 
 namespace skorvel {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/Dashboard/SessionModel/DashboardProductionSnapshot.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/ComputeRoutes.h"
+#include "Skorvel/Pages/Dashboard/Model/ComputeRoutes.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceOnboardingStepPlan.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceOnboardingStepPlan.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceReadiness.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 
 namespace skorvel {
 

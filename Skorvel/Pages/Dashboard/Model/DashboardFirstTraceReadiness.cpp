@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/DashboardFirstTraceReadiness.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 
 #include <algorithm>
 

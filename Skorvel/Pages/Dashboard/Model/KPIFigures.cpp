@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/KPIFigures.h"
+#include "Skorvel/Pages/Dashboard/Model/KPIFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Foundation/LocaleText.h"
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
 namespace skorvel::kpi {

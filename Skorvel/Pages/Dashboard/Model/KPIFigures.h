@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/Dashboard/PageModel/DashboardTone.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardTone.h"
 #include "Skorvel/Services/DashboardMetrics.h"
 #include "Skorvel/Services/TraceTelemetryFocus.h"
 #include "ZolvaTraceKit/Trace.h"

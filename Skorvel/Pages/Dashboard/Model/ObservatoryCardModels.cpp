@@ -1,11 +1,11 @@
-#include "Skorvel/Dashboard/PageModel/ObservatoryCardModels.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryCardModels.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 
 namespace skorvel::observatory {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/Dashboard/PageModel/DashboardTone.h"
-#include "Skorvel/Dashboard/SessionModel/VitalMetrics.h"
+#include "Skorvel/Pages/Dashboard/Model/DashboardTone.h"
+#include "Skorvel/Models/Dashboard/Session/VitalMetrics.h"
 #include "Skorvel/Services/DashboardMetrics.h"
 
 namespace skorvel::observatory {

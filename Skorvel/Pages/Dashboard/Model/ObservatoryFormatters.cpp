@@ -1,4 +1,4 @@
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Foundation/LocaleText.h"
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionBuilder.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 
 namespace skorvel::observatory {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Skorvel/Dashboard/SessionModel/DashboardSessionModels.h"
+#include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 #include "Skorvel/Services/DashboardMetrics.h"
 
 namespace skorvel::observatory {

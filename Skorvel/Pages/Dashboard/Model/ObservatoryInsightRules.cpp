@@ -1,8 +1,8 @@
-#include "Skorvel/Dashboard/PageModel/ObservatoryInsightRules.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryInsightRules.h"
 
 #include <fmt/format.h>
 
-#include "Skorvel/Dashboard/PageModel/ObservatoryFormatters.h"
+#include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
 namespace skorvel::observatory {

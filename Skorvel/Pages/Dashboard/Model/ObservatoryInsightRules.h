@@ -3,7 +3,7 @@
 // only when no other rule fires.
 #include <vector>
 
-#include "Skorvel/Dashboard/PageModel/AIInsight.h"
+#include "Skorvel/Pages/Dashboard/Model/AIInsight.h"
 #include "Skorvel/Services/DashboardMetrics.h"
 
 namespace skorvel::observatory {

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
+#include "Skorvel/Pages/Evals/Model/EvalCenterViewModel.h"
 
 #include <algorithm>
 

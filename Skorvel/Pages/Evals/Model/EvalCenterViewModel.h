@@ -7,7 +7,7 @@
 
 #include "Platform/UI/Observable.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Evals/ViewModels/EvalSelectionState.h"
+#include "Skorvel/Pages/Evals/Model/EvalSelectionState.h"
 
 namespace skorvel {
 

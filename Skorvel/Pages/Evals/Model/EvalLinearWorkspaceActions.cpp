@@ -1,10 +1,10 @@
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceActions.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 
 #include <algorithm>
 
 #include "Platform/Host/Application.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
+#include "Skorvel/Pages/Evals/Model/EvalCenterViewModel.h"
 
 namespace skorvel {
 

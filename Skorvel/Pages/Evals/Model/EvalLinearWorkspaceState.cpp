@@ -1,10 +1,10 @@
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 
 #include <cmath>
 
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/Evals/ViewModels/EvaluationStyle.h"
+#include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 
 namespace skorvel {
 

@@ -11,9 +11,9 @@
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/AppState/AppState.h"
-#include "Skorvel/Evals/ViewModels/EvalCenterViewModel.h"
-#include "Skorvel/Evals/ViewModels/EvalLinearWorkspaceState.h"
-#include "Skorvel/Evals/ViewModels/EvaluationStyle.h"
+#include "Skorvel/Pages/Evals/Model/EvalCenterViewModel.h"
+#include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/ViewModels/EvalSelectionState.h"
+#include "Skorvel/Pages/Evals/Model/EvalSelectionState.h"
 
 #include <algorithm>
 

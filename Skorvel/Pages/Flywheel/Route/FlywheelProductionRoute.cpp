@@ -1,11 +1,11 @@
-#include "Skorvel/Flywheel/Route/FlywheelProductionRoute.h"
+#include "Skorvel/Pages/Flywheel/Route/FlywheelProductionRoute.h"
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Sha256.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/DemoSessions.h"
-#include "Skorvel/Flywheel/Model/HTTPFlywheelAPIClient.h"
-#include "Skorvel/Flywheel/Model/PreviewFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/HTTPFlywheelAPIClient.h"
+#include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
 
 namespace skorvel {
 

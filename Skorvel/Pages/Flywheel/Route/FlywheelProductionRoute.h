@@ -10,7 +10,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Skorvel/Auth/AppAuthController.h"
-#include "Skorvel/Flywheel/Model/FlywheelWorkspaceState.h"
+#include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
 
 namespace skorvel {
 

@@ -1,7 +1,7 @@
-#include "Skorvel/Flywheel/Route/FlywheelProductionRouteView.h"
+#include "Skorvel/Pages/Flywheel/Route/FlywheelProductionRouteView.h"
 
-#include "Skorvel/Flywheel/Route/FlywheelProductionRoute.h"
-#include "Skorvel/Flywheel/Views/FlywheelWorkspaceView.h"
+#include "Skorvel/Pages/Flywheel/Route/FlywheelProductionRoute.h"
+#include "Skorvel/Pages/Flywheel/FlywheelWorkspaceView.h"
 
 namespace skorvel {
 

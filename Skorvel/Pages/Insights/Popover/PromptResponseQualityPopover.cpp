@@ -1,10 +1,10 @@
-#include "Skorvel/Insights/Popover/PromptResponseQualityPopover.h"
+#include "Skorvel/Pages/Insights/Popover/PromptResponseQualityPopover.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Insights/Popover/QualityPopoverTheme.h"
+#include "Skorvel/Pages/Insights/Popover/QualityPopoverTheme.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Auth/Login/Steps/FluxSteps.h"
+#include "Skorvel/Pages/Login/Steps/FluxSteps.h"
 
 #include <chrono>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TimelineView.h"
-#include "Skorvel/Auth/Login/LinearTokens.h"
-#include "Skorvel/Auth/Login/OnboardingComponents.h"
-#include "Skorvel/Auth/Login/OnboardingFlowFleetView.h"
-#include "Skorvel/Auth/Login/OnboardingFlowView.h"
+#include "Skorvel/Pages/Login/LinearTokens.h"
+#include "Skorvel/Pages/Login/OnboardingComponents.h"
+#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
+#include "Skorvel/Pages/Login/OnboardingFlowView.h"
 
 namespace skorvel::onboarding {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/Auth/Login/OnboardingUIState.h"
+#include "Skorvel/Pages/Login/OnboardingUIState.h"
 
 namespace skorvel::onboarding {
 

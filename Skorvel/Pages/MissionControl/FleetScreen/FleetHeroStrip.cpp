@@ -2,9 +2,9 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
-#include "Skorvel/MissionControl/Experiments/FleetSparkline.h"
-#include "Skorvel/MissionControl/Experiments/ObservatoryThresholdGlow.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetSparkline.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
 
 namespace skorvel::fleetscreen {
 

@@ -2,7 +2,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 
 namespace skorvel::fleetscreen {
 

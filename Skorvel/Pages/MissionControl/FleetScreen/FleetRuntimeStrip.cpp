@@ -3,7 +3,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel::fleetscreen {

@@ -9,9 +9,9 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Font.h"
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
-#include "Skorvel/MissionControl/Experiments/Model/PulseSessionsModel.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 
 namespace skorvel::fleetscreen {

@@ -1,7 +1,7 @@
 // The secondary band: THROUGHPUT, DECODE, FLEET, AGENTS and INCIDENTS.
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 
 namespace skorvel::fleetscreen {
 

@@ -4,8 +4,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
-#include "Skorvel/MissionControl/Experiments/PulseSessionsFilterBar.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/PulseSessionsFilterBar.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 #include "Skorvel/Theme/Zolva.h"
 

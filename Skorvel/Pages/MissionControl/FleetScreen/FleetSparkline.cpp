@@ -1,8 +1,8 @@
-#include "Skorvel/MissionControl/Experiments/FleetSparkline.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetSparkline.h"
 
 #include <QPainterPath>
 
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 
 namespace skorvel {
 

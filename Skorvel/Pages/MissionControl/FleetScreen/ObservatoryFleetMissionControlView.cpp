@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/Experiments/ObservatoryFleetMissionControlView.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
 
 #include <set>
 
@@ -8,8 +8,8 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
-#include "Skorvel/MissionControl/Experiments/FleetScreenParts.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/MissionControl/Experiments/Model/PulseSessionsModel.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlFleetFeed.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 
 namespace skorvel {
 

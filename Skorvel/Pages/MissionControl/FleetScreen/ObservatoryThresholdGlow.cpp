@@ -1,4 +1,4 @@
-#include "Skorvel/MissionControl/Experiments/ObservatoryThresholdGlow.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
 
 #include "Platform/UI/Animation.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"

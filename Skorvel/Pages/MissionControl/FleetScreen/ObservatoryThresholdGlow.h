@@ -2,7 +2,7 @@
 // A coloured glow around a value graded against its thresholds: amber for a warning, red for
 // critical, none when nominal. A change of grade fades over 0.6 s unless motion is reduced.
 #include "Platform/UI/View.h"
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 
 namespace skorvel {
 

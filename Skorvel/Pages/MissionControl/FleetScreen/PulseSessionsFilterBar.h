@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/MissionControl/Experiments/Model/PulseSessionsModel.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
 
 namespace skorvel {
 

@@ -15,9 +15,9 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/Experiments/ObservatoryThresholdGlow.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 

@@ -1,10 +1,10 @@
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Theme/FilmGrainModifiers.h"
 
 namespace skorvel {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 
 namespace skorvel {
 

@@ -7,8 +7,8 @@
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel::sessiondetail {

@@ -8,8 +8,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailFormat.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 
 namespace skorvel::sessiondetail {
 

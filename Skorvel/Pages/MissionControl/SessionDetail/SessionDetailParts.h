@@ -9,8 +9,8 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Font.h"
-#include "Skorvel/MissionControl/FollowUp/SessionFollowUpStore.h"
-#include "Skorvel/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 

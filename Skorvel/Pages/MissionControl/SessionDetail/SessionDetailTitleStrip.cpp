@@ -6,9 +6,9 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Dashboard/Shell/CommandCenterTopToolbar.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailControls.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Components/CommandCenterTopToolbar.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel::sessiondetail {

@@ -2,8 +2,8 @@
 // focus), the context column and the hardware column.
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/AgentTrace/AgentTraceView.h"
-#include "Skorvel/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 
 namespace skorvel::sessiondetail {
 

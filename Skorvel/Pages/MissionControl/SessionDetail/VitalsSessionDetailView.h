@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
-#include "Skorvel/MissionControl/Experiments/Model/FleetScreenFigures.h"
-#include "Skorvel/MissionControl/FleetModel/MissionControlModels.h"
-#include "Skorvel/MissionControl/SessionDetail/Model/SessionDetailRenderModel.h"
+#include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
+#include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailRenderModel.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerLiveSnapshots.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerPayload.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPayload.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel::traceviewer {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 
 namespace skorvel::traceviewer {
 

@@ -1,13 +1,13 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/LocaleText.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Services/TraceFormatter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerLiveSnapshots.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanAdapter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel {
 

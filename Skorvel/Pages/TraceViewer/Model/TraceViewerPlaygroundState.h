@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Platform/UI/Observable.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPayload.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPayload.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

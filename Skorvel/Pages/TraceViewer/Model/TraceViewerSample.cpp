@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 
 #include <algorithm>
 

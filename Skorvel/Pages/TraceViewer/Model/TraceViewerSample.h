@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerRowText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerRowText.h"
 
 namespace skorvel {
 

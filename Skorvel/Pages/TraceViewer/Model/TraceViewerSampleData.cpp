@@ -2,8 +2,8 @@
 // inbound sales lead; one geocoding call fails with a server error and is retried.
 
 #include "Platform/Foundation/Uuid.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 
 namespace skorvel::TraceViewerSample {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

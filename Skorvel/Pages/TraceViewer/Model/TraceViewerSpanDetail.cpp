@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 
 #include "Platform/Foundation/Uuid.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerRowText.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerSample.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerRowText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/CredentialMasking.h"
 #include "Skorvel/Services/TraceFormatter.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Skorvel/TraceViewer/Model/TraceViewerSpanDetail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
-#include "Skorvel/Insights/Popover/PromptResponseQualityPopover.h"
-#include "Skorvel/Insights/Popover/QualityPopoverTheme.h"
+#include "Skorvel/Pages/Insights/Popover/PromptResponseQualityPopover.h"
+#include "Skorvel/Pages/Insights/Popover/QualityPopoverTheme.h"
 #include "Skorvel/Insights/PromptResponseQualityAnalyzer.h"
 
 namespace skorvel {

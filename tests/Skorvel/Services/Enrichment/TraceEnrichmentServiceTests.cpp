@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
-#include "Skorvel/Services/Enrichment/TraceEnrichmentService.h"
+#include "Skorvel/Insights/Enrichment/TraceEnrichmentService.h"
 #include "tests/Skorvel/Services/SpanFixtures.h"
 
 namespace skorvel {

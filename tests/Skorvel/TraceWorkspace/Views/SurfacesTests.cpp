@@ -2,11 +2,11 @@
 
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
-#include "Skorvel/TraceWorkspace/Views/TraceDiagnosticsView.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceAgentTraceSurface.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceEventsSurface.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceTimelineSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <random>
 
-#include "Skorvel/TraceWorkspace/Views/TimelineCanvasDrawing.h"
-#include "Skorvel/TraceWorkspace/Views/TraceTimelineCanvasView.h"
+#include "Skorvel/Pages/TraceWorkspace/TimelineCanvasDrawing.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 #include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/Text.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 

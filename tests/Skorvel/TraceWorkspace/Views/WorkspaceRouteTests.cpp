@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Host/Alert.h"
-#include "Skorvel/TraceWorkspace/Views/TraceViewerSelectionSync.h"
-#include "Skorvel/TraceWorkspace/Views/TraceWorkspaceRouteView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
 
 namespace {

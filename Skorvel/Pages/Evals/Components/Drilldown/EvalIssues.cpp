@@ -5,8 +5,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Evals/Components/Drilldown/EvalDrilldown.h"
-#include "Skorvel/Evals/Components/Shared/EvalBadges.h"
+#include "Skorvel/Pages/Evals/Components/Drilldown/EvalDrilldown.h"
+#include "Skorvel/Pages/Evals/Components/Shared/EvalBadges.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {

@@ -1,4 +1,4 @@
-#include "Skorvel/Evals/Components/Shared/EvalBadges.h"
+#include "Skorvel/Pages/Evals/Components/Shared/EvalBadges.h"
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Controls.h"
