@@ -7,6 +7,12 @@ JOBS          ?= $(shell nproc)
 # reports need, and a full build takes about 25 GB (each test program links the sanitized libraries statically).
 DEBUG_INFO    ?= -g
 
+# Compiler cache: paths inside the checkout are hashed relative to it, so a clone in another folder
+# (CI's) is served by the objects this one compiled. `ccache -s` shows the statistics.
+export CCACHE_BASEDIR   ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+export CCACHE_MAXSIZE   ?= 20G
+
 export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1

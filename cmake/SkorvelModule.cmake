@@ -26,7 +26,6 @@ function(skorvel_add_test name)
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE SKORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   skorvel_warnings(${name})
   # Parameterised cases are named by their index: most parameters are structs that gtest would
   # print as byte dumps (with pointer values that change from run to run).
