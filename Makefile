@@ -27,9 +27,9 @@ release: bootstrap
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
 debug: bootstrap
-	cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON -DSKORVEL_BUILD_BENCH=OFF \
-	  -DSKORVEL_WERROR=ON -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
-	cmake --build $(BUILD_DEBUG) -j $(JOBS)
+	@scripts/timed configure cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON \
+	  -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
+	@scripts/timed build cmake --build $(BUILD_DEBUG) -j $(JOBS)
 
 run: release
 	$(BUILD_RELEASE)/SkorvelExecutable/skorvel $(ARGS)
@@ -38,7 +38,7 @@ demo: release
 	$(BUILD_RELEASE)/SkorvelExecutable/skorvel --zolva-demo-mode $(ARGS)
 
 test: debug
-	cd $(BUILD_DEBUG) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD_DEBUG) && $(CURDIR)/scripts/timed tests ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # ThreadSanitizer over every suite but those that paint through Qt's own image threads (Qt is not
 # built for the sanitizer, so its internal locking is invisible to it) and those that need a

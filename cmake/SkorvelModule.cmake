@@ -21,9 +21,20 @@ function(skorvel_add_module name)
 endfunction()
 
 # skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
+# The environment every test program links is compiled once, not once per program.
+function(skorvel_test_environment)
+  if(NOT TARGET SkorvelTestEnvironment)
+    add_library(SkorvelTestEnvironment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+    target_include_directories(SkorvelTestEnvironment PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(SkorvelTestEnvironment PRIVATE PlatformConcurrency GTest::gtest)
+    skorvel_warnings(SkorvelTestEnvironment)
+  endif()
+endfunction()
+
 function(skorvel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  skorvel_test_environment()
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:SkorvelTestEnvironment>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   skorvel_warnings(${name})
@@ -77,13 +88,49 @@ function(skorvel_add_globbed_module name)
   skorvel_add_module(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# skorvel_add_tests_per_file(Prefix DEPS ...): one test program per *Tests.cpp in the current folder,
-# so a suite that does not build yet never blocks its neighbours.
+# skorvel_add_tests_per_file(Prefix DEPS ...): one test program, <Prefix>_Tests, of every *Tests.cpp in
+# the current folder; linking the large libraries once per folder instead of once per file keeps
+# the sanitized build's links and disk use small. ctest still names each test after its file
+# (<Prefix>_<FileStem>.<Suite>.<Test>): every file gets a discovery of its own, filtered to the
+# tests it declares.
 function(skorvel_add_tests_per_file prefix)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  set(program ${prefix}_Tests)
+  skorvel_test_environment()
+  add_executable(${program} ${tests} ${ARG_EXTRA_SOURCES} $<TARGET_OBJECTS:SkorvelTestEnvironment>)
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
+  skorvel_warnings(${program})
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
-    skorvel_add_test(${prefix}_${stem} SOURCES ${test} ${ARG_EXTRA_SOURCES} DEPS ${ARG_DEPS})
+    skorvel_test_filter(${test} filter)
+    gtest_discover_tests(${program} TEST_PREFIX "${prefix}_${stem}." TEST_FILTER "${filter}"
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
   endforeach()
+endfunction()
+
+# The gtest filter that selects exactly the tests one file declares (TEST, TEST_F, and TEST_P
+# under any instantiation), so that files of one program sharing a suite name stay apart.
+function(skorvel_test_filter file out)
+  file(STRINGS ${file} lines REGEX "^[ \t]*TEST(_F|_P)?\\([ \t]*[A-Za-z0-9_]+[ \t]*,[ \t]*[A-Za-z0-9_]+[ \t]*\\)")
+  set(patterns "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "TEST(_F|_P)?\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+)" match "${line}")
+    set(kind "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+    if(kind STREQUAL "_P")
+      list(APPEND patterns "*/${name}/*" "${name}/*")
+    else()
+      list(APPEND patterns "${name}")
+    endif()
+  endforeach()
+  if(NOT patterns)
+    message(FATAL_ERROR "${file} declares no test that the discovery filter can name")
+  endif()
+  list(JOIN patterns ":" filter)
+  set(${out} "${filter}" PARENT_SCOPE)
 endfunction()

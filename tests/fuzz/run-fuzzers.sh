@@ -33,14 +33,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # clang 16 with libstdc++ 12 needs the concepts level that std::expected checks for.
-cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+timed=$root/scripts/timed
+"$timed" "fuzz configure" cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
   -DSKORVEL_BUILD_TESTS=OFF -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_BUILD_FUZZERS=ON \
   -DSKORVEL_SANITIZE=ON -DSKORVEL_WERROR=OFF \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D__cpp_concepts=202002L -Wno-macro-redefined" \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
-cmake --build "$out" --target "${targets[@]}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+"$timed" "fuzz build" cmake --build "$out" --target "${targets[@]}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+fuzz_start=$(date +%s)
 
 export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -103,6 +105,9 @@ while [ "$first" -lt "${#pids[@]}" ]; do
   first=$((first + 1))
 done
 
+fuzz_seconds=$(( $(date +%s) - fuzz_start ))
+echo "phase: fuzz pass took ${fuzz_seconds} s" >&2
+[ -n "${PHASE_LOG:-}" ] && printf 'fuzz pass\t%s\t%s\n' "$fuzz_seconds" "${#failed[@]}" >>"$PHASE_LOG"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failing targets: ${failed[*]}" >&2
   exit 1

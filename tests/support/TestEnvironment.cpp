@@ -9,6 +9,11 @@
 
 #include "Platform/Concurrency/WorkerPool.h"
 
+// OpenSSL, loaded by libcurl (the receiver's forwarding, the HTTP client), keeps a per-thread
+// allocation until process exit; this holds also when a test program is run by hand, without
+// tests/lsan.supp.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+
 namespace {
 struct TestEnvironment {
   TestEnvironment() {

@@ -16,9 +16,6 @@
 #include "ZolvaTraceKit/TraceDecoder.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
 
-// OpenSSL, loaded by libcurl for forwarding, keeps a per-thread allocation until process exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
-
 namespace skorvel {
 namespace {
 

@@ -12,9 +12,6 @@
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceLoader.h"
 
-// OpenSSL, loaded by libcurl for forwarding, keeps a per-thread allocation until process exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
-
 namespace skorvel {
 namespace {
 

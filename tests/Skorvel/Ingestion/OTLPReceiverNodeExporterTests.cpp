@@ -15,8 +15,6 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
-
 namespace skorvel {
 namespace {
 
