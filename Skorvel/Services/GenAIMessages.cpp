@@ -385,9 +385,9 @@ std::vector<GenAIMessage> indexedMessages(const tk::TelemetryAttributes& attrs, 
   return out;
 }
 
-std::vector<GenAIMessage> plainMessages(const tk::TelemetryAttributes& attrs, const std::vector<std::string_view>& keys,
+std::vector<GenAIMessage> plainMessages(const tk::TelemetryAttributes& attrs, const TTA::KeyList& keys,
                                         std::string_view defaultRole) {
-  for (std::string_view key : keys)
+  for (const std::string& key : keys)
     if (const auto* v = find(attrs, key)) {
       auto messages = messagesOfValue(*v, defaultRole);
       if (!messages.empty()) return messages;
@@ -397,9 +397,9 @@ std::vector<GenAIMessage> plainMessages(const tk::TelemetryAttributes& attrs, co
 
 void readLegacyAttributes(const tk::TelemetryAttributes& attrs, Found& f) {
   if (f.input.empty()) f.input = indexedMessages(attrs, "gen_ai.prompt.", "user");
-  if (f.input.empty()) f.input = plainMessages(attrs, GenAIMessageReader::promptTextKeys(), "user");
+  if (f.input.empty()) f.input = plainMessages(attrs, TTA::promptTextKeys, "user");
   if (f.output.empty()) f.output = indexedMessages(attrs, "gen_ai.completion.", "assistant");
-  if (f.output.empty()) f.output = plainMessages(attrs, GenAIMessageReader::completionTextKeys(), "assistant");
+  if (f.output.empty()) f.output = plainMessages(attrs, TTA::completionTextKeys, "assistant");
 }
 
 std::optional<std::string> joinedTexts(const std::vector<const GenAIMessage*>& messages) {
@@ -446,18 +446,6 @@ std::optional<std::string> GenAIConversation::responseText() const {
   return joinedTexts(all);
 }
 
-const std::vector<std::string_view>& GenAIMessageReader::promptTextKeys() {
-  static const std::vector<std::string_view> keys{"gen_ai.prompt.content", "gen_ai.prompt", "llm.input", "input.prompt",
-                                                  "user.message"};
-  return keys;
-}
-
-const std::vector<std::string_view>& GenAIMessageReader::completionTextKeys() {
-  static const std::vector<std::string_view> keys{"gen_ai.completion.content", "gen_ai.completion", "llm.output",
-                                                  "output.text", "response.text", "result.text"};
-  return keys;
-}
-
 GenAIConversation GenAIMessageReader::read(const Span& span) {
   Found f;
   readMessageAttributes(span.attributes, f);
@@ -484,8 +472,8 @@ std::vector<GenAIMessage> GenAIMessageReader::messagesOf(std::string_view text, 
 bool GenAIMessageReader::isMessageKey(std::string_view key) {
   if (key == inputMessagesKey || key == outputMessagesKey || key == systemInstructionsKey) return true;
   if (indexAfter(key, "gen_ai.prompt.") || indexAfter(key, "gen_ai.completion.")) return true;
-  return std::ranges::find(promptTextKeys(), key) != promptTextKeys().end() ||
-         std::ranges::find(completionTextKeys(), key) != completionTextKeys().end();
+  return std::ranges::find(TTA::promptTextKeys, key) != TTA::promptTextKeys.end() ||
+         std::ranges::find(TTA::completionTextKeys, key) != TTA::completionTextKeys.end();
 }
 
 }  // namespace skorvel

@@ -7,7 +7,7 @@
 //     `gen_ai.assistant.message`, `gen_ai.tool.message`, `gen_ai.choice`), and an
 //     inference-details event that carries the message attributes;
 //   - indexed keys (`gen_ai.prompt.<n>.role` / `.content`, likewise `gen_ai.completion.<n>`);
-//   - single texts (`gen_ai.prompt`, `gen_ai.completion`, `llm.input`, `output.text`, ...).
+//   - single texts (TraceTelemetryAttributes::promptTextKeys and completionTextKeys).
 // Input and output are each taken from the first of these forms that has them. A value that
 // does not parse as messages stays one message holding its raw text. Pure functions.
 
@@ -71,8 +71,6 @@ public:
   static constexpr std::string_view inputMessagesKey = "gen_ai.input.messages";
   static constexpr std::string_view outputMessagesKey = "gen_ai.output.messages";
   static constexpr std::string_view systemInstructionsKey = "gen_ai.system_instructions";
-  static const std::vector<std::string_view>& promptTextKeys();
-  static const std::vector<std::string_view>& completionTextKeys();
 
   static GenAIConversation read(const Span& span);
   /// The same from attributes alone (no events).

@@ -1,6 +1,7 @@
 // A chat completion recorded by @opentelemetry/instrumentation-openai with the `openai` package
 // (tests/data/otel-node/capture-openai-span.cjs), decoded as the receiver decodes an OTLP/JSON
-// export, then read for its messages.
+// export, then read for its messages; and a trace file in the current message attributes, written
+// by hand, as the traces folder holds it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
 #include "Skorvel/Services/GenAIMessages.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 namespace skorvel {
 namespace {
@@ -34,6 +36,17 @@ TEST(GenAICapturedSpanTests, OpenAIInstrumentationChatCompletionGivesPromptAndRe
   ASSERT_EQ(c.output.size(), 1u);
   EXPECT_EQ(c.output[0].role, "assistant");
   EXPECT_EQ(c.output[0].finishReason, "stop");
+}
+
+TEST(GenAICapturedSpanTests, TraceFileWithCurrentMessageAttributesGivesPromptAndResponse) {
+  const std::string body = readFile(std::string(SKORVEL_TEST_DATA_DIR) + "/genai/chat-messages-trace.json");
+  auto spans = zolva::tracekit::decodeTelemetrySpans(body);
+  ASSERT_TRUE(spans.has_value());
+  ASSERT_EQ(spans->size(), 1u);
+  const auto c = GenAIMessageReader::read((*spans)[0]);
+  EXPECT_EQ(c.promptText(), "What is the weather in \"Paris\" today?\nBe brief.");
+  EXPECT_EQ(c.responseText(), "It is \"rainy\" in Paris, about 14 C.\nTake an umbrella.");
+  EXPECT_EQ(c.input.size(), 4u);
 }
 
 }  // namespace

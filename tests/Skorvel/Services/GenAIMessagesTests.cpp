@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "SpanFixtures.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 namespace skorvel {
 namespace {
 
 using namespace skorvel::test;
 
-// Hand-written from the GenAI conventions: a system instruction, a user turn, an assistant turn
-// that calls a tool, the tool's answer, and an output message with text and a finish reason.
-constexpr const char* kSystemInstructions = R"([{"type": "text", "content": "You are a travel helper."}])";
-constexpr const char* kInputMessages = R"([
-  {"role": "user", "parts": [{"type": "text", "content": "Weather in \"Paris\"?\nBe brief."}]},
-  {"role": "assistant", "parts": [{"type": "tool_call", "id": "call_1", "name": "get_weather",
-                                   "arguments": {"city": "Paris"}}]},
-  {"role": "tool", "parts": [{"type": "tool_call_response", "id": "call_1", "response": "rainy, 57F"}]}
-])";
-constexpr const char* kOutputMessages = R"([
-  {"role": "assistant", "parts": [{"type": "text", "content": "It is rainy in Paris."}], "finish_reason": "stop"}
-])";
+using namespace skorvel::test::genai;
 
 GenAIMessage message(std::string role, std::vector<std::string> texts) {
   GenAIMessage m;
@@ -43,7 +33,7 @@ std::vector<FormCase> formCases() {
                             attrs({{"gen_ai.system_instructions", str(kSystemInstructions)},
                                    {"gen_ai.input.messages", str(kInputMessages)},
                                    {"gen_ai.output.messages", str(kOutputMessages)}})),
-                   "Weather in \"Paris\"?\nBe brief.", "It is rainy in Paris."});
+                   kUserText, kOutputText});
   cases.push_back({"span events",
                    withEvent(withEvent(withEvent(makeSpan(2, "chat"), "gen_ai.system.message",
                                                  attrs({{"content", str("Be terse.")}})),
@@ -100,7 +90,7 @@ TEST(GenAIMessageReaderTests, CurrentAttributesGiveRolesPartsToolCallsAndFinishR
   const auto c = GenAIMessageReader::read(span);
   ASSERT_EQ(c.input.size(), 4u);
   EXPECT_EQ(c.input[0], message("system", {"You are a travel helper."}));
-  EXPECT_EQ(c.input[1], message("user", {"Weather in \"Paris\"?\nBe brief."}));
+  EXPECT_EQ(c.input[1], message("user", {kUserText}));
   EXPECT_EQ(c.input[2].role, "assistant");
   ASSERT_EQ(c.input[2].toolCalls.size(), 1u);
   EXPECT_EQ(c.input[2].toolCalls[0], (GenAIToolCall{"call_1", "get_weather", R"({"city":"Paris"})"}));
@@ -109,7 +99,7 @@ TEST(GenAIMessageReaderTests, CurrentAttributesGiveRolesPartsToolCallsAndFinishR
   EXPECT_EQ(c.input[3].toolResponses[0], (GenAIToolResponse{"call_1", "rainy, 57F"}));
   ASSERT_EQ(c.output.size(), 1u);
   EXPECT_EQ(c.output[0].finishReason, "stop");
-  EXPECT_EQ(c.output[0].texts, std::vector<std::string>{"It is rainy in Paris."});
+  EXPECT_EQ(c.output[0].texts, std::vector<std::string>{kOutputText});
 }
 
 TEST(GenAIMessageReaderTests, PlainTextSystemInstructionsAndStructuredValuesAreRead) {
