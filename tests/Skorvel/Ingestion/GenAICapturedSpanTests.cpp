@@ -9,7 +9,7 @@
 
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
 #include "Skorvel/Services/GenAIMessages.h"
-#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceDecoder.h"
 
 namespace skorvel {
 namespace {
@@ -40,7 +40,7 @@ TEST(GenAICapturedSpanTests, OpenAIInstrumentationChatCompletionGivesPromptAndRe
 
 TEST(GenAICapturedSpanTests, TraceFileWithCurrentMessageAttributesGivesPromptAndResponse) {
   const std::string body = readFile(std::string(SKORVEL_TEST_DATA_DIR) + "/genai/chat-messages-trace.json");
-  auto spans = zolva::tracekit::decodeTelemetrySpans(body);
+  auto spans = zolva::tracekit::TraceDecoder().decodeSpans(body);
   ASSERT_TRUE(spans.has_value());
   ASSERT_EQ(spans->size(), 1u);
   const auto c = GenAIMessageReader::read((*spans)[0]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/Services/GenAIMessageFixtures.h"
@@ -90,6 +91,12 @@ TEST(SpanDetailTexts, CurrentMessageAttributesAreDecoded) {
   EXPECT_EQ(d.outputCode.lines(),
             (Lines{"[", "  { \"role\": \"assistant\", \"content\": \"It is \\\"rainy\\\" in Paris.\\nTake an umbrella.\" }", "]"}));
   EXPECT_EQ(d.primaryCode.lines()[2], "  { \"role\": \"user\", \"content\": \"Weather in \\\"Paris\\\"?\\nBe brief.\" },");
+  // The Messages and Output tabs show the same decoded texts.
+  const auto p = traceViewerPresentation(d);
+  ASSERT_EQ(p.primary.messages.size(), 4u);
+  EXPECT_EQ(p.primary.messages[1].content.str(), test::genai::kUserText);
+  ASSERT_EQ(p.output.messages.size(), 1u);
+  EXPECT_EQ(p.output.messages[0].content.str(), test::genai::kOutputText);
   // The provider's name in the current key is a tag, as the older keys are.
   EXPECT_TRUE(std::ranges::any_of(d.tags, [](const auto& t) { return t.label == "openai"; }));
   for (const auto& row : d.metadata) EXPECT_FALSE(row.key.starts_with("gen_ai.input") || row.key.starts_with("gen_ai.output") ||
