@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -87,8 +88,8 @@ FlowGraphNode::FlowGraphNode(const TelemetrySpan& span)
       outputTokens(TTA::intValue(span.attributes, TTA::outputTokenKeys).value_or(0)),
       tokensPerSecond(TTA::doubleValue(span.attributes, TTA::tokensPerSecondKeys)),
       ttftMs(TTA::doubleValue(span.attributes, TTA::ttftKeys)),
-      promptPreview(preview(TTA::stringValue(span.attributes, TTA::promptTextKeys))),
-      completionPreview(preview(TTA::stringValue(span.attributes, TTA::completionTextKeys))) {
+      promptPreview(preview(GenAIMessageReader::promptText(span))),
+      completionPreview(preview(GenAIMessageReader::responseText(span))) {
   status.set(initialStatus(span));
   revealPhase.set(initialPhase(span, outputTokens));
 }

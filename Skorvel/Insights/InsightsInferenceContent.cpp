@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -47,23 +48,25 @@ InsightsInferenceContentSummary InsightsTraceAnalysis::inferenceContentSummary(c
     if (!span) return std::nullopt;
     return TTA::stringValue(span->attributes, keys);
   };
-  auto forward = [&](const TTA::KeyList& keys) -> std::optional<std::string> {
-    for (const TelemetrySpan& span : ordered)
-      if (auto v = TTA::stringValue(span.attributes, keys)) return v;
-    return std::nullopt;
-  };
   auto backward = [&](const TTA::KeyList& keys) -> std::optional<std::string> {
     for (std::size_t i = ordered.size(); i-- > 0;)
       if (auto v = TTA::stringValue(ordered[i].attributes, keys)) return v;
     return std::nullopt;
   };
 
-  s.requestBody = textOn(lead, TTA::promptTextKeys);
-  if (!s.requestBody) s.requestBody = forward(TTA::promptTextKeys);
+  // Prompt and response come from the span's messages in whichever form they were recorded.
+  auto promptOn = [](const TelemetrySpan* span) -> std::optional<std::string> {
+    return span ? GenAIMessageReader::promptText(*span) : std::nullopt;
+  };
+  auto responseOn = [](const TelemetrySpan* span) -> std::optional<std::string> {
+    return span ? GenAIMessageReader::responseText(*span) : std::nullopt;
+  };
+  s.requestBody = promptOn(lead);
+  for (std::size_t i = 0; i < ordered.size() && !s.requestBody; ++i) s.requestBody = promptOn(&ordered[i]);
 
-  s.responseBody = textOn(lastInference, TTA::completionTextKeys);
-  if (!s.responseBody) s.responseBody = textOn(lead, TTA::completionTextKeys);
-  if (!s.responseBody) s.responseBody = backward(TTA::completionTextKeys);
+  s.responseBody = responseOn(lastInference);
+  if (!s.responseBody) s.responseBody = responseOn(lead);
+  for (std::size_t i = ordered.size(); i-- > 0 && !s.responseBody;) s.responseBody = responseOn(&ordered[i]);
 
   for (std::size_t i = ordered.size(); i-- > 0 && !s.responseLength;) {
     auto v = TTA::intValue(ordered[i].attributes, TTA::responseLengthKeys);

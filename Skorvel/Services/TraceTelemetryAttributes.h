@@ -44,6 +44,8 @@ public:
 
   // --- Key lists --------------------------------------------------------------------------------
   inline static const KeyList operationNameKeys{"gen_ai.operation.name"};
+  // The provider's name in the current conventions, then the older key and a common custom one.
+  inline static const KeyList providerKeys{"gen_ai.provider.name", "gen_ai.system", "ai.provider"};
   inline static const KeyList modelKeys{"gen_ai.request.model", "gen_ai.response.model", "gen_ai.model",
                                         "zolva.model.name", "model.name"};
   inline static const KeyList agentNameKeys{"gen_ai.agent.name", "zolva.agent.name", "agent.name"};
@@ -62,8 +64,12 @@ public:
   inline static const KeyList previousSessionIDKeys{"zolva.session.previous_id", "session.previous_id"};
   inline static const KeyList inputTokenKeys{"gen_ai.usage.input_tokens", "gen_ai.usage.prompt_tokens"};
   inline static const KeyList outputTokenKeys{"gen_ai.usage.output_tokens", "gen_ai.usage.completion_tokens"};
-  inline static const KeyList promptTextKeys{"gen_ai.prompt.content", "gen_ai.prompt"};
-  inline static const KeyList completionTextKeys{"gen_ai.completion.content", "gen_ai.completion"};
+  // Single prompt and completion texts of older instrumentations. Read through GenAIMessageReader,
+  // which also knows the message attributes and events that carry them today.
+  inline static const KeyList promptTextKeys{"gen_ai.prompt.content", "gen_ai.prompt", "llm.input", "input.prompt",
+                                             "user.message"};
+  inline static const KeyList completionTextKeys{"gen_ai.completion.content", "gen_ai.completion", "llm.output",
+                                                 "output.text", "response.text", "result.text"};
   inline static const KeyList thinkingTextKeys{"gen_ai.thinking.content", "gen_ai.thinking"};
   inline static const KeyList promptHashKeys{"zolva.prompt.hmac_sha256", "zolva.prompt.sha256",
                                              "gen_ai.prompt.sha256"};

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -161,10 +162,11 @@ std::vector<AgentTraceDisclosureRow> commonRows(const FlowGraphNode& node, const
 void inferenceContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
                       const TraceFacts& facts) {
   const auto& summary = facts.summary;
-  auto input = spanText(span, TTA::promptTextKeys);
+  const auto messages = span ? GenAIMessageReader::read(*span) : GenAIConversation{};
+  auto input = messages.promptText();
   if (!input) input = node.promptPreview;
   if (!input && summary) input = summary->requestBody;
-  auto output = spanText(span, TTA::completionTextKeys);
+  auto output = messages.responseText();
   if (!output) output = node.completionPreview;
   if (!output && summary) output = summary->responseBody;
   auto model = node.model ? node.model : spanText(span, TTA::modelKeys);

@@ -2,6 +2,7 @@
 
 #include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 namespace skorvel {
 namespace {
@@ -60,6 +61,17 @@ TEST(AgentTraceNodeDisclosureModel, RedactionSentenceAndCapturedPrompt) {
   EXPECT_EQ(c.sections[0].preview, "hello");
   EXPECT_EQ(chip(c, "Tokens")->value, "0 -> 45");
   EXPECT_FALSE(c.insight);
+}
+
+TEST(AgentTraceNodeDisclosureModel, CurrentMessageAttributesFillInputAndOutput) {
+  auto t = trace({span({.id = 1, .name = "chat gpt-4o", .attributes = test::genai::messageAttributes()})});
+  auto m = modelOf(t, 1);
+  ASSERT_EQ(m.sections.size(), 2u);
+  EXPECT_EQ(m.sections[0].title, "Input");
+  EXPECT_EQ(m.sections[0].state, PayloadSection::State::captured);
+  EXPECT_EQ(m.sections[0].preview, test::genai::kUserText);
+  EXPECT_EQ(m.sections[1].title, "Output");
+  EXPECT_EQ(m.sections[1].preview, test::genai::kOutputText);
 }
 
 TEST(AgentTraceNodeDisclosureModel, TwoCallsOfOneToolEachShowTheirOwn) {

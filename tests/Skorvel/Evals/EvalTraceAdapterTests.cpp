@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 namespace skorvel {
 namespace {
@@ -45,6 +46,14 @@ TEST(EvalTraceAdapter, CitationGuess) {
     EXPECT_TRUE(EvalTraceAdapter::guessRequiresCitations(yes)) << yes;
   }
   EXPECT_FALSE(EvalTraceAdapter::guessRequiresCitations("say hello"));
+}
+
+TEST(EvalTraceAdapter, CurrentMessageAttributesGiveTheItemTexts) {
+  auto t = trace({span({.id = 1, .name = "chat gpt-4o", .attributes = test::genai::messageAttributes()})});
+  const auto items = EvalTraceAdapter::makeEvalItems({t});
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].requestBody, test::genai::kUserText);
+  EXPECT_EQ(items[0].responseBodyBaseline, test::genai::kOutputText);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 namespace skorvel {
 namespace {
@@ -91,6 +92,14 @@ TEST(InsightsInferenceContent, ThinkingLengthCountsCharacters) {
 TEST(InsightsInferenceContent, EmptyFacts) {
   auto s = A::inferenceContentSummary(trace({span({.id = 1})}));
   EXPECT_EQ(s, InsightsInferenceContentSummary{});
+}
+
+TEST(InsightsInferenceContent, CurrentMessageAttributesGiveDecodedTexts) {
+  auto t = trace({span({.id = 1, .name = "chat gpt-4o", .attributes = test::genai::messageAttributes()})});
+  auto s = A::inferenceContentSummary(t);
+  EXPECT_EQ(s.requestBody, test::genai::kUserText);
+  EXPECT_EQ(s.responseBody, test::genai::kOutputText);
+  EXPECT_FALSE(s.isRedacted);
 }
 
 }  // namespace

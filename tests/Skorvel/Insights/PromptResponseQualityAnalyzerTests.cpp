@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Insights/PromptResponseQualityAnalyzer.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 namespace skorvel {
 namespace {
@@ -267,6 +270,19 @@ TEST(AnalyzeResponse, LargePromptIsHandled) {
   EXPECT_TRUE(hasIssue(request, "duplicate-lines"));
   auto response = Analyzer::analyzeResponse(big, big);
   EXPECT_TRUE(hasIssue(response, "missing-citations"));
+}
+
+// A trace in the current message attributes is scored on its decoded texts, not on the JSON.
+TEST(AnalyzeRequest, TraceMessagesAreScoredAsDecodedTexts) {
+  auto t = testing::trace({testing::span({.id = 1, .name = "chat", .attributes = test::genai::messageAttributes()})});
+  const auto content = InsightsTraceAnalysis::inferenceContentSummary(t);
+  ASSERT_TRUE(content.requestBody && content.responseBody);
+  const auto request = Analyzer::analyzeRequest(*content.requestBody);
+  const auto response = Analyzer::analyzeResponse(*content.responseBody, *content.requestBody);
+  EXPECT_FALSE(hasIssue(request, "empty-request"));
+  EXPECT_FALSE(hasIssue(response, "empty-response"));
+  EXPECT_EQ(request.wordCount, Analyzer::wordCount(test::genai::kUserText));
+  EXPECT_EQ(response.wordCount, Analyzer::wordCount(test::genai::kOutputText));
 }
 
 }  // namespace

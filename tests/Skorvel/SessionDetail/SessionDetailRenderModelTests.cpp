@@ -5,6 +5,7 @@
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailRenderModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 using namespace skorvel;
 using namespace skorvel::testing;
@@ -194,6 +195,17 @@ TEST(SessionDetailRenderModel, PromptAndOutputAreEachTheFirstFoundRootFirst) {
     EXPECT_EQ(m.contextPromptText, c.prompt) << c.what;
     EXPECT_EQ(m.contextOutputText, c.output) << c.what;
   }
+}
+
+TEST(SessionDetailRenderModel, PromptAndOutputFromTheCurrentMessageAttributes) {
+  SpanBuilder root(1, 1);
+  root.time(T0, T0 + 1);
+  SpanBuilder chat(1, 2);
+  chat.parent(1).time(T0, T0 + 1);
+  for (const auto& [key, value] : test::genai::messageAttributes()) chat.attr(key, value);
+  const Model m = build(sessionOf(makeTrace("g", {root, chat})));
+  EXPECT_EQ(m.contextPromptText, test::genai::kUserText);
+  EXPECT_EQ(m.contextOutputText, test::genai::kOutputText);
 }
 
 TEST(SessionDetailRenderModel, RelatedSessionsAreTheFiveNewestOnTheRuntimeOrDevice) {

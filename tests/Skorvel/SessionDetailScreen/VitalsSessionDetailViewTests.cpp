@@ -11,6 +11,7 @@
 #include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 
 namespace ui = platform::ui;
@@ -206,6 +207,19 @@ TEST(VitalsSessionDetail, AToolSpanInFocusShowsToolBlocks) {
   EXPECT_FALSE(h.findText("\u2014 prompt not captured \u2014").exists());
   EXPECT_TRUE(h.findText("{\"city\":\"%s\"}").exists());  // shown as captured, never as a format
   EXPECT_TRUE(h.findText("\u2014 output not captured \u2014").exists());
+}
+
+TEST(VitalsSessionDetail, CurrentMessageAttributesShowDecodedPromptAndOutput) {
+  Fixture f;
+  SpanBuilder b(1, 1);
+  b.name("chat gpt-4o").time(T0, T0 + 1);
+  for (const auto& [key, value] : test::genai::messageAttributes()) b.attr(key, value);
+  Harness h(f.wrapped(f.view(sessionOf(makeTrace("g", {b})))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText(test::genai::kUserText).exists());
+  EXPECT_TRUE(h.findText(test::genai::kOutputText).exists());
+  EXPECT_FALSE(h.findText("\u2014 prompt not captured \u2014").exists());
+  EXPECT_FALSE(h.findText("\u2014 output not captured \u2014").exists());
 }
 
 TEST(VitalsSessionDetail, TimeAxisReadsQuartersOfTheTrace) {

@@ -2,11 +2,14 @@
 // tags, and credential-like values masked until revealed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
+#include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace skorvel {
@@ -53,17 +56,62 @@ TEST(SpanDetailTexts, PromptMessagesAndEscapes) {
   const Lines input = F::makeInputCode(span);
   EXPECT_EQ(input, (Lines{"[", "  { \"role\": \"system\", \"content\": \"Be brief\" },",
                           "  { \"role\": \"user\", \"content\": \"say \\\\\\\"hi\\\"\\nnow\" }", "]"}));
-  auto prompt = F::llmPromptMessages(span.attributes);
+  auto prompt = F::llmPromptMessages(span);
   ASSERT_EQ(prompt.size(), 2u);
   EXPECT_EQ(prompt[0].role, "system");
   EXPECT_EQ(prompt[1].role, "user");
-  auto response = F::llmResponseMessages(span.attributes);
+  auto response = F::llmResponseMessages(span);
   ASSERT_EQ(response.size(), 1u);
   EXPECT_EQ(response[0].role, "assistant");
   auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
   EXPECT_EQ(d.primaryTabLabel, "Messages");
   EXPECT_EQ(d.title, "llm.generate");
   EXPECT_EQ(d.icon, "sparkles");
+}
+
+// The inference card and the Messages/Output tabs show the current message attributes decoded:
+// no escaped JSON, and the message keys are not repeated as metadata.
+TEST(SpanDetailTexts, CurrentMessageAttributesAreDecoded) {
+  auto span = makeSpan({.name = "chat gpt-4o"});
+  span.attributes = test::genai::messageAttributes();
+  const auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  ASSERT_TRUE(d.inference);
+  EXPECT_TRUE(d.inference->promptCaptured);
+  EXPECT_TRUE(d.inference->responseCaptured);
+  ASSERT_EQ(d.inference->promptMessages.size(), 4u);
+  EXPECT_EQ(d.inference->promptMessages[0].role, "system");
+  EXPECT_EQ(d.inference->promptMessages[0].content.str(), "You are a travel helper.");
+  EXPECT_EQ(d.inference->promptMessages[1].role, "user");
+  EXPECT_EQ(d.inference->promptMessages[1].content.str(), test::genai::kUserText);
+  EXPECT_EQ(d.inference->promptMessages[2].content.str(), "get_weather({\"city\":\"Paris\"})");
+  EXPECT_EQ(d.inference->promptMessages[3].content.str(), "rainy, 57F");
+  ASSERT_EQ(d.inference->responseMessages.size(), 1u);
+  EXPECT_EQ(d.inference->responseMessages[0].role, "assistant");
+  EXPECT_EQ(d.inference->responseMessages[0].content.str(), test::genai::kOutputText);
+  EXPECT_EQ(d.outputCode.lines(),
+            (Lines{"[", "  { \"role\": \"assistant\", \"content\": \"It is \\\"rainy\\\" in Paris.\\nTake an umbrella.\" }", "]"}));
+  EXPECT_EQ(d.primaryCode.lines()[2], "  { \"role\": \"user\", \"content\": \"Weather in \\\"Paris\\\"?\\nBe brief.\" },");
+  // The Messages and Output tabs show the same decoded texts.
+  const auto p = traceViewerPresentation(d);
+  ASSERT_EQ(p.primary.messages.size(), 4u);
+  EXPECT_EQ(p.primary.messages[1].content.str(), test::genai::kUserText);
+  ASSERT_EQ(p.output.messages.size(), 1u);
+  EXPECT_EQ(p.output.messages[0].content.str(), test::genai::kOutputText);
+  // The provider's name in the current key is a tag, as the older keys are.
+  EXPECT_TRUE(std::ranges::any_of(d.tags, [](const auto& t) { return t.label == "openai"; }));
+  for (const auto& row : d.metadata) EXPECT_FALSE(row.key.starts_with("gen_ai.input") || row.key.starts_with("gen_ai.output") ||
+                                                  row.key == "gen_ai.system_instructions") << row.key;
+}
+
+TEST(SpanDetailTexts, MalformedMessagesShowTheirRawText) {
+  auto span = makeSpan({.name = "chat", .attributes = {{"gen_ai.input.messages", str("[{\"role\": \"user\"")},
+                                                      {"gen_ai.output.messages", str("not json at all")}}});
+  const auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  ASSERT_TRUE(d.inference);
+  ASSERT_EQ(d.inference->promptMessages.size(), 1u);
+  EXPECT_EQ(d.inference->promptMessages[0].content.str(), "[{\"role\": \"user\"");
+  ASSERT_EQ(d.inference->responseMessages.size(), 1u);
+  EXPECT_EQ(d.inference->responseMessages[0].content.str(), "not json at all");
 }
 
 TEST(SpanDetailTexts, InputOutputAndFailureObjects) {

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 #include "Skorvel/Models/SpanInspector/SpanJsonDocument.h"
@@ -169,10 +170,10 @@ std::optional<std::string> preview(std::optional<std::string> text) {
 }  // namespace
 
 std::optional<std::string> InlineStepDetailModel::inputPreview(const TelemetrySpan& span) {
-  return preview(TTA::stringValue(span.attributes, TTA::promptTextKeys));
+  return preview(GenAIMessageReader::promptText(span));
 }
 std::optional<std::string> InlineStepDetailModel::outputPreview(const TelemetrySpan& span) {
-  return preview(TTA::stringValue(span.attributes, TTA::completionTextKeys));
+  return preview(GenAIMessageReader::responseText(span));
 }
 
 }  // namespace skorvel

@@ -10,7 +10,7 @@
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/AttributeKeyScan.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
-#include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/GenAIMessages.h"
 
 namespace skorvel {
 
@@ -241,26 +241,17 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
 
   // One pass over the spans for every figure that needs no other: a trace of many spans does not
   // fit in the cache, so every further pass would read them from memory again. Each span's
-  // attributes are scanned once for the hardware summary and the prompt and output texts.
-  using TTA = TraceTelemetryAttributes;
+  // attributes are scanned once for the hardware summary; the prompt and output texts come from
+  // each span's messages, read only until both are found.
   AttributeKeyScan scan;
   SessionHardwareSummaryBuilder hardware(scan);
-  const auto promptKeys = scan.add(TTA::promptTextKeys);
-  const auto outputKeys = scan.add(TTA::completionTextKeys);
-  std::string scratch;
-  auto text = [&](std::span<const std::size_t> slots) -> std::optional<std::string> {
-    for (std::size_t slot : slots)
-      if (const auto* v = scan.value(slot))
-        if (auto t = TTA::usableText(*v, scratch)) return std::string(*t);
-    return std::nullopt;
-  };
   // The prompt and output of the session: the root span's first, then those of the other spans
   // in order.
   std::optional<std::string> rootPrompt, rootOutput, otherPrompt, otherOutput;
   if (m.rootSpan) {
-    scan.scan(m.rootSpan->attributes);
-    rootPrompt = text(promptKeys);
-    rootOutput = text(outputKeys);
+    const auto messages = GenAIMessageReader::read(*m.rootSpan);
+    rootPrompt = messages.promptText();
+    rootOutput = messages.responseText();
   }
   const tk::TelemetrySpan* firstChildFailure = nullptr;
   const tk::TelemetrySpan* firstFailure = nullptr;
@@ -284,9 +275,10 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     names.insert(s.name);
     scan.scan(s.attributes);
     hardware.add();
-    if (&s != m.rootSpan) {
-      if (!rootPrompt && !otherPrompt) otherPrompt = text(promptKeys);
-      if (!rootOutput && !otherOutput) otherOutput = text(outputKeys);
+    if (&s != m.rootSpan && ((!rootPrompt && !otherPrompt) || (!rootOutput && !otherOutput))) {
+      const auto messages = GenAIMessageReader::read(s);
+      if (!rootPrompt && !otherPrompt) otherPrompt = messages.promptText();
+      if (!rootOutput && !otherOutput) otherOutput = messages.responseText();
     }
   }
   m.contextPromptText = rootPrompt ? std::move(rootPrompt) : std::move(otherPrompt);

@@ -15,6 +15,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -183,9 +184,10 @@ VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(cons
   using A = TraceTelemetryAttributes;
   const auto& a = span->attributes;
   ContextTexts t;
-  t.prompt = A::stringValue(a, A::promptTextKeys);
+  const auto messages = GenAIMessageReader::read(*span);
+  t.prompt = messages.promptText();
   t.thinking = A::stringValue(a, A::thinkingTextKeys);
-  t.output = A::stringValue(a, A::completionTextKeys);
+  t.output = messages.responseText();
   t.toolName = A::stringValue(a, A::toolNameKeys);
   if (!t.toolName) t.toolName = A::fallbackToolName(*span);
   t.toolInput = A::stringValue(a, A::toolInputKeys);

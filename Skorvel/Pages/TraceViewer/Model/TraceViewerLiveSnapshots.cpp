@@ -30,6 +30,10 @@ TraceViewerDetailPresentation traceViewerPresentation(const SpanDetail& d) {
     p.responseFailure = failureSummary(d.inference->responseLines);
     // A fallback shows only in a captured block without a failure and without messages.
     const auto& inf = *d.inference;
+    // The tabs show the messages as read from the span, not as parsed back from their code lines
+    // (which a quote or line feed in a text would cut short).
+    if (p.primary.kind == PayloadPresentation::Kind::messages && !inf.promptMessages.empty()) p.primary.messages = inf.promptMessages;
+    if (p.output.kind == PayloadPresentation::Kind::messages && !inf.responseMessages.empty()) p.output.messages = inf.responseMessages;
     if (inf.promptCaptured && !p.promptFailure && inf.promptMessages.empty()) p.promptFallback = fallbackText(inf.promptLines);
     if (inf.responseCaptured && !p.responseFailure && inf.responseMessages.empty())
       p.responseFallback = fallbackText(inf.responseLines);

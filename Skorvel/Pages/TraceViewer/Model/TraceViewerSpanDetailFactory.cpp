@@ -9,7 +9,9 @@
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceFormatter.h"
+#include "Skorvel/Services/TraceTelemetryAttributes.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel {
@@ -22,9 +24,6 @@ using TraceViewerSample::SpanStatus;
 namespace {
 
 constexpr std::string_view dash = "\u2014";
-constexpr std::string_view promptFallbackKeys[] = {"gen_ai.prompt.content", "llm.input", "input.prompt", "user.message"};
-constexpr std::string_view completionFallbackKeys[] = {"gen_ai.completion.content", "llm.output", "output.text", "response.text",
-                                         "result.text"};
 constexpr std::string_view modelKeys[] = {"gen_ai.request.model", "llm.model", "ai.model"};
 // Seconds from 1970 to 2001.
 constexpr double unixOffset = 978307200;
@@ -55,9 +54,11 @@ void appendDisplayJSON(std::string& out, const tk::TelemetryAttributeValue& v) {
 }
 
 bool isInputKey(std::string_view lower) {
+  if (GenAIMessageReader::isMessageKey(lower)) return false;
   return containsAny(lower, {".input.", ".prompt.", ".request."}) || startsWithAny(lower, {"input.", "request.", "args."});
 }
 bool isOutputKey(std::string_view lower) {
+  if (GenAIMessageReader::isMessageKey(lower)) return false;
   return containsAny(lower, {".output.", ".completion.", ".response."}) ||
          startsWithAny(lower, {"output.", "response.", "result."});
 }
@@ -98,6 +99,28 @@ std::string messageLine(std::string_view role, std::string_view content, bool co
   line += "\" }";
   if (comma) line += ',';
   return line;
+}
+
+Factory::Lines messageLines(const std::vector<GenAIMessage>& messages) {
+  Factory::Lines lines;
+  lines.reserve(messages.size() + 2);
+  lines.push_back("[");
+  for (size_t i = 0; i < messages.size(); ++i)
+    lines.push_back(messageLine(messages[i].role, messages[i].text(), i + 1 < messages.size()));
+  lines.push_back("]");
+  return lines;
+}
+
+std::vector<InferencePayloadMessage> payloadMessages(const std::vector<GenAIMessage>& messages) {
+  std::vector<InferencePayloadMessage> out;
+  out.reserve(messages.size());
+  for (const auto& m : messages) out.push_back({m.role, SharedText(m.text())});
+  return out;
+}
+
+bool isMessageEvent(std::string_view name) {
+  return name.starts_with("gen_ai.") &&
+         (name.ends_with(".message") || name == "gen_ai.choice" || name == "gen_ai.client.inference.operation.details");
 }
 
 std::string millis(double date) {
@@ -169,9 +192,12 @@ bool Factory::isInferenceSpan(const Span& span) {
     if (lowerEquals(k, "gen_ai.request.model") || lowerEquals(k, "llm.model") || lowerEquals(k, "ai.model") ||
         lowerEquals(k, "gen_ai.usage.input_tokens") || lowerEquals(k, "gen_ai.usage.output_tokens") ||
         lowerEquals(k, "gen_ai.usage.total_tokens") || lowerStartsWith(k, "gen_ai.prompt.") ||
-        lowerStartsWith(k, "gen_ai.completion."))
+        lowerStartsWith(k, "gen_ai.completion.") || lowerEquals(k, "gen_ai.input.messages") ||
+        lowerEquals(k, "gen_ai.output.messages"))
       return true;
   }
+  for (const auto& event : span.events)
+    if (isMessageEvent(event.name)) return true;
   return false;
 }
 
@@ -193,33 +219,8 @@ std::string Factory::displayJSON(const tk::TelemetryAttributeValue* v) {
 Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
   const auto& attrs = span.attributes;
   if (!isInferenceSpan(span)) return objectLines(attrs, isInputKey, reveal);
-  // One message per "gen_ai.prompt.<n>.role" key, in the map's order.
-  constexpr std::string_view prefix = "gen_ai.prompt.", suffix = ".role";
-  // Role and content values, borrowed from the attributes.
-  std::vector<std::pair<const tk::TelemetryAttributeValue*, const tk::TelemetryAttributeValue*>> messages;
-  for (const auto& e : attrs) {
-    std::string_view k = e.first;
-    if (!k.starts_with(prefix) || !k.ends_with(suffix) || k.size() < prefix.size() + suffix.size()) continue;
-    std::string contentKey(prefix);
-    contentKey.append(k.substr(prefix.size(), k.size() - prefix.size() - suffix.size()));
-    contentKey += ".content";
-    auto content = attrs.find(contentKey);
-    messages.emplace_back(&e.second, content != attrs.end() ? &content->second : nullptr);
-  }
-  if (!messages.empty()) {
-    Lines lines;
-    lines.reserve(messages.size() + 2);
-    lines.push_back("[");
-    std::string roleScratch, contentScratch;
-    for (size_t i = 0; i < messages.size(); ++i) {
-      const std::string_view role = textView(*messages[i].first, roleScratch);
-      const std::string_view content = messages[i].second ? textView(*messages[i].second, contentScratch) : std::string_view();
-      lines.push_back(messageLine(role, content, i + 1 < messages.size()));
-    }
-    lines.push_back("]");
-    return lines;
-  }
-  if (auto fallback = stringAttribute(attrs, promptFallbackKeys)) return {"[", messageLine("user", *fallback, false), "]"};
+  const auto messages = GenAIMessageReader::read(span).input;
+  if (!messages.empty()) return messageLines(messages);
   return {"// Prompt payload not captured"};
 }
 
@@ -236,49 +237,21 @@ Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
     lines.push_back("}");
     return lines;
   }
+  if (isInferenceSpan(span)) {
+    const auto messages = GenAIMessageReader::read(span).output;
+    if (!messages.empty()) return messageLines(messages);
+  }
   Lines lines = objectLines(span.attributes, isOutputKey, reveal);
   if (lines.size() == 1 && lines[0] == "{ }" && isInferenceSpan(span)) return {"// Response payload not captured"};
   return lines;
 }
 
-std::vector<InferencePayloadMessage> Factory::indexedMessages(const Attributes& attrs, std::string_view prefix,
-                                                               std::string_view defaultRole) {
-  std::set<std::int64_t> indices;
-  for (const auto& e : attrs) {
-    std::string_view k = e.first;
-    if (!k.starts_with(prefix)) continue;
-    std::string_view rest = k.substr(prefix.size());
-    const size_t dot = rest.find('.');
-    if (dot == std::string_view::npos) continue;
-    const tk::TelemetryAttributeValue probe = tk::TelemetryAttributeValue::makeString(std::string(rest.substr(0, dot)));
-    if (auto n = intValue(&probe)) indices.insert(*n);
-  }
-  std::vector<InferencePayloadMessage> out;
-  for (std::int64_t n : indices) {
-    const std::string base = std::string(prefix) + std::to_string(n);
-    auto content = attrs.find(base + ".content");
-    if (content == attrs.end()) continue;
-    std::string scratch;
-    const std::string_view body = textView(content->second, scratch);
-    if (trimmed(body).empty()) continue;
-    auto role = attrs.find(base + ".role");
-    out.push_back({role != attrs.end() ? text(role->second) : std::string(defaultRole), SharedText(body)});
-  }
-  return out;
+std::vector<InferencePayloadMessage> Factory::llmPromptMessages(const Span& span) {
+  return payloadMessages(GenAIMessageReader::read(span).input);
 }
 
-std::vector<InferencePayloadMessage> Factory::llmPromptMessages(const Attributes& attrs) {
-  auto messages = indexedMessages(attrs, "gen_ai.prompt.", "user");
-  if (!messages.empty()) return messages;
-  if (auto t = stringAttribute(attrs, promptFallbackKeys)) return {{"user", *t}};
-  return {};
-}
-
-std::vector<InferencePayloadMessage> Factory::llmResponseMessages(const Attributes& attrs) {
-  auto messages = indexedMessages(attrs, "gen_ai.completion.", "assistant");
-  if (!messages.empty()) return messages;
-  if (auto t = stringAttribute(attrs, completionFallbackKeys)) return {{"assistant", *t}};
-  return {};
+std::vector<InferencePayloadMessage> Factory::llmResponseMessages(const Span& span) {
+  return payloadMessages(GenAIMessageReader::read(span).output);
 }
 
 bool Factory::payloadCaptured(const Lines& lines) {
@@ -303,8 +276,9 @@ std::optional<GenAIInferenceDetail> Factory::makeInferenceDetail(const Span& spa
   d.responseCaptured = payloadCaptured(responseLines);
   d.promptLines = std::move(promptLines);
   d.responseLines = std::move(responseLines);
-  d.promptMessages = llmPromptMessages(attrs);
-  d.responseMessages = llmResponseMessages(attrs);
+  const auto messages = GenAIMessageReader::read(span);
+  d.promptMessages = payloadMessages(messages.input);
+  d.responseMessages = payloadMessages(messages.output);
   return d;
 }
 
@@ -418,6 +392,7 @@ std::vector<KeyValue> makeMetadata(const tk::TelemetrySpan& span, bool reveal) {
   std::vector<KeyValue> rows;
   for (const auto& e : span.attributes) {
     const std::string k = lowered(e.first);
+    if (GenAIMessageReader::isMessageKey(k)) continue;
     if (containsAny(k, {".input.", ".prompt.", ".request.", ".output.", ".completion.", ".response."}) ||
         startsWithAny(k, {"input.", "request.", "args.", "output.", "response.", "result.", "gen_ai.prompt."}))
       continue;
@@ -463,8 +438,10 @@ std::vector<TraceViewerSample::Tag> makeTags(const tk::TelemetrySpan& span) {
     tags.emplace_back(std::move(label));
   };
   push(tk::spanKindText(span.kind));
-  for (std::string_view key : {"service.name", "deployment.environment", "cloud.region", "ai.provider", "tool.name"})
+  for (std::string_view key : {"service.name", "deployment.environment", "cloud.region"})
     if (auto v = stringAttribute(span.attributes, {key})) push(*v);
+  if (auto provider = TraceTelemetryAttributes::stringValue(span.attributes, TraceTelemetryAttributes::providerKeys)) push(*provider);
+  if (auto v = stringAttribute(span.attributes, {"tool.name"})) push(*v);
   if (span.status.isError()) push("error");
   return tags;
 }

@@ -33,10 +33,9 @@ struct TraceViewerSpanDetailFactory {
   static std::string displayJSON(const zolva::tracekit::TelemetryAttributeValue* value);
   static Lines makeInputCode(const Span& span, bool reveal = false);
   static Lines makeOutputCode(const Span& span, bool reveal = false);
-  static std::vector<InferencePayloadMessage> indexedMessages(const Attributes& attrs, std::string_view prefix,
-                                                              std::string_view defaultRole);
-  static std::vector<InferencePayloadMessage> llmPromptMessages(const Attributes& attrs);
-  static std::vector<InferencePayloadMessage> llmResponseMessages(const Attributes& attrs);
+  // The span's messages in whichever form they were recorded, texts decoded.
+  static std::vector<InferencePayloadMessage> llmPromptMessages(const Span& span);
+  static std::vector<InferencePayloadMessage> llmResponseMessages(const Span& span);
   static bool payloadCaptured(const Lines& lines);
   static std::optional<GenAIInferenceDetail> makeInferenceDetail(const Span& span, traceviewer::SharedLines promptLines,
                                                                  traceviewer::SharedLines responseLines);
