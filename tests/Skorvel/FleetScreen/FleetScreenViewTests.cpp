@@ -152,6 +152,9 @@ TEST(FleetScreenView, RuntimeBarSegmentsAndTheTwoPointFloor) {
   EXPECT_TRUE(h.findText("10%").exists());
   EXPECT_TRUE(h.findText("ERR 25.0%").exists());
   EXPECT_TRUE(h.findText("10 traces \u00B7 3").exists());
+  // Each chip is read as one element: the runtime with its count and share, and the error badge.
+  EXPECT_TRUE(h.findLabel("MLX, 6, 60%").exists());
+  EXPECT_TRUE(h.findLabel("CoreML, 1, 10%, ERR 25.0%").exists());
   // The segments are the 6-point-high colour bars of the strip, side by side 1 point apart.
   // (Leaves only, and not the 6-point dots.)
   std::vector<ui::Rect> bars;
