@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/ViewHost.h"
@@ -60,7 +61,7 @@ void gatherWords(const Element& e, std::string& out) {
   else if (e.node && !e.node->text().empty()) part = e.node->text();
   if (part) {
     if (!part->empty()) {
-      if (!out.empty()) out += ", ";
+      if (!out.empty()) out += kAccessibilityPartSeparator;
       out += *part;
     }
     return;

@@ -1,5 +1,6 @@
 #include "Platform/UI/Testing/Harness.h"
 
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/AccessibilityChildren.h"
 
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ std::optional<std::string> joined(const std::vector<std::string>& parts) {
   if (parts.empty()) return std::nullopt;
   std::string out;
   for (auto& p : parts) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) out += kAccessibilityPartSeparator;
     out += p;
   }
   return out;

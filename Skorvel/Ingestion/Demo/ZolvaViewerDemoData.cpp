@@ -161,8 +161,10 @@ std::optional<tk::Trace> makeTrace(const DemoTraceSpec& spec, platform::foundati
 }  // namespace
 
 zolva::tracekit::TelemetryTraceId ZolvaViewerDemoData::demoTraceId(int fileOrdinal) {
-  // "ZOLVDEMO" in the high half; the ordinal, from 1, in the low half.
-  return {0x5A4F4C5644454D4Full, static_cast<std::uint64_t>(fileOrdinal) + 1};
+  // "ZOLV" and the ordinal, from 1, in the high half; the ordinal again in the low half. Lists show
+  // a trace by the first sixteen hex digits and sometimes by the last twelve: both differ per trace.
+  const auto n = static_cast<std::uint64_t>(fileOrdinal) + 1;
+  return {0x5A4F4C5600000000ull | n, n};
 }
 
 ZolvaViewerDemoData ZolvaViewerDemoData::make(platform::foundation::Date now) {

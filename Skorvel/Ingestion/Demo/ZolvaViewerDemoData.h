@@ -21,7 +21,8 @@ struct ZolvaViewerDemoData {
   static ZolvaViewerDemoData make(platform::foundation::Date now);
 
   // The fixed, distinct, non-zero trace id of the demo trace at `fileOrdinal`, so that no two demo
-  // traces are ever joined and each has its own enrichment.
+  // traces are ever joined and each has its own enrichment; its first sixteen hex digits (the run
+  // id a list shows) differ from trace to trace as well.
   static zolva::tracekit::TelemetryTraceId demoTraceId(int fileOrdinal);
 };
 

@@ -1,6 +1,7 @@
 #include "Skorvel/Models/Flywheel/PreviewFlywheelStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Platform/Foundation/Unicode.h"
@@ -59,6 +60,46 @@ PreviewFlywheelStore::PreviewFlywheelStore(bool demoTraces, Clock now) : now_(no
                                                 std::nullopt, "alert_preview_001", std::nullopt, at - 43200,
                                                 "Kelda Varrow", "Promoted from checkout latency alert."});
 
+  // The rest of the twelve cases, so the lists hold as many rows as the counts say: with the two
+  // above, seven from trace summaries, three from alerts, one from a cluster and one from a review.
+  struct MoreCase {
+    EvalCaseProvenanceKind kind;
+    const char* source;
+    const char* promotedBy;
+    const char* note;
+  };
+  static const MoreCase moreCases[] = {
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_11", "Orrin Tabe", "Refund answers must cite the policy."},
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_12", "Orrin Tabe", "Tax lines were merged in production."},
+      {EvalCaseProvenanceKind::alert, "alert_preview_002", "Kelda Varrow", "Promoted from currency mismatch alert."},
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_14", "Orrin Tabe", nullptr},
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_15", "Kelda Varrow", nullptr},
+      {EvalCaseProvenanceKind::intelligenceCluster, "cluster_preview_001", "Kelda Varrow", "Recurring duplicate-charge reports."},
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_17", "Orrin Tabe", nullptr},
+      {EvalCaseProvenanceKind::traceReview, "review_preview_001", "Kelda Varrow", "Escalated by a reviewer."},
+      {EvalCaseProvenanceKind::traceSummary, "ts_ok_19", "Orrin Tabe", nullptr},
+      {EvalCaseProvenanceKind::alert, "alert_preview_003", "Kelda Varrow", "Promoted from dunning failure alert."},
+  };
+  int traceSummaries = 0;
+  for (std::size_t i = 0; i < std::size(moreCases); ++i) {
+    const MoreCase& c = moreCases[i];
+    char number[8];
+    std::snprintf(number, sizeof number, "%03zu", i + 3);
+    EvalCaseProvenance item{std::string("prov_preview_") + number, std::string("case_preview_") + number, c.kind,
+                            std::nullopt, std::nullopt, std::nullopt, at - 86400 - 3600.0 * double(i + 1),
+                            c.promotedBy, c.note ? std::optional<std::string>(c.note) : std::nullopt};
+    switch (c.kind) {
+      case EvalCaseProvenanceKind::traceSummary:
+        // In demo mode trace summaries point at the demo traces the viewer holds.
+        item.sourceTraceID = demoTraces ? "100000000000" + std::to_string(1 + traceSummaries++ % 3) : c.source;
+        break;
+      case EvalCaseProvenanceKind::intelligenceCluster: item.sourceClusterID = c.source; break;
+      case EvalCaseProvenanceKind::alert:
+      case EvalCaseProvenanceKind::traceReview: item.sourceIssueID = c.source; break;
+    }
+    provenance.cases.push_back(std::move(item));
+  }
+
   evalSetsByID_[sampleSetID] = FlywheelEvalSetEntry{
       sampleSetID, "Release Gate - Billing",
       "Production regressions promoted from billing traces, alerts, and review escalations.", 12, provenance,
@@ -95,6 +136,47 @@ PreviewFlywheelStore::PreviewFlywheelStore(bool demoTraces, Clock now) : now_(no
                                                 "Checkout latency guardrail", CaseOutcome::improved, 0.55, 0.78, 0.23,
                                                 "Tool timeout.", "Fallback response with cached inventory succeeded.",
                                                 {}, {}, 512, std::nullopt});
+  // The other ten results: with the two above, 3 improved, 2 regressed, 6 equivalent and 1 errored;
+  // the scores average to the aggregate's 0.82 and 0.77 (the errored case has no candidate score).
+  struct MoreResult {
+    const char* label;
+    CaseOutcome outcome;
+    double baseline;
+    std::optional<double> candidate;
+    double durationMs;
+  };
+  static const MoreResult moreResults[] = {
+      {"Refund policy citation", CaseOutcome::improved, 0.70, 0.76, 910},
+      {"Tax line itemization", CaseOutcome::improved, 0.74, 0.78, 780},
+      {"Currency conversion note", CaseOutcome::regressed, 0.88, 0.55, 1034},
+      {"Invoice due-date extraction", CaseOutcome::equivalent, 0.90, 0.88, 655},
+      {"Payment retry guidance", CaseOutcome::equivalent, 0.86, 0.84, 702},
+      {"Duplicate charge triage", CaseOutcome::equivalent, 0.84, 0.82, 868},
+      {"Subscription proration", CaseOutcome::equivalent, 0.88, 0.87, 731},
+      {"Billing address update", CaseOutcome::equivalent, 0.91, 0.89, 498},
+      {"Late fee explanation", CaseOutcome::equivalent, 0.85, 0.83, 604},
+      {"Dunning email draft", CaseOutcome::error, 0.81, std::nullopt, 30000},
+  };
+  for (std::size_t i = 0; i < std::size(moreResults); ++i) {
+    const MoreResult& r = moreResults[i];
+    char number[8];
+    std::snprintf(number, sizeof number, "%03zu", i + 3);
+    ReplayRunCaseResult result;
+    result.id = std::string("case_result_preview_") + number;
+    result.evalItemID = std::string("case_preview_") + number;
+    result.label = r.label;
+    result.outcome = r.outcome;
+    result.baselineScore = r.baseline;
+    result.candidateScore = r.candidate;
+    // Rounded to hundredths, as the listed scores are.
+    if (r.candidate) result.scoreDelta = std::round((*r.candidate - r.baseline) * 100) / 100;
+    result.durationMs = r.durationMs;
+    if (r.outcome == CaseOutcome::error) result.errorMessage = "Candidate timed out after 30s.";
+    if (r.outcome == CaseOutcome::regressed)
+      result.regressionDetails.push_back(RegressionDetail{"reg_preview_002", "format", RegressionSeverity::medium, "0.88",
+                                                          "0.55", "Converted amounts lost their currency symbol.", false});
+    run.caseResults.push_back(std::move(result));
+  }
   run.configSnapshot = R"({"model":"gpt-5.4-mini","temperature":0.1})";
   run.triggeredBy = "Orrin Tabe";
   replayRunsByID_[sampleRunID] = run;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -76,8 +77,10 @@ struct GroupHeader {
                            .font(ui::Font::system(9, ui::FontWeight::semibold))
                            .foreground(LinearPalette::textFaint)
                            .frame(12, 12),
-                       ui::Text(title).font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
-                       ui::Text(std::to_string(count)).font(LinearType::monoSm).monospacedDigit().foreground(LinearPalette::textGhost),
+                       ui::HStack(VAlign::center, 8,
+                                  {ui::Text(title).font(LinearType::eyebrow).tracking(1).foreground(LinearPalette::textFaint),
+                                   ui::Text(std::to_string(count)).font(LinearType::monoSm).monospacedDigit().foreground(LinearPalette::textGhost)})
+                           .accessibilityLabel(ui::accessibilityCountedLabel(title, std::to_string(count))),
                        ui::Spacer(),
                        ui::If(s.hovered, glyph("ellipsis", title + " options"), ui::EmptyView()),
                        ui::If(s.hovered, glyph("plus", "Add to " + title), ui::EmptyView())})

@@ -1,6 +1,7 @@
 #include "Skorvel/Pages/Intelligence/ClusterRowView.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -28,7 +29,8 @@ ui::View chip(ui::View content, double horizontal, double vertical, ui::Color fi
 ui::View metric(const char* label, std::int64_t value, std::optional<ui::Color> emphasis) {
   return ui::VStack(HAlign::leading, 1,
                     {ui::Text(label).font(Zolva::Font::labelXs).tracking(0.8).foreground(LinearPalette::textFaint),
-                     ui::Text(std::to_string(value)).font(LinearType::monoSm).foreground(emphasis.value_or(LinearPalette::text))});
+                     ui::Text(std::to_string(value)).font(LinearType::monoSm).foreground(emphasis.value_or(LinearPalette::text))})
+      .accessibilityLabel(ui::accessibilityCountedLabel(label, std::to_string(value)));
 }
 
 std::optional<ui::Color> whenPositive(std::int64_t count, ui::Color color) {

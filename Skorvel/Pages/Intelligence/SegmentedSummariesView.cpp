@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -31,7 +32,8 @@ ui::View pill(const char* label, std::int64_t value, ui::Color color) {
                      ui::Text(label).font(LinearType::monoMicro).tracking(0.9).foreground(LinearPalette::textFaint)})
       .padding(6, 3)
       .background(ui::RoundedRectangle(4).fill(ui::Color::white(1, 0.035)))
-      .fixedSize();
+      .fixedSize()
+      .accessibilityLabel(ui::accessibilityCountedLabel(label, std::to_string(value)));
 }
 
 ui::Color emphasised(std::int64_t count, ui::Color color) { return count >= 1 ? color : LinearPalette::text; }

@@ -35,6 +35,8 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
   const auto style = d.status == SpanStatus::ok     ? TraceViewerStatusPill::Style::ok
                      : d.status == SpanStatus::warn ? TraceViewerStatusPill::Style::warn
                                                     : TraceViewerStatusPill::Style::error;
+  // Without a span there is no status to show.
+  ui::View pill = d.status ? ui::View(TraceViewerStatusPill{label, style}) : ui::EmptyView();
   const bool revealed = st->revealsCredentialValues.get();
   ui::View reveal = ui::EmptyView();
   if (d.hasMaskedValues || revealed)
@@ -61,7 +63,7 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
                          .lineLimit(1)
                          .truncationMode(ui::TruncationMode::middle)
                          .layoutPriority(1),
-                     ui::View(TraceViewerStatusPill{label, style}), ui::Spacer(), reveal,
+                     pill, ui::Spacer(), reveal,
                      ui::Image("xmark").font(ui::Font::system(12, FontWeight::medium)).foreground(C::textSecondary).frame(26, 26)});
 }
 

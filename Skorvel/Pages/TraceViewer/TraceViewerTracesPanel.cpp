@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Concurrency/Task.h"
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/KeptPlacement.h"
@@ -45,16 +46,18 @@ ui::View header() {
 
 ui::View filterChip(TraceViewerPlaygroundState* state, const char* label, std::int64_t count, std::optional<ui::Color> dot,
                     Filter filter, bool selected) {
+  const std::string shownCount = traceviewer::groupedCount(count);
   ui::View content =
       ui::HStack(VAlign::center, 4,
                  {dot ? ui::Circle().fill(*dot).frame(5.5, 5.5) : ui::EmptyView(),
                   ui::Text(label).font(ui::Font::system(11, FontWeight::medium)).foreground(selected ? C::textPrimary : C::textSecondary),
-                  ui::Text(traceviewer::groupedCount(count)).font(ui::Font::system(10.5)).foreground(C::textTertiary)})
+                  ui::Text(shownCount).font(ui::Font::system(10.5)).foreground(C::textTertiary)})
           .fixedSize(true, false)
           .padding(ui::EdgeInsets{4, 7, 4, 7})
           .background(ui::RoundedRectangle(6).fill(selected ? C::surfaceSelected : C::surfaceRaised))
           .overlay(ui::RoundedRectangle(6).strokeBorder(selected ? C::borderStrong : C::border, 0.5));
-  return plain(ui::Button(content, [state, filter] { state->selectFilter(filter); })).accessibilityLabel(label);
+  return plain(ui::Button(content, [state, filter] { state->selectFilter(filter); }))
+      .accessibilityLabel(ui::accessibilityCountedLabel(label, shownCount));
 }
 
 ui::View filterChips(TraceViewerPlaygroundState* state) {

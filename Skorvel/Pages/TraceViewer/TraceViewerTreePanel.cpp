@@ -69,7 +69,13 @@ ui::View metaChunk(const std::string& value) {
   return ui::Text(value).font(ui::Font::system(12.5)).foreground(C::textSecondary).lineLimit(1).fixedSize();
 }
 
-ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::AgentSubtitle& sub, bool failed) {
+ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::AgentSubtitle& sub,
+                    std::optional<SpanStatus> status) {
+  const bool failed = status == SpanStatus::error;
+  // No trace, no status: the title says nothing is selected and stands alone.
+  ui::View pill = status ? ui::View(TraceViewerStatusPill{failed ? "Error" : "OK", failed ? TraceViewerStatusPill::Style::error
+                                                                                       : TraceViewerStatusPill::Style::ok})
+                         : ui::EmptyView();
   auto bullet = [] { return ui::Text("\u2022").font(ui::Font::system(12.5)).foreground(C::textMuted); };
   return ui::HStack(
       VAlign::center, 16,
@@ -87,8 +93,7 @@ ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::
                                    .lineLimit(1)
                                    .truncationMode(ui::TruncationMode::tail)
                                    .layoutPriority(1),
-                               ui::View(TraceViewerStatusPill{failed ? "Error" : "OK", failed ? TraceViewerStatusPill::Style::error
-                                                                                              : TraceViewerStatusPill::Style::ok})}),
+                               pill}),
                    ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)})
                        .font(ui::Font::system(12.5))
                        .foreground(C::textSecondary)}),
@@ -148,9 +153,9 @@ struct TreeTop {
   std::string search;  // the field's text, so the field shows a change made elsewhere
   std::string title;
   TraceViewerPlaygroundState::AgentSubtitle subtitle;
-  bool failed = false;
+  std::optional<SpanStatus> status;
   ui::View body(ui::Context&) const {
-    return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, failed)}));
+    return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, status)}));
   }
   bool operator==(const TreeTop&) const = default;
 };
@@ -198,7 +203,7 @@ struct SpanRows {
 ui::View TraceViewerTreePanel::body(ui::Context&) const {
   TraceViewerPlaygroundState* st = state;
   const bool empty = st->visibleSpans().empty();
-  ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus() == SpanStatus::error});
+  ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus()});
   auto [half, whole] = waterfallScale(st);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.

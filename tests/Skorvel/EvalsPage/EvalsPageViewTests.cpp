@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/TextDump.h"
 #include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Pages/Evals/EvalLinearProductionRoute.h"
@@ -34,6 +35,11 @@ TEST(EvalsPageView, DemoWorkspaceShowsBoardGatesTrendAndInspector) {
                            "Trend", "QUALITY", "SUB-ISSUES", "ACTIVITY"})
     EXPECT_TRUE(h.findText(text).exists()) << text;
   EXPECT_TRUE(h.findTextContaining("snapshots").exists() || h.findText("No snapshots").exists());
+  // A group's title is read with the count beside it.
+  bool countedTitle = false;
+  for (const auto& entry : ui::visibleTexts(h.host()))
+    countedTitle = countedTitle || (entry.role == "label" && entry.text.starts_with("COMPLETED, "));
+  EXPECT_TRUE(countedTitle);
   h.writePng("evals-demo-1680.png", 1);
 }
 

@@ -80,12 +80,12 @@ std::string describe(const MissionControlMetrics& m) {
   add("errorRateDelta", m.errorRateDelta);
   add("errorCount", static_cast<double>(m.errorCount));
   add("totalTraces", static_cast<double>(m.totalTraces));
-  add("ttftP50", m.ttftP50);
-  add("ttftP50Delta", m.ttftP50Delta);
-  add("ttftP95", m.ttftP95);
-  add("e2eP50", m.e2eP50);
-  add("e2eP50Delta", m.e2eP50Delta);
-  add("e2eP95", m.e2eP95);
+  addOptional("ttftP50", m.ttftP50);
+  addOptional("ttftP50Delta", m.ttftP50Delta);
+  addOptional("ttftP95", m.ttftP95);
+  addOptional("e2eP50", m.e2eP50);
+  addOptional("e2eP50Delta", m.e2eP50Delta);
+  addOptional("e2eP95", m.e2eP95);
   add("reporting", static_cast<double>(m.fleetCoverage.reportingDevices));
   add("deployed", static_cast<double>(m.fleetCoverage.deployedDevices));
   for (const auto& i : m.activeIncidents) {
@@ -96,8 +96,8 @@ std::string describe(const MissionControlMetrics& m) {
   for (const auto& r : m.runtimeBreakdown) {
     addText("\nruntime", std::string(r.id()));
     add("traces", static_cast<double>(r.traceCount));
-    add("ttft", r.ttftP50);
-    add("e2e", r.e2eP50);
+    addOptional("ttft", r.ttftP50);
+    addOptional("e2e", r.e2eP50);
     add("errors", r.errorRate);
   }
   for (const auto& [category, spans] : m.errorBreakdown) {
@@ -110,16 +110,20 @@ std::string describe(const MissionControlMetrics& m) {
   add("kvPeak", m.kvCachePeak);
   add("thermal", static_cast<double>(m.thermalEventCount));
   const auto& t = m.throughput;
-  for (double v : {static_cast<double>(t.tracesToday), t.tracesDeltaPercent, t.decodeSpeed, t.decodeSpeedDelta,
+  addOptional("decode", t.decodeSpeed);
+  addOptional("decodeDelta", t.decodeSpeedDelta);
+  for (double v : {static_cast<double>(t.tracesToday), t.tracesDeltaPercent,
                    static_cast<double>(t.totalSpans), t.spansDeltaPercent, static_cast<double>(t.uniqueAgents),
                    static_cast<double>(t.uniqueTools), static_cast<double>(t.uniqueModels),
                    static_cast<double>(t.hasAgentTelemetry), static_cast<double>(t.hasToolTelemetry),
                    static_cast<double>(t.hasModelTelemetry)}) {
     add("throughput", v);
   }
-  for (const auto* series : {&m.trends.errorRates, &m.trends.ttftP50Milliseconds, &m.trends.e2eP50Milliseconds}) {
+  out += "\ntrend";
+  for (double v : m.trends.errorRates) add("", v);
+  for (const auto* series : {&m.trends.ttftP50Milliseconds, &m.trends.e2eP50Milliseconds}) {
     out += "\ntrend";
-    for (double v : *series) add("", v);
+    for (const auto& v : *series) addOptional("", v);
   }
   for (const auto& n : m.notableSessions) {
     addText("\nnotable", n.id() + "|" + n.deviceName + "|" + n.reason.description + "|" + n.contextStat.label + "|" +

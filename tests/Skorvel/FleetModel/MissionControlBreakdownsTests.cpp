@@ -52,10 +52,10 @@ TEST(FleetRuntimeBreakdownTest, LatencyMediansInSeconds) {
                                      SpanBuilder(1, 3).attr("zolva.latency.e2e_ms", str("250ms"))});
   const auto breakdown = VM::buildRuntimeBreakdown(std::vector<Trace>{trace});
   ASSERT_EQ(breakdown.size(), 1u);
-  EXPECT_DOUBLE_EQ(breakdown[0].ttftP50, 0.12);
-  EXPECT_DOUBLE_EQ(breakdown[0].e2eP50, 0.3);
+  EXPECT_DOUBLE_EQ(breakdown[0].ttftP50.value_or(-1), 0.12);
+  EXPECT_DOUBLE_EQ(breakdown[0].e2eP50.value_or(-1), 0.3);
   const auto trend = VM::buildTrendSeries(std::vector<Trace>{trace});
-  EXPECT_EQ(trend.ttftP50Milliseconds, (std::vector<double>{120}));
+  EXPECT_EQ(trend.ttftP50Milliseconds, (std::vector<std::optional<double>>{120.0}));
 }
 
 TEST(FleetTrendSeriesTest, OneEntryPerTraceOldestFirstTiesById) {
@@ -68,8 +68,9 @@ TEST(FleetTrendSeriesTest, OneEntryPerTraceOldestFirstTiesById) {
   const auto early = makeTrace("z", {SpanBuilder(3, 1).time(1, 2)});
   const auto series = VM::buildTrendSeries(std::vector<Trace>{b, a, early});
   EXPECT_EQ(series.errorRates, (std::vector<double>{0, 1, 0}));
-  EXPECT_EQ(series.ttftP50Milliseconds, (std::vector<double>{0, 0, 200}));
-  EXPECT_EQ(series.e2eP50Milliseconds, (std::vector<double>{0, 200, 0}));
+  // A trace without a sample is a gap, not a 0.
+  EXPECT_EQ(series.ttftP50Milliseconds, (std::vector<std::optional<double>>{std::nullopt, std::nullopt, 200.0}));
+  EXPECT_EQ(series.e2eP50Milliseconds, (std::vector<std::optional<double>>{std::nullopt, 200.0, std::nullopt}));
   EXPECT_EQ(VM::buildTrendSeries({}), MissionControlTrendSeries::empty);
 }
 

@@ -87,14 +87,16 @@ TEST(FleetComputeTest, WithoutNowEverythingIsCurrent) {
   EXPECT_FALSE(metrics.hasPreviousWindowData);
   EXPECT_EQ(metrics.errorRate, 0.5);
   EXPECT_EQ(metrics.errorRateDelta, 0.5);
-  EXPECT_DOUBLE_EQ(metrics.ttftP50Delta, metrics.ttftP50);
-  // Measured against 0: no baseline.
+  // Nothing to compare with: the figures stand, their changes are absent rather than measured against 0.
+  EXPECT_EQ(metrics.ttftP50, 0.2);
+  EXPECT_EQ(metrics.ttftP50Delta, std::nullopt);
   EXPECT_FALSE(metrics.hasPreviousTTFTSamples);
   EXPECT_FALSE(metrics.hasPreviousDecodeSamples);
-  EXPECT_DOUBLE_EQ(metrics.e2eP50Delta, 0.5);
+  EXPECT_EQ(metrics.e2eP50, 0.5);
+  EXPECT_EQ(metrics.e2eP50Delta, std::nullopt);
   EXPECT_EQ(metrics.throughput.tracesDeltaPercent, 2);
   EXPECT_EQ(metrics.throughput.decodeSpeed, 30);
-  EXPECT_EQ(metrics.throughput.decodeSpeedDelta, 30);
+  EXPECT_EQ(metrics.throughput.decodeSpeedDelta, std::nullopt);
   EXPECT_EQ(metrics.throughput.spansDeltaPercent, 2);
 }
 
@@ -119,10 +121,54 @@ TEST(FleetComputeTest, LatencyPercentilesAndDeltas) {
   const auto metrics = VM::compute(traces, {}, kNow);
   EXPECT_TRUE(metrics.hasPreviousTTFTSamples);
   EXPECT_FALSE(metrics.hasPreviousE2ESamples);
-  EXPECT_DOUBLE_EQ(metrics.e2eP50Delta, 0);
-  EXPECT_DOUBLE_EQ(metrics.ttftP50, 0.25);
-  EXPECT_DOUBLE_EQ(metrics.ttftP95, 0.385);
-  EXPECT_NEAR(metrics.ttftP50Delta, 0.05, 1e-12);
+  EXPECT_EQ(metrics.e2eP50, std::nullopt);
+  EXPECT_EQ(metrics.e2eP50Delta, std::nullopt);
+  EXPECT_DOUBLE_EQ(metrics.ttftP50.value_or(-1), 0.25);
+  EXPECT_DOUBLE_EQ(metrics.ttftP95.value_or(-1), 0.385);
+  EXPECT_NEAR(metrics.ttftP50Delta.value_or(-1), 0.05, 1e-12);
+}
+
+// Traces as the OpenTelemetry SDKs write them: token counts and a model, no latency or speed keys.
+TEST(FleetComputeTest, FiguresWithoutSamplesAreAbsentNotZero) {
+  const std::vector<Trace> traces{
+      traceAt(kNow - 10, {{"gen_ai.request.model", str("gpt-4o")}, {"gen_ai.usage.output_tokens", integer(40)}}),
+      traceAt(kNow - 20, {{"gen_ai.request.model", str("gpt-4o")}}, true),
+      traceAt(kNow - kDay - 10, {{"gen_ai.request.model", str("gpt-4o")}})};
+  const auto metrics = VM::compute(traces, {}, kNow);
+  EXPECT_TRUE(metrics.hasPreviousWindowData);
+  for (const auto& figure : {metrics.ttftP50, metrics.ttftP95, metrics.ttftP50Delta, metrics.e2eP50, metrics.e2eP95,
+                             metrics.e2eP50Delta, metrics.throughput.decodeSpeed, metrics.throughput.decodeSpeedDelta})
+    EXPECT_EQ(figure, std::nullopt);
+  ASSERT_EQ(metrics.runtimeBreakdown.size(), 1u);
+  EXPECT_EQ(metrics.runtimeBreakdown[0].ttftP50, std::nullopt);
+  EXPECT_EQ(metrics.runtimeBreakdown[0].e2eP50, std::nullopt);
+  EXPECT_EQ(metrics.trends.ttftP50Milliseconds, (std::vector<std::optional<double>>{std::nullopt, std::nullopt}));
+  // Only the error makes a session notable: an absent fleet p95 is no latency threshold of 0.
+  ASSERT_EQ(metrics.notableSessions.size(), 1u);
+  EXPECT_EQ(metrics.notableSessions[0].reason.kind, NotableReason::Kind::error);
+}
+
+TEST(FleetComputeTest, OneSampleIsItsOwnMedianAndTheOthersStayAbsent) {
+  const std::vector<Trace> traces{traceAt(kNow - 10, {{"zolva.latency.ttft_ms", num(180)}}), traceAt(kNow - 20),
+                                  traceAt(kNow - kDay - 10, {{"zolva.latency.ttft_ms", num(150)}})};
+  const auto metrics = VM::compute(traces, {}, kNow);
+  EXPECT_EQ(metrics.ttftP50, 0.18);
+  EXPECT_EQ(metrics.ttftP95, 0.18);
+  EXPECT_NEAR(metrics.ttftP50Delta.value_or(-1), 0.03, 1e-12);
+  EXPECT_EQ(metrics.e2eP50, std::nullopt);
+  // Oldest first: the trace without a sample is a gap in the trend, not a 0.
+  EXPECT_EQ(metrics.trends.ttftP50Milliseconds, (std::vector<std::optional<double>>{std::nullopt, 180.0}));
+}
+
+TEST(FleetComputeTest, EmptyPreviousWindowGivesFiguresWithoutChanges) {
+  const std::vector<Trace> traces{traceAt(kNow - 10, {{"zolva.latency.e2e_ms", num(400)},
+                                                      {"zolva.stream.tokens_per_second", num(25)}})};
+  const auto metrics = VM::compute(traces, {}, kNow);
+  EXPECT_FALSE(metrics.hasPreviousWindowData);
+  EXPECT_EQ(metrics.e2eP50, 0.4);
+  EXPECT_EQ(metrics.e2eP50Delta, std::nullopt);
+  EXPECT_EQ(metrics.throughput.decodeSpeed, 25);
+  EXPECT_EQ(metrics.throughput.decodeSpeedDelta, std::nullopt);
 }
 
 TEST(FleetComputeTest, AttributeReadingOfSamples) {
@@ -130,7 +176,7 @@ TEST(FleetComputeTest, AttributeReadingOfSamples) {
       traceAt(kNow, {{"zolva.latency.ttft_ms", num(-5)}, {"gen_ai.server.time_to_first_token", num(120)}}),
       traceAt(kNow, {{"zolva.latency.ttft_ms", str(" 80 ")}})};
   const auto metrics = VM::compute(traces, {}, kNow);
-  EXPECT_DOUBLE_EQ(metrics.ttftP50, 0.1);
+  EXPECT_DOUBLE_EQ(metrics.ttftP50.value_or(-1), 0.1);
 }
 
 TEST(FleetComputeTest, HardwarePeaks) {
@@ -193,7 +239,7 @@ TEST(FleetComputeTest, BuildersSeeOnlyTheCurrentWindow) {
   EXPECT_EQ(metrics.fleetCoverage, (FleetCoverage{1, 2}));
   ASSERT_EQ(metrics.runtimeBreakdown.size(), 1u);
   EXPECT_EQ(metrics.runtimeBreakdown[0].traceCount, 1);
-  EXPECT_DOUBLE_EQ(metrics.e2eP95, 0.1);
+  EXPECT_DOUBLE_EQ(metrics.e2eP95.value_or(-1), 0.1);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(FleetSessionsTest, ContextStat) {
   EXPECT_TRUE(alert.isAlert);
 }
 
-std::vector<NotableSession> notable(const std::vector<Trace>& traces, double p95) {
+std::vector<NotableSession> notable(const std::vector<Trace>& traces, std::optional<double> p95) {
   std::vector<VM::DeviceInfo> infos;
   for (const auto& t : traces) infos.push_back(VM::extractDeviceInfo(t));
   return VM::buildNotableSessions(traces, infos, p95);
@@ -129,6 +129,9 @@ TEST(FleetNotableSessionsTest, HighLatencyThreshold) {
   EXPECT_EQ(hit[0].reason.kind, NotableReason::Kind::highLatency);
   EXPECT_EQ(hit[0].reason.description, "E2E latency 2.5s");
   EXPECT_EQ(notable({withE2E("a", 2040)}, 0.5)[0].reason.description, "E2E latency 2.0s");
+  // A fleet without end-to-end samples has no p95: the fixed floor alone decides.
+  EXPECT_EQ(notable({withE2E("a", 1200)}, std::nullopt).size(), 1u);
+  EXPECT_TRUE(notable({withE2E("a", 1190)}, std::nullopt).empty());
 }
 
 TEST(FleetNotableSessionsTest, ReasonsAndPriorityOrder) {

@@ -135,5 +135,75 @@ TEST(FleetScreenFiguresTest, RelativeAgesAndCountSubtitle) {
   EXPECT_EQ(F::sessionsCountSubtitle(0, 0, false, "Ctrl+F"), " \u00B7 0 active \u00B7 click to inspect");
 }
 
+// Which window has samples decides what a latency tile reads: its value, grade, trend and delta.
+TEST(FleetScreenFiguresTest, HeroTilesOfFiguresWithAndWithoutSamples) {
+  struct Case {
+    const char* name;
+    std::optional<double> ttft, ttftDelta;
+    bool previousWindow;
+    std::vector<std::optional<double>> trend;
+    std::string value;
+    Sev severity;
+    std::size_t points;
+    std::optional<double> delta;
+  };
+  const Case cases[] = {
+      {"no samples anywhere", std::nullopt, std::nullopt, true, {std::nullopt, std::nullopt}, "\u2014", Sev::nominal, 0, std::nullopt},
+      {"one sample, previous empty", 0.4, std::nullopt, false, {std::nullopt, 400.0}, "400", Sev::critical, 0, std::nullopt},
+      {"one sample, previous without", 0.25, std::nullopt, true, {250.0, std::nullopt}, "250", Sev::warning, 0, std::nullopt},
+      {"samples on both sides", 0.1, -0.02, true, {90.0, std::nullopt, 110.0}, "100", Sev::nominal, 2, -20.0},
+  };
+  for (const Case& c : cases) {
+    MissionControlMetrics m;
+    m.ttftP50 = c.ttft;
+    m.ttftP50Delta = c.ttftDelta;
+    m.hasPreviousWindowData = c.previousWindow;
+    m.trends.ttftP50Milliseconds = c.trend;
+    const auto tiles = F::heroTiles(m);
+    ASSERT_EQ(tiles.size(), 3u);
+    const FleetHeroTile& t = tiles[1];
+    EXPECT_EQ(t.label, "TTFT P50") << c.name;
+    EXPECT_EQ(t.valueText, c.value) << c.name;
+    EXPECT_EQ(t.unit, "ms") << c.name;
+    EXPECT_EQ(t.numericValue, c.ttft) << c.name;
+    EXPECT_EQ(t.severity, c.severity) << c.name;
+    EXPECT_EQ(t.points.size(), c.points) << c.name;
+    ASSERT_EQ(t.delta.has_value(), c.delta.has_value()) << c.name;
+    if (c.delta) {
+      EXPECT_NEAR(*t.delta, *c.delta, 1e-9) << c.name;
+    }
+    // The other latency tile has no samples in any case.
+    EXPECT_EQ(tiles[2].valueText, "\u2014") << c.name;
+    EXPECT_EQ(tiles[2].delta, std::nullopt) << c.name;
+  }
+}
+
+TEST(FleetScreenFiguresTest, ErrorRateTileAlwaysHasAValueAndItsBaselineFollowsThePreviousWindow) {
+  MissionControlMetrics m;
+  m.errorRate = 0.5;
+  m.errorRateDelta = 0.5;
+  m.trends.errorRates = {0, 1};
+  EXPECT_EQ(F::heroTiles(m)[0].valueText, "50.00");
+  EXPECT_EQ(F::heroTiles(m)[0].delta, std::nullopt);
+  EXPECT_EQ(F::heroTiles(m)[0].points, (std::vector<double>{0, 1}));
+  m.hasPreviousWindowData = true;
+  EXPECT_EQ(F::heroTiles(m)[0].delta, 50.0);
+}
+
+TEST(FleetScreenFiguresTest, DecodeTextIsADashWithoutSamples) {
+  ThroughputDeltas t;
+  EXPECT_EQ(F::decodeText(t), "\u2014");
+  t.decodeSpeed = 0;
+  EXPECT_EQ(F::decodeText(t), "0.0");
+  t.decodeSpeed = 42.26;
+  EXPECT_EQ(F::decodeText(t), "42.3");
+}
+
+TEST(FleetScreenFiguresTest, SparklineOverAGappedSeriesSkipsTheGaps) {
+  using O = std::vector<std::optional<double>>;
+  EXPECT_EQ(F::sparklinePoints(O{std::nullopt, 2.0, std::nullopt, 4.0}), (std::vector<double>{0, 1}));
+  EXPECT_EQ(F::sparklinePoints(O{std::nullopt, 2.0}), std::vector<double>{});
+}
+
 }  // namespace
 }  // namespace skorvel

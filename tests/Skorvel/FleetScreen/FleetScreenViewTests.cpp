@@ -114,6 +114,34 @@ TEST(FleetScreenView, StripTextsOverComputedFixtures) {
   EXPECT_EQ(rowDevices(h).size(), 4u);
 }
 
+// Spans as the OpenTelemetry SDKs write them carry no latency or speed keys: the tiles show a dash
+// where a number would stand, keep their unit and have nothing to compare.
+TEST(FleetScreenView, FiguresWithoutSamplesShowADash) {
+  ScreenFixture f;
+  const Date now = platform::foundation::currentDate();
+  std::vector<zolva::tracekit::Trace> traces;
+  for (int i = 0; i < 3; ++i) {
+    SpanBuilder root(std::uint64_t(40 + i), 1);
+    root.name("chat gpt-4o").time(now - 600 - i * 60, now - 599 - i * 60);
+    root.attr("gen_ai.request.model", str("gpt-4o")).attr("gen_ai.usage.output_tokens", integer(40));
+    traces.push_back(makeTrace("sdk" + std::to_string(i), {root}));
+  }
+  auto m = std::make_shared<const MissionControlMetrics>(MissionControlViewModel::compute(traces, {}, now));
+  auto h = f.harness(m);
+  const auto texts = h.allTexts();
+  auto after = [&](const std::string& label, std::size_t n) {
+    const auto it = std::ranges::find(texts, label);
+    if (it == texts.end() || std::distance(it, texts.end()) <= std::ptrdiff_t(n)) return std::string("(missing)");
+    return *(it + std::ptrdiff_t(n));
+  };
+  for (const char* label : {"TTFT P50", "E2E P50"}) {
+    EXPECT_EQ(after(label, 1), "\u2014") << label;
+    EXPECT_EQ(after(label, 2), "ms") << label;
+  }
+  EXPECT_EQ(after("DECODE", 1), "\u2014");
+  EXPECT_FALSE(h.findText("0.0").exists());
+}
+
 TEST(FleetScreenView, RuntimeBarSegmentsAndTheTwoPointFloor) {
   ScreenFixture f;
   auto m = std::make_shared<MissionControlMetrics>();
@@ -124,6 +152,9 @@ TEST(FleetScreenView, RuntimeBarSegmentsAndTheTwoPointFloor) {
   EXPECT_TRUE(h.findText("10%").exists());
   EXPECT_TRUE(h.findText("ERR 25.0%").exists());
   EXPECT_TRUE(h.findText("10 traces \u00B7 3").exists());
+  // Each chip is read as one element: the runtime with its count and share, and the error badge.
+  EXPECT_TRUE(h.findLabel("MLX, 6, 60%").exists());
+  EXPECT_TRUE(h.findLabel("CoreML, 1, 10%, ERR 25.0%").exists());
   // The segments are the 6-point-high colour bars of the strip, side by side 1 point apart.
   // (Leaves only, and not the 6-point dots.)
   std::vector<ui::Rect> bars;

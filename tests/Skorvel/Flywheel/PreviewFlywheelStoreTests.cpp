@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Models/Flywheel/PreviewFlywheelAPIClient.h"
@@ -35,7 +36,7 @@ TEST_F(PreviewFlywheelStoreTest, HoldsTheSampleWorkspace) {
   auto runs = store->replayRuns("eval_preview_001");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].id, "rr_preview_001");
-  EXPECT_EQ(runs[0].caseResults.size(), 2u);
+  EXPECT_EQ(runs[0].caseResults.size(), 12u);
   EXPECT_EQ(runs[0].configSnapshot->size(), 42u);
   EXPECT_EQ(store->replayRuns(std::nullopt).size(), 1u);
   EXPECT_TRUE(store->replayRuns("eval_preview_002").empty());
@@ -44,6 +45,46 @@ TEST_F(PreviewFlywheelStoreTest, HoldsTheSampleWorkspace) {
   EXPECT_EQ(store->remediations("rr_preview_001").size(), 1u);
   EXPECT_TRUE(store->remediations("rr_other").empty());
   EXPECT_EQ(store->remediations(std::nullopt).size(), 1u);
+}
+
+// The sample's lists hold what its counts say, so a page never shows "12 cases" over two rows.
+TEST_F(PreviewFlywheelStoreTest, TheSampleListsAgreeWithTheirCounts) {
+  const auto set = store->evalSets()[0];
+  const auto& p = set.provenance;
+  ASSERT_EQ(p.cases.size(), std::size_t(set.caseCount));
+  EXPECT_EQ(p.totalCases, set.caseCount);
+  auto kinds = [&](EvalCaseProvenanceKind k) { return std::ranges::count(p.cases, k, &EvalCaseProvenance::kind); };
+  EXPECT_EQ(kinds(EvalCaseProvenanceKind::traceSummary), p.fromTraceSummaries);
+  EXPECT_EQ(kinds(EvalCaseProvenanceKind::alert), p.fromAlerts);
+  EXPECT_EQ(kinds(EvalCaseProvenanceKind::intelligenceCluster), p.fromIntelligenceClusters);
+  EXPECT_EQ(kinds(EvalCaseProvenanceKind::traceReview), p.fromTraceReviews);
+  // In demo mode every trace summary names one of the four demo traces.
+  for (const auto& c : p.cases)
+    if (c.kind == EvalCaseProvenanceKind::traceSummary) {
+      ASSERT_TRUE(c.sourceTraceID);
+      EXPECT_TRUE(c.sourceTraceID->starts_with("100000000000")) << *c.sourceTraceID;
+    }
+
+  const auto run = *store->replayRun("rr_preview_001");
+  const auto& a = run.aggregate;
+  ASSERT_EQ(run.caseResults.size(), std::size_t(a.totalCases));
+  auto outcomes = [&](CaseOutcome o) { return std::ranges::count(run.caseResults, o, &ReplayRunCaseResult::outcome); };
+  EXPECT_EQ(outcomes(CaseOutcome::improved), a.improved);
+  EXPECT_EQ(outcomes(CaseOutcome::regressed), a.regressed);
+  EXPECT_EQ(outcomes(CaseOutcome::equivalent), a.equivalent);
+  EXPECT_EQ(outcomes(CaseOutcome::error), a.errored);
+  EXPECT_EQ(outcomes(CaseOutcome::skipped), a.skipped);
+  double baseline = 0, candidate = 0;
+  int scored = 0;
+  for (const auto& r : run.caseResults) {
+    baseline += r.baselineScore.value_or(0);
+    if (r.candidateScore) candidate += *r.candidateScore, ++scored;
+  }
+  EXPECT_NEAR(baseline / double(run.caseResults.size()), a.meanBaselineScore.value_or(-1), 0.005);
+  EXPECT_NEAR(candidate / scored, a.meanCandidateScore.value_or(-1), 0.005);
+  std::set<std::string> ids;
+  for (const auto& r : run.caseResults) ids.insert(r.id);
+  EXPECT_EQ(ids.size(), run.caseResults.size());
 }
 
 TEST_F(PreviewFlywheelStoreTest, UnknownIDsAreNotFound) {
@@ -91,7 +132,7 @@ TEST_F(PreviewFlywheelStoreTest, APromotionIntoTheSampleSetAddsACase) {
   EXPECT_EQ(set.provenance.totalCases, 13);
   EXPECT_EQ(set.provenance.fromAlerts, 4);
   EXPECT_EQ(set.lastUpdated, fakeNow);
-  ASSERT_EQ(set.provenance.cases.size(), 3u);
+  ASSERT_EQ(set.provenance.cases.size(), 13u);
   const auto& added = set.provenance.cases.back();
   EXPECT_EQ(added.sourceIssueID, "al");
   EXPECT_EQ(added.note, "why");

@@ -20,6 +20,8 @@ TEST(ZolvaViewerDemoData, FourTracesWithFixedIdsAndDistinctTraceIds) {
   ASSERT_EQ(data.traces.size(), 4u);
   EXPECT_EQ(data.selectedTraceID, "1000000000000");
   std::set<tk::TelemetryTraceId> traceIds;
+  // What a list shows of a trace id: its first sixteen and its last twelve hex digits.
+  std::set<std::string> heads, tails;
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& trace = data.traces[i];
     EXPECT_EQ(trace.id(), std::to_string(1'000'000'000'000ull + i));
@@ -27,8 +29,15 @@ TEST(ZolvaViewerDemoData, FourTracesWithFixedIdsAndDistinctTraceIds) {
     EXPECT_EQ(trace.displayName(), "zolva.session");
     EXPECT_NE(trace.traceId(), tk::TelemetryTraceId{});
     traceIds.insert(trace.traceId());
+    const std::string hex = trace.traceID().text();
+    ASSERT_EQ(hex.size(), 32u);
+    heads.insert(hex.substr(0, 16));
+    tails.insert(hex.substr(20));
   }
   EXPECT_EQ(traceIds.size(), 4u);
+  EXPECT_EQ(heads.size(), 4u);
+  EXPECT_EQ(tails.size(), 4u);
+  EXPECT_EQ(data.traces[2].traceID().text(), "5a4f4c56000000030000000000000003");
   EXPECT_EQ(data.traces[2].spanCount(), 4u);
   EXPECT_EQ(data.traces[0].spanCount(), 5u);
 }

@@ -16,14 +16,14 @@ TEST(IntelligenceTextsTest, TraceIdsShortenToTheirLastTwelveCharacters) {
       {"abcdefghijkl", "abcdefghijkl"},
       {"abcdefghijklm", "…bcdefghijklm"},
       {"1000000000001", "…000000000001"},
-      {"5a4f4c5644454d4f0000000000000001", "…000000000001"},
+      {"5a4f4c56000000010000000000000001", "…000000000001"},
       {"ééééééééééééé", "…éééééééééééé"},  // characters, not bytes
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(text::shortTraceID(c.id), c.shown) << c.id;
   EXPECT_EQ(text::traceNotLoadedMessage("abcde"),
             "Trace abcde is not loaded locally. Trace id copied to the clipboard so you can pull it into the ingest source.");
-  EXPECT_EQ(text::traceNotLoadedMessage("5a4f4c5644454d4f0000000000000001").substr(0, 19), "Trace 000000000001 ");
+  EXPECT_EQ(text::traceNotLoadedMessage("5a4f4c56000000010000000000000001").substr(0, 19), "Trace 000000000001 ");
 }
 
 TEST(IntelligenceTextsTest, MemberDimensionsJoinWhatIsPresent) {

@@ -245,6 +245,17 @@ TEST(SessionDetailRenderModel, FleetSamplesAreStableAndAtLeastOne) {
   EXPECT_DOUBLE_EQ(a.fleetE2ESamples[0], std::max(200 * ((u - 0.5) * 0.55 + 1), 1.0));
 }
 
+TEST(SessionDetailRenderModel, AFleetMedianWithoutSamplesHasNoSpread) {
+  const auto s = sessionOf(makeTrace("s", {SpanBuilder(1, 1).time(T0, T0 + 1)}));
+  MissionControlMetrics metrics;
+  // The runtime has traces but none reported a time to first token.
+  metrics.runtimeBreakdown = {RuntimeStats{TraceRuntimeFilter::ollama, 4, std::nullopt, 0.2, 0}};
+  const Model m = build(s, metrics);
+  ASSERT_TRUE(m.runtimeStats);
+  EXPECT_TRUE(m.fleetTTFTSamples.empty());
+  EXPECT_EQ(m.fleetE2ESamples.size(), 32u);
+}
+
 TEST(SessionDetailRenderModel, IncidentsAreThoseTheSessionsOwnTraceGivesRiseTo) {
   const Date now = T0 + 10;
   auto failing = [&](std::uint64_t lo, const std::string& device) {

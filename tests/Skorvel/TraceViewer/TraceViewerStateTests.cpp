@@ -1,6 +1,10 @@
 // The trace viewer state over a real application state: caches and their counters, selection
 // in both places and its repair after reloads, the status chips and the status line.
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+
+#include <limits>
+
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 #include "tests/support/FreeLoopbackPort.h"
@@ -81,7 +85,8 @@ TEST_F(TraceViewerStateTest, ReadsBuildOncePerChangeOfTheirInputs) {
 
 TEST_F(TraceViewerStateTest, RowsTextsAndTheAgentBlock) {
   load();
-  auto v = viewer();
+  double clock = 1000;  // the traces' own day
+  auto v = viewer(&clock);
   app().traceSortOrder = TraceSortOrder::oldestFirst;
   ASSERT_EQ(v->traceItems().size(), 3u);
   const auto& beta = v->traceItems()[1];
@@ -90,6 +95,9 @@ TEST_F(TraceViewerStateTest, RowsTextsAndTheAgentBlock) {
   EXPECT_EQ(beta.runId, "run_0000000000001234");
   EXPECT_EQ(beta.status, TraceViewerSample::SpanStatus::error);
   EXPECT_EQ(beta.time, "12:03:20 AM");
+  // A day later the same row says which day it was.
+  clock += 86'400;
+  EXPECT_EQ(v->traceItems()[1].time, "Jan 1, 12:03 AM");
   // The first listed trace becomes active and is selected in both places.
   EXPECT_EQ(v->agentTitle(), "alpha");
   EXPECT_EQ(v->agentSubtitle(), (TraceViewerPlaygroundState::AgentSubtitle{"1s", "0 tokens", "2 spans"}));
@@ -105,6 +113,26 @@ TEST_F(TraceViewerStateTest, RowsTextsAndTheAgentBlock) {
   v->spanSearchText = std::string("nothing matches");
   EXPECT_TRUE(v->visibleSpans().empty());
   EXPECT_EQ(v->spanGuides().size(), 0u);
+}
+
+TEST(TraceViewerListTime, TimeOfDayOnlyForToday) {
+  struct Case {
+    double start, now;
+    const char* zone;
+    const char* expected;
+  };
+  constexpr double day = 86'400;
+  const Case cases[] = {
+      {200, 1000, "UTC", "12:03:20 AM"},                             // today
+      {200, day + 5, "UTC", "Jan 1, 12:03 AM"},                      // yesterday
+      {0, 364 * day, "UTC", "Jan 1, 12:00 AM"},                      // earlier this year
+      {-60, 1000, "UTC", "Dec 31, 2000, 11:59 PM"},                  // another year
+      {day - 1, day, "UTC", "Jan 1, 11:59 PM"},                      // the second before midnight
+      {200, 1000, "America/New_York", "7:03:20 PM"},                 // the day is the zone's
+      {200, 6 * 3600 + 200, "America/New_York", "Dec 31, 2000, 7:03 PM"},
+      {std::numeric_limits<double>::quiet_NaN(), 1000, "UTC", "\u2014"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(traceviewer::listTime(c.start, c.now, c.zone), c.expected) << c.start << " at " << c.now;
 }
 
 TEST_F(TraceViewerStateTest, SelectionWritesBothPlaces) {

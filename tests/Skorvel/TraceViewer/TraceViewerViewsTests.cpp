@@ -1,11 +1,13 @@
 // The panels in the test harness: guides, rows, chips, tabs, the empty states, copying, the
 // fixed columns and what a selection change lays out and paints again.
 #include <QImage>
+#include <algorithm>
 #include <QPainter>
 
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextDump.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
@@ -89,6 +91,9 @@ TEST_F(TraceViewerViewTest, EmptyApplication) {
   EXPECT_TRUE(h.findText("Select a trace or clear the span search.").exists());
   EXPECT_TRUE(h.findText("No trace selected").exists());
   EXPECT_TRUE(h.findText("// no span selected").exists());
+  // Nothing selected, so no status: the only "OK" left is the filter chip's title.
+  EXPECT_EQ(h.findAllText("OK").size(), 1u);
+  EXPECT_FALSE(h.findText("Error").exists());
   EXPECT_TRUE(h.findText("Trace receiver idle").exists());
 }
 
@@ -102,11 +107,17 @@ TEST_F(TraceViewerViewTest, TraceRowsChipsAndSpans) {
   EXPECT_FALSE(h.findText("alpha.child").exists());
   EXPECT_EQ(state->selectedTrace()->id(), "700000000002-beta");
   EXPECT_TRUE(h.findText("Span ended with status .error").exists() || h.findText("failed").exists());
-  ASSERT_TRUE(h.press("Err"));
+  // A chip says its count with its title, the way it shows them.
+  std::vector<std::string> buttons;
+  for (const auto& entry : ui::visibleTexts(h.host()))
+    if (entry.role == "button") buttons.push_back(entry.text);
+  for (const char* chip : {"All, 2", "OK, 1", "Warn, 0", "Err, 1"})
+    EXPECT_NE(std::ranges::find(buttons, chip), buttons.end()) << chip;
+  ASSERT_TRUE(h.press("Err, 1"));
   h.settle();
   EXPECT_TRUE(state->showOnlyErrors.get());
   EXPECT_FALSE(h.findText("Alpha").exists());
-  ASSERT_TRUE(h.press("All"));
+  ASSERT_TRUE(h.press("All, 2"));
   h.settle();
   EXPECT_FALSE(state->showOnlyErrors.get());
   EXPECT_TRUE(h.findText("Alpha").exists());

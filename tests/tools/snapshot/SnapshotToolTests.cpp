@@ -78,16 +78,16 @@ TEST_F(SnapshotTool, DemoShellShowsTheWorkspaceAndTheSidebarCount) {
 TEST_F(SnapshotTool, TraceAndPageGoThroughTheApplicationsSelection) {
   const auto png = output("trace.png");
   // The demo selects its first trace by itself: ask for the third, by trace id.
-  Outcome run = snapshot({"--demo", "--page", "traceTree", "--trace", "5A4F4C5644454D4F0000000000000003", "--png", png.string()});
+  Outcome run = snapshot({"--demo", "--page", "traceTree", "--trace", "5A4F4C56000000030000000000000003", "--png", png.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(contains(run.out, "page traceTree")) << run.out;
-  EXPECT_TRUE(contains(run.out, "trace 1000000000002 (5a4f4c5644454d4f0000000000000003) selected")) << run.out;
+  EXPECT_TRUE(contains(run.out, "trace 1000000000002 (5a4f4c56000000030000000000000003) selected")) << run.out;
   EXPECT_TRUE(fs::exists(png));
 }
 
 TEST_F(SnapshotTool, SessionOpensItsDetailOverMissionControl) {
   const auto text = output("session.txt");
-  Outcome run = snapshot({"--demo", "--page", "dashboard", "--session", "5a4f4c5644454d4f0000000000000003", "--png",
+  Outcome run = snapshot({"--demo", "--page", "dashboard", "--session", "5a4f4c56000000030000000000000003", "--png",
                           output("session.png").string(), "--text", text.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string lines = TemporaryFolder::readText(text);

@@ -180,7 +180,9 @@ int priority(NotableReason::Kind kind) {
   return 3;
 }
 
-double medianOf(std::vector<double> values) { return MissionControlViewModel::percentile(std::move(values), 0.5); }
+std::optional<double> medianOf(std::vector<double> values) {
+  return MissionControlViewModel::samplePercentile(std::move(values), 0.5);
+}
 
 std::optional<ErrorCategory> classifySearchable(std::string_view name, const TelemetryAttributes& attributes,
                                                 const std::optional<std::string>& statusMessage) {
@@ -618,8 +620,9 @@ std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces, std::sp
 }
 
 std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces, std::span<const DeviceInfo> devices,
-                                            double fleetE2EP95) {
-  const double threshold = fleetE2EP95 >= 1.2 ? fleetE2EP95 : 1.2;
+                                            std::optional<double> fleetE2EP95) {
+  // Without fleet samples the fixed floor alone decides what is slow.
+  const double threshold = std::max(fleetE2EP95.value_or(0), 1.2);
   std::vector<NotableSession> result;
   for (std::size_t i = 0; i < traces.size() && i < devices.size(); ++i) {
     const TraceFacts& facts = traces[i];
@@ -789,8 +792,8 @@ MissionControlTrendSeries trendSeries(std::span<const TraceFacts> traces) {
   series.e2eP50Milliseconds.reserve(sorted.size());
   for (const TraceFacts* facts : sorted) {
     series.errorRates.push_back(facts->trace->hasError() ? 1.0 : 0.0);
-    series.ttftP50Milliseconds.push_back(MissionControlViewModel::percentile(facts->ttftMs, 0.5));
-    series.e2eP50Milliseconds.push_back(MissionControlViewModel::percentile(facts->e2eMs, 0.5));
+    series.ttftP50Milliseconds.push_back(MissionControlViewModel::samplePercentile(facts->ttftMs, 0.5));
+    series.e2eP50Milliseconds.push_back(MissionControlViewModel::samplePercentile(facts->e2eMs, 0.5));
   }
   return series;
 }

@@ -92,7 +92,7 @@ std::vector<SessionSummary> sessions(std::span<const TraceFacts> traces,
                                      std::span<const MissionControlViewModel::DeviceInfo> devices);
 std::vector<NotableSession> notableSessions(std::span<const TraceFacts> traces,
                                             std::span<const MissionControlViewModel::DeviceInfo> devices,
-                                            double fleetE2EP95);
+                                            std::optional<double> fleetE2EP95);
 std::vector<Incident> incidents(std::span<const TraceFacts> traces,
                                 std::span<const MissionControlViewModel::DeviceInfo> devices);
 std::vector<RuntimeStats> runtimeBreakdown(std::span<const TraceFacts> traces);

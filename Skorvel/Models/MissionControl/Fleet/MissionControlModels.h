@@ -3,7 +3,7 @@
 // The fleet vocabulary of Mission Control: one session per trace, notable sessions, incidents,
 // per-runtime figures, error categories and the fleet aggregate of the last 24 hours against the 24
 // before. Plain values, immutable once built; latencies are seconds except in the trend series
-// (milliseconds), rates are fractions.
+// (milliseconds), rates are fractions. A median, percentile or mean over no samples is absent, never 0.
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/Models/MissionControl/Fleet/FleetRuntime.h"
@@ -89,8 +89,8 @@ struct NotableSession {
 struct RuntimeStats {
   TraceRuntimeFilter runtime = TraceRuntimeFilter::other;
   std::int64_t traceCount = 0;
-  double ttftP50 = 0;
-  double e2eP50 = 0;
+  std::optional<double> ttftP50;
+  std::optional<double> e2eP50;
   double errorRate = 0;
 
   std::string_view id() const { return fleetRuntimeRawValue(runtime); }
@@ -115,8 +115,9 @@ struct FleetCoverage {
 
 struct MissionControlTrendSeries {
   std::vector<double> errorRates;
-  std::vector<double> ttftP50Milliseconds;
-  std::vector<double> e2eP50Milliseconds;
+  // One entry per trace; absent where the trace reported no sample of the figure.
+  std::vector<std::optional<double>> ttftP50Milliseconds;
+  std::vector<std::optional<double>> e2eP50Milliseconds;
 
   static const MissionControlTrendSeries empty;
   bool operator==(const MissionControlTrendSeries&) const = default;
@@ -125,8 +126,9 @@ struct MissionControlTrendSeries {
 struct ThroughputDeltas {
   std::int64_t tracesToday = 0;
   double tracesDeltaPercent = 0;
-  double decodeSpeed = 0;
-  double decodeSpeedDelta = 0;
+  std::optional<double> decodeSpeed;
+  // Present only when both windows have decode samples.
+  std::optional<double> decodeSpeedDelta;
   std::int64_t totalSpans = 0;
   double spansDeltaPercent = 0;
   std::int64_t uniqueAgents = 0;
@@ -142,12 +144,13 @@ struct MissionControlMetrics {
   double errorRateDelta = 0;
   std::int64_t errorCount = 0;
   std::int64_t totalTraces = 0;
-  double ttftP50 = 0;
-  double ttftP50Delta = 0;
-  double ttftP95 = 0;
-  double e2eP50 = 0;
-  double e2eP50Delta = 0;
-  double e2eP95 = 0;
+  // Absent without samples in the current window; the deltas also without samples in the previous one.
+  std::optional<double> ttftP50;
+  std::optional<double> ttftP50Delta;
+  std::optional<double> ttftP95;
+  std::optional<double> e2eP50;
+  std::optional<double> e2eP50Delta;
+  std::optional<double> e2eP95;
   FleetCoverage fleetCoverage;
   std::vector<Incident> activeIncidents;
   std::vector<RuntimeStats> runtimeBreakdown;

@@ -113,7 +113,7 @@ std::vector<SessionSummary> MissionControlViewModel::buildAllSessions(std::span<
 }
 
 std::vector<NotableSession> MissionControlViewModel::buildNotableSessions(
-    std::span<const Trace> traces, std::span<const DeviceInfo> deviceInfos, double fleetE2EP95) {
+    std::span<const Trace> traces, std::span<const DeviceInfo> deviceInfos, std::optional<double> fleetE2EP95) {
   return fleet::notableSessions(fleet::readAll(traces), deviceInfos, fleetE2EP95);
 }
 

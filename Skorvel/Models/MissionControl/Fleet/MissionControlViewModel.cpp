@@ -54,6 +54,11 @@ double MissionControlViewModel::percentile(std::vector<double> samples, double p
   return low + (position - static_cast<double>(lower)) * (high - low);
 }
 
+std::optional<double> MissionControlViewModel::samplePercentile(std::vector<double> samples, double p) {
+  if (samples.empty()) return std::nullopt;
+  return percentile(std::move(samples), p);
+}
+
 double MissionControlViewModel::relativeChange(double current, double previous) {
   if (previous == 0) return current;
   return (current - previous) / previous;
@@ -113,7 +118,7 @@ MissionControlMetrics MissionControlViewModel::compute(
   for (auto& facts : currentFacts) deviceInfos.push_back(std::move(*facts.device));
 
   metrics.allSessions = fleet::sessions(currentFacts, deviceInfos);
-  const double fleetE2EP95 = percentile(currentSamples.e2e, 0.95);
+  const std::optional<double> fleetE2EP95 = samplePercentile(currentSamples.e2e, 0.95);
 
   std::int64_t thermalSpans = 0;
   std::int64_t thermalEvents = 0;
@@ -125,12 +130,17 @@ MissionControlMetrics MissionControlViewModel::compute(
   metrics.errorRate = currentRate;
   metrics.errorRateDelta = currentRate - previousRate;
   metrics.totalTraces = static_cast<std::int64_t>(traces.size());
-  metrics.ttftP50 = percentile(currentSamples.ttft, 0.5);
-  metrics.ttftP95 = percentile(currentSamples.ttft, 0.95);
-  metrics.ttftP50Delta = metrics.ttftP50 - percentile(previousSamples.ttft, 0.5);
-  metrics.e2eP50 = percentile(currentSamples.e2e, 0.5);
+  // A change needs a figure on both sides; without either there is no delta, not a 0 one.
+  auto change = [](std::optional<double> current, std::optional<double> previous) -> std::optional<double> {
+    if (!current || !previous) return std::nullopt;
+    return *current - *previous;
+  };
+  metrics.ttftP50 = samplePercentile(currentSamples.ttft, 0.5);
+  metrics.ttftP95 = samplePercentile(currentSamples.ttft, 0.95);
+  metrics.ttftP50Delta = change(metrics.ttftP50, samplePercentile(previousSamples.ttft, 0.5));
+  metrics.e2eP50 = samplePercentile(currentSamples.e2e, 0.5);
   metrics.e2eP95 = fleetE2EP95;
-  metrics.e2eP50Delta = metrics.e2eP50 - percentile(previousSamples.e2e, 0.5);
+  metrics.e2eP50Delta = change(metrics.e2eP50, samplePercentile(previousSamples.e2e, 0.5));
 
   metrics.fleetCoverage =
       buildFleetCoverage(deviceInfos, deployedDevices, static_cast<std::int64_t>(current.size()));
@@ -152,8 +162,9 @@ MissionControlMetrics MissionControlViewModel::compute(
   throughput.tracesToday = static_cast<std::int64_t>(current.size());
   throughput.tracesDeltaPercent =
       relativeChange(static_cast<double>(current.size()), static_cast<double>(previous.size()));
-  throughput.decodeSpeed = percentile(currentSamples.decode, 0.5);
-  throughput.decodeSpeedDelta = relativeChange(throughput.decodeSpeed, percentile(previousSamples.decode, 0.5));
+  throughput.decodeSpeed = samplePercentile(currentSamples.decode, 0.5);
+  if (const auto previousDecode = samplePercentile(previousSamples.decode, 0.5); throughput.decodeSpeed && previousDecode)
+    throughput.decodeSpeedDelta = relativeChange(*throughput.decodeSpeed, *previousDecode);
   throughput.totalSpans = currentSamples.spans;
   throughput.spansDeltaPercent =
       relativeChange(static_cast<double>(currentSamples.spans), static_cast<double>(previousSamples.spans));

@@ -47,6 +47,8 @@ struct MissionControlViewModel {
   static double errorRate(std::span<const zolva::tracekit::Trace> traces);
   // Sorts a copy of the samples; linear interpolation; 0 for no samples.
   static double percentile(std::vector<double> samples, double p);
+  // The same, absent for no samples.
+  static std::optional<double> samplePercentile(std::vector<double> samples, double p);
   // (current - previous) / previous, or the current figure itself when previous is 0.
   static double relativeChange(double current, double previous);
 
@@ -72,7 +74,7 @@ struct MissionControlViewModel {
                                                       std::span<const DeviceInfo> deviceInfos);
   static std::vector<NotableSession> buildNotableSessions(
       std::span<const zolva::tracekit::Trace> traces, std::span<const DeviceInfo> deviceInfos,
-      double fleetE2EP95);
+      std::optional<double> fleetE2EP95);
   static ContextStat buildContextStat(const zolva::tracekit::Trace& trace);
 
   // --- Incidents and error categories -----------------------------------------------------------

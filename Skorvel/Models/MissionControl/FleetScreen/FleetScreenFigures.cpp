@@ -81,6 +81,46 @@ std::vector<double> FleetScreenFigures::sparklinePoints(std::span<const double> 
   return kept;
 }
 
+std::vector<double> FleetScreenFigures::sparklinePoints(std::span<const std::optional<double>> values) {
+  std::vector<double> present;
+  present.reserve(values.size());
+  for (const auto& v : values)
+    if (v) present.push_back(*v);
+  return sparklinePoints(present);
+}
+
+std::vector<FleetHeroTile> FleetScreenFigures::heroTiles(const MissionControlMetrics& m) {
+  std::vector<FleetHeroTile> tiles;
+  tiles.push_back(FleetHeroTile{
+      .label = "ERROR RATE",
+      .valueText = errorRateText(m.errorRate),
+      .unit = "%",
+      .numericValue = m.errorRate,
+      .format = errorRateText,
+      .severity = grade(m.errorRate, errorRateWarning, errorRateCritical),
+      .points = sparklinePoints(std::span<const double>(m.trends.errorRates)),
+      .delta = m.hasPreviousWindowData ? std::optional(m.errorRateDelta * 100) : std::nullopt,
+      .deltaSuffix = "%",
+  });
+  auto latency = [&](const char* label, std::optional<double> seconds, std::optional<double> change,
+                     const std::vector<std::optional<double>>& series, double warning, double critical) {
+    FleetHeroTile t{.label = label, .unit = "ms", .numericValue = seconds, .format = millisecondsText, .deltaSuffix = "ms"};
+    t.valueText = seconds ? millisecondsText(*seconds) : kDash;
+    // Graded before rounding, so 199.9 ms shows 200 and stays nominal.
+    if (seconds) t.severity = grade(*seconds * 1000, warning, critical);
+    t.points = sparklinePoints(std::span<const std::optional<double>>(series));
+    if (m.hasPreviousWindowData && change) t.delta = *change * 1000;
+    return t;
+  };
+  tiles.push_back(latency("TTFT P50", m.ttftP50, m.ttftP50Delta, m.trends.ttftP50Milliseconds, ttftWarningMs, ttftCriticalMs));
+  tiles.push_back(latency("E2E P50", m.e2eP50, m.e2eP50Delta, m.trends.e2eP50Milliseconds, e2eWarningMs, e2eCriticalMs));
+  return tiles;
+}
+
+std::string FleetScreenFigures::decodeText(const ThroughputDeltas& throughput) {
+  return throughput.decodeSpeed ? fixed(*throughput.decodeSpeed, 1) : kDash;
+}
+
 std::vector<FleetScreenFigures::Vertex> FleetScreenFigures::sparklineVertices(std::span<const double> points,
                                                                               double width, double height) {
   std::vector<Vertex> out;

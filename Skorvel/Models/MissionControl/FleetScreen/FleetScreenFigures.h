@@ -26,6 +26,22 @@ struct FleetDeltaText {
   bool operator==(const FleetDeltaText&) const = default;
 };
 
+// One hero tile as it reads. A figure without samples is absent: "—" for its value, no grade (so no
+// glow) and no delta; its trend line has only the traces that reported it.
+struct FleetHeroTile {
+  std::string label;
+  std::string valueText;
+  std::string unit;
+  std::optional<double> numericValue;
+  // Writes the numeric value as the value text, for the counting transition.
+  std::string (*format)(double) = nullptr;
+  ObservatoryThresholdSeverity severity = ObservatoryThresholdSeverity::nominal;
+  std::vector<double> points;
+  // The change against the previous window; absent shows the no-baseline form.
+  std::optional<double> delta;
+  std::string deltaSuffix;
+};
+
 struct FleetScreenFigures {
   FleetScreenFigures() = delete;
 
@@ -50,8 +66,15 @@ struct FleetScreenFigures {
   // The secondary delta: "%.0f%%" for the "%" suffix, else whole units and the suffix.
   static FleetDeltaText secondaryDelta(double delta, std::string_view suffix, bool invert);
 
+  // ERROR RATE, TTFT P50 and E2E P50, in this order.
+  static std::vector<FleetHeroTile> heroTiles(const MissionControlMetrics& metrics);
+  // The DECODE cell's value: tokens per second with one decimal, "—" without samples.
+  static std::string decodeText(const ThroughputDeltas& throughput);
+
   // Normalised sparkline points (0...1) of the finite values; empty with fewer than two.
   static std::vector<double> sparklinePoints(std::span<const double> values);
+  // The same over a series with gaps: absent points are skipped.
+  static std::vector<double> sparklinePoints(std::span<const std::optional<double>> values);
   // The line's vertices in a w × h box: x left to right, 1 at the top edge, 0 at the bottom.
   struct Vertex {
     double x = 0, y = 0;

@@ -335,10 +335,11 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     }
 
 
-  if (m.runtimeStats) {
-    m.fleetTTFTSamples = seedSeries(trace.id(), m.runtimeStats->ttftP50 * 1000, 0.45, 32);
-    m.fleetE2ESamples = seedSeries(trace.id(), m.runtimeStats->e2eP50 * 1000, 0.55, 32);
-  }
+  // A fleet median that has no samples has no spread to draw either.
+  if (m.runtimeStats && m.runtimeStats->ttftP50)
+    m.fleetTTFTSamples = seedSeries(trace.id(), *m.runtimeStats->ttftP50 * 1000, 0.45, 32);
+  if (m.runtimeStats && m.runtimeStats->e2eP50)
+    m.fleetE2ESamples = seedSeries(trace.id(), *m.runtimeStats->e2eP50 * 1000, 0.55, 32);
   return m;
 }
 

@@ -45,7 +45,8 @@ ui::View runtimeChip(const RuntimeStats& stat, std::int64_t denom) {
                         .fixedSize()
                         .padding(5, 1)
                         .background(errorRed.opacity(0.12), ui::RoundedRectangle(3)));
-  return ui::HStack(ui::VAlign::center, 6, std::move(parts));
+  // Read as one element: the runtime with its count, share and error badge ("Ollama, 3, 60%").
+  return ui::HStack(ui::VAlign::center, 6, std::move(parts)).accessibilityCombine();
 }
 
 struct Category {

@@ -55,8 +55,8 @@ ui::View secondaryStrip(const MissionControlMetrics& m, bool reduceMotion) {
   const auto incidents = std::int64_t(m.activeIncidents.size());
   const Cell cells[] = {
       {"THROUGHPUT", Figures::grouped(t.tracesToday), t.tracesDeltaPercent * 100, m.hasPreviousWindowData, "traces today"},
-      {"DECODE", Figures::fixed(t.decodeSpeed, 1), t.decodeSpeedDelta * 100,
-       m.hasPreviousWindowData && m.hasPreviousDecodeSamples, "tokens/sec"},
+      {"DECODE", Figures::decodeText(t), t.decodeSpeedDelta.value_or(0) * 100,
+       m.hasPreviousWindowData && t.decodeSpeedDelta.has_value(), "tokens/sec"},
       {"FLEET", std::to_string(m.fleetCoverage.reportingDevices), std::nullopt, false,
        "of " + std::to_string(m.fleetCoverage.deployedDevices) + " reporting"},
       {"AGENTS", t.hasAgentTelemetry ? std::to_string(t.uniqueAgents) : "\u2014", std::nullopt, false,

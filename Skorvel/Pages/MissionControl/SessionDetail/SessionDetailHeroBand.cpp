@@ -293,8 +293,8 @@ ui::View heroBand(const Frame& f) {
   const auto& s = f.view.session;
   const auto& rt = f.model.runtimeStats;
   auto ms = [](std::optional<double> seconds) { return seconds ? std::optional(*seconds * 1000) : std::nullopt; };
-  const TileInput ttft{"TTFT", "time to first token", ms(s.ttft), 200, 350, rt ? std::optional(rt->ttftP50 * 1000) : std::nullopt, f.model.fleetTTFTSamples};
-  const TileInput e2e{"E2E", "end to end", ms(s.e2e), 600, 1200, rt ? std::optional(rt->e2eP50 * 1000) : std::nullopt, f.model.fleetE2ESamples};
+  const TileInput ttft{"TTFT", "time to first token", ms(s.ttft), 200, 350, rt ? ms(rt->ttftP50) : std::nullopt, f.model.fleetTTFTSamples};
+  const TileInput e2e{"E2E", "end to end", ms(s.e2e), 600, 1200, rt ? ms(rt->e2eP50) : std::nullopt, f.model.fleetE2ESamples};
   return ui::HStack(ui::VAlign::center, 0,
                     {heroKPI(ttft, f.reduceMotion), divider168(), heroKPI(e2e, f.reduceMotion), divider168(), heroErrors(f), divider168(),
                      contextRail(f)});

@@ -58,11 +58,11 @@ bool sameTrace(const std::optional<tk::Trace>& a, const tk::Trace& b) {
   return a && (a->id() == b.id() || a->traceID() == b.traceID());
 }
 
-TraceViewerSample::TraceItem rowOf(const tk::Trace& t, const std::string& zone) {
+TraceViewerSample::TraceItem rowOf(const tk::Trace& t, const std::string& zone, double now) {
   return {t.id(),
           t.displayName(),
           "run_" + t.traceID().text().substr(0, 16),
-          TraceFormatter::timestamp(t.startTime(), zone),
+          traceviewer::listTime(t.startTime(), now, zone),
           TraceFormatter::duration(t.duration()),
           t.hasError() ? SpanStatus::error : SpanStatus::ok};
 }
@@ -97,21 +97,21 @@ std::vector<const tk::Trace*> tracesForStatusCounts(const AppState& app) {
 namespace traceviewerlive {
 
 const TraceViewerListSnapshot& list(State::Caches& c, AppState& app, State::Filter filter, const std::string& zone,
-                                    State::LiveCacheBuildCounts& counts) {
+                                    double now, State::LiveCacheBuildCounts& counts) {
   const std::string& query = app.searchQuery.get();
   const TraceViewerListSignature sig{app.tracesGeneration(),       query,
                                      int(app.openClawSourceFilter()), int(app.runtimeFilter()),
                                      int(app.traceSortOrder.get()), app.showOnlyErrors.get(),
-                                     filter};
+                                     filter, traceviewer::calendarDay(now, zone)};
   if (c.listSignature && *c.listSignature == sig) return c.list;
   TraceViewerListSnapshot snap;
   snap.filteredTraces = app.filteredTraces();
   for (const tk::Trace& t : snap.filteredTraces) {
     const bool keep = filter == State::Filter::all || (filter == State::Filter::ok && !t.hasError()) ||
                       filter == State::Filter::error;
-    if (keep) snap.traceItems.push_back(rowOf(t, zone));
+    if (keep) snap.traceItems.push_back(rowOf(t, zone, now));
   }
-  for (const tk::Trace* t : tracesForStatusCounts(app)) snap.statusCountItems.push_back(rowOf(*t, zone));
+  for (const tk::Trace* t : tracesForStatusCounts(app)) snap.statusCountItems.push_back(rowOf(*t, zone, now));
   ++counts.traceList;
   c.listSignature = sig;
   c.list = std::move(snap);

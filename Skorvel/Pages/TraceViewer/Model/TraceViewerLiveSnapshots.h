@@ -16,6 +16,8 @@ struct TraceViewerListSignature {
   int openClawSourceFilter = 0, runtimeFilter = 0, traceSortOrder = 0;
   bool showOnlyErrors = false;
   TraceViewerPlaygroundState::Filter selectedFilter = TraceViewerPlaygroundState::Filter::all;
+  // The rows' times depend on which day it is.
+  std::string today;
   friend bool operator==(const TraceViewerListSignature&, const TraceViewerListSignature&) = default;
 };
 
@@ -34,7 +36,8 @@ struct TraceViewerPlaygroundState::SpanTreeSnapshot {
   std::shared_ptr<const TraceViewerGuideTable> guides;
   std::string agentTitle;
   AgentSubtitle agentSubtitle;
-  TraceViewerSample::SpanStatus agentStatus = TraceViewerSample::SpanStatus::ok;
+  // Absent without an active trace.
+  std::optional<TraceViewerSample::SpanStatus> agentStatus;
 };
 
 struct TraceViewerPlaygroundState::DetailSnapshot {

@@ -18,7 +18,7 @@ using TraceViewerSample::TraceItem;
 
 namespace traceviewerlive {
 const TraceViewerListSnapshot& list(State::Caches& c, AppState& app, State::Filter filter, const std::string& zone,
-                                    State::LiveCacheBuildCounts& counts);
+                                    double now, State::LiveCacheBuildCounts& counts);
 const tk::Trace* activeTrace(const std::vector<tk::Trace>& traces, const AppState& app, const std::string& selectedTraceId);
 const tk::TelemetrySpan* effectiveSpan(const tk::Trace& trace, const AppState& app, const std::string& selectedSpanId);
 void reconcile(State& state, AppState& app, const tk::Trace* trace, const tk::TelemetrySpan* span);
@@ -83,7 +83,7 @@ double State::now() const { return environment_.now ? environment_.now() : platf
 void State::selectTrace(std::string_view id) {
   if (backing_.isLive()) {
     AppState& app = *backing_.app;
-    const auto& snap = live::list(*caches_, app, selectedFilter.peek(), environment_.timeZone, buildCounts_);
+    const auto& snap = live::list(*caches_, app, selectedFilter.peek(), environment_.timeZone, now(), buildCounts_);
     const tk::Trace* match = nullptr;
     for (const tk::Trace& t : snap.filteredTraces)
       if (t.id() == id || t.traceID().text() == id) { match = &t; break; }
@@ -124,7 +124,7 @@ void State::selectSpan(std::string_view id) {
   if (id.empty()) return;
   if (backing_.isLive()) {
     AppState& app = *backing_.app;
-    const auto& snap = live::list(*caches_, app, selectedFilter.peek(), environment_.timeZone, buildCounts_);
+    const auto& snap = live::list(*caches_, app, selectedFilter.peek(), environment_.timeZone, now(), buildCounts_);
     const tk::Trace* active = live::activeTrace(snap.filteredTraces, app, selectedTraceId.peek());
     const tk::TelemetrySpan* span = active ? TraceViewerSpanAdapter::findSpan(*active, id) : nullptr;
     if (active && span) {
@@ -157,7 +157,7 @@ void State::setRevealsCredentialValues(bool reveal) { revealsCredentialValues = 
 
 const std::vector<TraceItem>& State::traceItems() {
   if (backing_.isLive())
-    return live::list(*caches_, *backing_.app, selectedFilter.get(), environment_.timeZone, buildCounts_).traceItems;
+    return live::list(*caches_, *backing_.app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_).traceItems;
   const Filter filter = selectedFilter.get();
   std::string query = traceViewerNormalisedSearch(sampleTraceSearchText.get());
   if (caches_->sampleItemsKey && caches_->sampleItemsKey->first == filter && caches_->sampleItemsKey->second == query)
@@ -183,7 +183,7 @@ State::StatusCounts State::traceStatusCounts() {
     else ++c.error;
   };
   if (backing_.isLive()) {
-    for (const auto& t : live::list(*caches_, *backing_.app, selectedFilter.get(), environment_.timeZone, buildCounts_)
+    for (const auto& t : live::list(*caches_, *backing_.app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_)
                              .statusCountItems)
       count(t);
     return c;
@@ -238,11 +238,12 @@ const State::SpanTreeSnapshot& State::spanTree() {
     s.guides = std::make_shared<const TraceViewerGuideTable>(TraceViewerGuideTable::make(*s.spans));
     s.agentTitle = "Email Agent";
     s.agentSubtitle = {"15.78s", "5,846 tokens", "23 spans"};
+    s.agentStatus = SpanStatus::ok;
     cache = std::move(s);
     return *cache;
   }
   AppState& app = *backing_.app;
-  const auto& list = live::list(*caches_, app, selectedFilter.get(), environment_.timeZone, buildCounts_);
+  const auto& list = live::list(*caches_, app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_);
   const tk::Trace* active = live::activeTrace(list.filteredTraces, app, selectedTraceId.get());
   const tk::TelemetrySpan* span = active ? live::effectiveSpan(*active, app, selectedSpanId.get()) : nullptr;
   const std::uint64_t generation = app.tracesGeneration();
@@ -335,6 +336,6 @@ std::shared_ptr<const std::vector<TraceViewerSample::Span>> State::sharedVisible
 std::shared_ptr<const TraceViewerGuideTable> State::sharedSpanGuides() { return spanTree().guides; }
 const std::string& State::agentTitle() { return spanTree().agentTitle; }
 const State::AgentSubtitle& State::agentSubtitle() { return spanTree().agentSubtitle; }
-SpanStatus State::agentStatus() { return spanTree().agentStatus; }
+std::optional<SpanStatus> State::agentStatus() { return spanTree().agentStatus; }
 
 }  // namespace skorvel

@@ -103,7 +103,8 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   std::shared_ptr<const TraceViewerGuideTable> sharedSpanGuides();
   const std::string& agentTitle();
   const AgentSubtitle& agentSubtitle();
-  TraceViewerSample::SpanStatus agentStatus();
+  // The active trace's status; absent while no trace is active.
+  std::optional<TraceViewerSample::SpanStatus> agentStatus();
 
   const LiveCacheBuildCounts& liveCacheBuildCounts() const { return buildCounts_; }
   // Seconds since 2001 by the state's clock.

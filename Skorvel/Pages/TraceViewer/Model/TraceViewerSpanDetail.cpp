@@ -17,6 +17,7 @@ const SpanDetail& SpanDetail::empty() {
   static const SpanDetail detail = [] {
     SpanDetail d;
     d.title = "\u2014";
+    d.status = std::nullopt;
     d.icon = "tray";
     d.primaryTabLabel = "Input";
     d.primaryCode = {"// no span selected"};

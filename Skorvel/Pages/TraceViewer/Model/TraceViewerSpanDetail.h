@@ -54,7 +54,8 @@ struct KeyValue {
 struct SpanDetail {
   std::string title;
   std::string icon;
-  TraceViewerSample::SpanStatus status = TraceViewerSample::SpanStatus::ok;
+  // Absent while no span is selected: nothing to report a status of.
+  std::optional<TraceViewerSample::SpanStatus> status = TraceViewerSample::SpanStatus::ok;
   std::vector<TraceViewerSample::DetailField> fields;
   std::optional<GenAIInferenceDetail> inference;
   std::string primaryTabLabel;

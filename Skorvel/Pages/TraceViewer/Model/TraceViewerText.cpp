@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Services/TraceFormatter.h"
 
 namespace skorvel::traceviewer {
 
@@ -59,6 +61,18 @@ std::optional<std::int64_t> firstInt(const tk::TelemetryAttributes& attrs, KeyLi
     if (auto it = attrs.find(k); it != attrs.end())
       if (auto v = intValue(&it->second)) return v;
   return std::nullopt;
+}
+
+std::string calendarDay(double date, std::string_view timeZone) {
+  return platform::foundation::formatDate(date, "yyyy-MM-dd", timeZone, "en_US");
+}
+
+std::string listTime(double start, double now, std::string_view timeZone) {
+  namespace pf = platform::foundation;
+  if (!std::isfinite(start)) return std::string(TraceFormatter::unavailable);
+  if (calendarDay(start, timeZone) == calendarDay(now, timeZone)) return TraceFormatter::timestamp(start, timeZone);
+  const bool sameYear = pf::formatDate(start, "yyyy", timeZone, "en_US") == pf::formatDate(now, "yyyy", timeZone, "en_US");
+  return pf::formatDate(start, sameYear ? "MMM d, h:mm a" : "MMM d, yyyy, h:mm a", timeZone, "en_US");
 }
 
 std::string groupedCount(std::int64_t value) {

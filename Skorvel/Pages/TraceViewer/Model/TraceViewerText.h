@@ -59,6 +59,13 @@ std::array<const zolva::tracekit::TelemetryAttributeValue*, N> pickAttributes(
 // The text of a value picked above: strings unchanged.
 std::string attributeText(const zolva::tracekit::TelemetryAttributeValue& value);
 
+// The calendar day of a date in a time zone ("2026-12-19"); empty for a date that is not finite.
+std::string calendarDay(double date, std::string_view timeZone);
+// When a trace started, as its list row shows it: the time of day for a start on `now`'s day
+// ("9:41:12 AM"); otherwise the day and the time ("Jan 1, 12:00 AM"), with the year when it is not
+// `now`'s year ("Dec 31, 2025, 11:59 PM"). Dates are seconds since 2001, read in `timeZone`.
+std::string listTime(double start, double now, std::string_view timeZone);
+
 // Decimal digits in groups of three joined by "," ("-1,234,567").
 std::string groupedCount(std::int64_t value);
 // Lower case; ASCII texts by byte, others by the full Unicode mapping.
