@@ -96,9 +96,11 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                        ui::Text(text).font(sys(12)).foreground(white(0.52)).lineSpacing(3)});
   };
   auto codeBlock = [this](const std::string& code) {
+    // Its own height, every line: the steps' stack would otherwise squeeze it to one.
     return ui::Text(code)
         .font(ui::Font::monospaced(11))
         .foreground(white(0.72))
+        .fixedSize(false, true)
         .textSelection(true)
         .padding(12)
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Pages/Dashboard/HealthObservatoryView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
@@ -213,6 +214,9 @@ TEST(FirstTraceSetup, FreshStartOpensStepOneWithWhatAnOpenTelemetrySdkNeeds) {
   const std::string lines = "OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:4400\nOTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf";
   EXPECT_TRUE(h.findText("Point your OpenTelemetry exporter here").exists());
   EXPECT_TRUE(h.findText(lines).exists());
+  // Both lines shown, not squeezed into one.
+  Harness oneLine(ui::Text("x").font(ui::Font::monospaced(11)), {200, 100});
+  EXPECT_GT(h.findText(lines).frame().height, 1.8 * oneLine.findText("x").frame().height);
   EXPECT_FALSE(h.findText("Add the Swift package").exists());
   EXPECT_FALSE(h.findText(DashboardFirstTraceOnboardingView::packageDependencyLine()).exists());
   EXPECT_TRUE(DashboardFirstTraceOnboardingView::packageDependencyLine().starts_with(".package(url: \"https://"));
