@@ -93,7 +93,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
   auto detail = [](const std::string& title, const std::string& text) {
     return ui::VStack(HAlign::leading, 4,
                       {ui::Text(title).font(sys(13, FontWeight::semibold)).foreground(ui::Color::white()),
-                       ui::Text(text).font(sys(12)).foreground(white(0.52)).lineSpacing(3)});
+                       ui::Text(text).font(sys(12)).foreground(white(0.52)).lineSpacing(3).fixedSize(false, true)});
   };
   auto codeBlock = [this](const std::string& code) {
     // Its own height, every line: the steps' stack would otherwise squeeze it to one.

@@ -217,6 +217,11 @@ TEST(FirstTraceSetup, FreshStartOpensStepOneWithWhatAnOpenTelemetrySdkNeeds) {
   // Both lines shown, not squeezed into one.
   Harness oneLine(ui::Text("x").font(ui::Font::monospaced(11)), {200, 100});
   EXPECT_GT(h.findText(lines).frame().height, 1.8 * oneLine.findText("x").frame().height);
+  // The explanation wraps rather than trailing off, also in a narrow window.
+  h.resize({1000, 900});
+  Harness oneTextLine(ui::Text("x").font(ui::Font::system(12)), {200, 100});
+  EXPECT_GT(h.findTextContaining("any OpenTelemetry SDK reads them").frame().height,
+            1.8 * oneTextLine.findText("x").frame().height);
   EXPECT_FALSE(h.findText("Add the Swift package").exists());
   EXPECT_FALSE(h.findText(DashboardFirstTraceOnboardingView::packageDependencyLine()).exists());
   EXPECT_TRUE(DashboardFirstTraceOnboardingView::packageDependencyLine().starts_with(".package(url: \"https://"));
