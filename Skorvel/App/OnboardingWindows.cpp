@@ -3,11 +3,13 @@
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Pasteboard.h"
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/UI.h"
+#include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Theme/ZolvaButtonStyles.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
@@ -117,7 +119,18 @@ void OnboardingWindowController::showWindow(const platform::host::Window* mainWi
   window_->raise();
 }
 
-std::string_view quickstartSnippet() {
+std::string quickstartSnippet() {
+  if (platform::host::hostIsMacOS) return std::string(swiftQuickstartSnippet());
+  return openTelemetryQuickstartSnippet(AppSettings::otlpReceiverPort());
+}
+
+std::string openTelemetryQuickstartSnippet(std::uint16_t port) {
+  return "# Any OpenTelemetry SDK sends its traces here, set in the environment of the app:\n"
+         "export OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:" + std::to_string(port) + "\n"
+         "export OTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf";
+}
+
+std::string_view swiftQuickstartSnippet() {
   static constexpr std::string_view snippet =
       "import Zolva\n"
       "\n"
@@ -144,7 +157,7 @@ std::string_view quickstartSnippet() {
 
 void copyQuickstartSnippet() {
   platform::host::Pasteboard::clearContents();
-  platform::host::Pasteboard::setString(std::string(quickstartSnippet()));
+  platform::host::Pasteboard::setString(quickstartSnippet());
 }
 
 View quickstartView(std::function<void()> copy) {
@@ -152,7 +165,7 @@ View quickstartView(std::function<void()> copy) {
   return VStack(HAlign::leading, 12,
                 {
                     Text("Instrument your app to generate traces:").font(Font::system(13, FontWeight::semibold)),
-                    ScrollView(Text(std::string(quickstartSnippet()))
+                    ScrollView(Text(quickstartSnippet())
                                    .font(Font::monospaced(11))
                                    .textSelection(true)
                                    .padding(10)

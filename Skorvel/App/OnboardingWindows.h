@@ -3,7 +3,9 @@
 // The first-run window (where traces come from, four commands and Done) and the quickstart
 // window (a read-only instrumentation snippet with a Copy button).
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <string_view>
 
@@ -48,8 +50,11 @@ private:
   std::unique_ptr<platform::host::Window> window_;
 };
 
-// The snippet of the quickstart window, exactly as it is copied.
-std::string_view quickstartSnippet();
+// The snippet of the quickstart window, exactly as it is copied: the Swift package's calls on
+// macOS; elsewhere the variables any OpenTelemetry SDK reads, for the receiver's port.
+std::string quickstartSnippet();
+std::string_view swiftQuickstartSnippet();
+std::string openTelemetryQuickstartSnippet(std::uint16_t port);
 
 // `copy` runs when the Copy button is pressed.
 platform::ui::View quickstartView(std::function<void()> copy);

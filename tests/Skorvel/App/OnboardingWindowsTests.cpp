@@ -87,12 +87,24 @@ TEST_F(OnboardingWindowsTest, ReturnActsAsDone) {
 }
 
 TEST_F(OnboardingWindowsTest, SnippetIsExactlyItsText) {
-  std::string_view snippet = quickstartSnippet();
+  std::string_view snippet = swiftQuickstartSnippet();
   EXPECT_EQ(snippet.size(), 623u);
   EXPECT_EQ(std::count(snippet.begin(), snippet.end(), '\n'), 19);
   EXPECT_FALSE(snippet.ends_with("\n"));
   EXPECT_TRUE(snippet.starts_with("import Zolva\n\n// 1) Install"));
   for (unsigned char c : snippet) EXPECT_LT(c, 0x80);
+}
+
+TEST_F(OnboardingWindowsTest, OnLinuxTheSnippetIsTheOpenTelemetryVariables) {
+  defaults.set(SettingsKey::otlpReceiverPort, 4400);
+  EXPECT_EQ(quickstartSnippet(), openTelemetryQuickstartSnippet(4400));
+  EXPECT_EQ(openTelemetryQuickstartSnippet(4400),
+            "# Any OpenTelemetry SDK sends its traces here, set in the environment of the app:\n"
+            "export OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:4400\n"
+            "export OTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf");
+  ui::test::Harness h(quickstartView([] { copyQuickstartSnippet(); }), {640, 560});
+  EXPECT_TRUE(h.findText(openTelemetryQuickstartSnippet(4400)).exists());
+  EXPECT_FALSE(h.findTextContaining("import Zolva").exists());
 }
 
 TEST_F(OnboardingWindowsTest, CopyPutsExactlyTheSnippetOnThePasteboard) {
@@ -101,7 +113,7 @@ TEST_F(OnboardingWindowsTest, CopyPutsExactlyTheSnippetOnThePasteboard) {
   EXPECT_TRUE(h.findText("Instrument your app to generate traces:").exists());
   EXPECT_TRUE(h.findText("Copy").exists());
   copyQuickstartSnippet();
-  EXPECT_EQ(platform::host::Pasteboard::string(), std::string(quickstartSnippet()));
+  EXPECT_EQ(platform::host::Pasteboard::string(), quickstartSnippet());
   h.writePng("quickstart.png");
 }
 
@@ -118,7 +130,7 @@ TEST_F(OnboardingWindowsTest, PressingDoneCompletesAndPressingCopyCopies) {
   ui::test::Harness quickstart(quickstartView([] { copyQuickstartSnippet(); }), {640, 560});
   ASSERT_TRUE(quickstart.press("Copy"));
   executor.runUntilIdle();
-  EXPECT_EQ(platform::host::Pasteboard::string(), std::string(quickstartSnippet()));
+  EXPECT_EQ(platform::host::Pasteboard::string(), quickstartSnippet());
 }
 
 }  // namespace
