@@ -2,6 +2,8 @@
 // delegate that builds everything else.
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Platform/Concurrency/Executor.h"
@@ -12,7 +14,24 @@
 #include "Skorvel/App/AppRuntime.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
+namespace {
+
+// Without a display Qt aborts with a message of its own that names no cause a user can act on.
+bool hasDisplay() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (!hasDisplay()) {
+    std::fputs("skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n", stderr);
+    return 1;
+  }
   skorvel::AppRuntime::setLaunchArguments(argc, argv);
   platform::host::ApplicationInfo info;
   info.name = "Skorvel";

@@ -57,6 +57,7 @@ std::map<std::string, BuildSettingValue> processBuildSettings() {
     if (value[0] != '\0') settings[key] = std::string(value);
   };
   if (buildsettings::allowsAuthDebugOverrides) settings["SkorvelAllowsAuthDebugOverrides"] = true;
+  if (buildsettings::hasOwnDemoAccessList) settings["SkorvelHasOwnDemoAccessList"] = true;
   put("SkorvelControlPlaneBaseURL", buildsettings::controlPlaneBaseURL);
   put("SkorvelClerkFrontendAPI", buildsettings::clerkFrontendAPI);
   put("SkorvelDesktopAuthAuthorizeURL", buildsettings::desktopAuthAuthorizeURL);
@@ -126,6 +127,17 @@ std::string bundledAuthSetting(const char* defaultsKey, const char* infoKey, std
     if (!value.empty()) return value;
   }
   return fallback;
+}
+
+// The gate is on by default only where the build gives a way through it: browser sign-in or a
+// demo access list of its own. Otherwise nobody could pass it, and the local traces stay out of reach.
+bool accountGateByDefault() {
+  if (auto clientID = buildSettingString("SkorvelDesktopAuthClientID"); clientID && !trimmed(*clientID).empty()) {
+    return true;
+  }
+  auto ownList = buildSetting("SkorvelHasOwnDemoAccessList");
+  const bool* flag = ownList ? std::get_if<bool>(&*ownList) : nullptr;
+  return flag != nullptr && *flag;
 }
 
 std::string identityFrontendSetting() {
@@ -208,7 +220,7 @@ std::map<std::string, DefaultsValue> AppSettings::registeredDefaults() {
       {SettingsKey::enrichmentMaxLatencyMs, std::int64_t{1200}},
       {SettingsKey::enrichmentUsePayloads, true},
       {SettingsKey::otlpForwardingEndpoints, std::vector<std::string>{localForwardingEndpoint}},
-      {SettingsKey::accountGateEnabled, true},
+      {SettingsKey::accountGateEnabled, accountGateByDefault()},
       {SettingsKey::controlPlaneBaseURL, S(localControlPlaneBaseURL)},
       {SettingsKey::clerkFrontendAPI, S(developmentIdentityFrontend)},
       {SettingsKey::desktopAuthClientID, S("")},
@@ -228,9 +240,13 @@ UserDefaults& AppSettings::defaults() {
 }
 
 void AppSettings::overrideSourcesForTesting(Sources sources) {
-  if (sources.defaults) sources.defaults->registerDefaults(registeredDefaults());
-  std::lock_guard lock(sourcesMutex());
-  overriddenSources() = std::make_shared<const Sources>(std::move(sources));
+  UserDefaults* defaults = sources.defaults;
+  {
+    std::lock_guard lock(sourcesMutex());
+    overriddenSources() = std::make_shared<const Sources>(std::move(sources));
+  }
+  // Registered once the sources are in place: the account gate's value follows their build settings.
+  if (defaults) defaults->registerDefaults(registeredDefaults());
 }
 
 void AppSettings::resetSourcesForTesting() {

@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/MainMenu.h"
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/Host/Window.h"
 
 namespace skorvel {
@@ -9,6 +10,7 @@ namespace skorvel {
 using platform::host::Menu;
 using platform::host::MenuItem;
 using platform::host::Modifiers;
+using platform::host::platformWords;
 using Command = MainMenuCoordinating::Command;
 
 namespace {
@@ -47,7 +49,7 @@ std::vector<Menu> MainMenuBuilder::menus(MainMenuCoordinating& c, const std::str
   Menu file{"File",
             {command(c, "Choose Traces Folder\u2026", Command::chooseTracesFolder,
                      &MainMenuCoordinating::chooseTracesFolder, "o"),
-             command(c, "Open Traces Folder in Finder", Command::openTracesFolder,
+             command(c, platformWords("Open Traces Folder in Finder"), Command::openTracesFolder,
                      &MainMenuCoordinating::openTracesFolder, "O", commandShift),
              MenuItem::separator(),
              command(c, "Export Diagnostics\u2026", Command::exportDiagnostics, &MainMenuCoordinating::exportDiagnostics,
@@ -65,7 +67,7 @@ std::vector<Menu> MainMenuBuilder::menus(MainMenuCoordinating& c, const std::str
              command(c, "Enable Automatic Update Checks", Command::toggleAutomaticUpdateChecks,
                      &MainMenuCoordinating::toggleAutomaticUpdateChecks, {}, Modifiers::command, true),
              MenuItem::separator(),
-             command(c, "Reveal Crash Reports in Finder", Command::revealCrashReports,
+             command(c, platformWords("Reveal Crash Reports in Finder"), Command::revealCrashReports,
                      &MainMenuCoordinating::revealCrashReports)}};
   return {application, file, view, help};
 }

@@ -3,11 +3,18 @@
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Pasteboard.h"
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/UI.h"
+#include "Skorvel/App/AppSettings.h"
+#include "Skorvel/Theme/ZolvaButtonStyles.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace skorvel {
 
@@ -20,10 +27,6 @@ const Font& subtitleFont() {
   static const Font font = Font::system(11);
   return font;
 }
-const Color& subtitleColor() {
-  static const Color color = Color::rgb(0.24, 0.24, 0.26, 0.5);
-  return color;
-}
 
 std::function<void()> later(const std::function<void()>& action) {
   return [action] {
@@ -32,55 +35,102 @@ std::function<void()> later(const std::function<void()>& action) {
   };
 }
 
-View pushButton(const std::string& title, std::function<void()> action) {
-  return Button(title, std::move(action)).buttonStyle(BorderedButtonStyle{});
-}
+}  // namespace
+
+namespace {
+
+// The first-run window's content in the theme's current look.
+struct OnboardingContent {
+  OnboardingActions actions;
+
+  View body(Context& ctx) const {
+    const ZolvaResolvedPalette& palette = ctx.environment<ZolvaThemeManager>().palette();
+    auto button = [](const std::string& title, const std::function<void()>& action) {
+      return Button(title, later(action)).buttonStyle(ZolvaSecondaryButtonStyle{});
+    };
+    return VStack(HAlign::leading, 14,
+                  {
+                      Text("Get set up in under a minute.")
+                          .font(Font::system(15, FontWeight::semibold))
+                          .foreground(palette.text),
+                      Text("Skorvel reads traces from Zolva\u2019s persistence folder (local-only by default).")
+                          .font(subtitleFont())
+                          .foreground(palette.textMuted),
+                      VStack(HAlign::leading, 8,
+                             {
+                                 button("Open Traces Folder", actions.openTracesFolder),
+                                 button("Choose Traces Folder\u2026", actions.chooseTracesFolder),
+                                 button("Toggle Watch Folder", actions.toggleWatchFolder),
+                                 button("Instrument Your App (60s)\u2026", actions.showQuickstart),
+                             }),
+                      Button("Done", later(actions.complete))
+                          .buttonStyle(ZolvaPrimaryButtonStyle{})
+                          .keyboardShortcut(KeyEquivalent::returnKey, EventModifiers::none),
+                  })
+        .padding(18)
+        .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+        .background(palette.bg);
+  }
+};
 
 }  // namespace
 
-View onboardingView(const OnboardingActions& actions) {
-  return VStack(HAlign::leading, 14,
-                {
-                    Text("Get set up in under a minute.").font(Font::system(15, FontWeight::semibold)),
-                    Text("Skorvel reads traces from Zolva\u2019s persistence folder (local-only by default).")
-                        .font(subtitleFont())
-                        .foreground(subtitleColor()),
-                    VStack(HAlign::leading, 8,
-                           {
-                               pushButton("Open Traces Folder", later(actions.openTracesFolder)),
-                               pushButton("Choose Traces Folder\u2026", later(actions.chooseTracesFolder)),
-                               pushButton("Toggle Watch Folder", later(actions.toggleWatchFolder)),
-                               pushButton("Instrument Your App (60s)\u2026", later(actions.showQuickstart)),
-                           }),
-                    Button("Done", later(actions.complete))
-                        .buttonStyle(BorderedProminentButtonStyle{})
-                        .keyboardShortcut(KeyEquivalent::returnKey, EventModifiers::none),
-                })
-      .padding(18)
-      .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
-      .background(Color::white(0.96));
+View onboardingView(const OnboardingActions& actions, ZolvaThemeManager& theme) {
+  return View(OnboardingContent{actions}).environment(theme);
 }
 
-OnboardingWindowController::OnboardingWindowController(OnboardingActions actions) : actions_(std::move(actions)) {
+PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen) {
+  constexpr double gap = 16;
+  const double top = std::clamp(main.y, screen.y, std::max(screen.y, screen.maxY() - size.height));
+  if (main.maxX() + gap + size.width <= screen.maxX()) return {main.maxX() + gap, top, size.width, size.height};
+  if (main.x - gap - size.width >= screen.x) return {main.x - gap - size.width, top, size.width, size.height};
+  const double x = std::max(screen.x, screen.maxX() - gap - size.width);
+  return {x, std::min(top + gap, std::max(screen.y, screen.maxY() - size.height)), size.width, size.height};
+}
+
+OnboardingWindowController::OnboardingWindowController(OnboardingActions actions, ZolvaThemeManager& theme)
+    : actions_(std::move(actions)) {
   platform::host::WindowOptions options;
   options.title = "Welcome to Skorvel";
   options.initialSize = QSize(560, 420);
   options.minimumSize = QSize(560, 420);
   window_ = std::make_unique<platform::host::Window>(options);
-  window_->setContent(std::make_unique<platform::host::ViewHostContent>(onboardingView(actions_)));
+  window_->setContent(std::make_unique<platform::host::ViewHostContent>(onboardingView(actions_, theme)));
 }
 
 OnboardingWindowController::~OnboardingWindowController() {
   if (auto* app = platform::host::Application::shared()) app->removeWindow(window_.get());
 }
 
-void OnboardingWindowController::showWindow() {
+void OnboardingWindowController::showWindow(const platform::host::Window* mainWindow) {
   if (auto* app = platform::host::Application::shared()) app->addWindow(window_.get());
+  // Opened over the main window's centre it would hide the page it explains.
+  if (mainWindow) {
+    if (auto screen = MainWindowPlacement::screenVisibleFrame(*mainWindow)) {
+      const QRect main = mainWindow->frame();
+      const QRect own = window_->frame();
+      const PlacementRect frame =
+          besideFrame({double(main.x()), double(main.y()), double(main.width()), double(main.height())},
+                      {double(own.width()), double(own.height())}, *screen);
+      window_->setFrame(QRect(int(std::lround(frame.x)), int(std::lround(frame.y)), own.width(), own.height()));
+    }
+  }
   window_->show();
   window_->raise();
 }
 
-std::string_view quickstartSnippet() {
+std::string quickstartSnippet() {
+  if (platform::host::hostIsMacOS) return std::string(swiftQuickstartSnippet());
+  return openTelemetryQuickstartSnippet(AppSettings::otlpReceiverPort());
+}
+
+std::string openTelemetryQuickstartSnippet(std::uint16_t port) {
+  return "# Any OpenTelemetry SDK sends its traces here, set in the environment of the app:\n"
+         "export OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:" + std::to_string(port) + "\n"
+         "export OTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf";
+}
+
+std::string_view swiftQuickstartSnippet() {
   static constexpr std::string_view snippet =
       "import Zolva\n"
       "\n"
@@ -107,7 +157,7 @@ std::string_view quickstartSnippet() {
 
 void copyQuickstartSnippet() {
   platform::host::Pasteboard::clearContents();
-  platform::host::Pasteboard::setString(std::string(quickstartSnippet()));
+  platform::host::Pasteboard::setString(quickstartSnippet());
 }
 
 View quickstartView(std::function<void()> copy) {
@@ -115,7 +165,7 @@ View quickstartView(std::function<void()> copy) {
   return VStack(HAlign::leading, 12,
                 {
                     Text("Instrument your app to generate traces:").font(Font::system(13, FontWeight::semibold)),
-                    ScrollView(Text(std::string(quickstartSnippet()))
+                    ScrollView(Text(quickstartSnippet())
                                    .font(Font::monospaced(11))
                                    .textSelection(true)
                                    .padding(10)

@@ -9,7 +9,6 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Hex.h"
-#include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
@@ -58,9 +57,9 @@ std::string_view reasonPhrase(int code) {
   }
 }
 
-std::string reply(std::string_view statusLine, const std::string& body) {
-  return fmt::format("HTTP/1.1 {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
-                     statusLine, body.size(), body);
+std::string reply(std::string_view statusLine, const OTLPReplyBody& body) {
+  return fmt::format("HTTP/1.1 {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+                     statusLine, body.contentType, body.bytes.size(), body.bytes);
 }
 
 constexpr std::string_view kCloseHeader = "\r\nConnection: close\r\n";
@@ -505,22 +504,23 @@ std::vector<std::string> OTLPReceiver::exchange(std::string_view bytes, bool pee
 
 std::string OTLPReceiver::processRequest(std::string_view method, std::string_view path, const Headers& headers,
                                          std::string_view body) {
-  if (auto refusal = tracesRouteRejection(method, path)) return replyTo(*refusal);
-
   std::string contentType;
   if (auto it = headers.find("content-type"); it != headers.end()) contentType = pf::lowercased(it->second);
+  // Exporters read the reply in the encoding they sent.
+  const OTLPReplyEncoding encoding = OTLPReplyBody::encodingFor(contentType);
+  if (auto refusal = tracesRouteRejection(method, path)) return errorResponse(refusal->status, refusal->message, encoding);
 
   if (contentType.find("application/json") != std::string::npos) {
     // Exporters may compress JSON as they do protobuf; the same decompressed-size cap holds.
     std::vector<std::uint8_t> inflated;
     const std::string_view encodedBody = body;
-    if (auto encoding = RichOTLPRequestDecoder::parseEncoding(headers); !encoding) {
-      return errorResponse(400, "Failed to decode spans: " + encoding.error().description());
-    } else if (*encoding != tk::OTLPContentEncoding::identity) {
+    if (auto compression = RichOTLPRequestDecoder::parseEncoding(headers); !compression) {
+      return errorResponse(400, "Failed to decode spans: " + compression.error().description(), encoding);
+    } else if (*compression != tk::OTLPContentEncoding::identity) {
       auto data = tk::OTLPDecompressor::decompress(
-          std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), *encoding,
+          std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), *compression,
           richOTLPDecoder_.limits.maxDecompressedBytes);
-      if (!data) return errorResponse(400, "Failed to decode spans: " + data.error().description());
+      if (!data) return errorResponse(400, "Failed to decode spans: " + data.error().description(), encoding);
       inflated = std::move(*data);
       body = std::string_view(reinterpret_cast<const char*>(inflated.data()), inflated.size());
     }
@@ -530,15 +530,15 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       std::string_view trimmed = pf::trimWhitespace(body);
       if (!trimmed.empty() && trimmed.front() == '{') {
         if (auto records = richOTLPDecoder_.decodeJsonExport(body)) {
-          auto response = ingestPersistedSpans(*records);
-          if (!response) return ingestFailureResponse(response.error());
+          auto response = ingestPersistedSpans(*records, encoding);
+          if (!response) return ingestFailureResponse(response.error(), encoding);
           forwardPayload(encodedBody, headers);
           return *response;
         }
       }
-      return errorResponse(400, "Failed to decode spans: " + spans.error().description());
+      return errorResponse(400, "Failed to decode spans: " + spans.error().description(), encoding);
     }
-    std::string response = ingestSpanData(*spans);
+    std::string response = ingestSpanData(*spans, encoding);
     forwardPayload(encodedBody, headers);
     return response;
   }
@@ -547,13 +547,13 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
   {
     auto records = richOTLPDecoder_.decode(headers, body);
     if (records) {
-      auto response = ingestPersistedSpans(*records);
+      auto response = ingestPersistedSpans(*records, encoding);
       if (response) {
         forwardPayload(body, headers);
         return *response;
       }
       // Every decoder would make the same oversized file.
-      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error());
+      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error(), encoding);
       failures.push_back("rich OTLP decode failed: " + response.error().message());
     } else {
       failures.push_back("rich OTLP decode failed: " + records.error().description());
@@ -574,12 +574,12 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
         }
         converted.push_back(persistedSpan(record, resourceAttributes));
       }
-      auto response = ingestPersistedSpans(converted);
+      auto response = ingestPersistedSpans(converted, encoding);
       if (response) {
         forwardPayload(body, headers);
         return *response;
       }
-      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error());
+      if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error(), encoding);
       failures.push_back("legacy OTLP decode failed: " + response.error().message());
     } else {
       failures.push_back("legacy OTLP decode failed: " + genericErrorText(records.error()));
@@ -588,13 +588,13 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
   {
     auto spans = tk::decodeTelemetrySpans(body);
     if (spans) {
-      std::string response = ingestSpanData(*spans);
+      std::string response = ingestSpanData(*spans, encoding);
       forwardPayload(body, headers);
       return response;
     }
     failures.push_back("JSON fallback failed: " + spans.error().description());
   }
-  return errorResponse(400, fmt::format("{}; {}; {}", failures[0], failures[1], failures[2]));
+  return errorResponse(400, fmt::format("{}; {}; {}", failures[0], failures[1], failures[2]), encoding);
 }
 
 // MARK: ingestion
@@ -620,13 +620,15 @@ std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<Pe
   return {};
 }
 
-std::string OTLPReceiver::ingestFailureResponse(const std::error_code& error) const {
+std::string OTLPReceiver::ingestFailureResponse(const std::error_code& error, OTLPReplyEncoding encoding) const {
   if (error == std::errc::file_too_large) {
-    return errorResponse(413, fmt::format("Failed to ingest spans: their trace file would be larger than the {} bytes "
-                                          "the application reads; send smaller batches",
-                                          configuration_.maxTraceFileBytes));
+    return errorResponse(413,
+                         fmt::format("Failed to ingest spans: their trace file would be larger than the {} bytes "
+                                     "the application reads; send smaller batches",
+                                     configuration_.maxTraceFileBytes),
+                         encoding);
   }
-  return errorResponse(400, "Failed to ingest spans: " + error.message());
+  return errorResponse(400, "Failed to ingest spans: " + error.message(), encoding);
 }
 
 // Requests stored at the same time each start from a number of their own (the current millisecond,
@@ -647,21 +649,21 @@ void OTLPReceiver::noteTraceFileNumberTaken(std::uint64_t number) {
   }
 }
 
-std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans) {
-  if (spans.empty()) return successResponse("No spans to ingest");
-  if (auto written = writeRun(spans); !written) return ingestFailureResponse(written.error());
+std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans, OTLPReplyEncoding encoding) {
+  if (spans.empty()) return successResponse("No spans to ingest", encoding);
+  if (auto written = writeRun(spans); !written) return ingestFailureResponse(written.error(), encoding);
   postTracesReceived();
-  return successResponse(fmt::format("Ingested {} span(s)", spans.size()));
+  return successResponse(fmt::format("Ingested {} span(s)", spans.size()), encoding);
 }
 
 std::expected<std::string, std::error_code> OTLPReceiver::ingestPersistedSpans(
-    const std::vector<PersistedSpanData>& spans) {
-  if (spans.empty()) return successResponse("No spans to ingest");
+    const std::vector<PersistedSpanData>& spans, OTLPReplyEncoding encoding) {
+  if (spans.empty()) return successResponse("No spans to ingest", encoding);
   if (auto written = writeRun(spans); !written) {
     return std::unexpected(written.error());
   }
   postTracesReceived();
-  return successResponse(fmt::format("Ingested {} span(s)", spans.size()));
+  return successResponse(fmt::format("Ingested {} span(s)", spans.size()), encoding);
 }
 
 // MARK: forwarding
@@ -738,22 +740,15 @@ void OTLPReceiver::forwardPayload(std::string_view body, const Headers& headers)
 // MARK: replies
 
 std::string OTLPReceiver::jsonBody(std::string_view status, std::string_view message) {
-  pf::JsonWriter writer;
-  writer.beginObject();
-  writer.key("status");
-  writer.value(status);
-  writer.key("message");
-  writer.value(message);
-  writer.endObject();
-  return writer.take();
+  return OTLPReplyBody::jsonObject(status, message);
 }
 
-std::string OTLPReceiver::successResponse(std::string_view message) {
-  return reply("200 OK", jsonBody("ok", message));
+std::string OTLPReceiver::successResponse(std::string_view message, OTLPReplyEncoding encoding) {
+  return reply("200 OK", OTLPReplyBody::success(encoding, message));
 }
 
-std::string OTLPReceiver::errorResponse(int code, std::string_view message) {
-  return reply(fmt::format("{} {}", code, reasonPhrase(code)), jsonBody("error", message));
+std::string OTLPReceiver::errorResponse(int code, std::string_view message, OTLPReplyEncoding encoding) {
+  return reply(fmt::format("{} {}", code, reasonPhrase(code)), OTLPReplyBody::error(encoding, code, message));
 }
 
 std::string OTLPReceiver::keepingAlive(std::string reply) {

@@ -28,6 +28,7 @@
 #include "Platform/Services/TcpListener.h"
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 #include "Skorvel/Ingestion/Receiver/HTTPRequestFramer.h"
+#include "Skorvel/Ingestion/Receiver/OTLPReplyBody.h"
 #include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
 #include "ZolvaTraceKit/AttributeValue.h"
@@ -125,13 +126,18 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   static std::string replyTo(const HTTPRequestFramer::Reject& rejection);
   std::string processRequest(std::string_view method, std::string_view path, const Headers& headers,
                              std::string_view body);
-  std::string ingestSpanData(const std::vector<zolva::tracekit::TelemetrySpan>& spans);
-  std::expected<std::string, std::error_code> ingestPersistedSpans(const std::vector<PersistedSpanData>& spans);
+  // Replies in `encoding`, the one of the request.
+  std::string ingestSpanData(const std::vector<zolva::tracekit::TelemetrySpan>& spans,
+                             OTLPReplyEncoding encoding = OTLPReplyEncoding::json);
+  std::expected<std::string, std::error_code> ingestPersistedSpans(const std::vector<PersistedSpanData>& spans,
+                                                                   OTLPReplyEncoding encoding = OTLPReplyEncoding::json);
   void forwardPayload(std::string_view body, const Headers& headers);
 
   static std::optional<std::size_t> findHTTPHeaderEnd(std::string_view buffer);
-  static std::string errorResponse(int code, std::string_view message);
-  static std::string successResponse(std::string_view message);
+  // Framing rejections, which come before the request's head is read whole, are answered in JSON.
+  static std::string errorResponse(int code, std::string_view message,
+                                   OTLPReplyEncoding encoding = OTLPReplyEncoding::json);
+  static std::string successResponse(std::string_view message, OTLPReplyEncoding encoding = OTLPReplyEncoding::json);
   static std::string jsonBody(std::string_view status, std::string_view message);
   // `reply` (one of the above) telling the peer the connection stays open.
   static std::string keepingAlive(std::string reply);
@@ -168,7 +174,7 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   static bool keepsAlive(const HTTPRequestFramer::Request& request, const HTTPRequestFramer& framer);
   std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
   // The answer for a failed store: 413 when the file would be over the size the application reads.
-  std::string ingestFailureResponse(const std::error_code& error) const;
+  std::string ingestFailureResponse(const std::error_code& error, OTLPReplyEncoding encoding) const;
   std::uint64_t reserveTraceFileNumber();
   void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);

@@ -1,5 +1,6 @@
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Scroll.h"
@@ -63,8 +64,17 @@ std::string DashboardFirstTraceOnboardingView::packageDependencyLine() {
   return std::string(".package(url: \"") + buildsettings::sdkPackageURL + "\", from: \"0.3.0\")";
 }
 
+std::string DashboardFirstTraceOnboardingView::sdkEnvironment(const std::string& endpoint) {
+  // The SDKs add /v1/traces to the base address themselves.
+  constexpr std::string_view tracesPath = "/v1/traces";
+  std::string_view base = endpoint;
+  if (base.ends_with(tracesPath)) base.remove_suffix(tracesPath.size());
+  return "OTEL_EXPORTER_OTLP_ENDPOINT=" + std::string(base) + "\nOTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf";
+}
+
 std::string DashboardFirstTraceOnboardingView::exporterSettings(const std::string& endpoint) {
-  return "OTEL_EXPORTER_OTLP_ENDPOINT=" + endpoint + "\nOTEL_TRACES_EXPORTER=otlp";
+  // The traces variable takes the full address; the general one would get /v1/traces added again.
+  return "OTEL_EXPORTER_OTLP_TRACES_ENDPOINT=" + endpoint + "\nOTEL_TRACES_EXPORTER=otlp";
 }
 
 ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
@@ -83,12 +93,14 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
   auto detail = [](const std::string& title, const std::string& text) {
     return ui::VStack(HAlign::leading, 4,
                       {ui::Text(title).font(sys(13, FontWeight::semibold)).foreground(ui::Color::white()),
-                       ui::Text(text).font(sys(12)).foreground(white(0.52)).lineSpacing(3)});
+                       ui::Text(text).font(sys(12)).foreground(white(0.52)).lineSpacing(3).fixedSize(false, true)});
   };
   auto codeBlock = [this](const std::string& code) {
+    // Its own height, every line: the steps' stack would otherwise squeeze it to one.
     return ui::Text(code)
         .font(ui::Font::monospaced(11))
         .foreground(white(0.72))
+        .fixedSize(false, true)
         .textSelection(true)
         .padding(12)
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
@@ -101,9 +113,20 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
     ui::Views parts;
     switch (step.kind) {
       case Step::Kind::installSDK:
-        parts = {detail("Add the Swift package",
-                        "Install Zolva in the app you want to observe. This step stays active until a device is discovered or a trace arrives."),
-                 codeBlock(packageDependencyLine())};
+        if (platform::host::hostIsMacOS) {
+          parts = {detail("Add the Swift package",
+                          "Install Zolva in the app you want to observe. This step stays active until a device is discovered or a trace arrives."),
+                   codeBlock(packageDependencyLine())};
+        } else {
+          const std::string lines = sdkEnvironment(readiness.endpoint);
+          parts = {detail("Point your OpenTelemetry exporter here",
+                          "Set these in the environment of the app you want to observe: any OpenTelemetry SDK reads them. This step stays active until a device is discovered or a trace arrives."),
+                   codeBlock(lines),
+                   ui::Button(ui::HStack(VAlign::center, 6, {ui::Image("doc.on.doc"), ui::Text("Copy")}),
+                              [host, lines] { host->setPasteboard(lines); })
+                       .buttonStyle(FleetOnboardingButtonStyle(false))
+                       .accessibilityLabel("Copy")};
+        }
         break;
       case Step::Kind::configureExporter: {
         ui::Views actions{ui::Button(ui::HStack(VAlign::center, 6, {ui::Image("doc.on.doc"), ui::Text("Copy Endpoint")}),

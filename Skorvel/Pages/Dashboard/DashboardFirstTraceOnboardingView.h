@@ -17,8 +17,11 @@ struct DashboardFirstTraceOnboardingView {
 
   platform::ui::View body(platform::ui::Context& ctx) const;
 
-  // The install step's dependency line, with the package address of this build.
+  // The install step's dependency line, with the package address of this build (macOS).
   static std::string packageDependencyLine();
+  // The install step elsewhere: the standard variables any OpenTelemetry SDK reads, for the
+  // receiver at `endpoint` (its /v1/traces address).
+  static std::string sdkEnvironment(const std::string& endpoint);
   static std::string exporterSettings(const std::string& endpoint);
 };
 

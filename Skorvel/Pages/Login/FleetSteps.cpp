@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "Platform/Concurrency/Executor.h"
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Text.h"
@@ -50,7 +51,7 @@ ui::View FleetWelcome::body(ui::Context& ctx) const {
                         ui::VStack(ui::HAlign::leading, 12,
                                    {ui::View(FleetBulletLine{"Spans travel end-to-end. Nothing summarized."}),
                                     ui::View(FleetBulletLine{"Any OTLP exporter works \u2014 no rewrite required."}),
-                                    ui::View(FleetBulletLine{"Stays on your Mac. Keys, traces, everything."})}),
+                                    ui::View(FleetBulletLine{platform::host::platformWords("Stays on your Mac. Keys, traces, everything.")})}),
                         footerRow({ui::View(FleetPrimaryButton{"Get started", "\u2192", next}),
                                    ui::View(FleetGhostButton{"I have an account", std::nullopt, next})}),
                         fleetAccent(ctx));

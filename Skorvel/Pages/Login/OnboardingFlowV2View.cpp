@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
@@ -58,7 +59,7 @@ ui::View progressDots(int current, int total) {
   return ui::HStack(ui::VAlign::center, 6, std::move(dots));
 }
 
-ui::View bulletLine(const char* text) {
+ui::View bulletLine(const std::string& text) {
   return ui::HStack(ui::VAlign::top, 8,
                     {ui::Rectangle().fill(P::accent).frame(2, 14).padding(ui::Edge::top, 3),
                      ui::Text(text).font(T::body).foreground(P::textSecondary).fixedSize(false, true)});
@@ -86,7 +87,7 @@ ui::View welcome(const State& state) {
                ui::VStack(ui::HAlign::leading, 12,
                           {bulletLine("Spans travel end-to-end. Nothing is summarized away."),
                            bulletLine("Any OTLP exporter works \u2014 no rewrite required."),
-                           bulletLine("Stays on your Mac. Keys, traces, everything.")}),
+                           bulletLine(platform::host::platformWords("Stays on your Mac. Keys, traces, everything."))}),
                footerRow({ui::View(LinearPrimaryButton{"Get started", "\u2192", next}),
                           ui::View(LinearGhostButton{"I have an account", std::nullopt, next})}));
 }

@@ -1,5 +1,6 @@
 #include "Skorvel/Pages/Login/OnboardingFlowView.h"
 
+#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
@@ -75,7 +76,7 @@ ui::View OnboardingFlowView::body(ui::Context& ctx) const {
                   ui::Spacer(32), ui::View(OnboardingRail{rawValue(step), 4, titles}), ui::Spacer(32),
                   ui::VStack(ui::HAlign::leading, 8,
                              {ui::View(KeyHint{{"\u23ce"}, "Continue"}), ui::View(KeyHint{{"\u238b"}, "Back"}),
-                              ui::View(KeyHint{{"\u2318", ","}, "Skip onboarding"})})})
+                              ui::View(KeyHint{{std::string(platform::host::commandModifierName()), ","}, "Skip onboarding"})})})
           .frame(ui::FrameBounds{.minWidth = 220, .maxWidth = 220, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()})
           .padding(ui::EdgeInsets{.top = 48, .leading = 48, .bottom = 48})
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});

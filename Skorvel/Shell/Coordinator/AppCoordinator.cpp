@@ -173,8 +173,8 @@ void AppCoordinator::showOnboarding() {
     closing->window().close();
     platform::concurrency::mainExecutor().post([closing] {});
   };
-  onboardingWindowController_ = std::make_unique<OnboardingWindowController>(std::move(actions));
-  onboardingWindowController_->showWindow();
+  onboardingWindowController_ = std::make_unique<OnboardingWindowController>(std::move(actions), *themeManager_);
+  onboardingWindowController_->showWindow(window_.get());
 }
 
 void AppCoordinator::showQuickstart() {

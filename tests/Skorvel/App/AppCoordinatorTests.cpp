@@ -48,12 +48,15 @@ TEST_F(AppCoordinatorTest, MenuHasItsItemsAndShortcuts) {
   ASSERT_TRUE(reload);
   EXPECT_TRUE(reload->enabled);
   EXPECT_FALSE(reload->shortcut.empty());
-  auto open = menu.state({"File", "Open Traces Folder in Finder"});
+  // Linux words: the file manager is Files.
+  EXPECT_FALSE(menu.state({"File", "Open Traces Folder in Finder"}));
+  auto open = menu.state({"File", "Open Traces Folder in Files"});
   ASSERT_TRUE(open);
   EXPECT_NE(open->shortcut.find("Shift"), std::string::npos) << open->shortcut;
   EXPECT_TRUE(menu.state({"File", "Choose Traces Folder\u2026"}));
   EXPECT_TRUE(menu.state({"File", "Export Diagnostics\u2026"}));
   EXPECT_TRUE(menu.state({"View", "Watch Traces Folder"}));
+  EXPECT_TRUE(menu.state({"Help", "Reveal Crash Reports in Files"}));
   EXPECT_FALSE(menu.state({"Edit"}));
   // No feed and no updater, no legal links in this build: those items are off.
   EXPECT_FALSE(menu.state({"Skorvel", "Check for Updates\u2026"})->enabled);
@@ -296,6 +299,17 @@ TEST_F(AppCoordinatorTest, RootViewShowsTheWindowIsAlive) {
   h.writePng("main-window.png", 1);
 }
 
+TEST_F(AppCoordinatorTest, ADefaultBuildOpensTheMainWindowOverTheTracesFolder) {
+  // No variable, nothing stored, no sign-in configured: nobody could pass a gate, so there is none.
+  defaults.set(SettingsKey::otlpReceiverStoppedByUser, true);
+  AppCoordinator coordinator;
+  settle(coordinator);
+  platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});
+  EXPECT_FALSE(h.findText("Get started").exists());
+  EXPECT_TRUE(h.findLabel("Open Dashboard tab").exists());
+  EXPECT_TRUE(h.findText("0 traces").exists());
+}
+
 TEST_F(AppCoordinatorTest, RootViewCountsTheTracesFolder) {
   environment["ZOLVAVIEWER_DISABLE_ACCOUNT_GATE"] = "1";
   AppSettingsSourcesInstall();
@@ -315,6 +329,8 @@ TEST_F(AppCoordinatorTest, RootViewCountsTheTracesFolder) {
 }
 
 TEST_F(AppCoordinatorTest, SignedOutWithTheGateShowsTheSignIn) {
+  // As in a build with browser sign-in, where the gate is on by default.
+  defaults.set(SettingsKey::accountGateEnabled, true);
   AppCoordinator coordinator;
   settle(coordinator);
   platform::ui::test::Harness h(coordinator.rootView(), {1680, 982});

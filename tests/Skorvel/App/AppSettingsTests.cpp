@@ -93,7 +93,8 @@ TEST_F(AppSettingsTest, FreshDomainReadsRegisteredValues) {
   EXPECT_EQ(AppSettings::traceEnrichmentMaxLatencyMs(), 1200);
   EXPECT_TRUE(AppSettings::isTraceEnrichmentPayloadsEnabled());
   EXPECT_EQ(AppSettings::otlpForwardingEndpoints(), std::vector<std::string>{"http://localhost:4319/v1/traces"});
-  EXPECT_TRUE(AppSettings::isAccountGateEnabled());
+  // A build without browser sign-in or a demo access list of its own has no gate.
+  EXPECT_FALSE(AppSettings::isAccountGateEnabled());
   EXPECT_EQ(AppSettings::controlPlaneBaseURL(), "http://localhost:8080");
   EXPECT_EQ(AppSettings::desktopAuthClientID(), "");
   EXPECT_EQ(AppSettings::desktopAuthRedirectURL(), "http://127.0.0.1:8787/callback");
@@ -210,12 +211,46 @@ TEST_F(AppSettingsTest, DemoModeNeedsExactSwitches) {
 }
 
 TEST_F(AppSettingsTest, AccountGateSwitch) {
+  buildSettings["SkorvelDesktopAuthClientID"] = std::string("desktop-client");
   environment["ZOLVAVIEWER_DISABLE_ACCOUNT_GATE"] = "true";
   install();
   EXPECT_TRUE(AppSettings::isAccountGateEnabled());
   environment["ZOLVAVIEWER_DISABLE_ACCOUNT_GATE"] = "1";
   install();
   EXPECT_FALSE(AppSettings::isAccountGateEnabled());
+}
+
+TEST_F(AppSettingsTest, AccountGateIsOnByDefaultOnlyWhereTheBuildOffersAWayIn) {
+  struct Case {
+    const char* name;
+    std::map<std::string, BuildSettingValue> build;
+    std::optional<std::string> disableVariable;
+    std::optional<bool> stored;
+    bool gated;
+  };
+  const BuildSettingValue clientID = std::string("desktop-client");
+  const std::vector<Case> cases = {
+      {"default build", {}, {}, {}, false},
+      {"browser sign-in", {{"SkorvelDesktopAuthClientID", clientID}}, {}, {}, true},
+      {"blank client id", {{"SkorvelDesktopAuthClientID", std::string("  ")}}, {}, {}, false},
+      {"own demo list", {{"SkorvelHasOwnDemoAccessList", true}}, {}, {}, true},
+      {"shipped demo list", {{"SkorvelHasOwnDemoAccessList", false}}, {}, {}, false},
+      {"both", {{"SkorvelDesktopAuthClientID", clientID}, {"SkorvelHasOwnDemoAccessList", true}}, {}, {}, true},
+      {"variable over sign-in", {{"SkorvelDesktopAuthClientID", clientID}}, "1", {}, false},
+      {"variable other than 1", {{"SkorvelDesktopAuthClientID", clientID}}, "0", {}, true},
+      {"stored off over sign-in", {{"SkorvelDesktopAuthClientID", clientID}}, {}, false, false},
+      {"stored on in a default build", {}, {}, true, true},
+      {"variable over stored on", {}, "1", true, false},
+  };
+  for (const auto& c : cases) {
+    buildSettings = c.build;
+    environment.clear();
+    if (c.disableVariable) environment["ZOLVAVIEWER_DISABLE_ACCOUNT_GATE"] = *c.disableVariable;
+    defaults.removeObject(SettingsKey::accountGateEnabled);
+    if (c.stored) defaults.set(SettingsKey::accountGateEnabled, *c.stored);
+    install();
+    EXPECT_EQ(AppSettings::isAccountGateEnabled(), c.gated) << c.name;
+  }
 }
 
 TEST_F(AppSettingsTest, DebugOverrideFlagSpellings) {

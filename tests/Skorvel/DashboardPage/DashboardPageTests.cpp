@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Pages/Dashboard/HealthObservatoryView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
@@ -194,7 +195,7 @@ TEST(FirstTraceSetup, DeviceSeenWithTheReceiverStoppedOpensStepTwo) {
                                               ui::Color::white(1, 0.08), ui::Color::white(1, 0.14), colorFromHex("22D3EE")},
             page);
   EXPECT_TRUE(h.findText("SETUP").exists());
-  EXPECT_TRUE(h.findText("OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:4318/v1/traces\nOTEL_TRACES_EXPORTER=otlp").exists());
+  EXPECT_TRUE(h.findText("OTEL_EXPORTER_OTLP_TRACES_ENDPOINT=http://localhost:4318/v1/traces\nOTEL_TRACES_EXPORTER=otlp").exists());
   EXPECT_TRUE(h.press("Copy Endpoint"));
   EXPECT_EQ(h.host().pasteboard(), "http://localhost:4318/v1/traces");
   EXPECT_TRUE(h.findText("First Trace Setup").exists());  // no feedback, nothing else changes
@@ -202,15 +203,45 @@ TEST(FirstTraceSetup, DeviceSeenWithTheReceiverStoppedOpensStepTwo) {
   EXPECT_EQ(starts, 1);
 }
 
-TEST(FirstTraceSetup, FreshStartOpensStepOneWithThePackageLine) {
-  Harness h(DashboardFirstTraceOnboardingView{DashboardFirstTraceReadiness::resolve(DashboardFirstTraceReadiness::Inputs{}), {},
+TEST(FirstTraceSetup, FreshStartOpensStepOneWithWhatAnOpenTelemetrySdkNeeds) {
+  DashboardFirstTraceReadiness::Inputs in;
+  in.port = 4400;
+  Harness h(DashboardFirstTraceOnboardingView{DashboardFirstTraceReadiness::resolve(in), {},
                                               ui::Color::white(1, 0.08), ui::Color::white(1, 0.14), colorFromHex("22D3EE")},
             page);
   EXPECT_TRUE(h.findText("Receiver not running").exists());
-  EXPECT_TRUE(h.findText(DashboardFirstTraceOnboardingView::packageDependencyLine()).exists());
+  // On Linux there is no Swift package to add: the standard exporter variables stand in for it.
+  const std::string lines = "OTEL_EXPORTER_OTLP_ENDPOINT=http://localhost:4400\nOTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf";
+  EXPECT_TRUE(h.findText("Point your OpenTelemetry exporter here").exists());
+  EXPECT_TRUE(h.findText(lines).exists());
+  // Both lines shown, not squeezed into one.
+  Harness oneLine(ui::Text("x").font(ui::Font::monospaced(11)), {200, 100});
+  EXPECT_GT(h.findText(lines).frame().height, 1.8 * oneLine.findText("x").frame().height);
+  // The explanation wraps rather than trailing off, also in a narrow window.
+  h.resize({1000, 900});
+  Harness oneTextLine(ui::Text("x").font(ui::Font::system(12)), {200, 100});
+  EXPECT_GT(h.findTextContaining("any OpenTelemetry SDK reads them").frame().height,
+            1.8 * oneTextLine.findText("x").frame().height);
+  EXPECT_FALSE(h.findText("Add the Swift package").exists());
+  EXPECT_FALSE(h.findText(DashboardFirstTraceOnboardingView::packageDependencyLine()).exists());
   EXPECT_TRUE(DashboardFirstTraceOnboardingView::packageDependencyLine().starts_with(".package(url: \"https://"));
+  ASSERT_TRUE(h.press("Copy"));
+  EXPECT_EQ(h.host().pasteboard(), lines);
   EXPECT_FALSE(h.findText("Start Receiver").exists());  // step 02 is closed
   EXPECT_EQ(h.findAllText("CURRENT").size(), 3u);
+}
+
+TEST(FirstTraceSetup, SdkVariablesNameTheBaseAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://localhost:4318/v1/traces", "http://localhost:4318"},
+      {"http://192.168.1.20:4319/v1/traces", "http://192.168.1.20:4319"},
+      {"http://localhost:4318", "http://localhost:4318"},
+  };
+  for (const auto& [endpoint, base] : cases) {
+    EXPECT_EQ(DashboardFirstTraceOnboardingView::sdkEnvironment(endpoint),
+              std::string("OTEL_EXPORTER_OTLP_ENDPOINT=") + base + "\nOTEL_EXPORTER_OTLP_PROTOCOL=http/protobuf")
+        << endpoint;
+  }
 }
 
 TEST(Observatory, OneSnapshotPerKey) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "google_rpc_status.pb.h"
 #include "otlp_trace_service.pb.h"
 #include "tests/support/Deflate.h"
 
@@ -210,6 +211,28 @@ inline std::string replyBody(const std::string& reply) {
 }
 
 inline std::string statusLine(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+
+// One protobuf reply as an exporter reads it, decoded with the decoder's own messages: "ok" for full
+// success, "partial <rejected spans>: <message>" for a partial one, "<gRPC code>: <message>" for an
+// error; what is not such a reply says so.
+inline std::string protobufAnswer(const std::string& reply) {
+  const std::size_t headEnd = reply.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return "<no reply>";
+  if ((reply.substr(0, headEnd) + "\r\n").find("\r\nContent-Type: application/x-protobuf\r\n") == std::string::npos) {
+    return "<not protobuf> " + reply.substr(0, 300);
+  }
+  const std::string body = replyBody(reply);
+  if (statusLine(reply) == "HTTP/1.1 200 OK") {
+    opentelemetry::proto::collector::trace::v1::ExportTraceServiceResponse response;
+    if (!response.ParseFromString(body)) return "<undecodable response>";
+    if (!response.has_partial_success()) return "ok";
+    return "partial " + std::to_string(response.partial_success().rejected_spans()) + ": " +
+           response.partial_success().error_message();
+  }
+  google::rpc::Status status;
+  if (!status.ParseFromString(body)) return "<undecodable status>";
+  return std::to_string(status.code()) + ": " + status.message();
+}
 
 // A loopback HTTP server that answers every request with `status` and keeps what it received.
 class HttpSink {

@@ -79,9 +79,8 @@ TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsEachLeaveExactlyOneFile) {
   for (auto& t : senders) t.join();
 
   for (int i = 0; i < kSenders; ++i) {
-    EXPECT_EQ(replyBody(replies[static_cast<std::size_t>(i)]),
-              R"({"status":"ok","message":"Ingested )" + std::to_string(i + 1) + R"j( span(s)"})j")
-        << i;
+    // Each file's span count below says which request it holds.
+    EXPECT_EQ(protobufAnswer(replies[static_cast<std::size_t>(i)]), "ok") << i;
   }
   auto names = dir.fileNames("traces");
   names.erase(std::remove(names.begin(), names.end(), std::to_string(taken)), names.end());

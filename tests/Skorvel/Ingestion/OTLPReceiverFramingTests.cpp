@@ -97,8 +97,8 @@ TEST_F(OTLPReceiverFramingTest, ChunkedBodiesStoreWhatTheSizedBodyStores) {
   startReceiver();
   const std::string body = exportRequest(40);
   std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nConnection: close\r\n")});
-  ASSERT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 40 span(s)"})j");
-  ASSERT_EQ(traceFiles().size(), 1u);
+  ASSERT_EQ(protobufAnswer(reply), "ok");
+  ASSERT_EQ(storedSpans().size(), 40u);
   const std::string expected = traceFile(0);
 
   for (std::size_t pieces : {1u, 3u, 1000u}) {
@@ -122,8 +122,9 @@ TEST_F(OTLPReceiverFramingTest, ChunkExtensionsAndTrailersAreReadAndDropped) {
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < request.size(); i += 5) pieces.push_back(request.substr(i, 5));
   std::string reply = roundTrip(port, pieces);
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
   EXPECT_EQ(traceFiles().size(), 1u);
+  EXPECT_EQ(storedSpans().size(), 2u);
 }
 
 TEST_F(OTLPReceiverFramingTest, ChunkedBodyOverTheCapIsRefusedWithoutReadingTheRest) {
@@ -182,7 +183,8 @@ TEST_F(OTLPReceiverFramingTest, ChunkedWinsOverALengthAndTheConnectionCloses) {
   // taken as a second request.
   std::string reply = roundTrip(port, {chunkedHead("Content-Length: 4\r\n") + chunked(body, 2) +
                                        post("[]", "Content-Type: application/json\r\n")});
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
+  EXPECT_EQ(storedSpans().size(), 3u);
   EXPECT_NE(reply.find("Connection: close\r\n"), std::string::npos);
   EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos);
 }
@@ -202,7 +204,8 @@ TEST_F(OTLPReceiverFramingTest, ExpectContinueGetsTheInterimAnswerBeforeTheBody)
   EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
   sendAll(fd, body);
   std::string reply = readToEnd(fd, 1);
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 4 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
+  EXPECT_EQ(storedSpans().size(), 4u);
   ::close(fd);
 
   // Chunked bodies are waited for the same way.
@@ -251,14 +254,14 @@ TEST_F(OTLPReceiverFramingTest, RequestsOnOneKeptAliveConnectionAreAnsweredInOrd
   startReceiver();
   int fd = connectLoopback(port);
   ASSERT_GE(fd, 0);
-  // Sent together (pipelined), with sized, chunked and sized bodies.
-  sendAll(fd, post(exportRequest(1, 1), "Content-Type: application/x-protobuf\r\n") +
-                  chunkedHead() + chunked(exportRequest(2, 2), 3) +
-                  post(exportRequest(3, 3), "Content-Type: application/x-protobuf\r\n"));
+  // Sent together (pipelined), with sized, chunked and sized bodies. The sized ones name no
+  // content type, so their JSON answers carry their counts; the chunked one is answered in protobuf.
+  sendAll(fd, post(exportRequest(1, 1), "") + chunkedHead() + chunked(exportRequest(2, 2), 3) +
+                  post(exportRequest(3, 3), ""));
   std::string replies = readToEnd(fd, 3);
   ASSERT_EQ(completeFinalReplies(replies).first, 3) << replies;
   std::size_t first = replies.find("Ingested 1 span(s)");
-  std::size_t second = replies.find("Ingested 2 span(s)");
+  std::size_t second = replies.find("Content-Type: application/x-protobuf\r\n");
   std::size_t third = replies.find("Ingested 3 span(s)");
   ASSERT_NE(third, std::string::npos) << replies;
   EXPECT_LT(first, second);
@@ -439,7 +442,9 @@ TEST_F(OTLPReceiverFramingTest, CurlWithATwoMegabyteBodyGetsTheInterimAnswer) {
   EXPECT_NE(log.find("Expect: 100-continue"), std::string::npos) << log;
   EXPECT_NE(log.find("HTTP/1.1 100 Continue"), std::string::npos) << log;
   EXPECT_NE(log.find("HTTP/1.1 200 OK"), std::string::npos) << log;
-  EXPECT_EQ(readFile(out), R"j({"status":"ok","message":"Ingested 20000 span(s)"})j");
+  // Full success in protobuf is the empty ExportTraceServiceResponse.
+  EXPECT_NE(log.find("< Content-Type: application/x-protobuf"), std::string::npos) << log;
+  EXPECT_EQ(readFile(out), "");
   EXPECT_EQ(traceFiles().size(), 1u);
   EXPECT_EQ(storedSpans().size(), 20000u);
 }

@@ -96,7 +96,7 @@ TEST_F(OTLPReceiverLargeBodyTest, LargestAcceptedProtobufRequestLoadsAsOneTrace)
 
   std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\n")});
   ASSERT_EQ(statusLine(reply), "HTTP/1.1 200 OK") << replyBody(reply);
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 10000 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
 
   tk::TraceLoadResult result = load();
   ASSERT_TRUE(result.failures.empty()) << tk::description(result.failures.front().error);

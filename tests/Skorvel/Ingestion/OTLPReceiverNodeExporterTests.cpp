@@ -1,6 +1,7 @@
 // The real OpenTelemetry SDK for Node.js, with its OTLP/HTTP protobuf and JSON exporters, against
-// the receiver on a loopback port. The packages are installed from the npm registry into a
-// temporary folder; without node, npm or the registry the test skips and says why.
+// the receiver on a loopback port: every span lands, and the exporters read every reply without a
+// warning. The packages are installed from the npm registry into a temporary folder; without node,
+// npm or the registry the test skips and says why.
 
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 
@@ -38,7 +39,8 @@ TEST(OTLPReceiverNodeExporter, EverySpanOfTheSdkExportersLands) {
   std::filesystem::create_directories(packages);
   const std::string install = "timeout 300 npm install --prefix '" + packages.string() +
                               "' --no-audit --no-fund --no-save --loglevel=error "
-                              "@opentelemetry/api@^1 @opentelemetry/sdk-trace-base@^2 @opentelemetry/resources@^2 "
+                              "@opentelemetry/api@^1 @opentelemetry/sdk-trace-node@^2 @opentelemetry/sdk-trace-base@^2 "
+                              "@opentelemetry/resources@^2 "
                               "@opentelemetry/exporter-trace-otlp-proto @opentelemetry/exporter-trace-otlp-http "
                               ">'" + installLog.string() + "' 2>&1";
   if (std::system(install.c_str()) != 0) {
@@ -72,6 +74,9 @@ TEST(OTLPReceiverNodeExporter, EverySpanOfTheSdkExportersLands) {
       ASSERT_EQ(status, 0) << kind << " " << compression << ": " << printed;
       EXPECT_NE(printed.find(R"("failures":[])"), std::string::npos) << kind << " " << compression << ": " << printed;
       EXPECT_EQ(printed.find(R"("exports":0)"), std::string::npos) << printed;
+      // A reply in the wrong encoding still counts as a success; the SDK only warns about it.
+      EXPECT_NE(printed.find(R"("warnings":[])"), std::string::npos) << kind << " " << compression << ": " << printed;
+      EXPECT_EQ(printed.find("could not deserialize"), std::string::npos) << printed;
       for (int i = 0; i < kSpansPerRun; ++i) {
         sent.insert(std::string(kind) + "-" + compression + "-span-" + std::to_string(i));
       }

@@ -41,6 +41,15 @@ class OTLPReceiverTest : public ::testing::Test {
   }
 
   std::vector<std::string> traceFiles() const { return dir.fileNames("nested/traces"); }
+  std::size_t storedSpanCount() const {
+    std::size_t count = 0;
+    for (const auto& name : traceFiles()) {
+      auto spans = tk::TraceDecoder{}.decodeSpans(readFile(dir.path() / "nested" / "traces" / name));
+      EXPECT_TRUE(spans.has_value()) << name;
+      if (spans) count += spans->size();
+    }
+    return count;
+  }
 
   TempDir dir;
   platform::concurrency::ManualExecutor main;
@@ -59,8 +68,8 @@ TEST_F(OTLPReceiverTest, GzipProtobufRequestBecomesOneTraceFile) {
   std::string body = gzip(exportRequest(3));
   std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 200 OK");
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
-  EXPECT_NE(reply.find("Content-Type: application/json\r\n"), std::string::npos);
+  EXPECT_EQ(protobufAnswer(reply), "ok");
+  EXPECT_NE(reply.find("Content-Type: application/x-protobuf\r\n"), std::string::npos);
   EXPECT_NE(reply.find("Connection: keep-alive\r\n"), std::string::npos);
 
   auto files = traceFiles();
@@ -139,7 +148,8 @@ TEST_F(OTLPReceiverTest, RequestArrivingInPiecesIsAnsweredOnceComplete) {
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < request.size(); i += 7) pieces.push_back(request.substr(i, 7));
   std::string reply = roundTrip(port, pieces);
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
+  EXPECT_EQ(storedSpanCount(), 2u);
 }
 
 struct RouteCase {
@@ -206,8 +216,9 @@ TEST_F(OTLPReceiverTest, JsonDecodeFailureAndDecoderChainMessages) {
   EXPECT_TRUE(replyBody(reply).starts_with(R"({"status":"error","message":"Failed to decode spans: )")) << reply;
 
   reply = roundTrip(port, {post("this is neither", "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
-  std::string body = replyBody(reply);
+  std::string body = protobufAnswer(reply);
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
+  EXPECT_TRUE(body.starts_with("3: rich OTLP decode failed: ")) << body;
   auto rich = body.find("rich OTLP decode failed: Malformed OTLP data: Gzip payload too small; ");
   auto legacy = body.find("legacy OTLP decode failed: The operation couldn\u2019t be completed. "
                           "(ZolvaTraceKit.OTLPRequestDecoderError error 4.); ");
@@ -223,7 +234,7 @@ TEST_F(OTLPReceiverTest, JsonDecodeFailureAndDecoderChainMessages) {
 TEST_F(OTLPReceiverTest, EmptyProtobufBodyWithoutLengthIsAnEmptyExport) {
   startReceiver();
   std::string reply = roundTrip(port, {"POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\n\r\n"});
-  EXPECT_EQ(replyBody(reply), R"({"status":"ok","message":"No spans to ingest"})");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
   EXPECT_TRUE(traceFiles().empty());
 }
 
@@ -232,9 +243,10 @@ TEST_F(OTLPReceiverTest, ZlibWrappedAndRawDeflateBodiesBothDecode) {
   for (int bits : {15, -15}) {
     std::string body = deflateData(exportRequest(2), bits);
     std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: deflate\r\n")});
-    EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 2 span(s)"})j") << bits;
+    EXPECT_EQ(protobufAnswer(reply), "ok") << bits;
   }
   EXPECT_EQ(traceFiles().size(), 2u);
+  EXPECT_EQ(storedSpanCount(), 4u);
 }
 
 TEST_F(OTLPReceiverTest, GzipOfSeveralMembersDecodesEveryMember) {
@@ -302,7 +314,8 @@ TEST_F(OTLPReceiverTest, ForwardsTheUnchangedBodyToEveryEndpoint) {
   std::string body = gzip(exportRequest(3));
   std::string reply = roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n"
                                                  "Authorization: Bearer hidden\r\n")});
-  EXPECT_EQ(replyBody(reply), R"j({"status":"ok","message":"Ingested 3 span(s)"})j");
+  EXPECT_EQ(protobufAnswer(reply), "ok");
+  EXPECT_EQ(storedSpanCount(), 3u);
 
   ASSERT_TRUE(main.runUntil([&] {
     return sink.count() == 1 && std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
@@ -363,8 +376,58 @@ TEST_F(OTLPReceiverTest, CurlWithAGzipBodyIsAccepted) {
                               "-H 'Content-Encoding: gzip' --data-binary @'" + body.string() +
                               "' http://127.0.0.1:" + std::to_string(port) + "/v1/traces";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(readFile(out), R"j({"status":"ok","message":"Ingested 5 span(s)"})j");
+  // Full success in protobuf is the empty ExportTraceServiceResponse.
+  EXPECT_EQ(readFile(out), "");
   EXPECT_EQ(traceFiles().size(), 1u);
+  EXPECT_EQ(storedSpanCount(), 5u);
+}
+
+TEST_F(OTLPReceiverTest, CurlWithAnOtlpJsonBodyGetsTheJsonAnswer) {
+  if (std::system("command -v curl >/dev/null 2>&1") != 0) GTEST_SKIP() << "curl is not installed";
+  startReceiver();
+  const auto out = dir.path() / "reply.json";
+  const auto head = dir.path() / "head.txt";
+  const std::string body = R"({"resourceSpans":[{"scopeSpans":[{"spans":[{"traceId":"5b8efff798038103d269b633813fc60c",)"
+                           R"("spanId":"eee19b7ec3c1b174","name":"curl-json","startTimeUnixNano":"1","endTimeUnixNano":"2"}]}]}]})";
+  const std::string command = "curl -s --max-time 20 -o '" + out.string() + "' -D '" + head.string() +
+                              "' -H 'Content-Type: application/json' --data-binary '" + body +
+                              "' http://127.0.0.1:" + std::to_string(port) + "/v1/traces";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(out), R"j({"status":"ok","message":"Ingested 1 span(s)"})j");
+  EXPECT_NE(readFile(head).find("Content-Type: application/json\r\n"), std::string::npos) << readFile(head);
+  EXPECT_EQ(storedSpanCount(), 1u);
+}
+
+TEST_F(OTLPReceiverTest, ProtobufErrorsAreStatusMessagesWithTheSameTexts) {
+  OTLPReceiverConfiguration config;
+  config.maxTraceFileBytes = 600;
+  startReceiver(config);
+  const std::string protobuf = "Content-Type: application/x-protobuf\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    const char* status;
+    std::string answer;  // a prefix of the decoded answer
+  };
+  const std::vector<Case> cases = {
+      {"other path", post(exportRequest(1), protobuf, "/v1/metrics"), "HTTP/1.1 404 Not Found",
+       "5: Not found. Use POST /v1/traces"},
+      {"other method", post(exportRequest(1), protobuf, "/v1/traces", "PUT"), "HTTP/1.1 405 Method Not Allowed",
+       "12: Method not allowed"},
+      {"not protobuf", post("neither", protobuf), "HTTP/1.1 400 Bad Request",
+       "3: rich OTLP decode failed: "},
+      {"too large a trace file", post(exportRequest(20), protobuf), "HTTP/1.1 413 Payload Too Large",
+       "8: Failed to ingest spans: their trace file would be larger than the 600 bytes the application reads; "
+       "send smaller batches"},
+      {"type with parameters", post("", "Content-Type: Application/X-Protobuf; charset=binary\r\n"),
+       "HTTP/1.1 200 OK", "ok"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = roundTrip(port, {c.request});
+    EXPECT_EQ(statusLine(reply), c.status) << c.name;
+    EXPECT_TRUE(protobufAnswer(reply).starts_with(c.answer)) << c.name << ": " << protobufAnswer(reply);
+  }
+  EXPECT_TRUE(traceFiles().empty());
 }
 
 TEST(OTLPReceiverForwardingRules, EndpointsAndRedaction) {

@@ -66,7 +66,7 @@ TEST(FleetFlow, FrameAndCounterAtBothSizes) {
     EXPECT_NEAR(legal.maxY(), size.height - 20, 2);
     for (const char* bullet : {"Spans travel end-to-end. Nothing summarized.",
                                "Any OTLP exporter works \u2014 no rewrite required.",
-                               "Stays on your Mac. Keys, traces, everything."})
+                               "Stays on this computer. Keys, traces, everything."})
       EXPECT_TRUE(h.findText(bullet).exists()) << bullet;
   }
 }

@@ -1,12 +1,19 @@
-// Sends spans through the OpenTelemetry SDK's OTLP/HTTP exporter, as a Node.js agent would, and
-// prints every export's result as one JSON line.
+// Sends spans through the OpenTelemetry SDK for Node.js and its OTLP/HTTP exporter, as a Node.js
+// agent would, and prints every export's result and every warning the SDK logged as one JSON line.
 // Usage: node export-spans.cjs <url> <proto|json> <span count> <none|gzip>
 'use strict';
-const { BasicTracerProvider, BatchSpanProcessor } = require('@opentelemetry/sdk-trace-base');
+const { diag, DiagLogLevel } = require('@opentelemetry/api');
+const { NodeTracerProvider } = require('@opentelemetry/sdk-trace-node');
+const { BatchSpanProcessor } = require('@opentelemetry/sdk-trace-base');
 const { resourceFromAttributes } = require('@opentelemetry/resources');
 
 const [url, kind, countText, compression] = process.argv.slice(2);
 const count = Number(countText);
+
+// The exporters report a reply they cannot read through the SDK's diagnostic log, not their result.
+const warnings = [];
+const record = (...args) => warnings.push(args.map(String).join(' '));
+diag.setLogger({ error: record, warn: record, info() {}, debug() {}, verbose() {} }, DiagLogLevel.WARN);
 
 async function main() {
   const { OTLPTraceExporter } = kind === 'proto'
@@ -25,7 +32,7 @@ async function main() {
     shutdown: () => exporter.shutdown(),
     forceFlush: () => (exporter.forceFlush ? exporter.forceFlush() : Promise.resolve()),
   };
-  const provider = new BasicTracerProvider({
+  const provider = new NodeTracerProvider({
     resource: resourceFromAttributes({ 'service.name': `node-agent-${kind}-${compression}` }),
     spanProcessors: [new BatchSpanProcessor(recording, {
       maxExportBatchSize: 25, scheduledDelayMillis: 20, maxQueueSize: 100000,
@@ -40,7 +47,7 @@ async function main() {
   }
   await provider.forceFlush();
   await provider.shutdown();
-  console.log(JSON.stringify({ exports: results.length, failures: results.filter((r) => r !== 'ok') }));
+  console.log(JSON.stringify({ exports: results.length, failures: results.filter((r) => r !== 'ok'), warnings }));
 }
 
 main().catch((error) => {

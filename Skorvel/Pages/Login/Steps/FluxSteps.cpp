@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Concurrency/Executor.h"
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
@@ -51,7 +52,7 @@ ui::Binding<std::string> textBinding(const std::shared_ptr<OnboardingUIState>& s
 // A forward button that is off is dimmed and lets the pointer through.
 ui::View gated(ui::View button, bool active) { return button.opacity(active ? 1 : 0.6).allowsHitTesting(active); }
 
-ui::View featureRow(const char* glyph, const char* title, const char* detail) {
+ui::View featureRow(const char* glyph, const char* title, const std::string& detail) {
   return ui::HStack(ui::VAlign::top, 12,
                     {ui::Image(glyph)
                          .font(ui::Font::system(13, FontWeight::medium))
@@ -106,7 +107,7 @@ ui::View WelcomeStepView::body(ui::Context& ctx) const {
                   featureRow("bolt.horizontal.fill", "OTLP at the edge",
                              "Ingest from any OpenTelemetry exporter \u2014 local or networked."),
                   featureRow("lock.shield", "Stays on your machine",
-                             "No cloud round-trips. Your traces never leave macOS.")}),
+                             platform::host::platformWords("No cloud round-trips. Your traces never leave macOS."))}),
       footerRow({ui::View(LinearPrimaryButton{"Get started", "\u2192", next}),
                  ui::View(LinearGhostButton{"I have an account", std::nullopt, next}), ui::Spacer(0),
                  ui::View(LiveTicker{ctx.host.now()})}));
