@@ -60,8 +60,21 @@ std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view 
   return out;
 }
 
+bool isStoredForm(const InvestorAccessCredential& c) {
+  if (c.email != platform::foundation::lowercased(c.email)) return false;
+  return std::all_of(c.passwordHash.begin(), c.passwordHash.end(),
+                     [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
 std::vector<InvestorAccessCredential> configuredInvestorCredentials() {
-  return parseInvestorCredentials(build::demoAccessCredentials);
+  auto list = parseInvestorCredentials(build::demoAccessCredentials);
+  // Such an entry is kept but can never match: say so once, without naming the address or digest.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!isStoredForm(list[i]))
+      AppLog::shared().error("Demo access entry " + std::to_string(i + 1) +
+                             " is not in lower case and never matches.");
+  }
+  return list;
 }
 
 std::optional<InvestorAccessCredential> InvestorAccessController::validate(std::string_view email,

@@ -21,7 +21,10 @@ struct InvestorAccessCredential {
 // Fields are trimmed and otherwise kept as written, so an address with capitals or a digest in
 // upper-case hex never matches.
 std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view text);
-// The entries of this build's configuration.
+// Whether an entry is written as validation compares it: a lower-case address and a digest of
+// lower-case hexadecimal digits.
+bool isStoredForm(const InvestorAccessCredential& credential);
+// The entries of this build's configuration; one that is not in its stored form is logged as an error.
 std::vector<InvestorAccessCredential> configuredInvestorCredentials();
 
 class InvestorAccessController {

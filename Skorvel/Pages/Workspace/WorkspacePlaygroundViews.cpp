@@ -60,24 +60,27 @@ ui::Color ActivityRow::methodColor(std::string_view method) {
   return P::textMuted;
 }
 
+// Two lines, so the path keeps the column's whole width: when, where and how it went, then what.
 ui::View ActivityRow::body(ui::Context&) const {
   const auto& e = event;
-  return ui::HStack(VAlign::center, 10,
-                    {ui::Text(e.timestamp).font(mono(10)).foreground(P::textGhost).monospacedDigit().fixedSize(),
-                     ui::HStack(VAlign::center, 5,
-                                {ui::Circle().fill(WorkspaceMemberPreview::color(e.workspaceTint)).frame(5, 5),
-                                 ui::Text(e.workspace).font(mono(10)).foreground(P::textMuted).lineLimit(1)})
-                         .frame(96, std::nullopt, ui::Alignment::leading()),
-                     ui::Text(e.method).font(mono(10, FontWeight::semibold)).foreground(methodColor(e.method))
-                         .frame(48, std::nullopt, ui::Alignment::leading()),
-                     ui::Text(e.path).font(mono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
-                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                     ui::Text(e.region).font(mono(10)).foreground(P::textFaint).fixedSize(),
-                     ui::Text(std::to_string(e.status)).font(mono(10, FontWeight::medium)).foreground(statusCodeColor(e.status))
-                         .monospacedDigit().fixedSize(),
-                     ui::Text(std::to_string(e.latencyMs) + "ms").font(mono(10)).foreground(latencyColor(e.latencyMs))
-                         .monospacedDigit().frame(52, std::nullopt, ui::Alignment::trailing())})
-      .padding(14, 6);
+  ui::View when = ui::HStack(
+      VAlign::center, 8,
+      {ui::Text(e.timestamp).font(mono(10)).foreground(P::textGhost).monospacedDigit().fixedSize(),
+       ui::HStack(VAlign::center, 5,
+                  {ui::Circle().fill(WorkspaceMemberPreview::color(e.workspaceTint)).frame(5, 5),
+                   ui::Text(e.workspace).font(mono(10)).foreground(P::textMuted).lineLimit(1)}),
+       ui::Text(e.region).font(mono(10)).foreground(P::textFaint).fixedSize(), ui::Spacer(),
+       ui::Text(std::to_string(e.status)).font(mono(10, FontWeight::medium)).foreground(statusCodeColor(e.status))
+           .monospacedDigit().fixedSize(),
+       ui::Text(std::to_string(e.latencyMs) + "ms").font(mono(10)).foreground(latencyColor(e.latencyMs))
+           .monospacedDigit().frame(52, std::nullopt, ui::Alignment::trailing())});
+  ui::View what = ui::HStack(
+      VAlign::center, 8,
+      {ui::Text(e.method).font(mono(10, FontWeight::semibold)).foreground(methodColor(e.method))
+           .frame(48, std::nullopt, ui::Alignment::leading()),
+       ui::Text(e.path).font(mono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
+  return ui::VStack(HAlign::leading, 3, {when, what}).padding(14, 6);
 }
 
 ui::View WorkspaceActivityColumn::body(ui::Context&) const {

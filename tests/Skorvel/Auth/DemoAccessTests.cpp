@@ -51,6 +51,10 @@ TEST(DemoAccess, ConfiguredEntriesMatchOnlyInTheirStoredForm) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].passwordHash, upper);  // kept as written
   EXPECT_EQ(list[1].email, "B@X.test");
+  EXPECT_FALSE(isStoredForm(list[0]));
+  EXPECT_FALSE(isStoredForm(list[1]));
+  EXPECT_TRUE(isStoredForm(list[2]));
+  for (const auto& entry : configuredInvestorCredentials()) EXPECT_TRUE(isStoredForm(entry)) << entry.workspaceID;
   InvestorAccessController c(list);
   EXPECT_FALSE(c.validate("a@x.test", "pw"));
   EXPECT_FALSE(c.validate("b@x.test", "pw"));
