@@ -9,6 +9,7 @@
 #include "Platform/UI/Lifecycle.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/SymbolPicker.h"
 #include "Platform/UI/Text.h"
 
 #if __has_include("Platform/UI/Symbols/Symbols.h")
@@ -438,7 +439,8 @@ class MenuNode : public ViewNode {
 class PickerNode : public ViewNode {
  public:
   bool paintsLike(const ViewNode&) const override { return true; }
-  PickerNode(std::string l, Binding<size_t> b, std::vector<std::string> o) : label(std::move(l)), binding(std::move(b)), options(std::move(o)) {
+  PickerNode(std::string l, Binding<size_t> b, std::vector<std::string> o, std::vector<std::string> s = {})
+      : label(std::move(l)), binding(std::move(b)), options(std::move(o)), symbols(std::move(s)) {
     info.role = AccessibilityRole::picker;
     info.label = label;
   }
@@ -451,7 +453,9 @@ class PickerNode : public ViewNode {
       Views segs;
       for (size_t i = 0; i < options.size(); ++i) {
         bool on = i == sel;
-        segs.push_back(Button(Text(options[i]), [b = binding, i] { b.set(i); })
+        const std::string symbol = i < symbols.size() ? symbols[i] : std::string();
+        View face = symbol.empty() ? Text(options[i]) : HStack(VAlign::center, 4, {Image(symbol), Text(options[i])});
+        segs.push_back(Button(face, [b = binding, i] { b.set(i); })
                            .buttonStyle(PlainButtonStyle{})
                            .accessibilityLabel(options[i])
                            .padding(10, 3)
@@ -471,6 +475,7 @@ class PickerNode : public ViewNode {
   std::string label;
   Binding<size_t> binding;
   std::vector<std::string> options;
+  std::vector<std::string> symbols;  // by position; empty: the title alone
   mutable AccessibilityInfo info;
 };
 
@@ -709,6 +714,14 @@ View TextEditor(Binding<std::string> text) {
 }
 View PickerIndexed(std::string label, Binding<size_t> selection, std::vector<std::string> options) {
   return View(std::make_shared<PickerNode>(std::move(label), std::move(selection), std::move(options)));
+}
+View SymbolPickerIndexed(std::string label, Binding<size_t> selection, std::vector<PickerSegment> segments) {
+  std::vector<std::string> titles, symbols;
+  for (auto& segment : segments) {
+    titles.push_back(std::move(segment.title));
+    symbols.push_back(std::move(segment.systemImage));
+  }
+  return View(std::make_shared<PickerNode>(std::move(label), std::move(selection), std::move(titles), std::move(symbols)));
 }
 View Menu(View label, Views items) { return View(std::make_shared<MenuNode>(std::move(label), std::move(items))); }
 View MenuWithoutIndicator(View label, Views items) {

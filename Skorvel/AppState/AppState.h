@@ -160,6 +160,8 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<TraceTelemetryFocus::Filters> telemetryFocusFilters;
   platform::ui::Tracked<AppPage> activePage{AppPage::dashboard};
   platform::ui::Tracked<TraceWorkspaceSurface> traceWorkspaceSurface{TraceWorkspaceSurface::agentTrace};
+  // The Workspace page in its design-playground layout over sample data (the snapshot tool's choice).
+  platform::ui::Tracked<bool> workspacePlaygroundLayout{false};
   // Set once at creation (the tree mode from skorvel.traceTreePresentationMode); nothing reads them.
   platform::ui::Tracked<TraceViewMode> traceViewMode{TraceViewMode::events};
   platform::ui::Tracked<TraceTreePresentationMode> traceTreePresentationMode{TraceTreePresentationMode::graph};

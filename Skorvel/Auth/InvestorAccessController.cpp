@@ -1,8 +1,9 @@
 #include "Skorvel/Auth/InvestorAccessController.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "Platform/Foundation/Sha256.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/Auth/DemoAccessSettings.h"
 
@@ -10,12 +11,7 @@ namespace skorvel {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return platform::foundation::trimWhitespace(s); }
 
 // Equal length and bytes, looking at every byte of the longer text whatever it finds.
 bool equalConstantTime(std::string_view a, std::string_view b) {
@@ -51,10 +47,9 @@ std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view 
     auto tier = f.size() == 7 ? fromRawValue(workspaceTierRawValues, trim(f[6])) : WorkspaceEntitlementTier::pro;
     if (!tier) continue;
     InvestorAccessCredential c;
+    // Kept as written: only an entry stored in lower case can match (see the header).
     c.email = std::string(trim(f[0]));
-    for (auto& ch : c.email) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     c.passwordHash = std::string(trim(f[1]));
-    for (auto& ch : c.passwordHash) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     c.workspaceName = std::string(trim(f[2]));
     c.workspaceID = std::string(trim(f[3]));
     c.workspaceSlug = std::string(trim(f[4]));
@@ -65,14 +60,26 @@ std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view 
   return out;
 }
 
+bool isStoredForm(const InvestorAccessCredential& c) {
+  if (c.email != platform::foundation::lowercased(c.email)) return false;
+  return std::all_of(c.passwordHash.begin(), c.passwordHash.end(),
+                     [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
 std::vector<InvestorAccessCredential> configuredInvestorCredentials() {
-  return parseInvestorCredentials(build::demoAccessCredentials);
+  auto list = parseInvestorCredentials(build::demoAccessCredentials);
+  // Such an entry is kept but can never match: say so once, without naming the address or digest.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!isStoredForm(list[i]))
+      AppLog::shared().error("Demo access entry " + std::to_string(i + 1) +
+                             " is not in lower case and never matches.");
+  }
+  return list;
 }
 
 std::optional<InvestorAccessCredential> InvestorAccessController::validate(std::string_view email,
                                                                            std::string_view password) const {
-  std::string normalized(trim(email));
-  for (auto& ch : normalized) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string normalized = platform::foundation::lowercased(trim(email));
   const std::string digest = platform::foundation::sha256Hex(password);
   std::optional<InvestorAccessCredential> match;
   for (const auto& c : credentials_) {

@@ -18,16 +18,22 @@ struct InvestorAccessCredential {
 };
 
 // Parses "email|hash|name|id|slug|user[|tier]" entries joined by ";"; malformed entries are skipped.
+// Fields are trimmed and otherwise kept as written, so an address with capitals or a digest in
+// upper-case hex never matches.
 std::vector<InvestorAccessCredential> parseInvestorCredentials(std::string_view text);
-// The entries of this build's configuration.
+// Whether an entry is written as validation compares it: a lower-case address and a digest of
+// lower-case hexadecimal digits.
+bool isStoredForm(const InvestorAccessCredential& credential);
+// The entries of this build's configuration; one that is not in its stored form is logged as an error.
 std::vector<InvestorAccessCredential> configuredInvestorCredentials();
 
 class InvestorAccessController {
  public:
   explicit InvestorAccessController(std::vector<InvestorAccessCredential> credentials)
       : credentials_(std::move(credentials)) {}
-  // Trims and lower-cases the e-mail, hashes the password and compares both with every entry
-  // in constant time; the last matching entry wins.
+  // Trims Unicode white space and line breaks from the e-mail and lower-cases it by the Unicode
+  // rules, hashes the password and compares both with every entry in constant time; the last
+  // matching entry wins.
   std::optional<InvestorAccessCredential> validate(std::string_view email, std::string_view password) const;
   const std::vector<InvestorAccessCredential>& credentials() const { return credentials_; }
 

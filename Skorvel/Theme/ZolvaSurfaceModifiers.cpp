@@ -38,11 +38,14 @@ ui::View insetShadow(double radius, const ZolvaShadowSpec& s) {
   return ring.fill(s.color).offset(s.x, s.y).blur(s.radius).clipShape(well).allowsHitTesting(false);
 }
 
-// Parameters by value: the coroutine must not depend on the lambda that started it.
-platform::concurrency::Task<void> endFlash(ui::StateHandle<ZolvaFlashOnChangeModifier::State> st, bool on) {
-  if (!on) co_return;
+// Parameters by value: the coroutine must not depend on the lambda that started it. Cancelled
+// during its sleep, it still turns the tint off (a no-op once the view has gone).
+platform::concurrency::Task<void> endFlash(ui::StateHandle<ZolvaFlashOnChangeModifier::State> st) {
+  struct TurnOff {
+    ui::StateHandle<ZolvaFlashOnChangeModifier::State> st;
+    ~TurnOff() { st.update([](ZolvaFlashOnChangeModifier::State& v) { v.isFlashing = false; }); }
+  } turnOff{st};
   co_await platform::concurrency::sleepFor(std::chrono::milliseconds(300));
-  st.update([](ZolvaFlashOnChangeModifier::State& v) { v.isFlashing = false; });
 }
 
 }  // namespace
@@ -88,15 +91,14 @@ ui::View ZolvaFlashOnChangeModifier::body(State& s, ui::Context& ctx) const {
   std::optional<ui::Animation> anim;
   if (!reduceMotion) anim = ui::Animation::easeOut(0.3);
   return content
-      .background(ui::RoundedRectangle(4).fill(color.opacity(s.isFlashing ? 0.08 : 0)).animation(anim, s.isFlashing))
+      .background(ui::RoundedRectangle(4).fill(color).opacity(s.isFlashing ? 0.08 : 0).animation(anim, s.isFlashing))
       .onChangeTyped(value, [st, reduceMotion](const ui::AnyValue&, const ui::AnyValue&) {
         if (reduceMotion) return;
-        st.update([](State& v) {
-          v.isFlashing = true;
-          ++v.generation;
-        });
-      })
-      .task(ui::AnyValue(s.generation), [st, on = s.isFlashing] { return endFlash(st, on); });
+        st.update([](State& v) { v.isFlashing = true; });
+        // Each change has its own reset, 0.3 s after it: a later change neither cancels an earlier
+        // reset nor stretches the tint.
+        platform::concurrency::spawnOnMain(endFlash(st));
+      });
 }
 
 ui::View zolvaGlass(ui::View content, double cornerRadius) {

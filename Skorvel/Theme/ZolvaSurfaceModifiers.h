@@ -23,15 +23,14 @@ struct NeumorphicWellModifier {
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
-// Tints the background for 0.3 s after `value` changes (never for the first value, never under
-// reduce motion).
+// Tints the background when `value` changes and clears it 0.3 s after that change, however many
+// changes follow (never for the first value, never under reduce motion).
 struct ZolvaFlashOnChangeModifier {
   platform::ui::View content;
   platform::ui::AnyValue value;
   platform::ui::Color color;
   struct State {
     bool isFlashing = false;
-    unsigned generation = 0;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };

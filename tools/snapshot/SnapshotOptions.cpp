@@ -65,6 +65,13 @@ Applied applySurface(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applyWorkspaceLayout(SnapshotOptions& o, std::string_view value) {
+  if (value == "production") o.workspacePlayground = false;
+  else if (value == "playground") o.workspacePlayground = true;
+  else return fail("unknown workspace layout " + inQuotes(value) + " (layouts: production, playground)");
+  return {};
+}
+
 bool isHex(std::string_view s, std::size_t length) {
   if (s.size() != length) return false;
   for (char c : s)
@@ -149,6 +156,8 @@ constexpr std::array kOptions{
     SnapshotOption{"--demo", "", "the built-in demo data, signed in to the demo workspace", applyDemo},
     SnapshotOption{"--page", "NAME", "the page to show (an AppPage raw value)", applyPage},
     SnapshotOption{"--surface", "NAME", "the trace workspace surface (tree, timeline, events, agentTrace, diagnostics)", applySurface},
+    SnapshotOption{"--workspace-layout", "NAME", "the Workspace page's layout: production (default) or playground (sample data)",
+                   applyWorkspaceLayout},
     SnapshotOption{"--trace", "ID", "select a trace by its 32-hex trace id or its file name", applyTrace},
     SnapshotOption{"--span", "ID", "select a span by its 16-hex span id", applySpan},
     SnapshotOption{"--session", "ID", "open that trace's session detail over Mission Control (its id or 32 hex digits)", applySession},

@@ -20,6 +20,7 @@ struct SnapshotOptions {
   bool demo = false;
   std::optional<AppPage> page;
   std::optional<TraceWorkspaceSurface> surface;  // the trace workspace's surface
+  std::optional<bool> workspacePlayground;       // the Workspace page's layout: true for the playground
   std::optional<std::string> trace;  // 32-hex trace id or file name
   std::optional<std::string> span;   // 16-hex span id
   std::optional<std::string> session;  // a trace whose session detail opens over Mission Control

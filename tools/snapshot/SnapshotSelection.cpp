@@ -98,6 +98,11 @@ Applied showSurface(const SnapshotOptions& options, SnapshotTarget& target) {
   return {};
 }
 
+Applied showWorkspaceLayout(const SnapshotOptions& options, SnapshotTarget& target) {
+  if (options.workspacePlayground) target.app.workspacePlaygroundLayout = *options.workspacePlayground;
+  return {};
+}
+
 Applied showPage(const SnapshotOptions& options, SnapshotTarget& target) {
   if (options.page) target.app.activePage = *options.page;
   return {};
@@ -130,6 +135,7 @@ constexpr std::array kSteps{
     SnapshotStep{"--trace", selectTrace},
     SnapshotStep{"--span", selectSpan},
     SnapshotStep{"--surface", showSurface},
+    SnapshotStep{"--workspace-layout", showWorkspaceLayout},
     SnapshotStep{"--page", showPage},
     SnapshotStep{"--session", openSession},
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the loaded application into the state the options name, through AppState's own selection:
-// one step per option in table order (trace, span, surface, page, then the session detail), so a
-// new option is a new row.
+// one step per option in table order (trace, span, surface, workspace layout, page, then the
+// session detail), so a new option is a new row.
 #include <expected>
 #include <span>
 #include <string>

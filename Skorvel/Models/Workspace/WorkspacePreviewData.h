@@ -1,8 +1,9 @@
 #pragma once
-// The sample workspaces of the Workspace page's previews, the avatar tints with their colours and
-// the page's compact number form.
+// The sample workspaces, members and activity of the Workspace page's previews, the avatar tints
+// with their colours and the page's compact number form.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,30 @@ struct WorkspaceMemberPreview {
                                                       AvatarTint::amber,  AvatarTint::rose,  AvatarTint::lime,
                                                       AvatarTint::sky};
   static std::string_view rawValue(AvatarTint tint);
+  // The tint's six-digit RGB hex colour: "7170FF" for indigo.
+  static std::string_view hex(AvatarTint tint);
   static platform::ui::Color color(AvatarTint tint);
+
+  std::string id, name;
+  AvatarTint avatarTint = AvatarTint::indigo;
+  friend bool operator==(const WorkspaceMemberPreview&, const WorkspaceMemberPreview&) = default;
+};
+
+// One line of a sample workspace's activity: "mira promoted checkout-api to production".
+struct WorkspaceActivityPreview {
+  enum class Kind { deploy, member, key, settings, billing };
+  std::string id, actor;
+  WorkspaceMemberPreview::AvatarTint actorTint = WorkspaceMemberPreview::AvatarTint::indigo;
+  std::string verb, object;
+  std::optional<std::string> context;
+  std::string timestamp, day;
+  Kind kind = Kind::deploy;
+  friend bool operator==(const WorkspaceActivityPreview&, const WorkspaceActivityPreview&) = default;
 };
 
 enum class WorkspaceTier { free, pro, enterprise };
+// "Free", "Pro", "Enterprise".
+std::string_view rawValue(WorkspaceTier tier);
 
 struct WorkspacePreview {
   std::string id, name, slug;
@@ -34,7 +55,14 @@ struct WorkspacePreview {
 struct WorkspacePreviewData {
   // The six sample workspaces; the first is the page's fallback.
   static const std::vector<WorkspacePreview>& workspaces();
+  // Twelve sample members and ten activity lines, newest first.
+  static const std::vector<WorkspaceMemberPreview>& members();
+  static const std::vector<WorkspaceActivityPreview>& activity();
 };
+
+// An opaque sRGB colour from hex text: one leading "#" dropped, the rest read as a hexadecimal
+// number (0 when it is not one), whose bits 16-23, 8-15 and 0-7 are red, green and blue.
+platform::ui::Color wsHex(std::string_view text);
 
 struct WorkspaceNumberFormat {
   // 1842106 → "1.8M", 17240 → "17.2K", 999999 → "1000.0K", 412 → "412".

@@ -170,7 +170,7 @@ ui::View loadedContent(const ReleaseQualitySummary& s) {
     meta.push_back(metaRow(label, value));
   }
   ui::View summary = cardShape(ui::VStack(ui::HAlign::leading, 0,
-                                          {sectionHeader("RELEASE SUMMARY", std::nullopt).padding(16, 0).padding(ui::EdgeInsets{8, 0, 0, 0}),
+                                          {sectionHeader("RELEASE SUMMARY", std::nullopt),
                                            ui::VStack(ui::HAlign::leading, 0, std::move(meta))})
                                    .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}));
   return ui::ScrollView(ui::VStack(ui::HAlign::leading, 16,

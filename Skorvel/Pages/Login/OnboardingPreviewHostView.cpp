@@ -104,10 +104,12 @@ ui::View orbitStylePicker(ui::StateHandle<State> st, OrbitStyle current) {
   for (OrbitStyle style : allOrbitStyles) {
     ++n;
     const bool selected = style == current;
+    // At least 22 points wide, and wider where the platform's hint is longer ("Ctrl+1").
     ui::Views row{ui::Text(platform::host::commandKeyHint(std::to_string(n)))
                       .font(ui::Font::system(9, FontWeight::semibold, FontDesign::monospaced))
                       .foreground(selected ? P::accent : P::textTertiary)
-                      .frame(ui::FrameBounds{.minWidth = 40, .maxWidth = 40, .alignment = ui::Alignment::leading()}),
+                      .fixedSize()
+                      .frame(ui::FrameBounds{.minWidth = 22, .alignment = ui::Alignment::leading()}),
                   ui::Text(std::string(OnboardingPreviewHostView::styleTitle(style)))
                       .font(ui::Font::system(11, FontWeight::medium, FontDesign::monospaced))
                       .foreground(selected ? P::textPrimary : P::textTertiary),

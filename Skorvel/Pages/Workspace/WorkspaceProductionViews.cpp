@@ -9,6 +9,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
+#include "Skorvel/Pages/Workspace/WorkspaceStatusColors.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
 
 namespace skorvel {
@@ -21,16 +22,6 @@ using ui::VAlign;
 using Status = DeployRow::DeployStatus;
 
 namespace {
-
-ui::Color statusColor(Status status) {
-  switch (status) {
-    case Status::ready: return P::green;
-    case Status::building: return P::amber;
-    case Status::error: return P::red;
-    case Status::queued: break;
-  }
-  return P::textMuted;
-}
 
 ui::Color branchColor(DeployRow::BranchTone tone) {
   switch (tone) {
@@ -104,7 +95,7 @@ ui::View WorkspaceMark::body(ui::Context&) const {
 }
 
 ui::View WorkspaceProductionRow::body(ui::Context&) const {
-  const ui::Color accent = statusColor(row.status);
+  const ui::Color accent = workspaceStatusColor(row.status);
   ui::Views nameLine{ui::Text(row.workspaceName).font(F::bodyMedium).foreground(P::text)};
   if (isCurrent) {
     nameLine.push_back(ui::Text("Current")

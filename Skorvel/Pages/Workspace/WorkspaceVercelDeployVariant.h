@@ -1,7 +1,9 @@
 #pragma once
 // The Workspace page: a toolbar naming the current workspace, a controls row (status chips, a
 // search field, the sort menu), then the table of the session's workspaces beside the inspector of
-// the current one. Choosing a row selects it and hands its id to `onSelectWorkspace`.
+// the current one. Choosing a row selects it and hands its id to `onSelectWorkspace`. The design
+// playground's layout shows the sample deployments, the request log and the summary column of a
+// sample workspace instead, over a dotted backdrop and above the keyboard-hint strip.
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,13 +14,14 @@
 namespace skorvel {
 
 struct WorkspaceVercelDeployVariant {
-  // The design playground's layout; this build has only the production one, which it shows either way.
+  // The design playground's layout over sample data instead of the session's workspaces.
   bool includesPlaygroundChrome = false;
   std::optional<AppSessionSnapshot> session;
   std::optional<WorkspaceEntitlements> entitlements;
   std::function<void(const std::string&)> onSelectWorkspace;
 
   static constexpr double inspectorWidth = 330;
+  static constexpr double dotGridOpacity = 0.28;
   static constexpr const char* fallbackWorkspaceID = "ws-dava-ios";
 
   struct State {

@@ -65,7 +65,7 @@ ui::View workspaceRoute(const PageRouteContext& route) {
   AppAuthController* auth = &route.auth;
   std::optional<AppSessionSnapshot> session;
   if (const AppSessionSnapshot* current = auth->session()) session = *current;
-  return ui::View(WorkspaceVercelDeployVariant{false, std::move(session), auth->currentEntitlements(),
+  return ui::View(WorkspaceVercelDeployVariant{route.app.workspacePlaygroundLayout.get(), std::move(session), auth->currentEntitlements(),
                                                [auth](const std::string& id) { auth->selectWorkspace(id); }});
 }
 

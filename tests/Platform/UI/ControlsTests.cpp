@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/SymbolPicker.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
 
@@ -177,6 +178,33 @@ struct Chooser {
 
 TEST(Picker, SegmentedSelectsOnClick) {
   Harness h(Chooser{PickerStyle::segmented}, {400, 100});
+  h.press("Beta");
+  EXPECT_TRUE(h.findText("chose beta").exists());
+  EXPECT_EQ(h.find(role::role::picker).accessibilityValue(), "Beta");
+}
+
+struct SymbolChooser {
+  struct State {
+    Mode mode = Mode::a;
+  };
+  View body(State& s, Context& ctx) const {
+    return VStack({SymbolPicker<Mode>("Mode", ctx.binding(s, &State::mode),
+                                      {{Mode::a, {"Alpha", "star"}}, {Mode::b, {"Beta", "arrow.left.arrow.right"}}, {Mode::c, {"Gamma", ""}}})
+                       .pickerStyle(PickerStyle::segmented),
+                   Text(s.mode == Mode::b ? "chose beta" : "not beta")});
+  }
+};
+
+TEST(Picker, SegmentedShowsEachSymbolBeforeItsTitle) {
+  Harness h(SymbolChooser{}, {400, 100});
+  for (const char* title : {"Alpha", "Beta", "Gamma"}) EXPECT_TRUE(h.findText(title).exists()) << title;
+  const role::Found star = h.find(role::role::image, "star");
+  const role::Found arrows = h.find(role::role::image, "arrow.left.arrow.right");
+  ASSERT_TRUE(star.exists());
+  ASSERT_TRUE(arrows.exists());
+  EXPECT_LT(star.frame().maxX(), h.findText("Alpha").frame().x);
+  EXPECT_LT(arrows.frame().maxX(), h.findText("Beta").frame().x);
+  EXPECT_EQ(h.findAll(role::role::image).size(), 2u);  // a segment without a symbol shows its title alone
   h.press("Beta");
   EXPECT_TRUE(h.findText("chose beta").exists());
   EXPECT_EQ(h.find(role::role::picker).accessibilityValue(), "Beta");

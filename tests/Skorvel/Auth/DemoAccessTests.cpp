@@ -27,6 +27,40 @@ TEST(DemoAccess, TrimsAndLowerCasesTheEmail) {
   EXPECT_FALSE(c.validate("", ""));
 }
 
+TEST(DemoAccess, UnicodeBlanksAndCapitalsOfTheTypedAddress) {
+  InvestorAccessController c({entry("\u00e9lodie@example.test", "pw", "accented")});
+  const char* typed[] = {
+      "\u00c9LODIE@EXAMPLE.TEST",                        // capital letters beyond ASCII
+      "\u00a0\u00e9lodie@example.test\u3000",            // no-break and ideographic spaces
+      "\u2028\u00c9lodie@Example.test\u2029\u0085",      // line and paragraph separators, next line
+  };
+  for (const char* address : typed) {
+    auto m = c.validate(address, "pw");
+    ASSERT_TRUE(m) << address;
+    EXPECT_EQ(m->workspaceID, "accented");
+  }
+  EXPECT_FALSE(c.validate("\u00e9lodie@example.test\u200b", "pw"));  // a zero-width space is not white space
+}
+
+TEST(DemoAccess, ConfiguredEntriesMatchOnlyInTheirStoredForm) {
+  const std::string digest = platform::foundation::sha256Hex("pw");
+  std::string upper = digest;
+  for (auto& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  auto list = parseInvestorCredentials("a@x.test|" + upper + "|A|a|a|u;B@X.test|" + digest + "|B|b|b|u;c@x.test|" + digest +
+                                       "|C|c|c|u");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].passwordHash, upper);  // kept as written
+  EXPECT_EQ(list[1].email, "B@X.test");
+  EXPECT_FALSE(isStoredForm(list[0]));
+  EXPECT_FALSE(isStoredForm(list[1]));
+  EXPECT_TRUE(isStoredForm(list[2]));
+  for (const auto& entry : configuredInvestorCredentials()) EXPECT_TRUE(isStoredForm(entry)) << entry.workspaceID;
+  InvestorAccessController c(list);
+  EXPECT_FALSE(c.validate("a@x.test", "pw"));
+  EXPECT_FALSE(c.validate("b@x.test", "pw"));
+  ASSERT_TRUE(c.validate("c@x.test", "pw"));
+}
+
 TEST(DemoAccess, StoredFormsAndMixedPairsNeverMatch) {
   auto upperHash = entry("b@x.test", "pw", "upper");
   for (auto& ch : upperHash.passwordHash) ch = char(std::toupper(static_cast<unsigned char>(ch)));

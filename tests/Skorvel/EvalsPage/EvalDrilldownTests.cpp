@@ -165,5 +165,19 @@ TEST(EvalDrilldown, DetailSelectsAndDeselectsThroughTheBinding) {
   h.writePng("eval-item-detail.png", 1);
 }
 
+TEST(EvalDrilldown, DetailModeSegmentsShowTheirSymbols) {
+  std::optional<std::string> selected;
+  ui::test::Harness h(ui::View(DetailHost{item(), &selected}), {900, 600});
+  const std::pair<const char*, const char*> segments[] = {{"Evidence", "doc.text.magnifyingglass"},
+                                                          {"Diff", "arrow.left.arrow.right"}};
+  for (const auto& [title, symbol] : segments) {
+    const auto image = h.find(ui::test::role::image, symbol);
+    ASSERT_TRUE(image.exists()) << symbol;
+    EXPECT_LT(image.frame().maxX(), h.findText(title).frame().x) << title;
+  }
+  ASSERT_TRUE(h.press("Diff"));
+  EXPECT_TRUE(h.findText("No Diff Available").exists());
+}
+
 }  // namespace
 }  // namespace skorvel

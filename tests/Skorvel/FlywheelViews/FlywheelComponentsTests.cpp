@@ -221,6 +221,12 @@ TEST_F(FlywheelComponentsTest, ReleaseQualityPanelsFollowThePhaseAndTheRun) {
   ScriptedFlywheelClient::answer(*client->calls.back(), summary);
   settle();
   EXPECT_TRUE(h.findText("DO NOT SHIP").exists());
+  // The card's header sits at its leading edge and top, like the sections' headers beside it.
+  const ui::Rect header = h.findText("RELEASE SUMMARY").frame();
+  EXPECT_EQ(header.x, h.findText("COMPARISON").frame().x);
+  EXPECT_EQ(header.x, h.findText("BLOCKING REGRESSIONS").frame().x);
+  const ui::Rect subtitle = h.findText("Blocking regressions must be resolved").frame();
+  EXPECT_NEAR(header.y, subtitle.maxY() + 16 + 16, 0.5);  // the banner's inset, then the column's spacing
   EXPECT_TRUE(h.findText("No blocking regressions").exists());
   EXPECT_TRUE(h.findText("No unresolved remediations").exists());
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LoginFixture.h"
+#include "Platform/Host/KeyHints.h"
 #include "Skorvel/Pages/Login/OnboardingPreviewHostView.h"
 
 namespace ui = platform::ui;
@@ -43,6 +44,19 @@ TEST(Preview, ObservatoryShowsTheStylePickerOnConstellation) {
   EXPECT_TRUE(p.h->findText("V2 \u00b7 split canvas, live Metal hero").exists());
   p.choose("Flux");
   EXPECT_FALSE(p.h->findText("METAL HERO").exists());
+}
+
+TEST(Preview, StyleRowsNameTheirShortcutsInThePlatformsWords) {
+  Preview p;
+  p.choose("Observatory");
+  for (int n = 1; n <= 5; ++n) {
+    const std::string hint = platform::host::commandKeyHint(std::to_string(n));
+    const auto shown = p.h->findText(hint);
+    EXPECT_TRUE(shown.exists()) << hint;
+  }
+  if (platform::host::commandModifierName() != "\u2318") {
+    EXPECT_FALSE(p.h->findTextContaining("\u2318").exists());
+  }
 }
 
 TEST(Preview, StyleShortcutsWorkInEveryDesign) {

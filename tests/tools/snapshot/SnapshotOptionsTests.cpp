@@ -56,6 +56,12 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   for (const auto& option : snapshotOptionTable()) EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
 }
 
+TEST(SnapshotOptions, WorkspaceLayoutByName) {
+  EXPECT_FALSE(parse({"--png", "a.png"})->workspacePlayground);
+  EXPECT_EQ(parse({"--png", "a.png", "--workspace-layout", "playground"})->workspacePlayground, true);
+  EXPECT_EQ(parse({"--png", "a.png", "--workspace-layout=production"})->workspacePlayground, false);
+}
+
 TEST(SnapshotOptions, TextAloneNeedsNoPicture) {
   auto textOnly = parse({"--page", "dashboard", "--size", "1040x680", "--text", "t.txt"});
   ASSERT_TRUE(textOnly) << textOnly.error();
@@ -74,6 +80,7 @@ TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
       {{"--png", "a.png", "--page", "Dashboard"}, {"\"Dashboard\""}},
       {{"--png", "a.png", "--surface", "Timeline"}, {"\"Timeline\"", "timeline", "agentTrace", "diagnostics"}},
       {{"--png", "a.png", "--page"}, {"--page needs a value"}},
+      {{"--png", "a.png", "--workspace-layout", "Playground"}, {"\"Playground\"", "production", "playground"}},
       {{"--png", "a.png", "--size", "1440"}, {"\"1440\"", "WIDTHxHEIGHT"}},
       {{"--png", "a.png", "--size", "0x900"}, {"\"0x900\""}},
       {{"--png", "a.png", "--size", "10x10x10"}, {"\"10x10x10\""}},

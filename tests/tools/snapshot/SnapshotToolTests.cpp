@@ -96,6 +96,20 @@ TEST_F(SnapshotTool, SessionOpensItsDetailOverMissionControl) {
   EXPECT_FALSE(contains(lines, "Preparing session")) << lines;
 }
 
+TEST_F(SnapshotTool, WorkspaceLayoutPicksThePlaygroundOrTheProductionPage) {
+  const auto playground = output("playground.txt"), production = output("production.txt");
+  Outcome run = snapshot({"--demo", "--page", "workspace", "--workspace-layout", "playground", "--text", playground.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string lines = TemporaryFolder::readText(playground);
+  for (const char* part : {"\tDEPLOYMENTS", "\tEDGE FUNCTION LOGS", "\tINSPECTOR", "\t37%", "\tv1.4.2"})
+    EXPECT_TRUE(contains(lines, part)) << part << "\n" << lines;
+  run = snapshot({"--demo", "--page", "workspace", "--text", production.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string plain = TemporaryFolder::readText(production);
+  EXPECT_TRUE(contains(plain, "\tEnvironment")) << plain;
+  EXPECT_FALSE(contains(plain, "EDGE FUNCTION LOGS")) << plain;
+}
+
 TEST_F(SnapshotTool, KeysReachTheWindow) {
   const auto text = output("collapsed.txt");
   // Cmd-\ folds the sidebar away, and its trace count with it.

@@ -6,6 +6,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/SymbolPicker.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Components/Drilldown/EvalDrilldown.h"
 #include "Skorvel/Pages/Evals/Components/Shared/EvalBadges.h"
@@ -160,7 +161,9 @@ ui::View EvalRunItemDetailView::body(State& s, ui::Context& ctx) const {
                                                         : ui::View(EvalDiffPanel{diffSummary});
   return ui::VStack(0, {ui::VStack(HAlign::leading, 6, std::move(header)).padding(10),
                         ui::Rectangle().fill(Zolva::Color::border).frame(std::nullopt, 1),
-                        ui::PickerIndexed("", mode, {"Evidence", "Diff"}).pickerStyle(ui::PickerStyle::segmented).padding(6),
+                        ui::SymbolPickerIndexed("", mode, {{"Evidence", "doc.text.magnifyingglass"}, {"Diff", "arrow.left.arrow.right"}})
+                            .pickerStyle(ui::PickerStyle::segmented)
+                            .padding(6),
                         lower});
 }
 
