@@ -83,4 +83,22 @@ std::vector<TimelineRulerTick> computeTimelineRulerTicks(double traceDuration, i
   return ticks;
 }
 
+std::size_t timelineRulerLabelStride(const std::vector<double>& widths, double tickSpacing, double gap) {
+  if (widths.size() < 2) return 1;
+  const std::size_t intervals = widths.size() - 1;
+  for (std::size_t k = 1; k < intervals; ++k) {
+    if (intervals % k != 0) continue;
+    bool clear = true;
+    for (std::size_t i = 0; i + k < widths.size() && clear; i += k)
+      clear = (widths[i] + widths[i + k]) / 2 + gap <= double(k) * tickSpacing;
+    if (clear) return k;
+  }
+  return intervals;
+}
+
+double timelineRulerLabelCentre(double x, double width, double canvasWidth) {
+  if (width >= canvasWidth) return canvasWidth / 2;
+  return std::clamp(x, width / 2, canvasWidth - width / 2);
+}
+
 }  // namespace skorvel

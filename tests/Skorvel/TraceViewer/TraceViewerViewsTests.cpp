@@ -156,46 +156,94 @@ TEST_F(TraceViewerViewTest, LongTitlesLeaveTheHeaderLabelsOnOneLine) {
   }
 }
 
-TEST_F(TraceViewerViewTest, FixedColumnsOnResize) {
-  load();
-  auto v = viewer();
-  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
-  for (double width : {1440.0, 1200.0}) {
-    h.resize({width, 900});
-    h.settle();
-    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, 290 + 1 + 24) << width;
-    EXPECT_DOUBLE_EQ(h.findText("Metadata").frame().minX() >= width - 440 ? 1 : 0, 1) << width;
-    EXPECT_LT(h.findText("TRACES").frame().x, 290);
+// The side panels keep their widths while the tree between them holds every column; narrower,
+// the detail panel and then the traces panel give way, down to their floors.
+TEST(TraceViewerPanelWidthsFit, SidePanelsGiveWayBeforeTheTreeDropsColumns) {
+  struct Case {
+    double row, traces, detail;
+  };
+  for (const Case& c : {Case{2000, 290, 440}, Case{1440, 290, 440}, Case{1328, 290, 440}, Case{1327, 290, 439}, Case{1218, 290, 330},
+                        Case{1200, 272, 330}, Case{1188, 260, 330}, Case{1178, 250, 330}, Case{900, 250, 330}}) {
+    SCOPED_TRACE(c.row);
+    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row);
+    EXPECT_DOUBLE_EQ(w.tracesWidth, c.traces);
+    EXPECT_DOUBLE_EQ(w.detailWidth, c.detail);
+    if (c.row >= 1178) {
+      EXPECT_GE(c.row - 2 - w.tracesWidth - w.detailWidth, SpanColumns::allColumnsWidth);
+    }
   }
 }
 
-TEST(SpanColumnsFit, NarrowPanelsDropColumnsBeforeTheyRunUnderTheDetail) {
+TEST_F(TraceViewerViewTest, SidePanelsOnResize) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  struct Case {
+    double width, traces, detail;
+  };
+  for (const Case& c : {Case{1440, 290, 440}, Case{1200, 272, 330}, Case{1100, 250, 330}, Case{1440, 290, 440}}) {
+    SCOPED_TRACE(c.width);
+    h.resize({c.width, 900});
+    h.settle();
+    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, c.traces + 1 + 24);
+    EXPECT_GE(h.findText("Metadata").frame().minX(), c.width - c.detail);
+    EXPECT_LT(h.findText("TRACES").frame().x, c.traces);
+  }
+}
+
+// The name gives way first (240 down to 120, the waterfall keeping at least 64); then tokens,
+// type, duration and status drop in that order, and the waterfall last.
+TEST(SpanColumnsFit, TheNameGivesWayBeforeColumnsDropWaterfallLast) {
   struct Case {
     double width;
     SpanColumns expected;
   };
   for (const Case& c : std::vector<Case>{{900, {}},
-                                         {772, {}},
-                                         {771, {.tokensAndStatus = false}},
-                                         {612, {.tokensAndStatus = false}},
-                                         {611, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 240}},
-                                         {438, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 186}},
-                                         {300, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 120}}}) {
+                                         {716, {}},
+                                         {700, {.nameWidth = 224}},
+                                         {596, {.nameWidth = 120}},
+                                         {595, {.showsTokens = false, .nameWidth = 195}},
+                                         {520, {.showsTokens = false, .nameWidth = 120}},
+                                         {519, {.showsType = false, .showsTokens = false, .nameWidth = 203}},
+                                         {436, {.showsType = false, .showsTokens = false, .nameWidth = 120}},
+                                         {435, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 211}},
+                                         {344, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 120}},
+                                         {343, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 203}},
+                                         {260, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 120}},
+                                         {259, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
+                                                .nameWidth = 183}},
+                                         {150, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
+                                                .nameWidth = 120}}}) {
     EXPECT_EQ(SpanColumns::fitting(c.width), c.expected) << c.width;
   }
+  EXPECT_DOUBLE_EQ(SpanColumns::allColumnsWidth, 596);
 }
 
+// Over the row widths of the tree surface (1188 is the page area of a 1440-point window), the
+// table's columns stay inside the tree panel; at 1188 and wider every column shows.
 TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
   load();
   auto v = viewer();
   Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
-  EXPECT_TRUE(h.findText("TOKENS").exists());
-  EXPECT_TRUE(h.findText("STATUS").exists());
-  for (double width : {1440.0, 1200.0}) {
-    h.resize({width, 900});
+  struct Case {
+    double width;
+    bool tokens, type, duration;
+  };
+  // At 1100 the tree is 518 wide (tokens and type drop), at 1000 418 (duration too); status stays.
+  for (const Case& c : {Case{1900, true, true, true}, Case{1440, true, true, true}, Case{1188, true, true, true},
+                        Case{1100, false, false, true}, Case{1000, false, false, false}}) {
+    SCOPED_TRACE(c.width);
+    h.resize({c.width, 900});
     h.settle();
-    EXPECT_FALSE(h.findText("TOKENS").exists()) << width;
-    EXPECT_LE(h.findText("DURATION").frame().maxX(), width - 440) << width;
+    const double treeEnd = c.width - TraceViewerPanelWidths::fitting(c.width).detailWidth - 1;
+    EXPECT_EQ(h.findText("TOKENS").exists(), c.tokens);
+    EXPECT_EQ(h.findText("TYPE").exists(), c.type);
+    EXPECT_EQ(h.findText("DURATION").exists(), c.duration);
+    ASSERT_TRUE(h.findText("STATUS").exists());
+    EXPECT_LE(h.findText("STATUS").frame().maxX(), treeEnd);
+    if (c.duration) {
+      EXPECT_LE(h.findText("DURATION").frame().maxX(), treeEnd);
+    }
   }
 }
 

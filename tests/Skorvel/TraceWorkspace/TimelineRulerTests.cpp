@@ -87,6 +87,35 @@ TEST(TimelineRuler, SingleLabels) {
   EXPECT_EQ(timelineRulerLabel(std::nan(""), 1), "0ms");
 }
 
+// Labels too close for their widths are thinned to every 2nd, 5th or 10th of ten intervals, so
+// the trace's end keeps its label.
+TEST(TimelineRuler, LabelStrideKeepsLabelsApart) {
+  const std::vector<double> eleven(11, 40);  // "10m 26s" in the small mono font
+  struct Case {
+    std::vector<double> widths;
+    double spacing;
+    std::size_t stride;
+  };
+  for (const Case& c : std::vector<Case>{{eleven, 48, 1},
+                                         {eleven, 47.9, 2},
+                                         {eleven, 24, 2},
+                                         {eleven, 23.9, 5},
+                                         {eleven, 9.6, 5},
+                                         {eleven, 9.5, 10},
+                                         {eleven, 1, 10},
+                                         {{30, 30, 30}, 38, 1},
+                                         {{30, 30, 30}, 37, 2},
+                                         {{30}, 10, 1},
+                                         {{}, 10, 1}}) {
+    EXPECT_EQ(timelineRulerLabelStride(c.widths, c.spacing), c.stride) << c.spacing << " over " << c.widths.size();
+  }
+  // The two end labels keep inside the canvas; the others stay on their ticks.
+  EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(16, 40, 428), 20);
+  EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(412, 40, 428), 408);
+  EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(200, 40, 428), 200);
+  EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(5, 60, 40), 20);
+}
+
 TEST(TimelineRunway, SummaryLabelsAndInfoLine) {
   using namespace workspacetest;
   auto a = span(1, 0, 2, "plan");
