@@ -28,11 +28,11 @@ platform::ui::Shape DashedLine();
 // header and rows never run under the neighbouring panel.
 // Which columns of the span table show, and how wide the name is, in a panel of a given width.
 // Every column shows while the panel holds them with a name of at least `minimumName` and a
-// waterfall of at least `minimumWaterfall`: the name gives way first (240 down to 120). Narrower,
+// waterfall bar of at least `minimumWaterfall`: the name gives way first (240 down to 120). Narrower,
 // columns drop in the order tokens, type, duration, status and, last, the waterfall.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
-  static constexpr double minimumWaterfall = 64, minimumName = 120;
+  static constexpr double minimumWaterfall = 44, minimumName = 120;
   // The narrowest panel that shows every column.
   static constexpr double allColumnsWidth = padding + index + minimumName + type + duration + tokens + status + minimumWaterfall;
   bool showsType = true;

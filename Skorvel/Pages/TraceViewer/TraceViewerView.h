@@ -8,9 +8,9 @@ namespace skorvel {
 
 // The widths of the two side panels in a row `rowWidth` wide. They keep 290 and 440 while the
 // tree between them holds every column of its table; narrower, the detail panel gives way first
-// (down to 330) and then the traces panel (down to 250), and only then does the tree drop columns.
+// (down to 390, where its blocks still fit) and then the traces panel (down to 220), and only then does the tree drop columns.
 struct TraceViewerPanelWidths {
-  static constexpr double traces = 290, detail = 440, tracesMinimum = 250, detailMinimum = 330, dividers = 2;
+  static constexpr double traces = 290, detail = 440, tracesMinimum = 220, detailMinimum = 390, dividers = 2;
   double tracesWidth = traces;
   double detailWidth = detail;
   static TraceViewerPanelWidths fitting(double rowWidth);

@@ -162,13 +162,13 @@ TEST(TraceViewerPanelWidthsFit, SidePanelsGiveWayBeforeTheTreeDropsColumns) {
   struct Case {
     double row, traces, detail;
   };
-  for (const Case& c : {Case{2000, 290, 440}, Case{1440, 290, 440}, Case{1328, 290, 440}, Case{1327, 290, 439}, Case{1218, 290, 330},
-                        Case{1200, 272, 330}, Case{1188, 260, 330}, Case{1178, 250, 330}, Case{900, 250, 330}}) {
+  for (const Case& c : {Case{2000, 290, 440}, Case{1440, 290, 440}, Case{1308, 290, 440}, Case{1307, 290, 439}, Case{1258, 290, 390},
+                        Case{1200, 232, 390}, Case{1188, 220, 390}, Case{900, 220, 390}}) {
     SCOPED_TRACE(c.row);
     const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row);
     EXPECT_DOUBLE_EQ(w.tracesWidth, c.traces);
     EXPECT_DOUBLE_EQ(w.detailWidth, c.detail);
-    if (c.row >= 1178) {
+    if (c.row >= 1188) {
       EXPECT_GE(c.row - 2 - w.tracesWidth - w.detailWidth, SpanColumns::allColumnsWidth);
     }
   }
@@ -181,7 +181,7 @@ TEST_F(TraceViewerViewTest, SidePanelsOnResize) {
   struct Case {
     double width, traces, detail;
   };
-  for (const Case& c : {Case{1440, 290, 440}, Case{1200, 272, 330}, Case{1100, 250, 330}, Case{1440, 290, 440}}) {
+  for (const Case& c : {Case{1440, 290, 440}, Case{1200, 232, 390}, Case{1100, 220, 390}, Case{1440, 290, 440}}) {
     SCOPED_TRACE(c.width);
     h.resize({c.width, 900});
     h.settle();
@@ -191,7 +191,7 @@ TEST_F(TraceViewerViewTest, SidePanelsOnResize) {
   }
 }
 
-// The name gives way first (240 down to 120, the waterfall keeping at least 64); then tokens,
+// The name gives way first (240 down to 120, the waterfall keeping at least 44); then tokens,
 // type, duration and status drop in that order, and the waterfall last.
 TEST(SpanColumnsFit, TheNameGivesWayBeforeColumnsDropWaterfallLast) {
   struct Case {
@@ -199,24 +199,24 @@ TEST(SpanColumnsFit, TheNameGivesWayBeforeColumnsDropWaterfallLast) {
     SpanColumns expected;
   };
   for (const Case& c : std::vector<Case>{{900, {}},
-                                         {716, {}},
-                                         {700, {.nameWidth = 224}},
-                                         {596, {.nameWidth = 120}},
-                                         {595, {.showsTokens = false, .nameWidth = 195}},
-                                         {520, {.showsTokens = false, .nameWidth = 120}},
-                                         {519, {.showsType = false, .showsTokens = false, .nameWidth = 203}},
-                                         {436, {.showsType = false, .showsTokens = false, .nameWidth = 120}},
-                                         {435, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 211}},
-                                         {344, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 120}},
-                                         {343, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 203}},
-                                         {260, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 120}},
-                                         {259, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
-                                                .nameWidth = 183}},
+                                         {696, {}},
+                                         {680, {.nameWidth = 224}},
+                                         {576, {.nameWidth = 120}},
+                                         {575, {.showsTokens = false, .nameWidth = 195}},
+                                         {500, {.showsTokens = false, .nameWidth = 120}},
+                                         {499, {.showsType = false, .showsTokens = false, .nameWidth = 203}},
+                                         {416, {.showsType = false, .showsTokens = false, .nameWidth = 120}},
+                                         {415, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 211}},
+                                         {324, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 120}},
+                                         {323, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 203}},
+                                         {240, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 120}},
+                                         {239, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
+                                                .nameWidth = 163}},
                                          {150, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
                                                 .nameWidth = 120}}}) {
     EXPECT_EQ(SpanColumns::fitting(c.width), c.expected) << c.width;
   }
-  EXPECT_DOUBLE_EQ(SpanColumns::allColumnsWidth, 596);
+  EXPECT_DOUBLE_EQ(SpanColumns::allColumnsWidth, 576);
 }
 
 // Over the row widths of the tree surface (1188 is the page area of a 1440-point window), the
@@ -229,7 +229,7 @@ TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
     double width;
     bool tokens, type, duration;
   };
-  // At 1100 the tree is 518 wide (tokens and type drop), at 1000 418 (duration too); status stays.
+  // At 1100 the tree is 488 wide (tokens and type drop), at 1000 388 (duration too); status stays.
   for (const Case& c : {Case{1900, true, true, true}, Case{1440, true, true, true}, Case{1188, true, true, true},
                         Case{1100, false, false, true}, Case{1000, false, false, false}}) {
     SCOPED_TRACE(c.width);
