@@ -141,7 +141,9 @@ ui::View SpanRow::body(ui::Context&) const {
                                   .font(ui::Font::system(12.5, FontWeight::medium))
                                   .foreground(C::textPrimary)
                                   .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle)});
+                                  .truncationMode(ui::TruncationMode::middle)
+                                  // Of a narrow name cell the text gets what the guides leave.
+                                  .layoutPriority(1)});
   const bool failed = span.status == TraceViewerSample::SpanStatus::error;
   ui::View content =
       ui::HStack(VAlign::center, 0,

@@ -49,6 +49,23 @@ TEST(SpanRowView, NodeStartsWhereTheGuidesEndAndTapsAnywhere) {
   EXPECT_EQ(taps, 2);
 }
 
+// In the narrowest name column a nested span still shows its name, middle-truncated, in what
+// its guides, node and icon leave of the 120 points.
+TEST(SpanRowView, ANestedNameShowsInTheNarrowestNameColumn) {
+  TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "chat claude-sonnet-4-5-20250929", .type = "llm",
+                               .duration = "1s", .tokens = "12"};
+  span.icon = std::string_view("sparkles");
+  SpanColumns narrow = SpanColumns::fitting(SpanColumns::allColumnsWidth);
+  ASSERT_DOUBLE_EQ(narrow.nameWidth, SpanColumns::minimumName);
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(SpanColumns::allColumnsWidth, 52),
+            {SpanColumns::allColumnsWidth, 52});
+  const auto name = h.findText("chat claude-sonnet-4-5-20250929");
+  ASSERT_TRUE(name.exists());
+  EXPECT_GE(name.frame().width, 30);  // room for letters either side of the ellipsis
+  const double typeX = h.findText("llm").frame().x;
+  EXPECT_LE(typeX, 24 + 28 + 120 + 0.5);  // the type column starts where the name column ends
+}
+
 TEST(FlowLayout, BreaksStrictlyPastTheWidth) {
   for (auto [width, secondY] : {std::pair{106.0, 0.0}, std::pair{105.9, 26.0}}) {
     Harness h(FlowLayout(6, {ui::Text("one").frame(50, 20, ui::Alignment::topLeading()), ui::Text("two").frame(50, 20, ui::Alignment::topLeading())}).frame(width, 100, ui::Alignment::topLeading()),
