@@ -41,6 +41,8 @@ ui::View CommandCenterTabStrip::body(ui::Context& ctx) const {
   const std::vector<AppPage> tabs = openTabs.get();
   const AppPage active = app->activePage;
   auto binding = openTabs;
+  const TitlebarTabWidths widths =
+      available ? TitlebarTabWidths::fitting(*available, tabs.size()) : TitlebarTabWidths{};
 
   ui::Views tabViews;
   for (AppPage page : tabs) {
@@ -72,7 +74,7 @@ ui::View CommandCenterTabStrip::body(ui::Context& ctx) const {
     }
     ui::View content = ui::HStack(ui::VAlign::center, 7, std::move(row))
                            .padding(ui::EdgeInsets{0, 14, 0, closable ? 8.0 : 14.0})
-                           .frame(280, 32)
+                           .frame(widths.width, 32)
                            .background(ui::RoundedRectangle(9).fill(isActive ? Zolva::Linear::Color::panelElevated
                                                                              : Zolva::Linear::Color::panel.opacity(0.72)))
                            .overlay(ui::RoundedRectangle(9).strokeBorder(
@@ -97,8 +99,12 @@ ui::View CommandCenterTabStrip::body(ui::Context& ctx) const {
                                    }))
                       .help("Open new tab")
                       .accessibilityLabel("Open new tab");
-  return ui::HStack(ui::VAlign::center, 8, {ui::HStack(ui::VAlign::center, 8, std::move(tabViews)), plus})
-      .frame(std::nullopt, 34);
+  ui::View row = ui::HStack(ui::VAlign::center, 8, std::move(tabViews));
+  if (widths.scrolls && available) {
+    row = ui::ScrollView(row, ui::ScrollAxes::horizontal, false, scroll)
+              .frame(std::max(0.0, *available - TitlebarTabWidths::plusWidth - TitlebarTabWidths::spacing), 34);
+  }
+  return ui::HStack(ui::VAlign::center, 8, {row, plus}).frame(std::nullopt, 34);
 }
 
 ui::View CommandCenterTitlebarTabs::body(State& s, ui::Context& ctx) const {
@@ -106,7 +112,13 @@ ui::View CommandCenterTitlebarTabs::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   const AppPage active = app->activePage;
   const bool collapsed = app->sidebarCollapsed;
-  auto apply = [st](AppPage page, bool sync) {
+  const ui::ScrollProxy scroll = s.tabScroll;
+  // Brings the active tab into view in a strip that scrolls; a page without a tab moves nothing.
+  auto reveal = [scroll, app] {
+    ui::ScrollProxy proxy = scroll;
+    if (isTabbable(app->activePage.peek())) proxy.scrollTo(rawValue(app->activePage.peek()), ui::UnitPoint::center());
+  };
+  auto apply = [st, reveal](AppPage page, bool sync) {
     st.update([page, sync](State& v) {
       TitlebarTabsModel m{v.openTabs, v.hasInitializedTabs};
       m.resetIfNeeded(page);
@@ -114,11 +126,20 @@ ui::View CommandCenterTitlebarTabs::body(State& s, ui::Context& ctx) const {
       v.openTabs = m.openTabs;
       v.hasInitializedTabs = m.hasInitializedTabs;
     });
+    reveal();
   };
-  return ui::HStack(ui::VAlign::center, 0,
-                    {titlebarNavigationControls(collapsed),
-                     ui::View(CommandCenterTabStrip{ctx.binding(s, &State::openTabs)}).fixedSize(true, false),
-                     ui::Spacer(0)})
+  auto tabs = ctx.binding(s, &State::openTabs);
+  auto lastWidth = s.stripWidth;
+  ui::View strip = ui::GeometryReader([tabs, scroll, lastWidth, reveal](ui::Size size) -> ui::View {
+    // A resize can move the active tab out of a scrolling strip.
+    if (*lastWidth != size.width) {
+      *lastWidth = size.width;
+      reveal();
+    }
+    return ui::View(CommandCenterTabStrip{tabs, size.width, scroll})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
+  });
+  return ui::HStack(ui::VAlign::center, 0, {titlebarNavigationControls(collapsed), strip})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 44, .maxHeight = 44,
                              .alignment = ui::Alignment::leading()})
       .onAppear([apply, app] { apply(app->activePage.peek(), false); })

@@ -46,4 +46,14 @@ std::optional<AppPage> TitlebarTabsModel::closeTab(AppPage page, AppPage active)
   return openTabs[std::min(index, openTabs.size() - 1)];
 }
 
+TitlebarTabWidths TitlebarTabWidths::fitting(double available, std::size_t tabCount) {
+  if (tabCount == 0) return {};
+  const double n = double(tabCount);
+  // The tabs' share: the strip less the plus button and the gaps between tabs and before it.
+  const double share = (available - plusWidth - spacing * n) / n;
+  if (share >= tabWidth) return {};
+  if (share >= minimumTabWidth) return {share, false};
+  return {minimumTabWidth, true};
+}
+
 }  // namespace skorvel::shell

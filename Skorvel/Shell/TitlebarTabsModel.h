@@ -27,4 +27,14 @@ struct TitlebarTabsModel {
   friend bool operator==(const TitlebarTabsModel&, const TitlebarTabsModel&) = default;
 };
 
+// How the tabs fit `available` points (the strip's width, plus button included): 280 each while
+// they fit, then narrower down to `minimumTabWidth`, and past that the tabs scroll sideways.
+struct TitlebarTabWidths {
+  static constexpr double tabWidth = 280, minimumTabWidth = 132, spacing = 8, plusWidth = 30;
+  double width = tabWidth;
+  bool scrolls = false;
+  static TitlebarTabWidths fitting(double available, std::size_t tabCount);
+  friend bool operator==(const TitlebarTabWidths&, const TitlebarTabWidths&) = default;
+};
+
 }  // namespace skorvel::shell

@@ -20,7 +20,9 @@ struct TimelineCanvasMetrics {
   double topPadding = 16;
   double leftPadding = 16;
   double rightPadding = 16;
-  double minimumCanvasWidth = 600;
+  // Keeps a usable axis in a pane narrower than the paddings; any real pane is wider, so at
+  // zoom 1 the whole trace fits the visible width.
+  double minimumCanvasWidth = 64;
   double minimumBarWidth = 2;
   double labelMinimumWidth = 52;
   double barCornerRadius = 5;

@@ -1,5 +1,6 @@
 #include "Skorvel/Pages/Intelligence/ClusterMembersView.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,29 +28,27 @@ using ui::VAlign;
 namespace {
 
 using Members = std::vector<IntelligenceClusterMembership>;
-constexpr double kTraceWidth = 118, kVersionWidth = 138, kSignalWidth = 64, kJoinedWidth = 74, kOpenWidth = 22;
-// The fixed columns, their spacing and padding, and room for project / app / env.
-constexpr double kTableMinWidth = kTraceWidth + kVersionWidth + kSignalWidth + kJoinedWidth + kOpenWidth + 5 * 12 + 24 + 160;
+using Cols = ClusterMemberColumns;
 
-ui::View cell(ui::View content, std::optional<double> width, ui::Alignment alignment) {
-  if (width) return content.frame(ui::FrameBounds{.minWidth = *width, .maxWidth = *width, .alignment = alignment});
-  return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
+ui::View cell(ui::View content, double width, ui::Alignment alignment) {
+  return content.frame(ui::FrameBounds{.minWidth = width, .maxWidth = width, .alignment = alignment});
 }
 
-ui::View headerCell(const char* title, std::optional<double> width, ui::Alignment alignment) {
+ui::View headerCell(const char* title, double width, ui::Alignment alignment) {
   return cell(ui::Text(pf::uppercased(title)).font(LinearType::monoMicro).tracking(0.9).foreground(LinearPalette::textFaint).lineLimit(1),
               width, alignment);
 }
 
-ui::View tableHeader() {
-  return ui::HStack(VAlign::center, 12,
-                    {headerCell("Trace", kTraceWidth, ui::Alignment::leading()),
-                     headerCell("Project / App / Env", std::nullopt, ui::Alignment::leading()),
-                     headerCell("Version / Platform", kVersionWidth, ui::Alignment::leading()),
-                     headerCell("Signal", kSignalWidth, ui::Alignment::trailing()),
-                     headerCell("Joined", kJoinedWidth, ui::Alignment::trailing()),
-                     ui::Color_(ui::Color::clear()).frame(kOpenWidth, 1)})
-      .padding(12, 8)
+ui::View tableHeader(const Cols& c) {
+  return ui::HStack(VAlign::center, Cols::spacing,
+                    {headerCell("Trace", Cols::trace, ui::Alignment::leading()),
+                     headerCell("Project / App / Env", c.flexible, ui::Alignment::leading()),
+                     headerCell("Version / Platform", c.versionWidth, ui::Alignment::leading()),
+                     headerCell("Signal", Cols::signal, ui::Alignment::trailing()),
+                     headerCell("Joined", Cols::joined, ui::Alignment::trailing()),
+                     ui::Color_(ui::Color::clear()).frame(Cols::open, 1)})
+      .padding(Cols::padding / 2, 8)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .background(LinearPalette::canvasLift);
 }
 
@@ -57,32 +56,32 @@ ui::View tableHeader() {
 ui::View mono(const std::string& line, ui::Color color) { return ui::Text(line).foreground(color); }
 
 ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf::Date now,
-                   const std::function<void(const std::string&)>& openTrace) {
+                   const std::function<void(const std::string&)>& openTrace, const Cols& c) {
   auto open = [openTrace, id = m.traceID] {
     if (openTrace) openTrace(id);
   };
   ui::View openButton = ui::Button(ui::Image("arrow.up.right.square")
                                        .font(ui::Font::system(11, ui::FontWeight::medium))
                                        .foreground(LinearPalette::accentHi)
-                                       .frame(kOpenWidth, kOpenWidth),
+                                       .frame(Cols::open, Cols::open),
                                    open)
                             .buttonStyle(ui::PlainButtonStyle{})
                             .help("Open trace in inspector")
                             .accessibilityLabel("Open trace in inspector");
   ui::View row =
-      ui::HStack(VAlign::center, 12,
-                 {cell(mono(text::shortTraceID(m.traceID), LinearPalette::text), kTraceWidth, ui::Alignment::leading()),
-                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle),
-                       std::nullopt, ui::Alignment::leading()),
-                  cell(mono(text::versionPlatform(m), LinearPalette::textMuted), kVersionWidth, ui::Alignment::leading()),
-                  cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), kSignalWidth,
+      ui::HStack(VAlign::center, Cols::spacing,
+                 {cell(mono(text::shortTraceID(m.traceID), LinearPalette::text), Cols::trace, ui::Alignment::leading()),
+                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.flexible,
+                       ui::Alignment::leading()),
+                  cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.versionWidth, ui::Alignment::leading()),
+                  cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), Cols::signal,
                        ui::Alignment::trailing()),
                   cell(mono(pf::formatRelative(m.joinedAt, now, pf::RelativeUnitsStyle::abbreviated), LinearPalette::textFaint),
-                       kJoinedWidth, ui::Alignment::trailing()),
+                       Cols::joined, ui::Alignment::trailing()),
                   openButton})
           .font(LinearType::monoSm)
           .lineLimit(1)
-          .padding(12, 9)
+          .padding(Cols::padding / 2, 9)
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
   row = row.background(index % 2 == 0 ? LinearPalette::canvasLift.opacity(0.48) : LinearPalette::canvas)
             .overlay(ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}), ui::Alignment::bottom())
@@ -94,6 +93,15 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
 ui::View centred(ui::View v) { return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}); }
 
 }  // namespace
+
+ClusterMemberColumns ClusterMemberColumns::fitting(double tableWidth) {
+  const double inner = std::max(0.0, tableWidth - padding - 5 * spacing);
+  const double whole = trace + signal + joined + open;  // never narrowed
+  ClusterMemberColumns c;
+  c.versionWidth = std::clamp(inner - whole - minimumFlexible, 0.0, version);
+  c.flexible = std::max(0.0, inner - whole - c.versionWidth);
+  return c;
+}
 
 ui::Color ClusterMembersView::signalColor(double score) {
   if (score >= 0.75) return LinearPalette::danger;
@@ -139,17 +147,18 @@ ui::View ClusterMembersView::body(ui::Context& ctx) const {
   } else if (!members->empty()) {
     const pf::Date now = pf::currentDate();
     auto open = openTrace;
-    ui::View rows = ui::LazyVStack(
-        HAlign::leading, 0, kRowHeight, members->size(),
-        [members](std::size_t i) { return std::hash<std::string>()((*members)[i].id()); },
-        [members, now, open](std::size_t i) { return memberRow((*members)[i], i, now, open); });
-    // Narrower than its columns need, the table scrolls sideways instead of overlapping them.
-    content = ui::ScrollView(ui::VStack(HAlign::leading, 0,
-                                        {tableHeader(), ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairlineMd}), rows})
-                                 .frame(ui::FrameBounds{.minWidth = kTableMinWidth, .maxWidth = ui::infinity,
-                                                        .alignment = ui::Alignment::topLeading()}),
-                             ui::ScrollAxes::both, true)
-                  .background(LinearPalette::canvas);
+    // The table scrolls up and down only; its columns share out the width it is given.
+    content = ui::GeometryReader([members, now, open](ui::Size size) -> ui::View {
+                const Cols c = Cols::fitting(size.width);
+                ui::View rows = ui::LazyVStack(
+                    HAlign::leading, 0, kRowHeight, members->size(),
+                    [members](std::size_t i) { return std::hash<std::string>()((*members)[i].id()); },
+                    [members, now, open, c](std::size_t i) { return memberRow((*members)[i], i, now, open, c); });
+                return ui::ScrollView(ui::VStack(HAlign::leading, 0,
+                                                 {tableHeader(c), ui::View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairlineMd}), rows})
+                                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}),
+                                      ui::ScrollAxes::vertical, true);
+              }).background(LinearPalette::canvas);
   } else {
     content = ui::View(LinearRouteEmptyState{"list.bullet.rectangle", "Member traces", "No members",
                                              "The selected cluster does not have any trace memberships yet.", std::nullopt,

@@ -11,6 +11,19 @@
 
 namespace skorvel {
 
+// The widths of the table's columns in a table `tableWidth` wide. The table scrolls only
+// vertically: project / app / env takes what the fixed columns leave (middle-truncated, never
+// below `minimumFlexible` while version / platform can still give way), then version / platform
+// narrows (tail-truncated), so trace, signal, joined and the open button always show whole.
+struct ClusterMemberColumns {
+  static constexpr double trace = 118, version = 138, signal = 64, joined = 74, open = 22;
+  static constexpr double spacing = 12, padding = 24, minimumFlexible = 80;
+  double flexible = 0;
+  double versionWidth = version;
+  static ClusterMemberColumns fitting(double tableWidth);
+  friend bool operator==(const ClusterMemberColumns&, const ClusterMemberColumns&) = default;
+};
+
 struct ClusterMembersView {
   std::function<void(const std::string& traceID)> openTrace;
 

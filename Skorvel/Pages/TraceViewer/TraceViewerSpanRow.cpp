@@ -96,10 +96,27 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
 
 SpanColumns SpanColumns::fitting(double panelWidth) {
   using C = SpanColumns;
-  const double fixed = C::padding + C::index + C::type + C::duration;
-  if (panelWidth >= fixed + C::name + C::tokens + C::status + C::minimumWaterfall) return {};
-  if (panelWidth >= fixed + C::name + C::minimumWaterfall) return {.tokensAndStatus = false};
-  return {.tokensAndStatus = false, .waterfall = false, .nameWidth = std::max(C::minimumName, std::min(C::name, panelWidth - fixed))};
+  SpanColumns out;
+  // The columns that may drop, in the order they drop, and the flag each clears.
+  struct Optional {
+    double width;
+    bool SpanColumns::*shows;
+  };
+  constexpr Optional dropOrder[] = {{C::tokens, &C::showsTokens}, {C::type, &C::showsType}, {C::duration, &C::showsDuration},
+                                    {C::status, &C::showsStatus}};
+  double fixed = C::padding + C::index + C::type + C::duration + C::tokens + C::status;
+  for (const Optional& column : dropOrder) {
+    if (panelWidth >= fixed + C::minimumName + C::minimumWaterfall) break;
+    out.*column.shows = false;
+    fixed -= column.width;
+  }
+  if (panelWidth >= fixed + C::minimumName + C::minimumWaterfall) {
+    out.nameWidth = std::clamp(panelWidth - fixed - C::minimumWaterfall, C::minimumName, C::name);
+    return out;
+  }
+  out.waterfall = false;
+  out.nameWidth = std::clamp(panelWidth - fixed, C::minimumName, C::name);
+  return out;
 }
 
 ui::View SpanRow::body(ui::Context&) const {
@@ -120,7 +137,13 @@ ui::View SpanRow::body(ui::Context&) const {
                                               .foreground(C::textSecondary)
                                               .padding(ui::EdgeInsets{0, 0, 0, 6})
                                         : ui::EmptyView(),
-                              ui::Text(span.name).font(ui::Font::system(12.5, FontWeight::medium)).foreground(C::textPrimary).lineLimit(1)});
+                              ui::Text(span.name)
+                                  .font(ui::Font::system(12.5, FontWeight::medium))
+                                  .foreground(C::textPrimary)
+                                  .lineLimit(1)
+                                  .truncationMode(ui::TruncationMode::middle)
+                                  // Of a narrow name cell the text gets what the guides leave.
+                                  .layoutPriority(1)});
   const bool failed = span.status == TraceViewerSample::SpanStatus::error;
   ui::View content =
       ui::HStack(VAlign::center, 0,
@@ -128,16 +151,19 @@ ui::View SpanRow::body(ui::Context&) const {
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
                   cell(name.clipped(), columns.nameWidth),
-                  cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type),
-                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1),
-                       SpanColumns::duration),
-                  columns.tokensAndStatus ? cell(ui::Text(span.tokens)
+                  columns.showsType
+                      ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
+                      : ui::EmptyView(),
+                  columns.showsDuration
+                      ? cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), SpanColumns::duration)
+                      : ui::EmptyView(),
+                  columns.showsTokens ? cell(ui::Text(span.tokens)
                                                      .font(ui::Font::monospaced(12))
                                                      .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
                                                      .lineLimit(1),
                                                  SpanColumns::tokens)
                                           : ui::EmptyView(),
-                  columns.tokensAndStatus
+                  columns.showsStatus
                       ? cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
                                                                         failed ? TraceViewerStatusPill::Style::error
                                                                                : TraceViewerStatusPill::Style::ok}),

@@ -26,10 +26,19 @@ platform::ui::Shape DashedLine();
 // The table's columns at a panel width: all of them when they fit; a narrower panel first drops
 // the token and status columns, then the waterfall, and at last lets the name column give way, so
 // header and rows never run under the neighbouring panel.
+// Which columns of the span table show, and how wide the name is, in a panel of a given width.
+// Every column shows while the panel holds them with a name of at least `minimumName` and a
+// waterfall bar of at least `minimumWaterfall`: the name gives way first (240 down to 120). Narrower,
+// columns drop in the order tokens, type, duration, status and, last, the waterfall.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
-  static constexpr double minimumWaterfall = 120, minimumName = 120;
-  bool tokensAndStatus = true;
+  static constexpr double minimumWaterfall = 44, minimumName = 120;
+  // The narrowest panel that shows every column.
+  static constexpr double allColumnsWidth = padding + index + minimumName + type + duration + tokens + status + minimumWaterfall;
+  bool showsType = true;
+  bool showsDuration = true;
+  bool showsTokens = true;
+  bool showsStatus = true;
   bool waterfall = true;
   double nameWidth = name;
   static SpanColumns fitting(double panelWidth);

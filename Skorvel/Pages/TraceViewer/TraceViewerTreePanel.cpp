@@ -116,9 +116,10 @@ std::pair<std::string, std::string> waterfallScale(TraceViewerPlaygroundState* s
 ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, const std::string& whole) {
   return ui::HStack(VAlign::center, 0,
                     {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
-                     columnHeader("TYPE", SpanColumns::type), columnHeader("DURATION", SpanColumns::duration),
-                     columns.tokensAndStatus ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
-                     columns.tokensAndStatus ? columnHeader("STATUS", SpanColumns::status) : ui::EmptyView(),
+                     columns.showsType ? columnHeader("TYPE", SpanColumns::type) : ui::EmptyView(),
+                     columns.showsDuration ? columnHeader("DURATION", SpanColumns::duration) : ui::EmptyView(),
+                     columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
+                     columns.showsStatus ? columnHeader("STATUS", SpanColumns::status) : ui::EmptyView(),
                      // A narrow waterfall keeps the scale's ends.
                      columns.waterfall
                          ? ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),

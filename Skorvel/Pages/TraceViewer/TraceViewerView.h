@@ -6,9 +6,20 @@
 
 namespace skorvel {
 
+// The widths of the two side panels in a row `rowWidth` wide. They keep 290 and 440 while the
+// tree between them holds every column of its table; narrower, the detail panel gives way first
+// (down to 390, where its blocks still fit) and then the traces panel (down to 220), and only then does the tree drop columns.
+struct TraceViewerPanelWidths {
+  static constexpr double traces = 290, detail = 440, tracesMinimum = 220, detailMinimum = 390, dividers = 2;
+  double tracesWidth = traces;
+  double detailWidth = detail;
+  static TraceViewerPanelWidths fitting(double rowWidth);
+  friend bool operator==(const TraceViewerPanelWidths&, const TraceViewerPanelWidths&) = default;
+};
+
 struct TraceViewerView {
-  static constexpr double tracesPanelWidth = 290;
-  static constexpr double detailPanelWidth = 440;
+  static constexpr double tracesPanelWidth = TraceViewerPanelWidths::traces;
+  static constexpr double detailPanelWidth = TraceViewerPanelWidths::detail;
   TraceViewerPlaygroundState* state = nullptr;
   platform::ui::View body(platform::ui::Context& ctx) const;
   bool operator==(const TraceViewerView&) const = default;

@@ -33,13 +33,22 @@ ui::View TimelineRulerView::body(ui::Context&) const {
                     base.lineTo(s.width, H - 0.5);
                     g.stroke(base, C::divider, 1);
                     const ui::Font font = TraceViewerTokens::Font::monoSmall;
-                    for (const auto& t : *ticks) {
+                    // Labels that would run into each other are thinned evenly; the ticks all stay.
+                    std::vector<double> widths;
+                    widths.reserve(ticks->size());
+                    for (const auto& t : *ticks) widths.push_back(g.measure(t.label, font).width);
+                    const double spacing = ticks->size() > 1 ? U / double(ticks->size() - 1) : U;
+                    const std::size_t stride = timelineRulerLabelStride(widths, spacing);
+                    for (std::size_t i = 0; i < ticks->size(); ++i) {
+                      const auto& t = (*ticks)[i];
                       const double x = self.leftPadding + t.time / D * U;
                       QPainterPath tick;
                       tick.moveTo(x, H - self.tickHeight);
                       tick.lineTo(x, H);
                       g.stroke(tick, C::borderStrong, 1);
-                      g.draw(t.label, ui::Point(x, H - self.tickHeight - 2), font, C::textTertiary, ui::UnitPoint(0.5, 1));
+                      if (i % stride != 0) continue;
+                      const double centre = timelineRulerLabelCentre(x, widths[i], s.width);
+                      g.draw(t.label, ui::Point(centre, H - self.tickHeight - 2), font, C::textTertiary, ui::UnitPoint(0.5, 1));
                     }
                   })
                   .frame(W, self.rulerHeight, ui::Alignment::topLeading());

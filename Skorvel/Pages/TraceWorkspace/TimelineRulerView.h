@@ -16,7 +16,7 @@ struct TimelineRulerView {
   double leftPadding = 16;
   double rightPadding = 16;
   double tickHeight = 6;
-  double minimumCanvasWidth = 600;
+  double minimumCanvasWidth = 64;  // as the canvas's
   int preferredTickCount = 10;
   // The scroll of the canvas under the ruler: the ticks move sideways with its bars, so a tick
   // still names the time of the bars below it after the canvas is scrolled.

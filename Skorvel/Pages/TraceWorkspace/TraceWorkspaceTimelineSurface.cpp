@@ -116,10 +116,19 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   }
 
   auto binding = zoomScale;
-  ui::View zoomControls = ui::HStack(VAlign::center, 6,
-                                     {timelineIconButton("minus.magnifyingglass", "Zoom out", [binding] { binding.set(timelineZoomOut(binding())); }),
-                                      timelineIconButton("1.magnifyingglass", "Reset zoom", [binding] { binding.set(1.0); }),
-                                      timelineIconButton("plus.magnifyingglass", "Zoom in", [binding] { binding.set(timelineZoomIn(binding())); })});
+  // The zoom keys are the buttons' shortcuts, so they work wherever focus is in the window (the
+  // canvas takes them too once it has focus). Ctrl with "+" arrives with Shift on most layouts.
+  const auto command = ui::EventModifiers::command;
+  const auto commandShift = ui::EventModifiers::command | ui::EventModifiers::shift;
+  ui::View zoomControls = ui::HStack(
+      VAlign::center, 6,
+      {timelineIconButton("minus.magnifyingglass", "Zoom out", [binding] { binding.set(timelineZoomOut(binding())); })
+           .keyboardShortcut(ui::KeyEquivalent('-'), command),
+       timelineIconButton("1.magnifyingglass", "Reset zoom", [binding] { binding.set(1.0); }).keyboardShortcut(ui::KeyEquivalent('0'), command),
+       timelineIconButton("plus.magnifyingglass", "Zoom in", [binding] { binding.set(timelineZoomIn(binding())); })
+           .keyboardShortcut(ui::KeyEquivalent('='), command)
+           .keyboardShortcut(ui::KeyEquivalent('+'), command)
+           .keyboardShortcut(ui::KeyEquivalent('+'), commandShift)});
   ui::View titleRow = ui::HStack(
       VAlign::center, 14,
       {ui::VStack(ui::HAlign::leading, 4,

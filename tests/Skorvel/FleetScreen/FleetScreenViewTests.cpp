@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ChipRows.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
@@ -244,6 +245,47 @@ TEST(FleetScreenView, ClearButtonRuntimeChipAndNotable) {
   EXPECT_EQ(rowDevices(h).size(), 3u);
   h.press("Notable sessions only");
   EXPECT_TRUE(h.findText("NO SESSIONS MATCH FILTER").exists());
+}
+
+TEST(ChipRowStarts, ChipsWrapWhereTheNextWouldNotFit) {
+  using skorvel::fleetscreen::chipRowStarts;
+  struct Case {
+    std::vector<double> widths;
+    double maxWidth;
+    std::vector<std::size_t> starts;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 100, {}},
+                                         {{40, 40}, 86, {0}},
+                                         {{40, 40}, 85, {0, 1}},
+                                         {{40, 40, 40, 40}, 130, {0, 2}},
+                                         {{200, 10, 10}, 100, {0, 1}},  // too wide for any row: alone
+                                         {{10, 200, 10}, 100, {0, 1, 2}}}) {
+    EXPECT_EQ(chipRowStarts(c.widths, c.maxWidth, 6), c.starts) << c.maxWidth;
+  }
+}
+
+// Over the page widths the screen gets (1188 is its width in a 1440-point window), every
+// runtime chip shows whole: inside the page, clear of the time pills and of the other chips.
+TEST(FleetScreenView, RuntimeChipsWrapRatherThanBeCut) {
+  ScreenFixture f;
+  const auto metrics = metricsWith(threeSessions());
+  for (double width : {1440.0, 1188.0, 900.0}) {
+    SCOPED_TRACE(width);
+    Harness h(f.wrap(ObservatoryFleetMissionControlView::make(metrics, false)), {width, 900});
+    const ui::Rect first = h.findLabel("Time window 5m").frame(), last = h.findLabel("Time window ALL").frame();
+    const ui::Rect pills(first.minX(), first.minY(), last.maxX() - first.minX(), last.maxY() - first.minY());
+    std::vector<ui::Rect> chips;
+    for (const char* runtime : {"CoreML", "Ollama", "MLX", "llama.cpp", "Foundation Models", "LM Studio", "OpenClaw Gateway", "HTTP API"}) {
+      const auto chip = h.findLabel(std::string("Runtime ") + runtime);
+      ASSERT_TRUE(chip.exists()) << runtime;
+      const ui::Rect r = chip.frame();
+      EXPECT_GE(r.minX(), 0) << runtime;
+      EXPECT_LE(r.maxX(), width) << runtime;
+      EXPECT_FALSE(r.intersects(pills)) << runtime;
+      for (const ui::Rect& other : chips) EXPECT_FALSE(r.intersects(other)) << runtime;
+      chips.push_back(r);
+    }
+  }
 }
 
 TEST(FleetScreenView, KeyboardNavigationAndSearchFocus) {

@@ -239,6 +239,45 @@ TEST_F(IntelligencePageTest, MembersAndBucketsShowTheirEdgeTexts) {
   EXPECT_TRUE(segments.findLabel("Project — unattributed —. 1 clusters, 2 traces, priority 80.0.").exists());
 }
 
+// The member table shares out its width: project / app / env gives way first (down to 80),
+// then version / platform; trace, signal, joined and the open button keep their widths.
+TEST(ClusterMemberColumns, WidthsOverTableWidths) {
+  struct Case {
+    double table, flexible, version;
+  };
+  // The fixed parts: 24 padding, 5 × 12 spacing, 118 + 64 + 74 + 22 never narrowed.
+  for (const Case& c : {Case{1000, 500, 138}, Case{800, 300, 138}, Case{580, 80, 138}, Case{520, 80, 78}, Case{442, 80, 0},
+                        Case{420, 58, 0}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(c.table);
+    const ClusterMemberColumns cols = ClusterMemberColumns::fitting(c.table);
+    EXPECT_DOUBLE_EQ(cols.flexible, c.flexible);
+    EXPECT_DOUBLE_EQ(cols.versionWidth, c.version);
+    if (c.table >= 362) {
+      EXPECT_DOUBLE_EQ(24 + 60 + 118 + cols.flexible + cols.versionWidth + 64 + 74 + 22, c.table);
+    }
+  }
+}
+
+// At the narrowest the clusters screen gives it (420), the table scrolls only up and down and
+// every column but the flexible ones shows whole inside it.
+TEST_F(IntelligencePageTest, TheMemberTableKeepsItsFixedColumnsInsideANarrowColumn) {
+  IntelligenceClusterMembership member{.clusterID = "a", .traceID = "trace-0123456789abcdef"};
+  member.projectID = SharedText("a-rather-long-project-name");
+  member.appID = SharedText("checkout-app");
+  member.environmentID = SharedText("production");
+  fill({cluster("a")}, {}, {{"a", {member}}});
+  auto& h = show(ui::View(ClusterMembersView{}).environment(state).frame(420, 400), {420, 400});
+  for (const char* header : {"TRACE", "SIGNAL", "JOINED"}) {
+    SCOPED_TRACE(header);
+    ASSERT_TRUE(h.findText(header).exists());
+    EXPECT_LE(h.findText(header).frame().maxX(), 420);
+  }
+  const auto open = h.findLabel("Open trace in inspector");
+  ASSERT_TRUE(open.exists());
+  EXPECT_LE(open.frame().maxX(), 420 - 12);
+  EXPECT_TRUE(h.findText("\u2026456789abcdef").exists());
+}
+
 TEST_F(IntelligencePageTest, AControlPlaneThatRefusesTheFilterShowsWhy) {
   TestHttpServer server([](const TestHttpServer::Request&) {
     return TestHttpServer::Action{TestHttpServer::response(400, R"({"error":"bad filter"})")};

@@ -220,6 +220,45 @@ TEST(CommandCenter, NewTabAppendsTracesAndClosingReturnsToDashboard) {
   EXPECT_FALSE(h.findLabel("Open Traces tab").exists());
 }
 
+// With five pages reached from the sidebar at 1440 × 900, every tab lies inside the window
+// (the tabs narrow); in a narrow window with all six open, the strip scrolls and the active tab
+// shows whole between the glyphs and the plus button.
+TEST(CommandCenter, TabsStayInsideTheWindowAndTheActiveOneShowsWhole) {
+  Fixture f;
+  signIn(f);
+  Harness h(f.wrap(CommandCenterView{}), {1440, 900});
+  for (const char* row : {"Dashboard", "Traces", "Evals", "Intelligence", "Settings"}) {
+    ASSERT_TRUE(h.press(row)) << row;
+    h.advance(std::chrono::milliseconds(300));
+  }
+  for (const char* tab : {"Dashboard", "Traces", "Evals", "Settings"}) {
+    const auto found = h.findLabel(std::string("Open ") + tab + " tab");
+    ASSERT_TRUE(found.exists()) << tab;
+    EXPECT_LE(found.frame().maxX(), 1440) << tab;
+    EXPECT_GE(found.frame().width, 132) << tab;
+  }
+  EXPECT_FALSE(h.findLabel("Open Intelligence tab").exists());  // a page without a tab
+  EXPECT_LE(h.findLabel("Open new tab").frame().maxX(), 1440);
+
+  h.resize({900, 700});
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(h.press("Open new tab"));
+    h.advance(std::chrono::milliseconds(300));
+  }
+  // The last new tab (API Keys) is active; then Settings and Dashboard, as the sidebar sets them.
+  for (const auto& [tab, page] : std::vector<std::pair<std::string, std::optional<AppPage>>>{
+           {"API Keys", std::nullopt}, {"Settings", AppPage::settings}, {"Dashboard", AppPage::dashboard}}) {
+    SCOPED_TRACE(tab);
+    if (page) f.app.activePage = *page;
+    h.advance(std::chrono::milliseconds(300));
+    const auto active = h.findLabel("Open " + tab + " tab");
+    ASSERT_TRUE(active.exists());
+    EXPECT_GE(active.frame().minX(), 240 - 0.5);
+    EXPECT_LE(active.frame().maxX(), h.findLabel("Open new tab").frame().minX() + 0.5);
+    EXPECT_LE(h.findLabel("Open new tab").frame().maxX(), 900);
+  }
+}
+
 TEST(CommandCenter, SidebarRowsSwitchPagesAndReachedPagesGetTabs) {
   Fixture f;
   signIn(f);

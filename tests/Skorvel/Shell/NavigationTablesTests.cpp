@@ -65,3 +65,23 @@ TEST(TabsModel, ResetSyncOpenAndClose) {
   TitlebarTabsModel all{{tabbablePages().begin(), tabbablePages().end()}, true};
   EXPECT_EQ(all.openNewTab(), std::nullopt);
 }
+
+// Tabs keep 280 points while they fit, narrow down to 132, then keep 132 and scroll.
+TEST(TabsModel, TabWidthsOverStripWidths) {
+  struct Case {
+    double available;
+    std::size_t tabs;
+    TitlebarTabWidths expected;
+  };
+  for (const Case& c : std::vector<Case>{{1200, 1, {}},
+                                         {1200, 4, {}},             // 4 × 288 + 30 = 1182
+                                         {1182, 4, {280, false}},   // exactly
+                                         {1200, 5, {226, false}},   // (1200 − 30 − 40) / 5
+                                         {1200, 6, {187, false}},   // (1200 − 30 − 48) / 6
+                                         {870, 6, {132, false}},    // exactly the minimum
+                                         {869, 6, {132, true}},
+                                         {300, 6, {132, true}},
+                                         {0, 0, {}}}) {
+    EXPECT_EQ(TitlebarTabWidths::fitting(c.available, c.tabs), c.expected) << c.available << " " << c.tabs;
+  }
+}

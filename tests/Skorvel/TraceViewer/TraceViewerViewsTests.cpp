@@ -51,6 +51,23 @@ TEST(SpanRowView, NodeStartsWhereTheGuidesEndAndTapsAnywhere) {
   EXPECT_EQ(taps, 2);
 }
 
+// In the narrowest name column a nested span still shows its name, middle-truncated, in what
+// its guides, node and icon leave of the 120 points.
+TEST(SpanRowView, ANestedNameShowsInTheNarrowestNameColumn) {
+  TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "chat claude-sonnet-4-5-20250929", .type = "llm",
+                               .duration = "1s", .tokens = "12"};
+  span.icon = std::string_view("sparkles");
+  SpanColumns narrow = SpanColumns::fitting(SpanColumns::allColumnsWidth);
+  ASSERT_DOUBLE_EQ(narrow.nameWidth, SpanColumns::minimumName);
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(SpanColumns::allColumnsWidth, 52),
+            {SpanColumns::allColumnsWidth, 52});
+  const auto name = h.findText("chat claude-sonnet-4-5-20250929");
+  ASSERT_TRUE(name.exists());
+  EXPECT_GE(name.frame().width, 30);  // room for letters either side of the ellipsis
+  const double typeX = h.findText("llm").frame().x;
+  EXPECT_LE(typeX, 24 + 28 + 120 + 0.5);  // the type column starts where the name column ends
+}
+
 TEST(FlowLayout, BreaksStrictlyPastTheWidth) {
   for (auto [width, secondY] : {std::pair{106.0, 0.0}, std::pair{105.9, 26.0}}) {
     Harness h(FlowLayout(6, {ui::Text("one").frame(50, 20, ui::Alignment::topLeading()), ui::Text("two").frame(50, 20, ui::Alignment::topLeading())}).frame(width, 100, ui::Alignment::topLeading()),
@@ -167,46 +184,94 @@ TEST_F(TraceViewerViewTest, LongTitlesLeaveTheHeaderLabelsOnOneLine) {
   }
 }
 
-TEST_F(TraceViewerViewTest, FixedColumnsOnResize) {
-  load();
-  auto v = viewer();
-  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
-  for (double width : {1440.0, 1200.0}) {
-    h.resize({width, 900});
-    h.settle();
-    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, 290 + 1 + 24) << width;
-    EXPECT_DOUBLE_EQ(h.findText("Metadata").frame().minX() >= width - 440 ? 1 : 0, 1) << width;
-    EXPECT_LT(h.findText("TRACES").frame().x, 290);
+// The side panels keep their widths while the tree between them holds every column; narrower,
+// the detail panel and then the traces panel give way, down to their floors.
+TEST(TraceViewerPanelWidthsFit, SidePanelsGiveWayBeforeTheTreeDropsColumns) {
+  struct Case {
+    double row, traces, detail;
+  };
+  for (const Case& c : {Case{2000, 290, 440}, Case{1440, 290, 440}, Case{1308, 290, 440}, Case{1307, 290, 439}, Case{1258, 290, 390},
+                        Case{1200, 232, 390}, Case{1188, 220, 390}, Case{900, 220, 390}}) {
+    SCOPED_TRACE(c.row);
+    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row);
+    EXPECT_DOUBLE_EQ(w.tracesWidth, c.traces);
+    EXPECT_DOUBLE_EQ(w.detailWidth, c.detail);
+    if (c.row >= 1188) {
+      EXPECT_GE(c.row - 2 - w.tracesWidth - w.detailWidth, SpanColumns::allColumnsWidth);
+    }
   }
 }
 
-TEST(SpanColumnsFit, NarrowPanelsDropColumnsBeforeTheyRunUnderTheDetail) {
+TEST_F(TraceViewerViewTest, SidePanelsOnResize) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  struct Case {
+    double width, traces, detail;
+  };
+  for (const Case& c : {Case{1440, 290, 440}, Case{1200, 232, 390}, Case{1100, 220, 390}, Case{1440, 290, 440}}) {
+    SCOPED_TRACE(c.width);
+    h.resize({c.width, 900});
+    h.settle();
+    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, c.traces + 1 + 24);
+    EXPECT_GE(h.findText("Metadata").frame().minX(), c.width - c.detail);
+    EXPECT_LT(h.findText("TRACES").frame().x, c.traces);
+  }
+}
+
+// The name gives way first (240 down to 120, the waterfall keeping at least 44); then tokens,
+// type, duration and status drop in that order, and the waterfall last.
+TEST(SpanColumnsFit, TheNameGivesWayBeforeColumnsDropWaterfallLast) {
   struct Case {
     double width;
     SpanColumns expected;
   };
   for (const Case& c : std::vector<Case>{{900, {}},
-                                         {772, {}},
-                                         {771, {.tokensAndStatus = false}},
-                                         {612, {.tokensAndStatus = false}},
-                                         {611, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 240}},
-                                         {438, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 186}},
-                                         {300, {.tokensAndStatus = false, .waterfall = false, .nameWidth = 120}}}) {
+                                         {696, {}},
+                                         {680, {.nameWidth = 224}},
+                                         {576, {.nameWidth = 120}},
+                                         {575, {.showsTokens = false, .nameWidth = 195}},
+                                         {500, {.showsTokens = false, .nameWidth = 120}},
+                                         {499, {.showsType = false, .showsTokens = false, .nameWidth = 203}},
+                                         {416, {.showsType = false, .showsTokens = false, .nameWidth = 120}},
+                                         {415, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 211}},
+                                         {324, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 120}},
+                                         {323, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 203}},
+                                         {240, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 120}},
+                                         {239, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
+                                                .nameWidth = 163}},
+                                         {150, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
+                                                .nameWidth = 120}}}) {
     EXPECT_EQ(SpanColumns::fitting(c.width), c.expected) << c.width;
   }
+  EXPECT_DOUBLE_EQ(SpanColumns::allColumnsWidth, 576);
 }
 
+// Over the row widths of the tree surface (1188 is the page area of a 1440-point window), the
+// table's columns stay inside the tree panel; at 1188 and wider every column shows.
 TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
   load();
   auto v = viewer();
   Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
-  EXPECT_TRUE(h.findText("TOKENS").exists());
-  EXPECT_TRUE(h.findText("STATUS").exists());
-  for (double width : {1440.0, 1200.0}) {
-    h.resize({width, 900});
+  struct Case {
+    double width;
+    bool tokens, type, duration;
+  };
+  // At 1100 the tree is 488 wide (tokens and type drop), at 1000 388 (duration too); status stays.
+  for (const Case& c : {Case{1900, true, true, true}, Case{1440, true, true, true}, Case{1188, true, true, true},
+                        Case{1100, false, false, true}, Case{1000, false, false, false}}) {
+    SCOPED_TRACE(c.width);
+    h.resize({c.width, 900});
     h.settle();
-    EXPECT_FALSE(h.findText("TOKENS").exists()) << width;
-    EXPECT_LE(h.findText("DURATION").frame().maxX(), width - 440) << width;
+    const double treeEnd = c.width - TraceViewerPanelWidths::fitting(c.width).detailWidth - 1;
+    EXPECT_EQ(h.findText("TOKENS").exists(), c.tokens);
+    EXPECT_EQ(h.findText("TYPE").exists(), c.type);
+    EXPECT_EQ(h.findText("DURATION").exists(), c.duration);
+    ASSERT_TRUE(h.findText("STATUS").exists());
+    EXPECT_LE(h.findText("STATUS").frame().maxX(), treeEnd);
+    if (c.duration) {
+      EXPECT_LE(h.findText("DURATION").frame().maxX(), treeEnd);
+    }
   }
 }
 

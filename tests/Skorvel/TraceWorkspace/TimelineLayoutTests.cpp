@@ -16,7 +16,7 @@ TEST(TimelineLayout, WidthsHeightAndPositions) {
   Trace t = trace({span(1, 0, 10, "root"), span(2, 5, 5.000001, "tiny", 1), span(3, 4, 9, "mid", 1), span(4, 4.5, 4.9, "deep", 3)});
   TimelineViewModel m(t);
   ASSERT_EQ(m.lanes().size(), 3u);
-  TimelineLayout l = TimelineLayout::build(m, 400, 1);
+  TimelineLayout l = TimelineLayout::build(m, 600, 1);
   EXPECT_DOUBLE_EQ(l.width(), 600);
   EXPECT_DOUBLE_EQ(l.usableWidth(), 568);
   EXPECT_DOUBLE_EQ(l.height(), 122);
@@ -33,8 +33,23 @@ TEST(TimelineLayout, WidthsHeightAndPositions) {
 }
 
 TEST(TimelineLayout, ZeroDurationTraceLastsAMillisecond) {
-  TimelineLayout l = TimelineLayout::build(TimelineViewModel(trace({span(1, 0, 0)})), 400, 1);
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(trace({span(1, 0, 0)})), 600, 1);
   EXPECT_DOUBLE_EQ(l.layouts()[0].rect.width, 568);
+}
+
+// Zoom 1 fits the whole trace into the pane whatever its width: the last span ends at the
+// pane's width less the right padding, and a wider or narrower pane (a resize) moves it along.
+TEST(TimelineLayout, ZoomOneFitsTheTraceIntoThePane) {
+  Trace t = trace({span(1, 0, 782, "root"), span(2, 700, 782, "last", 1)});
+  TimelineViewModel m(t);
+  for (double pane : {120.0, 428.0, 599.0, 600.0, 1180.0}) {
+    TimelineLayout l = TimelineLayout::build(m, pane, 1);
+    EXPECT_DOUBLE_EQ(l.width(), pane) << pane;
+    EXPECT_DOUBLE_EQ(l.layouts()[*l.layoutOf(2)].rect.maxX(), pane - 16) << pane;
+    EXPECT_DOUBLE_EQ(TimelineLayout::build(m, pane, 2).width(), 2 * pane) << pane;
+  }
+  // Only a pane narrower than the paddings keeps a floor, so the axis never runs backwards.
+  EXPECT_GT(TimelineLayout::build(m, 10, 1).usableWidth(), 0);
 }
 
 TEST(TimelineLayout, HitTestPicksTheEarliestOverlappingBarOfItsLane) {

@@ -47,7 +47,7 @@ Trace eventTrace(double duration, std::vector<double> at, std::string name = "de
 
 TEST(TimelineMarkers, RangeAndPositions) {
   Trace t = eventTrace(10, {-0.1, 0, 5, 10, 10.19, 10.21});
-  TimelineLayout l = TimelineLayout::build(TimelineViewModel(t), 400, 1);
+  TimelineLayout l = TimelineLayout::build(TimelineViewModel(t), 600, 1);
   auto markers = buildTimelineEventMarkers(l, t, l.width(), l.usableWidth());
   ASSERT_EQ(markers.size(), 4u);  // before the start and past 2 % are left out
   EXPECT_DOUBLE_EQ(markers[0].x, 16);
@@ -58,8 +58,8 @@ TEST(TimelineMarkers, RangeAndPositions) {
   EXPECT_EQ(markers[1].label(), "D");
 
   Trace zero = eventTrace(0, {0.0005}, "custom");
-  TimelineLayout lz = TimelineLayout::build(TimelineViewModel(zero), 400, 1);
-  auto mz = buildTimelineEventMarkers(lz, zero, 0, 0);  // no usable width given: from the total
+  TimelineLayout lz = TimelineLayout::build(TimelineViewModel(zero), 600, 1);
+  auto mz = buildTimelineEventMarkers(lz, zero, lz.width(), 0);  // no usable width given: from the total
   ASSERT_EQ(mz.size(), 1u);
   EXPECT_NEAR(mz[0].x, 16 + 284, 0.1);  // 0.0005 s after a start far from the epoch
   EXPECT_EQ(mz[0].label(), "custom");

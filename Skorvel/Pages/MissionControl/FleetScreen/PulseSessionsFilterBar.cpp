@@ -7,6 +7,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Pages/MissionControl/FleetScreen/ChipRows.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
@@ -150,10 +151,12 @@ ui::View PulseSessionsFilterBar::body(ui::Context&) const {
 
   return ui::VStack(ui::HAlign::leading, 12,
                     {ui::HStack(ui::VAlign::center, 16, {searchField, ui::Spacer(), group(std::move(segments)), notableToggle}),
-                     // The chips scroll sideways when the bar is narrower than all of them.
-                     ui::HStack(ui::VAlign::center, 16,
-                                {ui::ScrollView(ui::HStack(ui::VAlign::center, 6, std::move(chips)), ui::ScrollAxes::horizontal, false),
-                                 group(std::move(pills))})});
+                     // The chips wrap onto a second row when the bar is narrower than all of them;
+                     // the time pills keep to the first row's trailing end.
+                     ui::HStack(ui::VAlign::top, 16,
+                                {ChipRows(6, 8, std::move(chips))
+                                     .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
+                                 group(std::move(pills)).fixedSize()})});
 }
 
 }  // namespace skorvel

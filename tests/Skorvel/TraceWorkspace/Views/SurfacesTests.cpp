@@ -139,9 +139,9 @@ TEST(TimelineSurface, RulerTicksScrollSidewaysWithTheBars) {
   // A tick stays over the time of the bars beneath it.
   EXPECT_NEAR(axisBefore - rulerAxisFrame(h).x, moved, 0.5);
 
-  // Zooming out clamps the canvas's scroll (the content stays a little wider than the view); the
-  // ruler follows the clamped offset, as it does back at the left edge.
-  w.app.setTimelineZoomScale(1);
+  // Zooming out clamps the canvas's scroll (at 1.25 the content stays a little wider than the
+  // view); the ruler follows the clamped offset, as it does back at the left edge.
+  w.app.setTimelineZoomScale(1.25);
   h.settle();
   const double clamped = barX() - rulerAxisFrame(h).x;
   EXPECT_LT(rulerAxisFrame(h).x, axisBefore - 1);
@@ -149,6 +149,33 @@ TEST(TimelineSurface, RulerTicksScrollSidewaysWithTheBars) {
   h.settle();
   EXPECT_NEAR(rulerAxisFrame(h).x, axisBefore, 0.5);
   EXPECT_NEAR(barX() - rulerAxisFrame(h).x, clamped, 0.5);
+
+  // At zoom 1 the whole trace fits: nothing is left to scroll to.
+  w.app.setTimelineZoomScale(1);
+  h.settle();
+  h.scroll({600, 400}, 500, 0);
+  h.settle();
+  EXPECT_NEAR(rulerAxisFrame(h).x, axisBefore, 0.5);
+}
+
+// At zoom 1, in a window of any size and after a resize, the trace's last bar ends inside the
+// canvas's pane and the ruler is exactly as wide as the pane.
+TEST(TimelineSurface, ZoomOneFitsTheTraceIntoThePane) {
+  Workspace w;
+  w.app.setTraces({trace({span(1, 0, 782, "root"), span(2, 700, 782, "late", 1)})});
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1188, 820});
+  for (double width : {1188.0, 1600.0, 1000.0}) {
+    SCOPED_TRACE(width);
+    h.resize({width, 820});
+    h.settle();
+    auto bar = h.findAccessibilityChild("late, 1m 22s");
+    if (!bar) bar = h.findAccessibilityChild("late, 1m 22s, slow");  // on the critical path
+    ASSERT_TRUE(bar.has_value());
+    const ui::Rect pane = rulerAxisFrame(h);  // at zoom 1 the axis is as wide as the pane
+    const ui::Rect end = bar->first.accessibilityChild(bar->second)->frame;
+    EXPECT_NEAR(end.maxX(), pane.maxX() - 16, 1.0);  // the right padding
+    EXPECT_NEAR(h.findLabel("Timeline ruler").frame().width, pane.width, 0.5);
+  }
 }
 
 TEST(EventsSurface, ChipsRowsAndTheDetailTab) {

@@ -31,7 +31,7 @@ struct CanvasRig {
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     model = std::make_shared<const TimelineViewModel>(t);
-    return w.show(view(selectedId, limit), {400 + 2, 300});
+    return w.show(view(selectedId, limit), {600 + 2, 300});
   }
   ui::View view(std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
     std::optional<zolva::tracekit::TelemetrySpanId> sel;
@@ -39,7 +39,7 @@ struct CanvasRig {
     return ui::View(TraceTimelineCanvasView{model, sel, [this](const TelemetrySpan& s) { selected.push_back(s.spanId.id); }, limit,
                                             ui::Binding<double>::of(zoom), TimelineCanvasMetrics{}, counters, laneLabels, std::nullopt,
                                             laneLabelsReach})
-        .frame(400, 300);
+        .frame(600, 300);
   }
 };
 
