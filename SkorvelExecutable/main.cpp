@@ -1,5 +1,5 @@
 // The skorvel executable: the application object, the main executor over its event loop and the
-// delegate that builds everything else.
+// delegate that builds everything else; or, with --playground NAME, that design playground.
 
 #include <chrono>
 #include <memory>
@@ -10,10 +10,13 @@
 #include "Platform/Services/QtMainExecutor.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
+#include "Skorvel/Playgrounds/Catalog/PlaygroundLauncher.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
 int main(int argc, char** argv) {
   skorvel::AppRuntime::setLaunchArguments(argc, argv);
+  // A design playground makes its own application object, so it is looked for before ours.
+  if (auto status = skorvel::playgrounds::runRequestedPlayground(argc, argv)) return *status;
   platform::host::ApplicationInfo info;
   info.name = "Skorvel";
   info.organization = "Skorvel";
