@@ -18,13 +18,19 @@ namespace skorvel::playgrounds {
 namespace ui = platform::ui;
 namespace host = platform::host;
 
+ZolvaThemeManager& playgroundThemeManager() {
+  static ZolvaThemeManager manager;
+  return manager;
+}
+
 std::unique_ptr<host::ViewHostContent> makePlaygroundContent(const PlaygroundWindowSpec& spec, ui::View root) {
   ui::View filled = root.frame(ui::FrameBounds{.minWidth = spec.minimumSize.width,
                                                 .maxWidth = ui::infinity,
                                                 .minHeight = spec.minimumSize.height,
                                                 .maxHeight = ui::infinity})
                         .background(ui::Color_(spec.background))
-                        .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
+                        .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; })
+                        .environment(playgroundThemeManager());
   return std::make_unique<host::ViewHostContent>(std::move(filled));
 }
 

@@ -8,6 +8,7 @@
 
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/UI/UI.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel::playgrounds {
 
@@ -18,7 +19,12 @@ struct PlaygroundWindowSpec {
   platform::ui::Color background = platform::ui::Color::black();
 };
 
-// The window's content: the root filling the window over the background, dark colour scheme.
+// The theme every playground's designs read from the environment: the application's saved
+// theme, made on first use (after the application object).
+ZolvaThemeManager& playgroundThemeManager();
+
+// The window's content: the root filling the window over the background, dark colour scheme,
+// with the theme manager in its environment.
 std::unique_ptr<platform::host::ViewHostContent> makePlaygroundContent(const PlaygroundWindowSpec& spec,
                                                                        platform::ui::View root);
 
