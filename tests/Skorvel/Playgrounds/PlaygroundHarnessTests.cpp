@@ -13,6 +13,7 @@
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundLauncher.h"
+#include "Skorvel/Playgrounds/PlaygroundDeveloperMode.h"
 #include "Skorvel/Playgrounds/PlaygroundHarness.h"
 #include "tests/Skorvel/Playgrounds/TwoVariantPlayground.h"
 
@@ -54,6 +55,18 @@ TEST(PlaygroundHarness, StartsNoReceiverWatcherOrDiscoveryWhateverTheSettingsSay
   EXPECT_EQ(browsersMade, 0);
   AppSettings::resetSourcesForTesting();
   platform::concurrency::setMainExecutor(nullptr);
+}
+
+TEST(PlaygroundDeveloperMode, OnUntilTurnedOffAndKept) {
+  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
+  EXPECT_TRUE(developerMode(defaults));  // a first launch offers every design
+  setDeveloperMode(defaults, false);
+  EXPECT_FALSE(developerMode(defaults));
+  EXPECT_EQ(defaults.object("zolva.playground.developerMode"), std::optional(platform::services::DefaultsValue(false)));
+  setDeveloperMode(defaults, true);
+  EXPECT_TRUE(developerMode(defaults));
+  defaults.set("zolva.playground.developerMode", std::string("NO"));  // read as the platform coerces it
+  EXPECT_EQ(developerMode(defaults), defaults.boolForKey("zolva.playground.developerMode"));
 }
 
 TEST(PlaygroundClock, AFixedClockGivesEqualDataTwiceAndIsRestored) {
