@@ -109,16 +109,21 @@ inline quint32 cover(quint32 p, quint32 c) {
 
 // The part `window` (in the big image's pixels) of `small` scaled up `factor` times, bilinear
 // between block centres (rows first, then between two scaled rows), times the coverage of `mask`.
-void scaleUp(const QImage& small, int factor, const QRect& window, const QImage& mask, QImage& out) {
-  if (out.size() != window.size() || out.format() != QImage::Format_ARGB32_Premultiplied)
+// Only the rows and columns of `part` (in `out`'s pixels, `window` being all of `out`) are written.
+void scaleUp(const QImage& small, int factor, const QRect& window, const QImage& mask, QImage& out, QRect part) {
+  if (out.size() != window.size() || out.format() != QImage::Format_ARGB32_Premultiplied) {
     out = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
+    part = out.rect();
+  }
+  part = part.intersected(out.rect());
+  if (part.isEmpty()) return;
   const int sw = small.width(), sh = small.height();
-  std::vector<quint32> rowA(std::size_t(window.width())), rowB(std::size_t(window.width()));
-  std::vector<int> x0(std::size_t(window.width()));
-  std::vector<quint32> xw(std::size_t(window.width()));
-  for (int x = 0; x < window.width(); ++x) {
+  std::vector<quint32> rowA(std::size_t(part.width())), rowB(std::size_t(part.width()));
+  std::vector<int> x0(std::size_t(part.width()));
+  std::vector<quint32> xw(std::size_t(part.width()));
+  for (int x = 0; x < part.width(); ++x) {
     // Position in block units, block centres at k + 0.5.
-    const double u = (window.left() + x + 0.5) / factor - 0.5;
+    const double u = (window.left() + part.left() + x + 0.5) / factor - 0.5;
     const int k = std::clamp(int(std::floor(u)), 0, sw - 1);
     x0[std::size_t(x)] = k;
     xw[std::size_t(x)] = k + 1 < sw ? quint32(std::clamp((u - k) * 256, 0.0, 256.0)) : 0;
@@ -131,7 +136,7 @@ void scaleUp(const QImage& small, int factor, const QRect& window, const QImage&
     }
   };
   int rowAOf = -1, rowBOf = -1;
-  for (int y = 0; y < window.height(); ++y) {
+  for (int y = part.top(); y <= part.bottom(); ++y) {
     const double v = (window.top() + y + 0.5) / factor - 0.5;
     const int k = std::clamp(int(std::floor(v)), 0, sh - 1);
     const quint32 w = k + 1 < sh ? quint32(std::clamp((v - k) * 256, 0.0, 256.0)) : 0;
@@ -140,22 +145,30 @@ void scaleUp(const QImage& small, int factor, const QRect& window, const QImage&
       else scaleRow(k, rowA), rowAOf = k;
     }
     if (w && rowBOf != k + 1) scaleRow(k + 1, rowB), rowBOf = k + 1;
-    auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
-    const auto* coverage = reinterpret_cast<const quint32*>(mask.constScanLine(y));
+    auto* dst = reinterpret_cast<quint32*>(out.scanLine(y)) + part.left();
+    const auto* coverage = reinterpret_cast<const quint32*>(mask.constScanLine(y)) + part.left();
     for (std::size_t x = 0; x < rowA.size(); ++x) {
       const quint32 c = coverage[x] >> 24;
-      if (c == 0) dst[x] = 0;
-      else dst[x] = cover(w ? mix(rowA[x], rowB[x], w) : rowA[x], c);
+      const quint32 p = w ? mix(rowA[x], rowB[x], w) : rowA[x];
+      // Inside the shape (most of it) the coverage is whole.
+      dst[x] = c == 255 ? p : c == 0 ? 0 : cover(p, c);
     }
   }
 }
 
-bool samePixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.format() != b.format()) return false;
-  const auto row = std::size_t(a.width()) * 4;
-  for (int y = 0; y < a.height(); ++y)
-    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0) return false;
-  return true;
+// The blocks where two backdrops of one size differ, as a rectangle of block indices (empty when
+// none do).
+QRect changedBlocks(const QImage& a, const QImage& b) {
+  int left = a.width(), right = -1, top = a.height(), bottom = -1;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
+    const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+    if (std::memcmp(pa, pb, std::size_t(a.width()) * 4) == 0) continue;
+    top = std::min(top, y), bottom = y;
+    for (int x = 0; x < a.width(); ++x)
+      if (pa[x] != pb[x]) left = std::min(left, x), right = std::max(right, x);
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 class MaterialNode : public ViewNode {
@@ -203,13 +216,14 @@ class MaterialNode : public ViewNode {
     QImage backdrop = currentBackdrop(target, area, factor, fresh, kept);
     const QRectF frame = toDevice.mapRect(toQRect(el.frame));
     // Compared by pixels, not by target: the host's picture of a repeated frame has the same ones.
-    if (kept.finished.isNull() || kept.deviceArea != area || kept.factor != factor || kept.blurPixels != blurPixels ||
-        kept.frame != frame || !samePixels(backdrop, kept.backdrop)) {
+    const QRect frameArea = frame.toAlignedRect();
+    const bool sameSetting = !kept.finished.isNull() && kept.deviceArea == area && kept.factor == factor &&
+                             kept.blurPixels == blurPixels && kept.frame == frame;
+    const QRect changed = sameSetting ? changedBlocks(backdrop, kept.backdrop) : QRect(0, 0, backdrop.width(), backdrop.height());
+    if (!changed.isEmpty()) {
       QImage blurred = backdrop;
       gaussianBlur(blurred, blurPixels / factor);
       ++blursMade;
-      // The blur over the frame's device pixels, cut to the shape.
-      const QRect frameArea = frame.toAlignedRect();
       if (kept.mask.isNull() || kept.maskFrame != frame) {
         kept.mask = QImage(frameArea.size(), QImage::Format_ARGB32_Premultiplied);
         kept.mask.fill(Qt::transparent);
@@ -220,7 +234,15 @@ class MaterialNode : public ViewNode {
         m.end();
         kept.maskFrame = frame;
       }
-      scaleUp(blurred, factor, QRect(frameArea.topLeft() - area.topLeft(), frameArea.size()), kept.mask, kept.finished);
+      // What the change can reach through the blur, in the finished picture's pixels.
+      const int reachBlocks = int(std::ceil(blurPixels * 1.5 / factor)) + 2;
+      const QRect reached = changed.adjusted(-reachBlocks, -reachBlocks, reachBlocks, reachBlocks);
+      const QRect window(frameArea.topLeft() - area.topLeft(), frameArea.size());
+      const QRect part = sameSetting ? QRect(reached.left() * factor, reached.top() * factor, reached.width() * factor,
+                                             reached.height() * factor)
+                                           .translated(-window.topLeft())
+                                     : QRect(QPoint(0, 0), frameArea.size());
+      scaleUp(blurred, factor, window, kept.mask, kept.finished, part);
       kept.backdrop = std::move(backdrop);
       kept.deviceArea = area;
       kept.factor = factor;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cstdlib>
 #include <QPainter>
 
 #include "Platform/UI/Material.h"
@@ -90,11 +92,24 @@ TEST(Material, BlursAgainOnlyWhenWhatIsBehindChanges) {
   h.settle();
   frame();
   EXPECT_EQ(materialBlursMade(), afterFirst + 1);
+  // What was blurred again for the change looks as a blur made afresh does.
+  test::Harness fresh(View(Backdrop{.edge = 210}), kSize);
+  QImage expected(target.size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter q(&expected);
+    fresh.host().paint(q, Rect(0, 0, kSize.width, kSize.height));
+  }
+  int differing = 0;
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x)
+      differing += std::abs(qGray(target.pixel(x, y)) - qGray(expected.pixel(x, y))) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  const auto afterMove = materialBlursMade();  // the fresh host made one of its own
 
   h.host().setRoot(View(Backdrop{.edge = 210, .front = "changed"}));  // only what is in front changes
   h.settle();
   frame();
-  EXPECT_EQ(materialBlursMade(), afterFirst + 1);
+  EXPECT_EQ(materialBlursMade(), afterMove);
 }
 
 }  // namespace
