@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
 #include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Window.h"
 #include "Platform/Services/DefaultsStore.h"
 #include "Platform/Services/InMemorySecureStore.h"
 #include "Platform/Services/UserDefaults.h"
@@ -15,6 +19,7 @@
 #include "Skorvel/Playgrounds/Catalog/PlaygroundLauncher.h"
 #include "Skorvel/Playgrounds/PlaygroundDeveloperMode.h"
 #include "Skorvel/Playgrounds/PlaygroundHarness.h"
+#include "Skorvel/Playgrounds/PlaygroundWindow.h"
 #include "tests/Skorvel/Playgrounds/TwoVariantPlayground.h"
 
 namespace skorvel::playgrounds::test {
@@ -86,6 +91,37 @@ TEST(PlaygroundClock, AFixedClockGivesEqualDataTwiceAndIsRestored) {
   }
   EXPECT_EQ(PlaygroundClock::fixedDate(), std::nullopt);
   EXPECT_GT(PlaygroundClock::now(), date);  // the system clock again
+}
+
+TEST(PlaygroundWindow, OpensItsTitledWindowAndClosingItEndsTheRun) {
+  std::string title;
+  QSize size;
+  bool closedByUs = false, endedByTimeout = false;
+  char program[] = "skorvel";
+  char* argv[] = {program, nullptr};
+  int argc = 1;
+  const PlaygroundWindowSpec spec{.title = "Test \u2014 Design Playground", .contentSize = {900, 600}, .minimumSize = {640, 480}};
+  const int status = runPlaygroundApplication(argc, argv, spec, [&] {
+    // Once the loop runs: read the window, then close it as a person would.
+    QTimer::singleShot(50, [&] {
+      auto* window = platform::host::Application::shared()->mainWindow();
+      title = window->title();
+      size = window->contentSize();
+      closedByUs = true;
+      window->close();
+    });
+    // Should closing not end the loop, this does (and the test fails below).
+    QTimer::singleShot(10'000, [&] {
+      endedByTimeout = true;
+      platform::host::Application::shared()->quit();
+    });
+    return platform::ui::Text("content");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(closedByUs);
+  EXPECT_FALSE(endedByTimeout);
+  EXPECT_EQ(title, "Test \u2014 Design Playground");
+  EXPECT_EQ(size, QSize(900, 600));
 }
 
 TEST(PlaygroundLauncher, ReadsTheNameOrNamesTheChoices) {
