@@ -1,5 +1,5 @@
 // The skorvel executable: the application object, the main executor over its event loop and the
-// delegate that builds everything else.
+// delegate that builds everything else; or, with --playground NAME, that design playground.
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "Platform/Services/QtMainExecutor.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
+#include "Skorvel/Playgrounds/Catalog/PlaygroundLauncher.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
 namespace {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   skorvel::AppRuntime::setLaunchArguments(argc, argv);
+  // A design playground makes its own application object, so it is looked for before ours.
+  if (auto status = skorvel::playgrounds::runRequestedPlayground(argc, argv)) return *status;
   platform::host::ApplicationInfo info;
   info.name = "Skorvel";
   info.organization = "Skorvel";

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "Platform/UI/Blur.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/TextLayout.h"
 
@@ -50,6 +51,26 @@ void GraphicsContext::translate(double dx, double dy) {
 }
 void GraphicsContext::scale(double sx, double sy) { painter_.scale(sx, sy); }
 void GraphicsContext::rotate(double d) { painter_.rotate(d); }
+void GraphicsContext::blurred(double radius, const std::function<void(GraphicsContext&)>& f) {
+  if (radius <= 0) return layer(f);
+  const QTransform toDevice = painter_.deviceTransform();
+  const double reach = std::ceil(radius * 1.5);
+  const QRectF grown(-reach, -reach, size_.width + 2 * reach, size_.height + 2 * reach);
+  const QRect area = toDevice.mapRect(grown).toAlignedRect();
+  if (area.isEmpty()) return;
+  QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  {
+    QPainter q(&picture);
+    q.setRenderHints(painter_.renderHints());
+    q.setWorldTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+    GraphicsContext inner(q, size_, visible_, foreground_, time_);
+    f(inner);
+  }
+  gaussianBlur(picture, radius * std::sqrt(std::abs(toDevice.determinant())));
+  painter_.drawImage(toDevice.inverted().mapRect(QRectF(area)), picture);
+}
+
 void GraphicsContext::layer(const std::function<void(GraphicsContext&)>& f) {
   painter_.save();
   Rect saved = visible_;

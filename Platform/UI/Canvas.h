@@ -41,6 +41,9 @@ class GraphicsContext {
   void rotate(double degrees);
   // Runs `f` with a saved and restored state (opacity, clip, transform).
   void layer(const std::function<void(GraphicsContext&)>& f);
+  // A blur filter over what `f` draws: drawn apart at the device's resolution, blurred (the
+  // toolkit's one Gaussian, as shadows and materials use), then laid over the canvas.
+  void blurred(double radius, const std::function<void(GraphicsContext&)>& f);
   QPainter& painter() { return painter_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "Platform/UI/TextDump.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "Platform/UI/AccessibilityText.h"
@@ -107,6 +108,24 @@ class Collector {
   double now_;
 };
 
+// What a click at `p` lands on, front to back as the host tests it: an element with input
+// handlers, a text or a filled shape; empty space lets the click through.
+const Element* landsOn(const Element& e, Point p) {
+  if (e.hitTestingDisabled || !e.node) return nullptr;
+  if (e.node->clipsContent() && !e.frame.contains(p)) return nullptr;
+  for (auto it = e.children.rbegin(); it != e.children.rend(); ++it)
+    if (const Element* hit = landsOn(**it, p)) return hit;
+  const bool takesClicks = e.node->input() || !e.node->text().empty() || e.node->flatFill();
+  return takesClicks && e.frame.contains(p) ? &e : nullptr;
+}
+
+std::string_view trimmed(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 long whole(double v) { return std::lround(v); }
 
 }  // namespace
@@ -118,6 +137,52 @@ std::vector<VisibleText> visibleTexts(ViewHost& host) {
   if (Element* root = host.rootElement()) collector.visit(*root, window);
   if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
   return out;
+}
+
+namespace {
+
+bool isAncestor(const Element* ancestor, const Element* e) {
+  for (; e; e = e->parent)
+    if (e == ancestor) return true;
+  return false;
+}
+
+// The first shown element, in reading order, whose own text or accessibility label is `wanted`
+// and that a click at its centre reaches (lands on it, inside it, or on nothing in front of it).
+std::optional<Point> firstReachable(const Element& e, const Rect& clip, std::string_view wanted, double now,
+                                    const std::function<const Element*(Point)>& landing) {
+  if (!e.node || e.node->paintOpacity(const_cast<Element&>(e), now) <= 0.01) return std::nullopt;
+  const AccessibilityInfo* a = a11y(e);
+  if (a && a->hidden) return std::nullopt;
+  const bool named = (a && a->label && trimmed(*a->label) == wanted) || trimmed(e.node->text()) == wanted;
+  if (named && !e.frame.isEmpty() && clip.contains(e.frame.center())) {
+    const Point centre = e.frame.center();
+    const Element* hit = landing(centre);
+    if (!hit || isAncestor(&e, hit) || isAncestor(hit, &e)) return centre;
+  }
+  const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
+  if (inner.isEmpty()) return std::nullopt;
+  for (const auto& c : e.children)
+    if (auto found = firstReachable(*c, inner, wanted, now, landing)) return found;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Point> clickPointOf(ViewHost& host, std::string_view text) {
+  host.update();
+  const std::string_view wanted = trimmed(text);
+  if (wanted.empty()) return std::nullopt;
+  auto landing = [&host](Point p) -> const Element* {
+    if (Element* overlay = host.overlayElement())
+      if (const Element* hit = landsOn(*overlay, p)) return hit;
+    return host.rootElement() ? landsOn(*host.rootElement(), p) : nullptr;
+  };
+  const Rect window(0, 0, host.size().width, host.size().height);
+  if (Element* root = host.rootElement())
+    if (auto found = firstReachable(*root, window, wanted, host.now(), landing)) return found;
+  if (Element* overlay = host.overlayElement()) return firstReachable(*overlay, window, wanted, host.now(), landing);
+  return std::nullopt;
 }
 
 std::string textDumpLine(const VisibleText& entry) {

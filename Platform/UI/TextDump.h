@@ -2,7 +2,9 @@
 // What a laid-out view tree shows as words: one entry per visible text or accessibility element in
 // reading (tree) order, with its frame in root coordinates. A control or a labelled element
 // speaks for everything inside it; hidden, transparent and clipped-away elements say nothing.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/UI/Geometry.h"
@@ -22,6 +24,11 @@ struct VisibleText {
 
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);
+
+// The centre of the first shown element in reading order whose own text or accessibility label,
+// trimmed, is `text` and that a click at its centre reaches: elements covered by something in
+// front are skipped. Nothing when there is none.
+std::optional<Point> clickPointOf(ViewHost& host, std::string_view text);
 
 // "x,y,w,h<TAB>role<TAB>text", the frame in whole points; line breaks in the text become spaces.
 std::string textDumpLine(const VisibleText& entry);

@@ -21,14 +21,14 @@ bool sameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-constexpr std::array<std::pair<std::string_view, std::uint32_t>, 20> kNamedKeys{{
+constexpr std::array<std::pair<std::string_view, std::uint32_t>, 21> kNamedKeys{{
     {"Return", Key::returnKey},   {"Enter", Key::returnKey},         {"Escape", Key::escape},
     {"Esc", Key::escape},         {"Tab", Key::tab},                 {"Space", Key::space},
     {"Delete", Key::deleteKey},   {"Backspace", Key::deleteKey},     {"ForwardDelete", Key::deleteForward},
     {"Left", Key::leftArrow},     {"Right", Key::rightArrow},        {"Up", Key::upArrow},
     {"Down", Key::downArrow},     {"Home", Key::home},               {"End", Key::end},
     {"PageUp", Key::pageUp},      {"PageDown", Key::pageDown},       {"Clear", Key::clear},
-    {"Comma", std::uint32_t(',')}, {"Plus", std::uint32_t('+')},
+    {"Comma", std::uint32_t(',')}, {"Period", std::uint32_t('.')}, {"Plus", std::uint32_t('+')},
 }};
 
 constexpr std::array<std::pair<std::string_view, Modifiers>, 7> kModifiers{{

@@ -1,5 +1,5 @@
 #pragma once
-// Key names of --keys: "Down", "Return", "Escape", "Cmd+F", "Shift+Tab", "a". Cmd and Ctrl are the
+// Key names of --keys: "Down", "Return", "Escape", "Cmd+F", "Shift+Tab", "a", "Comma", "Period". Cmd and Ctrl are the
 // command modifier (the Ctrl key here), Alt or Option the option key, Meta the control modifier.
 #include <expected>
 #include <string>

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "tools/snapshot/SnapshotKeys.h"
 
 namespace skorvel::snapshot {
@@ -44,6 +45,11 @@ Applied applyReceiver(SnapshotOptions& o, std::string_view) {
 
 Applied applyHelp(SnapshotOptions& o, std::string_view) {
   o.help = true;
+  return {};
+}
+
+Applied applyListPlaygrounds(SnapshotOptions& o, std::string_view) {
+  o.listPlaygrounds = true;
   return {};
 }
 
@@ -95,6 +101,50 @@ Applied applyKeys(SnapshotOptions& o, std::string_view value) {
   auto keys = parseKeyList(value);
   if (!keys) return fail(keys.error());
   o.keys.insert(o.keys.end(), keys->begin(), keys->end());
+  for (const auto& key : *keys) o.actions.push_back({.key = key, .click = {}});
+  return {};
+}
+
+Applied applyClick(SnapshotOptions& o, std::string_view value) {
+  if (value.find_first_not_of(" \t") == std::string_view::npos)
+    return fail("--click wants the text or accessibility label of what to click");
+  o.actions.push_back({.key = std::nullopt, .click = std::string(value)});
+  return {};
+}
+
+Applied applyPlayground(SnapshotOptions& o, std::string_view value) {
+  auto found = playgrounds::findPlayground(value);
+  if (!found) return fail(found.error().description());
+  o.playground = std::string(value);
+  return {};
+}
+
+Applied applyVariant(SnapshotOptions& o, std::string_view value) {
+  o.variant = std::string(value);
+  return {};
+}
+
+// A playground window is no page of the application: the options that choose one have no place.
+Applied checkPlaygroundOptions(const SnapshotOptions& o) {
+  if (o.variant && !o.playground) return fail("--variant chooses a design of a playground: give --playground NAME");
+  if (!o.playground) return {};
+  std::string pageOptions;
+  auto note = [&](bool given, const char* name) {
+    if (given) pageOptions += (pageOptions.empty() ? "" : ", ") + std::string(name);
+  };
+  note(o.demo, "--demo");
+  note(o.page.has_value(), "--page");
+  note(o.surface.has_value(), "--surface");
+  note(o.trace.has_value(), "--trace");
+  note(o.span.has_value(), "--span");
+  note(o.session.has_value(), "--session");
+  note(o.receiver, "--receiver");
+  if (!pageOptions.empty())
+    return fail(pageOptions + " choose an application page and have no place beside --playground " + *o.playground);
+  if (o.variant) {
+    if (auto checked = playgrounds::checkPlaygroundVariant(**playgrounds::findPlayground(*o.playground), *o.variant); !checked)
+      return fail(checked.error());
+  }
   return {};
 }
 
@@ -105,6 +155,7 @@ Applied applySize(SnapshotOptions& o, std::string_view value) {
   if (!width || !height || *width < 1 || *height < 1 || *width > 16384 || *height > 16384)
     return fail("--size wants WIDTHxHEIGHT in points from 1 to 16384, like 1440x900, not " + inQuotes(value));
   o.size = {double(*width), double(*height)};
+  o.sizeGiven = true;
   return {};
 }
 
@@ -162,6 +213,9 @@ constexpr std::array kOptions{
     SnapshotOption{"--span", "ID", "select a span by its 16-hex span id", applySpan},
     SnapshotOption{"--session", "ID", "open that trace's session detail over Mission Control (its id or 32 hex digits)", applySession},
     SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order (Down, Return, Escape, Cmd+F, a)", applyKeys},
+    SnapshotOption{"--click", "TEXT", "click what shows TEXT (or has it as its label), in order with --keys", applyClick},
+    SnapshotOption{"--playground", "NAME", "a design playground's window instead of the application", applyPlayground},
+    SnapshotOption{"--variant", "RAW", "the playground's design to start on (its raw value, case-sensitive)", applyVariant},
     SnapshotOption{"--size", "WxH", "window content size in points (default 1440x900)", applySize},
     SnapshotOption{"--scale", "S", "pixels per point of the PNG (default 1)", applyScale},
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
@@ -169,6 +223,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
     SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},
+    SnapshotOption{"--list-playgrounds", "", "print each built playground and its variants, one playground a line", applyListPlaygrounds},
     SnapshotOption{"--help", "", "print this help", applyHelp},
 };
 
@@ -210,17 +265,32 @@ std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<con
     }
     if (auto applied = option->apply(options, value); !applied) return fail(applied.error());
   }
-  if (options.help) return options;
+  if (options.help || options.listPlaygrounds) return options;
+  if (auto checked = checkPlaygroundOptions(options); !checked) return fail(checked.error());
   if (options.png.empty() && !options.text)
     return fail("missing --png OUT.png (or --text OUT.txt): the picture has to go somewhere");
   return options;
 }
 
+std::string builtPlaygroundList() {
+  std::string out;
+  for (std::string_view name : playgrounds::playgroundNames()) {
+    auto found = playgrounds::findPlayground(name);
+    if (!found) continue;
+    out += std::string(name);
+    for (const auto& variant : (*found)->variants) out += " " + variant.rawValue;
+    out += "\n";
+  }
+  return out;
+}
+
 std::string snapshotUsage() {
   std::string out =
       "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
-      "                        [--keys K1,K2,...] [--size WxH] [--scale S] [--theme NAME] [--receiver] [--wait-ms N]\n"
-      "                        --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
+      "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]\n"
+      "                        [--receiver] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n"
+      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]\n"
+      "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"
       "\"x,y,w,h<TAB>role<TAB>text\". Exit status: 0 written, 1 not written, 2 bad arguments, 3 timed out.\n\n";
@@ -231,6 +301,7 @@ std::string snapshotUsage() {
     out += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(option.help) + "\n";
   }
   out += "\nPages: " + pageChoices() + "\n";
+  out += "Playgrounds: " + playgrounds::playgroundNameChoices() + "\n";
   return out;
 }
 

@@ -16,6 +16,13 @@
 
 namespace skorvel::snapshot {
 
+// One step after the start, in command-line order: a key press, or a click on the element that
+// shows a text.
+struct SnapshotAction {
+  std::optional<platform::host::Key> key;
+  std::string click;
+};
+
 struct SnapshotOptions {
   bool demo = false;
   std::optional<AppPage> page;
@@ -25,7 +32,11 @@ struct SnapshotOptions {
   std::optional<std::string> span;   // 16-hex span id
   std::optional<std::string> session;  // a trace whose session detail opens over Mission Control
   std::vector<platform::host::Key> keys;
+  std::vector<SnapshotAction> actions;  // --keys and --click in order
+  std::optional<std::string> playground;  // a design playground's window instead of the application
+  std::optional<std::string> variant;     // the playground's design, by its raw value
   platform::ui::Size size{1440, 900};
+  bool sizeGiven = false;  // a playground's own content size otherwise
   double scale = 1;
   std::optional<ZolvaThemeMode> theme;
   bool receiver = false;
@@ -33,6 +44,7 @@ struct SnapshotOptions {
   std::string png;
   std::optional<std::string> text;
   bool help = false;
+  bool listPlaygrounds = false;
 };
 
 struct SnapshotOption {
@@ -49,5 +61,8 @@ std::span<const SnapshotOption> snapshotOptionTable();
 std::expected<SnapshotOptions, std::string> parseSnapshotArguments(std::span<const std::string> arguments);
 
 std::string snapshotUsage();
+
+// "onboarding\nevaluation list board ...\n": each built playground, then its variants' raw values.
+std::string builtPlaygroundList();
 
 }  // namespace skorvel::snapshot

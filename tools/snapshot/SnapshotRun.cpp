@@ -32,6 +32,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "tools/snapshot/SnapshotPlayground.h"
 #include "tools/snapshot/SnapshotSelection.h"
 #include "tools/snapshot/SnapshotWork.h"
 
@@ -123,9 +124,14 @@ class Driver {
       co_return;
     }
     if (!co_await settle()) co_return;
-    for (const auto& key : options_.keys) {
-      content->keyDown(key);
-      content->keyUp(key);
+    for (const auto& action : options_.actions) {
+      if (action.key) {
+        content->keyDown(*action.key);
+        content->keyUp(*action.key);
+      } else if (!clickText(*content, *host, action.click)) {
+        finish(badArguments, nothingToClick(action.click));
+        co_return;
+      }
       if (!co_await settle()) co_return;
     }
     write(*host);
@@ -222,6 +228,7 @@ class Driver {
 }  // namespace
 
 int runSnapshot(const char* programPath, const SnapshotOptions& options) {
+  if (options.playground) return runPlaygroundSnapshot(programPath, options);
   // Offscreen whatever the desktop: the window is never shown.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(quietQtMessages);

@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
     std::fputs(snapshotUsage().c_str(), stdout);
     return ExitStatus::written;
   }
+  if (options->listPlaygrounds) {
+    std::fputs(builtPlaygroundList().c_str(), stdout);
+    return ExitStatus::written;
+  }
   return runSnapshot(argv[0], *options);
 }

@@ -46,9 +46,16 @@ ui::View ZolvaLogomark::body(State& s, ui::Context& ctx) const {
   const double grow = 1 + 0.18 * s.phase;
   auto st = ctx.state(s);
   const bool pulse = pulsing;
+  // The glow: the same circle again under a blur filter of 1.6 r, over the sharp dot.
+  auto glow = ui::Canvas([r](ui::GraphicsContext& g, ui::Size sz) {
+    g.blurred(1.6 * r, [&](ui::GraphicsContext& blurredContext) {
+      const ui::Rect dot(sz.width / 2 - r, sz.height / 2 - r, 2 * r, 2 * r);
+      blurredContext.fill(ui::Circle(), dot, P::accent.opacity(0.55));
+    });
+  });
   return ui::ZStack({brackets,
                      ui::Circle().fill(P::accent).frame(2 * r, 2 * r).scaleEffect(grow),
-                     ui::Circle().fill(P::accent.opacity(0.55)).frame(2 * r, 2 * r).blur(1.6 * r).scaleEffect(grow)})
+                     glow.frame(w, h).scaleEffect(grow)})
       .frame(w, h)
       .onAppear([st, pulse] {
         if (!pulse) return;

@@ -3,6 +3,7 @@
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/Material.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Login/LinearTokens.h"
@@ -21,18 +22,18 @@ using ui::FontWeight;
 // How far a step card's shadow (radius 40, 20 down) reaches past the card.
 constexpr double kCardReach = 84;
 
-// The card behind a step: its shadow, two translucent layers standing in for the platform's
-// ultra-thin material (no backdrop sampling) and a hairline border. It stands still over the
-// moving backdrop, so its pixels are kept and laid over on each frame; the texts in front of it
-// change on their own (the welcome step's ticker) and are painted directly.
+// The card behind a step: the ultra-thin material (a blur of the moving backdrop, made again only
+// when what lies behind changes), then its shadow, the translucent surface and a hairline border.
+// Those stand still, so their pixels are kept and laid over on each frame; the texts in front of
+// it change on their own (the welcome step's ticker) and are painted directly.
 namespace {
 
 ui::View stepCard() {
-  return ui::keptPicture(ui::ZStack({ui::RoundedRectangle(14).fill(P::backdrop.opacity(0.45)),
-                                     ui::RoundedRectangle(14).fill(P::surface.opacity(0.72)),
-                                     ui::RoundedRectangle(14).strokeBorder(P::border, 0.5)})
-                             .shadow(ui::Color::black().opacity(0.45), 40, 0, 20),
-                         kCardReach);
+  return ui::ZStack({ui::materialFill(ui::RoundedRectangle(14), ui::Material::ultraThin),
+                     ui::keptPicture(ui::ZStack({ui::RoundedRectangle(14).fill(P::surface.opacity(0.72)),
+                                                 ui::RoundedRectangle(14).strokeBorder(P::border, 0.5)})
+                                         .shadow(ui::Color::black().opacity(0.45), 40, 0, 20),
+                                     kCardReach)});
 }
 
 }  // namespace

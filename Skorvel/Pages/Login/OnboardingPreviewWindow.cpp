@@ -9,7 +9,6 @@
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Shape.h"
-#include "Skorvel/Pages/Login/OnboardingFlowFleetView.h"
 #include "Skorvel/Pages/Login/OnboardingPreviewHostView.h"
 
 namespace skorvel {
@@ -43,26 +42,6 @@ void OnboardingPreviewWindow::present() {
   if (!previewWindow() && QCoreApplication::instance())
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { previewWindow().reset(); });
   previewWindow() = std::move(window);  // an earlier window is given up
-}
-
-int OnboardingPlaygroundHost::run(int argc, char** argv) {
-  host::Application app(argc, argv, host::ApplicationInfo{.name = "Skorvel Onboarding Playground"});
-  host::WindowOptions options;
-  options.title = "Onboarding \u2014 Design Playground";
-  options.initialSize = QSize(1280, 820);
-  options.minimumSize = QSize(1040, 720);
-  options.isMain = true;  // the playground ends with its window
-  host::Window window(options);
-  auto state = std::make_shared<OnboardingUIState>();
-  window.setContent(std::make_unique<host::ViewHostContent>(
-      ui::ZStack({ui::Color_(ui::Color::black()),
-                  ui::View(OnboardingFlowFleetView{.ui = state, .previewMode = true})
-                      .frame(ui::FrameBounds{.minWidth = 1040, .maxWidth = ui::infinity, .minHeight = 720, .maxHeight = ui::infinity})})));
-  app.setMainWindow(&window);
-  window.show();
-  window.raise();
-  app.activate();
-  return app.run();
 }
 
 }  // namespace skorvel

@@ -1,7 +1,6 @@
 #pragma once
 // The onboarding preview window, opened at launch instead of the main window when
-// ZOLVA_ONBOARDING_PREVIEW is "1"; and the onboarding design playground, a program of its own
-// that shows the production flow alone with its step shortcuts.
+// ZOLVA_ONBOARDING_PREVIEW is "1". (The onboarding design playground is a playground of its own.)
 namespace skorvel {
 
 namespace OnboardingPreviewWindow {
@@ -9,11 +8,5 @@ namespace OnboardingPreviewWindow {
 // (there is no dock to bring it back from). Main thread, after the application object exists.
 void present();
 }  // namespace OnboardingPreviewWindow
-
-namespace OnboardingPlaygroundHost {
-// Starts an application object of its own with the window "Onboarding — Design Playground" and
-// runs its event loop until the window closes; returns the loop's exit code.
-int run(int argc, char** argv);
-}  // namespace OnboardingPlaygroundHost
 
 }  // namespace skorvel

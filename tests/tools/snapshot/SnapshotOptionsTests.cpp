@@ -62,6 +62,63 @@ TEST(SnapshotOptions, WorkspaceLayoutByName) {
   EXPECT_EQ(parse({"--png", "a.png", "--workspace-layout=production"})->workspacePlayground, false);
 }
 
+TEST(SnapshotOptions, PlaygroundsAndClicksInOrderWithKeys) {
+  auto parsed = parse({"--playground", "onboarding", "--keys", "Ctrl+3", "--click", "Create workspace", "--keys=Period",
+                       "--click=Back", "--text", "t.txt"});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->playground, "onboarding");
+  EXPECT_EQ(parsed->variant, std::nullopt);
+  ASSERT_EQ(parsed->actions.size(), 4u);
+  ASSERT_TRUE(parsed->actions[0].key);
+  EXPECT_EQ(parsed->actions[0].key->code, std::uint32_t('3'));
+  EXPECT_EQ(parsed->actions[1].click, "Create workspace");
+  EXPECT_FALSE(parsed->actions[1].key);
+  ASSERT_TRUE(parsed->actions[2].key);
+  EXPECT_EQ(parsed->actions[2].key->code, std::uint32_t('.'));
+  EXPECT_EQ(parsed->actions[3].click, "Back");
+  EXPECT_EQ(parsed->keys.size(), 2u);
+
+  // Clicks work on pages too.
+  auto page = parse({"--demo", "--click", "Settings", "--png", "a.png"});
+  ASSERT_TRUE(page) << page.error();
+  ASSERT_EQ(page->actions.size(), 1u);
+  EXPECT_TRUE(snapshotUsage().find("Playgrounds: dashboard,") != std::string::npos) << snapshotUsage();
+  EXPECT_FALSE(page->sizeGiven);
+  auto listed = parse({"--list-playgrounds"});
+  ASSERT_TRUE(listed) << listed.error();
+  EXPECT_TRUE(listed->listPlaygrounds);
+  // Only what is built, each on a line with its variants (onboarding has none).
+  const std::string list = builtPlaygroundList();
+  EXPECT_NE(list.find("onboarding\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find("dashboard"), std::string::npos) << list;
+}
+
+TEST(SnapshotOptions, PlaygroundMistakesExitWithTheirChoices) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {{"--playground", "nosuch", "--png", "a.png"}, {"unknown playground \"nosuch\"", "dashboard", "onboarding"}},
+      {{"--playground", "evaluation", "--png", "a.png"}, {"\"evaluation\" is not built yet", "onboarding"}},
+      {{"--playground", "onboarding", "--variant", "Flux", "--png", "a.png"}, {"\"Flux\"", "no designs"}},
+      {{"--variant", "Flux", "--png", "a.png"}, {"--variant", "--playground NAME"}},
+      {{"--playground", "onboarding", "--demo", "--page", "dashboard", "--png", "a.png"},
+       {"--demo, --page", "beside --playground onboarding"}},
+      {{"--session", "1", "--playground", "onboarding", "--png", "a.png"}, {"--session"}},
+      {{"--playground", "onboarding", "--receiver", "--png", "a.png"}, {"--receiver"}},
+      {{"--playground", "onboarding", "--click", "  ", "--png", "a.png"}, {"--click wants"}},
+      {{"--playground", "onboarding"}, {"missing --png"}},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse(c.arguments);
+    ASSERT_FALSE(parsed) << c.arguments.front() << " " << c.arguments[1];
+    EXPECT_EQ(parsed.error().find('\n'), std::string::npos) << parsed.error();
+    for (const auto& mention : c.mentions)
+      EXPECT_NE(parsed.error().find(mention), std::string::npos) << parsed.error() << " should mention " << mention;
+  }
+}
+
 TEST(SnapshotOptions, TextAloneNeedsNoPicture) {
   auto textOnly = parse({"--page", "dashboard", "--size", "1040x680", "--text", "t.txt"});
   ASSERT_TRUE(textOnly) << textOnly.error();
@@ -123,6 +180,9 @@ TEST(SnapshotKeys, NamesModifiersAndTypedText) {
       {"Alt+Left", Key::leftArrow, Modifiers::option, ""},
       {"Cmd++", '+', Modifiers::command, ""},
       {"Comma", ',', Modifiers::none, ","},
+      {"Period", '.', Modifiers::none, "."},
+      {".", '.', Modifiers::none, "."},
+      {"Cmd+Period", '.', Modifiers::command, ""},
       {"/", '/', Modifiers::none, "/"},
       {"é", 0xE9, Modifiers::none, "é"},
   };

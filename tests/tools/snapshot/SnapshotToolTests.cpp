@@ -157,6 +157,48 @@ TEST_F(SnapshotTool, BadArgumentsExitWithTwoAndOneLine) {
   EXPECT_TRUE(contains(help.out, "usage: skorvel-snapshot")) << help.out;
 }
 
+TEST_F(SnapshotTool, APlaygroundWindowIsWrittenLikeAPage) {
+  const auto text = output("onboarding.txt"), png = output("onboarding.png");
+  // Without --size, at the playground window's own size.
+  Outcome run = snapshot({"--playground", "onboarding", "--text", text.string(), "--png", png.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string lines = TemporaryFolder::readText(text);
+  EXPECT_TRUE(contains(lines, "\tGet started")) << lines;
+  EXPECT_TRUE(contains(lines, "\tI have an account\n")) << lines;
+  EXPECT_EQ(QImage(QString::fromStdString(png.string())).width(), 1280);
+  EXPECT_TRUE(contains(run.out, "playground onboarding")) << run.out;
+
+  // Ctrl+3 picks the workspace step; a click goes where a person's would.
+  run = snapshot({"--playground", "onboarding", "--keys", "Ctrl+3", "--text", text.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  lines = TemporaryFolder::readText(text);
+  EXPECT_TRUE(contains(lines, "\tWORKSPACE NAME\n")) << lines;
+  EXPECT_TRUE(contains(lines, "Create workspace")) << lines;
+
+  run = snapshot({"--playground", "onboarding", "--click", "Get started", "--text", text.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  lines = TemporaryFolder::readText(text);
+  EXPECT_FALSE(contains(lines, "\tGet started")) << lines;
+  EXPECT_TRUE(contains(lines, "Step 2 of 4")) << lines;
+}
+
+TEST_F(SnapshotTool, PlaygroundMistakesAndUnreachableClicksExitWithTwo) {
+  const auto png = output("bad-playground.png");
+  const std::vector<std::string> cases[] = {
+      {"--playground", "nosuch", "--png", png.string()},
+      {"--playground", "onboarding", "--variant", "Flux", "--png", png.string()},
+      {"--playground", "onboarding", "--click", "Nothing like this", "--png", png.string()},
+  };
+  for (const auto& arguments : cases) {
+    Outcome run = snapshot(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments[1] << ": " << run.err;
+    EXPECT_TRUE(run.err.starts_with("skorvel-snapshot: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+  EXPECT_TRUE(contains(snapshot(cases[2]).err, "\"Nothing like this\"")) ;
+  EXPECT_FALSE(fs::exists(png));
+}
+
 TEST_F(SnapshotTool, AnApplicationStillLoadingAtTheBoundTimesOut) {
   for (std::uint64_t i = 1; i <= 400; ++i)
     skorvel::test::writeOneSpanTraceFile(tracesFolder(), std::to_string(800000000000 + i), i);

@@ -4,6 +4,7 @@
 
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Material.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
@@ -170,7 +171,6 @@ ui::View helpOverlay(const Frame& f) {
                               [st] { st.update([](State& s) { s.showHelpOverlay = false; }); })
                        .buttonStyle(ui::PlainButtonStyle{})
                        .accessibilityLabel("Close keyboard help");
-  // No material exists here: white at 2 % over the 92 % black stands in for the thin blur.
   return ui::VStack(ui::HAlign::leading, 12,
                     {ui::HStack(ui::VAlign::center, 0, {ui::Text("KEYBOARD").font(tok::labelFont()).tracking(1.6).foreground(tok::textMuted), ui::Spacer(), close}),
                      rule(), ui::VStack(ui::HAlign::leading, 8, std::move(first)), rule(), ui::VStack(ui::HAlign::leading, 8, std::move(second))})
@@ -178,7 +178,7 @@ ui::View helpOverlay(const Frame& f) {
       // 240 points cut the longer descriptions at this font; 288 holds them on one line.
       .frame(288)
       .background(ui::ZStack({ui::RoundedRectangle(6).fill(ui::Color::black().opacity(0.92)),
-                              ui::RoundedRectangle(6).fill(ui::Color::white(1, 0.02))}))
+                              ui::materialFill(ui::RoundedRectangle(6), ui::Material::ultraThin, 0.4)}))
       .overlay(ui::RoundedRectangle(6).strokeBorder(ui::Color::white(1, 0.12), 1))
       .shadow(ui::Color::black().opacity(0.5), 16, 0, 6)
       .accessibilityLabel("Keyboard help");

@@ -1,0 +1,76 @@
+#include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
+
+#include <array>
+
+#include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+
+namespace skorvel::playgrounds {
+
+namespace {
+
+struct Entry {
+  std::string_view name;
+  // Null while the playground is not built.
+  const PlaygroundDescriptor& (*descriptor)();
+};
+
+constexpr std::array kEntries{
+    Entry{"dashboard", nullptr},
+    Entry{"traceViewer", nullptr},
+    Entry{"workspace", nullptr},
+    Entry{"evaluation", nullptr},
+    Entry{"missionControl", nullptr},
+    Entry{"sessionDetail", nullptr},
+    Entry{"settings", nullptr},
+    Entry{"intelligence", nullptr},
+    Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
+};
+
+constexpr auto kNames = [] {
+  std::array<std::string_view, kEntries.size()> names{};
+  for (std::size_t i = 0; i < kEntries.size(); ++i) names[i] = kEntries[i].name;
+  return names;
+}();
+
+std::string joined(bool builtOnly) {
+  std::string out;
+  for (const auto& entry : kEntries) {
+    if (builtOnly && !entry.descriptor) continue;
+    out += (out.empty() ? "" : ", ") + std::string(entry.name);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::span<const std::string_view> playgroundNames() { return kNames; }
+
+std::string playgroundNameChoices() { return joined(false); }
+
+std::string PlaygroundLookupError::description() const {
+  if (kind == Kind::notBuiltYet)
+    return "the playground \"" + name + "\" is not built yet (built: " + joined(true) + ")";
+  return "unknown playground \"" + name + "\" (playgrounds: " + playgroundNameChoices() + ")";
+}
+
+std::expected<const PlaygroundDescriptor*, PlaygroundLookupError> findPlayground(std::string_view name) {
+  for (const auto& entry : kEntries) {
+    if (entry.name != name) continue;
+    if (!entry.descriptor)
+      return std::unexpected(PlaygroundLookupError{PlaygroundLookupError::Kind::notBuiltYet, std::string(name)});
+    return &entry.descriptor();
+  }
+  return std::unexpected(PlaygroundLookupError{PlaygroundLookupError::Kind::unknownName, std::string(name)});
+}
+
+std::expected<void, std::string> checkPlaygroundVariant(const PlaygroundDescriptor& playground, std::string_view rawValue) {
+  if (variantIndex(playground.variants, rawValue)) return {};
+  const std::string quoted = "\"" + std::string(rawValue) + "\"";
+  if (playground.variants.empty())
+    return std::unexpected("the playground \"" + playground.name + "\" has no designs to choose, so no variant " + quoted);
+  std::string choices;
+  for (const auto& variant : playground.variants) choices += (choices.empty() ? "" : ", ") + variant.rawValue;
+  return std::unexpected("unknown variant " + quoted + " of the playground \"" + playground.name + "\" (variants: " + choices + ")");
+}
+
+}  // namespace skorvel::playgrounds

@@ -1,0 +1,31 @@
+#pragma once
+// The one "now" of the design playgrounds: demo data is built from it once per build and a design
+// reads it once per render, so a fixed clock (tests, snapshots) gives the same screen every time.
+#include <optional>
+
+#include "Platform/Foundation/Date.h"
+
+namespace skorvel::playgrounds {
+
+class PlaygroundClock {
+ public:
+  PlaygroundClock() = delete;
+  // The fixed date when one is set, else the system clock. Main thread.
+  static platform::foundation::Date now();
+  static void fix(std::optional<platform::foundation::Date> date);
+  static std::optional<platform::foundation::Date> fixedDate();
+};
+
+// Fixes the clock for its lifetime and restores what was before.
+class FixedPlaygroundClock {
+ public:
+  explicit FixedPlaygroundClock(platform::foundation::Date date);
+  ~FixedPlaygroundClock();
+  FixedPlaygroundClock(const FixedPlaygroundClock&) = delete;
+  FixedPlaygroundClock& operator=(const FixedPlaygroundClock&) = delete;
+
+ private:
+  std::optional<platform::foundation::Date> previous_;
+};
+
+}  // namespace skorvel::playgrounds
