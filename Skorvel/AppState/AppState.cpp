@@ -742,8 +742,12 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
     self->streamingController_ =
         std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
     self->flowGraphModel_.set(std::move(model));
-    self->requestEnrichment(trace);
   };
+  // The enrichment does not wait for the graph: both run on workers side by side. It is asked for
+  // once the caller's turn is over, so a selection replaced at once requests nothing.
+  pc::mainExecutor().post([this, alive, trace = *trace, token] {
+    if (!alive.expired() && token == selectionToken_) requestEnrichment(trace);
+  });
   graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
 }
 
