@@ -1,6 +1,9 @@
 #include "ZolvaTraceKit/TraceLoader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -18,6 +21,63 @@ std::string description(const TraceLoadError& error) {
   return std::visit(Visitor{}, error);
 }
 
+namespace {
+
+// What one file gave: its traces (one per trace id, in order of first appearance) or its failures.
+struct FileOutcome {
+  std::vector<Trace> traces;
+  std::vector<TraceLoadFailure> failures;
+};
+
+// Large loads decode their files on a few threads; each file's outcome keeps its place.
+constexpr std::size_t kMaxDecodeThreads = 4;
+constexpr std::size_t kFilesPerThread = 2;
+
+void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, std::string& buffer,
+              detail::WrappedDecodeScratch& scratch, FileOutcome& out) {
+  std::vector<TelemetrySpan> spans;
+  {
+    buffer.assign(1, '[');
+    auto read = detail::appendTraceFile(file, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom(), folder);
+    if (!read) {
+      out.failures.push_back(TraceLoadFailure{file.url, read.error()});
+      return;
+    }
+    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
+    if (!decoded) {
+      out.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
+      return;
+    }
+    spans = std::move(*decoded);
+  }
+  if (spans.empty()) return;
+
+  // Group by trace id, keeping file order within a group and first appearance across groups.
+  std::vector<std::vector<TelemetrySpan>> groups;
+  const TelemetryTraceId firstId = spans.front().traceId;
+  if (std::all_of(spans.begin(), spans.end(), [&](const TelemetrySpan& s) { return s.traceId == firstId; })) {
+    groups.push_back(std::move(spans));  // the usual case: one batch, one trace
+  } else {
+    std::unordered_map<TelemetryTraceId, std::size_t> groupIndex;
+    for (auto& span : spans) {
+      auto [it, inserted] = groupIndex.try_emplace(span.traceId, groups.size());
+      if (inserted) groups.emplace_back();
+      groups[it->second].push_back(std::move(span));
+    }
+  }
+  for (auto& group : groups) {
+    std::string name = file.fileName + "-" + group.front().traceId.text();
+    auto trace = Trace::make(std::move(name), std::move(group));
+    if (trace) {
+      out.traces.push_back(std::move(*trace));
+    } else {
+      out.failures.push_back(TraceLoadFailure{file.url, trace.error()});
+    }
+  }
+}
+
+}  // namespace
+
 std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailures(
     std::optional<std::int64_t> maxFiles) const {
   auto listed = locator.listTraceFiles();
@@ -34,10 +94,6 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   result.totalFileCount = static_cast<std::int64_t>(files.size());
   result.loadedFileCount = static_cast<std::int64_t>(files.size() - first);
 
-  // Each file is read straight into the buffer the decoder parses ("[" + content + "null]"). The
-  // buffer and the parser's working memory serve every file of this load and go when it ends.
-  std::string buffer;
-  detail::WrappedDecodeScratch scratch;
   // The listed files are opened by name inside the folder; without a descriptor for it, by path.
   const int folder = ::open(locator.tracesDirectoryURL.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct FolderCloser {
@@ -46,48 +102,36 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
       if (fd >= 0) ::close(fd);
     }
   } closer{folder};
-  for (std::size_t i = first; i < files.size(); ++i) {
-    const TraceFileReference& file = files[i];
-    std::vector<TelemetrySpan> spans;
-    {
-      buffer.assign(1, '[');
-      auto read = detail::appendTraceFile(file, reader.maxFileSizeBytes, buffer,
-                                          detail::wrappedTraceFileTailroom(), folder);
-      if (!read) {
-        result.failures.push_back(TraceLoadFailure{file.url, read.error()});
-        continue;
-      }
-      auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
-      if (!decoded) {
-        result.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
-        continue;
-      }
-      spans = std::move(*decoded);
-    }
-    if (spans.empty()) continue;
 
-    // Group by trace id, keeping file order within a group and first appearance across groups.
-    std::vector<std::vector<TelemetrySpan>> groups;
-    const TelemetryTraceId firstId = spans.front().traceId;
-    if (std::all_of(spans.begin(), spans.end(), [&](const TelemetrySpan& s) { return s.traceId == firstId; })) {
-      groups.push_back(std::move(spans));  // the usual case: one batch, one trace
-    } else {
-      std::unordered_map<TelemetryTraceId, std::size_t> groupIndex;
-      for (auto& span : spans) {
-        auto [it, inserted] = groupIndex.try_emplace(span.traceId, groups.size());
-        if (inserted) groups.emplace_back();
-        groups[it->second].push_back(std::move(span));
+  const std::size_t count = files.size() - first;
+  std::vector<FileOutcome> outcomes(count);
+  // Each thread reads its files straight into one buffer the decoder parses ("[" + content +
+  // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    std::string buffer;
+    detail::WrappedDecodeScratch scratch;
+    for (std::size_t i = next++; i < count; i = next++) {
+      loadFile(files[first + i], reader.maxFileSizeBytes, folder, buffer, scratch, outcomes[i]);
+    }
+  };
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min({kMaxDecodeThreads, hardware, std::max<std::size_t>(1, count / kFilesPerThread)});
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones running take the rest
       }
     }
-    for (auto& group : groups) {
-      std::string name = file.fileName + "-" + group.front().traceId.text();
-      auto trace = Trace::make(std::move(name), std::move(group));
-      if (trace) {
-        result.traces.push_back(std::move(*trace));
-      } else {
-        result.failures.push_back(TraceLoadFailure{file.url, trace.error()});
-      }
-    }
+    work();
+  }
+
+  for (auto& outcome : outcomes) {
+    for (auto& trace : outcome.traces) result.traces.push_back(std::move(trace));
+    for (auto& failure : outcome.failures) result.failures.push_back(std::move(failure));
   }
   return result;
 }

@@ -80,6 +80,10 @@ bool isMissingFileFailure(const tk::TraceLoadFailure& failure) {
 struct AppState::TraceLoadExecution {
   std::expected<tk::TraceLoadResult, std::error_code> result;
   OllamaLogTraceLoadResult ollamaLoad;
+  // After a successful listing: the loaded traces and Ollama's, merged off the main thread.
+  std::vector<tk::Trace> merged;
+  std::size_t loadedTraceCount = 0;
+  std::size_t ollamaTraceCount = 0;
 };
 
 AppState::AppState(AppStateEnvironment environment) : environment_(std::move(environment)) {
@@ -379,14 +383,23 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
   const fs::path ollamaFolder =
       environment_.ollamaLogsDirectory ? *environment_.ollamaLogsDirectory : OllamaLogTraceLoader::defaultLogsDirectoryURL();
   auto job = [loader, requested, ollama, ollamaFolder] {
-    TraceLoadExecution execution{loader.loadTracesWithFailures(requested), {}};
+    TraceLoadExecution execution{loader.loadTracesWithFailures(requested), {}, {}, 0, 0};
     if (ollama) execution.ollamaLoad = OllamaLogTraceLoader::loadRecent(requested, ollamaFolder);
+    execution.ollamaTraceCount = execution.ollamaLoad.traces.size();
+    if (execution.result) {
+      execution.loadedTraceCount = execution.result->traces.size();
+      // The merge copies the spans of a trace written in several files; the files' own traces are
+      // released on another worker, off the way to the first picture of the merged one.
+      std::vector<tk::Trace> loaded = std::move(execution.result->traces);
+      execution.merged = mergeTraces(loaded, std::move(execution.ollamaLoad.traces));
+      if (loaded.size() > 1) pc::WorkerPool::shared().post([released = std::move(loaded)]() mutable { released.clear(); });
+    }
     return execution;
   };
   TraceLoadExecution execution = co_await pc::runOnWorker(std::move(job));
   if (alive.expired()) co_return;
 
-  const auto ollamaCount = static_cast<std::int64_t>(execution.ollamaLoad.traces.size());
+  const auto ollamaCount = static_cast<std::int64_t>(execution.ollamaTraceCount);
   if (!execution.result) {
     errorMessage = execution.result.error().message();
     loadedTraceFileCount_.set(ollamaCount);
@@ -401,8 +414,8 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     std::erase_if(result.failures, isMissingFileFailure);
     loadedTraceFileCount_.set(result.loadedFileCount + ollamaCount);
     totalTraceFileCount_.set(result.totalFileCount + execution.ollamaLoad.totalEntries);
-    const std::size_t loaded = result.traces.size();
-    setTraces(mergeTraces(std::move(result.traces), std::move(execution.ollamaLoad.traces)));
+    const std::size_t loaded = execution.loadedTraceCount;
+    setTraces(std::move(execution.merged));
     pruneEnrichmentState(traces_.peek());
     writeLog(fmt::format("[INFO] trace.load_success dir={} loaded={} failures={} totalFiles={}",
                          AppLog::field(AppSettings::tracesDirectoryURL().string()), loaded, result.failures.size(),
@@ -729,8 +742,12 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
     self->streamingController_ =
         std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
     self->flowGraphModel_.set(std::move(model));
-    self->requestEnrichment(trace);
   };
+  // The enrichment does not wait for the graph: both run on workers side by side. It is asked for
+  // once the caller's turn is over, so a selection replaced at once requests nothing.
+  pc::mainExecutor().post([this, alive, trace = *trace, token] {
+    if (!alive.expired() && token == selectionToken_) requestEnrichment(trace);
+  });
   graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
 }
 

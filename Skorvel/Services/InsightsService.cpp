@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -43,6 +45,9 @@ const TelemetrySpan* preferredSpan(const TelemetrySpan* existing, const Telemetr
   return existing;
 }
 
+constexpr std::size_t kSpansPerCopyThread = 10'000;
+constexpr std::size_t kMaxCopyThreads = 4;
+
 std::vector<TelemetrySpan> deduplicatedSpans(const std::vector<const Trace*>& traces) {
   std::vector<const TelemetrySpan*> all;
   for (const Trace* trace : traces) {
@@ -60,9 +65,27 @@ std::vector<TelemetrySpan> deduplicatedSpans(const std::vector<const Trace*>& tr
     }
   }
   std::stable_sort(kept.begin(), kept.end(), spanOrder);
-  std::vector<TelemetrySpan> out;
-  out.reserve(kept.size());
-  for (const TelemetrySpan* span : kept) out.push_back(*span);
+  // The copies of a large trace are made on a few threads: a span's attributes are many small
+  // allocations, and the merge of a long run's files is on the way to its first picture.
+  std::vector<TelemetrySpan> out(kept.size());
+  const std::size_t threads = std::clamp<std::size_t>(kept.size() / kSpansPerCopyThread, 1, kMaxCopyThreads);
+  auto copy = [&](std::size_t part) {
+    const std::size_t begin = kept.size() * part / threads, end = kept.size() * (part + 1) / threads;
+    for (std::size_t i = begin; i < end; ++i) out[i] = *kept[i];
+  };
+  {
+    std::vector<std::jthread> helpers;
+    std::size_t part = 1;
+    for (; part < threads; ++part) {
+      try {
+        helpers.emplace_back(copy, part);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    for (std::size_t rest = part; rest < threads; ++rest) copy(rest);
+    copy(0);
+  }
   return out;
 }
 

@@ -201,6 +201,38 @@ TEST(TraceLoading, ReadAndDecodeFailuresAreRecordedAndTheLoadGoesOn) {
   EXPECT_EQ(result->traces[0].id(), "3-00000000000000000000000000000001");
 }
 
+// Enough files to be decoded on several threads: traces and failures still come in file order,
+// a file's traces in order of first appearance.
+TEST(TraceLoading, ManyFilesKeepTheirOrderWhateverThreadReadsThem) {
+  ScratchFolder folder;
+  std::vector<std::string> expectedTraces;
+  std::vector<fs::path> expectedFailures;
+  for (int f = 10; f < 34; ++f) {
+    const std::string name = std::to_string(f);
+    if (f % 5 == 0) {
+      folder.write(name, "[{\"name\":\"x\"}],");
+      expectedFailures.push_back(folder.path() / name);
+    } else if (f % 7 == 0) {
+      folder.write(name, json({C, A}) + ",");
+      expectedTraces.push_back(name + "-00000000000000000000000000000002");
+      expectedTraces.push_back(name + "-00000000000000000000000000000001");
+    } else {
+      folder.write(name, json({A, B}) + ",");
+      expectedTraces.push_back(name + "-00000000000000000000000000000001");
+    }
+  }
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->loadedFileCount, 24);
+  std::vector<std::string> traces;
+  for (const auto& trace : result->traces) traces.push_back(trace.id());
+  EXPECT_EQ(traces, expectedTraces);
+  std::vector<fs::path> failures;
+  for (const auto& failure : result->failures) failures.push_back(failure.file);
+  EXPECT_EQ(failures, expectedFailures);
+  EXPECT_EQ(spanNames(result->traces.front().spanVector()), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
   ScratchFolder folder;
   auto missing = loaderFor(folder.path() / "none").loadTracesWithFailures();

@@ -43,6 +43,11 @@ Applied applyReceiver(SnapshotOptions& o, std::string_view) {
   return {};
 }
 
+Applied applyTimings(SnapshotOptions& o, std::string_view) {
+  o.timings = true;
+  return {};
+}
+
 Applied applyHelp(SnapshotOptions& o, std::string_view) {
   o.help = true;
   return {};
@@ -220,6 +225,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--scale", "S", "pixels per point of the PNG (default 1)", applyScale},
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
     SnapshotOption{"--receiver", "", "start the OTLP receiver and the folder watcher as the settings say", applyReceiver},
+    SnapshotOption{"--timings", "", "print the ms from process start to traces loaded, page model built and PNG written", applyTimings},
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
     SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},
@@ -287,10 +293,15 @@ std::string builtPlaygroundList() {
 std::string snapshotUsage() {
   std::string out =
       "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
-      "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]\n"
-      "                        [--receiver] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n"
-      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]\n"
-      "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
+      "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]
+"
+      "                        [--receiver] [--timings] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt
+"
+      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]
+"
+      "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt
+
+"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"
       "\"x,y,w,h<TAB>role<TAB>text\". Exit status: 0 written, 1 not written, 2 bad arguments, 3 timed out.\n\n";

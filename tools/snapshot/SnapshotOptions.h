@@ -40,6 +40,7 @@ struct SnapshotOptions {
   double scale = 1;
   std::optional<ZolvaThemeMode> theme;
   bool receiver = false;
+  bool timings = false;  // milliseconds from process start to each stage, on standard error
   int waitMs = 10'000;
   std::string png;
   std::optional<std::string> text;

@@ -34,6 +34,7 @@
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tools/snapshot/SnapshotPlayground.h"
 #include "tools/snapshot/SnapshotSelection.h"
+#include "tools/snapshot/SnapshotTimings.h"
 #include "tools/snapshot/SnapshotWork.h"
 
 namespace skorvel::snapshot {
@@ -123,6 +124,12 @@ class Driver {
       finish(badArguments, applied.error());
       co_return;
     }
+    if (options_.timings) {
+      // One frame lays the page out, which builds its model.
+      frameClock_ += kFrameSeconds;
+      content_->advanceFrame(frameClock_);
+      timings_.mark("page model built");
+    }
     if (!co_await settle()) co_return;
     for (const auto& action : options_.actions) {
       if (action.key) {
@@ -144,6 +151,7 @@ class Driver {
     for (;;) {
       co_await pc::sleepFor(kPollInterval);
       PendingWork work = pendingWork(coordinator_.appState(), observed_);
+      if (!work.traceLoad) timings_.mark("traces loaded");
       if (work.isIdle()) {
         // Frames may start tasks of their own: the work is looked at again after them.
         bool advanced = false;
@@ -181,6 +189,7 @@ class Driver {
         finish(notWritten, written.error());
         return;
       }
+      timings_.mark("PNG written");
     }
     if (options_.text) {
       std::string lines;
@@ -191,6 +200,7 @@ class Driver {
       }
     }
     std::printf("%s\n", summary().c_str());
+    if (options_.timings) report(timings_.line());
     finish(ExitStatus::written, {});
   }
 
@@ -223,6 +233,7 @@ class Driver {
   platform::host::Content* content_ = nullptr;
   double frameClock_ = 0;
   int status_ = notWritten;
+  SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
 };
 
 }  // namespace

@@ -1,0 +1,195 @@
+// Opening one large agent trace in the Traces page over a real application state: from the state's
+// creation (which reads the traces folder) to the first frame the window paints with the trace
+// selected, at 1440x900. The folder holds one agent run of N spans in files of 5,000 spans,
+// written once with the kit's writer; N = 0 is the start with an empty folder.
+// Counters: "load ms" (creation to traces loaded), "frame ms" (selection, page build, layout and
+// paint of the first frame), and the heap the open keeps after that frame above the empty start
+// (the allocator's own statistics, as the trace-memory benchmark reads them).
+// Targets: 100,000 spans under 350 ms and under 3.5x the 10,000 figure; at most 2.0 KB a span;
+// the empty start under 150 ms.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceFileWriter.h"
+#include "bench/Skorvel/PageBenchApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = zolva::tracekit;
+namespace ui = platform::ui;
+using namespace skorvel;
+using Clock = std::chrono::steady_clock;
+
+constexpr ui::Size kWindow{1440, 900};
+constexpr std::size_t kSpansPerFile = 5000;
+constexpr double kStart = 800'000'000;
+
+tk::TelemetryAttributeValue str(std::string s) { return tk::TelemetryAttributeValue::makeString(std::move(s)); }
+tk::TelemetryAttributeValue num(std::int64_t n) { return tk::TelemetryAttributeValue::makeInt(n); }
+
+tk::TelemetrySpan makeSpan(std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start, double end) {
+  tk::TelemetrySpan s;
+  s.traceId = tk::TelemetryTraceId{0x5eed, 0xa6e47};
+  s.spanId = tk::TelemetrySpanId{id};
+  if (parent) s.parentSpanId = tk::TelemetrySpanId{*parent};
+  s.resource.attributes = {{"service.name", str("research-agent")}, {"telemetry.sdk.language", str("python")}};
+  s.instrumentationScope = tk::TelemetryScope{"openinference.instrumentation.langchain", "0.1.0", std::nullopt, std::nullopt};
+  s.name = std::move(name);
+  s.kind = tk::TelemetrySpanKind::internal;
+  s.startTime = kStart + start;
+  s.endTime = kStart + end;
+  s.status = tk::TelemetryStatus::ok();
+  s.hasEnded = true;
+  return s;
+}
+
+// One agent run: a root, then steps of an agent step holding a chat call and three tool calls.
+std::vector<tk::TelemetrySpan> agentRun(std::size_t spans) {
+  std::vector<tk::TelemetrySpan> out;
+  out.reserve(spans);
+  const std::size_t steps = (spans - 1 + 4) / 5;
+  out.push_back(makeSpan(1, std::nullopt, "invoke_agent research-agent", 0, double(steps) * 0.5 + 0.1));
+  out.back().attributes.emplace("gen_ai.operation.name", str("invoke_agent"));
+  out.back().attributes.emplace("gen_ai.agent.name", str("research-agent"));
+  std::uint64_t id = 2;
+  for (std::size_t k = 0; out.size() < spans; ++k) {
+    const double t = double(k) * 0.5;
+    const std::uint64_t step = id++;
+    out.push_back(makeSpan(step, 1, "agent.step", t, t + 0.45));
+    out.back().attributes.emplace("agent.step", num(std::int64_t(k)));
+    if (out.size() < spans) {
+      auto chat = makeSpan(id++, step, "chat gpt-4o-mini", t + 0.01, t + 0.2);
+      chat.kind = tk::TelemetrySpanKind::client;
+      chat.attributes.emplace("gen_ai.operation.name", str("chat"));
+      chat.attributes.emplace("gen_ai.system", str("openai"));
+      chat.attributes.emplace("gen_ai.request.model", str("gpt-4o-mini"));
+      chat.attributes.emplace("gen_ai.response.model", str("gpt-4o-mini-2024-07-18"));
+      chat.attributes.emplace("gen_ai.usage.input_tokens", num(std::int64_t(900 + k % 300)));
+      chat.attributes.emplace("gen_ai.usage.output_tokens", num(std::int64_t(120 + k % 80)));
+      chat.attributes.emplace("gen_ai.response.finish_reasons", str("tool_calls"));
+      chat.attributes.emplace("gen_ai.response.id", str("chatcmpl-" + std::to_string(k)));
+      out.push_back(std::move(chat));
+    }
+    for (int c = 0; c < 3 && out.size() < spans; ++c) {
+      const char* tool = c == 0 ? "web_search" : c == 1 ? "read_page" : "take_notes";
+      auto call = makeSpan(id++, step, std::string("execute_tool ") + tool, t + 0.2 + c * 0.08, t + 0.27 + c * 0.08);
+      call.attributes.emplace("gen_ai.operation.name", str("execute_tool"));
+      call.attributes.emplace("gen_ai.tool.name", str(tool));
+      call.attributes.emplace("gen_ai.tool.call.id", str("call_" + std::to_string(k) + "_" + std::to_string(c)));
+      out.push_back(std::move(call));
+    }
+  }
+  return out;
+}
+
+// The traces folder of one run, written once per size and kept for the whole program.
+struct Corpus {
+  fs::path folder;
+  std::size_t bytes = 0;
+  explicit Corpus(std::size_t spans) {
+    std::string pattern = (fs::temp_directory_path() / "open-large-trace-bench-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    if (spans == 0) return;
+    const auto run = agentRun(spans);
+    const tk::TraceFileWriter writer{folder};
+    for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
+      const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
+                                                 run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
+      const auto content = tk::encodeTraceFileRun(batch);
+      if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
+      bytes += content->size();
+    }
+  }
+  ~Corpus() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
+const Corpus& corpus(std::size_t spans) {
+  static std::map<std::size_t, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[spans];
+  if (!slot) slot = std::make_unique<Corpus>(spans);
+  return *slot;
+}
+
+// The allocator's heap in use, with the blocks it maps on their own (large span vectors).
+std::size_t heapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+double msSince(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void configure(AppStateEnvironment& env) {
+  env.startsLiveSources = false;
+  env.ollamaLogsDirectory = fs::path("/nonexistent-open-large-trace-ollama");
+}
+
+// Creation to first frame; returns the heap held after the frame above `before`.
+struct Open {
+  double loadMs = 0, frameMs = 0, totalMs = 0;
+  double heldBytes = 0;
+};
+
+Open openOnce(const Corpus& c) {
+  malloc_trim(0);
+  const std::size_t before = heapInUse();
+  Open o;
+  const auto start = Clock::now();
+  bench::PageBenchApp page(kWindow, c.folder.string(), configure);
+  const auto loaded = Clock::now();
+  if (!page.app->traces().empty()) page.app->selectTrace(page.app->traces().front());
+  page.app->activePage = AppPage::traceTree;
+  auto viewer = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*page.app));
+  syncTraceViewerSelection(*page.app, *viewer);
+  page.show(ui::View(TraceWorkspaceRouteView{viewer, {}}));
+  const auto painted = Clock::now();
+  o.loadMs = msSince(start, loaded);
+  o.frameMs = msSince(loaded, painted);
+  o.totalMs = msSince(start, painted);
+  o.heldBytes = double(heapInUse()) - double(before);
+  benchmark::DoNotOptimize(page.target.bits());
+  return o;
+}
+
+void BM_OpenLargeTrace(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  (void)openOnce(corpus(0));  // warm-up: fonts, thread-local parsers, allocator arenas
+  Open sum;
+  for (auto _ : state) {
+    const Open o = openOnce(c);
+    state.SetIterationTime(o.totalMs / 1000);
+    sum.loadMs += o.loadMs;
+    sum.frameMs += o.frameMs;
+    sum.heldBytes = std::max(sum.heldBytes, o.heldBytes);
+  }
+  const double n = double(state.iterations());
+  state.counters["load ms"] = sum.loadMs / n;
+  state.counters["frame ms"] = sum.frameMs / n;
+  state.counters["MB held"] = sum.heldBytes / 1e6;
+  if (spans > 0) state.counters["bytes/span"] = sum.heldBytes / double(spans);
+  state.counters["file MB"] = double(c.bytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenLargeTrace)->Arg(0)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
