@@ -44,13 +44,6 @@ int claimName(const fs::path& temp, const fs::path& target, bool& renamed) {
 
 std::expected<TraceFileReference, std::error_code> TraceFileWriter::writeNewFile(
     std::string_view content, std::optional<std::uint64_t> millis) const {
-  auto pending = writeTemporary(content, true);
-  if (!pending) return std::unexpected(pending.error());
-  return claim(*pending, millis);
-}
-
-std::expected<TraceFileWriter::PendingFile, std::error_code> TraceFileWriter::writeTemporary(std::string_view content,
-                                                                                             bool flush) const {
   std::error_code ec;
   fs::create_directories(tracesDirectoryURL, ec);
   if (ec) return std::unexpected(ec);
@@ -75,22 +68,8 @@ std::expected<TraceFileWriter::PendingFile, std::error_code> TraceFileWriter::wr
     }
     written += static_cast<std::size_t>(n);
   }
-  // The descriptor is closed whether or not the flush worked.
-  const std::error_code flushed = flush && ::fsync(fd) != 0 ? lastError() : std::error_code();
-  if (::close(fd) != 0 && !flushed) return abandon(lastError());
-  if (flushed) return abandon(flushed);
-  return PendingFile{temp};
-}
+  if (::fsync(fd) != 0 || ::close(fd) != 0) return abandon(lastError());
 
-void TraceFileWriter::abandon(const PendingFile& file) { ::unlink(file.temporary.c_str()); }
-
-std::expected<TraceFileReference, std::error_code> TraceFileWriter::claim(const PendingFile& file,
-                                                                          std::optional<std::uint64_t> millis) const {
-  const fs::path& temp = file.temporary;
-  auto abandon = [&](std::error_code error) {
-    ::unlink(temp.c_str());
-    return std::unexpected(error);
-  };
   std::uint64_t number = millis ? *millis : currentMillis();
   // Bounded: a folder with this many consecutive names taken is not a live traces folder.
   for (int attempt = 0; attempt < 100000; ++attempt, ++number) {

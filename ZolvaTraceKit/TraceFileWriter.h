@@ -23,18 +23,6 @@ struct TraceFileWriter {
   std::expected<TraceFileReference, std::error_code> writeNewFile(
       std::string_view content, std::optional<std::uint64_t> millis = std::nullopt) const;
 
-  // The same in two steps, for a writer that makes many files durable at once: the content under
-  // a hidden temporary name (flushed to disk only when `flush`), then the name claimed as above.
-  // The caller makes the temporary's bytes durable between the two when it did not flush.
-  struct PendingFile {
-    std::filesystem::path temporary;
-  };
-  std::expected<PendingFile, std::error_code> writeTemporary(std::string_view content, bool flush) const;
-  // The temporary is gone afterwards, whether or not a name was claimed.
-  std::expected<TraceFileReference, std::error_code> claim(const PendingFile& file,
-                                                           std::optional<std::uint64_t> millis = std::nullopt) const;
-  static void abandon(const PendingFile& file);
-
   // Whole milliseconds since 2001-01-01 UTC, the fraction dropped.
   static std::uint64_t currentMillis();
 };

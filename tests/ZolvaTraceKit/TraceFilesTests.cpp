@@ -172,29 +172,6 @@ TEST(TraceFileWriting, SameMillisecondGetsTheNextName) {
   EXPECT_EQ(std::distance(fs::directory_iterator(writer.tracesDirectoryURL), fs::directory_iterator()), 2);
 }
 
-// In two steps: the temporary is hidden from the listing until its name is claimed, and an
-// abandoned one leaves nothing behind.
-TEST(TraceFileWriting, TemporaryIsUnlistedUntilClaimed) {
-  ScratchFolder folder;
-  TraceFileWriter writer{folder.path() / "traces"};
-  auto kept = writer.writeTemporary("[],", false);
-  auto dropped = writer.writeTemporary("null,", true);
-  ASSERT_TRUE(kept);
-  ASSERT_TRUE(dropped);
-  auto listed = TraceFileLocator{writer.tracesDirectoryURL}.listTraceFiles();
-  ASSERT_TRUE(listed);
-  EXPECT_TRUE(listed->empty());
-  TraceFileWriter::abandon(*dropped);
-  ASSERT_TRUE(writer.writeNewFile("[],", 1700000000000));
-  auto claimed = writer.claim(*kept, 1700000000000);
-  ASSERT_TRUE(claimed);
-  EXPECT_EQ(claimed->fileName, "1700000000001");
-  EXPECT_EQ(*TraceFileReader{}.read(*claimed), "[],");
-  EXPECT_EQ(std::distance(fs::directory_iterator(writer.tracesDirectoryURL), fs::directory_iterator()), 2);
-  // A temporary that is gone claims nothing.
-  EXPECT_FALSE(writer.claim(*dropped, 1700000000005));
-}
-
 TEST(TraceFileWriting, NowIsAfterTheReferenceDate) {
   // 2020-01-01 is 599,616,000 s after the reference date.
   EXPECT_GT(TraceFileWriter::currentMillis(), 599616000000ull);

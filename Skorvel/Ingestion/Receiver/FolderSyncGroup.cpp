@@ -1,25 +1,8 @@
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "Platform/Services/AtomicFile.h"
 
 namespace skorvel {
-
-std::error_code FolderSyncGroup::flush() const {
-  if (scope_ == Scope::entries) return platform::services::AtomicFile::flushFolder(folder_);
-  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::error_code(errno, std::generic_category());
-  std::error_code error;
-  // Writes back every file of this file system and waits for the device: one durable point for all
-  // the files written before it began.
-  if (::syncfs(fd) != 0) error = std::error_code(errno, std::generic_category());
-  ::close(fd);
-  return error;
-}
 
 std::expected<void, std::error_code> FolderSyncGroup::sync() {
   std::unique_lock lock(mutex_);
@@ -35,7 +18,7 @@ std::expected<void, std::error_code> FolderSyncGroup::sync() {
     flushing_ = true;
     next_.reset();
     lock.unlock();
-    const std::error_code error = flush();
+    const std::error_code error = platform::services::AtomicFile::flushFolder(folder_);
     lock.lock();
     mine->done = true;
     mine->error = error;

@@ -1,10 +1,9 @@
 #pragma once
 
-// Makes what was just written durable while sharing the flushes between callers: whoever calls
-// sync() waits for a flush that began after the call, and every caller that arrives while a flush
-// runs is covered by the single next one. Under load, many new trace files then cost one flush
-// instead of one each. A group flushes the folder's entries (the names in it), or everything
-// written to the file system holding the folder (the bytes of files not flushed one by one).
+// Makes the entries just added to one folder durable while sharing the folder flushes between
+// callers: whoever calls sync() waits for a flush that began after the call, and every caller that
+// arrives while a flush runs is covered by the single next one. Under load, many new trace files
+// then cost one folder flush instead of one each.
 
 #include <condition_variable>
 #include <expected>
@@ -17,14 +16,11 @@ namespace skorvel {
 
 class FolderSyncGroup {
  public:
-  enum class Scope { entries, fileSystem };
-  explicit FolderSyncGroup(std::filesystem::path folder, Scope scope = Scope::entries)
-      : folder_(std::move(folder)), scope_(scope) {}
+  explicit FolderSyncGroup(std::filesystem::path folder) : folder_(std::move(folder)) {}
   FolderSyncGroup(const FolderSyncGroup&) = delete;
   FolderSyncGroup& operator=(const FolderSyncGroup&) = delete;
 
-  // Blocks until the folder's entries (or the file system's writes) as of this call are on disk.
-  // Safe from any thread.
+  // Blocks until the folder's entries as of this call are on disk. Safe from any thread.
   std::expected<void, std::error_code> sync();
 
   // Number of flushes done so far (for tests and benchmarks).
@@ -36,10 +32,7 @@ class FolderSyncGroup {
     std::error_code error;
   };
 
-  std::error_code flush() const;
-
   const std::filesystem::path folder_;
-  const Scope scope_;
   mutable std::mutex mutex_;
   std::condition_variable finished_;
   std::shared_ptr<Round> next_;  // the round newcomers join; it starts once no flush runs

@@ -148,7 +148,6 @@ OTLPReceiver::OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiver
       richOTLPDecoder_(RichOTLPRequestDecoder::Limits{10'485'760, 52'428'800}),
       otlpDecoder_(tk::OTLPRequestDecoder::Limits::defaults()),
       queue_("com.zolva.otlp-receiver"),
-      contentSync_(configuration_.tracesDirectoryURL, FolderSyncGroup::Scope::fileSystem),
       folderSync_(configuration_.tracesDirectoryURL) {}
 
 std::shared_ptr<OTLPReceiver> OTLPReceiver::make(OTLPReceiverConfiguration configuration,
@@ -600,24 +599,16 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
 
 // MARK: ingestion
 
-// Each request writes its file under a temporary name; one flush then makes the bytes of every
-// request waiting at that moment durable, the names are taken, and one folder flush makes the names
-// durable. Only then is a request answered, so a 200 means the file survives a crash, and a name
-// is never taken for bytes that are not yet on disk.
+// The writer flushes the file's bytes before it takes the name; the name itself is made durable by
+// a folder flush shared with the requests stored at the same time. Only then is the request
+// answered, so a 200 means the file survives a crash.
 std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<PersistedSpanData>& spans) {
   auto content = encodePersistedSpanRun(spans);
   if (!content) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
   if (std::cmp_greater(content->size(), configuration_.maxTraceFileBytes)) {
     return std::unexpected(std::make_error_code(std::errc::file_too_large));
   }
-  const tk::TraceFileWriter writer{configuration_.tracesDirectoryURL};
-  auto pending = writer.writeTemporary(*content, false);
-  if (!pending) return std::unexpected(pending.error());
-  if (auto flushed = contentSync_.sync(); !flushed) {
-    tk::TraceFileWriter::abandon(*pending);
-    return std::unexpected(flushed.error());
-  }
-  auto written = writer.claim(*pending, reserveTraceFileNumber());
+  auto written = tk::TraceFileWriter{configuration_.tracesDirectoryURL}.writeNewFile(*content, reserveTraceFileNumber());
   if (!written) return std::unexpected(written.error());
   if (auto number = pf::parseUInt64(written->fileName)) noteTraceFileNumberTaken(*number);
   if (auto synced = folderSync_.sync(); !synced) {

@@ -194,8 +194,7 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   RichOTLPRequestDecoder richOTLPDecoder_;
   zolva::tracekit::OTLPRequestDecoder otlpDecoder_;
   platform::concurrency::SerialQueue queue_;
-  FolderSyncGroup contentSync_;  // makes the bytes of new trace files durable, shared between requests
-  FolderSyncGroup folderSync_;   // makes the names of new trace files durable, shared between requests
+  FolderSyncGroup folderSync_;  // makes the names of new trace files durable, shared between requests
 
   mutable std::mutex listenerMutex_;
   std::unique_ptr<platform::services::TcpListener> listener_;

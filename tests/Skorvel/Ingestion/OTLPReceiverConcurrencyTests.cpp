@@ -169,30 +169,5 @@ TEST(FolderSyncGroup, MissingFolderIsAnError) {
   EXPECT_EQ(synced.error(), std::errc::no_such_file_or_directory);
 }
 
-// The file-system scope shares its flushes the same way and names a folder it cannot open.
-TEST(FolderSyncGroup, FileSystemScopeSharesFlushesAndNeedsTheFolder) {
-  TempDir dir;
-  FolderSyncGroup group(dir.path(), FolderSyncGroup::Scope::fileSystem);
-  constexpr int kCallers = 8;
-  std::atomic<int> failures{0};
-  std::vector<std::thread> callers;
-  for (int i = 0; i < kCallers; ++i) {
-    callers.emplace_back([&] {
-      for (int r = 0; r < 3; ++r) {
-        if (!group.sync()) ++failures;
-      }
-    });
-  }
-  for (auto& t : callers) t.join();
-  EXPECT_EQ(failures.load(), 0);
-  EXPECT_GE(group.flushCount(), 3u);
-  EXPECT_LE(group.flushCount(), static_cast<std::size_t>(kCallers * 3));
-
-  FolderSyncGroup absent(dir.path() / "absent", FolderSyncGroup::Scope::fileSystem);
-  auto synced = absent.sync();
-  ASSERT_FALSE(synced.has_value());
-  EXPECT_EQ(synced.error(), std::errc::no_such_file_or_directory);
-}
-
 }  // namespace
 }  // namespace skorvel
