@@ -68,7 +68,10 @@ std::expected<TraceFileReference, std::error_code> TraceFileWriter::writeNewFile
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return abandon(lastError());
+  // The descriptor is closed whether or not the flush worked.
+  const std::error_code flushed = ::fsync(fd) != 0 ? lastError() : std::error_code();
+  if (::close(fd) != 0 && !flushed) return abandon(lastError());
+  if (flushed) return abandon(flushed);
 
   std::uint64_t number = millis ? *millis : currentMillis();
   // Bounded: a folder with this many consecutive names taken is not a live traces folder.
