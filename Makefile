@@ -54,8 +54,9 @@ tsan: bootstrap
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(TSAN_EXCLUDE)'
 
-# Every page in demo mode, and the Traces page with the first demo trace selected, as
-# build/snapshots/<page>.png and .txt. The page list is the tool's own (its --help names them).
+# Every page in demo mode, the Traces page with the first demo trace selected, and every variant of
+# every built design playground, as build/snapshots/<page>.png and .txt (playgrounds/<name>-<variant>).
+# The page list is the tool's own (its --help names them).
 SNAPSHOTS ?= build/snapshots
 SNAPSHOT_TOOL := $(BUILD_RELEASE)/tools/snapshot/skorvel-snapshot
 
@@ -68,6 +69,7 @@ snapshots: bootstrap
 	done
 	@$(SNAPSHOT_TOOL) --demo --page traceTree --trace 1000000000000 \
 	  --png $(SNAPSHOTS)/traceTree-first-trace.png --text $(SNAPSHOTS)/traceTree-first-trace.txt
+	@tools/snapshot/playground-snapshots.sh $(SNAPSHOT_TOOL) $(SNAPSHOTS)/playgrounds
 
 bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks

@@ -293,15 +293,10 @@ std::string builtPlaygroundList() {
 std::string snapshotUsage() {
   std::string out =
       "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
-      "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]
-"
-      "                        [--receiver] [--timings] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt
-"
-      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]
-"
-      "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt
-
-"
+      "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]\n"
+      "                        [--receiver] [--timings] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n"
+      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]\n"
+      "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"
       "\"x,y,w,h<TAB>role<TAB>text\". Exit status: 0 written, 1 not written, 2 bad arguments, 3 timed out.\n\n";
