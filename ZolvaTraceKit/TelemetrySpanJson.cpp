@@ -658,24 +658,20 @@ void writeAttributes(JsonWriter& w, const TelemetryAttributes& attributes) {
 
 void writeTraceId(JsonWriter& w, const TelemetryTraceId& id) {
   w.beginObject();
-  w.key("idHi");
-  w.value(id.idHi);
-  w.key("idLo");
-  w.value(id.idLo);
+  w.member("idHi", id.idHi);
+  w.member("idLo", id.idLo);
   w.endObject();
 }
 
 void writeSpanId(JsonWriter& w, const TelemetrySpanId& id) {
   w.beginObject();
-  w.key("id");
-  w.value(id.id);
+  w.member("id", id.id);
   w.endObject();
 }
 
 void writeTraceFlags(JsonWriter& w, const TelemetryTraceFlags& flags) {
   w.beginObject();
-  w.key("options");
-  w.value(static_cast<int>(flags.options));
+  w.member("options", static_cast<int>(flags.options));
   w.endObject();
 }
 
@@ -685,10 +681,8 @@ void writeTraceState(JsonWriter& w, const TelemetryTraceState& state) {
   w.beginArray();
   for (const auto& entry : state.entries) {
     w.beginObject();
-    w.key("key");
-    w.value(std::string_view(entry.key));
-    w.key("value");
-    w.value(std::string_view(entry.value));
+    w.member("key", std::string_view(entry.key));
+    w.member("value", std::string_view(entry.value));
     w.endObject();
   }
   w.endArray();
@@ -716,25 +710,20 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.endObject();
   w.key("instrumentationScope");
   w.beginObject();
-  w.key("name");
-  w.value(std::string_view(span.instrumentationScope.name));
+  w.member("name", std::string_view(span.instrumentationScope.name));
   if (span.instrumentationScope.version) {
-    w.key("version");
-    w.value(std::string_view(*span.instrumentationScope.version));
+    w.member("version", std::string_view(*span.instrumentationScope.version));
   }
   if (span.instrumentationScope.schemaUrl) {
-    w.key("schemaUrl");
-    w.value(std::string_view(*span.instrumentationScope.schemaUrl));
+    w.member("schemaUrl", std::string_view(*span.instrumentationScope.schemaUrl));
   }
   if (span.instrumentationScope.attributes) {
     w.key("attributes");
     writeAttributes(w, *span.instrumentationScope.attributes);
   }
   w.endObject();
-  w.key("name");
-  w.value(std::string_view(span.name));
-  w.key("kind");
-  w.value(spanKindText(span.kind));
+  w.member("name", std::string_view(span.name));
+  w.member("kind", spanKindText(span.kind));
   w.key("startTime");
   writeDouble(w, span.startTime);
   w.key("attributes");
@@ -745,8 +734,7 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
     w.beginObject();
     w.key("timestamp");
     writeDouble(w, event.timestamp);
-    w.key("name");
-    w.value(std::string_view(event.name));
+    w.member("name", std::string_view(event.name));
     w.key("attributes");
     writeAttributes(w, event.attributes);
     w.endObject();
@@ -766,8 +754,7 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
     writeTraceFlags(w, link.context.traceFlags);
     w.key("traceState");
     writeTraceState(w, link.context.traceState);
-    w.key("isRemote");
-    w.value(link.context.isRemote);
+    w.member("isRemote", link.context.isRemote);
     w.endObject();
     w.key("attributes");
     writeAttributes(w, link.attributes);
@@ -779,23 +766,17 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.key(span.status.caseName());
   w.beginObject();
   if (span.status.isError()) {
-    w.key("description");
-    w.value(std::string_view(span.status.description));
+    w.member("description", std::string_view(span.status.description));
   }
   w.endObject();
   w.endObject();
   w.key("endTime");
   writeDouble(w, span.endTime);
-  w.key("hasRemoteParent");
-  w.value(span.hasRemoteParent);
-  w.key("hasEnded");
-  w.value(span.hasEnded);
-  w.key("totalRecordedEvents");
-  w.value(span.totalRecordedEvents);
-  w.key("totalRecordedLinks");
-  w.value(span.totalRecordedLinks);
-  w.key("totalAttributeCount");
-  w.value(span.totalAttributeCount);
+  w.member("hasRemoteParent", span.hasRemoteParent);
+  w.member("hasEnded", span.hasEnded);
+  w.member("totalRecordedEvents", span.totalRecordedEvents);
+  w.member("totalRecordedLinks", span.totalRecordedLinks);
+  w.member("totalAttributeCount", span.totalAttributeCount);
   w.endObject();
 }
 

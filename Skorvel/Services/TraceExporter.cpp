@@ -9,80 +9,62 @@
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/JsonWriter.h"
+#include "Platform/Foundation/JsonFields.h"
 #include "Platform/Foundation/Uuid.h"
+#include "Skorvel/Services/TraceRuntimeEvidenceJson.h"
 
 namespace skorvel {
 
 namespace {
 
+namespace jf = platform::foundation::jsonfields;
 using platform::foundation::JsonWriter;
 
-bool writeDate(JsonWriter& w, platform::foundation::Date date) {
-  const std::string text = platform::foundation::iso8601(date);
-  if (text.empty()) return false;  // not a finite date
-  w.value(text);
-  return true;
-}
+constexpr auto parentResolution = jf::enumeration<SpanParentResolution>(
+    static_cast<std::string_view (*)(SpanParentResolution)>(&rawValue), &spanParentResolutionFromRawValue);
 
-bool writeRecord(JsonWriter& w, const SpanLinkRecord& r) {
-  w.beginObject();
-  if (r.depthEstimate) {
-    w.key("depthEstimate");
-    w.value(*r.depthEstimate);
-  }
-  w.key("endTime");
-  if (!writeDate(w, r.endTime)) return false;
-  w.key("id");
-  w.value(r.id);
-  w.key("isError");
-  w.value(r.isError);
-  w.key("isOrphaned");
-  w.value(r.isOrphaned);
-  w.key("isTreeRenderable");
-  w.value(r.isTreeRenderable);
-  w.key("parentResolution");
-  w.value(rawValue(r.parentResolution));
-  if (r.parentSpanID) {
-    w.key("parentSpanID");
-    w.value(*r.parentSpanID);
-  }
-  if (r.parentTraceID) {
-    w.key("parentTraceID");
-    w.value(*r.parentTraceID);
-  }
-  w.key("spanName");
-  w.value(r.spanName);
-  w.key("startTime");
-  if (!writeDate(w, r.startTime)) return false;
-  w.endObject();
-  return true;
-}
+constexpr auto linkRecordFields = jf::table(
+    jf::optional("depthEstimate", &SpanLinkRecord::depthEstimate, jf::integer),
+    jf::required("endTime", &SpanLinkRecord::endTime, jf::date),
+    jf::required("id", &SpanLinkRecord::id, jf::text),
+    jf::required("isError", &SpanLinkRecord::isError, jf::flag),
+    jf::required("isOrphaned", &SpanLinkRecord::isOrphaned, jf::flag),
+    jf::required("isTreeRenderable", &SpanLinkRecord::isTreeRenderable, jf::flag),
+    jf::required("parentResolution", &SpanLinkRecord::parentResolution, parentResolution),
+    jf::optional("parentSpanID", &SpanLinkRecord::parentSpanID, jf::text),
+    jf::optional("parentTraceID", &SpanLinkRecord::parentTraceID, jf::text),
+    jf::required("spanName", &SpanLinkRecord::spanName, jf::text),
+    jf::required("startTime", &SpanLinkRecord::startTime, jf::date));
 
-void writeEvidence(JsonWriter& w, const RuntimeEvidenceRecord& e) {
-  w.beginObject();
-  w.key("confidence");
-  w.value(rawValue(e.confidence));
-  w.key("id");
-  w.value(e.id);
-  w.key("key");
-  w.value(e.key);
-  if (e.matchedRuntime) {
-    w.key("matchedRuntime");
-    w.value(TraceRuntimeFilters::rawValue(*e.matchedRuntime));
-  }
-  w.key("normalizedValue");
-  w.value(e.normalizedValue);
-  w.key("rawValue");
-  w.value(e.rawValue);
-  w.key("reason");
-  w.value(e.reason);
-  w.key("spanID");
-  w.value(e.spanID);
-  w.key("spanName");
-  w.value(e.spanName);
-  w.endObject();
-}
+constexpr auto linkFields = jf::table(
+    jf::required("linkedCount", &TraceLinkDiagnostics::linkedCount, jf::integer),
+    jf::required("missingParentCount", &TraceLinkDiagnostics::missingParentCount, jf::integer),
+    jf::required("orphanedCount", &TraceLinkDiagnostics::orphanedCount, jf::integer),
+    jf::required("parentInOtherTraceCount", &TraceLinkDiagnostics::parentInOtherTraceCount, jf::integer),
+    jf::required("records", &TraceLinkDiagnostics::records, jf::list(jf::object<SpanLinkRecord, linkRecordFields>())),
+    jf::required("rootCount", &TraceLinkDiagnostics::rootCount, jf::integer),
+    jf::required("totalSpans", &TraceLinkDiagnostics::totalSpans, jf::integer),
+    jf::required("treeRenderableCount", &TraceLinkDiagnostics::treeRenderableCount, jf::integer));
+
+constexpr auto runtimeFields = jf::table(
+    jf::required("confidence", &RuntimeDiagnostics::confidence, runtimeevidencejson::confidence),
+    jf::required("detectedRuntime", &RuntimeDiagnostics::detectedRuntime, runtimeevidencejson::runtime),
+    jf::required("evidence", &RuntimeDiagnostics::evidence,
+                 jf::list(jf::object<RuntimeEvidenceRecord, runtimeevidencejson::fields>())),
+    jf::required("hasMLXSignal", &RuntimeDiagnostics::hasMLXSignal, jf::flag),
+    jf::required("hasRuntimeSignal", &RuntimeDiagnostics::hasRuntimeSignal, jf::flag),
+    jf::required("reason", &RuntimeDiagnostics::reason, jf::text));
+
+constexpr auto snapshotFields = jf::table(
+    jf::required("appVersion", &TraceDiagnosticsSnapshot::appVersion, jf::text),
+    jf::required("generatedAt", &TraceDiagnosticsSnapshot::generatedAt, jf::date),
+    jf::required("linkDiagnostics", &TraceDiagnosticsSnapshot::linkDiagnostics, jf::object<TraceLinkDiagnostics, linkFields>()),
+    jf::required("runtimeDiagnostics", &TraceDiagnosticsSnapshot::runtimeDiagnostics,
+                 jf::object<RuntimeDiagnostics, runtimeFields>()),
+    jf::required("spanCount", &TraceDiagnosticsSnapshot::spanCount, jf::integer),
+    jf::required("traceFileID", &TraceDiagnosticsSnapshot::traceFileID, jf::text),
+    jf::required("traceID", &TraceDiagnosticsSnapshot::traceID, jf::text),
+    jf::required("traceName", &TraceDiagnosticsSnapshot::traceName, jf::text));
 
 bool isSafeFileNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
@@ -116,66 +98,10 @@ std::string TraceExporter::defaultFileName(const TraceDiagnosticsSnapshot& snaps
 
 std::expected<std::string, TraceExportError> TraceExporter::encode(const TraceDiagnosticsSnapshot& s) {
   JsonWriter w(JsonWriter::Options{.pretty = true, .escapeSlash = true, .sortedKeys = true});
-  auto fail = [] {
+  // Counts and texts always write; only a date can be out of range.
+  if (jf::writeObject(w, s, snapshotFields) != jf::WriteProblem::none)
     return std::unexpected(TraceExportError{TraceExportError::Kind::encodingFailed,
                                             "The diagnostics hold a date that cannot be written."});
-  };
-  w.beginObject();
-  w.key("appVersion");
-  w.value(s.appVersion);
-  w.key("generatedAt");
-  if (!writeDate(w, s.generatedAt)) return fail();
-  const TraceLinkDiagnostics& l = s.linkDiagnostics;
-  w.key("linkDiagnostics");
-  w.beginObject();
-  w.key("linkedCount");
-  w.value(l.linkedCount);
-  w.key("missingParentCount");
-  w.value(l.missingParentCount);
-  w.key("orphanedCount");
-  w.value(l.orphanedCount);
-  w.key("parentInOtherTraceCount");
-  w.value(l.parentInOtherTraceCount);
-  w.key("records");
-  w.beginArray();
-  for (const SpanLinkRecord& r : l.records) {
-    if (!writeRecord(w, r)) return fail();
-  }
-  w.endArray();
-  w.key("rootCount");
-  w.value(l.rootCount);
-  w.key("totalSpans");
-  w.value(l.totalSpans);
-  w.key("treeRenderableCount");
-  w.value(l.treeRenderableCount);
-  w.endObject();
-  const RuntimeDiagnostics& rt = s.runtimeDiagnostics;
-  w.key("runtimeDiagnostics");
-  w.beginObject();
-  w.key("confidence");
-  w.value(rawValue(rt.confidence));
-  w.key("detectedRuntime");
-  w.value(TraceRuntimeFilters::rawValue(rt.detectedRuntime));
-  w.key("evidence");
-  w.beginArray();
-  for (const RuntimeEvidenceRecord& e : rt.evidence) writeEvidence(w, e);
-  w.endArray();
-  w.key("hasMLXSignal");
-  w.value(rt.hasMLXSignal);
-  w.key("hasRuntimeSignal");
-  w.value(rt.hasRuntimeSignal);
-  w.key("reason");
-  w.value(rt.reason);
-  w.endObject();
-  w.key("spanCount");
-  w.value(s.spanCount);
-  w.key("traceFileID");
-  w.value(s.traceFileID);
-  w.key("traceID");
-  w.value(s.traceID);
-  w.key("traceName");
-  w.value(s.traceName);
-  w.endObject();
   return w.take();
 }
 

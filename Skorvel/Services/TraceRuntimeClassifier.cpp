@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include "Platform/Foundation/JsonWriter.h"
+#include "Skorvel/Services/TraceRuntimeEvidenceJson.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
@@ -309,6 +310,34 @@ TraceRuntimeFilter TraceRuntimeClassifier::detectRuntime(const zolva::tracekit::
   return scan.result();
 }
 
+namespace {
+
+// What a signal's text says: a runtime (or none), why, and how surely.
+struct Verdict {
+  std::optional<TraceRuntimeFilter> runtime;
+  std::string_view reason;
+  Confidence confidence;
+};
+
+// Calls `visit(span, key, raw, normalized)` for each span, in order, and each of `keys` it holds as
+// a scalar whose normalised text is not empty.
+template <class Keys, class Visit>
+void forEachSignal(const std::vector<TelemetrySpan>& spans, const Keys& keys, Visit&& visit) {
+  for (const TelemetrySpan& span : spans) {
+    for (const std::string& key : keys) {
+      const auto it = span.attributes.find(key);
+      if (it == span.attributes.end()) continue;
+      auto raw = scalarText(it->second);
+      if (!raw) continue;
+      std::string normalized = TraceRuntimeClassifier::normalize(*raw);
+      if (normalized.empty()) continue;
+      visit(span, key, std::move(*raw), std::move(normalized));
+    }
+  }
+}
+
+}  // namespace
+
 TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {
   if (openClawSource(trace) == OpenClawTraceSource::gateway) {
     TraceRuntimeEvidence e;
@@ -349,41 +378,26 @@ TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::traceki
 
   TraceRuntimeClassification result;
   std::optional<std::size_t> decisive;
-  for (const TelemetrySpan& span : spans) {
-    for (const std::string& key : runtimeSignalKeys) {
-      const auto it = span.attributes.find(key);
-      if (it == span.attributes.end()) continue;
-      auto raw = scalarText(it->second);
-      if (!raw) continue;
-      std::string normalized = normalize(*raw);
-      if (normalized.empty()) continue;
-      if (auto match = classifyRuntimeToken(normalized)) {
-        if (!decisive) decisive = result.evidence.size();
-        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), match->runtime,
-                                              match->reason, match->confidence));
-      } else {
-        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), std::nullopt,
-                                              "runtime_unrecognized", Confidence::low));
-      }
-    }
-  }
-
+  // Evidence for each signal `judge` has a verdict on; the first with a runtime decides.
+  auto collect = [&](const auto& keys, auto judge) {
+    forEachSignal(spans, keys, [&](const TelemetrySpan& span, const std::string& key, std::string raw,
+                                   std::string normalized) {
+      const std::optional<Verdict> verdict = judge(normalized);
+      if (!verdict) return;
+      if (verdict->runtime && !decisive) decisive = result.evidence.size();
+      result.evidence.push_back(evidenceFor(span, key, std::move(raw), std::move(normalized), verdict->runtime,
+                                            verdict->reason, verdict->confidence));
+    });
+  };
+  collect(runtimeSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
+    if (auto match = classifyRuntimeToken(normalized)) return Verdict{match->runtime, match->reason, match->confidence};
+    return Verdict{std::nullopt, "runtime_unrecognized", Confidence::low};
+  });
   if (!decisive) {
-    for (const TelemetrySpan& span : spans) {
-      for (const std::string& key : modelSignalKeys) {
-        const auto it = span.attributes.find(key);
-        if (it == span.attributes.end()) continue;
-        auto raw = scalarText(it->second);
-        if (!raw) continue;
-        std::string normalized = normalize(*raw);
-        if (normalized.empty()) continue;
-        if (auto hint = classifyModelHintToken(normalized)) {
-          if (!decisive) decisive = result.evidence.size();
-          result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), hint->runtime,
-                                                hint->reason, hint->confidence));
-        }
-      }
-    }
+    collect(modelSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
+      if (auto hint = classifyModelHintToken(normalized)) return Verdict{hint->runtime, hint->reason, hint->confidence};
+      return std::nullopt;
+    });
   }
 
   if (decisive) {
@@ -406,28 +420,7 @@ TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::traceki
 
 std::string TraceRuntimeEvidence::toJson() const {
   platform::foundation::JsonWriter w;
-  w.beginObject();
-  w.key("id");
-  w.value(id);
-  w.key("spanID");
-  w.value(spanID);
-  w.key("spanName");
-  w.value(spanName);
-  w.key("key");
-  w.value(key);
-  w.key("rawValue");
-  w.value(rawValue);
-  w.key("normalizedValue");
-  w.value(normalizedValue);
-  if (matchedRuntime) {
-    w.key("matchedRuntime");
-    w.value(TraceRuntimeFilters::rawValue(*matchedRuntime));
-  }
-  w.key("reason");
-  w.value(reason);
-  w.key("confidence");
-  w.value(skorvel::rawValue(confidence));
-  w.endObject();
+  (void)platform::foundation::jsonfields::writeObject(w, *this, runtimeevidencejson::fields);  // nothing non-finite
   return w.take();
 }
 
