@@ -9,13 +9,15 @@
 //       jsonfields::defaulted("weight", &Point::weight, jsonfields::real, 1.0),
 //       jsonfields::checked<Point>("kind", jsonfields::text));               // read and dropped
 //
-// Writing (writeObject) puts the members in table order: required and defaulted always, optional
-// ones only with a value, checked ones (when required) with their kind's empty value. Reading belongs to each JSON
-// family, because the families differ in what they accept and in their error texts: a family gives
-// readFields() a source whose `read(field)` returns the member's value, or nothing when it is
-// absent (the source records or raises the failure of a required member itself). readFields()
-// then stores required values, leaves absent optionals empty and puts a default where a defaulted
-// member is absent. Members are read in table order, so a default may depend on one read before it.
+// Writing (writeObject) puts the members in table order: required, defaulted and lenient ones
+// always, optional ones only with a value, checked ones with their kind's empty value (or not at all
+// when they may be absent). Reading belongs to each JSON family, because the families differ in
+// what they accept and in their error texts: a family gives readFields() a source whose
+// `read(field)` returns the member's value, or nothing when it is absent (the source records or
+// raises the failure of a required member itself, and decides what "lenient" lets through).
+// readFields() then stores required values, leaves absent optionals empty and puts a default where
+// a defaulted member is absent. Members are read in table order, so a default may depend on one
+// read before it, and the first failure is the one the table lists first.
 
 #include <concepts>
 #include <cstdint>

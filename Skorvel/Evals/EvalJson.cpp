@@ -1,5 +1,7 @@
 #include "Skorvel/Evals/EvalJson.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Date.h"
@@ -125,6 +127,19 @@ struct Context {
 template <class T>
 struct EvalRecord;  // name, fields and the touch-up after reading, per record
 
+// A record name as a template argument.
+template <std::size_t N>
+struct RecordName {
+  char text[N];
+  constexpr RecordName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+template <class Record, RecordName Name>
+struct Described {
+  using T = Record;
+  static constexpr std::string_view name{Name.text, sizeof(Name.text) - 1};
+};
+
 template <class T>
 jf::WriteProblem writeRecord(pf::JsonWriter& w, const T& value);
 template <class T>
@@ -134,6 +149,8 @@ template <class E>
 constexpr auto evalEnum = jf::enumeration<E>(static_cast<std::string_view (*)(E)>(&rawValue), &evalEnumFromRawValue<E>);
 template <class T>
 constexpr auto nested = jf::record<T>(&writeRecord<T>, &readRecord<T>);
+
+using jf::defaulted, jf::optional, jf::required;
 
 constexpr auto now = [](const auto& source, const auto&) { return source.now(); };
 
@@ -155,208 +172,157 @@ jf::WriteProblem writeQuality(pf::JsonWriter& w, const PromptResponseQualityRepo
 }
 
 template <>
-struct EvalRecord<EvalGateConfig> {
-  using T = EvalGateConfig;
-  static constexpr std::string_view name = "EvalGateConfig";
+struct EvalRecord<EvalGateConfig> : Described<EvalGateConfig, "EvalGateConfig"> {
   static constexpr auto fields = jf::table(
-      jf::defaulted("maxTierDropBands", &T::maxTierDropBands, jf::integer, 2),
-      jf::defaulted("failOnNewHighSeverityIssue", &T::failOnNewHighSeverityIssue, jf::flag, true),
-      jf::defaulted("failOnCitationBreach", &T::failOnCitationBreach, jf::flag, true),
-      jf::defaulted("maxTokenIncreasePercent", &T::maxTokenIncreasePercent, jf::real, 20.0));
+      defaulted("maxTierDropBands", &T::maxTierDropBands, jf::integer, 2),
+      defaulted("failOnNewHighSeverityIssue", &T::failOnNewHighSeverityIssue, jf::flag, true),
+      defaulted("failOnCitationBreach", &T::failOnCitationBreach, jf::flag, true),
+      defaulted("maxTokenIncreasePercent", &T::maxTokenIncreasePercent, jf::real, 20.0));
   static void finish(T& config) { config = config.clamped(); }
 };
 
 template <>
-struct EvalRecord<EvalItem> {
-  using T = EvalItem;
-  static constexpr std::string_view name = "EvalItem";
+struct EvalRecord<EvalItem> : Described<EvalItem, "EvalItem"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::defaulted("sourceTraceID", &T::sourceTraceID, jf::text),
-      jf::defaulted("label", &T::label, jf::text, "Eval Item"),
-      jf::defaulted("requestBody", &T::requestBody, jf::text),
-      jf::optional("responseBodyBaseline", &T::responseBodyBaseline, jf::text),
-      jf::defaulted("requiresCitations", &T::requiresCitations, jf::flag),
-      jf::defaulted("tags", &T::tags, jf::list(jf::text)),
-      jf::defaulted("createdAt", &T::createdAt, jf::date, now),
-      jf::optional("pinnedRuntime", &T::pinnedRuntime, evalEnum<TraceRuntimeFilter>),
-      jf::optional("pinnedModel", &T::pinnedModel, jf::text),
-      jf::defaulted("pinStrictness", &T::pinStrictness, evalEnum<EvalPinStrictness>, EvalPinStrictness::required));
+      required("id", &T::id, jf::text), defaulted("sourceTraceID", &T::sourceTraceID, jf::text),
+      defaulted("label", &T::label, jf::text, "Eval Item"), defaulted("requestBody", &T::requestBody, jf::text),
+      optional("responseBodyBaseline", &T::responseBodyBaseline, jf::text),
+      defaulted("requiresCitations", &T::requiresCitations, jf::flag),
+      defaulted("tags", &T::tags, jf::list(jf::text)), defaulted("createdAt", &T::createdAt, jf::date, now),
+      optional("pinnedRuntime", &T::pinnedRuntime, evalEnum<TraceRuntimeFilter>),
+      optional("pinnedModel", &T::pinnedModel, jf::text),
+      defaulted("pinStrictness", &T::pinStrictness, evalEnum<EvalPinStrictness>, EvalPinStrictness::required));
   static void finish(T& item) { item.pinnedModel = trimmedPin(item.pinnedModel); }
 };
 
 template <>
-struct EvalRecord<EvalSet> {
-  using T = EvalSet;
-  static constexpr std::string_view name = "EvalSet";
+struct EvalRecord<EvalSet> : Described<EvalSet, "EvalSet"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::defaulted("name", &T::name, jf::text, "Eval"),
-      jf::defaulted("details", &T::details, jf::text),
-      jf::defaulted("createdAt", &T::createdAt, jf::date, now),
-      jf::defaulted("updatedAt", &T::updatedAt, jf::date, [](const auto&, const T& set) { return set.createdAt; }),
-      jf::defaulted("items", &T::items, jf::list(nested<EvalItem>)),
-      jf::optional("defaultRuntime", &T::defaultRuntime, evalEnum<TraceRuntimeFilter>),
-      jf::defaulted("defaultRunMode", &T::defaultRunMode, evalEnum<EvalRunMode>, EvalRunMode::replay),
-      jf::defaulted("gateConfig", &T::gateConfig, nested<EvalGateConfig>),
-      jf::optional("defaultPinnedRuntime", &T::defaultPinnedRuntime, evalEnum<TraceRuntimeFilter>),
-      jf::optional("defaultPinnedModel", &T::defaultPinnedModel, jf::text));
+      required("id", &T::id, jf::text), defaulted("name", &T::name, jf::text, "Eval"),
+      defaulted("details", &T::details, jf::text), defaulted("createdAt", &T::createdAt, jf::date, now),
+      defaulted("updatedAt", &T::updatedAt, jf::date, [](const auto&, const T& set) { return set.createdAt; }),
+      defaulted("items", &T::items, jf::list(nested<EvalItem>)),
+      optional("defaultRuntime", &T::defaultRuntime, evalEnum<TraceRuntimeFilter>),
+      defaulted("defaultRunMode", &T::defaultRunMode, evalEnum<EvalRunMode>, EvalRunMode::replay),
+      defaulted("gateConfig", &T::gateConfig, nested<EvalGateConfig>),
+      optional("defaultPinnedRuntime", &T::defaultPinnedRuntime, evalEnum<TraceRuntimeFilter>),
+      optional("defaultPinnedModel", &T::defaultPinnedModel, jf::text));
   static void finish(T& set) { set.defaultPinnedModel = trimmedPin(set.defaultPinnedModel); }
 };
 
 template <>
-struct EvalRecord<EvalItemMetrics> {
-  using T = EvalItemMetrics;
-  static constexpr std::string_view name = "EvalItemMetrics";
+struct EvalRecord<EvalItemMetrics> : Described<EvalItemMetrics, "EvalItemMetrics"> {
   static constexpr auto fields = jf::table(
-      jf::required("requestTokenEstimate", &T::requestTokenEstimate, jf::integer),
-      jf::required("responseTokenEstimate", &T::responseTokenEstimate, jf::integer),
-      jf::required("totalTokens", &T::totalTokens, jf::integer),
-      jf::optional("durationMs", &T::durationMs, jf::real),
-      jf::required("citationDetected", &T::citationDetected, jf::flag),
-      jf::required("highIssueCount", &T::highIssueCount, jf::integer));
+      required("requestTokenEstimate", &T::requestTokenEstimate, jf::integer),
+      required("responseTokenEstimate", &T::responseTokenEstimate, jf::integer),
+      required("totalTokens", &T::totalTokens, jf::integer), optional("durationMs", &T::durationMs, jf::real),
+      required("citationDetected", &T::citationDetected, jf::flag),
+      required("highIssueCount", &T::highIssueCount, jf::integer));
 };
 
 template <>
-struct EvalRecord<EvalGateViolation> {
-  using T = EvalGateViolation;
-  static constexpr std::string_view name = "EvalGateViolation";
+struct EvalRecord<EvalGateViolation> : Described<EvalGateViolation, "EvalGateViolation"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("type", &T::type, evalEnum<EvalViolationType>),
-      jf::required("severity", &T::severity, evalEnum<EvalViolationSeverity>),
-      jf::required("message", &T::message, jf::text),
-      jf::required("actual", &T::actual, jf::text),
-      jf::required("expected", &T::expected, jf::text),
-      jf::required("blocking", &T::blocking, jf::flag));
+      required("id", &T::id, jf::text), required("type", &T::type, evalEnum<EvalViolationType>),
+      required("severity", &T::severity, evalEnum<EvalViolationSeverity>),
+      required("message", &T::message, jf::text), required("actual", &T::actual, jf::text),
+      required("expected", &T::expected, jf::text), required("blocking", &T::blocking, jf::flag));
 };
 
 template <>
-struct EvalRecord<EvalRunAggregate> {
-  using T = EvalRunAggregate;
-  static constexpr std::string_view name = "EvalRunAggregate";
+struct EvalRecord<EvalRunAggregate> : Described<EvalRunAggregate, "EvalRunAggregate"> {
   static constexpr auto fields = jf::table(
-      jf::required("totalItems", &T::totalItems, jf::integer),
-      jf::required("passedItems", &T::passedItems, jf::integer),
-      jf::required("failedItems", &T::failedItems, jf::integer),
-      jf::required("errorItems", &T::errorItems, jf::integer),
-      jf::required("meanScore", &T::meanScore, jf::real),
-      jf::required("overallTier", &T::overallTier, jf::text),
-      jf::required("blockingViolations", &T::blockingViolations, jf::integer),
-      jf::required("highViolations", &T::highViolations, jf::integer),
-      jf::optional("tokenDeltaPercent", &T::tokenDeltaPercent, jf::real));
+      required("totalItems", &T::totalItems, jf::integer), required("passedItems", &T::passedItems, jf::integer),
+      required("failedItems", &T::failedItems, jf::integer),
+      required("errorItems", &T::errorItems, jf::integer), required("meanScore", &T::meanScore, jf::real),
+      required("overallTier", &T::overallTier, jf::text),
+      required("blockingViolations", &T::blockingViolations, jf::integer),
+      required("highViolations", &T::highViolations, jf::integer),
+      optional("tokenDeltaPercent", &T::tokenDeltaPercent, jf::real));
 };
 
 template <>
-struct EvalRecord<EvalRunItemResult> {
-  using T = EvalRunItemResult;
-  static constexpr std::string_view name = "EvalRunItemResult";
+struct EvalRecord<EvalRunItemResult> : Described<EvalRunItemResult, "EvalRunItemResult"> {
   static constexpr auto quality = jf::record<PromptResponseQualityReport>(&writeQuality, &qualityOf);
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("itemID", &T::itemID, jf::text),
-      jf::defaulted("label", &T::label, jf::text, "Item"),
-      jf::defaulted("requestBody", &T::requestBody, jf::text),
-      jf::defaulted("responseBody", &T::responseBody, jf::text),
-      jf::required("requestQuality", &T::requestQuality, quality),
-      jf::required("responseQuality", &T::responseQuality, quality),
-      jf::required("metrics", &T::metrics, nested<EvalItemMetrics>),
-      jf::defaulted("gateViolations", &T::gateViolations, jf::list(nested<EvalGateViolation>)),
-      jf::defaulted("status", &T::status, evalEnum<EvalItemStatus>, EvalItemStatus::passed),
-      jf::optional("executionError", &T::executionError, jf::text),
-      jf::optional("resolvedRuntime", &T::resolvedRuntime, evalEnum<TraceRuntimeFilter>),
-      jf::optional("resolvedModel", &T::resolvedModel, jf::text),
-      jf::defaulted("pinResolutionSource", &T::pinResolutionSource, evalEnum<EvalPinResolutionSource>,
-                    EvalPinResolutionSource::none),
-      jf::optional("pinWarning", &T::pinWarning, jf::text));
+      required("id", &T::id, jf::text), required("itemID", &T::itemID, jf::text),
+      defaulted("label", &T::label, jf::text, "Item"), defaulted("requestBody", &T::requestBody, jf::text),
+      defaulted("responseBody", &T::responseBody, jf::text), required("requestQuality", &T::requestQuality, quality),
+      required("responseQuality", &T::responseQuality, quality),
+      required("metrics", &T::metrics, nested<EvalItemMetrics>),
+      defaulted("gateViolations", &T::gateViolations, jf::list(nested<EvalGateViolation>)),
+      defaulted("status", &T::status, evalEnum<EvalItemStatus>, EvalItemStatus::passed),
+      optional("executionError", &T::executionError, jf::text),
+      optional("resolvedRuntime", &T::resolvedRuntime, evalEnum<TraceRuntimeFilter>),
+      optional("resolvedModel", &T::resolvedModel, jf::text),
+      defaulted("pinResolutionSource", &T::pinResolutionSource, evalEnum<EvalPinResolutionSource>,
+                EvalPinResolutionSource::none),
+      optional("pinWarning", &T::pinWarning, jf::text));
   static void finish(T& result) { result.resolvedModel = trimmedPin(result.resolvedModel); }
 };
 
 template <>
-struct EvalRecord<EvalRun> {
-  using T = EvalRun;
-  static constexpr std::string_view name = "EvalRun";
+struct EvalRecord<EvalRun> : Described<EvalRun, "EvalRun"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("evalSetID", &T::evalSetID, jf::text),
-      jf::defaulted("startedAt", &T::startedAt, jf::date, now),
-      jf::optional("completedAt", &T::completedAt, jf::date),
-      jf::defaulted("mode", &T::mode, evalEnum<EvalRunMode>, EvalRunMode::replay),
-      jf::optional("runtime", &T::runtime, evalEnum<TraceRuntimeFilter>),
-      jf::defaulted("status", &T::status, evalEnum<EvalRunStatus>, EvalRunStatus::passed),
-      jf::defaulted("items", &T::items, jf::list(nested<EvalRunItemResult>)),
-      jf::required("aggregate", &T::aggregate, nested<EvalRunAggregate>),
-      jf::optional("baselineRunID", &T::baselineRunID, jf::text),
-      jf::optional("snapshotID", &T::snapshotID, jf::text),
-      jf::defaulted("deterministicReplay", &T::deterministicReplay, jf::flag),
-      jf::optional("baselineSelectionRunID", &T::baselineSelectionRunID, jf::text));
+      required("id", &T::id, jf::text), required("evalSetID", &T::evalSetID, jf::text),
+      defaulted("startedAt", &T::startedAt, jf::date, now), optional("completedAt", &T::completedAt, jf::date),
+      defaulted("mode", &T::mode, evalEnum<EvalRunMode>, EvalRunMode::replay),
+      optional("runtime", &T::runtime, evalEnum<TraceRuntimeFilter>),
+      defaulted("status", &T::status, evalEnum<EvalRunStatus>, EvalRunStatus::passed),
+      defaulted("items", &T::items, jf::list(nested<EvalRunItemResult>)),
+      required("aggregate", &T::aggregate, nested<EvalRunAggregate>),
+      optional("baselineRunID", &T::baselineRunID, jf::text), optional("snapshotID", &T::snapshotID, jf::text),
+      defaulted("deterministicReplay", &T::deterministicReplay, jf::flag),
+      optional("baselineSelectionRunID", &T::baselineSelectionRunID, jf::text));
 };
 
 template <>
-struct EvalRecord<EvalReplaySnapshotItem> {
-  using T = EvalReplaySnapshotItem;
-  static constexpr std::string_view name = "EvalReplaySnapshotItem";
+struct EvalRecord<EvalReplaySnapshotItem> : Described<EvalReplaySnapshotItem, "EvalReplaySnapshotItem"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("itemID", &T::itemID, jf::text),
-      jf::required("label", &T::label, jf::text),
-      jf::required("requestBody", &T::requestBody, jf::text),
-      jf::optional("responseBodyBaseline", &T::responseBodyBaseline, jf::text),
-      jf::required("requiresCitations", &T::requiresCitations, jf::flag),
-      jf::optional("pinnedRuntime", &T::pinnedRuntime, evalEnum<TraceRuntimeFilter>),
-      jf::optional("pinnedModel", &T::pinnedModel, jf::text),
-      jf::required("pinStrictness", &T::pinStrictness, evalEnum<EvalPinStrictness>));
+      required("id", &T::id, jf::text), required("itemID", &T::itemID, jf::text),
+      required("label", &T::label, jf::text), required("requestBody", &T::requestBody, jf::text),
+      optional("responseBodyBaseline", &T::responseBodyBaseline, jf::text),
+      required("requiresCitations", &T::requiresCitations, jf::flag),
+      optional("pinnedRuntime", &T::pinnedRuntime, evalEnum<TraceRuntimeFilter>),
+      optional("pinnedModel", &T::pinnedModel, jf::text),
+      required("pinStrictness", &T::pinStrictness, evalEnum<EvalPinStrictness>));
 };
 
 template <>
-struct EvalRecord<EvalReplaySnapshot> {
-  using T = EvalReplaySnapshot;
-  static constexpr std::string_view name = "EvalReplaySnapshot";
+struct EvalRecord<EvalReplaySnapshot> : Described<EvalReplaySnapshot, "EvalReplaySnapshot"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("evalSetID", &T::evalSetID, jf::text),
-      jf::required("name", &T::name, jf::text),
-      jf::required("createdAt", &T::createdAt, jf::date),
-      jf::required("itemCount", &T::itemCount, jf::integer),
-      jf::required("items", &T::items, jf::list(nested<EvalReplaySnapshotItem>)),
-      jf::required("analyzerVersion", &T::analyzerVersion, jf::text),
-      jf::required("tokenizerVersion", &T::tokenizerVersion, jf::text),
-      jf::required("normalizationVersion", &T::normalizationVersion, jf::text),
-      jf::required("localeIdentifier", &T::localeIdentifier, jf::text),
-      jf::required("gateConfigDigest", &T::gateConfigDigest, jf::text));
+      required("id", &T::id, jf::text), required("evalSetID", &T::evalSetID, jf::text),
+      required("name", &T::name, jf::text), required("createdAt", &T::createdAt, jf::date),
+      required("itemCount", &T::itemCount, jf::integer),
+      required("items", &T::items, jf::list(nested<EvalReplaySnapshotItem>)),
+      required("analyzerVersion", &T::analyzerVersion, jf::text),
+      required("tokenizerVersion", &T::tokenizerVersion, jf::text),
+      required("normalizationVersion", &T::normalizationVersion, jf::text),
+      required("localeIdentifier", &T::localeIdentifier, jf::text),
+      required("gateConfigDigest", &T::gateConfigDigest, jf::text));
 };
 
 template <>
-struct EvalRecord<EvalQueuedJob> {
-  using T = EvalQueuedJob;
-  static constexpr std::string_view name = "EvalQueuedJob";
+struct EvalRecord<EvalQueuedJob> : Described<EvalQueuedJob, "EvalQueuedJob"> {
   static constexpr auto fields = jf::table(
-      jf::required("id", &T::id, jf::text),
-      jf::required("evalSetID", &T::evalSetID, jf::text),
-      jf::required("evalSetName", &T::evalSetName, jf::text),
-      jf::required("mode", &T::mode, evalEnum<EvalRunMode>),
-      jf::optional("runtime", &T::runtime, evalEnum<TraceRuntimeFilter>),
-      jf::optional("snapshotID", &T::snapshotID, jf::text),
-      jf::required("deterministicReplay", &T::deterministicReplay, jf::flag),
-      jf::required("status", &T::status, evalEnum<EvalQueueJobStatus>),
-      jf::required("queuedAt", &T::queuedAt, jf::date),
-      jf::optional("startedAt", &T::startedAt, jf::date),
-      jf::optional("completedAt", &T::completedAt, jf::date),
-      jf::optional("errorMessage", &T::errorMessage, jf::text),
-      jf::optional("runID", &T::runID, jf::text));
+      required("id", &T::id, jf::text), required("evalSetID", &T::evalSetID, jf::text),
+      required("evalSetName", &T::evalSetName, jf::text), required("mode", &T::mode, evalEnum<EvalRunMode>),
+      optional("runtime", &T::runtime, evalEnum<TraceRuntimeFilter>), optional("snapshotID", &T::snapshotID, jf::text),
+      required("deterministicReplay", &T::deterministicReplay, jf::flag),
+      required("status", &T::status, evalEnum<EvalQueueJobStatus>),
+      required("queuedAt", &T::queuedAt, jf::date), optional("startedAt", &T::startedAt, jf::date),
+      optional("completedAt", &T::completedAt, jf::date), optional("errorMessage", &T::errorMessage, jf::text),
+      optional("runID", &T::runID, jf::text));
 };
 
 // The single-document form: a missing version reads as 1.
 template <>
-struct EvalRecord<EvalArtifacts> {
-  using T = EvalArtifacts;
-  static constexpr std::string_view name = "EvalArtifacts";
+struct EvalRecord<EvalArtifacts> : Described<EvalArtifacts, "EvalArtifacts"> {
   static constexpr auto fields = jf::table(
-      jf::defaulted("schemaVersion", &T::schemaVersion, jf::integer, 1),
-      jf::defaulted("sets", &T::sets, jf::list(nested<EvalSet>)),
-      jf::defaulted("runs", &T::runs, jf::list(nested<EvalRun>)),
-      jf::defaulted("snapshots", &T::snapshots, jf::list(nested<EvalReplaySnapshot>)),
-      jf::defaulted("queueJobs", &T::queueJobs, jf::list(nested<EvalQueuedJob>)));
+      defaulted("schemaVersion", &T::schemaVersion, jf::integer, 1),
+      defaulted("sets", &T::sets, jf::list(nested<EvalSet>)), defaulted("runs", &T::runs, jf::list(nested<EvalRun>)),
+      defaulted("snapshots", &T::snapshots, jf::list(nested<EvalReplaySnapshot>)),
+      defaulted("queueJobs", &T::queueJobs, jf::list(nested<EvalQueuedJob>)));
 };
 
 // ---- Reading --------------------------------------------------------------------------------------

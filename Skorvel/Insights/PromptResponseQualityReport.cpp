@@ -54,34 +54,35 @@ namespace jf = platform::foundation::jsonfields;
 template <class T>
 using Result = std::expected<T, QualityReportDecodingError>;
 
+using jf::defaulted, jf::optional, jf::required;
+
 constexpr auto severity = jf::enumeration<PromptResponseIssueSeverity>(
     static_cast<std::string_view (*)(PromptResponseIssueSeverity)>(&rawValue), &promptResponseIssueSeverityFromRawValue);
 
 constexpr auto rangeFields = jf::table(
-    jf::required("startUTF16", &PromptResponseEvidenceRange::startUTF16, jf::integer),
-    jf::required("endUTF16", &PromptResponseEvidenceRange::endUTF16, jf::integer),
-    jf::required("lineStart", &PromptResponseEvidenceRange::lineStart, jf::integer),
-    jf::required("lineEnd", &PromptResponseEvidenceRange::lineEnd, jf::integer),
-    jf::required("snippet", &PromptResponseEvidenceRange::snippet, jf::text));
+    required("startUTF16", &PromptResponseEvidenceRange::startUTF16, jf::integer),
+    required("endUTF16", &PromptResponseEvidenceRange::endUTF16, jf::integer),
+    required("lineStart", &PromptResponseEvidenceRange::lineStart, jf::integer),
+    required("lineEnd", &PromptResponseEvidenceRange::lineEnd, jf::integer),
+    required("snippet", &PromptResponseEvidenceRange::snippet, jf::text));
 
 constexpr auto issueFields = jf::table(
-    jf::required("id", &PromptResponseIssue::id, jf::text),
-    jf::required("severity", &PromptResponseIssue::severity, severity),
-    jf::required("title", &PromptResponseIssue::title, jf::text),
-    jf::required("detail", &PromptResponseIssue::detail, jf::text),
-    jf::required("recommendation", &PromptResponseIssue::recommendation, jf::text),
-    jf::defaulted("evidence", &PromptResponseIssue::evidence,
-                  jf::list(jf::object<PromptResponseEvidenceRange, rangeFields>())));
+    required("id", &PromptResponseIssue::id, jf::text), required("severity", &PromptResponseIssue::severity, severity),
+    required("title", &PromptResponseIssue::title, jf::text),
+    required("detail", &PromptResponseIssue::detail, jf::text),
+    required("recommendation", &PromptResponseIssue::recommendation, jf::text),
+    defaulted("evidence", &PromptResponseIssue::evidence,
+              jf::list(jf::object<PromptResponseEvidenceRange, rangeFields>())));
 
 constexpr auto reportFields = jf::table(
-    jf::required("score", &PromptResponseQualityReport::score, jf::integer),
-    jf::required("summary", &PromptResponseQualityReport::summary, jf::text),
-    jf::required("strengths", &PromptResponseQualityReport::strengths, jf::list(jf::text)),
-    jf::required("issues", &PromptResponseQualityReport::issues, jf::list(jf::object<PromptResponseIssue, issueFields>())),
-    jf::required("suggestions", &PromptResponseQualityReport::suggestions, jf::list(jf::text)),
-    jf::required("characterCount", &PromptResponseQualityReport::characterCount, jf::integer),
-    jf::required("wordCount", &PromptResponseQualityReport::wordCount, jf::integer),
-    jf::required("readingSeconds", &PromptResponseQualityReport::readingSeconds, jf::integer));
+    required("score", &PromptResponseQualityReport::score, jf::integer),
+    required("summary", &PromptResponseQualityReport::summary, jf::text),
+    required("strengths", &PromptResponseQualityReport::strengths, jf::list(jf::text)),
+    required("issues", &PromptResponseQualityReport::issues, jf::list(jf::object<PromptResponseIssue, issueFields>())),
+    required("suggestions", &PromptResponseQualityReport::suggestions, jf::list(jf::text)),
+    required("characterCount", &PromptResponseQualityReport::characterCount, jf::integer),
+    required("wordCount", &PromptResponseQualityReport::wordCount, jf::integer),
+    required("readingSeconds", &PromptResponseQualityReport::readingSeconds, jf::integer));
 
 template <class T, class Fields>
 Result<T> readObject(element e, const Fields& fields);

@@ -20,51 +20,46 @@ namespace {
 namespace jf = platform::foundation::jsonfields;
 using platform::foundation::JsonWriter;
 
+using jf::optional, jf::required;
+using Link = SpanLinkRecord;
+using Links = TraceLinkDiagnostics;
+using Runtime = RuntimeDiagnostics;
+using Snapshot = TraceDiagnosticsSnapshot;
+
 constexpr auto parentResolution = jf::enumeration<SpanParentResolution>(
     static_cast<std::string_view (*)(SpanParentResolution)>(&rawValue), &spanParentResolutionFromRawValue);
 
 constexpr auto linkRecordFields = jf::table(
-    jf::optional("depthEstimate", &SpanLinkRecord::depthEstimate, jf::integer),
-    jf::required("endTime", &SpanLinkRecord::endTime, jf::date),
-    jf::required("id", &SpanLinkRecord::id, jf::text),
-    jf::required("isError", &SpanLinkRecord::isError, jf::flag),
-    jf::required("isOrphaned", &SpanLinkRecord::isOrphaned, jf::flag),
-    jf::required("isTreeRenderable", &SpanLinkRecord::isTreeRenderable, jf::flag),
-    jf::required("parentResolution", &SpanLinkRecord::parentResolution, parentResolution),
-    jf::optional("parentSpanID", &SpanLinkRecord::parentSpanID, jf::text),
-    jf::optional("parentTraceID", &SpanLinkRecord::parentTraceID, jf::text),
-    jf::required("spanName", &SpanLinkRecord::spanName, jf::text),
-    jf::required("startTime", &SpanLinkRecord::startTime, jf::date));
+    optional("depthEstimate", &Link::depthEstimate, jf::integer),
+    required("endTime", &Link::endTime, jf::date), required("id", &Link::id, jf::text),
+    required("isError", &Link::isError, jf::flag), required("isOrphaned", &Link::isOrphaned, jf::flag),
+    required("isTreeRenderable", &Link::isTreeRenderable, jf::flag),
+    required("parentResolution", &Link::parentResolution, parentResolution),
+    optional("parentSpanID", &Link::parentSpanID, jf::text), optional("parentTraceID", &Link::parentTraceID, jf::text),
+    required("spanName", &Link::spanName, jf::text), required("startTime", &Link::startTime, jf::date));
 
 constexpr auto linkFields = jf::table(
-    jf::required("linkedCount", &TraceLinkDiagnostics::linkedCount, jf::integer),
-    jf::required("missingParentCount", &TraceLinkDiagnostics::missingParentCount, jf::integer),
-    jf::required("orphanedCount", &TraceLinkDiagnostics::orphanedCount, jf::integer),
-    jf::required("parentInOtherTraceCount", &TraceLinkDiagnostics::parentInOtherTraceCount, jf::integer),
-    jf::required("records", &TraceLinkDiagnostics::records, jf::list(jf::object<SpanLinkRecord, linkRecordFields>())),
-    jf::required("rootCount", &TraceLinkDiagnostics::rootCount, jf::integer),
-    jf::required("totalSpans", &TraceLinkDiagnostics::totalSpans, jf::integer),
-    jf::required("treeRenderableCount", &TraceLinkDiagnostics::treeRenderableCount, jf::integer));
+    required("linkedCount", &Links::linkedCount, jf::integer),
+    required("missingParentCount", &Links::missingParentCount, jf::integer),
+    required("orphanedCount", &Links::orphanedCount, jf::integer),
+    required("parentInOtherTraceCount", &Links::parentInOtherTraceCount, jf::integer),
+    required("records", &Links::records, jf::list(jf::object<Link, linkRecordFields>())),
+    required("rootCount", &Links::rootCount, jf::integer), required("totalSpans", &Links::totalSpans, jf::integer),
+    required("treeRenderableCount", &Links::treeRenderableCount, jf::integer));
 
 constexpr auto runtimeFields = jf::table(
-    jf::required("confidence", &RuntimeDiagnostics::confidence, runtimeevidencejson::confidence),
-    jf::required("detectedRuntime", &RuntimeDiagnostics::detectedRuntime, runtimeevidencejson::runtime),
-    jf::required("evidence", &RuntimeDiagnostics::evidence,
-                 jf::list(jf::object<RuntimeEvidenceRecord, runtimeevidencejson::fields>())),
-    jf::required("hasMLXSignal", &RuntimeDiagnostics::hasMLXSignal, jf::flag),
-    jf::required("hasRuntimeSignal", &RuntimeDiagnostics::hasRuntimeSignal, jf::flag),
-    jf::required("reason", &RuntimeDiagnostics::reason, jf::text));
+    required("confidence", &Runtime::confidence, runtimeevidencejson::confidence),
+    required("detectedRuntime", &Runtime::detectedRuntime, runtimeevidencejson::runtime),
+    required("evidence", &Runtime::evidence, jf::list(jf::object<RuntimeEvidenceRecord, runtimeevidencejson::fields>())),
+    required("hasMLXSignal", &Runtime::hasMLXSignal, jf::flag),
+    required("hasRuntimeSignal", &Runtime::hasRuntimeSignal, jf::flag), required("reason", &Runtime::reason, jf::text));
 
 constexpr auto snapshotFields = jf::table(
-    jf::required("appVersion", &TraceDiagnosticsSnapshot::appVersion, jf::text),
-    jf::required("generatedAt", &TraceDiagnosticsSnapshot::generatedAt, jf::date),
-    jf::required("linkDiagnostics", &TraceDiagnosticsSnapshot::linkDiagnostics, jf::object<TraceLinkDiagnostics, linkFields>()),
-    jf::required("runtimeDiagnostics", &TraceDiagnosticsSnapshot::runtimeDiagnostics,
-                 jf::object<RuntimeDiagnostics, runtimeFields>()),
-    jf::required("spanCount", &TraceDiagnosticsSnapshot::spanCount, jf::integer),
-    jf::required("traceFileID", &TraceDiagnosticsSnapshot::traceFileID, jf::text),
-    jf::required("traceID", &TraceDiagnosticsSnapshot::traceID, jf::text),
-    jf::required("traceName", &TraceDiagnosticsSnapshot::traceName, jf::text));
+    required("appVersion", &Snapshot::appVersion, jf::text), required("generatedAt", &Snapshot::generatedAt, jf::date),
+    required("linkDiagnostics", &Snapshot::linkDiagnostics, jf::object<Links, linkFields>()),
+    required("runtimeDiagnostics", &Snapshot::runtimeDiagnostics, jf::object<Runtime, runtimeFields>()),
+    required("spanCount", &Snapshot::spanCount, jf::integer), required("traceFileID", &Snapshot::traceFileID, jf::text),
+    required("traceID", &Snapshot::traceID, jf::text), required("traceName", &Snapshot::traceName, jf::text));
 
 bool isSafeFileNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||

@@ -13,21 +13,19 @@ namespace runtimeevidencejson {
 namespace jf = platform::foundation::jsonfields;
 using T = TraceRuntimeEvidence;
 
+using jf::defaulted, jf::optional, jf::required;
+
 inline constexpr auto runtime = jf::enumeration<TraceRuntimeFilter>(&TraceRuntimeFilters::rawValue,
                                                                     &TraceRuntimeFilters::fromRawValue);
 inline constexpr auto confidence = jf::enumeration<TraceRuntimeDetectionConfidence>(
     static_cast<std::string_view (*)(TraceRuntimeDetectionConfidence)>(&rawValue), &confidenceFromRawValue);
 
 inline constexpr auto fields = jf::table(
-    jf::required("id", &T::id, jf::text),
-    jf::required("spanID", &T::spanID, jf::text),
-    jf::required("spanName", &T::spanName, jf::text),
-    jf::required("key", &T::key, jf::text),
-    jf::required("rawValue", &T::rawValue, jf::text),
-    jf::required("normalizedValue", &T::normalizedValue, jf::text),
-    jf::optional("matchedRuntime", &T::matchedRuntime, runtime),
-    jf::required("reason", &T::reason, jf::text),
-    jf::required("confidence", &T::confidence, confidence));
+    required("id", &T::id, jf::text), required("spanID", &T::spanID, jf::text),
+    required("spanName", &T::spanName, jf::text), required("key", &T::key, jf::text),
+    required("rawValue", &T::rawValue, jf::text), required("normalizedValue", &T::normalizedValue, jf::text),
+    optional("matchedRuntime", &T::matchedRuntime, runtime), required("reason", &T::reason, jf::text),
+    required("confidence", &T::confidence, confidence));
 
 }  // namespace runtimeevidencejson
 

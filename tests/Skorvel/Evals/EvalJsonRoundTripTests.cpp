@@ -64,40 +64,15 @@ EvalSet fullSet() {
 }
 
 EvalReplaySnapshot fullSnapshot() {
-  EvalReplaySnapshot s;
-  s.id = "snap-1";
-  s.evalSetID = "set-1";
-  s.name = "Snapshot";
-  s.createdAt = 700'000'000;
-  s.itemCount = 2;
-  s.items = {EvalReplaySnapshotItem{"s1", "i-1", "L1", "req", "base", true, TraceRuntimeFilter::openClawGateway, "m",
-                                    EvalPinStrictness::preferred},
-             EvalReplaySnapshotItem{"s2", "i-2", "L2", "req2", std::nullopt, false, std::nullopt, std::nullopt,
-                                    EvalPinStrictness::required}};
-  s.analyzerVersion = "a1";
-  s.tokenizerVersion = "t1";
-  s.normalizationVersion = "n1";
-  s.localeIdentifier = "en_US";
-  s.gateConfigDigest = "digest";
-  return s;
+  const std::vector<EvalReplaySnapshotItem> items{
+      {"s1", "i-1", "L1", "req", "base", true, TraceRuntimeFilter::openClawGateway, "m", EvalPinStrictness::preferred},
+      {"s2", "i-2", "L2", "req2", std::nullopt, false, std::nullopt, std::nullopt, EvalPinStrictness::required}};
+  return {"snap-1", "set-1", "Snapshot", 700'000'000, 2, items, "a1", "t1", "n1", "en_US", "digest"};
 }
 
 EvalQueuedJob fullJob() {
-  EvalQueuedJob j;
-  j.id = "job-1";
-  j.evalSetID = "set-1";
-  j.evalSetName = "Set";
-  j.mode = EvalRunMode::replay;
-  j.runtime = TraceRuntimeFilter::openClawGateway;
-  j.snapshotID = "snap-1";
-  j.deterministicReplay = true;
-  j.status = EvalQueueJobStatus::failed;
-  j.queuedAt = 700'000'000;
-  j.startedAt = 700'000'010;
-  j.completedAt = 700'000'020;
-  j.errorMessage = "boom";
-  j.runID = "run-1";
-  return j;
+  return {"job-1", "set-1", "Set", EvalRunMode::replay, TraceRuntimeFilter::openClawGateway, "snap-1", true,
+          EvalQueueJobStatus::failed, 700'000'000, 700'000'010, 700'000'020, "boom", "run-1"};
 }
 
 }  // namespace

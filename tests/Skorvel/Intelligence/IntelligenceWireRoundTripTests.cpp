@@ -72,16 +72,9 @@ TEST(IntelligenceWireRoundTrip, ClustersAndDetail) {
 }
 
 TEST(IntelligenceWireRoundTrip, MembersAndSegments) {
-  IntelligenceClusterMembership m;
-  m.clusterID = "c1";
-  m.workspaceID = "w1";
-  m.traceSummaryID = "ts";
-  m.traceID = "t";
-  m.platform = "ios";
-  m.toolPath = "search > fetch > a very long tool path";
-  m.membershipReasonJSON = "{}";
-  m.signalScore = 0.5;
-  m.joinedAt = 1'700'000'000;
+  const IntelligenceClusterMembership m{.clusterID = "c1", .workspaceID = "w1", .traceSummaryID = "ts", .traceID = "t",
+                                         .platform = "ios", .toolPath = "search > fetch > a very long tool path",
+                                         .membershipReasonJSON = "{}", .signalScore = 0.5, .joinedAt = 1'700'000'000};
   IntelligenceClusterMembership other = m;
   other.traceID = "t2";
   other.platform = std::nullopt;
