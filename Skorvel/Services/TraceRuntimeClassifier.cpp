@@ -340,17 +340,10 @@ void forEachSignal(const std::vector<TelemetrySpan>& spans, const Keys& keys, Vi
 
 TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {
   if (openClawSource(trace) == OpenClawTraceSource::gateway) {
-    TraceRuntimeEvidence e;
-    e.id = "trace.openclaw.source.gateway";
-    e.spanID = "trace";
-    e.spanName = "trace";
-    e.key = "trace.openclaw.source";
-    e.rawValue = "gateway";
-    e.normalizedValue = "gateway";
-    e.matchedRuntime = TraceRuntimeFilter::openClawGateway;
-    e.reason = "openclaw_source_gateway";
-    e.confidence = Confidence::high;
-    return single(std::move(e));
+    return single(TraceRuntimeEvidence{.id = "trace.openclaw.source.gateway", .spanID = "trace", .spanName = "trace",
+                                       .key = "trace.openclaw.source", .rawValue = "gateway", .normalizedValue = "gateway",
+                                       .matchedRuntime = TraceRuntimeFilter::openClawGateway,
+                                       .reason = "openclaw_source_gateway", .confidence = Confidence::high});
   }
 
   static const std::string gatewayKey = "zolva.openclaw.gateway";

@@ -178,49 +178,41 @@ void reportRates(benchmark::State& state, std::int64_t requests, std::int64_t fa
   state.counters["failures"] = static_cast<double>(failures);
 }
 
-void BM_ReceiverLoopback(benchmark::State& state) {
+// Runs `client(c)` on kClients threads per iteration; each gives how many of its requests succeeded
+// out of `perClient`.
+template <class Client>
+void runClients(benchmark::State& state, int perClient, Client client) {
   BenchReceiver receiver;
   const std::uint16_t port = receiver.port();
   std::int64_t requests = 0;
   std::int64_t failures = 0;
   for (auto _ : state) {
     std::atomic<std::int64_t> ok{0};
-    std::atomic<std::int64_t> bad{0};
     std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        for (int r = 0; r < kRequestsPerClient; ++r) {
-          (postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? ok : bad)++;
-        }
-      });
-    }
+    for (int c = 0; c < kClients; ++c) clients.emplace_back([&, c] { ok += client(port, c); });
     for (auto& t : clients) t.join();
     requests += ok.load();
-    failures += bad.load();
+    failures += std::int64_t{kClients} * perClient - ok.load();
     receiver.drain();
   }
   reportRates(state, requests, failures, receiver.bytesWritten());
+}
+
+// 64 clients, each posting its requests one connection at a time.
+void BM_ReceiverLoopback(benchmark::State& state) {
+  runClients(state, kRequestsPerClient, [](std::uint16_t port, int c) {
+    std::int64_t ok = 0;
+    for (int r = 0; r < kRequestsPerClient; ++r)
+      ok += postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? 1 : 0;
+    return ok;
+  });
 }
 BENCHMARK(BM_ReceiverLoopback)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 64 clients, each posting its 200 requests on one kept-alive connection.
 void BM_ReceiverLoopbackKeptAlive(benchmark::State& state) {
-  BenchReceiver receiver;
-  const std::uint16_t port = receiver.port();
-  std::int64_t requests = 0;
-  std::int64_t failures = 0;
-  for (auto _ : state) {
-    std::atomic<std::int64_t> ok{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] { ok += postKeptAlive(port, c, kKeptAliveRequestsPerClient); });
-    }
-    for (auto& t : clients) t.join();
-    requests += ok.load();
-    failures += std::int64_t{kClients} * kKeptAliveRequestsPerClient - ok.load();
-    receiver.drain();
-  }
-  reportRates(state, requests, failures, receiver.bytesWritten());
+  runClients(state, kKeptAliveRequestsPerClient,
+             [](std::uint16_t port, int c) { return std::int64_t{postKeptAlive(port, c, kKeptAliveRequestsPerClient)}; });
 }
 BENCHMARK(BM_ReceiverLoopbackKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
