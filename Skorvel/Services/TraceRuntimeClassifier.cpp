@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <type_traits>
+
 #include "Platform/Foundation/JsonWriter.h"
 #include "Skorvel/Services/TraceRuntimeEvidenceJson.h"
 #include "Platform/Foundation/NumberText.h"
@@ -417,40 +419,52 @@ std::string TraceRuntimeEvidence::toJson() const {
   return w.take();
 }
 
+namespace {
+
+// The compact form's reading: every text present and a string, enumerations among their raw
+// values, "matchedRuntime" missing or null when absent. Any other answer drops the whole record.
+class EvidenceSource {
+ public:
+  explicit EvidenceSource(simdjson::dom::object object) : object_(object) {}
+  bool failed() const { return failed_; }
+
+  template <class F>
+  std::optional<typename F::value_type> read(const F& field) {
+    simdjson::dom::element value;
+    const bool present = !object_[field.name].get(value) && !value.is_null();
+    if (!present && F::presence == platform::foundation::jsonfields::Presence::optional) return std::nullopt;
+    std::string_view text;
+    if (!present || value.get_string().get(text)) return fail();
+    if constexpr (std::is_same_v<typename F::value_type, std::string>) {
+      return std::string(text);
+    } else {
+      auto parsed = field.kind.parse(text);
+      if (!parsed) return fail();
+      return parsed;
+    }
+  }
+
+ private:
+  std::nullopt_t fail() {
+    failed_ = true;
+    return std::nullopt;
+  }
+  simdjson::dom::object object_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
 std::optional<TraceRuntimeEvidence> TraceRuntimeEvidence::fromJson(std::string_view json) {
   simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(json.data(), json.size()).get(root)) return std::nullopt;
   simdjson::dom::object object;
   if (root.get_object().get(object)) return std::nullopt;
-  auto text = [&](const char* name) -> std::optional<std::string> {
-    std::string_view v;
-    if (object[name].get_string().get(v)) return std::nullopt;
-    return std::string(v);
-  };
+  EvidenceSource source(object);
   TraceRuntimeEvidence e;
-  auto id = text("id"), spanID = text("spanID"), spanName = text("spanName"), key = text("key"),
-       raw = text("rawValue"), normalized = text("normalizedValue"), reason = text("reason"),
-       confidence = text("confidence");
-  if (!id || !spanID || !spanName || !key || !raw || !normalized || !reason || !confidence) return std::nullopt;
-  auto parsedConfidence = confidenceFromRawValue(*confidence);
-  if (!parsedConfidence) return std::nullopt;
-  e.id = std::move(*id);
-  e.spanID = std::move(*spanID);
-  e.spanName = std::move(*spanName);
-  e.key = std::move(*key);
-  e.rawValue = std::move(*raw);
-  e.normalizedValue = std::move(*normalized);
-  e.reason = std::move(*reason);
-  e.confidence = *parsedConfidence;
-  simdjson::dom::element matched;
-  if (!object["matchedRuntime"].get(matched) && !matched.is_null()) {
-    std::string_view v;
-    if (matched.get_string().get(v)) return std::nullopt;
-    auto runtime = TraceRuntimeFilters::fromRawValue(v);
-    if (!runtime) return std::nullopt;
-    e.matchedRuntime = *runtime;
-  }
+  platform::foundation::jsonfields::readFields(source, e, runtimeevidencejson::fields);
+  if (source.failed()) return std::nullopt;
   return e;
 }
 

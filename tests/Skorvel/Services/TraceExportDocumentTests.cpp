@@ -51,5 +51,21 @@ TEST(TraceExportDocument, EvidenceCompactFormLeavesAnAbsentRuntimeOut) {
   EXPECT_EQ(*back, e);
 }
 
+TEST(TraceExportDocument, EvidenceCompactFormReadsAllOrNothing) {
+  const std::string full =
+      R"({"id":"i","spanID":"s","spanName":"n","key":"k","rawValue":"raw","normalizedValue":"norm","reason":"why",)";
+  EXPECT_TRUE(TraceRuntimeEvidence::fromJson(full + R"("confidence":"low","matchedRuntime":null})"));
+  const std::string rejected[] = {
+      full + R"("confidence":"certain"})",
+      full + R"("confidence":"low","matchedRuntime":"nowhere"})",
+      full + R"("confidence":"low","matchedRuntime":1})",
+      full + R"("confidence":null})",
+      R"({"id":"i","confidence":"low"})",
+      "[]",
+      "{",
+  };
+  for (const std::string& json : rejected) EXPECT_FALSE(TraceRuntimeEvidence::fromJson(json)) << json;
+}
+
 }  // namespace
 }  // namespace skorvel
