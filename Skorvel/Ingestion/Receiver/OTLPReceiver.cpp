@@ -740,10 +740,8 @@ void OTLPReceiver::forwardPayload(std::string_view body, const Headers& headers)
 std::string OTLPReceiver::jsonBody(std::string_view status, std::string_view message) {
   pf::JsonWriter writer;
   writer.beginObject();
-  writer.key("status");
-  writer.value(status);
-  writer.key("message");
-  writer.value(message);
+  writer.member("status", status);
+  writer.member("message", message);
   writer.endObject();
   return writer.take();
 }
