@@ -189,6 +189,17 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo
 
 constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
 
+// The array at `path`, each element read by `readOne(element, its path)`.
+template <class T, class ReadOne>
+std::vector<T> listOf(const element& e, const Path& path, ReadOne&& readOne) {
+  auto a = asArray(e, path);
+  std::vector<T> items;
+  items.reserve(a.size());
+  std::size_t i = 0;
+  for (element item : a) items.push_back(T(readOne(item, path.child(i++))));
+  return items;
+}
+
 TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path) {
   using Kind = TelemetryAttributeValue::Kind;
   auto object = asObject(e, path);
@@ -255,47 +266,18 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
     case Kind::boolValue: return TelemetryAttributeValue::makeBool(asBool(payload, payloadPath));
     case Kind::intValue: return TelemetryAttributeValue::makeInt(asInt64(payload, payloadPath));
     case Kind::doubleValue: return TelemetryAttributeValue::makeDouble(asDouble(payload, payloadPath));
-    case Kind::stringArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<std::string> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.emplace_back(asStringView(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeStringArray(std::move(items));
-    }
-    case Kind::boolArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<bool> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asBool(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeBoolArray(std::move(items));
-    }
-    case Kind::intArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<std::int64_t> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asInt64(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeIntArray(std::move(items));
-    }
-    case Kind::doubleArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<double> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asDouble(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeDoubleArray(std::move(items));
-    }
+    case Kind::stringArray:
+      return TelemetryAttributeValue::makeStringArray(listOf<std::string>(payload, payloadPath, asStringView));
+    case Kind::boolArray: return TelemetryAttributeValue::makeBoolArray(listOf<bool>(payload, payloadPath, asBool));
+    case Kind::intArray: return TelemetryAttributeValue::makeIntArray(listOf<std::int64_t>(payload, payloadPath, asInt64));
+    case Kind::doubleArray:
+      return TelemetryAttributeValue::makeDoubleArray(listOf<double>(payload, payloadPath, asDouble));
     case Kind::array: {
       auto inner = asObject(payload, payloadPath);
       Path valuesPath = payloadPath.child(std::string_view("values"));
-      auto a = asArray(required(inner, payloadPath, "values"), valuesPath);
-      std::vector<TelemetryAttributeValue> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(decodeAttributeValue(item, valuesPath.child(i++)));
-      return TelemetryAttributeValue::makeArray(std::move(items));
+      return TelemetryAttributeValue::makeArray(listOf<TelemetryAttributeValue>(
+          required(inner, payloadPath, "values"), valuesPath,
+          [](const element& item, const Path& at) { return decodeAttributeValue(item, at); }));
     }
     case Kind::set: {
       auto inner = asObject(payload, payloadPath);
