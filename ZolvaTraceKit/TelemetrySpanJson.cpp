@@ -189,6 +189,21 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo
 
 constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
 
+// The case keys of an attribute value, the common ones first.
+using ValueKind = TelemetryAttributeValue::Kind;
+constexpr std::pair<std::string_view, ValueKind> kValueKinds[] = {
+    {"string", ValueKind::string},           {"int", ValueKind::intValue},
+    {"double", ValueKind::doubleValue},      {"bool", ValueKind::boolValue},
+    {"stringArray", ValueKind::stringArray}, {"intArray", ValueKind::intArray},
+    {"doubleArray", ValueKind::doubleArray}, {"boolArray", ValueKind::boolArray},
+    {"array", ValueKind::array},             {"set", ValueKind::set}};
+
+std::optional<ValueKind> valueKindOf(std::string_view key) {
+  for (const auto& [name, kind] : kValueKinds)
+    if (name == key) return kind;
+  return std::nullopt;
+}
+
 // The array at `path`, each element read by `readOne(element, its path)`.
 template <class T, class ReadOne>
 std::vector<T> listOf(const element& e, const Path& path, ReadOne&& readOne) {
@@ -208,34 +223,7 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
   element payloadHolder;
   std::string_view caseKey;
   for (auto field : object) {
-    std::optional<Kind> k;
-    switch (field.key.size()) {
-      case 3:
-        if (field.key == "int") k = Kind::intValue;
-        else if (field.key == "set") k = Kind::set;
-        break;
-      case 4:
-        if (field.key == "bool") k = Kind::boolValue;
-        break;
-      case 5:
-        if (field.key == "array") k = Kind::array;
-        break;
-      case 6:
-        if (field.key == "string") k = Kind::string;
-        else if (field.key == "double") k = Kind::doubleValue;
-        break;
-      case 8:
-        if (field.key == "intArray") k = Kind::intArray;
-        break;
-      case 9:
-        if (field.key == "boolArray") k = Kind::boolArray;
-        break;
-      case 11:
-        if (field.key == "stringArray") k = Kind::stringArray;
-        else if (field.key == "doubleArray") k = Kind::doubleArray;
-        break;
-      default: break;
-    }
+    const std::optional<Kind> k = valueKindOf(field.key);
     if (k) {
       ++found;
       kind = *k;
