@@ -307,18 +307,14 @@ TelemetryTraceFlags decodeTraceFlags(const element& e, const Path& path) {
 
 TelemetryTraceState decodeTraceState(const element& e, const Path& path) {
   auto o = asObject(e, path);
-  Path entriesPath = path.child(std::string_view("entries"));
-  auto a = asArray(required(o, path, "entries"), entriesPath);
   TelemetryTraceState state;
-  state.entries.reserve(a.size());
-  std::size_t i = 0;
-  for (element item : a) {
-    Path p = entriesPath.child(i++);
-    auto entry = asObject(item, p);
-    state.entries.push_back(TelemetryTraceStateEntry{
-        std::string(asStringView(required(entry, p, "key"), p.child(std::string_view("key")))),
-        std::string(asStringView(required(entry, p, "value"), p.child(std::string_view("value"))))});
-  }
+  state.entries = listOf<TelemetryTraceStateEntry>(
+      required(o, path, "entries"), path.child(std::string_view("entries")), [](const element& item, const Path& p) {
+        auto entry = asObject(item, p);
+        return TelemetryTraceStateEntry{
+            std::string(asStringView(required(entry, p, "key"), p.child(std::string_view("key")))),
+            std::string(asStringView(required(entry, p, "value"), p.child(std::string_view("value"))))};
+      });
   return state;
 }
 
@@ -456,35 +452,21 @@ void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, Te
   }
   span.startTime = asDouble(get(kStartTime), sub(kStartTime));
   span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes), &shared.keys.span);
-  {
-    Path p = sub(kEvents);
-    auto a = asArray(get(kEvents), p);
-    span.events.reserve(a.size());
-    std::size_t i = 0;
-    for (element item : a) {
-      Path ip = p.child(i++);
-      auto eo = asObject(item, ip);
-      TelemetrySpan::Event event;
-      event.timestamp = asDouble(required(eo, ip, "timestamp"), ip.child(std::string_view("timestamp")));
-      event.name = std::string(asStringView(required(eo, ip, "name"), ip.child(std::string_view("name"))));
-      event.attributes = decodeAttributes(required(eo, ip, "attributes"), ip.child(std::string_view("attributes")));
-      span.events.push_back(std::move(event));
-    }
-  }
-  {
-    Path p = sub(kLinks);
-    auto a = asArray(get(kLinks), p);
-    span.links.reserve(a.size());
-    std::size_t i = 0;
-    for (element item : a) {
-      Path ip = p.child(i++);
-      auto lo = asObject(item, ip);
-      TelemetrySpan::Link link;
-      link.context = decodeSpanContext(required(lo, ip, "context"), ip.child(std::string_view("context")));
-      link.attributes = decodeAttributes(required(lo, ip, "attributes"), ip.child(std::string_view("attributes")));
-      span.links.push_back(std::move(link));
-    }
-  }
+  span.events = listOf<TelemetrySpan::Event>(get(kEvents), sub(kEvents), [](const element& item, const Path& ip) {
+    auto eo = asObject(item, ip);
+    TelemetrySpan::Event event;
+    event.timestamp = asDouble(required(eo, ip, "timestamp"), ip.child(std::string_view("timestamp")));
+    event.name = std::string(asStringView(required(eo, ip, "name"), ip.child(std::string_view("name"))));
+    event.attributes = decodeAttributes(required(eo, ip, "attributes"), ip.child(std::string_view("attributes")));
+    return event;
+  });
+  span.links = listOf<TelemetrySpan::Link>(get(kLinks), sub(kLinks), [](const element& item, const Path& ip) {
+    auto lo = asObject(item, ip);
+    TelemetrySpan::Link link;
+    link.context = decodeSpanContext(required(lo, ip, "context"), ip.child(std::string_view("context")));
+    link.attributes = decodeAttributes(required(lo, ip, "attributes"), ip.child(std::string_view("attributes")));
+    return link;
+  });
   span.status = decodeStatus(get(kStatus), sub(kStatus));
   span.endTime = asDouble(get(kEndTime), sub(kEndTime));
   span.hasRemoteParent = asBool(get(kHasRemoteParent), sub(kHasRemoteParent));
