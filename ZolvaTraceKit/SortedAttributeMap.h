@@ -43,6 +43,7 @@
 #include <utility>
 
 #include "ZolvaTraceKit/AttributeKey.h"
+#include "ZolvaTraceKit/SlotIterator.h"
 
 namespace zolva::tracekit {
 
@@ -194,35 +195,14 @@ class SortedAttributeMap {
   /// The elements in storage order, each as a const_reference; random access.
   class StorageView {
    public:
-    class iterator {
-     public:
-      using iterator_category = std::random_access_iterator_tag;
+    struct ElementAccess {
       using value_type = SortedAttributeMap::value_type;
-      using difference_type = std::ptrdiff_t;
       using reference = const_reference;
       using pointer = ArrowProxy<const_reference>;
-
-      iterator() = default;
-      explicit iterator(const Element* p) : p_(p) {}
-      reference operator*() const { return reference(p_->key.text(), p_->value); }
-      pointer operator->() const { return pointer{**this}; }
-      reference operator[](difference_type n) const { return *(*this + n); }
-      iterator& operator++() { ++p_; return *this; }
-      iterator operator++(int) { auto t = *this; ++p_; return t; }
-      iterator& operator--() { --p_; return *this; }
-      iterator operator--(int) { auto t = *this; --p_; return t; }
-      iterator& operator+=(difference_type n) { p_ += n; return *this; }
-      iterator& operator-=(difference_type n) { p_ -= n; return *this; }
-      friend iterator operator+(iterator i, difference_type n) { return i += n; }
-      friend iterator operator+(difference_type n, iterator i) { return i += n; }
-      friend iterator operator-(iterator i, difference_type n) { return i -= n; }
-      friend difference_type operator-(iterator a, iterator b) { return a.p_ - b.p_; }
-      friend bool operator==(iterator a, iterator b) { return a.p_ == b.p_; }
-      friend auto operator<=>(iterator a, iterator b) { return a.p_ <=> b.p_; }
-
-     private:
-      const Element* p_ = nullptr;
+      static reference get(const Element* p) { return reference(p->key.text(), p->value); }
+      static pointer arrow(const Element* p) { return pointer{get(p)}; }
     };
+    using iterator = SlotIterator<Element, ElementAccess>;
 
     StorageView() = default;
     std::size_t size() const { return size_; }

@@ -189,6 +189,32 @@ TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo
 
 constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
 
+// The case keys of an attribute value, the common ones first.
+using ValueKind = TelemetryAttributeValue::Kind;
+constexpr std::pair<std::string_view, ValueKind> kValueKinds[] = {
+    {"string", ValueKind::string},           {"int", ValueKind::intValue},
+    {"double", ValueKind::doubleValue},      {"bool", ValueKind::boolValue},
+    {"stringArray", ValueKind::stringArray}, {"intArray", ValueKind::intArray},
+    {"doubleArray", ValueKind::doubleArray}, {"boolArray", ValueKind::boolArray},
+    {"array", ValueKind::array},             {"set", ValueKind::set}};
+
+std::optional<ValueKind> valueKindOf(std::string_view key) {
+  for (const auto& [name, kind] : kValueKinds)
+    if (name == key) return kind;
+  return std::nullopt;
+}
+
+// The array at `path`, each element read by `readOne(element, its path)`.
+template <class T, class ReadOne>
+std::vector<T> listOf(const element& e, const Path& path, ReadOne&& readOne) {
+  auto a = asArray(e, path);
+  std::vector<T> items;
+  items.reserve(a.size());
+  std::size_t i = 0;
+  for (element item : a) items.push_back(T(readOne(item, path.child(i++))));
+  return items;
+}
+
 TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path) {
   using Kind = TelemetryAttributeValue::Kind;
   auto object = asObject(e, path);
@@ -197,34 +223,7 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
   element payloadHolder;
   std::string_view caseKey;
   for (auto field : object) {
-    std::optional<Kind> k;
-    switch (field.key.size()) {
-      case 3:
-        if (field.key == "int") k = Kind::intValue;
-        else if (field.key == "set") k = Kind::set;
-        break;
-      case 4:
-        if (field.key == "bool") k = Kind::boolValue;
-        break;
-      case 5:
-        if (field.key == "array") k = Kind::array;
-        break;
-      case 6:
-        if (field.key == "string") k = Kind::string;
-        else if (field.key == "double") k = Kind::doubleValue;
-        break;
-      case 8:
-        if (field.key == "intArray") k = Kind::intArray;
-        break;
-      case 9:
-        if (field.key == "boolArray") k = Kind::boolArray;
-        break;
-      case 11:
-        if (field.key == "stringArray") k = Kind::stringArray;
-        else if (field.key == "doubleArray") k = Kind::doubleArray;
-        break;
-      default: break;
-    }
+    const std::optional<Kind> k = valueKindOf(field.key);
     if (k) {
       ++found;
       kind = *k;
@@ -255,47 +254,18 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
     case Kind::boolValue: return TelemetryAttributeValue::makeBool(asBool(payload, payloadPath));
     case Kind::intValue: return TelemetryAttributeValue::makeInt(asInt64(payload, payloadPath));
     case Kind::doubleValue: return TelemetryAttributeValue::makeDouble(asDouble(payload, payloadPath));
-    case Kind::stringArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<std::string> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.emplace_back(asStringView(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeStringArray(std::move(items));
-    }
-    case Kind::boolArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<bool> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asBool(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeBoolArray(std::move(items));
-    }
-    case Kind::intArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<std::int64_t> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asInt64(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeIntArray(std::move(items));
-    }
-    case Kind::doubleArray: {
-      auto a = asArray(payload, payloadPath);
-      std::vector<double> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(asDouble(item, payloadPath.child(i++)));
-      return TelemetryAttributeValue::makeDoubleArray(std::move(items));
-    }
+    case Kind::stringArray:
+      return TelemetryAttributeValue::makeStringArray(listOf<std::string>(payload, payloadPath, asStringView));
+    case Kind::boolArray: return TelemetryAttributeValue::makeBoolArray(listOf<bool>(payload, payloadPath, asBool));
+    case Kind::intArray: return TelemetryAttributeValue::makeIntArray(listOf<std::int64_t>(payload, payloadPath, asInt64));
+    case Kind::doubleArray:
+      return TelemetryAttributeValue::makeDoubleArray(listOf<double>(payload, payloadPath, asDouble));
     case Kind::array: {
       auto inner = asObject(payload, payloadPath);
       Path valuesPath = payloadPath.child(std::string_view("values"));
-      auto a = asArray(required(inner, payloadPath, "values"), valuesPath);
-      std::vector<TelemetryAttributeValue> items;
-      items.reserve(a.size());
-      std::size_t i = 0;
-      for (element item : a) items.push_back(decodeAttributeValue(item, valuesPath.child(i++)));
-      return TelemetryAttributeValue::makeArray(std::move(items));
+      return TelemetryAttributeValue::makeArray(listOf<TelemetryAttributeValue>(
+          required(inner, payloadPath, "values"), valuesPath,
+          [](const element& item, const Path& at) { return decodeAttributeValue(item, at); }));
     }
     case Kind::set: {
       auto inner = asObject(payload, payloadPath);
@@ -337,18 +307,14 @@ TelemetryTraceFlags decodeTraceFlags(const element& e, const Path& path) {
 
 TelemetryTraceState decodeTraceState(const element& e, const Path& path) {
   auto o = asObject(e, path);
-  Path entriesPath = path.child(std::string_view("entries"));
-  auto a = asArray(required(o, path, "entries"), entriesPath);
   TelemetryTraceState state;
-  state.entries.reserve(a.size());
-  std::size_t i = 0;
-  for (element item : a) {
-    Path p = entriesPath.child(i++);
-    auto entry = asObject(item, p);
-    state.entries.push_back(TelemetryTraceStateEntry{
-        std::string(asStringView(required(entry, p, "key"), p.child(std::string_view("key")))),
-        std::string(asStringView(required(entry, p, "value"), p.child(std::string_view("value"))))});
-  }
+  state.entries = listOf<TelemetryTraceStateEntry>(
+      required(o, path, "entries"), path.child(std::string_view("entries")), [](const element& item, const Path& p) {
+        auto entry = asObject(item, p);
+        return TelemetryTraceStateEntry{
+            std::string(asStringView(required(entry, p, "key"), p.child(std::string_view("key")))),
+            std::string(asStringView(required(entry, p, "value"), p.child(std::string_view("value"))))};
+      });
   return state;
 }
 
@@ -486,35 +452,21 @@ void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, Te
   }
   span.startTime = asDouble(get(kStartTime), sub(kStartTime));
   span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes), &shared.keys.span);
-  {
-    Path p = sub(kEvents);
-    auto a = asArray(get(kEvents), p);
-    span.events.reserve(a.size());
-    std::size_t i = 0;
-    for (element item : a) {
-      Path ip = p.child(i++);
-      auto eo = asObject(item, ip);
-      TelemetrySpan::Event event;
-      event.timestamp = asDouble(required(eo, ip, "timestamp"), ip.child(std::string_view("timestamp")));
-      event.name = std::string(asStringView(required(eo, ip, "name"), ip.child(std::string_view("name"))));
-      event.attributes = decodeAttributes(required(eo, ip, "attributes"), ip.child(std::string_view("attributes")));
-      span.events.push_back(std::move(event));
-    }
-  }
-  {
-    Path p = sub(kLinks);
-    auto a = asArray(get(kLinks), p);
-    span.links.reserve(a.size());
-    std::size_t i = 0;
-    for (element item : a) {
-      Path ip = p.child(i++);
-      auto lo = asObject(item, ip);
-      TelemetrySpan::Link link;
-      link.context = decodeSpanContext(required(lo, ip, "context"), ip.child(std::string_view("context")));
-      link.attributes = decodeAttributes(required(lo, ip, "attributes"), ip.child(std::string_view("attributes")));
-      span.links.push_back(std::move(link));
-    }
-  }
+  span.events = listOf<TelemetrySpan::Event>(get(kEvents), sub(kEvents), [](const element& item, const Path& ip) {
+    auto eo = asObject(item, ip);
+    TelemetrySpan::Event event;
+    event.timestamp = asDouble(required(eo, ip, "timestamp"), ip.child(std::string_view("timestamp")));
+    event.name = std::string(asStringView(required(eo, ip, "name"), ip.child(std::string_view("name"))));
+    event.attributes = decodeAttributes(required(eo, ip, "attributes"), ip.child(std::string_view("attributes")));
+    return event;
+  });
+  span.links = listOf<TelemetrySpan::Link>(get(kLinks), sub(kLinks), [](const element& item, const Path& ip) {
+    auto lo = asObject(item, ip);
+    TelemetrySpan::Link link;
+    link.context = decodeSpanContext(required(lo, ip, "context"), ip.child(std::string_view("context")));
+    link.attributes = decodeAttributes(required(lo, ip, "attributes"), ip.child(std::string_view("attributes")));
+    return link;
+  });
   span.status = decodeStatus(get(kStatus), sub(kStatus));
   span.endTime = asDouble(get(kEndTime), sub(kEndTime));
   span.hasRemoteParent = asBool(get(kHasRemoteParent), sub(kHasRemoteParent));
@@ -658,24 +610,20 @@ void writeAttributes(JsonWriter& w, const TelemetryAttributes& attributes) {
 
 void writeTraceId(JsonWriter& w, const TelemetryTraceId& id) {
   w.beginObject();
-  w.key("idHi");
-  w.value(id.idHi);
-  w.key("idLo");
-  w.value(id.idLo);
+  w.member("idHi", id.idHi);
+  w.member("idLo", id.idLo);
   w.endObject();
 }
 
 void writeSpanId(JsonWriter& w, const TelemetrySpanId& id) {
   w.beginObject();
-  w.key("id");
-  w.value(id.id);
+  w.member("id", id.id);
   w.endObject();
 }
 
 void writeTraceFlags(JsonWriter& w, const TelemetryTraceFlags& flags) {
   w.beginObject();
-  w.key("options");
-  w.value(static_cast<int>(flags.options));
+  w.member("options", static_cast<int>(flags.options));
   w.endObject();
 }
 
@@ -685,10 +633,8 @@ void writeTraceState(JsonWriter& w, const TelemetryTraceState& state) {
   w.beginArray();
   for (const auto& entry : state.entries) {
     w.beginObject();
-    w.key("key");
-    w.value(std::string_view(entry.key));
-    w.key("value");
-    w.value(std::string_view(entry.value));
+    w.member("key", std::string_view(entry.key));
+    w.member("value", std::string_view(entry.value));
     w.endObject();
   }
   w.endArray();
@@ -716,25 +662,20 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.endObject();
   w.key("instrumentationScope");
   w.beginObject();
-  w.key("name");
-  w.value(std::string_view(span.instrumentationScope.name));
+  w.member("name", std::string_view(span.instrumentationScope.name));
   if (span.instrumentationScope.version) {
-    w.key("version");
-    w.value(std::string_view(*span.instrumentationScope.version));
+    w.member("version", std::string_view(*span.instrumentationScope.version));
   }
   if (span.instrumentationScope.schemaUrl) {
-    w.key("schemaUrl");
-    w.value(std::string_view(*span.instrumentationScope.schemaUrl));
+    w.member("schemaUrl", std::string_view(*span.instrumentationScope.schemaUrl));
   }
   if (span.instrumentationScope.attributes) {
     w.key("attributes");
     writeAttributes(w, *span.instrumentationScope.attributes);
   }
   w.endObject();
-  w.key("name");
-  w.value(std::string_view(span.name));
-  w.key("kind");
-  w.value(spanKindText(span.kind));
+  w.member("name", std::string_view(span.name));
+  w.member("kind", spanKindText(span.kind));
   w.key("startTime");
   writeDouble(w, span.startTime);
   w.key("attributes");
@@ -745,8 +686,7 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
     w.beginObject();
     w.key("timestamp");
     writeDouble(w, event.timestamp);
-    w.key("name");
-    w.value(std::string_view(event.name));
+    w.member("name", std::string_view(event.name));
     w.key("attributes");
     writeAttributes(w, event.attributes);
     w.endObject();
@@ -766,8 +706,7 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
     writeTraceFlags(w, link.context.traceFlags);
     w.key("traceState");
     writeTraceState(w, link.context.traceState);
-    w.key("isRemote");
-    w.value(link.context.isRemote);
+    w.member("isRemote", link.context.isRemote);
     w.endObject();
     w.key("attributes");
     writeAttributes(w, link.attributes);
@@ -779,23 +718,17 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.key(span.status.caseName());
   w.beginObject();
   if (span.status.isError()) {
-    w.key("description");
-    w.value(std::string_view(span.status.description));
+    w.member("description", std::string_view(span.status.description));
   }
   w.endObject();
   w.endObject();
   w.key("endTime");
   writeDouble(w, span.endTime);
-  w.key("hasRemoteParent");
-  w.value(span.hasRemoteParent);
-  w.key("hasEnded");
-  w.value(span.hasEnded);
-  w.key("totalRecordedEvents");
-  w.value(span.totalRecordedEvents);
-  w.key("totalRecordedLinks");
-  w.value(span.totalRecordedLinks);
-  w.key("totalAttributeCount");
-  w.value(span.totalAttributeCount);
+  w.member("hasRemoteParent", span.hasRemoteParent);
+  w.member("hasEnded", span.hasEnded);
+  w.member("totalRecordedEvents", span.totalRecordedEvents);
+  w.member("totalRecordedLinks", span.totalRecordedLinks);
+  w.member("totalAttributeCount", span.totalAttributeCount);
   w.endObject();
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZolvaTraceKit/SlotIterator.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace zolva::tracekit {
@@ -89,37 +90,14 @@ class TraceSpanFactsCache {
 // outlive the Trace it came from. Random access, iterates as `const TelemetrySpan&`.
 class TraceSpanList {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using iterator_concept = std::random_access_iterator_tag;
+  struct SpanAccess {
     using value_type = TelemetrySpan;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const TelemetrySpan*;
     using reference = const TelemetrySpan&;
-
-    iterator() = default;
-    explicit iterator(const TelemetrySpan* const* p) : p_(p) {}
-
-    reference operator*() const { return **p_; }
-    pointer operator->() const { return *p_; }
-    reference operator[](difference_type n) const { return *p_[n]; }
-    iterator& operator++() { ++p_; return *this; }
-    iterator operator++(int) { auto t = *this; ++p_; return t; }
-    iterator& operator--() { --p_; return *this; }
-    iterator operator--(int) { auto t = *this; --p_; return t; }
-    iterator& operator+=(difference_type n) { p_ += n; return *this; }
-    iterator& operator-=(difference_type n) { p_ -= n; return *this; }
-    friend iterator operator+(iterator i, difference_type n) { return i += n; }
-    friend iterator operator+(difference_type n, iterator i) { return i += n; }
-    friend iterator operator-(iterator i, difference_type n) { return i -= n; }
-    friend difference_type operator-(iterator a, iterator b) { return a.p_ - b.p_; }
-    friend bool operator==(iterator a, iterator b) { return a.p_ == b.p_; }
-    friend auto operator<=>(iterator a, iterator b) { return a.p_ <=> b.p_; }
-
-   private:
-    const TelemetrySpan* const* p_ = nullptr;
+    using pointer = const TelemetrySpan*;
+    static reference get(const TelemetrySpan* const* p) { return **p; }
+    static pointer arrow(const TelemetrySpan* const* p) { return *p; }
   };
+  using iterator = SlotIterator<const TelemetrySpan*, SpanAccess>;
   using const_iterator = iterator;
   using value_type = TelemetrySpan;
   using size_type = std::size_t;

@@ -174,6 +174,12 @@ bool JsonWriter::value(double number) {
   return true;
 }
 
+bool JsonWriter::member(std::string_view name, double number) {
+  if (!std::isfinite(number)) return false;
+  key(name);
+  return value(number);
+}
+
 void JsonWriter::null() {
   beforeValue();
   out_ += "null";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform::foundation {
@@ -70,6 +71,24 @@ public:
 
   // Inserts already-encoded JSON as one value.
   void rawValue(std::string_view json);
+
+  // One object member, key and value in one call, for every value kind above. A non-finite
+  // double writes neither key nor value and gives false.
+  template <class V>
+    requires(!std::is_floating_point_v<std::remove_cvref_t<V>> && requires(JsonWriter& w, V&& v) { w.value(v); })
+  void member(std::string_view name, V&& v) {
+    key(name);
+    value(std::forward<V>(v));
+  }
+  [[nodiscard]] bool member(std::string_view name, double number);
+  void nullMember(std::string_view name) {
+    key(name);
+    null();
+  }
+  void rawMember(std::string_view name, std::string_view json) {
+    key(name);
+    rawValue(json);
+  }
 
   std::string take();
   const std::string& str() const { return out_; }

@@ -69,27 +69,19 @@ std::string DiagnosticsInfo::json() const {
   writer.key("timestamp");
   writeDate(writer, timestamp);
   if (appVersion) {
-    writer.key("appVersion");
-    writer.value(*appVersion);
+    writer.member("appVersion", *appVersion);
   }
   if (appBuild) {
-    writer.key("appBuild");
-    writer.value(*appBuild);
+    writer.member("appBuild", *appBuild);
   }
   if (bundleIdentifier) {
-    writer.key("bundleIdentifier");
-    writer.value(*bundleIdentifier);
+    writer.member("bundleIdentifier", *bundleIdentifier);
   }
-  writer.key("osVersion");
-  writer.value(osVersion);
-  writer.key("tracesDirectory");
-  writer.value(tracesDirectory);
-  writer.key("isWatchingTracesDirectory");
-  writer.value(isWatchingTracesDirectory);
-  writer.key("isCrashReportingEnabled");
-  writer.value(isCrashReportingEnabled);
-  writer.key("isAutomaticUpdateChecksEnabled");
-  writer.value(isAutomaticUpdateChecksEnabled);
+  writer.member("osVersion", osVersion);
+  writer.member("tracesDirectory", tracesDirectory);
+  writer.member("isWatchingTracesDirectory", isWatchingTracesDirectory);
+  writer.member("isCrashReportingEnabled", isCrashReportingEnabled);
+  writer.member("isAutomaticUpdateChecksEnabled", isAutomaticUpdateChecksEnabled);
   writer.endObject();
   return writer.take();
 }
@@ -129,11 +121,9 @@ std::string DiagnosticsExporter::listingJson(const std::vector<TraceFileInfo>& f
   writer.beginArray();
   for (const auto& file : files) {
     writer.beginObject();
-    writer.key("name");
-    writer.value(file.name);
+    writer.member("name", file.name);
     if (file.sizeBytes) {
-      writer.key("sizeBytes");
-      writer.value(*file.sizeBytes);
+      writer.member("sizeBytes", *file.sizeBytes);
     }
     if (file.modifiedAt) {
       writer.key("modifiedAt");

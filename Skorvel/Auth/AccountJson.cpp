@@ -123,33 +123,24 @@ std::expected<std::string, JsonShapeError> encodeSessionSnapshot(const AppSessio
   if (!std::isfinite(s.expiresAt)) return std::unexpected(JsonShapeError{"expiresAt", "is not a finite number"});
   pf::JsonWriter w;
   w.beginObject();
-  w.key("userID");
-  w.value(s.userID);
-  w.key("email");
-  w.value(s.email);
-  w.key("accessToken");
-  w.value(s.accessToken);
-  w.key("refreshToken");
-  w.value(s.refreshToken);
+  w.member("userID", s.userID);
+  w.member("email", s.email);
+  w.member("accessToken", s.accessToken);
+  w.member("refreshToken", s.refreshToken);
   w.key("expiresAt");
   (void)w.value(s.expiresAt);  // finite, checked above
   w.key("workspaces");
   w.beginArray();
   for (const auto& workspace : s.workspaces) {
     w.beginObject();
-    w.key("id");
-    w.value(workspace.id);
-    w.key("name");
-    w.value(workspace.name);
-    w.key("slug");
-    w.value(workspace.slug);
-    w.key("tier");
-    w.value(rawValue(workspace.tier));
+    w.member("id", workspace.id);
+    w.member("name", workspace.name);
+    w.member("slug", workspace.slug);
+    w.member("tier", rawValue(workspace.tier));
     w.endObject();
   }
   w.endArray();
-  w.key("selectedWorkspaceID");
-  w.value(s.selectedWorkspaceID);
+  w.member("selectedWorkspaceID", s.selectedWorkspaceID);
   w.endObject();
   return w.take();
 }
@@ -182,43 +173,31 @@ std::string encodeEntitlements(const WorkspaceEntitlements& e) {
   pf::JsonWriter w;
   w.beginObject();
   for (const auto& member : flagMembers) {
-    w.key(member.key);
-    w.value(e.*member.field);
+    w.member(member.key, e.*member.field);
   }
   w.key("plan");
   w.beginObject();
-  w.key("key");
-  w.value(rawValue(e.plan.key));
-  w.key("display_name");
-  w.value(e.plan.displayName);
+  w.member("key", rawValue(e.plan.key));
+  w.member("display_name", e.plan.displayName);
   w.endObject();
   w.key("billing");
   w.beginObject();
-  w.key("subscription_status");
-  w.value(rawValue(e.billing.subscriptionStatus));
-  w.key("payment_status");
-  w.value(e.billing.paymentStatus);
-  w.key("cancel_at_period_end");
-  w.value(e.billing.cancelAtPeriodEnd);
+  w.member("subscription_status", rawValue(e.billing.subscriptionStatus));
+  w.member("payment_status", e.billing.paymentStatus);
+  w.member("cancel_at_period_end", e.billing.cancelAtPeriodEnd);
   if (e.billing.currentPeriodEndAt) {
-    w.key("current_period_end_at");
-    w.value(pf::iso8601(*e.billing.currentPeriodEndAt));
+    w.member("current_period_end_at", pf::iso8601(*e.billing.currentPeriodEndAt));
   }
   if (e.billing.canceledAt) {
-    w.key("canceled_at");
-    w.value(pf::iso8601(*e.billing.canceledAt));
+    w.member("canceled_at", pf::iso8601(*e.billing.canceledAt));
   }
   w.endObject();
   w.key("usage");
   w.beginObject();
-  w.key("active_devices_last_30_days");
-  w.value(e.usage.activeDevicesLast30Days);
-  w.key("included_device_allowance");
-  w.value(e.usage.includedDeviceAllowance);
-  w.key("overage_devices");
-  w.value(e.usage.overageDevices);
-  w.key("measurement_state");
-  w.value(e.usage.measurementState);
+  w.member("active_devices_last_30_days", e.usage.activeDevicesLast30Days);
+  w.member("included_device_allowance", e.usage.includedDeviceAllowance);
+  w.member("overage_devices", e.usage.overageDevices);
+  w.member("measurement_state", e.usage.measurementState);
   w.endObject();
   w.endObject();
   return w.take();

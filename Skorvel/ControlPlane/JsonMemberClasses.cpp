@@ -41,6 +41,12 @@ std::optional<double> realOf(JsonElement v) {
   return number.value();
 }
 
+std::optional<bool> boolOf(JsonElement v) {
+  auto flag = v.get_bool();
+  if (flag.error()) return std::nullopt;
+  return flag.value();
+}
+
 }  // namespace
 
 std::optional<std::int64_t> countValue(JsonElement value) {
@@ -63,6 +69,22 @@ Read<std::optional<std::int64_t>> readCount(std::optional<JsonElement> value, st
 
 Read<std::optional<double>> readReal(std::optional<JsonElement> value, std::string_view key, MemberClass memberClass) {
   return read<double>(value, key, memberClass, realOf, "is not a number");
+}
+
+Read<std::optional<bool>> readBool(std::optional<JsonElement> value, std::string_view key, MemberClass memberClass) {
+  return read<bool>(value, key, memberClass, boolOf, "is not a Boolean");
+}
+
+Read<std::optional<platform::foundation::Date>> readDate(std::optional<JsonElement> value, std::string_view key,
+                                                         MemberClass memberClass) {
+  namespace pf = platform::foundation;
+  auto text = readString(value, key, memberClass);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (!*text) return std::optional<pf::Date>();
+  auto date = pf::parseIso8601(**text, pf::Iso8601Fraction::forbidden);
+  if (!date && memberClass != MemberClass::lenient)
+    return std::unexpected(JsonShapeError{std::string(key), "is not a date-time with whole seconds and a zone"});
+  return date;
 }
 
 Read<std::optional<std::string>> stringMember(JsonElement object, std::string_view key, MemberClass memberClass) {

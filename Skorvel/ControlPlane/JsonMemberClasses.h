@@ -30,6 +30,11 @@ Read<std::optional<std::string_view>> readString(std::optional<JsonElement> valu
 Read<std::optional<std::int64_t>> readCount(std::optional<JsonElement> value, std::string_view key,
                                             MemberClass memberClass);
 Read<std::optional<double>> readReal(std::optional<JsonElement> value, std::string_view key, MemberClass memberClass);
+Read<std::optional<bool>> readBool(std::optional<JsonElement> value, std::string_view key, MemberClass memberClass);
+// A date as requiredDate reads it; a text that is not such a date fails (lenient: gives nothing) with
+// "is not a date-time with whole seconds and a zone".
+Read<std::optional<platform::foundation::Date>> readDate(std::optional<JsonElement> value, std::string_view key,
+                                                         MemberClass memberClass);
 
 // The members of one record, found once: a record read member by member then costs a look at a
 // short list per read instead of a walk over the record. The first member of a key counts, as for

@@ -1,5 +1,7 @@
 #include "Skorvel/ControlPlane/StrictJson.h"
 
+#include "Skorvel/ControlPlane/JsonMemberClasses.h"
+
 #include <cmath>
 
 namespace skorvel::controlplane {
@@ -105,27 +107,13 @@ Read<double> requiredNumber(JsonElement object, std::string_view key) {
   return value->get_double().value();
 }
 
-namespace {
-
-Read<std::optional<pf::Date>> dateOf(std::optional<JsonElement> value, std::string_view key) {
-  if (!value) return std::optional<pf::Date>();
-  auto text = value->get_string();
-  if (text.error()) return fail(key, "is not a string");
-  auto date = pf::parseIso8601(text.value(), pf::Iso8601Fraction::forbidden);
-  if (!date) return fail(key, "is not a date-time with whole seconds and a zone");
-  return std::optional<pf::Date>(*date);
-}
-
-}  // namespace
-
 Read<std::optional<pf::Date>> optionalDate(JsonElement object, std::string_view key) {
-  return dateOf(present(object, key), key);
+  return readDate(present(object, key), key, MemberClass::optional);
 }
 
 Read<pf::Date> requiredDateValue(std::optional<JsonElement> value, std::string_view key) {
-  auto date = dateOf(value, key);
-  if (!date) return std::unexpected(date.error());
-  if (!*date) return fail(key, "is missing");
+  auto date = readDate(value, key, MemberClass::required);
+  if (!date) return std::unexpected(std::move(date.error()));
   return **date;
 }
 

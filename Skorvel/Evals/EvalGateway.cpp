@@ -157,24 +157,19 @@ std::string EvalGateway::makeLiveRequestBody(std::string_view requestText, const
       w.rawValue(simdjson::minify(field.value));
     }
     if (modelOverride) {
-      w.key("model");
-      w.value(*modelOverride);
+      w.member("model", *modelOverride);
     }
     w.endObject();
     return w.take();
   }
   w.beginObject();
-  w.key("model");
-  w.value(modelOverride.value_or("qwen3-4b-4bit"));
-  w.key("stream");
-  w.value(false);
+  w.member("model", modelOverride.value_or("qwen3-4b-4bit"));
+  w.member("stream", false);
   w.key("messages");
   w.beginArray();
   w.beginObject();
-  w.key("role");
-  w.value("user");
-  w.key("content");
-  w.value(trimmed.empty() ? std::string("Hello") : trimmed);
+  w.member("role", "user");
+  w.member("content", trimmed.empty() ? std::string("Hello") : trimmed);
   w.endObject();
   w.endArray();
   w.endObject();

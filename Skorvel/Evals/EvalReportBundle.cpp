@@ -187,27 +187,18 @@ std::expected<void, EvalExportError> EvalReportBundle::writeBundleNow(const Eval
 
   auto manifest = writeJsonFile(folder / "manifest.json", [&](pf::JsonWriter& w) {
     w.beginObject();
-    w.key("schemaVersion");
-    w.value(1);
+    w.member("schemaVersion", 1);
     w.key("exportedAt");
     evaljson::writeDate(w, exportedAt);
-    w.key("appVersion");
-    w.value(appVersion.empty() ? std::string("unknown") : appVersion);
-    w.key("evalSetID");
-    w.value(evalSet.id);
-    w.key("evalSetName");
-    w.value(evalSet.name);
-    w.key("runID");
-    w.value(run.id);
-    w.key("runStatus");
-    w.value(rawValue(run.status));
-    w.key("mode");
-    w.value(rawValue(run.mode));
-    w.key("runtime");
-    w.value(run.runtime ? TraceRuntimeFilters::rawValue(*run.runtime) : std::string_view("auto"));
+    w.member("appVersion", appVersion.empty() ? std::string("unknown") : appVersion);
+    w.member("evalSetID", evalSet.id);
+    w.member("evalSetName", evalSet.name);
+    w.member("runID", run.id);
+    w.member("runStatus", rawValue(run.status));
+    w.member("mode", rawValue(run.mode));
+    w.member("runtime", run.runtime ? TraceRuntimeFilters::rawValue(*run.runtime) : std::string_view("auto"));
     if (baseline) {
-      w.key("baselineRunID");
-      w.value(baseline->id);
+      w.member("baselineRunID", baseline->id);
     }
     w.key("files");
     w.beginArray();

@@ -145,8 +145,7 @@ std::expected<void, EvalStoreError> EvalStore::save(const EvalArtifacts& artifac
   auto envelope = [&](std::string_view listKey, auto writeList) {
     return evaljson::encode([&](pf::JsonWriter& w) {
       w.beginObject();
-      w.key("schemaVersion");
-      w.value(artifacts.schemaVersion);
+      w.member("schemaVersion", artifacts.schemaVersion);
       w.key(listKey);
       w.beginArray();
       writeList(w);

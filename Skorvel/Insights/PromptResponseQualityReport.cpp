@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFields.h"
 
 namespace skorvel {
 
@@ -46,124 +47,141 @@ std::string_view description(QualityReportDecodingError error) {
   return "The quality report could not be read.";
 }
 
-void writeJson(JsonWriter& w, const PromptResponseEvidenceRange& r) {
-  w.beginObject();
-  w.key("startUTF16");
-  w.value(r.startUTF16);
-  w.key("endUTF16");
-  w.value(r.endUTF16);
-  w.key("lineStart");
-  w.value(r.lineStart);
-  w.key("lineEnd");
-  w.value(r.lineEnd);
-  w.key("snippet");
-  w.value(std::string_view(r.snippet));
-  w.endObject();
-}
-
-void writeJson(JsonWriter& w, const PromptResponseIssue& issue) {
-  w.beginObject();
-  w.key("id");
-  w.value(std::string_view(issue.id));
-  w.key("severity");
-  w.value(rawValue(issue.severity));
-  w.key("title");
-  w.value(std::string_view(issue.title));
-  w.key("detail");
-  w.value(std::string_view(issue.detail));
-  w.key("recommendation");
-  w.value(std::string_view(issue.recommendation));
-  w.key("evidence");
-  w.beginArray();
-  for (const auto& r : issue.evidence) writeJson(w, r);
-  w.endArray();
-  w.endObject();
-}
-
 namespace {
 
-void writeStrings(JsonWriter& w, const std::vector<std::string>& list) {
-  w.beginArray();
-  for (const auto& s : list) w.value(std::string_view(s));
-  w.endArray();
-}
+namespace jf = platform::foundation::jsonfields;
 
 template <class T>
 using Result = std::expected<T, QualityReportDecodingError>;
 
-Result<element> member(element object, std::string_view key) {
-  element value;
-  if (object[key].get(value) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::missingKey);
+using jf::defaulted, jf::optional, jf::required;
+
+constexpr auto severity = jf::enumeration<PromptResponseIssueSeverity>(
+    static_cast<std::string_view (*)(PromptResponseIssueSeverity)>(&rawValue), &promptResponseIssueSeverityFromRawValue);
+
+constexpr auto rangeFields = jf::table(
+    required("startUTF16", &PromptResponseEvidenceRange::startUTF16, jf::integer),
+    required("endUTF16", &PromptResponseEvidenceRange::endUTF16, jf::integer),
+    required("lineStart", &PromptResponseEvidenceRange::lineStart, jf::integer),
+    required("lineEnd", &PromptResponseEvidenceRange::lineEnd, jf::integer),
+    required("snippet", &PromptResponseEvidenceRange::snippet, jf::text));
+
+constexpr auto issueFields = jf::table(
+    required("id", &PromptResponseIssue::id, jf::text), required("severity", &PromptResponseIssue::severity, severity),
+    required("title", &PromptResponseIssue::title, jf::text),
+    required("detail", &PromptResponseIssue::detail, jf::text),
+    required("recommendation", &PromptResponseIssue::recommendation, jf::text),
+    defaulted("evidence", &PromptResponseIssue::evidence,
+              jf::list(jf::object<PromptResponseEvidenceRange, rangeFields>())));
+
+constexpr auto reportFields = jf::table(
+    required("score", &PromptResponseQualityReport::score, jf::integer),
+    required("summary", &PromptResponseQualityReport::summary, jf::text),
+    required("strengths", &PromptResponseQualityReport::strengths, jf::list(jf::text)),
+    required("issues", &PromptResponseQualityReport::issues, jf::list(jf::object<PromptResponseIssue, issueFields>())),
+    required("suggestions", &PromptResponseQualityReport::suggestions, jf::list(jf::text)),
+    required("characterCount", &PromptResponseQualityReport::characterCount, jf::integer),
+    required("wordCount", &PromptResponseQualityReport::wordCount, jf::integer),
+    required("readingSeconds", &PromptResponseQualityReport::readingSeconds, jf::integer));
+
+template <class T, class Fields>
+Result<T> readObject(element e, const Fields& fields);
+
+// The stored report's reading: a missing key fails as missingKey; a null one, or one of another
+// type, as wrongType; only an issue's "evidence" may be missing or null.
+class QualitySource {
+ public:
+  explicit QualitySource(element object) : object_(object) {}
+  bool failed() const { return error_.has_value(); }
+  const std::optional<QualityReportDecodingError>& error() const { return error_; }
+
+  template <class F>
+  std::optional<typename F::value_type> read(const F& field) {
+    element value;
+    const bool found = object_[field.name].get(value) == simdjson::SUCCESS;
+    if constexpr (F::presence == jf::Presence::defaulted) {
+      if (!found || value.is_null()) return std::nullopt;
+    } else if (!found) {
+      error_ = QualityReportDecodingError::missingKey;
+      return std::nullopt;
+    }
+    auto read = valueOf(field.kind, value);
+    if (!read) {
+      error_ = read.error();
+      return std::nullopt;
+    }
+    return std::move(*read);
+  }
+
+ private:
+  static Result<std::int64_t> valueOf(jf::Integer, element value) {
+    switch (value.type()) {
+      case element_type::INT64: return std::int64_t(value);
+      case element_type::DOUBLE: {
+        // An integral number written with a fraction part reads; a fractional one does not.
+        double d = double(value);
+        if (std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0) break;
+        return static_cast<std::int64_t>(d);
+      }
+      default: break;
+    }
+    return std::unexpected(QualityReportDecodingError::wrongType);
+  }
+
+  static Result<std::string> valueOf(jf::Text, element value) {
+    std::string_view s;
+    if (value.get(s) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
+    return std::string(s);
+  }
+
+  template <class E>
+  static Result<E> valueOf(jf::Enumeration<E> kind, element value) {
+    auto text = valueOf(jf::text, value);
+    if (!text) return std::unexpected(text.error());
+    auto parsed = kind.parse(*text);
+    if (!parsed) return std::unexpected(QualityReportDecodingError::unknownSeverity);
+    return *parsed;
+  }
+
+  template <class Kind>
+  static Result<typename jf::List<Kind>::value_type> valueOf(jf::List<Kind> kind, element value) {
+    simdjson::dom::array array;
+    if (value.get(array) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
+    typename jf::List<Kind>::value_type out;
+    for (element item : array) {
+      auto one = elementOf(kind.element, item);
+      if (!one) return std::unexpected(one.error());
+      out.push_back(std::move(*one));
+    }
+    return out;
+  }
+
+  static Result<std::string> elementOf(jf::Text kind, element item) { return valueOf(kind, item); }
+  template <class T, class Fields>
+  static Result<T> elementOf(jf::Record<T, const Fields*> kind, element item) {
+    return readObject<T>(item, *kind.reader);
+  }
+
+  element object_;
+  std::optional<QualityReportDecodingError> error_;
+};
+
+template <class T, class Fields>
+Result<T> readObject(element e, const Fields& fields) {
+  if (!e.is_object()) return std::unexpected(QualityReportDecodingError::wrongType);
+  QualitySource source(e);
+  T value;
+  jf::readFields(source, value, fields);
+  if (source.error()) return std::unexpected(*source.error());
   return value;
 }
 
-Result<std::int64_t> integerMember(element object, std::string_view key) {
-  auto value = member(object, key);
-  if (!value) return std::unexpected(value.error());
-  switch (value->type()) {
-    case element_type::INT64: return std::int64_t(*value);
-    case element_type::UINT64: return std::unexpected(QualityReportDecodingError::wrongType);
-    case element_type::DOUBLE: {
-      // An integral number written with a fraction part reads; a fractional one does not.
-      double d = double(*value);
-      if (std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-        return std::unexpected(QualityReportDecodingError::wrongType);
-      return static_cast<std::int64_t>(d);
-    }
-    default: return std::unexpected(QualityReportDecodingError::wrongType);
-  }
-}
-
-Result<std::string> stringMember(element object, std::string_view key) {
-  auto value = member(object, key);
-  if (!value) return std::unexpected(value.error());
-  std::string_view s;
-  if (value->get(s) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
-  return std::string(s);
-}
-
-Result<std::vector<std::string>> stringsMember(element object, std::string_view key) {
-  auto value = member(object, key);
-  if (!value) return std::unexpected(value.error());
-  simdjson::dom::array array;
-  if (value->get(array) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
-  std::vector<std::string> out;
-  for (element e : array) {
-    std::string_view s;
-    if (e.get(s) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
-    out.emplace_back(s);
-  }
-  return out;
-}
-
-#define SKORVEL_TRY(var, expr)                              \
-  auto var##_r = (expr);                                    \
-  if (!var##_r) return std::unexpected(var##_r.error());    \
-  auto var = std::move(*var##_r)
-
 }  // namespace
 
+void writeJson(JsonWriter& w, const PromptResponseEvidenceRange& range) { (void)jf::writeObject(w, range, rangeFields); }
+void writeJson(JsonWriter& w, const PromptResponseIssue& issue) { (void)jf::writeObject(w, issue, issueFields); }
 void writeJson(JsonWriter& w, const PromptResponseQualityReport& report) {
-  w.beginObject();
-  w.key("score");
-  w.value(report.score);
-  w.key("summary");
-  w.value(std::string_view(report.summary));
-  w.key("strengths");
-  writeStrings(w, report.strengths);
-  w.key("issues");
-  w.beginArray();
-  for (const auto& issue : report.issues) writeJson(w, issue);
-  w.endArray();
-  w.key("suggestions");
-  writeStrings(w, report.suggestions);
-  w.key("characterCount");
-  w.value(report.characterCount);
-  w.key("wordCount");
-  w.value(report.wordCount);
-  w.key("readingSeconds");
-  w.value(report.readingSeconds);
-  w.endObject();
+  (void)jf::writeObject(w, report, reportFields);  // no reals or dates: always complete
 }
 
 std::string toJson(const PromptResponseQualityReport& report) {
@@ -173,73 +191,15 @@ std::string toJson(const PromptResponseQualityReport& report) {
 }
 
 std::expected<PromptResponseEvidenceRange, QualityReportDecodingError> evidenceRangeFromJson(element e) {
-  if (!e.is_object()) return std::unexpected(QualityReportDecodingError::wrongType);
-  PromptResponseEvidenceRange r;
-  SKORVEL_TRY(start, integerMember(e, "startUTF16"));
-  SKORVEL_TRY(end, integerMember(e, "endUTF16"));
-  SKORVEL_TRY(lineStart, integerMember(e, "lineStart"));
-  SKORVEL_TRY(lineEnd, integerMember(e, "lineEnd"));
-  SKORVEL_TRY(snippet, stringMember(e, "snippet"));
-  r.startUTF16 = start;
-  r.endUTF16 = end;
-  r.lineStart = lineStart;
-  r.lineEnd = lineEnd;
-  r.snippet = std::move(snippet);
-  return r;
+  return readObject<PromptResponseEvidenceRange>(e, rangeFields);
 }
 
 std::expected<PromptResponseIssue, QualityReportDecodingError> issueFromJson(element e) {
-  if (!e.is_object()) return std::unexpected(QualityReportDecodingError::wrongType);
-  PromptResponseIssue issue;
-  SKORVEL_TRY(id, stringMember(e, "id"));
-  SKORVEL_TRY(severityText, stringMember(e, "severity"));
-  auto severity = promptResponseIssueSeverityFromRawValue(severityText);
-  if (!severity) return std::unexpected(QualityReportDecodingError::unknownSeverity);
-  SKORVEL_TRY(title, stringMember(e, "title"));
-  SKORVEL_TRY(detail, stringMember(e, "detail"));
-  SKORVEL_TRY(recommendation, stringMember(e, "recommendation"));
-  issue.id = std::move(id);
-  issue.severity = *severity;
-  issue.title = std::move(title);
-  issue.detail = std::move(detail);
-  issue.recommendation = std::move(recommendation);
-  element evidence;
-  if (e["evidence"].get(evidence) == simdjson::SUCCESS && !evidence.is_null()) {
-    simdjson::dom::array array;
-    if (evidence.get(array) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
-    for (element item : array) {
-      SKORVEL_TRY(range, evidenceRangeFromJson(item));
-      issue.evidence.push_back(std::move(range));
-    }
-  }
-  return issue;
+  return readObject<PromptResponseIssue>(e, issueFields);
 }
 
 std::expected<PromptResponseQualityReport, QualityReportDecodingError> qualityReportFromJson(element e) {
-  if (!e.is_object()) return std::unexpected(QualityReportDecodingError::wrongType);
-  PromptResponseQualityReport report;
-  SKORVEL_TRY(score, integerMember(e, "score"));
-  SKORVEL_TRY(summary, stringMember(e, "summary"));
-  SKORVEL_TRY(strengths, stringsMember(e, "strengths"));
-  SKORVEL_TRY(issuesElement, member(e, "issues"));
-  simdjson::dom::array issues;
-  if (issuesElement.get(issues) != simdjson::SUCCESS) return std::unexpected(QualityReportDecodingError::wrongType);
-  for (element item : issues) {
-    SKORVEL_TRY(issue, issueFromJson(item));
-    report.issues.push_back(std::move(issue));
-  }
-  SKORVEL_TRY(suggestions, stringsMember(e, "suggestions"));
-  SKORVEL_TRY(characterCount, integerMember(e, "characterCount"));
-  SKORVEL_TRY(wordCount, integerMember(e, "wordCount"));
-  SKORVEL_TRY(readingSeconds, integerMember(e, "readingSeconds"));
-  report.score = score;
-  report.summary = std::move(summary);
-  report.strengths = std::move(strengths);
-  report.suggestions = std::move(suggestions);
-  report.characterCount = characterCount;
-  report.wordCount = wordCount;
-  report.readingSeconds = readingSeconds;
-  return report;
+  return readObject<PromptResponseQualityReport>(e, reportFields);
 }
 
 std::expected<PromptResponseQualityReport, QualityReportDecodingError> qualityReportFromJson(std::string_view json) {

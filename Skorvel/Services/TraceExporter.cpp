@@ -9,80 +9,57 @@
 #include <fmt/format.h>
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/JsonWriter.h"
+#include "Platform/Foundation/JsonFields.h"
 #include "Platform/Foundation/Uuid.h"
+#include "Skorvel/Services/TraceRuntimeEvidenceJson.h"
 
 namespace skorvel {
 
 namespace {
 
+namespace jf = platform::foundation::jsonfields;
 using platform::foundation::JsonWriter;
 
-bool writeDate(JsonWriter& w, platform::foundation::Date date) {
-  const std::string text = platform::foundation::iso8601(date);
-  if (text.empty()) return false;  // not a finite date
-  w.value(text);
-  return true;
-}
+using jf::optional, jf::required;
+using Link = SpanLinkRecord;
+using Links = TraceLinkDiagnostics;
+using Runtime = RuntimeDiagnostics;
+using Snapshot = TraceDiagnosticsSnapshot;
 
-bool writeRecord(JsonWriter& w, const SpanLinkRecord& r) {
-  w.beginObject();
-  if (r.depthEstimate) {
-    w.key("depthEstimate");
-    w.value(*r.depthEstimate);
-  }
-  w.key("endTime");
-  if (!writeDate(w, r.endTime)) return false;
-  w.key("id");
-  w.value(r.id);
-  w.key("isError");
-  w.value(r.isError);
-  w.key("isOrphaned");
-  w.value(r.isOrphaned);
-  w.key("isTreeRenderable");
-  w.value(r.isTreeRenderable);
-  w.key("parentResolution");
-  w.value(rawValue(r.parentResolution));
-  if (r.parentSpanID) {
-    w.key("parentSpanID");
-    w.value(*r.parentSpanID);
-  }
-  if (r.parentTraceID) {
-    w.key("parentTraceID");
-    w.value(*r.parentTraceID);
-  }
-  w.key("spanName");
-  w.value(r.spanName);
-  w.key("startTime");
-  if (!writeDate(w, r.startTime)) return false;
-  w.endObject();
-  return true;
-}
+constexpr auto parentResolution = jf::enumeration<SpanParentResolution>(
+    static_cast<std::string_view (*)(SpanParentResolution)>(&rawValue), &spanParentResolutionFromRawValue);
 
-void writeEvidence(JsonWriter& w, const RuntimeEvidenceRecord& e) {
-  w.beginObject();
-  w.key("confidence");
-  w.value(rawValue(e.confidence));
-  w.key("id");
-  w.value(e.id);
-  w.key("key");
-  w.value(e.key);
-  if (e.matchedRuntime) {
-    w.key("matchedRuntime");
-    w.value(TraceRuntimeFilters::rawValue(*e.matchedRuntime));
-  }
-  w.key("normalizedValue");
-  w.value(e.normalizedValue);
-  w.key("rawValue");
-  w.value(e.rawValue);
-  w.key("reason");
-  w.value(e.reason);
-  w.key("spanID");
-  w.value(e.spanID);
-  w.key("spanName");
-  w.value(e.spanName);
-  w.endObject();
-}
+constexpr auto linkRecordFields = jf::table(
+    optional("depthEstimate", &Link::depthEstimate, jf::integer),
+    required("endTime", &Link::endTime, jf::date), required("id", &Link::id, jf::text),
+    required("isError", &Link::isError, jf::flag), required("isOrphaned", &Link::isOrphaned, jf::flag),
+    required("isTreeRenderable", &Link::isTreeRenderable, jf::flag),
+    required("parentResolution", &Link::parentResolution, parentResolution),
+    optional("parentSpanID", &Link::parentSpanID, jf::text), optional("parentTraceID", &Link::parentTraceID, jf::text),
+    required("spanName", &Link::spanName, jf::text), required("startTime", &Link::startTime, jf::date));
+
+constexpr auto linkFields = jf::table(
+    required("linkedCount", &Links::linkedCount, jf::integer),
+    required("missingParentCount", &Links::missingParentCount, jf::integer),
+    required("orphanedCount", &Links::orphanedCount, jf::integer),
+    required("parentInOtherTraceCount", &Links::parentInOtherTraceCount, jf::integer),
+    required("records", &Links::records, jf::list(jf::object<Link, linkRecordFields>())),
+    required("rootCount", &Links::rootCount, jf::integer), required("totalSpans", &Links::totalSpans, jf::integer),
+    required("treeRenderableCount", &Links::treeRenderableCount, jf::integer));
+
+constexpr auto runtimeFields = jf::table(
+    required("confidence", &Runtime::confidence, runtimeevidencejson::confidence),
+    required("detectedRuntime", &Runtime::detectedRuntime, runtimeevidencejson::runtime),
+    required("evidence", &Runtime::evidence, jf::list(jf::object<RuntimeEvidenceRecord, runtimeevidencejson::fields>())),
+    required("hasMLXSignal", &Runtime::hasMLXSignal, jf::flag),
+    required("hasRuntimeSignal", &Runtime::hasRuntimeSignal, jf::flag), required("reason", &Runtime::reason, jf::text));
+
+constexpr auto snapshotFields = jf::table(
+    required("appVersion", &Snapshot::appVersion, jf::text), required("generatedAt", &Snapshot::generatedAt, jf::date),
+    required("linkDiagnostics", &Snapshot::linkDiagnostics, jf::object<Links, linkFields>()),
+    required("runtimeDiagnostics", &Snapshot::runtimeDiagnostics, jf::object<Runtime, runtimeFields>()),
+    required("spanCount", &Snapshot::spanCount, jf::integer), required("traceFileID", &Snapshot::traceFileID, jf::text),
+    required("traceID", &Snapshot::traceID, jf::text), required("traceName", &Snapshot::traceName, jf::text));
 
 bool isSafeFileNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
@@ -116,66 +93,10 @@ std::string TraceExporter::defaultFileName(const TraceDiagnosticsSnapshot& snaps
 
 std::expected<std::string, TraceExportError> TraceExporter::encode(const TraceDiagnosticsSnapshot& s) {
   JsonWriter w(JsonWriter::Options{.pretty = true, .escapeSlash = true, .sortedKeys = true});
-  auto fail = [] {
+  // Counts and texts always write; only a date can be out of range.
+  if (jf::writeObject(w, s, snapshotFields) != jf::WriteProblem::none)
     return std::unexpected(TraceExportError{TraceExportError::Kind::encodingFailed,
                                             "The diagnostics hold a date that cannot be written."});
-  };
-  w.beginObject();
-  w.key("appVersion");
-  w.value(s.appVersion);
-  w.key("generatedAt");
-  if (!writeDate(w, s.generatedAt)) return fail();
-  const TraceLinkDiagnostics& l = s.linkDiagnostics;
-  w.key("linkDiagnostics");
-  w.beginObject();
-  w.key("linkedCount");
-  w.value(l.linkedCount);
-  w.key("missingParentCount");
-  w.value(l.missingParentCount);
-  w.key("orphanedCount");
-  w.value(l.orphanedCount);
-  w.key("parentInOtherTraceCount");
-  w.value(l.parentInOtherTraceCount);
-  w.key("records");
-  w.beginArray();
-  for (const SpanLinkRecord& r : l.records) {
-    if (!writeRecord(w, r)) return fail();
-  }
-  w.endArray();
-  w.key("rootCount");
-  w.value(l.rootCount);
-  w.key("totalSpans");
-  w.value(l.totalSpans);
-  w.key("treeRenderableCount");
-  w.value(l.treeRenderableCount);
-  w.endObject();
-  const RuntimeDiagnostics& rt = s.runtimeDiagnostics;
-  w.key("runtimeDiagnostics");
-  w.beginObject();
-  w.key("confidence");
-  w.value(rawValue(rt.confidence));
-  w.key("detectedRuntime");
-  w.value(TraceRuntimeFilters::rawValue(rt.detectedRuntime));
-  w.key("evidence");
-  w.beginArray();
-  for (const RuntimeEvidenceRecord& e : rt.evidence) writeEvidence(w, e);
-  w.endArray();
-  w.key("hasMLXSignal");
-  w.value(rt.hasMLXSignal);
-  w.key("hasRuntimeSignal");
-  w.value(rt.hasRuntimeSignal);
-  w.key("reason");
-  w.value(rt.reason);
-  w.endObject();
-  w.key("spanCount");
-  w.value(s.spanCount);
-  w.key("traceFileID");
-  w.value(s.traceFileID);
-  w.key("traceID");
-  w.value(s.traceID);
-  w.key("traceName");
-  w.value(s.traceName);
-  w.endObject();
   return w.take();
 }
 

@@ -2,7 +2,10 @@
 
 #include <simdjson.h>
 
+#include <type_traits>
+
 #include "Platform/Foundation/JsonWriter.h"
+#include "Skorvel/Services/TraceRuntimeEvidenceJson.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
@@ -309,19 +312,40 @@ TraceRuntimeFilter TraceRuntimeClassifier::detectRuntime(const zolva::tracekit::
   return scan.result();
 }
 
+namespace {
+
+// What a signal's text says: a runtime (or none), why, and how surely.
+struct Verdict {
+  std::optional<TraceRuntimeFilter> runtime;
+  std::string_view reason;
+  Confidence confidence;
+};
+
+// Calls `visit(span, key, raw, normalized)` for each span, in order, and each of `keys` it holds as
+// a scalar whose normalised text is not empty.
+template <class Keys, class Visit>
+void forEachSignal(const std::vector<TelemetrySpan>& spans, const Keys& keys, Visit&& visit) {
+  for (const TelemetrySpan& span : spans) {
+    for (const std::string& key : keys) {
+      const auto it = span.attributes.find(key);
+      if (it == span.attributes.end()) continue;
+      auto raw = scalarText(it->second);
+      if (!raw) continue;
+      std::string normalized = TraceRuntimeClassifier::normalize(*raw);
+      if (normalized.empty()) continue;
+      visit(span, key, std::move(*raw), std::move(normalized));
+    }
+  }
+}
+
+}  // namespace
+
 TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::tracekit::Trace& trace) {
   if (openClawSource(trace) == OpenClawTraceSource::gateway) {
-    TraceRuntimeEvidence e;
-    e.id = "trace.openclaw.source.gateway";
-    e.spanID = "trace";
-    e.spanName = "trace";
-    e.key = "trace.openclaw.source";
-    e.rawValue = "gateway";
-    e.normalizedValue = "gateway";
-    e.matchedRuntime = TraceRuntimeFilter::openClawGateway;
-    e.reason = "openclaw_source_gateway";
-    e.confidence = Confidence::high;
-    return single(std::move(e));
+    return single(TraceRuntimeEvidence{.id = "trace.openclaw.source.gateway", .spanID = "trace", .spanName = "trace",
+                                       .key = "trace.openclaw.source", .rawValue = "gateway", .normalizedValue = "gateway",
+                                       .matchedRuntime = TraceRuntimeFilter::openClawGateway,
+                                       .reason = "openclaw_source_gateway", .confidence = Confidence::high});
   }
 
   static const std::string gatewayKey = "zolva.openclaw.gateway";
@@ -349,41 +373,26 @@ TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::traceki
 
   TraceRuntimeClassification result;
   std::optional<std::size_t> decisive;
-  for (const TelemetrySpan& span : spans) {
-    for (const std::string& key : runtimeSignalKeys) {
-      const auto it = span.attributes.find(key);
-      if (it == span.attributes.end()) continue;
-      auto raw = scalarText(it->second);
-      if (!raw) continue;
-      std::string normalized = normalize(*raw);
-      if (normalized.empty()) continue;
-      if (auto match = classifyRuntimeToken(normalized)) {
-        if (!decisive) decisive = result.evidence.size();
-        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), match->runtime,
-                                              match->reason, match->confidence));
-      } else {
-        result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), std::nullopt,
-                                              "runtime_unrecognized", Confidence::low));
-      }
-    }
-  }
-
+  // Evidence for each signal `judge` has a verdict on; the first with a runtime decides.
+  auto collect = [&](const auto& keys, auto judge) {
+    forEachSignal(spans, keys, [&](const TelemetrySpan& span, const std::string& key, std::string raw,
+                                   std::string normalized) {
+      const std::optional<Verdict> verdict = judge(normalized);
+      if (!verdict) return;
+      if (verdict->runtime && !decisive) decisive = result.evidence.size();
+      result.evidence.push_back(evidenceFor(span, key, std::move(raw), std::move(normalized), verdict->runtime,
+                                            verdict->reason, verdict->confidence));
+    });
+  };
+  collect(runtimeSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
+    if (auto match = classifyRuntimeToken(normalized)) return Verdict{match->runtime, match->reason, match->confidence};
+    return Verdict{std::nullopt, "runtime_unrecognized", Confidence::low};
+  });
   if (!decisive) {
-    for (const TelemetrySpan& span : spans) {
-      for (const std::string& key : modelSignalKeys) {
-        const auto it = span.attributes.find(key);
-        if (it == span.attributes.end()) continue;
-        auto raw = scalarText(it->second);
-        if (!raw) continue;
-        std::string normalized = normalize(*raw);
-        if (normalized.empty()) continue;
-        if (auto hint = classifyModelHintToken(normalized)) {
-          if (!decisive) decisive = result.evidence.size();
-          result.evidence.push_back(evidenceFor(span, key, std::move(*raw), std::move(normalized), hint->runtime,
-                                                hint->reason, hint->confidence));
-        }
-      }
-    }
+    collect(modelSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
+      if (auto hint = classifyModelHintToken(normalized)) return Verdict{hint->runtime, hint->reason, hint->confidence};
+      return std::nullopt;
+    });
   }
 
   if (decisive) {
@@ -406,30 +415,45 @@ TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::traceki
 
 std::string TraceRuntimeEvidence::toJson() const {
   platform::foundation::JsonWriter w;
-  w.beginObject();
-  w.key("id");
-  w.value(id);
-  w.key("spanID");
-  w.value(spanID);
-  w.key("spanName");
-  w.value(spanName);
-  w.key("key");
-  w.value(key);
-  w.key("rawValue");
-  w.value(rawValue);
-  w.key("normalizedValue");
-  w.value(normalizedValue);
-  if (matchedRuntime) {
-    w.key("matchedRuntime");
-    w.value(TraceRuntimeFilters::rawValue(*matchedRuntime));
-  }
-  w.key("reason");
-  w.value(reason);
-  w.key("confidence");
-  w.value(skorvel::rawValue(confidence));
-  w.endObject();
+  (void)platform::foundation::jsonfields::writeObject(w, *this, runtimeevidencejson::fields);  // nothing non-finite
   return w.take();
 }
+
+namespace {
+
+// The compact form's reading: every text present and a string, enumerations among their raw
+// values, "matchedRuntime" missing or null when absent. Any other answer drops the whole record.
+class EvidenceSource {
+ public:
+  explicit EvidenceSource(simdjson::dom::object object) : object_(object) {}
+  bool failed() const { return failed_; }
+
+  template <class F>
+  std::optional<typename F::value_type> read(const F& field) {
+    simdjson::dom::element value;
+    const bool present = !object_[field.name].get(value) && !value.is_null();
+    if (!present && F::presence == platform::foundation::jsonfields::Presence::optional) return std::nullopt;
+    std::string_view text;
+    if (!present || value.get_string().get(text)) return fail();
+    if constexpr (std::is_same_v<typename F::value_type, std::string>) {
+      return std::string(text);
+    } else {
+      auto parsed = field.kind.parse(text);
+      if (!parsed) return fail();
+      return parsed;
+    }
+  }
+
+ private:
+  std::nullopt_t fail() {
+    failed_ = true;
+    return std::nullopt;
+  }
+  simdjson::dom::object object_;
+  bool failed_ = false;
+};
+
+}  // namespace
 
 std::optional<TraceRuntimeEvidence> TraceRuntimeEvidence::fromJson(std::string_view json) {
   simdjson::dom::parser parser;
@@ -437,34 +461,10 @@ std::optional<TraceRuntimeEvidence> TraceRuntimeEvidence::fromJson(std::string_v
   if (parser.parse(json.data(), json.size()).get(root)) return std::nullopt;
   simdjson::dom::object object;
   if (root.get_object().get(object)) return std::nullopt;
-  auto text = [&](const char* name) -> std::optional<std::string> {
-    std::string_view v;
-    if (object[name].get_string().get(v)) return std::nullopt;
-    return std::string(v);
-  };
+  EvidenceSource source(object);
   TraceRuntimeEvidence e;
-  auto id = text("id"), spanID = text("spanID"), spanName = text("spanName"), key = text("key"),
-       raw = text("rawValue"), normalized = text("normalizedValue"), reason = text("reason"),
-       confidence = text("confidence");
-  if (!id || !spanID || !spanName || !key || !raw || !normalized || !reason || !confidence) return std::nullopt;
-  auto parsedConfidence = confidenceFromRawValue(*confidence);
-  if (!parsedConfidence) return std::nullopt;
-  e.id = std::move(*id);
-  e.spanID = std::move(*spanID);
-  e.spanName = std::move(*spanName);
-  e.key = std::move(*key);
-  e.rawValue = std::move(*raw);
-  e.normalizedValue = std::move(*normalized);
-  e.reason = std::move(*reason);
-  e.confidence = *parsedConfidence;
-  simdjson::dom::element matched;
-  if (!object["matchedRuntime"].get(matched) && !matched.is_null()) {
-    std::string_view v;
-    if (matched.get_string().get(v)) return std::nullopt;
-    auto runtime = TraceRuntimeFilters::fromRawValue(v);
-    if (!runtime) return std::nullopt;
-    e.matchedRuntime = *runtime;
-  }
+  platform::foundation::jsonfields::readFields(source, e, runtimeevidencejson::fields);
+  if (source.failed()) return std::nullopt;
   return e;
 }
 

@@ -26,8 +26,9 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
-#include "otlp_trace_service.pb.h"
 #include "tests/support/Deflate.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/OTLPExportRequest.h"
 
 namespace {
 
@@ -36,31 +37,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSpansPerRequest = 20;
 
-std::string be(std::uint64_t v, int n) {
-  std::string out;
-  for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  return out;
-}
-
 std::string exportRequest(std::uint64_t seed) {
-  opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest request;
-  auto* rs = request.add_resource_spans();
-  auto* a = rs->mutable_resource()->add_attributes();
-  a->set_key("service.name");
-  a->mutable_value()->set_string_value("soak");
-  auto* ss = rs->add_scope_spans();
-  for (int i = 0; i < kSpansPerRequest; ++i) {
-    auto* span = ss->add_spans();
-    span->set_trace_id(be(seed, 8) + be(seed * 31 + 7, 8));
-    span->set_span_id(be(static_cast<std::uint64_t>(i + 1), 8));
-    span->set_name("chat llama3");
-    span->set_start_time_unix_nano(1'700'000'000'000'000'000ull + static_cast<std::uint64_t>(i));
-    span->set_end_time_unix_nano(1'700'000'000'100'000'000ull + static_cast<std::uint64_t>(i));
-    auto* attr = span->add_attributes();
+  return skorvel::test::syntheticExportRequest(seed, kSpansPerRequest, "soak", [](auto& span, int i) {
+    auto* attr = span.add_attributes();
     attr->set_key("gen_ai.prompt");
     attr->mutable_value()->set_string_value(std::string(200, static_cast<char>('a' + i % 26)));
-  }
-  return request.SerializeAsString();
+  });
 }
 
 std::string chunked(std::string_view body, std::size_t pieces) {
@@ -102,21 +84,7 @@ long openDescriptors() {
   return count;
 }
 
-int connectTo(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval tv{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+int connectTo(std::uint16_t port) { return skorvel::test::connectLoopback(port, std::chrono::seconds(5)); }
 
 bool sendAll(int fd, std::string_view data) {
   while (!data.empty()) {

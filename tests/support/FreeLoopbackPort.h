@@ -36,4 +36,30 @@ inline bool loopbackPortIsFree(int port) {
   return free;
 }
 
+// A listener on 127.0.0.1:`port` for as long as it lives (or until close()), so that whatever else
+// tries the port finds it taken. `holds()` says whether it got the port.
+class LoopbackPortBlocker {
+ public:
+  explicit LoopbackPortBlocker(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    holds_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 1) == 0;
+  }
+  ~LoopbackPortBlocker() { close(); }
+  LoopbackPortBlocker(const LoopbackPortBlocker&) = delete;
+  LoopbackPortBlocker& operator=(const LoopbackPortBlocker&) = delete;
+
+  bool holds() const { return holds_; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool holds_ = false;
+};
+
 }  // namespace skorvel::test

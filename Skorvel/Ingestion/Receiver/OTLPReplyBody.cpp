@@ -21,10 +21,8 @@ OTLPReplyEncoding OTLPReplyBody::encodingFor(std::string_view contentType) {
 std::string OTLPReplyBody::jsonObject(std::string_view status, std::string_view message) {
   platform::foundation::JsonWriter writer;
   writer.beginObject();
-  writer.key("status");
-  writer.value(status);
-  writer.key("message");
-  writer.value(message);
+  writer.member("status", status);
+  writer.member("message", message);
   writer.endObject();
   return writer.take();
 }

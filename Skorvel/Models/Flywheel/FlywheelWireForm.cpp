@@ -1,6 +1,7 @@
 #include "Skorvel/Models/Flywheel/FlywheelWireForm.h"
 
 #include "Platform/Foundation/HugePages.h"
+#include "Platform/Foundation/JsonFields.h"
 #include "Platform/Foundation/ReusedJsonParser.h"
 #include "Skorvel/Models/Flywheel/FlywheelWireReader.h"
 
@@ -8,244 +9,353 @@ namespace skorvel::flywheelwire {
 
 namespace {
 
+namespace jf = platform::foundation::jsonfields;
 using Problem = FlywheelDecodingError::Problem;
 
-// Parses the body and hands its root object to `read`; the first failure wins.
-template <class T, class Read>
-Decoded<T> decodeBody(std::string_view body, Read&& read) {
+// The flywheel family's reading of a table: WireObject's strict reads (missing, null, wrong type
+// and bad dates kept with their key path), nested records and lists read by their own tables.
+class WireSource {
+ public:
+  explicit WireSource(WireObject& object) : o_(object) {}
+  bool failed() const { return o_.failed(); }
+
+  template <class F>
+  std::optional<typename F::value_type> read(const F& field) {
+    if constexpr (F::presence == jf::Presence::optional || F::presence == jf::Presence::checkedIfPresent)
+      return optionalOf(field.kind, field.name);
+    else
+      return requiredOf(field.kind, field.name);
+  }
+
+ private:
+  std::optional<std::string> requiredOf(jf::Text, std::string_view key) { return o_.string(key); }
+  std::optional<std::int64_t> requiredOf(jf::Integer, std::string_view key) { return o_.count(key); }
+  std::optional<bool> requiredOf(jf::Flag, std::string_view key) { return o_.flag(key); }
+  std::optional<Date> requiredOf(jf::DateTime, std::string_view key) { return o_.date(key); }
+  template <class T, class Fields>
+  std::optional<T> requiredOf(jf::Record<T, const Fields*> kind, std::string_view key);
+  template <class T, class Fields>
+  std::optional<std::vector<T>> requiredOf(jf::List<jf::Record<T, const Fields*>> kind, std::string_view key);
+
+  std::optional<std::string> optionalOf(jf::Text, std::string_view key) { return o_.optionalString(key); }
+  std::optional<double> optionalOf(jf::Real, std::string_view key) { return o_.optionalNumber(key); }
+  std::optional<Date> optionalOf(jf::DateTime, std::string_view key) { return o_.optionalDate(key); }
+  std::optional<std::vector<std::string>> optionalOf(jf::List<jf::Text>, std::string_view key) {
+    return o_.optionalStrings(key);
+  }
+
+  WireObject& o_;
+};
+
+template <class T, class Fields>
+void readInto(WireObject& o, T& value, const Fields& fields) {
+  WireSource source(o);
+  jf::readFields(source, value, fields);
+}
+
+template <class T, class Fields>
+std::optional<T> WireSource::requiredOf(jf::Record<T, const Fields*> kind, std::string_view key) {
+  T value{};
+  o_.object(key, [&](WireObject& child) { readInto(child, value, *kind.reader); });
+  return value;
+}
+
+template <class T, class Fields>
+std::optional<std::vector<T>> WireSource::requiredOf(jf::List<jf::Record<T, const Fields*>> kind, std::string_view key) {
+  std::vector<T> out;
+  out.reserve(o_.arraySize(key));
+  platform::foundation::adviseHugePages(out);
+  o_.objects(key, [&](WireObject& child) { readInto(child, out.emplace_back(), *kind.element.reader); });
+  return out;
+}
+
+// Parses the body and reads its root object by `fields`; the first failure wins.
+template <class T, class Fields>
+Decoded<T> decodeBody(std::string_view body, const Fields& fields) {
   return platform::foundation::withParsedJson(body, [&](std::optional<simdjson::dom::element> document) -> Decoded<T> {
     if (!document) return std::unexpected(FlywheelDecodingError{Problem::notAnObject, {}});
     WireReader reader;
     WireObject root(reader, *document, {});
     T value{};
-    if (!reader.failed()) read(root, value);
+    if (!reader.failed()) readInto(root, value, fields);
     if (reader.failed()) return std::unexpected(*reader.error());
     return value;
   });
 }
 
-EvalSetWireDTO readEvalSet(WireObject& o) {
-  EvalSetWireDTO dto;
-  dto.id = o.string("id");
-  o.requireString("workspace_id");
-  dto.name = o.string("name");
-  o.requireString("slug");
-  dto.description = o.string("description");
-  o.requireString("status");
-  dto.caseCount = o.count("case_count");
-  (void)o.date("created_at");
-  dto.updatedAt = o.date("updated_at");
-  return dto;
+}  // namespace
+
+// ---- Tables ---------------------------------------------------------------------------------------
+// Members the client never reads are checked (present and of their type) and dropped.
+
+namespace wiretables {
+namespace {
+
+using jf::checked, jf::checkedIfPresent, jf::optional, jf::required;
+
+constexpr auto evalSet = jf::table(
+    required("id", &EvalSetWireDTO::id, jf::text), checked<EvalSetWireDTO>("workspace_id", jf::text),
+    required("name", &EvalSetWireDTO::name, jf::text), checked<EvalSetWireDTO>("slug", jf::text),
+    required("description", &EvalSetWireDTO::description, jf::text), checked<EvalSetWireDTO>("status", jf::text),
+    required("case_count", &EvalSetWireDTO::caseCount, jf::integer), checked<EvalSetWireDTO>("created_at", jf::date),
+    required("updated_at", &EvalSetWireDTO::updatedAt, jf::date));
+
+using CaseProvenance = EvalCaseProvenanceWireDTO;
+constexpr auto caseProvenance = jf::table(
+    required("id", &CaseProvenance::id, jf::text), required("eval_case_id", &CaseProvenance::evalCaseId, jf::text),
+    checked<CaseProvenance>("workspace_id", jf::text), required("source_kind", &CaseProvenance::sourceKind, jf::text),
+    checked<CaseProvenance>("source_id", jf::text),
+    required("trace_summary_id", &CaseProvenance::traceSummaryId, jf::text),
+    required("trace_id", &CaseProvenance::traceId, jf::text), required("cluster_id", &CaseProvenance::clusterId, jf::text),
+    required("alert_id", &CaseProvenance::alertId, jf::text), required("review_id", &CaseProvenance::reviewId, jf::text),
+    required("metadata_json", &CaseProvenance::metadataJson, jf::text),
+    required("created_at", &CaseProvenance::createdAt, jf::date));
+
+using Provenance = EvalSetProvenanceWireDTO;
+constexpr auto provenance = jf::table(
+    required("total_cases", &Provenance::totalCases, jf::integer),
+    required("from_trace_summaries", &Provenance::fromTraceSummaries, jf::integer),
+    required("from_alerts", &Provenance::fromAlerts, jf::integer),
+    required("from_intelligence_clusters", &Provenance::fromIntelligenceClusters, jf::integer),
+    required("from_trace_reviews", &Provenance::fromTraceReviews, jf::integer),
+    required("cases", &Provenance::cases, jf::list(jf::object<CaseProvenance, caseProvenance>())));
+
+using Run = ReplayRunWireDTO;
+constexpr auto replayRun = jf::table(
+    required("id", &Run::id, jf::text), checked<Run>("workspace_id", jf::text),
+    required("eval_set_id", &Run::evalSetId, jf::text), checked<Run>("candidate_evaluator_id", jf::text),
+    required("candidate_evaluator_version_id", &Run::candidateEvaluatorVersionId, jf::text),
+    required("baseline_replay_run_id", &Run::baselineReplayRunId, jf::text),
+    required("underlying_evaluator_run_id", &Run::underlyingEvaluatorRunId, jf::text),
+    required("status", &Run::status, jf::text), required("dedupe_key", &Run::dedupeKey, jf::text),
+    required("requested_case_count", &Run::requestedCaseCount, jf::integer),
+    checked<Run>("completed_case_count", jf::integer), checked<Run>("succeeded_case_count", jf::integer),
+    required("failed_case_count", &Run::failedCaseCount, jf::integer),
+    required("improved_case_count", &Run::improvedCaseCount, jf::integer),
+    required("regressed_case_count", &Run::regressedCaseCount, jf::integer),
+    required("equivalent_case_count", &Run::equivalentCaseCount, jf::integer),
+    required("incomparable_case_count", &Run::incomparableCaseCount, jf::integer),
+    checked<Run>("last_error", jf::text), optional("started_at", &Run::startedAt, jf::date),
+    optional("completed_at", &Run::completedAt, jf::date), required("created_at", &Run::createdAt, jf::date),
+    checked<Run>("updated_at", jf::date));
+
+using CaseResult = ReplayCaseResultWireDTO;
+constexpr auto caseResult = jf::table(
+    required("id", &CaseResult::id, jf::text), checked<CaseResult>("replay_run_id", jf::text),
+    required("eval_case_id", &CaseResult::evalCaseId, jf::text),
+    required("trace_summary_id", &CaseResult::traceSummaryId, jf::text),
+    required("trace_id", &CaseResult::traceId, jf::text), checked<CaseResult>("candidate_evaluator_run_id", jf::text),
+    checked<CaseResult>("candidate_evaluator_job_id", jf::text),
+    checked<CaseResult>("candidate_evaluator_result_id", jf::text), checked<CaseResult>("status", jf::text),
+    optional("overall_score", &CaseResult::overallScore, jf::real), checked<CaseResult>("labels_json", jf::text),
+    checked<CaseResult>("explanation", jf::text), required("raw_output_text", &CaseResult::rawOutputText, jf::text),
+    checked<CaseResult>("error_kind", jf::text), required("error_message", &CaseResult::errorMessage, jf::text),
+    checkedIfPresent<CaseResult>("completed_at", jf::date), checked<CaseResult>("created_at", jf::date),
+    checked<CaseResult>("updated_at", jf::date));
+
+using CaseComparison = ReplayCaseComparisonWireDTO;
+constexpr auto caseComparison = jf::table(
+    required("id", &CaseComparison::id, jf::text), checked<CaseComparison>("replay_run_id", jf::text),
+    required("eval_case_id", &CaseComparison::evalCaseId, jf::text),
+    checked<CaseComparison>("baseline_source_kind", jf::text),
+    checked<CaseComparison>("baseline_replay_run_id", jf::text),
+    checked<CaseComparison>("baseline_replay_case_result_id", jf::text),
+    checked<CaseComparison>("baseline_evaluator_result_id", jf::text),
+    checked<CaseComparison>("candidate_evaluator_result_id", jf::text),
+    required("baseline_status", &CaseComparison::baselineStatus, jf::text),
+    required("candidate_status", &CaseComparison::candidateStatus, jf::text),
+    optional("baseline_score", &CaseComparison::baselineScore, jf::real),
+    optional("candidate_score", &CaseComparison::candidateScore, jf::real),
+    optional("score_delta", &CaseComparison::scoreDelta, jf::real), required("outcome", &CaseComparison::outcome, jf::text),
+    required("summary", &CaseComparison::summary, jf::text), checked<CaseComparison>("details_json", jf::text),
+    checked<CaseComparison>("created_at", jf::date));
+
+using Summary = ComparisonSummaryWireDTO;
+constexpr auto comparisonSummary = jf::table(
+    required("candidate_id", &Summary::candidateId, jf::text),
+    required("candidate_label", &Summary::candidateLabel, jf::text),
+    required("baseline_id", &Summary::baselineId, jf::text), required("baseline_label", &Summary::baselineLabel, jf::text),
+    required("total_cases", &Summary::totalCases, jf::integer), required("improved", &Summary::improved, jf::integer),
+    required("regressed", &Summary::regressed, jf::integer), required("equivalent", &Summary::equivalent, jf::integer),
+    required("errored", &Summary::errored, jf::integer),
+    required("blocking_regressions", &Summary::blockingRegressions, jf::integer),
+    required("overall_verdict", &Summary::overallVerdict, jf::text));
+
+using Regression = RegressionDetailWireDTO;
+constexpr auto regression = jf::table(
+    required("id", &Regression::id, jf::text), required("dimension", &Regression::dimension, jf::text),
+    required("severity", &Regression::severity, jf::text), required("baseline_value", &Regression::baselineValue, jf::text),
+    required("candidate_value", &Regression::candidateValue, jf::text),
+    required("description", &Regression::description, jf::text), required("is_blocking", &Regression::isBlocking, jf::flag));
+
+using Remediation = RemediationWireDTO;
+constexpr auto remediation = jf::table(
+    required("id", &Remediation::id, jf::text), checked<Remediation>("workspace_id", jf::text),
+    checked<Remediation>("eval_case_id", jf::text), checked<Remediation>("source_kind", jf::text),
+    checked<Remediation>("source_id", jf::text), checked<Remediation>("kind", jf::text),
+    required("title", &Remediation::title, jf::text), checked<Remediation>("summary", jf::text),
+    required("status", &Remediation::status, jf::text),
+    required("external_reference", &Remediation::externalReference, jf::text),
+    required("owner_user_id", &Remediation::ownerUserId, jf::text),
+    required("metadata_json", &Remediation::metadataJson, jf::text),
+    required("created_at", &Remediation::createdAt, jf::date), required("updated_at", &Remediation::updatedAt, jf::date),
+    checkedIfPresent<Remediation>("started_at", jf::date), checkedIfPresent<Remediation>("completed_at", jf::date),
+    optional("linked_comparison_ids", &Remediation::linkedComparisonIds, jf::list(jf::text)));
+
+using Release = ReleaseQualityWireDTO;
+constexpr auto releaseQuality = jf::table(
+    required("candidate_id", &Release::candidateId, jf::text),
+    required("candidate_label", &Release::candidateLabel, jf::text),
+    required("baseline_id", &Release::baselineId, jf::text), required("baseline_label", &Release::baselineLabel, jf::text),
+    required("eval_set_count", &Release::evalSetCount, jf::integer),
+    required("total_cases", &Release::totalCases, jf::integer),
+    required("comparison", &Release::comparison, jf::object<Summary, comparisonSummary>()),
+    required("blocking_regressions", &Release::blockingRegressions, jf::list(jf::object<Regression, regression>())),
+    required("unresolved_remediations", &Release::unresolvedRemediations,
+             jf::list(jf::object<Remediation, remediation>())),
+    required("recommendation", &Release::recommendation, jf::text),
+    required("generated_at", &Release::generatedAt, jf::date));
+
+// ---- Envelopes ----
+
+template <class T>
+struct One {
+  T value;
+};
+template <class T>
+struct Many {
+  std::vector<T> values;
+};
+
+template <class T, const auto& Fields>
+constexpr auto oneUnder(std::string_view key) {
+  return jf::table(required(key, &One<T>::value, jf::object<T, Fields>()));
+}
+template <class T, const auto& Fields>
+constexpr auto manyUnder(std::string_view key) {
+  return jf::table(required(key, &Many<T>::values, jf::list(jf::object<T, Fields>())));
 }
 
-EvalCaseProvenanceWireDTO readCaseProvenance(WireObject& o) {
-  EvalCaseProvenanceWireDTO dto;
-  dto.id = o.string("id");
-  dto.evalCaseId = o.string("eval_case_id");
-  o.requireString("workspace_id");
-  dto.sourceKind = o.string("source_kind");
-  o.requireString("source_id");
-  dto.traceSummaryId = o.string("trace_summary_id");
-  dto.traceId = o.string("trace_id");
-  dto.clusterId = o.string("cluster_id");
-  dto.alertId = o.string("alert_id");
-  dto.reviewId = o.string("review_id");
-  dto.metadataJson = o.string("metadata_json");
-  dto.createdAt = o.date("created_at");
-  return dto;
+constexpr auto evalSetsBody = manyUnder<EvalSetWireDTO, evalSet>("eval_sets");
+constexpr auto provenanceBody = oneUnder<Provenance, provenance>("provenance");
+constexpr auto replayRunsBody = manyUnder<Run, replayRun>("replay_runs");
+constexpr auto comparisonBody = oneUnder<Summary, comparisonSummary>("comparison");
+constexpr auto remediationsBody = manyUnder<Remediation, remediation>("remediations");
+constexpr auto releaseQualityBody = oneUnder<Release, releaseQuality>("release_quality");
+
+struct CaseReference {
+  std::string id;
+};
+constexpr auto caseReference = jf::table(required("id", &CaseReference::id, jf::text));
+
+// The promotion answer: the set, the case (only its id is kept) and the provenance it was given.
+struct Promotion {
+  EvalSetWireDTO evalSet;
+  CaseReference caseReference;
+  bool merged = false;
+};
+constexpr auto promotionBody = jf::table(
+    required("eval_set", &Promotion::evalSet, jf::object<EvalSetWireDTO, evalSet>()),
+    required("case", &Promotion::caseReference, jf::object<CaseReference, caseReference>()),
+    checked<Promotion>("provenance", jf::object<CaseProvenance, caseProvenance>()),
+    required("merged", &Promotion::merged, jf::flag));
+
+constexpr auto replayRunDetailBody = jf::table(
+    required("replay_run", &ReplayRunDetailEnvelope::replayRun, jf::object<Run, replayRun>()),
+    required("results", &ReplayRunDetailEnvelope::results, jf::list(jf::object<CaseResult, caseResult>())),
+    required("comparisons", &ReplayRunDetailEnvelope::comparisons,
+             jf::list(jf::object<CaseComparison, caseComparison>())),
+    checked<ReplayRunDetailEnvelope>("did_regress", jf::flag));
+
+}  // namespace
+}  // namespace wiretables
+
+namespace {
+
+// The body read as `Envelope`, then what `unwrap` takes out of it.
+template <class T, class Envelope, class Fields, class Unwrap>
+Decoded<T> decodeAs(std::string_view body, const Fields& fields, Unwrap unwrap) {
+  auto envelope = decodeBody<Envelope>(body, fields);
+  if (!envelope) return std::unexpected(std::move(envelope.error()));
+  return unwrap(std::move(*envelope));
+}
+template <class T, class Fields>
+Decoded<T> decodeOne(std::string_view body, const Fields& fields) {
+  return decodeAs<T, wiretables::One<T>>(body, fields, [](auto&& one) { return std::move(one.value); });
+}
+template <class T, class Fields>
+Decoded<std::vector<T>> decodeMany(std::string_view body, const Fields& fields) {
+  return decodeAs<std::vector<T>, wiretables::Many<T>>(body, fields, [](auto&& many) { return std::move(many.values); });
 }
 
-ReplayRunWireDTO readRun(WireObject& o) {
-  ReplayRunWireDTO dto;
-  dto.id = o.string("id");
-  o.requireString("workspace_id");
-  dto.evalSetId = o.string("eval_set_id");
-  o.requireString("candidate_evaluator_id");
-  dto.candidateEvaluatorVersionId = o.string("candidate_evaluator_version_id");
-  dto.baselineReplayRunId = o.string("baseline_replay_run_id");
-  dto.underlyingEvaluatorRunId = o.string("underlying_evaluator_run_id");
-  dto.status = o.string("status");
-  dto.dedupeKey = o.string("dedupe_key");
-  dto.requestedCaseCount = o.count("requested_case_count");
-  (void)o.count("completed_case_count");
-  (void)o.count("succeeded_case_count");
-  dto.failedCaseCount = o.count("failed_case_count");
-  dto.improvedCaseCount = o.count("improved_case_count");
-  dto.regressedCaseCount = o.count("regressed_case_count");
-  dto.equivalentCaseCount = o.count("equivalent_case_count");
-  dto.incomparableCaseCount = o.count("incomparable_case_count");
-  o.requireString("last_error");
-  dto.startedAt = o.optionalDate("started_at");
-  dto.completedAt = o.optionalDate("completed_at");
-  dto.createdAt = o.date("created_at");
-  (void)o.date("updated_at");
-  return dto;
+template <class T, class Fields>
+std::string encodeAs(const T& value, const Fields& fields) {
+  platform::foundation::JsonWriter w;
+  (void)jf::writeObject(w, value, fields);  // dates are whole seconds of the wire; nothing non-finite
+  return w.take();
 }
-
-ReplayCaseResultWireDTO readCaseResult(WireObject& o) {
-  ReplayCaseResultWireDTO dto;
-  dto.id = o.string("id");
-  o.requireString("replay_run_id");
-  dto.evalCaseId = o.string("eval_case_id");
-  dto.traceSummaryId = o.string("trace_summary_id");
-  dto.traceId = o.string("trace_id");
-  for (auto key : {"candidate_evaluator_run_id", "candidate_evaluator_job_id", "candidate_evaluator_result_id", "status"})
-    o.requireString(key);
-  dto.overallScore = o.optionalNumber("overall_score");
-  o.requireString("labels_json");
-  o.requireString("explanation");
-  dto.rawOutputText = o.string("raw_output_text");
-  o.requireString("error_kind");
-  dto.errorMessage = o.string("error_message");
-  (void)o.optionalDate("completed_at");
-  (void)o.date("created_at");
-  (void)o.date("updated_at");
-  return dto;
+template <class T, class Fields>
+std::string encodeOne(const T& value, const Fields& fields) {
+  return encodeAs(wiretables::One<T>{value}, fields);
 }
-
-ReplayCaseComparisonWireDTO readComparison(WireObject& o) {
-  ReplayCaseComparisonWireDTO dto;
-  dto.id = o.string("id");
-  o.requireString("replay_run_id");
-  dto.evalCaseId = o.string("eval_case_id");
-  for (auto key : {"baseline_source_kind", "baseline_replay_run_id", "baseline_replay_case_result_id",
-                   "baseline_evaluator_result_id", "candidate_evaluator_result_id"})
-    o.requireString(key);
-  dto.baselineStatus = o.string("baseline_status");
-  dto.candidateStatus = o.string("candidate_status");
-  dto.baselineScore = o.optionalNumber("baseline_score");
-  dto.candidateScore = o.optionalNumber("candidate_score");
-  dto.scoreDelta = o.optionalNumber("score_delta");
-  dto.outcome = o.string("outcome");
-  dto.summary = o.string("summary");
-  o.requireString("details_json");
-  (void)o.date("created_at");
-  return dto;
-}
-
-ComparisonSummaryWireDTO readComparisonSummary(WireObject& o) {
-  ComparisonSummaryWireDTO dto;
-  dto.candidateId = o.string("candidate_id");
-  dto.candidateLabel = o.string("candidate_label");
-  dto.baselineId = o.string("baseline_id");
-  dto.baselineLabel = o.string("baseline_label");
-  dto.totalCases = o.count("total_cases");
-  dto.improved = o.count("improved");
-  dto.regressed = o.count("regressed");
-  dto.equivalent = o.count("equivalent");
-  dto.errored = o.count("errored");
-  dto.blockingRegressions = o.count("blocking_regressions");
-  dto.overallVerdict = o.string("overall_verdict");
-  return dto;
-}
-
-RegressionDetailWireDTO readRegression(WireObject& o) {
-  RegressionDetailWireDTO dto;
-  dto.id = o.string("id");
-  dto.dimension = o.string("dimension");
-  dto.severity = o.string("severity");
-  dto.baselineValue = o.string("baseline_value");
-  dto.candidateValue = o.string("candidate_value");
-  dto.description = o.string("description");
-  dto.isBlocking = o.flag("is_blocking");
-  return dto;
-}
-
-RemediationWireDTO readRemediation(WireObject& o) {
-  RemediationWireDTO dto;
-  dto.id = o.string("id");
-  for (auto key : {"workspace_id", "eval_case_id", "source_kind", "source_id", "kind"}) o.requireString(key);
-  dto.title = o.string("title");
-  o.requireString("summary");
-  dto.status = o.string("status");
-  dto.externalReference = o.string("external_reference");
-  dto.ownerUserId = o.string("owner_user_id");
-  dto.metadataJson = o.string("metadata_json");
-  dto.createdAt = o.date("created_at");
-  dto.updatedAt = o.date("updated_at");
-  (void)o.optionalDate("started_at");
-  (void)o.optionalDate("completed_at");
-  dto.linkedComparisonIds = o.optionalStrings("linked_comparison_ids");
-  return dto;
-}
-
-template <class T, class ReadOne>
-void readList(WireObject& o, std::string_view key, std::vector<T>& out, ReadOne readOne) {
-  out.reserve(o.arraySize(key));
-  platform::foundation::adviseHugePages(out);
-  o.objects(key, [&](WireObject& element) { out.push_back(readOne(element)); });
+template <class T, class Fields>
+std::string encodeMany(const std::vector<T>& values, const Fields& fields) {
+  return encodeAs(wiretables::Many<T>{values}, fields);
 }
 
 }  // namespace
 
+std::string encodeBody(const std::vector<EvalSetWireDTO>& sets) { return encodeMany(sets, wiretables::evalSetsBody); }
+std::string encodeBody(const EvalSetProvenanceWireDTO& provenance) {
+  return encodeOne(provenance, wiretables::provenanceBody);
+}
+std::string encodeBody(const WorkspaceEvalPromotionEnvelope& p) {
+  return encodeAs(wiretables::Promotion{p.evalSet, {p.caseID}, p.merged}, wiretables::promotionBody);
+}
+std::string encodeBody(const std::vector<ReplayRunWireDTO>& runs) { return encodeMany(runs, wiretables::replayRunsBody); }
+std::string encodeBody(const ReplayRunDetailEnvelope& detail) { return encodeAs(detail, wiretables::replayRunDetailBody); }
+std::string encodeBody(const ComparisonSummaryWireDTO& comparison) {
+  return encodeOne(comparison, wiretables::comparisonBody);
+}
+std::string encodeBody(const std::vector<RemediationWireDTO>& remediations) {
+  return encodeMany(remediations, wiretables::remediationsBody);
+}
+std::string encodeBody(const ReleaseQualityWireDTO& releaseQuality) {
+  return encodeOne(releaseQuality, wiretables::releaseQualityBody);
+}
+
 Decoded<std::vector<EvalSetWireDTO>> decodeEvalSets(std::string_view body) {
-  return decodeBody<std::vector<EvalSetWireDTO>>(
-      body, [](WireObject& root, auto& out) { readList(root, "eval_sets", out, readEvalSet); });
+  return decodeMany<EvalSetWireDTO>(body, wiretables::evalSetsBody);
 }
 
 Decoded<EvalSetProvenanceWireDTO> decodeProvenance(std::string_view body) {
-  return decodeBody<EvalSetProvenanceWireDTO>(body, [](WireObject& root, EvalSetProvenanceWireDTO& out) {
-    root.object("provenance", [&](WireObject& o) {
-      out.totalCases = o.count("total_cases");
-      out.fromTraceSummaries = o.count("from_trace_summaries");
-      out.fromAlerts = o.count("from_alerts");
-      out.fromIntelligenceClusters = o.count("from_intelligence_clusters");
-      out.fromTraceReviews = o.count("from_trace_reviews");
-      readList(o, "cases", out.cases, readCaseProvenance);
-    });
-  });
+  return decodeOne<EvalSetProvenanceWireDTO>(body, wiretables::provenanceBody);
 }
 
 Decoded<WorkspaceEvalPromotionEnvelope> decodePromotion(std::string_view body) {
-  return decodeBody<WorkspaceEvalPromotionEnvelope>(body, [](WireObject& root, WorkspaceEvalPromotionEnvelope& out) {
-    root.object("eval_set", [&](WireObject& o) { out.evalSet = readEvalSet(o); });
-    root.object("case", [&](WireObject& o) { out.caseID = o.string("id"); });
-    root.object("provenance", [](WireObject& o) { (void)readCaseProvenance(o); });
-    out.merged = root.flag("merged");
+  return decodeAs<WorkspaceEvalPromotionEnvelope, wiretables::Promotion>(body, wiretables::promotionBody, [](auto&& p) {
+    return WorkspaceEvalPromotionEnvelope{std::move(p.evalSet), std::move(p.caseReference.id), p.merged};
   });
 }
 
 Decoded<std::vector<ReplayRunWireDTO>> decodeReplayRuns(std::string_view body) {
-  return decodeBody<std::vector<ReplayRunWireDTO>>(
-      body, [](WireObject& root, auto& out) { readList(root, "replay_runs", out, readRun); });
+  return decodeMany<ReplayRunWireDTO>(body, wiretables::replayRunsBody);
 }
 
 Decoded<ReplayRunDetailEnvelope> decodeReplayRunDetail(std::string_view body) {
-  return decodeBody<ReplayRunDetailEnvelope>(body, [](WireObject& root, ReplayRunDetailEnvelope& out) {
-    root.object("replay_run", [&](WireObject& o) { out.replayRun = readRun(o); });
-    readList(root, "results", out.results, readCaseResult);
-    readList(root, "comparisons", out.comparisons, readComparison);
-    (void)root.flag("did_regress");
-  });
+  return decodeBody<ReplayRunDetailEnvelope>(body, wiretables::replayRunDetailBody);
 }
 
 Decoded<ComparisonSummaryWireDTO> decodeComparison(std::string_view body) {
-  return decodeBody<ComparisonSummaryWireDTO>(body, [](WireObject& root, ComparisonSummaryWireDTO& out) {
-    root.object("comparison", [&](WireObject& o) { out = readComparisonSummary(o); });
-  });
+  return decodeOne<ComparisonSummaryWireDTO>(body, wiretables::comparisonBody);
 }
 
 Decoded<std::vector<RemediationWireDTO>> decodeRemediations(std::string_view body) {
-  return decodeBody<std::vector<RemediationWireDTO>>(
-      body, [](WireObject& root, auto& out) { readList(root, "remediations", out, readRemediation); });
+  return decodeMany<RemediationWireDTO>(body, wiretables::remediationsBody);
 }
 
 Decoded<ReleaseQualityWireDTO> decodeReleaseQuality(std::string_view body) {
-  return decodeBody<ReleaseQualityWireDTO>(body, [](WireObject& root, ReleaseQualityWireDTO& out) {
-    root.object("release_quality", [&](WireObject& o) {
-      out.candidateId = o.string("candidate_id");
-      out.candidateLabel = o.string("candidate_label");
-      out.baselineId = o.string("baseline_id");
-      out.baselineLabel = o.string("baseline_label");
-      out.evalSetCount = o.count("eval_set_count");
-      out.totalCases = o.count("total_cases");
-      o.object("comparison", [&](WireObject& c) { out.comparison = readComparisonSummary(c); });
-      readList(o, "blocking_regressions", out.blockingRegressions, readRegression);
-      readList(o, "unresolved_remediations", out.unresolvedRemediations, readRemediation);
-      out.recommendation = o.string("recommendation");
-      out.generatedAt = o.date("generated_at");
-    });
-  });
+  return decodeOne<ReleaseQualityWireDTO>(body, wiretables::releaseQualityBody);
 }
 
 }  // namespace skorvel::flywheelwire

@@ -83,13 +83,11 @@ std::string promotionBody(const PromotionRequest& request) {
   json.beginObject();
   auto optional = [&](std::string_view key, const std::optional<std::string>& value) {
     if (!value) return;
-    json.key(key);
-    json.value(*value);
+    json.member(key, *value);
   };
   optional("eval_set_id", request.evalSetID);
   optional("new_eval_set_name", request.newEvalSetName);
-  json.key("source_kind");
-  json.value(rawValue(request.sourceKind));
+  json.member("source_kind", rawValue(request.sourceKind));
   optional("trace_summary_id", request.traceSummaryID);
   optional("cluster_id", request.clusterID);
   optional("alert_id", request.alertID);
@@ -97,8 +95,7 @@ std::string promotionBody(const PromotionRequest& request) {
   std::optional<std::string> reason;
   if (request.note) reason = nilIfEmpty(*request.note);
   if (!reason) reason = nilIfEmpty(request.label);
-  json.key("promotion_reason");
-  json.value(reason ? *reason : std::string(rawValue(request.sourceKind)));
+  json.member("promotion_reason", reason ? *reason : std::string(rawValue(request.sourceKind)));
   json.endObject();
   return json.take();
 }

@@ -1,10 +1,12 @@
 #include "Skorvel/Models/Flywheel/FlywheelWireReader.h"
 
-#include <cmath>
+#include "Skorvel/ControlPlane/JsonMemberClasses.h"
 
 namespace skorvel::flywheelwire {
 
 namespace pf = platform::foundation;
+namespace cp = controlplane;
+using cp::MemberClass;
 using Problem = FlywheelDecodingError::Problem;
 
 std::string camelCaseKey(std::string_view snake) {
@@ -105,83 +107,56 @@ std::size_t WireObject::arraySize(std::string_view key) {
   return array.error() ? 0 : array.value().size();
 }
 
+// The typed reads are the control plane's strict ones; a value they refuse is of the wrong type.
+template <class T>
+std::optional<T> WireObject::typed(std::string_view key, std::optional<Element> value, controlplane::Read<std::optional<T>> read) {
+  if (!value) return std::nullopt;
+  if (!read || !*read) {
+    fail(Problem::wrongType, key);
+    return std::nullopt;
+  }
+  return std::move(**read);
+}
+
 std::string WireObject::string(std::string_view key) {
   auto value = required(key);
-  if (!value) return {};
-  auto text = value->get_string();
-  if (text.error()) {
-    fail(Problem::wrongType, key);
-    return {};
-  }
-  return std::string(text.value());
+  return std::string(typed(key, value, cp::readString(value, key, MemberClass::required)).value_or(""));
 }
 
 std::optional<std::string> WireObject::optionalString(std::string_view key) {
   auto value = present(key);
-  if (!value) return std::nullopt;
-  auto text = value->get_string();
-  if (text.error()) {
-    fail(Problem::wrongType, key);
-    return std::nullopt;
-  }
-  return std::string(text.value());
+  auto text = typed(key, value, cp::readString(value, key, MemberClass::optional));
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
 std::int64_t WireObject::count(std::string_view key) {
+  // A whole number, also when written with a fraction or an exponent ("12.0", "1e3"), within 2^53.
   auto value = required(key);
-  if (!value) return 0;
-  switch (value->type()) {
-    case simdjson::dom::element_type::INT64: return value->get_int64().value();
-    case simdjson::dom::element_type::DOUBLE: {
-      // A whole number written with a fraction or an exponent ("12.0", "1e3"), within the range a
-      // double holds exactly.
-      const double number = value->get_double().value();
-      constexpr double exactLimit = 9007199254740992.0;  // 2^53
-      if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) <= exactLimit)
-        return static_cast<std::int64_t>(number);
-      break;
-    }
-    default: break;
-  }
-  fail(Problem::wrongType, key);
-  return 0;
+  return typed(key, value, cp::readCount(value, key, MemberClass::required)).value_or(0);
 }
 
 std::optional<double> WireObject::optionalNumber(std::string_view key) {
   auto value = present(key);
-  if (!value) return std::nullopt;
-  auto number = value->get_double();  // integers convert too
-  if (number.error()) {
-    fail(Problem::wrongType, key);
-    return std::nullopt;
-  }
-  return number.value();
+  return typed(key, value, cp::readReal(value, key, MemberClass::optional));
 }
 
 bool WireObject::flag(std::string_view key) {
   auto value = required(key);
-  if (!value) return false;
-  auto flag = value->get_bool();
-  if (flag.error()) {
-    fail(Problem::wrongType, key);
-    return false;
-  }
-  return flag.value();
+  return typed(key, value, cp::readBool(value, key, MemberClass::required)).value_or(false);
 }
 
 std::optional<pf::Date> WireObject::optionalDate(std::string_view key) {
-  auto text = optionalString(key);
-  if (!text) return std::nullopt;
-  auto date = pf::parseIso8601(*text, pf::Iso8601Fraction::forbidden);
+  auto value = present(key);
+  if (!typed(key, value, cp::readString(value, key, MemberClass::optional))) return std::nullopt;
+  auto date = cp::readDate(value, key, MemberClass::optional);
   if (!date) fail(Problem::notADate, key);
-  return date;
+  return date ? *date : std::nullopt;
 }
 
 pf::Date WireObject::date(std::string_view key) {
-  auto value = required(key);
-  if (!value) return 0;
-  auto date = optionalDate(key);
-  return date.value_or(0);
+  if (!required(key)) return 0;
+  return optionalDate(key).value_or(0);
 }
 
 std::optional<std::vector<std::string>> WireObject::optionalStrings(std::string_view key) {
@@ -197,12 +172,12 @@ std::optional<std::vector<std::string>> WireObject::optionalStrings(std::string_
   Path arrayPath{&path_, key};
   std::size_t index = 0;
   for (Element element : array.value()) {
-    auto text = element.get_string();
-    if (text.error()) {
+    auto text = cp::readString(element, {}, MemberClass::required);
+    if (!text) {
       reader_.fail(Problem::wrongType, Path{&arrayPath, {}, index, true});
       return std::nullopt;
     }
-    texts.emplace_back(text.value());
+    texts.emplace_back(**text);
     ++index;
   }
   return texts;

@@ -1,5 +1,6 @@
 #pragma once
-// Strict reading of the control plane's flywheel bodies. Keys are matched as the bodies' snake_case
+// Strict reading of the control plane's flywheel bodies, with the control plane's typed reads
+// (ControlPlane/JsonMemberClasses.h). Keys are matched as the bodies' snake_case
 // names and, converted to camel case, as camel-case keys ("case_count" also matches "caseCount").
 // A required key that is missing, null or of another JSON type, a count that is not a whole number
 // within 2^53, or a date that is not an internet date-time in whole seconds with a zone fails the
@@ -14,6 +15,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Json.h"
+#include "Skorvel/ControlPlane/StrictJson.h"
 #include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
 
 namespace skorvel::flywheelwire {
@@ -49,6 +51,7 @@ class WireObject {
 
   // `element` must be an object (else the reader fails at `path`).
   WireObject(WireReader& reader, Element element, Path path);
+  bool failed() const { return reader_.failed(); }
 
   std::string string(std::string_view key);
   std::optional<std::string> optionalString(std::string_view key);
@@ -94,6 +97,8 @@ class WireObject {
   std::optional<Element> required(std::string_view key);  // missing or null: fails
   std::optional<simdjson::dom::array> requiredArray(std::string_view key);
   void fail(FlywheelDecodingError::Problem problem, std::string_view key);
+  template <class T>
+  std::optional<T> typed(std::string_view key, std::optional<Element> value, controlplane::Read<std::optional<T>> read);
 
   WireReader& reader_;
   simdjson::dom::object object_;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "Platform/Foundation/HugePages.h"
+#include "Platform/Foundation/JsonFields.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/ControlPlane/JsonMemberClasses.h"
 
@@ -10,74 +11,186 @@ namespace skorvel::intelligencewire {
 
 namespace cp = controlplane;
 namespace pf = platform::foundation;
+namespace jf = platform::foundation::jsonfields;
 using cp::MemberClass;
 using Kind = IntelligenceAPIError::Kind;
 
 namespace {
 
-// Reads members of one record, found once; the first failure sticks and later reads give defaults.
-class RecordReader {
+// A dimension: lenient text, the empty text absent. Written as its text or null.
+struct Dimension {
+  using value_type = SharedText;
+  jf::WriteProblem write(pf::JsonWriter& w, const SharedText& text) const {
+    if (text) w.value(*text);
+    else w.null();
+    return jf::WriteProblem::none;
+  }
+};
+
+// The intelligence family's reading of a table over the members of one record, found once:
+// required members must hold their type, lenient ones give their default on anything else, and
+// optional (defaulted) ones give it when missing or null. The first failure sticks.
+template <class Record>
+class RecordSource {
  public:
-  explicit RecordReader(JsonElement record) : members_(record) {
+  RecordSource(JsonElement record, const Record* previous) : members_(record), previous_(previous) {
     if (!members_.isObject()) failure_ = cp::JsonShapeError{"", "is not an object"};
   }
+  bool failed() const { return failure_.has_value(); }
+  std::optional<cp::JsonShapeError> failure() && { return std::move(failure_); }
 
-  std::string text(std::string_view key, MemberClass c) { return std::string(keep(cp::readString(find(key), key, c)).value_or("")); }
-  std::optional<std::string> optionalText(std::string_view key) {
-    auto text = keep(cp::readString(find(key), key, MemberClass::optional));
+  template <class F>
+  std::optional<typename F::value_type> read(const F& field) {
+    constexpr MemberClass memberClass = F::presence == jf::Presence::required  ? MemberClass::required
+                                        : F::presence == jf::Presence::lenient ? MemberClass::lenient
+                                                                               : MemberClass::optional;
+    const auto value = members_.present(field.name);
+    if constexpr (std::is_same_v<typename F::kind_type, Dimension>) {
+      // The same text as the record before (whose values mostly repeat) shares its block.
+      auto text = keep(cp::readString(value, field.name, memberClass));
+      if (!text || text->empty()) return std::nullopt;
+      const SharedText* previous = previous_ ? &(previous_->*field.member) : nullptr;
+      if (previous && *previous == *text) return *previous;
+      return SharedText(*text);
+    } else {
+      return valueOf(field.kind, value, field.name, memberClass);
+    }
+  }
+
+ private:
+  using Value = std::optional<JsonElement>;
+  std::optional<std::string> valueOf(jf::Text, Value v, std::string_view key, MemberClass c) {
+    auto text = keep(cp::readString(v, key, c));
     if (!text) return std::nullopt;
     return std::string(*text);
   }
-  // Lenient text; the empty text is absent. The same text as `previous` (the record before, whose
-  // values mostly repeat) shares its block.
-  SharedText dimension(std::string_view key, const SharedText* previous) {
-    auto text = keep(cp::readString(find(key), key, MemberClass::lenient));
-    if (!text || text->empty()) return std::nullopt;
-    if (previous && *previous == *text) return *previous;
-    return SharedText(*text);
+  template <class E>
+  std::optional<E> valueOf(jf::Enumeration<E> kind, Value v, std::string_view key, MemberClass c) {
+    auto text = keep(cp::readString(v, key, c));
+    if (!text) return std::nullopt;
+    return kind.parse(*text);
   }
-  std::int64_t count(std::string_view key) { return keep(cp::readCount(find(key), key, MemberClass::lenient)).value_or(0); }
-  double real(std::string_view key) { return keep(cp::readReal(find(key), key, MemberClass::lenient)).value_or(0.0); }
-  pf::Date date(std::string_view key) {
-    if (failure_) return 0;
-    auto value = cp::requiredDateValue(find(key), key);
-    if (!value) {
-      failure_ = value.error();
-      return 0;
-    }
-    return *value;
+  std::optional<std::int64_t> valueOf(jf::Integer, Value v, std::string_view key, MemberClass c) {
+    return keep(cp::readCount(v, key, c));
   }
-
-  std::optional<cp::JsonShapeError> failure() && { return std::move(failure_); }
-
- private:
-  std::optional<JsonElement> find(std::string_view key) const { return members_.present(key); }
+  std::optional<double> valueOf(jf::Real, Value v, std::string_view key, MemberClass c) {
+    return keep(cp::readReal(v, key, c));
+  }
+  std::optional<pf::Date> valueOf(jf::DateTime, Value v, std::string_view key, MemberClass c) {
+    return keep(cp::readDate(v, key, c));
+  }
 
   template <class T>
   std::optional<T> keep(Read<std::optional<T>> read) {
     if (failure_) return std::nullopt;
     if (!read) {
-      failure_ = read.error();
+      failure_ = std::move(read.error());
       return std::nullopt;
     }
     return *read;
   }
 
   cp::RecordMembers members_;
+  const Record* previous_;
   std::optional<cp::JsonShapeError> failure_;
 };
 
-IntelligenceClusterCategory categoryOf(const std::string& wire) {
-  return intelligenceCategory(pf::lowercased(wire)).value_or(IntelligenceClusterCategory::unknown);
+// Category, status and band are matched lower-cased, kind exactly; an unmatched text is `unknown`.
+template <class E, std::optional<E> (*match)(std::string_view), bool lowercased>
+std::optional<E> wireEnum(std::string_view wire) {
+  if constexpr (lowercased) return match(pf::lowercased(wire)).value_or(E::unknown);
+  else return match(wire).value_or(E::unknown);
 }
-IntelligenceClusterStatus statusOf(const std::string& wire) {
-  return intelligenceStatus(pf::lowercased(wire)).value_or(IntelligenceClusterStatus::unknown);
-}
-IntelligencePriorityBand bandOf(const std::string& wire) {
-  return intelligenceBand(pf::lowercased(wire)).value_or(IntelligencePriorityBand::unknown);
-}
-IntelligenceClusterKind kindOf(const std::string& wire) {
-  return intelligenceKind(wire).value_or(IntelligenceClusterKind::unknown);
+template <class E, std::optional<E> (*match)(std::string_view), bool lowercased = true>
+constexpr auto wire = jf::enumeration<E>(static_cast<std::string_view (*)(E)>(&rawValue), &wireEnum<E, match, lowercased>);
+
+constexpr auto category = wire<IntelligenceClusterCategory, &intelligenceCategory>;
+constexpr auto kind = wire<IntelligenceClusterKind, &intelligenceKind, false>;
+constexpr auto status = wire<IntelligenceClusterStatus, &intelligenceStatus>;
+constexpr auto band = wire<IntelligencePriorityBand, &intelligenceBand>;
+constexpr auto unknownBand = IntelligencePriorityBand::unknown;
+constexpr Dimension dimension{};
+
+using jf::defaulted, jf::lenient, jf::required;
+using Cluster = IntelligenceCluster;
+constexpr auto clusterFields = jf::table(
+    required("id", &Cluster::id, jf::text), required("workspace_id", &Cluster::workspaceID, jf::text),
+    required("category", &Cluster::category, category), required("kind", &Cluster::kind, kind),
+    required("status", &Cluster::status, status), lenient("fingerprint", &Cluster::fingerprint, jf::text),
+    required("title", &Cluster::title, jf::text), lenient("summary", &Cluster::summary, jf::text),
+    lenient("project_id", &Cluster::projectID, dimension), lenient("app_id", &Cluster::appID, dimension),
+    lenient("environment_id", &Cluster::environmentID, dimension),
+    lenient("dominant_app_version", &Cluster::dominantAppVersion, dimension),
+    lenient("dominant_platform", &Cluster::dominantPlatform, dimension),
+    lenient("dominant_device", &Cluster::dominantDevice, dimension), lenient("provider", &Cluster::provider, dimension),
+    lenient("model", &Cluster::model, dimension), lenient("tool_path", &Cluster::toolPath, dimension),
+    defaulted("tag_summary_json", &Cluster::tagSummaryJSON, jf::text),
+    defaulted("provenance_json", &Cluster::provenanceJSON, jf::text),
+    defaulted("ranking_metadata_json", &Cluster::rankingMetadataJSON, jf::text),
+    lenient("trace_count", &Cluster::traceCount, jf::integer),
+    lenient("negative_feedback_count", &Cluster::negativeFeedbackCount, jf::integer),
+    lenient("escalated_review_count", &Cluster::escalatedReviewCount, jf::integer),
+    lenient("open_alert_count", &Cluster::openAlertCount, jf::integer),
+    lenient("priority_score", &Cluster::priorityScore, jf::real),
+    lenient("priority_band", &Cluster::priorityBand, band, unknownBand),
+    required("first_seen_at", &Cluster::firstSeenAt, jf::date), required("last_seen_at", &Cluster::lastSeenAt, jf::date),
+    required("created_at", &Cluster::createdAt, jf::date), required("updated_at", &Cluster::updatedAt, jf::date));
+
+using Summary = IntelligenceIssueSummary;
+constexpr auto summaryFields = jf::table(
+    required("cluster_id", &Summary::clusterID, jf::text), required("workspace_id", &Summary::workspaceID, jf::text),
+    lenient("category", &Summary::category, category, IntelligenceClusterCategory::unknown),
+    lenient("kind", &Summary::kind, kind, IntelligenceClusterKind::unknown),
+    lenient("status", &Summary::status, status, IntelligenceClusterStatus::unknown),
+    lenient("title", &Summary::title, jf::text), lenient("summary", &Summary::summary, jf::text),
+    lenient("priority_score", &Summary::priorityScore, jf::real),
+    lenient("priority_band", &Summary::priorityBand, band, unknownBand),
+    lenient("recurrence_count", &Summary::recurrenceCount, jf::integer),
+    lenient("trace_count", &Summary::traceCount, jf::integer),
+    lenient("affected_projects_count", &Summary::affectedProjectsCount, jf::integer),
+    lenient("affected_apps_count", &Summary::affectedAppsCount, jf::integer),
+    lenient("affected_environments_count", &Summary::affectedEnvironmentsCount, jf::integer),
+    lenient("affected_versions_count", &Summary::affectedVersionsCount, jf::integer),
+    lenient("negative_feedback_count", &Summary::negativeFeedbackCount, jf::integer),
+    lenient("escalated_review_count", &Summary::escalatedReviewCount, jf::integer),
+    lenient("rejected_review_count", &Summary::rejectedReviewCount, jf::integer),
+    lenient("needs_changes_review_count", &Summary::needsChangesReviewCount, jf::integer),
+    lenient("linked_alert_count", &Summary::linkedAlertCount, jf::integer),
+    lenient("open_alert_count", &Summary::openAlertCount, jf::integer),
+    lenient("critical_alert_count", &Summary::criticalAlertCount, jf::integer),
+    lenient("average_evaluator_risk", &Summary::averageEvaluatorRisk, jf::real),
+    lenient("max_evaluator_risk", &Summary::maxEvaluatorRisk, jf::real),
+    lenient("impact_score", &Summary::impactScore, jf::real),
+    defaulted("score_breakdown_json", &Summary::scoreBreakdownJSON, jf::text),
+    required("first_seen_at", &Summary::firstSeenAt, jf::date), required("last_seen_at", &Summary::lastSeenAt, jf::date),
+    required("updated_at", &Summary::updatedAt, jf::date));
+
+using Member = IntelligenceClusterMembership;
+constexpr auto memberFields = jf::table(
+    required("cluster_id", &Member::clusterID, jf::text), required("workspace_id", &Member::workspaceID, jf::text),
+    lenient("trace_summary_id", &Member::traceSummaryID, jf::text), lenient("trace_id", &Member::traceID, jf::text),
+    lenient("project_id", &Member::projectID, dimension), lenient("app_id", &Member::appID, dimension),
+    lenient("environment_id", &Member::environmentID, dimension), lenient("app_version", &Member::appVersion, dimension),
+    lenient("platform", &Member::platform, dimension), lenient("device", &Member::device, dimension),
+    lenient("provider", &Member::provider, dimension), lenient("model", &Member::model, dimension),
+    lenient("tool_path", &Member::toolPath, dimension),
+    defaulted("membership_reason_json", &Member::membershipReasonJSON, jf::text),
+    lenient("signal_score", &Member::signalScore, jf::real), required("joined_at", &Member::joinedAt, jf::date));
+
+using Bucket = IntelligenceSegmentBucket;
+constexpr auto bucketFields = jf::table(
+    lenient("value", &Bucket::value, jf::text), lenient("cluster_count", &Bucket::clusterCount, jf::integer),
+    lenient("trace_count", &Bucket::traceCount, jf::integer), lenient("priority_score", &Bucket::priorityScore, jf::real),
+    lenient("negative_feedback_count", &Bucket::negativeFeedbackCount, jf::integer),
+    lenient("escalated_review_count", &Bucket::escalatedReviewCount, jf::integer),
+    lenient("open_alert_count", &Bucket::openAlertCount, jf::integer));
+
+template <class T, class Fields>
+std::optional<cp::JsonShapeError> readByTable(JsonElement record, T& value, const std::type_identity_t<T>* previous,
+                                               const Fields& fields) {
+  RecordSource<T> source(record, previous);
+  if (!source.failed()) jf::readFields(source, value, fields);
+  return std::move(source).failure();
 }
 
 // Reads one record into `T`, given the record read before it in the same list, if any.
@@ -117,108 +230,22 @@ bool isBidiControl(char32_t c) {
 
 std::optional<cp::JsonShapeError> readCluster(JsonElement record, IntelligenceCluster& c,
                                                const IntelligenceCluster* previous) {
-  RecordReader r(record);
-  c.id = r.text("id", MemberClass::required);
-  c.workspaceID = r.text("workspace_id", MemberClass::required);
-  c.category = categoryOf(r.text("category", MemberClass::required));
-  c.kind = kindOf(r.text("kind", MemberClass::required));
-  c.status = statusOf(r.text("status", MemberClass::required));
-  c.fingerprint = r.text("fingerprint", MemberClass::lenient);
-  c.title = r.text("title", MemberClass::required);
-  c.summary = r.text("summary", MemberClass::lenient);
-  c.projectID = r.dimension("project_id", previous ? &previous->projectID : nullptr);
-  c.appID = r.dimension("app_id", previous ? &previous->appID : nullptr);
-  c.environmentID = r.dimension("environment_id", previous ? &previous->environmentID : nullptr);
-  c.dominantAppVersion = r.dimension("dominant_app_version", previous ? &previous->dominantAppVersion : nullptr);
-  c.dominantPlatform = r.dimension("dominant_platform", previous ? &previous->dominantPlatform : nullptr);
-  c.dominantDevice = r.dimension("dominant_device", previous ? &previous->dominantDevice : nullptr);
-  c.provider = r.dimension("provider", previous ? &previous->provider : nullptr);
-  c.model = r.dimension("model", previous ? &previous->model : nullptr);
-  c.toolPath = r.dimension("tool_path", previous ? &previous->toolPath : nullptr);
-  c.tagSummaryJSON = r.optionalText("tag_summary_json").value_or("");
-  c.provenanceJSON = r.optionalText("provenance_json").value_or("");
-  c.rankingMetadataJSON = r.optionalText("ranking_metadata_json").value_or("");
-  c.traceCount = r.count("trace_count");
-  c.negativeFeedbackCount = r.count("negative_feedback_count");
-  c.escalatedReviewCount = r.count("escalated_review_count");
-  c.openAlertCount = r.count("open_alert_count");
-  c.priorityScore = r.real("priority_score");
-  c.priorityBand = bandOf(r.text("priority_band", MemberClass::lenient));
-  c.firstSeenAt = r.date("first_seen_at");
-  c.lastSeenAt = r.date("last_seen_at");
-  c.createdAt = r.date("created_at");
-  c.updatedAt = r.date("updated_at");
-  return std::move(r).failure();
+  return readByTable(record, c, previous, clusterFields);
 }
 
 std::optional<cp::JsonShapeError> readSummary(JsonElement record, IntelligenceIssueSummary& s) {
-  RecordReader r(record);
-  s.clusterID = r.text("cluster_id", MemberClass::required);
-  s.workspaceID = r.text("workspace_id", MemberClass::required);
-  s.category = categoryOf(r.text("category", MemberClass::lenient));
-  s.kind = kindOf(r.text("kind", MemberClass::lenient));
-  s.status = statusOf(r.text("status", MemberClass::lenient));
-  s.title = r.text("title", MemberClass::lenient);
-  s.summary = r.text("summary", MemberClass::lenient);
-  s.priorityScore = r.real("priority_score");
-  s.priorityBand = bandOf(r.text("priority_band", MemberClass::lenient));
-  s.recurrenceCount = r.count("recurrence_count");
-  s.traceCount = r.count("trace_count");
-  s.affectedProjectsCount = r.count("affected_projects_count");
-  s.affectedAppsCount = r.count("affected_apps_count");
-  s.affectedEnvironmentsCount = r.count("affected_environments_count");
-  s.affectedVersionsCount = r.count("affected_versions_count");
-  s.negativeFeedbackCount = r.count("negative_feedback_count");
-  s.escalatedReviewCount = r.count("escalated_review_count");
-  s.rejectedReviewCount = r.count("rejected_review_count");
-  s.needsChangesReviewCount = r.count("needs_changes_review_count");
-  s.linkedAlertCount = r.count("linked_alert_count");
-  s.openAlertCount = r.count("open_alert_count");
-  s.criticalAlertCount = r.count("critical_alert_count");
-  s.averageEvaluatorRisk = r.real("average_evaluator_risk");
-  s.maxEvaluatorRisk = r.real("max_evaluator_risk");
-  s.impactScore = r.real("impact_score");
-  s.scoreBreakdownJSON = r.optionalText("score_breakdown_json").value_or("");
-  s.firstSeenAt = r.date("first_seen_at");
-  s.lastSeenAt = r.date("last_seen_at");
-  s.updatedAt = r.date("updated_at");
-  return std::move(r).failure();
+  return readByTable(record, s, nullptr, summaryFields);
 }
 
 std::optional<cp::JsonShapeError> readMember(JsonElement record, IntelligenceClusterMembership& m,
                                               const IntelligenceClusterMembership* previous) {
-  RecordReader r(record);
-  m.clusterID = r.text("cluster_id", MemberClass::required);
-  m.workspaceID = r.text("workspace_id", MemberClass::required);
-  m.traceSummaryID = r.text("trace_summary_id", MemberClass::lenient);
-  m.traceID = r.text("trace_id", MemberClass::lenient);
-  m.projectID = r.dimension("project_id", previous ? &previous->projectID : nullptr);
-  m.appID = r.dimension("app_id", previous ? &previous->appID : nullptr);
-  m.environmentID = r.dimension("environment_id", previous ? &previous->environmentID : nullptr);
-  m.appVersion = r.dimension("app_version", previous ? &previous->appVersion : nullptr);
-  m.platform = r.dimension("platform", previous ? &previous->platform : nullptr);
-  m.device = r.dimension("device", previous ? &previous->device : nullptr);
-  m.provider = r.dimension("provider", previous ? &previous->provider : nullptr);
-  m.model = r.dimension("model", previous ? &previous->model : nullptr);
-  m.toolPath = r.dimension("tool_path", previous ? &previous->toolPath : nullptr);
-  m.membershipReasonJSON = r.optionalText("membership_reason_json").value_or("");
-  m.signalScore = r.real("signal_score");
-  m.joinedAt = r.date("joined_at");
-  return std::move(r).failure();
+  return readByTable(record, m, previous, memberFields);
 }
 
 std::optional<cp::JsonShapeError> readBucket(JsonElement record, IntelligenceSegmentDimension dimension,
                                              IntelligenceSegmentBucket& b) {
-  RecordReader r(record);
   b.dimension = dimension;
-  b.value = r.text("value", MemberClass::lenient);
-  b.clusterCount = r.count("cluster_count");
-  b.traceCount = r.count("trace_count");
-  b.priorityScore = r.real("priority_score");
-  b.negativeFeedbackCount = r.count("negative_feedback_count");
-  b.escalatedReviewCount = r.count("escalated_review_count");
-  b.openAlertCount = r.count("open_alert_count");
-  return std::move(r).failure();
+  return readByTable(record, b, nullptr, bucketFields);
 }
 
 }  // namespace
@@ -267,6 +294,51 @@ Read<std::vector<IntelligenceSegmentBucket>> decodeSegmentsBody(std::string_view
         return decodeArray<IntelligenceSegmentBucket>(
             root, "buckets", [dimension](JsonElement e, IntelligenceSegmentBucket& b) { return readBucket(e, dimension, b); });
       });
+}
+
+namespace {
+
+template <class T, class Fields>
+void writeList(pf::JsonWriter& w, std::string_view key, const std::vector<T>& records, const Fields& fields) {
+  w.key(key);
+  w.beginArray();
+  for (const T& record : records) (void)jf::writeObject(w, record, fields);  // no dates out of range on the wire
+  w.endArray();
+}
+
+template <class Body>
+std::string encodeObject(Body&& body) {
+  pf::JsonWriter w;
+  w.beginObject();
+  body(w);
+  w.endObject();
+  return w.take();
+}
+
+}  // namespace
+
+std::string encodeClustersBody(const std::vector<IntelligenceCluster>& clusters) {
+  return encodeObject([&](pf::JsonWriter& w) { writeList(w, "clusters", clusters, clusterFields); });
+}
+
+std::string encodeDetailBody(const IntelligenceClusterDetail& detail) {
+  return encodeObject([&](pf::JsonWriter& w) {
+    w.key("cluster");
+    (void)jf::writeObject(w, detail.cluster, clusterFields);
+    w.key("summary");
+    (void)jf::writeObject(w, detail.summary, summaryFields);
+  });
+}
+
+std::string encodeMembersBody(const std::vector<IntelligenceClusterMembership>& members) {
+  return encodeObject([&](pf::JsonWriter& w) { writeList(w, "members", members, memberFields); });
+}
+
+std::string encodeSegmentsBody(const std::vector<IntelligenceSegmentBucket>& buckets, IntelligenceSegmentDimension dimension) {
+  return encodeObject([&](pf::JsonWriter& w) {
+    w.member("dimension", rawValue(dimension));
+    writeList(w, "buckets", buckets, bucketFields);
+  });
 }
 
 std::string displaySafe(std::string_view text, std::size_t maxCharacters) {

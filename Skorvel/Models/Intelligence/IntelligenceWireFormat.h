@@ -31,6 +31,13 @@ Read<std::vector<IntelligenceClusterMembership>> decodeMembersBody(std::string_v
 Read<std::vector<IntelligenceSegmentBucket>> decodeSegmentsBody(std::string_view body,
                                                                 IntelligenceSegmentDimension dimension);
 
+// The bodies the decoders above read, written from the same member tables (absent dimensions as
+// null; a bucket's dimension is not on the wire): fixtures for tests and previews.
+std::string encodeClustersBody(const std::vector<IntelligenceCluster>& clusters);
+std::string encodeDetailBody(const IntelligenceClusterDetail& detail);
+std::string encodeMembersBody(const std::vector<IntelligenceClusterMembership>& members);
+std::string encodeSegmentsBody(const std::vector<IntelligenceSegmentBucket>& buckets, IntelligenceSegmentDimension dimension);
+
 // The `error` text of an error body, else the whole body as text (empty when not UTF-8); control
 // and bidi-override characters dropped, cut to 500 characters.
 std::string errorMessage(std::string_view body);

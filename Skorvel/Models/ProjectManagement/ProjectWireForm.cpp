@@ -4,11 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include "Platform/Foundation/JsonFields.h"
 #include "Platform/Foundation/JsonWriter.h"
+#include "Skorvel/ControlPlane/StrictFields.h"
 
 namespace skorvel::projectwire {
 
 namespace cp = controlplane;
+namespace jf = platform::foundation::jsonfields;
 using cp::JsonElement;
 using cp::JsonShapeError;
 
@@ -28,21 +31,11 @@ constexpr std::array<std::pair<std::string_view, ConnectionStatus>, 5> kConnecti
     {"recently_active", ConnectionStatus::recentlyActive},
     {"inactive", ConnectionStatus::inactive}}};
 
-template <class E, std::size_t N>
-std::string_view raw(const std::array<std::pair<std::string_view, E>, N>& table, E value) {
-  for (const auto& [text, v] : table)
-    if (v == value) return text;
-  return table.front().first;
-}
-
 // `{"k":"v",...}` of string fields.
 std::string jsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
   platform::foundation::JsonWriter writer;
   writer.beginObject();
-  for (const auto& [key, value] : fields) {
-    writer.key(key);
-    writer.value(value);
-  }
+  for (const auto& [key, value] : fields) writer.member(key, value);
   writer.endObject();
   return writer.take();
 }
@@ -68,60 +61,54 @@ cp::ControlPlaneCall post(std::string path, const std::string& token, std::strin
 
 // A count of the records, which hold an int: a negative count or one the record cannot hold fails
 // the answer rather than wrapping around.
-Decoded<int> count(JsonElement o, std::string_view key) {
-  auto whole = cp::requiredInt(o, key);
-  if (!whole) return std::unexpected(whole.error());
-  if (*whole < 0 || *whole > std::numeric_limits<int>::max()) return std::unexpected(JsonShapeError{std::string(key), "is not a count"});
-  return static_cast<int>(*whole);
-}
+struct Count {
+  using value_type = int;
+  jf::WriteProblem write(platform::foundation::JsonWriter& w, int count) const {
+    w.value(count);
+    return jf::WriteProblem::none;
+  }
+  Decoded<int> read(JsonElement o, std::string_view key) const {
+    auto whole = cp::requiredInt(o, key);
+    if (!whole) return std::unexpected(whole.error());
+    if (*whole < 0 || *whole > std::numeric_limits<int>::max())
+      return std::unexpected(JsonShapeError{std::string(key), "is not a count"});
+    return static_cast<int>(*whole);
+  }
+};
+constexpr Count count{};
 
-Decoded<Project> project(JsonElement o) {
-  Project p;
-  TRY_READ(p.id, cp::requiredString(o, "id"));
-  TRY_READ(p.name, cp::requiredString(o, "name"));
-  TRY_READ(p.slug, cp::requiredString(o, "slug"));
-  TRY_READ(p.createdAt, cp::requiredDate(o, "created_at"));
-  TRY_READ(p.appCount, count(o, "app_count"));
-  TRY_READ(p.environmentCount, count(o, "environment_count"));
-  return p;
-}
+using jf::optional, jf::required;
 
-Decoded<App> app(JsonElement o) {
-  App a;
-  TRY_READ(a.id, cp::requiredString(o, "id"));
-  TRY_READ(a.name, cp::requiredString(o, "name"));
-  TRY_READ(a.bundleIdentifier, cp::requiredString(o, "bundle_identifier"));
-  TRY_READ(a.platform, cp::requiredEnum<AppPlatform>(o, "platform", kPlatforms));
-  TRY_READ(a.projectID, cp::requiredString(o, "project_id"));
-  TRY_READ(a.createdAt, cp::requiredDate(o, "created_at"));
-  TRY_READ(a.environmentCount, count(o, "environment_count"));
-  return a;
-}
+constexpr auto projectFields = jf::table(
+    required("id", &Project::id, jf::text), required("name", &Project::name, jf::text),
+    required("slug", &Project::slug, jf::text), required("created_at", &Project::createdAt, jf::date),
+    required("app_count", &Project::appCount, count), required("environment_count", &Project::environmentCount, count));
 
-Decoded<AppEnvironment> environment(JsonElement o) {
-  AppEnvironment e;
-  TRY_READ(e.id, cp::requiredString(o, "id"));
-  TRY_READ(e.name, cp::requiredString(o, "name"));
-  TRY_READ(e.tier, cp::requiredEnum<EnvironmentTier>(o, "tier", kTiers));
-  TRY_READ(e.appID, cp::requiredString(o, "app_id"));
-  TRY_READ(e.createdAt, cp::requiredDate(o, "created_at"));
-  TRY_READ(e.keyCount, count(o, "key_count"));
-  TRY_READ(e.connectionStatus, cp::requiredEnum<ConnectionStatus>(o, "connection_status", kConnections));
-  return e;
-}
+constexpr auto appFields = jf::table(
+    required("id", &App::id, jf::text), required("name", &App::name, jf::text),
+    required("bundle_identifier", &App::bundleIdentifier, jf::text),
+    required("platform", &App::platform, cp::rawTextEnumeration<kPlatforms>()),
+    required("project_id", &App::projectID, jf::text), required("created_at", &App::createdAt, jf::date),
+    required("environment_count", &App::environmentCount, count));
 
-Decoded<IngestKey> key(JsonElement o) {
-  IngestKey k;
-  TRY_READ(k.id, cp::requiredString(o, "id"));
-  TRY_READ(k.name, cp::requiredString(o, "name"));
-  TRY_READ(k.maskedKey, cp::requiredString(o, "masked_key"));
-  TRY_READ(k.status, cp::requiredEnum<KeyStatus>(o, "status", kKeyStatuses));
-  TRY_READ(k.environmentID, cp::requiredString(o, "environment_id"));
-  TRY_READ(k.createdAt, cp::requiredDate(o, "created_at"));
-  TRY_READ(k.lastUsedAt, cp::optionalDate(o, "last_used_at"));
-  TRY_READ(k.createdBy, cp::requiredString(o, "created_by"));
-  return k;
-}
+constexpr auto environmentFields = jf::table(
+    required("id", &AppEnvironment::id, jf::text), required("name", &AppEnvironment::name, jf::text),
+    required("tier", &AppEnvironment::tier, cp::rawTextEnumeration<kTiers>()),
+    required("app_id", &AppEnvironment::appID, jf::text), required("created_at", &AppEnvironment::createdAt, jf::date),
+    required("key_count", &AppEnvironment::keyCount, count),
+    required("connection_status", &AppEnvironment::connectionStatus, cp::rawTextEnumeration<kConnections>()));
+
+constexpr auto keyFields = jf::table(
+    required("id", &IngestKey::id, jf::text), required("name", &IngestKey::name, jf::text),
+    required("masked_key", &IngestKey::maskedKey, jf::text),
+    required("status", &IngestKey::status, cp::rawTextEnumeration<kKeyStatuses>()),
+    required("environment_id", &IngestKey::environmentID, jf::text), required("created_at", &IngestKey::createdAt, jf::date),
+    optional("last_used_at", &IngestKey::lastUsedAt, jf::date), required("created_by", &IngestKey::createdBy, jf::text));
+
+Decoded<Project> project(JsonElement o) { return cp::readRecord<Project>(o, projectFields); }
+Decoded<App> app(JsonElement o) { return cp::readRecord<App>(o, appFields); }
+Decoded<AppEnvironment> environment(JsonElement o) { return cp::readRecord<AppEnvironment>(o, environmentFields); }
+Decoded<IngestKey> key(JsonElement o) { return cp::readRecord<IngestKey>(o, keyFields); }
 
 template <class T>
 Decoded<std::vector<T>> list(JsonElement root, std::string_view key, Decoded<T> (*read)(JsonElement)) {
@@ -148,10 +135,10 @@ Decoded<T> whole(std::string_view body, Decoded<T> (*read)(JsonElement)) {
 
 }  // namespace
 
-std::string_view rawValue(AppPlatform platform) { return raw(kPlatforms, platform); }
-std::string_view rawValue(EnvironmentTier tier) { return raw(kTiers, tier); }
-std::string_view rawValue(KeyStatus status) { return raw(kKeyStatuses, status); }
-std::string_view rawValue(ConnectionStatus status) { return raw(kConnections, status); }
+std::string_view rawValue(AppPlatform platform) { return cp::rawOf<kPlatforms>(platform); }
+std::string_view rawValue(EnvironmentTier tier) { return cp::rawOf<kTiers>(tier); }
+std::string_view rawValue(KeyStatus status) { return cp::rawOf<kKeyStatuses>(status); }
+std::string_view rawValue(ConnectionStatus status) { return cp::rawOf<kConnections>(status); }
 
 cp::ControlPlaneCall loadRegistry(const std::string& token, const std::string& workspaceID) {
   return get("/v1/projects/registry", token, workspaceID);

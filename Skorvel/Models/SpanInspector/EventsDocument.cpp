@@ -22,15 +22,12 @@ std::string EventsTableModel::eventsJsonDocument(const std::vector<TraceEventIte
   w.beginArray();
   for (const auto& item : items) {
     w.beginObject();
-    w.key("name");
-    w.value(item.name);
-    w.key("timestamp");
-    w.value(platform::foundation::iso8601(item.timestamp));
+    w.member("name", item.name);
+    w.member("timestamp", platform::foundation::iso8601(item.timestamp));
     w.key("attributes");
     w.beginObject();
     for (const auto& [k, v] : item.attributes) {
-      w.key(k);
-      w.value(displayedAttributeValue(k, v, revealed));
+      w.member(k, displayedAttributeValue(k, v, revealed));
     }
     w.endObject();
     w.endObject();

@@ -19,8 +19,9 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
-#include "otlp_trace_service.pb.h"
 #include "tests/support/Deflate.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/OTLPExportRequest.h"
 
 namespace {
 
@@ -29,33 +30,15 @@ constexpr int kClients = 64;
 constexpr int kRequestsPerClient = 8;  // per iteration, one after the other
 constexpr int kKeptAliveRequestsPerClient = 200;  // per iteration, on one connection
 
-std::string be(std::uint64_t v, int n) {
-  std::string out;
-  for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  return out;
-}
-
 std::string gzipBody(std::uint64_t seed) {
-  opentelemetry::proto::collector::trace::v1::ExportTraceServiceRequest request;
-  auto* rs = request.add_resource_spans();
-  auto* a = rs->mutable_resource()->add_attributes();
-  a->set_key("service.name");
-  a->mutable_value()->set_string_value("bench");
-  auto* ss = rs->add_scope_spans();
-  for (int i = 0; i < kSpansPerRequest; ++i) {
-    auto* span = ss->add_spans();
-    span->set_trace_id(be(seed, 8) + be(seed * 31 + 7, 8));
-    span->set_span_id(be(static_cast<std::uint64_t>(i + 1), 8));
-    span->set_name("chat llama3");
-    span->set_start_time_unix_nano(1'700'000'000'000'000'000ull + static_cast<std::uint64_t>(i));
-    span->set_end_time_unix_nano(1'700'000'000'100'000'000ull + static_cast<std::uint64_t>(i));
+  auto request = skorvel::test::syntheticExportRequest(seed, kSpansPerRequest, "bench", [](auto& span, int i) {
     for (int k = 0; k < 6; ++k) {
-      auto* attr = span->add_attributes();
+      auto* attr = span.add_attributes();
       attr->set_key("gen_ai.attr." + std::to_string(k));
       attr->mutable_value()->set_string_value("value-" + std::to_string(i * k));
     }
-  }
-  return skorvel::test::deflated(request.SerializeAsString(), 31);
+  });
+  return skorvel::test::deflated(request, 31);
 }
 
 const std::vector<std::string>& bodies() {
@@ -67,20 +50,7 @@ const std::vector<std::string>& bodies() {
   return all;
 }
 
-int connectTo(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval tv{10, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+int connectTo(std::uint16_t port) { return skorvel::test::connectLoopback(port, std::chrono::seconds(10)); }
 
 bool sendRequest(int fd, const std::string& body, bool keepAlive) {
   std::string request = "POST /v1/traces HTTP/1.1\r\nContent-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n";
@@ -208,49 +178,41 @@ void reportRates(benchmark::State& state, std::int64_t requests, std::int64_t fa
   state.counters["failures"] = static_cast<double>(failures);
 }
 
-void BM_ReceiverLoopback(benchmark::State& state) {
+// Runs `client(c)` on kClients threads per iteration; each gives how many of its requests succeeded
+// out of `perClient`.
+template <class Client>
+void runClients(benchmark::State& state, int perClient, Client client) {
   BenchReceiver receiver;
   const std::uint16_t port = receiver.port();
   std::int64_t requests = 0;
   std::int64_t failures = 0;
   for (auto _ : state) {
     std::atomic<std::int64_t> ok{0};
-    std::atomic<std::int64_t> bad{0};
     std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        for (int r = 0; r < kRequestsPerClient; ++r) {
-          (postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? ok : bad)++;
-        }
-      });
-    }
+    for (int c = 0; c < kClients; ++c) clients.emplace_back([&, c] { ok += client(port, c); });
     for (auto& t : clients) t.join();
     requests += ok.load();
-    failures += bad.load();
+    failures += std::int64_t{kClients} * perClient - ok.load();
     receiver.drain();
   }
   reportRates(state, requests, failures, receiver.bytesWritten());
+}
+
+// 64 clients, each posting its requests one connection at a time.
+void BM_ReceiverLoopback(benchmark::State& state) {
+  runClients(state, kRequestsPerClient, [](std::uint16_t port, int c) {
+    std::int64_t ok = 0;
+    for (int r = 0; r < kRequestsPerClient; ++r)
+      ok += postOnce(port, bodies()[static_cast<std::size_t>(c + r) % bodies().size()]) ? 1 : 0;
+    return ok;
+  });
 }
 BENCHMARK(BM_ReceiverLoopback)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 64 clients, each posting its 200 requests on one kept-alive connection.
 void BM_ReceiverLoopbackKeptAlive(benchmark::State& state) {
-  BenchReceiver receiver;
-  const std::uint16_t port = receiver.port();
-  std::int64_t requests = 0;
-  std::int64_t failures = 0;
-  for (auto _ : state) {
-    std::atomic<std::int64_t> ok{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] { ok += postKeptAlive(port, c, kKeptAliveRequestsPerClient); });
-    }
-    for (auto& t : clients) t.join();
-    requests += ok.load();
-    failures += std::int64_t{kClients} * kKeptAliveRequestsPerClient - ok.load();
-    receiver.drain();
-  }
-  reportRates(state, requests, failures, receiver.bytesWritten());
+  runClients(state, kKeptAliveRequestsPerClient,
+             [](std::uint16_t port, int c) { return std::int64_t{postKeptAlive(port, c, kKeptAliveRequestsPerClient)}; });
 }
 BENCHMARK(BM_ReceiverLoopbackKeptAlive)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

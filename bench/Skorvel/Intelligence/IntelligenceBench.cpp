@@ -22,6 +22,7 @@
 #include "Skorvel/Models/Intelligence/IntelligenceWireFormat.h"
 #include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
 #include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
+#include "bench/Skorvel/PageBenchApp.h"
 
 namespace {
 
@@ -129,24 +130,13 @@ void decodeMembers(benchmark::State& st, std::size_t count) {
 void BM_DecodeMembers10k(benchmark::State& st) { decodeMembers(st, 10'000); }
 void BM_DecodeMembers100k(benchmark::State& st) { decodeMembers(st, 100'000); }
 
+const ui::Size kWindow{1440, 900};
+
 // An application state with no traces, and the clusters tab over a filled page state.
-struct Page {
-  Page(std::size_t clusterCount, std::size_t memberCount) {
-    platform::concurrency::setMainExecutor(&manual);
-    folder = fs::temp_directory_path() / fmt::format("intelligence-bench-{}", std::random_device{}());
-    fs::create_directories(folder);
-    AppSettings::Sources sources;
-    sources.defaults = &defaults;
-    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("bench");
-    AppSettings::overrideSourcesForTesting(std::move(sources));
-    defaults.set(SettingsKey::tracesDirectoryPath, folder.string());
-    AppStateEnvironment env;
-    env.writeLogLine = [](std::string) {};
-    env.ollamaLogsDirectory = folder / "none";
-    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
-    app = std::make_unique<AppState>(env);
-    manual.runUntil([&] { return !app->traceReloadCoordinator().isRunning(); });
+struct Page : bench::PageBenchApp {
+  Page(std::size_t clusterCount, std::size_t memberCount)
+      : PageBenchApp(kWindow, "/nonexistent-intelligence-bench",
+                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-intelligence-bench/none"; }) {
     auto list = clusters(clusterCount);
     IntelligenceIssueSummary summary;
     summary.scoreBreakdownJSON = R"({"impact":0.88,"recurrence":0.61,"feedback":0.73})";
@@ -156,25 +146,13 @@ struct Page {
     state.replaceState(clusters(clusterCount), {summary}, {{selected, members(selected, memberCount)}}, {},
                        IntelligenceSegmentDimension::project);
   }
-  ~Page() {
-    app.reset();
-    manual.runUntilIdle();
-    AppSettings::resetSourcesForTesting();
-    fs::remove_all(folder);
-    platform::concurrency::setMainExecutor(nullptr);
-  }
-  platform::concurrency::ManualExecutor manual;
-  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
-  fs::path folder;
-  std::unique_ptr<AppState> app;
   IntelligenceWorkspaceState state = makeState();
 };
 
-const ui::Size window{1440, 900};
 
 void paint(ui::ViewHost& host, QImage& target) {
   QPainter q(&target);
-  host.paint(q, ui::Rect(0, 0, window.width, window.height));
+  host.paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
 }
 
 // A page of the member table scrolled each frame, down and back up, with the list and detail on
@@ -182,8 +160,8 @@ void paint(ui::ViewHost& host, QImage& target) {
 void clustersTabFrames(benchmark::State& st, std::size_t clusterCount, std::size_t memberCount) {
   ui::test::ensureApplication();
   Page page(clusterCount, memberCount);
-  QImage target(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
-  ui::ViewHost host(ui::View(IntelligenceClustersView{}).environment(page.state).environment(*page.app), window);
+  QImage target(int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied);
+  ui::ViewHost host(ui::View(IntelligenceClustersView{}).environment(page.state).environment(*page.app), kWindow);
   paint(host, target);
   int k = 0;
   for (auto _ : st) {

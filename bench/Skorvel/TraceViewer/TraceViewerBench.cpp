@@ -23,6 +23,7 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
+#include "bench/Skorvel/PageBenchApp.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace {
@@ -68,39 +69,18 @@ void BM_SpanTreeRebuildDeepChain100k(benchmark::State& st) {
 }
 
 // An application state holding one run, and a live viewer over it.
-struct Live {
-  explicit Live(const tk::Trace& trace) {
-    platform::concurrency::setMainExecutor(&manual);
-    folder = fs::temp_directory_path() / fmt::format("traceviewer-bench-{}", std::random_device{}());
-    fs::create_directories(folder);
-    AppSettings::Sources sources;
-    sources.defaults = &defaults;
-    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("bench");
-    AppSettings::overrideSourcesForTesting(std::move(sources));
-    defaults.set(SettingsKey::tracesDirectoryPath, folder.string());
-    AppStateEnvironment env;
-    env.writeLogLine = [](std::string) {};
-    env.ollamaLogsDirectory = folder / "none";
-    env.makeDnsSdBrowser = [] { return std::unique_ptr<platform::services::DnsSdBrowser>(); };
-    app = std::make_unique<AppState>(env);
-    manual.runUntil([&] { return !app->traceReloadCoordinator().isRunning(); });
+struct Live : bench::PageBenchApp {
+  explicit Live(const tk::Trace& trace)
+      : PageBenchApp({1440, 900}, "/nonexistent-traceviewer-bench",
+                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-traceviewer-bench/none"; }) {
     app->setTraces({trace});
     viewer = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app),
                                                           TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
     viewer->selectedDetail();
   }
-  ~Live() {
-    viewer.reset();
-    app.reset();
-    manual.runUntilIdle();
-    AppSettings::resetSourcesForTesting();
-    fs::remove_all(folder);
-  }
-  platform::concurrency::ManualExecutor manual;
-  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
-  fs::path folder;
-  std::unique_ptr<AppState> app;
+  ~Live() { viewer.reset(); }
+  Live(const Live&) = delete;
+  Live& operator=(const Live&) = delete;
   std::unique_ptr<TraceViewerPlaygroundState> viewer;
 };
 

@@ -278,3 +278,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonKeyOrder,
                                          KeyOrderCase{"_x", "a", -1}, KeyOrderCase{"runID", "runId", -1}));
 
 }  // namespace
+
+TEST(JsonWriter, MemberWritesKeyAndValueInOneCall) {
+  JsonWriter w;
+  w.beginObject();
+  w.member("s", std::string("x"));
+  w.member("c", "y");
+  w.member("b", false);
+  w.member("i", -2);
+  w.member("u", std::uint64_t{18446744073709551615u});
+  w.member("z", std::size_t{3});
+  EXPECT_TRUE(w.member("d", 0.25));
+  EXPECT_FALSE(w.member("nan", std::nan("")));  // neither key nor value
+  w.nullMember("n");
+  w.rawMember("r", "[1]");
+  w.endObject();
+  EXPECT_EQ(w.take(), R"({"s":"x","c":"y","b":false,"i":-2,"u":18446744073709551615,"z":3,"d":0.25,"n":null,"r":[1]})");
+}

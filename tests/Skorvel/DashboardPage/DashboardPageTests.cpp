@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
@@ -10,6 +11,7 @@
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
+#include "tests/support/FreeLoopbackPort.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;
@@ -117,19 +119,22 @@ TEST(DashboardPage, EmptyHomeStartsTheReceiverAndListens) {
   f.app.stopOTLPReceiver();
 }
 
+// The home page shown while something else holds the receiver's port, once the start has failed;
+// nothing when the port could not be taken first.
+std::unique_ptr<Harness> showWithThePortTaken(PageFixture& f) {
+  skorvel::test::LoopbackPortBlocker blocker(f.port);
+  if (!blocker.holds()) return nullptr;
+  auto h = std::make_unique<Harness>(f.wrap(ZolvaDashboardView{}), page);
+  f.scope.manual.runUntil([&] { return f.app.receiverStartError().has_value(); }, std::chrono::seconds(10));
+  h->settle();
+  return h;
+}
+
 TEST(DashboardPage, TakenPortShowsFailedStepAndTheError) {
   PageFixture f;
-  const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(f.port));
-  ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(blocker, 1), 0);
-  Harness h(f.wrap(ZolvaDashboardView{}), page);
-  f.scope.manual.runUntil([&] { return f.app.errorMessage.peek().has_value(); }, std::chrono::seconds(10));
-  h.settle();
-  ::close(blocker);
+  auto shown = showWithThePortTaken(f);
+  ASSERT_TRUE(shown);
+  Harness& h = *shown;
   ASSERT_TRUE(f.app.errorMessage.peek());
   EXPECT_TRUE(f.app.errorMessage.peek()->starts_with("Could not start OTLP receiver on port " + std::to_string(f.port) + ": "));
   EXPECT_TRUE(h.findText("SETUP").exists());
@@ -170,17 +175,9 @@ TEST(DashboardPage, AnUnrelatedErrorLeavesTheReceiverStep) {
 
 TEST(DashboardPage, DismissingTheStartErrorClearsTheFailedStep) {
   PageFixture f;
-  const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(f.port));
-  ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(blocker, 1), 0);
-  Harness h(f.wrap(ZolvaDashboardView{}), page);
-  f.scope.manual.runUntil([&] { return f.app.receiverStartError().has_value(); }, std::chrono::seconds(10));
-  h.settle();
-  ::close(blocker);
+  auto shown = showWithThePortTaken(f);
+  ASSERT_TRUE(shown);
+  Harness& h = *shown;
   EXPECT_TRUE(h.findText("FAILED").exists());
   f.app.dismissErrorMessage();
   h.settle();
