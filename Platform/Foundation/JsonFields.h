@@ -84,13 +84,18 @@ struct Enumeration {
 };
 
 // A nested record, written by its own function; `reader` is whatever the family's source reads
-// it with (its own table, or a reader of another family).
+// it with (its own table, or a reader of another family). `namingWriter`, where given, also names
+// the nested member that could not be written.
 template <class T, class Reader>
 struct Record {
   using value_type = T;
   WriteProblem (*writer)(JsonWriter&, const T&);
   Reader reader;
+  WriteProblem (*namingWriter)(JsonWriter&, const T&, std::string&) = nullptr;
   WriteProblem write(JsonWriter& w, const T& v) const { return writer(w, v); }
+  WriteProblem write(JsonWriter& w, const T& v, std::string& failedKey) const {
+    return namingWriter ? namingWriter(w, v, failedKey) : writer(w, v);
+  }
 };
 
 template <class Element>
@@ -199,41 +204,69 @@ constexpr std::tuple<Fields...> table(Fields... fields) {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
+// A kind that can say which of its own members failed offers write(w, value, failedKey).
+template <class Kind, class V>
+WriteProblem writeValue(JsonWriter& w, const Kind& kind, const V& value, std::string& failedKey) {
+  if constexpr (requires { kind.write(w, value, failedKey); })
+    return kind.write(w, value, failedKey);
+  else
+    return kind.write(w, value);
+}
+
 template <class F>
-WriteProblem writeField(JsonWriter& w, const typename F::owner_type& record, const F& field) {
+WriteProblem writeField(JsonWriter& w, const typename F::owner_type& record, const F& field, std::string& failedKey) {
+  std::string inner;
+  WriteProblem problem = WriteProblem::none;
   if constexpr (F::presence == Presence::checked) {
     w.key(field.name);
-    return field.kind.write(w, typename F::value_type{});
+    problem = writeValue(w, field.kind, typename F::value_type{}, inner);
   } else if constexpr (F::presence == Presence::checkedIfPresent) {
     return WriteProblem::none;
   } else if constexpr (F::presence == Presence::optional) {
     const auto& value = record.*field.member;
     if (!value) return WriteProblem::none;
     w.key(field.name);
-    return field.kind.write(w, *value);
+    problem = writeValue(w, field.kind, *value, inner);
   } else {
     w.key(field.name);
-    return field.kind.write(w, record.*field.member);
+    problem = writeValue(w, field.kind, record.*field.member, inner);
   }
+  if (problem != WriteProblem::none)
+    failedKey = inner.empty() ? std::string(field.name) : std::string(field.name) + "." + inner;
+  return problem;
 }
 
 // Writes `record` as one object; stops at the first value that cannot be written (the writer's
-// text is then incomplete and should be dropped).
+// text is then incomplete and should be dropped) and names its member in `failedKey`, a nested
+// record's member after its own name and a dot ("scope.fraction").
 template <class T, class... Fields>
-WriteProblem writeObject(JsonWriter& w, const T& record, const std::tuple<Fields...>& fields) {
+WriteProblem writeObject(JsonWriter& w, const T& record, const std::tuple<Fields...>& fields, std::string& failedKey) {
   w.beginObject();
   WriteProblem problem = WriteProblem::none;
-  std::apply([&](const auto&... f) { (void)(((problem = writeField(w, record, f)) == WriteProblem::none) && ...); },
-             fields);
+  std::apply(
+      [&](const auto&... f) {
+        (void)(((problem = writeField(w, record, f, failedKey)) == WriteProblem::none) && ...);
+      },
+      fields);
   if (problem == WriteProblem::none) w.endObject();
   return problem;
+}
+
+template <class T, class... Fields>
+WriteProblem writeObject(JsonWriter& w, const T& record, const std::tuple<Fields...>& fields) {
+  std::string failedKey;
+  return writeObject(w, record, fields, failedKey);
 }
 
 // A nested record written by its own table; its `reader` is that table, for a family source that
 // reads the nested record the same way.
 template <class T, const auto& Fields>
 constexpr auto object() {
-  return record<T>(+[](JsonWriter& w, const T& value) { return writeObject(w, value, Fields); }, &Fields);
+  auto nested = record<T>(+[](JsonWriter& w, const T& value) { return writeObject(w, value, Fields); }, &Fields);
+  nested.namingWriter = +[](JsonWriter& w, const T& value, std::string& failedKey) {
+    return writeObject(w, value, Fields, failedKey);
+  };
+  return nested;
 }
 
 // ---- Reading ------------------------------------------------------------------------------------

@@ -1,19 +1,24 @@
 #pragma once
 // A record of a control-plane answer read by its member table (Platform/Foundation/JsonFields.h)
 // with the strict reads of StrictJson.h: a required member through required*, an optional one
-// through optional*, an enumeration by its raw texts ("is not a known value"), and a kind of the
-// caller's own through its `read(object, key)`. The first failure is kept; unknown keys are ignored.
+// through optional*, an enumeration by its raw texts ("is not a known value"), a nested record by
+// its own table, and a kind of the caller's own through its `read(object, key)`. The first failure
+// is kept; unknown keys are ignored.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "Platform/Foundation/JsonFields.h"
+#include "Skorvel/ControlPlane/JsonMemberClasses.h"
 #include "Skorvel/ControlPlane/StrictJson.h"
 
 namespace skorvel::controlplane {
 
 namespace jsonfields = platform::foundation::jsonfields;
+
+template <class T, class Fields>
+Read<T> readRecord(JsonElement object, const Fields& fields);
 
 class StrictSource {
  public:
@@ -61,18 +66,43 @@ class StrictSource {
   Got<platform::foundation::Date> valueOf(jsonfields::DateTime, std::string_view key, std::false_type) const {
     return optionalDate(object_, key);
   }
+  Got<double> valueOf(jsonfields::Real, std::string_view key, std::true_type) const {
+    return some(requiredNumber(object_, key));
+  }
+  Got<double> valueOf(jsonfields::Real, std::string_view key, std::false_type) const {
+    return realMember(object_, key, MemberClass::optional);
+  }
   template <class E>
   Got<E> valueOf(jsonfields::Enumeration<E> kind, std::string_view key, std::true_type) const {
     auto text = requiredString(object_, key);
     if (!text) return std::unexpected(std::move(text.error()));
-    auto value = kind.parse(*text);
-    if (!value) return std::unexpected(JsonShapeError{std::string(key), "is not a known value"});
-    return value;
+    return known(kind, *text, key);
+  }
+  template <class E>
+  Got<E> valueOf(jsonfields::Enumeration<E> kind, std::string_view key, std::false_type) const {
+    auto text = optionalString(object_, key);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (!*text) return std::optional<E>();
+    return known(kind, **text, key);
+  }
+  // A nested record read by its own table; a failure inside it keeps the nested key.
+  template <class T, class Fields>
+  Got<T> valueOf(const jsonfields::Record<T, const Fields*>& kind, std::string_view key, std::true_type) const {
+    auto nested = requiredObject(object_, key);
+    if (!nested) return std::unexpected(std::move(nested.error()));
+    return some(readRecord<T>(*nested, *kind.reader));
   }
   template <class Kind, class Required>
     requires requires(const Kind& kind, JsonElement object, std::string_view key) { kind.read(object, key); }
   Got<typename Kind::value_type> valueOf(const Kind& kind, std::string_view key, Required) const {
     return some(kind.read(object_, key));
+  }
+
+  template <class E>
+  static Got<E> known(jsonfields::Enumeration<E> kind, std::string_view text, std::string_view key) {
+    auto value = kind.parse(text);
+    if (!value) return std::unexpected(JsonShapeError{std::string(key), "is not a known value"});
+    return value;
   }
 
   JsonElement object_;

@@ -55,6 +55,17 @@ constexpr auto sampleFields = jf::table(
     jf::defaulted("copy", &Sample::copy, jf::text, [](const auto&, const Sample& s) { return s.id; }),
     jf::checked<Sample>("kind", jf::text));
 
+struct Reading {
+  double value = 0;
+};
+struct Station {
+  std::string name;
+  Reading latest;
+};
+constexpr auto readingFields = jf::table(jf::required("value", &Reading::value, jf::real));
+constexpr auto stationFields = jf::table(jf::required("name", &Station::name, jf::text),
+                                         jf::required("latest", &Station::latest, jf::object<Reading, readingFields>()));
+
 // A small strict source: null is absent, another type fails, the first failure names its key.
 class TestSource {
  public:
@@ -186,6 +197,34 @@ TEST(JsonFields, NonFiniteValuesStopTheWriteWithTheirProblem) {
   s = full();
   s.at = std::nan("");
   write(s, jf::WriteProblem::nonFiniteDate);
+}
+
+TEST(JsonFields, TheMemberThatCannotBeWrittenIsNamed) {
+  struct Case {
+    const char* what;
+    Station station;
+    jf::WriteProblem problem;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"writable", {"s", {1.5}}, jf::WriteProblem::none, ""},
+      {"nested member", {"s", {std::nan("")}}, jf::WriteProblem::nonFiniteNumber, "latest.value"},
+  };
+  for (const auto& c : cases) {
+    JsonWriter w;
+    std::string key;
+    EXPECT_EQ(jf::writeObject(w, c.station, stationFields, key), c.problem) << c.what;
+    EXPECT_EQ(key, c.key) << c.what;
+    if (c.problem == jf::WriteProblem::none) {
+      EXPECT_EQ(w.take(), R"({"name":"s","latest":{"value":1.5}})");
+    }
+  }
+  Sample s = full();
+  s.at = std::nan("");
+  JsonWriter w;
+  std::string key;
+  EXPECT_EQ(jf::writeObject(w, s, sampleFields, key), jf::WriteProblem::nonFiniteDate);
+  EXPECT_EQ(key, "at");
 }
 
 TEST(JsonFields, WrittenRecordsReadBackEqual) {

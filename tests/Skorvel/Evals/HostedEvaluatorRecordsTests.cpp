@@ -88,6 +88,9 @@ TEST(HostedEvaluatorRecords, WrittenFormKeysFieldsInOrderAndLeavesAbsentOnesOut)
   EXPECT_NE(definition.find("\"scope\":{\"summary\":\"prod, 10 %\",\"environment\":\"production\""), std::string::npos)
       << definition;
   EXPECT_NE(definition.find("\"category\":\"toolUse\""), std::string::npos) << definition;
+  EXPECT_EQ(*ej::encode(bareDefinition()),
+            "{\"id\":\"ev-2\",\"name\":\"Cost\",\"summary\":\"\",\"category\":\"cost\",\"version\":\"v1\","
+            "\"lifecycle\":\"draft\",\"scope\":{\"summary\":\"all traces\"},\"totalRunCount\":0}");
 }
 
 TEST(HostedEvaluatorRecords, ReadingAcceptsNullForAbsentAndIgnoresUnknownKeys) {
@@ -133,6 +136,16 @@ TEST(HostedEvaluatorRecords, MalformedRecordsFailNamingTheirKey) {
   auto read = ej::decodeDefinition(definition);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().key, "lastRunStatus");
+  // The nested scope must be an object; a failure inside it names the scope's own key.
+  const std::string bare = *ej::encode(bareDefinition());
+  const std::string scope = "{\"summary\":\"all traces\"}";
+  for (const auto& [nested, key] : {std::pair{"\"all traces\"", "scope"}, std::pair{"{}", "summary"}}) {
+    std::string s = bare;
+    s.replace(s.find(scope), scope.size(), nested);
+    auto bad = ej::decodeDefinition(s);
+    ASSERT_FALSE(bad) << s;
+    EXPECT_EQ(bad.error().key, key) << s;
+  }
 }
 
 TEST(HostedEvaluatorRecords, NonFiniteValuesCannotBeWritten) {
@@ -145,6 +158,11 @@ TEST(HostedEvaluatorRecords, NonFiniteValuesCannotBeWritten) {
   p.defaultSampleRate = std::numeric_limits<double>::infinity();
   ASSERT_FALSE(ej::encode(p));
   EXPECT_EQ(ej::encode(p).error().key, "defaultSampleRate");
+  // A date past what the written form can spell is refused rather than written as an empty text.
+  auto run = bareRun();
+  run.completedAt = 1e300;
+  ASSERT_FALSE(ej::encode(run));
+  EXPECT_EQ(ej::encode(run).error().key, "completedAt");
 }
 
 TEST(HostedEvaluatorRecords, TextValuesMatchExactly) {
