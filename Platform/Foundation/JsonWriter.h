@@ -74,8 +74,9 @@ public:
 
   // One object member, key and value in one call, for every value kind above. A non-finite
   // double writes neither key nor value and gives false.
+  // (The constraint names no JsonWriter call: the class is still incomplete here for some compilers.)
   template <class V>
-    requires(!std::is_floating_point_v<std::remove_cvref_t<V>> && requires(JsonWriter& w, V&& v) { w.value(v); })
+    requires(!std::is_floating_point_v<std::remove_cvref_t<V>>)
   void member(std::string_view name, V&& v) {
     key(name);
     value(std::forward<V>(v));
