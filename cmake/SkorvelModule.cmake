@@ -105,6 +105,9 @@ function(skorvel_add_tests_per_file prefix)
   target_link_libraries(${program} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
   skorvel_warnings(${program})
+  # The filters are read from the sources, so a changed test file configures again: a test added to
+  # a file is discovered by the next build, not only by the next cmake run.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tests})
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
     skorvel_test_filter(${test} filter)
