@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "Platform/UI/Nodes.h"
 
 namespace platform::ui {
@@ -94,6 +96,22 @@ struct TransitionSlot : ElementSlot {
   Animated<double> amount;  // 1 = fully out, 0 = in
 };
 
+// Whether a view coming in under `t` is moved while it does: that offset is given where the view
+// is placed, so the window has to lay it out again on each frame of the animation.
+bool movesOnInsertion(const Transition& t) {
+  switch (t.kind) {
+    case Transition::Kind::move:
+    case Transition::Kind::slide: return true;
+    case Transition::Kind::offset: return t.dx != 0 || t.dy != 0;
+    case Transition::Kind::asymmetric: return t.parts.size() == 2 && movesOnInsertion(t.parts[0]);
+    case Transition::Kind::combined: return std::ranges::any_of(t.parts, movesOnInsertion);
+    case Transition::Kind::identity:
+    case Transition::Kind::opacity:
+    case Transition::Kind::scale: break;
+  }
+  return false;
+}
+
 class TransitionNode : public KindedModifier<TransitionNode> {
  public:
   TransitionNode(View c, Transition t) : KindedModifier(std::move(c)), transition(std::move(t)) {}
@@ -106,7 +124,9 @@ class TransitionNode : public KindedModifier<TransitionNode> {
       // An inserted view animates in when its insertion was animated.
       if (a && el.parent && el.parent->frame.width >= 0 && !el.env->reduceMotion) {
         s.amount.set(1, std::nullopt, el.host.now());
-        animationStarted(el, s.amount.set(0, a, el.host.now()), AnimationReach::paint);
+        const double end = s.amount.set(0, a, el.host.now());
+        animationStarted(el, end, AnimationReach::paint);
+        if (movesOnInsertion(transition)) animationStarted(el, end, AnimationReach::layout);
       } else {
         s.amount.set(0, std::nullopt, el.host.now());
       }

@@ -204,6 +204,40 @@ TEST(Transition, InsertionFadesInAndRemovalPlaysBeforeTheViewGoes) {
   EXPECT_EQ(leaving, 0u);
 }
 
+struct MovingToast {
+  Transition transition;
+  struct State {
+    bool shown = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({Button("Toggle", [st] { withAnimation(Animation::linear(0.2), [&] { st.update([](State& x) { x.shown = !x.shown; }); }); }),
+                   If(s.shown, Text("toast").frame(100, 40).transition(transition))});
+  }
+};
+
+// The offset of a view moving in is given where it is placed: on a window where nothing else
+// moves, the frames of the animation still lay it out again and it ends where it belongs.
+TEST(Transition, AViewMovingInOnAStillWindowEndsInItsPlace) {
+  const Transition moving[] = {Transition::move(Edge::top), Transition::slide(), Transition::offset(0, -30),
+                               Transition::opacity().combined(Transition::move(Edge::leading)),
+                               Transition::asymmetric(Transition::move(Edge::bottom), Transition::opacity())};
+  for (const auto& t : moving) {
+    SCOPED_TRACE(static_cast<int>(t.kind));
+    Harness still(MovingToast{Transition::identity()}, {300, 200});
+    still.press("Toggle");
+    const Rect home = still.findText("toast").frame();
+    Harness h(MovingToast{t}, {300, 200});
+    ASSERT_FALSE(h.host().needsFrame());
+    h.press("Toggle");
+    h.advance(300ms);
+    const Rect placed = h.findText("toast").frame();
+    EXPECT_DOUBLE_EQ(placed.x, home.x);
+    EXPECT_DOUBLE_EQ(placed.y, home.y);
+    EXPECT_FALSE(h.host().needsFrame());
+  }
+}
+
 }  // namespace
 
 namespace {

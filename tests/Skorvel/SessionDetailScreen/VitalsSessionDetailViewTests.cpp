@@ -3,11 +3,14 @@
 // star, the attribute count, tool spans, the time axis and related sessions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
+#include "Platform/UI/ViewHost.h"
 #include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
@@ -321,3 +324,28 @@ TEST(VitalsSessionDetail, TheErrorPatternShowsWindowsAndKindsOfFailedChildSpans)
 }
 
 }  // namespace
+
+// Opened once the screen has stood still, the card slides down into place and stays there: the
+// window shows it 80 points under its top, not above it where the slide starts.
+TEST(VitalsSessionDetail, TheHelpCardSlidesIntoViewOnAStillScreen) {
+  const std::function<bool(Harness&)> opens[] = {
+      [](Harness& h) { return h.key(ui::KeyEquivalent('?'), ui::EventModifiers::shift, "?"); },
+      [](Harness& h) { return h.press("Keyboard shortcuts (?)"); },
+  };
+  for (std::size_t i = 0; i < std::size(opens); ++i) {
+    SCOPED_TRACE(i);
+    Fixture f;
+    Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);
+    f.link(h);
+    ASSERT_TRUE(f.prepared(h));
+    h.advance(2000ms);
+    ASSERT_FALSE(h.host().needsFrame());
+    ASSERT_TRUE(opens[i](h));
+    h.advance(300ms);
+    const auto card = h.findLabel("Keyboard help");
+    ASSERT_TRUE(card.exists());
+    EXPECT_DOUBLE_EQ(card.frame().y, 80);
+    const auto shown = ui::visibleTexts(h.host());
+    EXPECT_TRUE(std::ranges::any_of(shown, [](const ui::VisibleText& t) { return t.text == "Keyboard help"; }));
+  }
+}
