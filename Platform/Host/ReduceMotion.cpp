@@ -19,9 +19,11 @@ struct State {
   int nextToken = 1;
 };
 
+// Never destroyed: views that outlive static destruction (windows a static owner closes at exit)
+// still unobserve through it.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 bool readSystem() {
