@@ -20,7 +20,6 @@ function(skorvel_add_module name)
   skorvel_warnings(${name})
 endfunction()
 
-# skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
 # The environment every test program links is compiled once, not once per program.
 function(skorvel_test_environment)
   if(NOT TARGET SkorvelTestEnvironment)
@@ -31,18 +30,34 @@ function(skorvel_test_environment)
   endif()
 endfunction()
 
-function(skorvel_add_test name)
+# skorvel_test_program(Name SOURCES ... DEPS ...): a GoogleTest program with the shared environment.
+function(skorvel_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   skorvel_test_environment()
   add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:SkorvelTestEnvironment>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   skorvel_warnings(${name})
-  # Parameterised cases are named by their index: most parameters are structs that gtest would
-  # print as byte dumps (with pointer values that change from run to run).
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 300)
+endfunction()
+
+# skorvel_discover_tests(Program Prefix [Filter]): the program's tests (those the gtest filter
+# selects) as ctest tests named <Prefix>.<Suite>.<Test>. Parameterised cases are named by their
+# index: most parameters are structs that gtest would print as byte dumps (with pointer values that
+# change from run to run).
+function(skorvel_discover_tests program prefix)
+  set(filter "${ARGN}")
+  if(NOT filter)
+    set(filter "*")
+  endif()
+  gtest_discover_tests(${program} TEST_PREFIX "${prefix}." TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+endfunction()
+
+# skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
+function(skorvel_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  skorvel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  skorvel_discover_tests(${name} ${name})
 endfunction()
 
 # skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.
@@ -100,19 +115,14 @@ function(skorvel_add_tests_per_file prefix)
     return()
   endif()
   set(program ${prefix}_Tests)
-  skorvel_test_environment()
-  add_executable(${program} ${tests} ${ARG_EXTRA_SOURCES} $<TARGET_OBJECTS:SkorvelTestEnvironment>)
-  target_link_libraries(${program} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
-  skorvel_warnings(${program})
+  skorvel_test_program(${program} SOURCES ${tests} ${ARG_EXTRA_SOURCES} DEPS ${ARG_DEPS})
   # The filters are read from the sources, so a changed test file configures again: a test added to
   # a file is discovered by the next build, not only by the next cmake run.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tests})
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
     skorvel_test_filter(${test} filter)
-    gtest_discover_tests(${program} TEST_PREFIX "${prefix}_${stem}." TEST_FILTER "${filter}"
-      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    skorvel_discover_tests(${program} ${prefix}_${stem} "${filter}")
   endforeach()
 endfunction()
 
