@@ -1,0 +1,19 @@
+// Which view each design of the playground is.
+#include "Platform/UI/Text.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+
+ui::View workspaceDesignView(WorkspaceVariant variant) {
+  switch (variant) {
+    case WorkspaceVariant::vercelDeploy:
+      return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
+    default:
+      return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
+  }
+}
+
+}  // namespace skorvel
