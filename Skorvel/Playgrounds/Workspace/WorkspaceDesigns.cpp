@@ -1,6 +1,7 @@
 // Which view each design of the playground is.
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -11,6 +12,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
   switch (variant) {
     case WorkspaceVariant::vercelDeploy:
       return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
+    case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }
