@@ -2,6 +2,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -13,6 +14,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::vercelDeploy:
       return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
     case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
+    case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }

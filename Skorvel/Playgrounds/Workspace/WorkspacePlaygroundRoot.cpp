@@ -60,7 +60,7 @@ ui::View WorkspacePlaygroundRoot::body(State& s, ui::Context& ctx) const {
                                  pg::crossFadedDesign(workspaceDesignView(s.variant), rawValue(s.variant)),
                                  switcher.padding(ui::Edge::top, 40),
                              })
-                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
                       .background(ui::Color_(P::canvas));
   return pg::withPlaygroundKeys(root, {.count = allWorkspaceVariants.size(), .digitPositions = 8, .select = select, .step = step});
 }
