@@ -3,6 +3,7 @@
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -15,6 +16,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
       return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
     case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
     case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
+    case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }
