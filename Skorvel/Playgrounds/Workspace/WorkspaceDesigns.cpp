@@ -4,6 +4,7 @@
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -17,6 +18,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
     case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
     case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
+    case WorkspaceVariant::linearProject: return ui::View(WorkspaceLinearProjectVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }
