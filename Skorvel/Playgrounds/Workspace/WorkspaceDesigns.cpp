@@ -5,6 +5,7 @@
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -19,6 +20,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
     case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
     case WorkspaceVariant::linearProject: return ui::View(WorkspaceLinearProjectVariant{});
+    case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }
