@@ -6,6 +6,7 @@
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelAnalyticsVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -21,6 +22,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
     case WorkspaceVariant::linearProject: return ui::View(WorkspaceLinearProjectVariant{});
     case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
+    case WorkspaceVariant::vercelAnalytics: return ui::View(WorkspaceVercelAnalyticsVariant{});
     default:
       return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
   }

@@ -159,10 +159,11 @@ ui::View WorkspaceConstellationVariant::body(State& s, ui::Context& ctx) const {
       const auto& w = all[k];
       const ui::Point p = orbitPosition(k, all.size(), w.tier, c, r);
       const bool lit = (hoveredID && *hoveredID == w.id) || selectedID == w.id;
-      auto line = ui::PathShape([c, p](const ui::Rect&) {
+      // The shape fills the canvas, so its rectangle is the canvas's.
+      auto line = ui::PathShape([c, p](const ui::Rect& r) {
         QPainterPath path;
-        path.moveTo(c.x, c.y);
-        path.lineTo(p.x, p.y);
+        path.moveTo(r.x + c.x, r.y + c.y);
+        path.lineTo(r.x + p.x, r.y + p.y);
         return path;
       });
       layers.push_back(line.stroke(lit ? P::accent.opacity(0.55) : P::hairlineMd, ui::StrokeStyle{.lineWidth = 0.7, .dash = {3, 4}})
