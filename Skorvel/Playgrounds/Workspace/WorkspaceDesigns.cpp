@@ -1,5 +1,4 @@
-// Which view each design of the playground is.
-#include "Platform/UI/Text.h"
+// Which view each design of the playground is, each in its initial state.
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
@@ -7,6 +6,7 @@
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
 #include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelAnalyticsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelCLIVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {
@@ -15,17 +15,16 @@ namespace ui = platform::ui;
 
 ui::View workspaceDesignView(WorkspaceVariant variant) {
   switch (variant) {
-    case WorkspaceVariant::vercelDeploy:
-      return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
-    case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
-    case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
-    case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
-    case WorkspaceVariant::linearProject: return ui::View(WorkspaceLinearProjectVariant{});
-    case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
+    case WorkspaceVariant::vercelDeploy: return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
     case WorkspaceVariant::vercelAnalytics: return ui::View(WorkspaceVercelAnalyticsVariant{});
-    default:
-      return ui::Text(std::string(switcherTitle(variant))).padding(ui::Edge::top, 120);
+    case WorkspaceVariant::vercelCLI: return ui::View(WorkspaceVercelCLIVariant{});
+    case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
+    case WorkspaceVariant::linearCycle: return ui::View(WorkspaceLinearCycleVariant{});
+    case WorkspaceVariant::linearProject: return ui::View(WorkspaceLinearProjectVariant{});
+    case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
+    case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
   }
+  return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
 }
 
 }  // namespace skorvel

@@ -191,10 +191,7 @@ ui::View WorkspaceConstellationVariant::body(State& s, ui::Context& ctx) const {
                            .contentShape(ui::Circle())
                            .onTapGesture([st, id] { st.update([id](State& v) { v.selectedID = id; }); })
                            .onHover([st, id](bool inside) {
-                             st.update([id, inside](State& v) {
-                               if (inside) v.hoveredID = id;
-                               else v.hoveredID.reset();
-                             });
+                             st.update([id, inside](State& v) { v.hoveredID = hoverChange(v.hoveredID, id, inside); });
                            })
                            .accessibilityLabel(w.name)
                            .position(p.x, p.y)

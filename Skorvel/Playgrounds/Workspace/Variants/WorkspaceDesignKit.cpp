@@ -29,6 +29,12 @@ ui::View linearTopBar(ui::Views children) {
   return ui::HStack(ui::VAlign::center, 16, std::move(children)).padding(ui::Edges::horizontal(), 20).frame(std::nullopt, 48);
 }
 
+std::optional<std::string> hoverChange(const std::optional<std::string>& hovered, const std::string& id, bool inside) {
+  if (inside) return id;
+  if (hovered == id) return std::nullopt;
+  return hovered;
+}
+
 ui::View currentBadge() {
   return ui::Text("CURRENT")
       .font(ui::Font::system(8, ui::FontWeight::bold, ui::FontDesign::monospaced))

@@ -1,6 +1,7 @@
 #pragma once
 // What the alternative workspace designs share: the home workspace, the hosted address of a slug,
 // the frame every design sits in (96 below the top, dark), and the Linear designs' top bar frame.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ platform::ui::View designFrame(platform::ui::View design);
 
 // The 48-high bar of the Linear designs, padded 20 at the sides.
 platform::ui::View linearTopBar(platform::ui::Views children);
+
+// The hover after the pointer enters (`inside`) or leaves the item `id`. A leave clears only its
+// own item, so rows that touch keep the row entered next whichever event comes first.
+std::optional<std::string> hoverChange(const std::optional<std::string>& hovered, const std::string& id, bool inside);
 
 // "CURRENT" in 8 bold monospaced, tracked, in `accentHi`.
 platform::ui::View currentBadge();

@@ -187,10 +187,7 @@ ui::View WorkspaceLinearCycleVariant::body(State& s, ui::Context& ctx) const {
     cards.push_back(ui::View(CycleCard{w, w.id == homeWorkspaceID, s.hoveredID && *s.hoveredID == w.id})
                         .contentShape(ui::RoundedRectangle(12))
                         .onHover([st, id](bool inside) {
-                          st.update([id, inside](State& v) {
-                            if (inside) v.hoveredID = id;
-                            else v.hoveredID.reset();
-                          });
+                          st.update([id, inside](State& v) { v.hoveredID = hoverChange(v.hoveredID, id, inside); });
                         })
                         .id(w.id));
   }

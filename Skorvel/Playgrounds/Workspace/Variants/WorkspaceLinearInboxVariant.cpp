@@ -172,10 +172,7 @@ ui::View WorkspaceLinearInboxVariant::body(State& s, ui::Context& ctx) const {
       rows.push_back(inboxRow(w, s.selectedID == w.id, s.hoveredID && *s.hoveredID == w.id, w.id == homeWorkspaceID)
                          .onTapGesture([st, id] { st.update([id](State& v) { v.selectedID = id; }); })
                          .onHover([st, id](bool inside) {
-                           st.update([id, inside](State& v) {
-                             if (inside) v.hoveredID = id;
-                             else if (v.hoveredID == id) v.hoveredID.reset();  // a leave never clears the row entered next
-                           });
+                           st.update([id, inside](State& v) { v.hoveredID = hoverChange(v.hoveredID, id, inside); });
                          })
                          .id(w.id));
       rows.push_back(ui::View(LinearDivider{ui::Axis::horizontal, P::hairline}).id("rule-" + w.id));

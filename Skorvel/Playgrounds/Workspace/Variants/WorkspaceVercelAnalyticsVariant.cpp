@@ -217,10 +217,7 @@ ui::View WorkspaceVercelAnalyticsVariant::body(State& s, ui::Context& ctx) const
     tiles.push_back(ui::View(AnalyticsTile{w, w.id == homeWorkspaceID, s.hoveredID == w.id, analyticsGradient(p)})
                         .contentShape(ui::RoundedRectangle(12))
                         .onHover([st, id](bool inside) {
-                          st.update([id, inside](State& v) {
-                            if (inside) v.hoveredID = id;
-                            else if (v.hoveredID == id) v.hoveredID.reset();
-                          });
+                          st.update([id, inside](State& v) { v.hoveredID = hoverChange(v.hoveredID, id, inside); });
                         })
                         .id(w.id));
   }

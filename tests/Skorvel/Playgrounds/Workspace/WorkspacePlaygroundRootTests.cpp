@@ -95,8 +95,14 @@ TEST_F(WorkspaceRootTest, ManySwitchesLeaveNothingAnimating) {
     h.key(i % 3 == 0 ? KeyEquivalent::leftArrow : KeyEquivalent::rightArrow);
     h.advance(16ms);
   }
+  // End on a design without animations of its own (the terminal's cursor blinks for ever); the
+  // frames after the fade let the host drop the designs that left and forget their animations.
+  h.key('7');
   finish();
   h.render(1);
+  h.advance(16ms);
+  h.render(1);
+  h.advance(16ms);
   std::size_t leaving = 0;
   h.host().rootElement()->visit([&](ui::Element& e) { leaving += e.leaving.size(); });
   EXPECT_EQ(leaving, 0u);
