@@ -1,12 +1,12 @@
 // Which view each design of the playground is, each in its initial state.
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelAnalyticsVariant.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelCLIVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceConstellationVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearInboxVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceStackedCardsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelAnalyticsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelCLIVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundRoot.h"
 
 namespace skorvel {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceConstellationVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceConstellationVariant.h"
 
 namespace skorvel {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearCycleVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {

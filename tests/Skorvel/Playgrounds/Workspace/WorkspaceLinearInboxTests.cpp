@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearInboxVariant.h"
 
 namespace skorvel {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearProjectVariant.h"
 
 namespace skorvel {
 namespace {

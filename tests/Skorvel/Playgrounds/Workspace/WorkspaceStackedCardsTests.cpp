@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceStackedCardsVariant.h"
 
 namespace skorvel {
 namespace {

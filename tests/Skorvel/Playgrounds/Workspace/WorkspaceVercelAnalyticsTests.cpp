@@ -7,7 +7,7 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelAnalyticsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelAnalyticsVariant.h"
 
 namespace skorvel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelCLIVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelCLIVariant.h"
 
 namespace skorvel {
 namespace {

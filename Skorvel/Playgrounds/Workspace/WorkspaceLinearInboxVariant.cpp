@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceLinearInboxVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceLinearInboxVariant.h"
 
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
@@ -6,7 +6,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Workspace/WorkspaceChrome.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

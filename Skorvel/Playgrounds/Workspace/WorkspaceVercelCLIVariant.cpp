@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelCLIVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelCLIVariant.h"
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Host/KeyHints.h"
@@ -9,7 +9,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/Workspace/WorkspacePreviewData.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
 
 namespace skorvel {
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceVercelAnalyticsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceVercelAnalyticsVariant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "Skorvel/Models/Workspace/WorkspacePreviewData.h"
 #include "Skorvel/Pages/Workspace/VercelTriangle.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
 
 namespace skorvel {
 

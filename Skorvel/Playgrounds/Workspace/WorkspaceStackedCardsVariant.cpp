@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceStackedCardsVariant.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceStackedCardsVariant.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Workspace/WorkspaceChrome.h"
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Workspace/Variants/WorkspaceDesignKit.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspaceDesignKit.h"
 
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/Workspace/WorkspaceSummaryModel.h"
