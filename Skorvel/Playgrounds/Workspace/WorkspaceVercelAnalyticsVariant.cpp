@@ -225,10 +225,14 @@ ui::View WorkspaceVercelAnalyticsVariant::body(State& s, ui::Context& ctx) const
   auto grid = ui::LazyVGrid({column, column, column}, 16, std::move(tiles));
 
   const AnalyticsBand totals = analyticsBand();
-  auto rule = [] { return ui::Fill(V::hairline).frame(ui::FrameBounds{.minWidth = 1, .maxWidth = 1, .maxHeight = ui::infinity}); };
+  // Each rule lies over the leading edge of the statistic after it, so it spans the band's height.
+  auto ruled = [](ui::View stat) {
+    return stat.overlay(ui::Fill(V::hairline).frame(ui::FrameBounds{.minWidth = 1, .maxWidth = 1, .maxHeight = ui::infinity}),
+                        ui::Alignment::leading());
+  };
   auto band = ui::HStack(ui::VAlign::center, 0,
-                         {bandStat("WORKSPACES", totals.workspaces, "+1"), rule(), bandStat("TOTAL MEMBERS", totals.members, "+12"), rule(),
-                          bandStat("TRACES \u00B7 30D", totals.traces, "+18.4%"), rule(), bandStat("MAUs \u00B7 30D", totals.maus, "+6.1%")})
+                         {bandStat("WORKSPACES", totals.workspaces, "+1"), ruled(bandStat("TOTAL MEMBERS", totals.members, "+12")),
+                          ruled(bandStat("TRACES \u00B7 30D", totals.traces, "+18.4%")), ruled(bandStat("MAUs \u00B7 30D", totals.maus, "+6.1%"))})
                   .fixedSize(false, true)
                   .background(ui::RoundedRectangle(12).fill(V::surface))
                   .overlay(ui::RoundedRectangle(12).strokeBorder(V::hairline, 1));

@@ -90,6 +90,34 @@ TEST_F(WorkspaceRootTest, SwitcherButtonsAndPills) {
   expectOn("Linear \u00B7 Project", "6 of 8");
 }
 
+TEST_F(WorkspaceRootTest, TheShownDesignKeepsItsStateAndComesBackAfresh) {
+  h.key('4');
+  finish();
+  h.click(h.findText("Reverie").frame().center());
+  ASSERT_TRUE(shows("Enter workspace"));
+  h.key('4');  // the digit of the design shown: nothing is rebuilt
+  finish();
+  EXPECT_TRUE(shows("Enter workspace"));
+  h.key('5');
+  finish();
+  h.key('4');
+  finish();
+  EXPECT_TRUE(shows("Stay in workspace"));  // the inbox starts again on Dava iOS
+  EXPECT_FALSE(shows("Enter workspace"));
+}
+
+TEST_F(WorkspaceRootTest, AFocusedFieldOfTheDeployDesignKeepsDigitsAndArrows) {
+  auto field = h.find(ui::test::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click(field.frame().center());
+  ASSERT_TRUE(h.find(ui::test::role::textField).isFocused());
+  h.type("3");
+  h.key(KeyEquivalent::leftArrow);
+  finish();
+  expectOn("Vercel \u00B7 Deploy", "1 of 8");
+  EXPECT_EQ(h.find(ui::test::role::textField).accessibilityValue(), "3");
+}
+
 TEST_F(WorkspaceRootTest, ManySwitchesLeaveNothingAnimating) {
   for (int i = 0; i < 200; ++i) {
     h.key(i % 3 == 0 ? KeyEquivalent::leftArrow : KeyEquivalent::rightArrow);
