@@ -51,9 +51,8 @@ ui::View WorkspacePlaygroundRoot::body(State& s, ui::Context& ctx) const {
                                                       .select = select,
                                                       .step = step,
                                                       .style = switcherStyle()})
-                          .background(ui::Fill(ui::Color::black().opacity(0.78)), ui::Alignment::center())
-                          .background(ui::materialFill(bar, ui::Material::ultraThin, 0.55))
-                          .clipShape(bar)
+                          .background(ui::ZStack({bar.fill(ui::Color::black().opacity(0.78)),
+                                                  ui::materialFill(bar, ui::Material::ultraThin, 0.55)}))
                           .overlay(bar.strokeBorder(P::hairlineMd, 1));
   ui::View root = ui::ZStack(ui::Alignment::top(),
                              {
