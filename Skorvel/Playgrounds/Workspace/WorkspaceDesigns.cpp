@@ -15,7 +15,10 @@ namespace ui = platform::ui;
 
 ui::View workspaceDesignView(WorkspaceVariant variant) {
   switch (variant) {
-    case WorkspaceVariant::vercelDeploy: return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
+    // The page starts below the switcher's band like the other designs, so the floating switcher
+    // does not cover its filter chips and search field.
+    case WorkspaceVariant::vercelDeploy:
+      return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true}).padding(ui::Edge::top, 96);
     case WorkspaceVariant::vercelAnalytics: return ui::View(WorkspaceVercelAnalyticsVariant{});
     case WorkspaceVariant::vercelCLI: return ui::View(WorkspaceVercelCLIVariant{});
     case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
@@ -24,7 +27,7 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
     case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
   }
-  return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
+  return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true}).padding(ui::Edge::top, 96);
 }
 
 }  // namespace skorvel
