@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -17,7 +18,7 @@ struct Entry {
 constexpr std::array kEntries{
     Entry{"dashboard", nullptr},
     Entry{"traceViewer", nullptr},
-    Entry{"workspace", nullptr},
+    Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
     Entry{"evaluation", nullptr},
     Entry{"missionControl", nullptr},
     Entry{"sessionDetail", nullptr},
