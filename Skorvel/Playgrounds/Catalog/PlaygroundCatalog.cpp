@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -19,7 +20,7 @@ constexpr std::array kEntries{
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
     Entry{"sessionDetail", nullptr},
     Entry{"settings", nullptr},
     Entry{"intelligence", nullptr},
