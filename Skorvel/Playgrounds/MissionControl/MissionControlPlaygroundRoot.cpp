@@ -1,6 +1,7 @@
 #include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundRoot.h"
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/MissionControlDesigns.h"
@@ -68,15 +69,20 @@ ui::View PlaygroundRootView::body(State& s, ui::Context& ctx) const {
   ui::View design = content(s.variant)
                         .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top)))
                         .id(rawValue(s.variant));
+  auto switcher = [variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
+    return ui::View(VariantSwitcher{.variant = variant,
+                                    .developerMode = developerMode,
+                                    .available = available,
+                                    .select = select,
+                                    .windowWidth = size.width})
+        .padding(ui::Edge::top, 12)
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
+  };
   ui::View root =
       ui::ZStack(ui::Alignment::top(),
                  {
                      design,
-                     ui::View(VariantSwitcher{.variant = s.variant,
-                                              .developerMode = s.developerMode,
-                                              .available = available,
-                                              .select = select})
-                         .padding(ui::Edge::top, 12),
+                     ui::GeometryReader(switcher),
                      ui::Button("", toggleDeveloperMode)
                          .keyboardShortcut('d', ui::EventModifiers::command | ui::EventModifiers::shift)
                          .buttonStyle(ui::PlainButtonStyle{})

@@ -18,7 +18,18 @@ namespace {
 
 const ui::Color kWhite = ui::Color::white();
 
-ui::View variantPill(const VariantSwitcher& switcher, V variant) {
+// The pill's spacings: as designed, tighter, and tighter without the key hints. The platform's
+// "Ctrl+n" hints are wider than one glyph, so ten pills as designed outgrow a 1360-point window;
+// each form is used from the window width where its ten pills fit.
+struct PillMetrics {
+  double itemSpacing;
+  double horizontalPadding;
+  bool showsHint;
+  double minimumWidth;
+};
+constexpr PillMetrics kPillForms[] = {{8, 12, true, 1540}, {5, 7, true, 1330}, {5, 7, false, 0}};
+
+ui::View variantPill(const VariantSwitcher& switcher, V variant, const PillMetrics& metrics) {
   const bool selected = switcher.variant == variant;
   const bool experimental = variant != V::zones;
   auto position = std::find(switcher.available.begin(), switcher.available.end(), variant);
@@ -41,12 +52,15 @@ ui::View variantPill(const VariantSwitcher& switcher, V variant) {
                         .padding(4, 1)
                         .background(ui::Fill(VariantSwitcher::devAccent.opacity(0.15)))
                         .clipShape(ui::RoundedRectangle(2.5)));
-  items.push_back(ui::Text(hint)
-                      .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
-                      .foreground(kWhite.opacity(0.25)));
+  if (metrics.showsHint)
+    items.push_back(ui::Text(hint)
+                        .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
+                        .foreground(kWhite.opacity(0.25)));
   auto shape = ui::RoundedRectangle(6);
-  auto label = ui::HStack(ui::VAlign::center, 8, std::move(items))
-                   .padding(12, 8)
+  auto label = ui::HStack(ui::VAlign::center, metrics.itemSpacing, std::move(items))
+                   .lineLimit(1)
+                   .fixedSize()
+                   .padding(metrics.horizontalPadding, 8)
                    .background(ui::Fill(selected ? kWhite.opacity(0.08) : ui::Color::clear()))
                    .clipShape(shape)
                    .overlay(shape.strokeBorder(selected ? kWhite.opacity(0.18) : ui::Color::clear(), 1))
@@ -55,22 +69,21 @@ ui::View variantPill(const VariantSwitcher& switcher, V variant) {
            if (select) select(variant);
          })
       .buttonStyle(ui::PlainButtonStyle{})
-      .accessibilityLabel(std::string(shortTitle(variant)))
       .id(rawValue(variant));
 }
 
 }  // namespace
 
 ui::View VariantSwitcher::body(ui::Context&) const {
+  std::vector<V> production, experimental;
+  for (V v : available) (v == V::zones ? production : experimental).push_back(v);
+  const PillMetrics* metrics = &kPillForms[0];
+  while (metrics->minimumWidth > windowWidth) ++metrics;
   ui::Views row;
-  std::vector<V> experimental;
-  for (V v : available) {
-    if (v == V::zones) row.push_back(variantPill(*this, v));
-    else experimental.push_back(v);
-  }
+  for (V v : production) row.push_back(variantPill(*this, v, *metrics));
   if (developerMode && !experimental.empty()) {
     row.push_back(ui::Fill(kWhite.opacity(0.1)).frame(1, 20).padding(ui::Edges::horizontal(), 2));
-    for (V v : experimental) row.push_back(variantPill(*this, v));
+    for (V v : experimental) row.push_back(variantPill(*this, v, *metrics));
   }
   auto shape = ui::RoundedRectangle(10);
   return ui::HStack(ui::VAlign::center, 6, std::move(row))

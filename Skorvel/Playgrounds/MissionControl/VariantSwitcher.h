@@ -16,6 +16,8 @@ struct VariantSwitcher {
   bool developerMode = true;
   std::vector<MissionControlVariant> available;
   std::function<void(MissionControlVariant)> select;
+  // The pills tighten, then drop their key hints, in narrower windows.
+  double windowWidth = 1360;
 
   static constexpr platform::ui::Color devAccent = colorFromHex(0x7B7FE8u);
 
