@@ -1,5 +1,6 @@
 #include "Skorvel/Playgrounds/MissionControl/MissionControlDesigns.h"
 
+#include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
 
 namespace skorvel::mcplayground {
@@ -7,8 +8,11 @@ namespace skorvel::mcplayground {
 namespace ui = platform::ui;
 using V = MissionControlVariant;
 
-ui::View missionControlDesign(V variant, const MissionControlDesignInputs&, bool) {
+ui::View missionControlDesign(V variant, const MissionControlDesignInputs& data, bool receiverLive) {
   switch (variant) {
+    case V::atlasPress:
+      return ui::View(AtlasPressMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                   .notable = data.notable, .receiverLive = receiverLive});
     default: return ui::View(GalleryDesignPlaceholder{.variant = variant});
   }
 }
