@@ -1,6 +1,7 @@
 #include "Skorvel/Playgrounds/MissionControl/MissionControlDesigns.h"
 
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressMissionControlView.h"
+#include "Skorvel/Playgrounds/MissionControl/LinearBoard/LinearBoardMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
 
 namespace skorvel::mcplayground {
@@ -10,6 +11,9 @@ using V = MissionControlVariant;
 
 ui::View missionControlDesign(V variant, const MissionControlDesignInputs& data, bool receiverLive) {
   switch (variant) {
+    case V::linearBoard:
+      return ui::View(LinearBoardMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                    .notable = data.notable, .receiverLive = receiverLive});
     case V::atlasPress:
       return ui::View(AtlasPressMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
                                                    .notable = data.notable, .receiverLive = receiverLive});
