@@ -61,6 +61,8 @@ const char* const kUsedNames[] = {
     "bolt.horizontal.fill", "lock.shield",
     // The Evals queue button and the API key shown once.
     "pause.circle", "key.fill",
+    // The Mission Control playground's device glyphs.
+    "ipad", "iphone", "laptopcomputer", "questionmark.circle", "questionmark.square",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
