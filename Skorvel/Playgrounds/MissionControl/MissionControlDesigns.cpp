@@ -3,6 +3,7 @@
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/LinearBoard/LinearBoardMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/LinearInbox/LinearInboxMissionControlView.h"
+#include "Skorvel/Playgrounds/MissionControl/LinearSplit/LinearSplitMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
 
 namespace skorvel::mcplayground {
@@ -12,6 +13,9 @@ using V = MissionControlVariant;
 
 ui::View missionControlDesign(V variant, const MissionControlDesignInputs& data, bool receiverLive) {
   switch (variant) {
+    case V::linearSplit:
+      return ui::View(LinearSplitMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                    .notable = data.notable, .receiverLive = receiverLive});
     case V::linearInbox:
       return ui::View(LinearInboxMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
                                                     .notable = data.notable, .receiverLive = receiverLive});

@@ -85,6 +85,20 @@ TEST_F(MissionControlShellTest, DigitsSelectWhateverTheModifiersAndPillsSelectTo
   EXPECT_FALSE(h->findText("Zones layout").exists());
 }
 
+TEST_F(MissionControlShellTest, SplitKeepsItsArrowsAndDigitsStillSwitch) {
+  auto h = open(V::linearSplit);
+  h->settle();
+  EXPECT_TRUE(h->key(ui::KeyEquivalent::downArrow));  // the list has the keyboard from the start
+  h->settle();
+  EXPECT_EQ(h->findAllText("M2 MacBook Pro \u00b7 Studio").size(), 2u);
+  EXPECT_TRUE(h->key('0'));
+  h->advance(400ms);
+  EXPECT_TRUE(h->findText("THE ATLAS PRESS").exists());
+  EXPECT_TRUE(h->key('3'));
+  h->advance(400ms);
+  EXPECT_TRUE(h->findLabel("Mission control board").exists());
+}
+
 TEST_F(MissionControlShellTest, DeveloperModeOffLeavesZonesAloneAndIsKept) {
   auto h = open(V::linearBoard);
   EXPECT_FALSE(h->findText("Zones layout").exists());
