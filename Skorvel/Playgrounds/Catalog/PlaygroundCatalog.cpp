@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -18,7 +19,7 @@ constexpr std::array kEntries{
     Entry{"dashboard", nullptr},
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
-    Entry{"evaluation", nullptr},
+    Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
     Entry{"missionControl", nullptr},
     Entry{"sessionDetail", nullptr},
     Entry{"settings", nullptr},
