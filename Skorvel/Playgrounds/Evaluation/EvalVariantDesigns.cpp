@@ -7,6 +7,7 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -29,7 +30,7 @@ ui::View evalDesignView(EvalVariant variant) {
           .snapshot = std::make_shared<const EvalLinearWorkspaceState>(EvalLinearWorkspaceState::preview()),
           .actions = EvalLinearWorkspaceActions::preview(),
           .includesGlobalSidebar = true});
-    case EvalVariant::classic:
+    case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
     case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::list:
