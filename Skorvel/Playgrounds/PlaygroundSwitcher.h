@@ -28,6 +28,8 @@ struct PlaygroundSwitcherStyle {
   double padding = 7;
   bool showsNavigation = true;  // "Prev", the title and counter, "Next"
   bool showsKeyHints = true;    // the pills' Ctrl+n hints
+  // Without them a pill is its glyph and hint, and its short title its tooltip and label.
+  bool showsShortTitles = true;
 };
 
 struct PlaygroundSwitcher {

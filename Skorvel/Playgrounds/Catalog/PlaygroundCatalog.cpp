@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
 #include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 
@@ -19,7 +20,7 @@ constexpr std::array kEntries{
     Entry{"dashboard", nullptr},
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
-    Entry{"evaluation", nullptr},
+    Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
     Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
     Entry{"sessionDetail", nullptr},
     Entry{"settings", nullptr},
