@@ -8,6 +8,8 @@
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -31,6 +33,8 @@ ui::View evalDesignView(EvalVariant variant) {
           .actions = EvalLinearWorkspaceActions::preview(),
           .includesGlobalSidebar = true});
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
+    case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
+    case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::list:
@@ -38,8 +42,6 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::board:
     case EvalVariant::cycle:
     case EvalVariant::insights:
-    case EvalVariant::roadmap:
-    case EvalVariant::project:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
   }
   return evalDesignPlaceholder(variant);
