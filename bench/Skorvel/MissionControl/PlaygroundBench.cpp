@@ -2,7 +2,7 @@
 // under 5 ms; one frame (built anew, reconciled by a host that stays, laid out and painted) of the
 // Atlas Press, Board and Split at 1360x860 under 8 ms each; the Inbox's first frame (a new host,
 // its list fading in) under 16 ms; the evaluation playground's project and roadmap pages at
-// 1620x940 under 8 ms.
+// 1620x940 under 8 ms. The Linear canvas alone, at 1620x940, is the floor of those two pages.
 #include <benchmark/benchmark.h>
 
 #include <functional>
