@@ -118,10 +118,12 @@ ui::View ZonesPreviewPlaceholder::body(ui::Context& ctx) const {
 ui::View GalleryDesignPlaceholder::body(ui::Context& ctx) const {
   const auto& palette = ctx.environment<ZolvaThemeManager>().palette();
   return ui::VStack(ui::HAlign::center, 8, {
-                        ui::Text(std::string(shortTitle(variant)))
+                        ui::Text(variant == MissionControlVariant::observatory
+                                     ? std::string("Observatory")
+                                     : "Vercel " + std::string(shortTitle(variant)))
                             .font(ui::Font::system(32, ui::FontWeight::semibold))
                             .foreground(palette.text),
-                        ui::Text("This gallery design is not part of the playground yet.")
+                        ui::Text("This gallery design joins the playground with the Mission Control gallery.")
                             .font(Zolva::Font::body)
                             .foreground(palette.textMuted),
                     })
