@@ -2,6 +2,11 @@
 // roadmap's placements, bar floor, progress fill, the current quarter and the zoom pills.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
@@ -35,6 +40,27 @@ TEST(ProjectPage, FiguresRunsAndBars) {
   EXPECT_TRUE(h.press("Promote candidate"));
   EXPECT_TRUE(h.press("View all \u2192"));
   EXPECT_TRUE(h.findText("Release Gate readiness").exists());  // the buttons change nothing
+}
+
+// The hairlines of a card: distinct rows of elements 1 point high across most of its width.
+std::size_t dividersIn(ui::View panel) {
+  ui::test::Harness h(panel, {900, 600});
+  std::set<double> rows;
+  std::istringstream tree(h.dump());
+  for (std::string line; std::getline(tree, line);) {
+    double x = 0, y = 0, w = 0, height = 0;
+    const auto open = line.rfind('(');
+    if (open == std::string::npos || std::sscanf(line.c_str() + open, "(%lf, %lf, %lf x %lf)", &x, &y, &w, &height) != 4) continue;
+    if (height == 1.0 && w > 600) rows.insert(y);
+  }
+  return rows.size();
+}
+
+TEST(ProjectPage, DividersOnlyBetweenRows) {
+  ui::test::ensureApplication();
+  EXPECT_EQ(dividersIn(ui::View(ProjectGateChecklistPanel{})), 3u);
+  EXPECT_EQ(dividersIn(ui::View(ProjectRecentRunsPanel{})), 3u);
+  EXPECT_EQ(dividersIn(ui::View(ProjectLinkedEvidencePanel{})), 2u);
 }
 
 TEST(RoadmapPage, PlacementsBarsAndTheCurrentQuarter) {
