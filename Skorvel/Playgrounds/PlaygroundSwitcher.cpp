@@ -16,10 +16,11 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
       ui::Text(variant.glyph)
           .font(ui::Font::system(10, ui::FontWeight::semibold, ui::FontDesign::monospaced))
           .foreground(isSelected ? style.text : style.textFaint),
-      ui::Text(variant.shortTitle)
-          .font(ui::Font::system(11, ui::FontWeight::medium))
-          .foreground(isSelected ? style.text : style.textMuted),
   };
+  if (style.showsShortTitles)
+    parts.push_back(ui::Text(variant.shortTitle)
+                        .font(ui::Font::system(11, ui::FontWeight::medium))
+                        .foreground(isSelected ? style.text : style.textMuted));
   if (style.showsKeyHints)
     parts.push_back(ui::Text(platform::host::commandKeyHint(std::to_string(index + 1)))
                         .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
@@ -32,7 +33,9 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
   auto view = ui::Button(std::move(label), [select = switcher.select, index] {
                 if (select) select(index);
               }).buttonStyle(ui::PlainButtonStyle{});
-  return variant.tooltip.empty() ? view : view.help(variant.tooltip);
+  if (!style.showsShortTitles) view = view.accessibilityLabel(variant.shortTitle);
+  const std::string& tooltip = variant.tooltip.empty() && !style.showsShortTitles ? variant.shortTitle : variant.tooltip;
+  return tooltip.empty() ? view : view.help(tooltip);
 }
 
 }  // namespace

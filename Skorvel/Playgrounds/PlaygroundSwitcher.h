@@ -31,6 +31,8 @@ struct PlaygroundSwitcherStyle {
   double titleMinWidth = 140;
   // "Prev", the title, "Next", then the pills; otherwise "Next" comes last.
   bool nextBesideTitle = false;
+  // Without them a pill is its glyph and hint, and its short title its tooltip and label.
+  bool showsShortTitles = true;
 };
 
 struct PlaygroundSwitcher {

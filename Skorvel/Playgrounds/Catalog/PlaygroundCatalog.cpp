@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 
@@ -19,8 +21,8 @@ constexpr std::array kEntries{
     Entry{"dashboard", nullptr},
     Entry{"traceViewer", nullptr},
     Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
-    Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
+    Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
     Entry{"sessionDetail", nullptr},
     Entry{"settings", nullptr},
     Entry{"intelligence", nullptr},

@@ -64,6 +64,8 @@ const char* const kUsedNames[] = {
     // The workspace playground's designs.
     "shield.lefthalf.filled", "gauge.with.dots.needle.50percent", "crown.fill", "pin", "person.3.fill", "folder.fill",
     "rectangle.stack.fill", "circle.lefthalf.filled", "terminal", "circle.fill", "arrow.up.right",
+    // The Mission Control playground's device glyphs.
+    "ipad", "iphone", "laptopcomputer", "questionmark.circle", "questionmark.square",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
