@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -20,7 +21,7 @@ constexpr std::array kEntries{
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
     Entry{"missionControl", nullptr},
-    Entry{"sessionDetail", nullptr},
+    Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
     Entry{"settings", nullptr},
     Entry{"intelligence", nullptr},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
