@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
 
 namespace skorvel {
 
@@ -22,6 +23,16 @@ ui::View vitals(const SessionDetailDesignInputs& in) {
   view.onOpenTraceInTraces = [] {};
   view.onOpenSpanInTraces = [](const zolva::tracekit::TelemetrySpan&) {};
   return ui::View(std::move(view));
+}
+
+template <class Design>
+ui::View design(const SessionDetailDesignInputs& in) {
+  return ui::View(Design{.session = in.session,
+                         .metrics = in.metrics,
+                         .notable = in.notable,
+                         .allSessions = in.allSessions,
+                         .onClose = in.onClose,
+                         .onSelectSession = in.onSelectSession});
 }
 
 }  // namespace
@@ -48,7 +59,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::ledger: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::compare: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::atlas: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }
   return sessionDetailPlaceholder(variant);
 }
