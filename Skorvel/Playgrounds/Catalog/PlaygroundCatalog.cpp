@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 
@@ -20,7 +21,7 @@ constexpr std::array kEntries{
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
     Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
     Entry{"settings", nullptr},
     Entry{"intelligence", nullptr},
