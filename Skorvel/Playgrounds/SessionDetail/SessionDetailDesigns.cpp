@@ -5,6 +5,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
 
 namespace skorvel {
 
@@ -57,7 +58,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::reader: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::ledger: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::compare: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::compare: return design<CompareSessionDetailView>(inputs);
     case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }
