@@ -6,6 +6,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/InspectorSessionDetailView.h"
 
 namespace skorvel {
 
@@ -56,7 +57,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::vitals: return vitals(inputs);
     case SessionDetailVariant::timeline: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::reader: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::inspector: return design<InspectorSessionDetailView>(inputs);
     case SessionDetailVariant::ledger: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::compare: return design<CompareSessionDetailView>(inputs);
     case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
