@@ -34,8 +34,26 @@ namespace {
 
 ui::View paneRule() { return ui::Fill(C::ruleFaint).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}); }
 
-ui::View outlineRow(const Frame& f, const InspectorRow& row) {
-  const bool selected = f.s.selectedSpanID == row.id;
+// What the lazily made rows read, copied: they are made after the body returns.
+struct RowContext {
+  std::optional<std::string> selectedSpanID;
+  std::optional<std::int64_t> hoveredEventIdx;
+  ui::StateHandle<State> st;
+  zolva::tracekit::TelemetryDate traceStart = 0;
+};
+
+RowContext rowContext(const Frame& f) {
+  return {f.s.selectedSpanID, f.s.hoveredEventIdx, f.st, f.view.session.trace.startTime()};
+}
+
+// Outline rows are as high as their 22 pt bars and 5 pt insets; chronology rows hold one 13 pt
+// line and 4 pt insets. Fixed heights let the lists make only the rows on show.
+constexpr double kOutlineRowHeight = 32;
+constexpr double kEventLineHeight = 13;
+constexpr double kEventRowHeight = kEventLineHeight + 8;
+
+ui::View outlineRow(const RowContext& f, const InspectorRow& row) {
+  const bool selected = f.selectedSpanID == row.id;
   const bool failed = row.span.status.isError();
   ui::Views items;
   for (std::int64_t level = 0; level < row.depth; ++level)
@@ -68,17 +86,17 @@ const char* mark(InspectorEvent::Kind kind) {
   return "";
 }
 
-ui::View eventRow(const Frame& f, const InspectorEvent& event, std::int64_t idx) {
-  const bool selected = f.s.selectedSpanID == event.spanID;
+ui::View eventRow(const RowContext& f, const InspectorEvent& event, std::int64_t idx) {
+  const bool selected = f.selectedSpanID == event.spanID;
   ui::Color markColor = C::critical;
   if (event.kind == InspectorEvent::Kind::start) markColor = selected ? C::cyan : C::textMuted;
   if (event.kind == InspectorEvent::Kind::end) markColor = selected ? C::cyan : C::textFaint;
   const ui::Color fill = selected ? C::cyan.opacity(0.06)
-                         : f.s.hoveredEventIdx == idx ? ui::Color::white().opacity(0.025)
+                         : f.hoveredEventIdx == idx ? ui::Color::white().opacity(0.025)
                                                       : ui::Color::clear();
   auto st = f.st;
   return ui::HStack(ui::VAlign::center, 8, {
-             ui::Text(View_::signedWholeMs(event.time - f.view.session.trace.startTime()) + "ms")
+             ui::Text(View_::signedWholeMs(event.time - f.traceStart) + "ms")
                  .font(C::mono(9))
                  .foreground(C::textGhost)
                  .frame(60, std::nullopt, ui::Alignment::leading()),
@@ -90,6 +108,7 @@ ui::View eventRow(const Frame& f, const InspectorEvent& event, std::int64_t idx)
                  .truncationMode(ui::TruncationMode::middle)
                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
          })
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = kEventLineHeight, .maxHeight = kEventLineHeight})
       .padding(12, 4)
       .background(fill)
       .contentShape(ui::Rectangle())
@@ -105,26 +124,29 @@ ui::View eventRow(const Frame& f, const InspectorEvent& event, std::int64_t idx)
 }  // namespace
 
 ui::View outlinePane(const Frame& f) {
-  const auto rows = InspectorRow::build(f.view.session.trace);
-  ui::Views views;
-  for (const auto& row : rows) views.push_back(outlineRow(f, row).id(row.id));
+  auto rows = std::make_shared<const std::vector<InspectorRow>>(InspectorRow::build(f.view.session.trace));
+  const RowContext context = rowContext(f);
+  auto list = ui::LazyVStack(
+      ui::HAlign::leading, 0, kOutlineRowHeight, rows->size(),
+      [rows](std::size_t i) { return (*rows)[i].span.spanId.id; },
+      [rows, context](std::size_t i) { return outlineRow(context, (*rows)[i]); });
   return ui::VStack(ui::HAlign::leading, 0, {
       paneHeader("OUTLINE", std::to_string(f.view.session.trace.orderedSpans().size()) + " spans"),
       paneRule(),
-      ui::ScrollView(ui::LazyVStack(ui::HAlign::leading, 0, std::move(views)).padding(ui::EdgeInsets{4, 0, 4, 0}),
-                     ui::ScrollAxes::vertical, false),
+      ui::ScrollView(list.padding(ui::EdgeInsets{4, 0, 4, 0}), ui::ScrollAxes::vertical, false),
   });
 }
 
 ui::View chronologyPane(const Frame& f) {
-  const auto events = InspectorEvent::build(f.view.session.trace);
-  ui::Views views;
-  for (std::size_t i = 0; i < events.size(); ++i) views.push_back(eventRow(f, events[i], std::int64_t(i)).id(std::uint64_t(i)));
+  auto events = std::make_shared<const std::vector<InspectorEvent>>(InspectorEvent::build(f.view.session.trace));
+  const RowContext context = rowContext(f);
+  auto list = ui::LazyVStack(
+      ui::HAlign::leading, 0, kEventRowHeight, events->size(), [](std::size_t i) { return std::uint64_t(i); },
+      [events, context](std::size_t i) { return eventRow(context, (*events)[i], std::int64_t(i)); });
   return ui::VStack(ui::HAlign::leading, 0, {
-      paneHeader("CHRONOLOGY", std::to_string(events.size()) + " events"),
+      paneHeader("CHRONOLOGY", std::to_string(events->size()) + " events"),
       paneRule(),
-      ui::ScrollView(ui::LazyVStack(ui::HAlign::leading, 0, std::move(views)).padding(ui::EdgeInsets{4, 0, 4, 0}),
-                     ui::ScrollAxes::vertical, false),
+      ui::ScrollView(list.padding(ui::EdgeInsets{4, 0, 4, 0}), ui::ScrollAxes::vertical, false),
   });
 }
 

@@ -137,6 +137,18 @@ TEST(InspectorScreen, ArrowsStepTheOutlineAndTheJumpWalksToTheRoot) {
   EXPECT_TRUE(h.findText("selected \u00B7 tool.call").exists());
   EXPECT_FALSE(h.key('7'));  // left to the playground root
 
+  // A click on an outline row or a chronology row selects its span.
+  auto plans = h.findAllText("plan");
+  ASSERT_EQ(plans.size(), 4u);  // the outline row, the chain's parent, its start and its end
+  h.click(plans[0].frame().center());
+  h.settle();
+  EXPECT_TRUE(h.findText("selected \u00B7 plan").exists());
+  h.click(h.findAllText("agent.run").back().frame().center());  // its end in the chronology
+  h.settle();
+  EXPECT_TRUE(h.findText("selected \u00B7 agent.run").exists());
+  h.click(h.findAllText("tool.call")[0].frame().center());
+  h.settle();
+
   ASSERT_TRUE(h.press("Jump to parent"));
   h.settle();
   EXPECT_TRUE(h.findText("selected \u00B7 plan").exists());
