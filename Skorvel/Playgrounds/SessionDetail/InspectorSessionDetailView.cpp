@@ -48,6 +48,12 @@ ui::View InspectorSessionDetailView::body(State& s, ui::Context& ctx) const {
          })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
       .background(glow)
+      .contentShape(ui::Rectangle())
+      // A click anywhere in the design gives it the keyboard.
+      .onTapGesture([st] {
+        const auto* now = st.get();
+        if (now && !now->focused) st.update([](State& v) { v.focused = true; });
+      })
       .focusable()
       .onKeyPress([st, trace](const ui::KeyPress& press) {
         const bool up = press.key == ui::KeyEquivalent::upArrow, down = press.key == ui::KeyEquivalent::downArrow;

@@ -112,6 +112,13 @@ TEST_F(SessionDetailDemoTest, CommaThenFourShowsTheHealthiestInTheInspector) {
   EXPECT_TRUE(h.key('8'));
   h.advance(400ms);
   EXPECT_TRUE(h.findText("ATLAS").exists());
+  // Back in the inspector, which takes the keys again when it appears.
+  EXPECT_TRUE(h.key('4'));
+  h.advance(400ms);
+  const std::string again = h.findTextContaining("selected \u00B7 ").text();
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::upArrow));
+  h.settle();
+  EXPECT_NE(h.findTextContaining("selected \u00B7 ").text(), again);
 }
 
 TEST_F(SessionDetailDemoTest, ANewSessionStartsTheDesignAfresh) {
