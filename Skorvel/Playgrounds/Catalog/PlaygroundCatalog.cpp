@@ -6,6 +6,7 @@
 #include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -23,7 +24,7 @@ constexpr std::array kEntries{
     Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
     Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
     Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
-    Entry{"sessionDetail", nullptr},
+    Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
     Entry{"settings", nullptr},
     Entry{"intelligence", nullptr},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
