@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -22,7 +23,7 @@ constexpr std::array kEntries{
     Entry{"missionControl", nullptr},
     Entry{"sessionDetail", nullptr},
     Entry{"settings", nullptr},
-    Entry{"intelligence", nullptr},
+    Entry{"intelligence", &IntelligencePlaygroundHost::descriptor},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
 };
 

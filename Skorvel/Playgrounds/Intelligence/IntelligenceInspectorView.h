@@ -1,0 +1,11 @@
+#pragma once
+#include "Platform/UI/Component.h"
+#include "Platform/UI/View.h"
+
+namespace skorvel::intelligenceplayground {
+
+struct IntelligenceInspectorView {
+  platform::ui::View body(platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel::intelligenceplayground
