@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -21,7 +22,7 @@ constexpr std::array kEntries{
     Entry{"evaluation", nullptr},
     Entry{"missionControl", nullptr},
     Entry{"sessionDetail", nullptr},
-    Entry{"settings", nullptr},
+    Entry{"settings", &SettingsPlaygroundHost::descriptor},
     Entry{"intelligence", nullptr},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
 };
