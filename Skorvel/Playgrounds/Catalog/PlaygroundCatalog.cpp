@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -20,8 +22,8 @@ constexpr std::array kEntries{
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
-    Entry{"sessionDetail", nullptr},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
+    Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
     Entry{"settings", &SettingsPlaygroundHost::descriptor},
     Entry{"intelligence", nullptr},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
