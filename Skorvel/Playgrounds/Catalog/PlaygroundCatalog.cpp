@@ -3,7 +3,10 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundHost.h"
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -20,9 +23,9 @@ constexpr std::array kEntries{
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
-    Entry{"sessionDetail", nullptr},
-    Entry{"settings", nullptr},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
+    Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
+    Entry{"settings", &SettingsPlaygroundHost::descriptor},
     Entry{"intelligence", &IntelligencePlaygroundHost::descriptor},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
 };
