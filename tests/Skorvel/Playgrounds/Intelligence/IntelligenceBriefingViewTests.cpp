@@ -75,5 +75,32 @@ TEST_F(BoardScreenTest, AnEmptyState) {
   EXPECT_TRUE(h.findText("No clusters resolved in this window.").exists());
 }
 
+TEST_F(BoardScreenTest, TheBoardTakesTheSidewaysWheelAndAColumnTheVertical) {
+  std::vector<IntelligenceCluster> clusters;
+  for (int i = 0; i < 30; ++i) {
+    auto c = clusterNamed("cluster_w_" + std::to_string(i), Band::high, 0.9 - i * 0.01, Status::monitoring);
+    c.title = "Watched " + std::to_string(i);
+    clusters.push_back(c);
+  }
+  ui::test::Harness h(inEnvironment(ui::View(IntelligenceBriefingView{}), stateWith(clusters)), {1180, 760});
+  const auto done = h.findText("Done").frame();
+  const auto monitoring = h.findText("Monitoring").frame();
+  const auto first = h.findText("Watched 0").frame();
+  const auto crumb = h.findText("Intelligence").frame();
+  // Sideways over the board: every column moves, the top bar stays.
+  h.scroll({600, 400}, 200, 0);
+  h.settle();
+  EXPECT_LT(h.findText("Done").frame().x, done.x);
+  EXPECT_DOUBLE_EQ(h.findText("Intelligence").frame().x, crumb.x);
+  // Down over the monitoring column: its cards move, its header does not.
+  const auto column = h.findText("Watched 0").frame();
+  EXPECT_LT(column.x, first.x);
+  h.scroll({column.midX(), 400}, 0, 300);
+  h.settle();
+  EXPECT_DOUBLE_EQ(h.findText("Monitoring").frame().y, monitoring.y);
+  const auto after = h.findText("Watched 0");
+  EXPECT_TRUE(!after.exists() || after.frame().y < column.y);
+}
+
 }  // namespace
 }  // namespace skorvel::intelligenceplayground::test
