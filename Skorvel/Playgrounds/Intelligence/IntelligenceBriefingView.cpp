@@ -5,6 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
+#include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundFormat.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -129,7 +130,7 @@ ui::View Briefing::body(ui::Context& ctx) const {
                                column("Monitoring", "eye", monitoringClusters(ranked), LinearPalette::info, nullptr),
                                column("Done", "checkmark.circle", {}, LinearPalette::success, "No clusters resolved in this window.")})
                        .padding(20);
-  return ui::ZStack({ui::View(LinearCanvas{}),
+  return ui::ZStack({playgroundCanvas(),
                      ui::VStack(HAlign::leading, 0,
                                 {topBar(), ui::View(LinearDivider{.color = LinearPalette::hairlineMd}),
                                  ui::ScrollView(board, ui::ScrollAxes::horizontal, false)})})

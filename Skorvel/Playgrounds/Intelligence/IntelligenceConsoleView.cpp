@@ -206,7 +206,7 @@ ui::View IntelligenceConsoleView::body(State& s, ui::Context& ctx) const {
                         .padding(56)
                         .frame(ui::FrameBounds{.maxWidth = 1280, .alignment = ui::Alignment::topLeading()})
                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
-  return ui::ZStack({ui::View(LinearCanvas{}), ui::ScrollView(column, ui::ScrollAxes::vertical, true)})
+  return ui::ZStack({playgroundCanvas(), ui::ScrollView(column, ui::ScrollAxes::vertical, true)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
 }
 

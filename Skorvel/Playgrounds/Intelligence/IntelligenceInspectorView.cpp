@@ -22,7 +22,7 @@ using ui::HAlign;
 using ui::VAlign;
 
 ui::View IntelligenceInspectorView::body(ui::Context&) const {
-  return ui::ZStack({ui::View(LinearCanvas{}),
+  return ui::ZStack({playgroundCanvas(),
                      ui::HStack(VAlign::center, 0,
                                 {ui::View(WorkbenchListPane{}).frame(360, std::nullopt).frame(ui::FrameBounds{.maxHeight = ui::infinity}),
                                  ui::View(LinearDivider{.axis = ui::Axis::vertical, .color = LinearPalette::hairlineMd}),

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Platform/Foundation/Fnv.h"
 #include "Platform/Foundation/LocaleText.h"
+#include "Platform/UI/KeyedPicture.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel::intelligenceplayground {
@@ -98,6 +101,12 @@ double rankingBarFill(double value, double maximum, double track) {
   const double fill = value / std::max(maximum, 0.0001) * track;
   if (!(fill > 0)) return 0;  // negative, or NaN
   return std::min(fill, track);
+}
+
+ui::View playgroundCanvas() {
+  // The canvas shows the same thing at every size: one key stands for all of it.
+  static const std::uint64_t key = platform::foundation::fnv1a64(std::string_view("intelligence.playground.canvas"));
+  return ui::keyedPicture(key, ui::View(LinearCanvas{}));
 }
 
 }  // namespace skorvel::intelligenceplayground

@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Color.h"
+#include "Platform/UI/View.h"
 #include "Skorvel/Models/Intelligence/IntelligenceEnums.h"
 
 namespace skorvel::intelligenceplayground {
@@ -36,5 +37,9 @@ std::string relativeTime(platform::foundation::Date date);
 // [0, track] so a negative factor or a non-positive maximum draws an empty or a full bar, never
 // a bar of negative width or one longer than its track.
 double rankingBarFill(double value, double maximum, double track);
+
+// The Linear canvas as one kept picture: its grain is made once per size and copied after that,
+// not computed again on every frame.
+platform::ui::View playgroundCanvas();
 
 }  // namespace skorvel::intelligenceplayground

@@ -299,7 +299,7 @@ ui::View Triage::body(State& s, ui::Context& ctx) const {
                                {centerHeader, ui::View(LinearDivider{.color = LinearPalette::hairlineMd}),
                                 content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
                                                               .alignment = ui::Alignment::topLeading()})});
-  return ui::ZStack({ui::View(LinearCanvas{}),
+  return ui::ZStack({playgroundCanvas(),
                      ui::HStack(VAlign::top, 0,
                                 {sidebar.frame(220, std::nullopt).frame(ui::FrameBounds{.maxHeight = ui::infinity, .alignment = ui::Alignment::top()}),
                                  ui::View(LinearDivider{.axis = ui::Axis::vertical, .color = LinearPalette::hairlineMd}),
