@@ -61,6 +61,8 @@ const char* const kUsedNames[] = {
     "bolt.horizontal.fill", "lock.shield",
     // The Evals queue button and the API key shown once.
     "pause.circle", "key.fill",
+    // The intelligence playground's triage rail.
+    "tray.full",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

@@ -74,6 +74,13 @@ TEST(IntelligencePlaygroundFormat, ShortIDsScoresAndBars) {
   EXPECT_DOUBLE_EQ(rankingBarFill(0.5, 1, -5), 0);
 }
 
+TEST(IntelligenceTriage, SelectedRowsKeepTheirTintUnderThePointer) {
+  EXPECT_DOUBLE_EQ(IssuesRow::fillOpacity(true, false), 0.04);
+  EXPECT_DOUBLE_EQ(IssuesRow::fillOpacity(true, true), 0.04);
+  EXPECT_DOUBLE_EQ(IssuesRow::fillOpacity(false, true), 0.02);
+  EXPECT_DOUBLE_EQ(IssuesRow::fillOpacity(false, false), 0);
+}
+
 class TriageScreenTest : public ::testing::Test {
  protected:
   TriageScreenTest() {
