@@ -180,7 +180,9 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
   int status = notWritten;
   {
     if (options.theme) playgrounds::playgroundThemeManager().setMode(*options.theme);
-    auto content = playgrounds::makePlaygroundContent(playground.window, playground.makeRoot(options.variant));
+    const auto* start = options.section ? playgrounds::findStartOption(playground, "--section") : nullptr;
+    auto content = playgrounds::makePlaygroundContent(
+        playground.window, start ? start->makeRoot(*options.section) : playground.makeRoot(options.variant));
     PlaygroundDriver driver(options, playground.window.contentSize, *content, observed);
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();

@@ -190,6 +190,7 @@ constexpr SymbolEntry kEntries[] = {
     {"timer", "timer", 0xe425},
     {"tray", "inbox", 0xe156},
     {"tray.2", "all_inbox", 0xe97f},
+    {"tray.full", "all_inbox", 0xe97f},
     {"triangle.fill", "", 0, S::triangleFill},
     {"wand.and.stars", "auto_fix_high", 0xe663},
     {"waveform", "graphic_eq", 0xe1b8},

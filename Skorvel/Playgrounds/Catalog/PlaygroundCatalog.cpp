@@ -3,10 +3,12 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundHost.h"
 #include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
-#include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -25,8 +27,8 @@ constexpr std::array kEntries{
     Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
     Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
     Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
-    Entry{"settings", nullptr},
-    Entry{"intelligence", nullptr},
+    Entry{"settings", &SettingsPlaygroundHost::descriptor},
+    Entry{"intelligence", &IntelligencePlaygroundHost::descriptor},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
 };
 

@@ -7,6 +7,7 @@
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/InspectorSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
 
 namespace skorvel {
 
@@ -58,7 +59,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::timeline: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::reader: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::inspector: return design<InspectorSessionDetailView>(inputs);
-    case SessionDetailVariant::ledger: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);
     case SessionDetailVariant::compare: return design<CompareSessionDetailView>(inputs);
     case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);

@@ -66,6 +66,8 @@ const char* const kUsedNames[] = {
     "rectangle.stack.fill", "circle.lefthalf.filled", "terminal", "circle.fill", "arrow.up.right",
     // The Mission Control playground's device glyphs.
     "ipad", "iphone", "laptopcomputer", "questionmark.circle", "questionmark.square",
+    // The intelligence playground's triage rail.
+    "tray.full",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
