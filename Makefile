@@ -7,7 +7,7 @@ JOBS          ?= $(shell nproc)
 # reports need, and a full build takes about 25 GB (each test program links the sanitized libraries statically).
 DEBUG_INFO    ?= -g
 # The sanitized build compiles each library's sources in batches (SKORVEL_UNITY in CMakeLists.txt):
-# a whole build takes about half the time; UNITY=OFF compiles file by file.
+# its libraries take about a third less compiler time; UNITY=OFF compiles file by file.
 UNITY         ?= ON
 
 # Compiler cache: paths inside the checkout are hashed relative to it, so a clone in another folder

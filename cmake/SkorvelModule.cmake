@@ -1,6 +1,7 @@
 # Helpers every module uses, so that warnings, include roots and test discovery stay uniform.
 
 include(SkorvelBatches)
+include(SkorvelTestsByFile)
 
 # Our own code builds with every warning (as errors with SKORVEL_WERROR); third-party headers come
 # in as SYSTEM.
@@ -113,8 +114,7 @@ endfunction()
 # skorvel_add_tests_per_file(Prefix DEPS ...): one test program, <Prefix>_Tests, of every *Tests.cpp in
 # the current folder; linking the large libraries once per folder instead of once per file keeps
 # the sanitized build's links and disk use small. ctest still names each test after its file
-# (<Prefix>_<FileStem>.<Suite>.<Test>): every file gets a discovery of its own, filtered to the
-# tests it declares.
+# (<Prefix>_<FileStem>.<Suite>.<Test>), see SkorvelTestsByFile.cmake.
 function(skorvel_add_tests_per_file prefix)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
@@ -126,11 +126,7 @@ function(skorvel_add_tests_per_file prefix)
   # The filters are read from the sources, so a changed test file configures again: a test added to
   # a file is discovered by the next build, not only by the next cmake run.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tests})
-  foreach(test IN LISTS tests)
-    get_filename_component(stem ${test} NAME_WE)
-    skorvel_test_filter(${test} filter)
-    skorvel_discover_tests(${program} ${prefix}_${stem} "${filter}")
-  endforeach()
+  skorvel_discover_tests_by_file(${program} ${prefix} FILES ${tests})
 endfunction()
 
 # The gtest filter that selects exactly the tests one file declares (TEST, TEST_F, and TEST_P
