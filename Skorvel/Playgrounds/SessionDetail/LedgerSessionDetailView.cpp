@@ -186,7 +186,7 @@ ui::View headerCell(std::string title, Ledger::SortColumn column, std::optional<
   const std::string glyph = !active ? "chevron.up.chevron.down" : s.sortAscending ? "chevron.up" : "chevron.down";
   ui::Views items;
   if (trailing) items.push_back(ui::Spacer(0));
-  items.push_back(ui::Text(title).font(tok::labelFont()).tracking(1.2).foreground(active ? tok::text : tok::textMuted));
+  items.push_back(ui::Text(title).font(tok::labelFont()).tracking(1.2).foreground(active ? tok::text : tok::textMuted).lineLimit(1).fixedSize());
   items.push_back(ui::Image(glyph).font(ui::Font::system(7, ui::FontWeight::semibold)).foreground(active ? tok::text : tok::textFaint));
   if (!trailing) items.push_back(ui::Spacer(0));
   const ui::Alignment alignment = trailing ? ui::Alignment::trailing() : ui::Alignment::leading();

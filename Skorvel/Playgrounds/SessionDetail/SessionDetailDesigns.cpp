@@ -6,6 +6,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
 
 namespace skorvel {
 
@@ -55,7 +56,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
   switch (variant) {
     case SessionDetailVariant::vitals: return vitals(inputs);
     case SessionDetailVariant::timeline: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::reader: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::reader: return design<ReaderSessionDetailView>(inputs);
     case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);
     case SessionDetailVariant::compare: return sessionDetailPlaceholder(variant);

@@ -64,15 +64,15 @@ TEST_F(SessionDetailRootTest, DigitsPickDesignsAndCommaAndPeriodStepWrapping) {
 
   EXPECT_TRUE(h.key('3'));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u00B6  Reader"));
+  EXPECT_TRUE(shows(h, "READER"));
   EXPECT_TRUE(shows(h, "2/3 \u00B7 LMS"));  // a new design keeps the session
   EXPECT_TRUE(h.key('5', ui::EventModifiers::command));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u2263  Ledger"));
+  EXPECT_TRUE(shows(h, "LEDGER"));
   EXPECT_FALSE(h.key('9'));
   EXPECT_FALSE(h.key('0'));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u2263  Ledger"));
+  EXPECT_TRUE(shows(h, "LEDGER"));
 }
 
 TEST_F(SessionDetailRootTest, ChevronsAndPillsGoThroughTheRoot) {
