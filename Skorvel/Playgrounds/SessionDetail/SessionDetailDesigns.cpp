@@ -7,6 +7,7 @@
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/ReelSessionDetailView.h"
 
 namespace skorvel {
 
@@ -60,7 +61,7 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);
     case SessionDetailVariant::compare: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::reel: return design<ReelSessionDetailView>(inputs);
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }
   return sessionDetailPlaceholder(variant);

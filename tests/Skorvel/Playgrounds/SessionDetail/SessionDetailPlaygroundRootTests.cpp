@@ -85,7 +85,7 @@ TEST_F(SessionDetailRootTest, ChevronsAndPillsGoThroughTheRoot) {
   EXPECT_TRUE(shows(h, "1/3 \u00B7 Ollama"));
   ASSERT_TRUE(h.press("Reel"));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u22B3  Reel"));
+  EXPECT_TRUE(shows(h, "REEL"));
   EXPECT_TRUE(shows(h, "Ctrl+8"));
 }
 
