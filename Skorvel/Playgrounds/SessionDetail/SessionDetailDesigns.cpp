@@ -8,6 +8,7 @@
 #include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReelSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/TimelineSessionDetailView.h"
 
 namespace skorvel {
 
@@ -56,7 +57,7 @@ ui::View sessionDetailPlaceholder(SessionDetailVariant variant) {
 ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDesignInputs& inputs) {
   switch (variant) {
     case SessionDetailVariant::vitals: return vitals(inputs);
-    case SessionDetailVariant::timeline: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::timeline: return design<TimelineSessionDetailView>(inputs);
     case SessionDetailVariant::reader: return design<ReaderSessionDetailView>(inputs);
     case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
     case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);

@@ -50,7 +50,7 @@ class SessionDetailRootTest : public ::testing::Test {
 TEST_F(SessionDetailRootTest, DigitsPickDesignsAndCommaAndPeriodStepWrapping) {
   ui::test::Harness h(root(fixtureFleet()), {1400, 900});
   EXPECT_TRUE(shows(h, "1/3 \u00B7 Ollama"));  // worst first
-  EXPECT_TRUE(shows(h, "\u2500  Timeline"));
+  EXPECT_TRUE(shows(h, "SPAN TREE"));
   EXPECT_TRUE(h.findText("Timeline").exists());  // the pill
 
   EXPECT_TRUE(h.key(','));
@@ -69,6 +69,7 @@ TEST_F(SessionDetailRootTest, DigitsPickDesignsAndCommaAndPeriodStepWrapping) {
   EXPECT_TRUE(h.key('5', ui::EventModifiers::command));
   h.advance(400ms);
   EXPECT_TRUE(shows(h, "LEDGER"));
+  EXPECT_FALSE(shows(h, "SPAN TREE"));
   EXPECT_FALSE(h.key('9'));
   EXPECT_FALSE(h.key('0'));
   h.advance(400ms);
