@@ -5,6 +5,8 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/InspectorSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReelSessionDetailView.h"
@@ -59,9 +61,9 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::vitals: return vitals(inputs);
     case SessionDetailVariant::timeline: return design<TimelineSessionDetailView>(inputs);
     case SessionDetailVariant::reader: return design<ReaderSessionDetailView>(inputs);
-    case SessionDetailVariant::inspector: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::inspector: return design<InspectorSessionDetailView>(inputs);
     case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);
-    case SessionDetailVariant::compare: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::compare: return design<CompareSessionDetailView>(inputs);
     case SessionDetailVariant::reel: return design<ReelSessionDetailView>(inputs);
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }

@@ -24,6 +24,7 @@ struct SpanSpec {
   double end = 0;
   bool error = false;
   tk::TelemetrySpanKind kind = tk::TelemetrySpanKind::internal;
+  tk::TelemetryAttributes attributes = {};
 };
 
 inline tk::TelemetrySpan fixtureSpan(const SpanSpec& spec) {
@@ -33,6 +34,7 @@ inline tk::TelemetrySpan fixtureSpan(const SpanSpec& spec) {
   if (spec.parent) s.parentSpanId = tk::TelemetrySpanId{*spec.parent};
   s.name = spec.name;
   s.kind = spec.kind;
+  s.attributes = spec.attributes;
   s.startTime = kFixtureStart + spec.start;
   s.endTime = kFixtureStart + spec.end;
   s.hasEnded = true;
