@@ -219,6 +219,11 @@ std::optional<std::string> Timeline::steppedSelection(const std::vector<Row>& ro
   return rows.front().id;
 }
 
+void Timeline::hoverRow(State& state, const std::string& rowID, bool inside) {
+  if (inside) state.hoveredSpanID = rowID;
+  else if (state.hoveredSpanID == rowID) state.hoveredSpanID.reset();
+}
+
 double Timeline::zoomedIn(double zoom) { return std::max(minimumZoom, std::min(maximumZoom, zoom + zoomStep)); }
 double Timeline::zoomedOut(double zoom) { return std::max(minimumZoom, std::min(maximumZoom, zoom - zoomStep)); }
 std::string Timeline::zoomLabel(double zoom) { return std::to_string(static_cast<long long>(std::floor(zoom * 100))) + "%"; }
@@ -296,10 +301,7 @@ ui::View ganttRow(const Inputs& in, const Row& row) {
   const std::string id = row.id;
   return content.onTapGesture([handle, id] { handle.update([id](Timeline::State& v) { v.selectedSpanID = id; }); })
       .onHover([handle, id](bool inside) {
-        handle.update([id, inside](Timeline::State& v) {
-          if (inside) v.hoveredSpanID = id;
-          else if (v.hoveredSpanID == id) v.hoveredSpanID.reset();  // the row entered next may already hold it
-        });
+        handle.update([id, inside](Timeline::State& v) { Timeline::hoverRow(v, id, inside); });
       })
       .accessibilityLabel(span.name);
 }

@@ -51,6 +51,9 @@ struct TimelineSessionDetailView {
   // among them; none without rows.
   static std::optional<std::string> steppedSelection(const std::vector<TimelineRow>& rows,
                                                      const std::optional<std::string>& selected, int delta);
+  // The pointer entering or leaving a row: leaving clears the hover only while it is that row's,
+  // since the row entered next may already have set its own.
+  static void hoverRow(State& state, const std::string& rowID, bool inside);
   static double zoomedIn(double zoom);
   static double zoomedOut(double zoom);
   // "100%", "25%", "800%".

@@ -119,5 +119,39 @@ TEST_F(TimelineScreenTest, OneMillisecondTraceScaleAndShortLivedInspector) {
   EXPECT_TRUE(h.findText("\u2014 root \u2014").exists());
 }
 
+TEST_F(TimelineScreenTest, InspectorAttributesChainAndRoundedDurationGlow) {
+  std::vector<SpanSpec> spans{{.id = 1, .name = "root", .end = 1.2}};
+  for (std::uint64_t i = 2; i <= 5; ++i) spans.push_back({.id = i, .parent = 1, .name = "child" + std::to_string(i), .start = 0.1, .end = 0.1 + 0.5995});
+  auto session = fixtureSession({.id = "insp", .spans = spans});
+  // 25 attributes on the selected span, plus the two error keys that are never listed.
+  auto trace = session.trace;
+  std::vector<tk::TelemetrySpan> copies(trace.orderedSpans().begin(), trace.orderedSpans().end());
+  for (int i = 0; i < 25; ++i) copies[0].attributes["k" + std::string(i < 10 ? "0" : "") + std::to_string(i)] = tk::TelemetryAttributeValue::makeInt(i);
+  copies[0].attributes["error.kind"] = tk::TelemetryAttributeValue::makeString("timeout");
+  session.trace = *tk::Trace::make(fixtureID("insp"), copies);
+  ui::test::Harness h{ui::View(viewOf(session)), {1600, 1400}};
+  EXPECT_TRUE(h.findText("ATTRIBUTES \u00B7 20").exists());
+  EXPECT_TRUE(h.findText("k19").exists());
+  EXPECT_FALSE(h.findText("k20").exists());
+  EXPECT_FALSE(h.findText("error.kind").exists());
+  EXPECT_TRUE(h.findText("\u2014 root \u2014").exists());
+  EXPECT_TRUE(h.findText("4").exists());  // children
+  h.key(ui::KeyEquivalent::downArrow);
+  EXPECT_TRUE(h.findText("3 others").exists());
+  EXPECT_TRUE(h.findText("600 ms").exists());  // 599.5 ms reads, and glows, as 600
+  EXPECT_TRUE(h.findText("ATTRIBUTES \u00B7 0").exists());
+  EXPECT_TRUE(h.findText("\u2014 none \u2014").exists());
+}
+
+TEST(TimelineState, LeavingARowClearsOnlyItsOwnHover) {
+  Timeline::State state;
+  Timeline::hoverRow(state, "a", true);
+  Timeline::hoverRow(state, "b", true);   // straight onto the neighbour...
+  Timeline::hoverRow(state, "a", false);  // ...whose leave comes after the enter
+  EXPECT_EQ(state.hoveredSpanID, "b");
+  Timeline::hoverRow(state, "b", false);
+  EXPECT_EQ(state.hoveredSpanID, std::nullopt);
+}
+
 }  // namespace
 }  // namespace skorvel::test
