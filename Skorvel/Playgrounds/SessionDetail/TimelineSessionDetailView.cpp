@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -118,60 +119,60 @@ const zolva::tracekit::TelemetryAttributeValue* stringAttribute(const TelemetryS
 std::vector<Row> Row::build(const zolva::tracekit::Trace& trace) {
   const auto list = trace.orderedSpans();
   const std::size_t n = list.size();
-  std::vector<std::string> ids(n);
-  for (std::size_t i = 0; i < n; ++i) ids[i] = list[i].spanId.text();
-  // A repeated id keeps its first span; the later ones are no rows of their own.
-  std::unordered_map<std::string_view, std::size_t> byID;
-  byID.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) byID.try_emplace(ids[i], i);
-  auto parentOf = [&](std::size_t i) -> std::optional<std::size_t> {
-    const auto& parent = list[i].parentSpanId;
-    if (!parent) return std::nullopt;
-    auto found = byID.find(parent->text());
-    if (found == byID.end()) return std::nullopt;
-    return found->second;
-  };
-  std::vector<std::optional<std::size_t>> parents(n);
+  constexpr std::size_t none = std::size_t(-1);
+  // Span ids as numbers: equal hex forms are equal ids. A repeated id keeps its first span; the
+  // later ones are no rows of their own.
+  std::unordered_map<std::uint64_t, std::size_t> byID;
+  byID.reserve(n * 2);
   std::vector<bool> primary(n, false);
+  for (std::size_t i = 0; i < n; ++i) primary[i] = byID.try_emplace(list[i].spanId.id, i).second;
+  std::vector<std::size_t> parent(n, none);
   for (std::size_t i = 0; i < n; ++i) {
-    primary[i] = byID.at(ids[i]) == i;
-    parents[i] = parentOf(i);
+    if (!primary[i] || !list[i].parentSpanId) continue;
+    if (auto found = byID.find(list[i].parentSpanId->id); found != byID.end()) parent[i] = found->second;
   }
 
+  // Children of each span in one array, grouped by parent (counting sort), each group by start.
   auto byStart = [&](std::size_t a, std::size_t b) { return list[a].startTime < list[b].startTime; };
-  std::vector<std::size_t> roots;
-  std::unordered_map<std::size_t, std::vector<std::size_t>> children;
+  std::vector<std::size_t> roots, firstChild(n + 1, 0), children;
   for (std::size_t i = 0; i < n; ++i) {
     if (!primary[i]) continue;
-    if (parents[i]) children[*parents[i]].push_back(i);
-    else roots.push_back(i);
+    if (parent[i] == none) roots.push_back(i);
+    else ++firstChild[parent[i] + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) firstChild[i + 1] += firstChild[i];
+  children.resize(firstChild[n]);
+  {
+    std::vector<std::size_t> next(firstChild.begin(), firstChild.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+      if (primary[i] && parent[i] != none) children[next[parent[i]]++] = i;
   }
   std::stable_sort(roots.begin(), roots.end(), byStart);
-  for (auto& [parent, kids] : children) std::stable_sort(kids.begin(), kids.end(), byStart);
+  for (std::size_t p = 0; p < n; ++p)
+    if (firstChild[p + 1] - firstChild[p] > 1)
+      std::stable_sort(children.begin() + std::ptrdiff_t(firstChild[p]), children.begin() + std::ptrdiff_t(firstChild[p + 1]), byStart);
 
   // Depths by walking up each chain once; a chain that loops back on itself is depth 0.
   std::vector<std::int64_t> depth(n, -1);
-  std::vector<std::size_t> path;
-  std::unordered_set<std::size_t> onPath;
+  std::vector<std::size_t> walkMark(n, none), path;
   for (std::size_t i = 0; i < n; ++i) {
     if (!primary[i] || depth[i] >= 0) continue;
     path.clear();
-    onPath.clear();
     std::size_t at = i;
-    std::int64_t base = -1;  // depth of the first ancestor already known, or -1 at a root
+    std::int64_t base = -1;  // the depth of the first ancestor already known; -1 above a root
     bool cycle = false;
-    while (true) {
+    while (at != none) {
       if (depth[at] >= 0) {
         base = depth[at];
         break;
       }
-      if (!onPath.insert(at).second) {
+      if (walkMark[at] == i) {
         cycle = true;
         break;
       }
+      walkMark[at] = i;
       path.push_back(at);
-      if (!parents[at]) break;
-      at = *parents[at];
+      at = parent[at];
     }
     if (cycle) {
       for (std::size_t p : path) depth[p] = 0;
@@ -183,20 +184,21 @@ std::vector<Row> Row::build(const zolva::tracekit::Trace& trace) {
   std::vector<Row> rows;
   rows.reserve(n);
   std::vector<bool> placed(n, false);
-  std::vector<std::size_t> stack;
-  for (auto root = roots.rbegin(); root != roots.rend(); ++root) stack.push_back(*root);
+  auto place = [&](std::size_t at) {
+    placed[at] = true;
+    rows.push_back(Row{list[at].spanId.text(), &list[at], std::max<std::int64_t>(depth[at], 0)});
+  };
+  std::vector<std::size_t> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     const std::size_t at = stack.back();
     stack.pop_back();
     if (placed[at]) continue;
-    placed[at] = true;
-    rows.push_back(Row{ids[at], &list[at], std::max<std::int64_t>(depth[at], 0)});
-    if (auto kids = children.find(at); kids != children.end())
-      for (auto kid = kids->second.rbegin(); kid != kids->second.rend(); ++kid)
-        if (!placed[*kid]) stack.push_back(*kid);
+    place(at);
+    for (std::size_t c = firstChild[at + 1]; c > firstChild[at]; --c)
+      if (!placed[children[c - 1]]) stack.push_back(children[c - 1]);
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (primary[i] && !placed[i]) rows.push_back(Row{ids[i], &list[i], std::max<std::int64_t>(depth[i], 0)});
+    if (primary[i] && !placed[i]) place(i);
   return rows;
 }
 
@@ -243,19 +245,30 @@ ui::View legendDot(ui::Color color, std::string label) {
                                         ui::Text(std::move(label)).font(tl::labelFont()).tracking(1).foreground(tl::textMuted)});
 }
 
+// The grid lines and the bar of one row, drawn in one canvas; an error bar glows as the threshold
+// glow would (two soft copies under it).
 ui::View ganttBar(const TelemetrySpan& span, bool isErr, double traceStart, double traceDuration, double zoom, bool reduceMotion) {
-  return ui::GeometryReader([&span, isErr, traceStart, traceDuration, zoom, reduceMotion](ui::Size size) {
+  (void)reduceMotion;  // the glow is still: nothing to animate
+  const double D = std::max(traceDuration, 0.0001);
+  const double s = std::max((span.startTime - traceStart) / D, 0.0);
+  const double e = std::min((span.endTime - traceStart) / D, 1.0);
+  const ui::Color color = isErr ? tl::critical : !span.parentSpanId ? tl::cyan.opacity(0.95) : tl::cyan.opacity(0.85);
+  return ui::Canvas([s, e, zoom, color, isErr](ui::GraphicsContext& g, ui::Size size) {
     const double W = size.width * zoom;
-    const double D = std::max(traceDuration, 0.0001);
-    const double s = std::max((span.startTime - traceStart) / D, 0.0);
-    const double e = std::min((span.endTime - traceStart) / D, 1.0);
-    ui::Views layers;
-    for (int i = 0; i <= 4; ++i) layers.push_back(ui::Fill(tl::ruleFaint).frame(1, std::nullopt).offset(i * W * 0.25, 0));
-    const ui::Color color = isErr ? tl::critical : !span.parentSpanId ? tl::cyan.opacity(0.95) : tl::cyan.opacity(0.85);
-    ui::View bar = ui::Rectangle().fill(color).frame(std::max(W * (e - s), 2.0), 12);
-    layers.push_back(observatoryThresholdGlow(bar, isErr ? Severity::critical : Severity::nominal, 6, reduceMotion).offset(W * s, 0));
-    return ui::ZStack(ui::Alignment::leading(), std::move(layers))
-        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
+    for (int i = 0; i <= 4; ++i) {
+      const double x = i * W * 0.25;
+      if (x > size.width) break;
+      g.fill(ui::Rectangle().path(ui::Rect(x, 0, 1, size.height)), tl::ruleFaint);
+    }
+    const ui::Rect bar(W * s, (size.height - 12) / 2, std::max(W * (e - s), 2.0), 12);
+    if (bar.x > size.width) return;
+    QPainterPath path = ui::Rectangle().path(bar);
+    if (isErr) {
+      const auto glow = ObservatoryThresholdGlowModifier::glow(Severity::critical);
+      g.blurred(6, [&](ui::GraphicsContext& b) { b.fill(path, glow.color.opacity(glow.outerOpacity)); });
+      g.blurred(2.4, [&](ui::GraphicsContext& b) { b.fill(path, glow.color.opacity(glow.innerOpacity)); });
+    }
+    g.fill(path, color);
   });
 }
 
