@@ -16,6 +16,7 @@
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
 
 namespace skorvel {
@@ -101,11 +102,6 @@ std::string shortTraceID(const std::string& id) {
 
 ui::Color severityColor(Severity severity) {
   return severity == Severity::critical ? tl::critical : severity == Severity::warning ? tl::amber : tl::text;
-}
-
-ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
-  const auto accent = TraceRuntimeFilters::accentColor(runtime);
-  return ui::Color::rgb(accent.red, accent.green, accent.blue);
 }
 
 const zolva::tracekit::TelemetryAttributeValue* stringAttribute(const TelemetrySpan& span, std::string_view key) {
@@ -360,32 +356,10 @@ ui::View timelineColumn(const Inputs& in) {
                                          ui::Fill(tl::ruleFaint).frame(std::nullopt, 1), scale});
 }
 
-ui::View statusChip(const SessionSummary& session) {
-  std::string label = "HEALTHY";
-  ui::Color c = tl::good;
-  if (session.errorCount >= 1) {
-    label = session.errorCount == 1 ? "1 ERROR" : std::to_string(session.errorCount) + " ERRORS";
-    c = tl::critical;
-  } else if ((session.ttft && *session.ttft * 1000 >= 200) || (session.e2e && *session.e2e * 1000 >= 600)) {
-    label = "DEGRADED";
-    c = tl::amber;
-  }
-  auto shape = ui::RoundedRectangle(4);
-  return ui::HStack(VAlign::center, 6, {ui::Circle().fill(c).frame(6, 6), ui::Text(label).font(tl::labelFont()).tracking(1.5).foreground(c)})
-      .padding(8, 4)
-      .background(shape.fill(c.opacity(0.08)))
-      .overlay(shape.strokeBorder(c.opacity(0.22), 1))
-      .accessibilityLabel(label);
-}
 
-ui::Color sessionAccent(const SessionSummary& session) {
-  if (session.errorCount > 0) return tl::critical;
-  if ((session.ttft && *session.ttft * 1000 >= 200) || (session.e2e && *session.e2e * 1000 >= 600)) return tl::amber;
-  return tl::cyan;
-}
-
+// The title strip is the designs' shared chrome, named "Timeline", with the zoom controls in its
+// slot before the close button.
 ui::View titleStrip(const Inputs& in) {
-  const SessionSummary& session = in.view.session;
   auto handle = in.handle;
   auto zoomBtn = [](std::string label, std::function<void()> action, std::string name) {
     return ui::Button(ui::Text(std::move(label)).font(tl::mono(12, ui::FontWeight::semibold)).foreground(tl::textPrimary).frame(18, 18),
@@ -405,45 +379,12 @@ ui::View titleStrip(const Inputs& in) {
           .padding(6, 3)
           .background(box.fill(tl::surface))
           .overlay(box.strokeBorder(tl::ruleStrong, 1));
-  auto onClose = in.view.onClose;
-  ui::View closeButton = ui::Button(ui::Image("xmark")
-                                        .font(ui::Font::system(11, ui::FontWeight::semibold))
-                                        .foreground(tl::textMuted)
-                                        .frame(28, 28)
-                                        .background(box.fill(tl::surface))
-                                        .overlay(box.strokeBorder(tl::ruleStrong, 1)),
-                                    [onClose] {
-                                      if (onClose) onClose();
-                                    })
-                             .buttonStyle(ui::PlainButtonStyle{})
-                             .keyboardShortcut(ui::KeyEquivalent::escape, ui::EventModifiers::none)
-                             .accessibilityLabel("Close");
-  return ui::HStack(VAlign::center, 14, {
-                        ui::ZStack({ui::Circle().strokeBorder(tl::text, 1.2), ui::Circle().fill(sessionAccent(session)).frame(4, 4)}).frame(14, 14),
-                        ui::HStack(VAlign::center, 8, {
-                                       ui::Text("Timeline").font(ui::Font::system(13, ui::FontWeight::semibold)).foreground(tl::text),
-                                       ui::Text("/").font(ui::Font::system(13)).foreground(tl::textGhost),
-                                       ui::Text(session.trace.displayName())
-                                           .font(ui::Font::system(13))
-                                           .foreground(tl::textPrimary)
-                                           .lineLimit(1)
-                                           .truncationMode(ui::TruncationMode::middle),
-                                   }),
-                        ui::Spacer(),
-                        ui::HStack(VAlign::center, 6, {ui::Text("TRACE").font(tl::labelFont()).tracking(1.4).foreground(tl::textMuted),
-                                                       ui::Text(shortTraceID(session.trace.id())).font(tl::mono(11, ui::FontWeight::medium)).foreground(tl::text)}),
-                        ui::HStack(VAlign::center, 6, {ui::Circle().fill(runtimeAccent(session.runtime)).frame(5, 5),
-                                                       ui::Text(upper(TraceRuntimeFilters::title(session.runtime)))
-                                                           .font(tl::labelFont())
-                                                           .tracking(1.4)
-                                                           .foreground(tl::textPrimary)}),
-                        statusChip(session),
-                        zoomControls,
-                        divider1pt(),
-                        closeButton,
-                    })
-      .padding(22, 18)
-      .frame(std::nullopt, 72);
+  return designchrome::SessionDetailDesignChrome{.session = in.view.session,
+                                                 .designWord = "Timeline",
+                                                 .peerCount = std::nullopt,
+                                                 .onClose = in.view.onClose,
+                                                 .beforeDivider = zoomControls}
+      .titleStrip();
 }
 
 ui::View kpi(std::string label, std::string value, std::optional<std::string> unit, Severity severity, bool reduceMotion) {
@@ -669,7 +610,7 @@ ui::View Timeline::body(State& s, ui::Context& ctx) const {
                                                                .alignment = ui::Alignment::topLeading()})
                                         .background(ui::Fill(tl::surfaceLow)),
                                 });
-  ui::View glow = ui::Fill(ui::RadialGradient{ui::Gradient::colors({sessionAccent(session).opacity(0.05), ui::Color::clear()}),
+  ui::View glow = ui::Fill(ui::RadialGradient{ui::Gradient::colors({designchrome::sessionAccent(session).opacity(0.05), ui::Color::clear()}),
                                               ui::UnitPoint::topLeading(), 0, 700})
                       .allowsHitTesting(false);
   auto trace = session.trace;
