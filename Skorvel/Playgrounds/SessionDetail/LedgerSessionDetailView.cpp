@@ -195,7 +195,8 @@ ui::View headerCell(std::string title, Ledger::SortColumn column, std::optional<
                 : label.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
   return ui::Button(label.contentShape(ui::Rectangle()), std::move(click))
       .buttonStyle(ui::PlainButtonStyle{})
-      .accessibilityLabel("Sort by " + platform::foundation::lowercased(title));
+      .accessibilityLabel("Sort by " + platform::foundation::lowercased(title))
+      .accessibilityValue(title);  // the column's title as it shows
 }
 
 }  // namespace
