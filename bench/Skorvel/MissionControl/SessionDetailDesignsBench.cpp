@@ -103,6 +103,26 @@ void ringFrame(benchmark::State& state) {
   }
 }
 
+// A frame after a key press: the timeline zooms in and out, the ledger re-sorts by key and back.
+template <class Design>
+void keyFrame(benchmark::State& state, std::vector<std::pair<ui::KeyEquivalent, std::string>> keys, bool large) {
+  ui::test::ensureApplication();
+  QImage target(int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied);
+  ui::test::Harness h(design<Design>(large ? largeSession() : fleet().orderedSessions->front()), kWindow);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [key, characters] = keys[i++ % keys.size()];
+    h.key(key, ui::EventModifiers::none, characters);
+    QPainter q(&target);
+    h.host().paintDirty(q);
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+
+void timelineZoomFrame(benchmark::State& state) {
+  keyFrame<TimelineSessionDetailView>(state, {{ui::KeyEquivalent('='), "="}, {ui::KeyEquivalent('-'), "-"}}, state.range(0) != 0);
+}
+
 void timelineRows(benchmark::State& state) {
   const auto trace = syntheticTrace(std::size_t(state.range(0)), Shape(state.range(1)));
   for (auto _ : state) {
@@ -137,5 +157,6 @@ BENCHMARK(timelineRows)
     ->ArgsProduct({{10'000, 100'000}, {int(Shape::flat), int(Shape::deep), int(Shape::wide)}})
     ->ArgNames({"spans", "shape"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(timelineZoomFrame)->Arg(0)->Arg(1)->ArgName("10kSpans")->Unit(benchmark::kMillisecond);
 BENCHMARK(ledgerRowsAndSort)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
