@@ -628,6 +628,12 @@ bool ViewHost::keyDown(const KeyPress& k) {
   bool handled = runShortcuts(true);
   if (!handled) {
     Element* start = focused_.get();
+    // A view fading out after its removal takes no more keys: they go to the root content.
+    for (Element* x = start; x; x = x->parent)
+      if (x->hitTestingDisabled) {
+        start = nullptr;
+        break;
+      }
     if (!start) {
       // Root content focus: the first key handler in tree order.
       root_->visit([&](Element& e) {
@@ -637,7 +643,7 @@ bool ViewHost::keyDown(const KeyPress& k) {
     std::vector<ElementRef> chain;
     // Handlers on modifiers inside the focused view come first (innermost first), then ancestors.
     std::vector<Element*> inner;
-    Element* explicitFocus = focused_.get();
+    Element* explicitFocus = start == focused_.get() ? start : nullptr;
     for (Element* x = explicitFocus && explicitFocus->children.size() == 1 ? explicitFocus->children[0].get() : nullptr; x;
          x = x->children.size() == 1 ? x->children[0].get() : nullptr)
       if (handlersOf(*x) && handlersOf(*x)->key) inner.push_back(x);

@@ -186,7 +186,7 @@ ui::View headerCell(std::string title, Ledger::SortColumn column, std::optional<
   const std::string glyph = !active ? "chevron.up.chevron.down" : s.sortAscending ? "chevron.up" : "chevron.down";
   ui::Views items;
   if (trailing) items.push_back(ui::Spacer(0));
-  items.push_back(ui::Text(title).font(tok::labelFont()).tracking(1.2).foreground(active ? tok::text : tok::textMuted));
+  items.push_back(ui::Text(title).font(tok::labelFont()).tracking(1.2).foreground(active ? tok::text : tok::textMuted).lineLimit(1).fixedSize());
   items.push_back(ui::Image(glyph).font(ui::Font::system(7, ui::FontWeight::semibold)).foreground(active ? tok::text : tok::textFaint));
   if (!trailing) items.push_back(ui::Spacer(0));
   const ui::Alignment alignment = trailing ? ui::Alignment::trailing() : ui::Alignment::leading();
@@ -195,7 +195,8 @@ ui::View headerCell(std::string title, Ledger::SortColumn column, std::optional<
                 : label.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
   return ui::Button(label.contentShape(ui::Rectangle()), std::move(click))
       .buttonStyle(ui::PlainButtonStyle{})
-      .accessibilityLabel("Sort by " + platform::foundation::lowercased(title));
+      .accessibilityLabel("Sort by " + platform::foundation::lowercased(title))
+      .accessibilityValue(title);  // the column's title as it shows
 }
 
 }  // namespace
@@ -278,30 +279,29 @@ std::vector<Row> Ledger::allRows(Date now) const {
 }
 
 std::vector<Row> Ledger::sortedRows(std::vector<Row> rows, SortColumn column, bool ascending) {
-  // Lower-cased once per row, not once per comparison.
-  std::vector<std::string> folded(rows.size());
-  if (column == SortColumn::key || column == SortColumn::value)
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      folded[i] = platform::foundation::lowercased(column == SortColumn::key ? rows[i].key : rows[i].value);
-  std::vector<std::size_t> index(rows.size());
-  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-  auto compare = [&](std::size_t a, std::size_t b) -> int {
-    switch (column) {
-      case SortColumn::kind: return int(rows[a].kind) - int(rows[b].kind);
-      case SortColumn::severity: return weight(rows[a].severity) - weight(rows[b].severity);
-      case SortColumn::key:
-      case SortColumn::value: return folded[a].compare(folded[b]);
-    }
-    return 0;
+  // Each row's sort key made once (texts lower-cased once per row), sorted beside its position.
+  struct Key {
+    std::string text;
+    int weight = 0;
+    std::int64_t order = 0;
+    std::size_t index = 0;
   };
-  std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-    const int c = compare(a, b);
+  std::vector<Key> keys(rows.size());
+  const bool byText = column == SortColumn::key || column == SortColumn::value;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys[i].index = i;
+    keys[i].order = rows[i].order;
+    if (byText) keys[i].text = platform::foundation::lowercased(column == SortColumn::key ? rows[i].key : rows[i].value);
+    else keys[i].weight = column == SortColumn::kind ? int(rows[i].kind) : weight(rows[i].severity);
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    const int c = byText ? a.text.compare(b.text) : a.weight - b.weight;
     if (c != 0) return ascending ? c < 0 : c > 0;
-    return rows[a].order < rows[b].order;
+    return a.order < b.order;  // equal values keep build order in both directions
   });
   std::vector<Row> out;
   out.reserve(rows.size());
-  for (std::size_t i : index) out.push_back(std::move(rows[i]));
+  for (const Key& key : keys) out.push_back(std::move(rows[key.index]));
   return out;
 }
 

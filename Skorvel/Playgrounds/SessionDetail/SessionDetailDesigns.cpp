@@ -8,6 +8,9 @@
 #include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/InspectorSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/LedgerSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/ReelSessionDetailView.h"
+#include "Skorvel/Playgrounds/SessionDetail/TimelineSessionDetailView.h"
 
 namespace skorvel {
 
@@ -56,12 +59,12 @@ ui::View sessionDetailPlaceholder(SessionDetailVariant variant) {
 ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDesignInputs& inputs) {
   switch (variant) {
     case SessionDetailVariant::vitals: return vitals(inputs);
-    case SessionDetailVariant::timeline: return sessionDetailPlaceholder(variant);
-    case SessionDetailVariant::reader: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::timeline: return design<TimelineSessionDetailView>(inputs);
+    case SessionDetailVariant::reader: return design<ReaderSessionDetailView>(inputs);
     case SessionDetailVariant::inspector: return design<InspectorSessionDetailView>(inputs);
     case SessionDetailVariant::ledger: return design<LedgerSessionDetailView>(inputs);
     case SessionDetailVariant::compare: return design<CompareSessionDetailView>(inputs);
-    case SessionDetailVariant::reel: return sessionDetailPlaceholder(variant);
+    case SessionDetailVariant::reel: return design<ReelSessionDetailView>(inputs);
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }
   return sessionDetailPlaceholder(variant);

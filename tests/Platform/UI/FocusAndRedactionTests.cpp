@@ -93,3 +93,60 @@ TEST(HiddenShortcutButton, ZeroSizeTransparentButtonStillFiresItsShortcut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A design that takes focus when it appears and counts the "a" keys it gets; other keys go on.
+struct KeyCountingDesign {
+  int* keys = nullptr;
+  struct State {
+    bool focused = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    int* counter = keys;
+    return VStack({Text("old design"), Text("focus target")})
+        .focusable()
+        .focused(ctx.binding(s, &State::focused))
+        .onKeyPress([counter](const KeyPress& k) {
+          if (k.characters != "a") return KeyResult::ignored;
+          ++*counter;
+          return KeyResult::handled;
+        })
+        .onAppear([st] { st.update([](State& v) { v.focused = true; }); });
+  }
+};
+
+// The design above inside a root whose "r" replaces it under an animated fade.
+struct FadingFocusRoot {
+  int* keysOfOld = nullptr;
+  struct State {
+    bool replaced = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    View shown = s.replaced ? Text("new design") : View(KeyCountingDesign{keysOfOld});
+    return ZStack({shown.transition(Transition::opacity()).id(s.replaced ? "new" : "old")})
+        .frame(FrameBounds{.maxWidth = infinity, .maxHeight = infinity})
+        .focusable()
+        .onKeyPress([st](const KeyPress& k) {
+          if (k.characters != "r") return KeyResult::ignored;
+          withAnimation(Animation::easeInOut(0.5), [&] { st.update([](State& v) { v.replaced = true; }); });
+          return KeyResult::handled;
+        });
+  }
+};
+
+}  // namespace
+
+TEST(FocusBinding, AViewFadingOutTakesNoMoreKeys) {
+  int keysOfOld = 0;
+  Harness h(FadingFocusRoot{&keysOfOld}, {300, 200});
+  EXPECT_TRUE(h.key(KeyEquivalent('a'), EventModifiers::none, "a"));
+  EXPECT_EQ(keysOfOld, 1);
+  EXPECT_TRUE(h.key(KeyEquivalent('r'), EventModifiers::none, "r"));
+  h.advance(std::chrono::milliseconds(100));  // the old design is still fading
+  EXPECT_TRUE(h.findText("new design").exists());
+  EXPECT_FALSE(h.key(KeyEquivalent('a'), EventModifiers::none, "a"));
+  EXPECT_EQ(keysOfOld, 1);
+}

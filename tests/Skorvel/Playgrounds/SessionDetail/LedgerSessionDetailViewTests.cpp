@@ -221,5 +221,15 @@ TEST_F(LedgerScreenTest, HeaderColumnsAndClicks) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(LedgerScreenTest, ACriticalWorstRowRingsUnlessMotionIsReduced) {
+  auto session = simple("ring", 7);
+  session.errorCount = 3;
+  for (bool reduce : {false, true}) {
+    ui::test::Harness h{ui::View(ledgerOf(session)).reduceMotion(reduce), {1600, 1000}};
+    h.advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(h.host().needsFrame(), !reduce) << reduce;
+  }
+}
+
 }  // namespace
 }  // namespace skorvel

@@ -50,7 +50,7 @@ class SessionDetailRootTest : public ::testing::Test {
 TEST_F(SessionDetailRootTest, DigitsPickDesignsAndCommaAndPeriodStepWrapping) {
   ui::test::Harness h(root(fixtureFleet()), {1400, 900});
   EXPECT_TRUE(shows(h, "1/3 \u00B7 Ollama"));  // worst first
-  EXPECT_TRUE(shows(h, "\u2500  Timeline"));
+  EXPECT_TRUE(shows(h, "SPAN TREE"));
   EXPECT_TRUE(h.findText("Timeline").exists());  // the pill
 
   EXPECT_TRUE(h.key(','));
@@ -64,15 +64,16 @@ TEST_F(SessionDetailRootTest, DigitsPickDesignsAndCommaAndPeriodStepWrapping) {
 
   EXPECT_TRUE(h.key('3'));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u00B6  Reader"));
+  EXPECT_TRUE(shows(h, "READER"));
   EXPECT_TRUE(shows(h, "2/3 \u00B7 LMS"));  // a new design keeps the session
   EXPECT_TRUE(h.key('5', ui::EventModifiers::command));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u2263  Ledger"));
+  EXPECT_TRUE(shows(h, "LEDGER"));
+  EXPECT_FALSE(shows(h, "SPAN TREE"));
   EXPECT_FALSE(h.key('9'));
   EXPECT_FALSE(h.key('0'));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u2263  Ledger"));
+  EXPECT_TRUE(shows(h, "LEDGER"));
 }
 
 TEST_F(SessionDetailRootTest, ChevronsAndPillsGoThroughTheRoot) {
@@ -85,7 +86,7 @@ TEST_F(SessionDetailRootTest, ChevronsAndPillsGoThroughTheRoot) {
   EXPECT_TRUE(shows(h, "1/3 \u00B7 Ollama"));
   ASSERT_TRUE(h.press("Reel"));
   h.advance(400ms);
-  EXPECT_TRUE(shows(h, "\u22B3  Reel"));
+  EXPECT_TRUE(shows(h, "REEL"));
   EXPECT_TRUE(shows(h, "Ctrl+8"));
 }
 
