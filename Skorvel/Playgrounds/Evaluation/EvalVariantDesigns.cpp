@@ -10,6 +10,8 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearBoardVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -35,11 +37,11 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
+    case EvalVariant::list: return ui::View(EvalLinearListVariant{});
+    case EvalVariant::board: return ui::View(EvalLinearBoardVariant{});
     case EvalVariant::refined:
     case EvalVariant::changes:
-    case EvalVariant::list:
     case EvalVariant::triage:
-    case EvalVariant::board:
     case EvalVariant::cycle:
     case EvalVariant::insights:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
