@@ -12,6 +12,7 @@
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearBoardVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearTriageVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -39,9 +40,9 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::list: return ui::View(EvalLinearListVariant{});
     case EvalVariant::board: return ui::View(EvalLinearBoardVariant{});
+    case EvalVariant::triage: return ui::View(EvalLinearTriageVariant{});
     case EvalVariant::refined:
     case EvalVariant::changes:
-    case EvalVariant::triage:
     case EvalVariant::cycle:
     case EvalVariant::insights:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
