@@ -11,6 +11,7 @@
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearBoardVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInboxVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearTriageVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
@@ -41,11 +42,11 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::list: return ui::View(EvalLinearListVariant{});
     case EvalVariant::board: return ui::View(EvalLinearBoardVariant{});
     case EvalVariant::triage: return ui::View(EvalLinearTriageVariant{});
+    case EvalVariant::inbox: return ui::View(EvalLinearInboxVariant{});
     case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::cycle:
-    case EvalVariant::insights:
-    case EvalVariant::inbox: return evalDesignPlaceholder(variant);
+    case EvalVariant::insights: return evalDesignPlaceholder(variant);
   }
   return evalDesignPlaceholder(variant);
 }
