@@ -52,7 +52,7 @@ struct ListHeader {
     return listOutline(ui::HStack(ui::VAlign::center, 6, {
                                       ui::Image("magnifyingglass").font(ui::Font::system(11, ui::FontWeight::medium)).foreground(LP::textFaint),
                                       ui::Text("Search").font(LT::meta).foreground(LP::textMuted),
-                                      ui::View(LinearKeyCap{.keys = {std::string(platform::host::commandModifierName()), "K"}}),
+                                      ui::View(LinearKeyCap{.keys = {std::string(platform::host::commandModifierName()), "K"}}).fixedSize(),
                                   })
                            .padding(10, 5),
                        6, LP::hairlineMd);
@@ -75,7 +75,8 @@ struct ListHeader {
                                          ui::View(ListFilterPill{.label = "Suite", .binding = suiteFilter}),
                                          ui::View(ListFilterPill{.label = "Runtime", .binding = runtimeFilter}),
                                          searchAffordance().padding(ui::Edge::leading, 8),
-                                     }),
+                                     })
+                              .fixedSize(),
                       })
         .frame(std::nullopt, 52);
   }

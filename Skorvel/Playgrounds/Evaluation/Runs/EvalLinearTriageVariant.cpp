@@ -156,7 +156,8 @@ struct ActivityTimeline {
                      .frame(ui::FrameBounds{.minWidth = 1, .maxWidth = 1, .maxHeight = ui::infinity})
                      .padding(ui::Edges::vertical(), 8)
                      .padding(ui::Edge::leading, 2.5);
-    return ui::ZStack(ui::Alignment::topLeading(), {spine, ui::VStack(ui::HAlign::leading, 16, std::move(rows))});
+    // Behind the rows, so the spine is as tall as they are and no taller.
+    return ui::VStack(ui::HAlign::leading, 16, std::move(rows)).background(spine, ui::Alignment::topLeading());
   }
 };
 

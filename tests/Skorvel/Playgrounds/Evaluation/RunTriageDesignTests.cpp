@@ -2,6 +2,8 @@
 // figures for the selected set, the evidence card and the activity column's quality text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,26 @@ TEST(RunTriageDesign, TileLookAndQualityText) {
   EXPECT_EQ(TriageActivityColumn::qualityText(EvalLinearTriageVariant::trend()), "0.90");
   EXPECT_EQ(TriageActivityColumn::qualityText({}), "0.00");
   EXPECT_EQ(EvalLinearTriageVariant::trend().size(), 12u);
+}
+
+// The activity spine: the 1-point shape in the activity column, from 8 points below the first
+// row's top to 8 points above the last row's bottom.
+TEST(RunTriageDesign, SpineRunsBetweenTheMarkersOnly) {
+  ui::test::ensureApplication();
+  ui::test::Harness h(ui::View(EvalLinearTriageVariant{}), {1620, 940});
+  const auto first = h.findText("Replay run completed").frame();
+  const auto last = h.findText("from incident inc_2781").frame();
+  std::vector<ui::Rect> spines;
+  std::istringstream tree(h.dump());
+  for (std::string line; std::getline(tree, line);) {
+    double x = 0, y = 0, w = 0, height = 0;
+    const auto open = line.rfind('(');
+    if (open == std::string::npos || std::sscanf(line.c_str() + open, "(%lf, %lf, %lf x %lf)", &x, &y, &w, &height) != 4) continue;
+    if (line.find("Shape") != std::string::npos && w == 1.0 && height > 40 && x > 1620 - 320) spines.push_back({x, y, w, height});
+  }
+  ASSERT_EQ(spines.size(), 1u) << h.dump();
+  EXPECT_GT(spines[0].y, first.y - 1);
+  EXPECT_LT(spines[0].y + spines[0].height, last.y + last.height);
 }
 
 TEST(RunTriageDesign, ScreenFollowsTheSelectedTile) {
