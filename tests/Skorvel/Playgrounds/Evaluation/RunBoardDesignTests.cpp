@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,35 @@ TEST(RunBoardDesign, ScreenTabsAndSelection) {
   clickText("Safety");
   clickText("Safety");
   EXPECT_TRUE(h.findText("Safety").exists());
+}
+
+// Two columns over one selection, as the board hands them out: a click in the second column moves
+// the single selection there; clicking it again keeps it; hover leaves clear only their own card.
+TEST(RunBoardDesign, OneSelectionAcrossColumns) {
+  ui::test::ensureApplication();
+  std::optional<std::string> selected, hovered;
+  auto column = [&](EvaluationRunStatus status) {
+    return ui::View(BoardColumnView{.column = {status, LinearPalette::danger},
+                                    .runs = EvalLinearBoardVariant::runs(status),
+                                    .hoveredCardID = ui::Binding<std::optional<std::string>>::of(hovered),
+                                    .selectedCardID = ui::Binding<std::optional<std::string>>::of(selected)})
+        .frame(280, 600);
+  };
+  ui::test::Harness h(ui::HStack(ui::VAlign::top, 16, {column(EvaluationRunStatus::failed), column(EvaluationRunStatus::passed)}), {600, 600});
+  auto clickText = [&](const char* text) {
+    const auto f = h.findText(text).frame();
+    h.click({f.x + f.width / 2, f.y + f.height / 2});
+  };
+  clickText("Citation");
+  EXPECT_EQ(selected, "run-8238");
+  clickText("Tool Use");
+  EXPECT_EQ(selected, "run-8239");
+  clickText("Tool Use");
+  EXPECT_EQ(selected, "run-8239");
+  h.hover(h.findText("Grounding").frame().center());
+  EXPECT_EQ(hovered, "run-8241");
+  h.hover({599, 599});
+  EXPECT_FALSE(hovered.has_value());
 }
 
 TEST(RunBoardDesign, EmptyColumnShowsThePlaceholder) {
