@@ -230,7 +230,11 @@ ui::View EvalLinearBoardVariant::body(State& s, ui::Context& ctx) const {
                              board,
                          })
                   .padding(ui::Edge::top, 64);
-  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), page});
+  // A window narrower than the fixed widths cuts the page on the trailing side.
+  auto fitted = page.frame(ui::FrameBounds{
+                             .minWidth = 0, .maxWidth = ui::infinity, .minHeight = 0, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                    .clipped();
+  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), fitted});
 }
 
 }  // namespace skorvel

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kListRowHeight = 44;
 constexpr double kListSidePadding = 32;
+// The fixed widths of a row with its side paddings: narrower, the page is cut rather than squeezed.
+constexpr double kListMinimumWidth = 1122;
 
 ui::View listDivider() { return ui::View(LinearDivider{.axis = ui::Axis::horizontal, .color = LP::hairline}); }
 
@@ -248,8 +250,13 @@ ui::View EvalLinearListVariant::body(State& s, ui::Context& ctx) const {
                              ui::ScrollView(ui::LazyVStack(ui::HAlign::center, 0, std::move(rows)), ui::ScrollAxes::vertical, false),
                              footer,
                          })
+                  .frame(ui::FrameBounds{.minWidth = kListMinimumWidth, .maxWidth = ui::infinity, .maxHeight = ui::infinity})
                   .padding(ui::Edge::top, 64);
-  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), page});
+  // A window narrower than the fixed widths cuts the page on the trailing side.
+  auto fitted = page.frame(ui::FrameBounds{
+                             .minWidth = 0, .maxWidth = ui::infinity, .minHeight = 0, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                    .clipped();
+  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), fitted});
 }
 
 }  // namespace skorvel

@@ -309,7 +309,11 @@ ui::View EvalLinearTriageVariant::body(State& s, ui::Context& ctx) const {
                             ui::View(TriageActivityColumn{.trend = trend()}).frame(ui::FrameBounds{.minWidth = 320, .maxWidth = 320, .maxHeight = ui::infinity}),
                         })
                  .padding(ui::Edge::top, 64);
-  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), row});
+  // A window narrower than the fixed widths cuts the page on the trailing side.
+  auto fitted = row.frame(ui::FrameBounds{
+                             .minWidth = 0, .maxWidth = ui::infinity, .minHeight = 0, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                    .clipped();
+  return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), fitted});
 }
 
 }  // namespace skorvel

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearBoardVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInboxVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearTriageVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/RunMockRules.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -84,6 +87,38 @@ TEST(RunListDesign, PageTextsAndClickSelection) {
   EXPECT_NEAR(bars[0], other.y + other.height / 2 - 22, 1);
   h.click({other.x + other.width / 2, other.y + other.height / 2});  // clicking it again keeps it
   EXPECT_EQ(selectionBarTops(h).size(), 1u);
+}
+
+}  // namespace
+}  // namespace skorvel::evalruns
+
+namespace skorvel::evalruns {
+namespace {
+
+// Narrower than a row's fixed widths (1,122 points), the page is cut on the trailing side: the
+// first columns stay where they are.
+TEST(RunListDesign, NarrowWindowClipsTheTrailingSide) {
+  ui::test::ensureApplication();
+  for (const double width : {1620.0, 1000.0}) {
+    ui::test::Harness h(ui::View(EvalLinearListVariant{}), {width, 940});
+    EXPECT_NEAR(h.findText("run-8241").frame().x, 32, 0.01) << width;
+    EXPECT_NEAR(h.findText("ID").frame().x, 32, 0.01) << width;
+    EXPECT_NEAR(h.findText("Showing 6 runs").frame().x, 32, 0.01) << width;
+  }
+}
+
+TEST(RunListDesign, OtherRunMocksKeepTheirLeadingEdgeInANarrowWindow) {
+  ui::test::ensureApplication();
+  struct Case {
+    ui::View design;
+    const char* text;
+    double x;
+  };
+  for (const Case& c : {Case{ui::View(EvalLinearTriageVariant{}), "Triage queue", 16}, Case{ui::View(EvalLinearInboxVariant{}), "TODAY", 16},
+                        Case{ui::View(EvalLinearBoardVariant{}), "Runs by status", 24}}) {
+    ui::test::Harness h(c.design, {700, 940});
+    EXPECT_NEAR(h.findText(c.text).frame().x, c.x, 0.01) << c.text;
+  }
 }
 
 }  // namespace
