@@ -230,10 +230,10 @@ ui::View EvalLinearBoardVariant::body(State& s, ui::Context& ctx) const {
                              board,
                          })
                   .padding(ui::Edge::top, 64);
-  // A window narrower than the fixed widths cuts the page on the trailing side.
+  // A window narrower than the fixed widths cuts the page on the trailing side (the window's edge
+  // clips it; a clip of its own would cost a layer every frame).
   auto fitted = page.frame(ui::FrameBounds{
-                             .minWidth = 0, .maxWidth = ui::infinity, .minHeight = 0, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
-                    .clipped();
+                             .minWidth = 0, .maxWidth = ui::infinity, .minHeight = 0, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
   return ui::ZStack(ui::Alignment::center(), {ui::View(LinearCanvas{}), fitted});
 }
 
