@@ -38,6 +38,17 @@ std::string boardStatusCaps(EvaluationRunStatus status) {
   return "QUEUED";
 }
 
+// A column is known by its status's name, so it keeps its identity across redraws.
+std::string boardStatusName(EvaluationRunStatus status) {
+  switch (status) {
+    case EvaluationRunStatus::passed: return "Passed";
+    case EvaluationRunStatus::failed: return "Failed";
+    case EvaluationRunStatus::queued: return "Queued";
+    case EvaluationRunStatus::running: return "Running";
+  }
+  return "Queued";
+}
+
 ui::View boardTabPill(BoardTab tab, bool active, std::function<void()> choose) {
   auto shape = ui::RoundedRectangle(6);
   auto label = ui::Text(std::string(displayText(tab)))
@@ -221,7 +232,7 @@ ui::View EvalLinearBoardVariant::body(State& s, ui::Context& ctx) const {
                                                    .hoveredCardID = ctx.binding(s, &State::hoveredCardID),
                                                    .selectedCardID = ctx.binding(s, &State::selectedCardID)})
                               .frame(ui::FrameBounds{.minWidth = kBoardColumnWidth, .maxWidth = kBoardColumnWidth, .maxHeight = ui::infinity})
-                              .id(boardStatusCaps(column.status)));
+                              .id(boardStatusName(column.status)));
   }
   auto board = ui::ScrollView(ui::HStack(ui::VAlign::top, 16, std::move(columnViews)).padding(24, 20), ui::ScrollAxes::horizontal, false);
   auto page = ui::VStack(ui::HAlign::center, 0, {
