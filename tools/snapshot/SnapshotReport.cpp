@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include <QtCore/QtGlobal>
+#include <QString>
+#include <QtGlobal>
 
 namespace skorvel::snapshot {
 
