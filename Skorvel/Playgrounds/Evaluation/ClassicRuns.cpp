@@ -59,7 +59,7 @@ ui::View rowText(const std::string& text, const Column& c, ui::Color color, ui::
 
 // Rows keep their widths and sit at the leading edge; a narrower column clips the trailing side.
 ui::View fixedRow(ui::View row) {
-  return row.fixedSize(true, false).frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+  return row.fixedSize(true, false).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
 
 }  // namespace

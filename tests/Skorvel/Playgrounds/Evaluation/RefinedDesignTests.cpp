@@ -1,0 +1,167 @@
+// The refined evaluation design over the preview tables: the rail's search, the tabs' underline,
+// run rows, the inspector, and the design inside the playground root.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Playgrounds/Evaluation/EvalPlaygroundRoot.h"
+#include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
+#include "Skorvel/Playgrounds/PlaygroundClock.h"
+
+namespace skorvel {
+namespace {
+
+namespace ui = platform::ui;
+using namespace std::chrono_literals;
+
+class RefinedDesign : public ::testing::Test {
+ protected:
+  RefinedDesign() { ui::test::ensureApplication(); }
+  playgrounds::FixedPlaygroundClock clock{800'000'000};
+  ui::test::Harness h{ui::View(EvalRefinedClassicVariant{}), {1620, 1400}};
+  bool shows(std::string_view text) { return h.findText(text).exists(); }
+  void search(std::string_view text) {
+    auto field = h.find(ui::test::role::textField);
+    ASSERT_TRUE(field.exists());
+    h.click(field.frame().center());
+    h.type(text);
+    h.advance(200ms);
+  }
+  // The quality card's value: the text right under "QUALITY".
+  bool qualityShows(std::string_view value) {
+    const auto label = h.findText("QUALITY").frame();
+    for (auto& f : h.findAllText(value))
+      if (std::abs(f.frame().minX() - label.minX()) < 1 && f.frame().minY() > label.maxY()) return true;
+    return false;
+  }
+};
+
+TEST_F(RefinedDesign, OpensOnTheReleaseSetAndTheFirstRun) {
+  for (const char* text : {"on-device evaluator runtime", "12 evaluators", "TODAY", "EARLIER", "0.86 target", "+4.2% wow",
+                           "PROVENANCE", "SELECTED EVALUATION", "warn", "+18%", "run-8241", "6 issues"})
+    EXPECT_TRUE(shows(text)) << text;
+  EXPECT_TRUE(qualityShows("82%"));
+  EXPECT_EQ(h.findAllText("ok").size(), 3u);
+}
+
+TEST_F(RefinedDesign, TheSearchFiltersTilesButNotTheBadgeOrTheSelection) {
+  ASSERT_TRUE(h.press("Safety Regression"));
+  h.render(1);
+  EXPECT_TRUE(qualityShows("91%"));
+  search("gate");
+  EXPECT_FALSE(shows("Hosted evaluator"));  // the selected set's tile is filtered out
+  EXPECT_TRUE(shows("OpenClaw gateway"));
+  EXPECT_TRUE(qualityShows("91%"));  // but the quality card keeps it
+  EXPECT_TRUE(shows("5"));           // the badge counts the whole table
+  ASSERT_TRUE(h.press("Clear search"));
+  h.render(1);
+  EXPECT_TRUE(shows("Hosted evaluator"));
+  EXPECT_FALSE(h.findLabel("Clear search").exists());
+
+  search("  ");
+  EXPECT_TRUE(shows("Pinned traces"));
+  EXPECT_TRUE(h.findLabel("Clear search").exists());  // blanks are text
+}
+
+TEST_F(RefinedDesign, ARunClickMovesTheInspector) {
+  ASSERT_TRUE(h.press("Safety"));
+  h.render(1);
+  EXPECT_TRUE(shows("run-8240"));
+  EXPECT_TRUE(shows("1 issues"));
+  EXPECT_TRUE(shows("llama-3.2"));
+  EXPECT_TRUE(shows("89%"));
+}
+
+// The underline's centre: the blue run of pixels just under the tab labels.
+std::optional<double> underlineMidX(ui::test::Harness& h) {
+  const auto runs = h.findText("Runs").frame();
+  const QImage image = h.render(1);
+  for (int y = int(runs.maxY()); y < int(runs.maxY()) + 16 && y < image.height(); ++y) {
+    int first = -1, last = -1;
+    // Across the tab pills only (the filter's badge is blue too).
+    const int from = int(runs.minX()) - 20, to = int(h.findText("Trends").frame().maxX()) + 20;
+    for (int x = std::max(0, from); x < to && x < image.width(); ++x) {
+      const QColor px = image.pixelColor(x, y);
+      if (px.blue() > 200 && px.red() < 120 && px.green() > 100 && px.green() < 170) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0 && last - first > 8 && last - first < 120) return (first + last + 1) / 2.0;
+  }
+  return std::nullopt;
+}
+
+TEST_F(RefinedDesign, TheUnderlineSlidesToTheChosenTab) {
+  auto start = underlineMidX(h);
+  ASSERT_TRUE(start);
+  const double runs = h.findText("Runs").frame().midX();
+  const double gates = h.findText("Gates").frame().midX();
+  EXPECT_NEAR(*start, runs, 1.5);
+  ASSERT_TRUE(h.press("Gates"));
+  h.advance(60ms);
+  auto moving = underlineMidX(h);
+  ASSERT_TRUE(moving);
+  EXPECT_GT(*moving, runs + 1);
+  EXPECT_LT(*moving, gates - 1);
+  h.advance(1500ms);
+  auto end = underlineMidX(h);
+  ASSERT_TRUE(end);
+  EXPECT_NEAR(*end, gates, 1.5);
+}
+
+TEST_F(RefinedDesign, HoverLightsOnlyUnselectedRows) {
+  const QImage before = h.render(1);
+  auto pixelAt = [&](const QImage& image, ui::Point p) { return image.pixelColor(int(p.x), int(p.y)); };
+  // A point in each row's empty stretch, between the runtime and started cells.
+  auto rowPoint = [&](std::string_view runtime) {
+    const auto f = h.findText(runtime).frame();
+    return ui::Point{f.maxX() + 40, f.midY()};
+  };
+  const ui::Point selected = rowPoint("OpenClaw"), other = rowPoint("MLX");
+  h.hover(other);
+  h.advance(300ms);
+  const QImage hovered = h.render(1);
+  EXPECT_NE(pixelAt(hovered, other), pixelAt(before, other));
+  h.hover(selected);
+  h.advance(300ms);
+  const QImage onSelected = h.render(1);
+  EXPECT_EQ(pixelAt(onSelected, selected), pixelAt(before, selected));
+  EXPECT_EQ(pixelAt(onSelected, other), pixelAt(before, other));  // faded out again
+}
+
+TEST(RefinedInRoot, AFocusedSearchKeepsDigitsAndArrows) {
+  ui::test::ensureApplication();
+  ui::test::Harness h(ui::View(EvalPlaygroundRoot{.initial = EvalVariant::refined}), {1620, 940});
+  auto field = h.find(ui::test::role::textField);
+  ASSERT_TRUE(field.exists());
+  h.click(field.frame().center());
+  h.type("v42");
+  h.key(ui::KeyEquivalent::leftArrow);
+  h.advance(400ms);
+  EXPECT_TRUE(h.findText("Eval \u00B7 Refined").exists());
+  EXPECT_EQ(h.find(ui::test::role::textField).accessibilityValue(), "v42");
+  EXPECT_TRUE(h.findText("Replay candidate v42").exists());
+  EXPECT_FALSE(h.findText("96 production traces").exists());
+}
+
+TEST(RefinedInRoot, SwitchingAwayEndsThePulseAndTheFades) {
+  ui::test::ensureApplication();
+  ui::test::Harness h(ui::View(EvalPlaygroundRoot{.initial = EvalVariant::classic}), {1620, 940});
+  for (int i = 0; i < 200; ++i) {
+    h.key(i % 2 == 0 ? '2' : '1');
+    h.advance(20ms);
+  }
+  h.advance(1s);
+  h.render(1);
+  EXPECT_TRUE(h.findText("Eval \u00B7 Classic").exists());
+  std::size_t leaving = 0;
+  h.host().rootElement()->visit([&](ui::Element& e) { leaving += e.leaving.size(); });
+  EXPECT_EQ(leaving, 0u);
+  EXPECT_FALSE(h.host().needsFrame());  // no pulse keeps frames coming
+}
+
+}  // namespace
+}  // namespace skorvel
