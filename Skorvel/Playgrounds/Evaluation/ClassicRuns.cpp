@@ -25,7 +25,7 @@ ui::View metricCard(const std::string& label, const std::string& value, const st
                                             ui::Spacer(),
                                             ui::Circle().fill(color).frame(7, 7),
                                         }),
-                             ui::Text(value).font(font(24, ui::FontWeight::semibold, ui::FontDesign::rounded)).lineLimit(1),
+                             ui::Text(value).font(font(24, ui::FontWeight::semibold, ui::FontDesign::rounded)).lineLimit(1).fixedSize(),
                              ui::Text(detail).font(font(11)).foreground(style::textFaint).lineLimit(1),
                          })
                   .padding(13)

@@ -40,6 +40,7 @@ ui::View filterButton() {
                                 badge,
                             })
                      .foreground(style::textMuted)
+                     .fixedSize()
                      .padding(9, 5)
                      .background(ui::RoundedRectangle(7).fill(style::surface1)),
                  7, style::border);
@@ -204,7 +205,12 @@ ui::View statusPillCell(EvaluationRunStatus status) {
 }
 
 ui::View Parts::runtimeWorkspace() const {
-  auto content = ui::VStack(HAlign::center, 14, {metricStrip(), runTable(), gatesAndTrendSplit()}).padding(16);
+  // Each block takes the column's width; what cannot shrink further runs past the trailing edge,
+  // where the scroll view clips it.
+  auto block = [](ui::View v) {
+    return v.frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+  };
+  auto content = ui::VStack(HAlign::center, 14, {block(metricStrip()), block(runTable()), block(gatesAndTrendSplit())}).padding(16);
   return ui::VStack(HAlign::center, 0, {workspaceTabBar(), hairline(), ui::ScrollView(content)})
       .background(ui::Color_(style::bg));
 }
@@ -225,6 +231,7 @@ ui::View Parts::tabPill(EvaluationPreviewTab tab) const {
                                   ui::Text(std::string(rawValue(tab)))
                                       .font(font(12, selected ? ui::FontWeight::semibold : ui::FontWeight::medium))
                                       .foreground(selected ? style::text : style::textMuted)
+                                      .fixedSize()
                                       .padding(12, 5),
                                   ui::Fill(ui::Color::clear()).frame(0, 2),
                               });

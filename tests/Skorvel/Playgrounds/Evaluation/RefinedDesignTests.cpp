@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <set>
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalPlaygroundRoot.h"
@@ -63,6 +65,48 @@ TEST_F(RefinedDesign, TheSearchFiltersTilesButNotTheBadgeOrTheSelection) {
   search("  ");
   EXPECT_TRUE(shows("Pinned traces"));
   EXPECT_TRUE(h.findLabel("Clear search").exists());  // blanks are text
+}
+
+
+// The distinct rows (by y) of 1-point-high lines at least `minWidth` wide inside `area`.
+std::set<long> hairlineRows(ui::test::Harness& h, ui::Rect area, double minWidth) {
+  std::set<long> rows;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    const auto& f = e.frame;
+    if (std::abs(f.height - 1) < 0.01 && f.width >= minWidth && f.minX() >= area.minX() && f.maxX() <= area.maxX() + 0.5 &&
+        f.minY() >= area.minY() && f.maxY() <= area.maxY())
+      rows.insert(std::lround(f.minY() * 10));
+  });
+  return rows;
+}
+
+// The distinct columns of 1-point-wide vertical lines taller than `minHeight` inside `area`.
+std::size_t verticalLines(ui::test::Harness& h, ui::Rect area, double minHeight) {
+  std::set<std::pair<long, long>> lines;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    const auto& f = e.frame;
+    if (e.children.empty() && std::abs(f.width - 1) < 0.01 && f.height > minHeight && area.contains(f.center()))
+      lines.insert({std::lround(f.minX() * 10), std::lround(f.minY() * 10)});
+  });
+  return lines.size();
+}
+
+TEST_F(RefinedDesign, TheSummaryHasSixRowsAndFiveHairlines) {
+  const auto first = h.findText("Evaluator").frame();
+  const auto last = h.findText("71%").frame();
+  const ui::Rect area(first.minX() - 20, first.minY() - 12, 380, last.maxY() - first.minY() + 12);
+  EXPECT_EQ(hairlineRows(h, area, 200).size(), 5u);
+}
+
+TEST_F(RefinedDesign, OnlyTheLastTimelineEntryHasNoConnector) {
+  const auto first = h.findText("Replay run completed").frame();
+  const auto last = h.findText("from incident inc_2781").frame();
+  // The rail runs 22 points before the titles (a 12-point column and 10 of spacing).
+  const ui::Rect rail(first.minX() - 24, first.minY() - 4, 16, last.maxY() - first.minY() + 40);
+  EXPECT_EQ(verticalLines(h, rail, 4), 3u);
+  const auto lastTitle = h.findText("New eval set promoted").frame();
+  const ui::Rect belowLast(rail.minX(), lastTitle.maxY(), rail.width, 60);
+  EXPECT_EQ(verticalLines(h, belowLast, 1), 0u);
 }
 
 TEST_F(RefinedDesign, ARunClickMovesTheInspector) {
