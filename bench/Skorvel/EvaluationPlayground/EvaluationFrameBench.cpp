@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
@@ -50,8 +51,12 @@ void refinedFirstFrame(benchmark::State& state) {
   const double ratio = double(state.range(0));
   QImage target = targetAt(ratio);
   for (auto _ : state) {
-    ui::ViewHost host(ui::View(EvalRefinedClassicVariant{}), kWindow);
-    paintWhole(host, target);
+    auto host = std::make_unique<ui::ViewHost>(ui::View(EvalRefinedClassicVariant{}), kWindow);
+    paintWhole(*host, target);
+    // Taking the tree down is not part of the first frame.
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
   }
 }
 

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalPlaygroundRoot.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
@@ -107,6 +109,41 @@ TEST_F(RefinedDesign, OnlyTheLastTimelineEntryHasNoConnector) {
   const auto lastTitle = h.findText("New eval set promoted").frame();
   const ui::Rect belowLast(rail.minX(), lastTitle.maxY(), rail.width, 60);
   EXPECT_EQ(verticalLines(h, belowLast, 1), 0u);
+}
+
+// Whether some pixel of `frame` shows `color` (text strokes are antialiased: the core pixels
+// carry it).
+bool drawsIn(const QImage& image, ui::Rect frame, ui::Color color) {
+  for (int y = int(frame.minY()); y < int(frame.maxY()); ++y)
+    for (int x = int(frame.minX()); x < int(frame.maxX()); ++x) {
+      const QColor px = image.pixelColor(x, y);
+      if (std::abs(px.redF() - color.red) < 0.06 && std::abs(px.greenF() - color.green) < 0.06 &&
+          std::abs(px.blueF() - color.blue) < 0.06)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(RefinedDesign, ProvenanceNodesTakeTheirTints) {
+  const double inspectorX = 1620 - 380;
+  auto inInspector = [&](std::string_view text) {
+    std::optional<ui::Rect> lowest;
+    for (auto& f : h.findAllText(text))
+      if (f.frame().minX() > inspectorX && (!lowest || f.frame().minY() > lowest->minY())) lowest = f.frame();
+    return lowest;
+  };
+  auto check = [&](std::string_view model, std::string_view runtime, std::string_view score, ui::Color scoreColor) {
+    const QImage image = h.render(1);
+    const auto m = inInspector(model), r = inInspector(runtime), sc = inInspector(score);
+    ASSERT_TRUE(m && r && sc);
+    EXPECT_TRUE(drawsIn(image, *m, EvaluationStyle::violet)) << model;
+    EXPECT_TRUE(drawsIn(image, *r, EvaluationStyle::blue)) << runtime;
+    EXPECT_TRUE(drawsIn(image, *sc, scoreColor)) << score;
+  };
+  check("gpt-4.1-mini", "OpenClaw", "71", EvaluationStyle::red);
+  ASSERT_TRUE(h.press("MLX"));  // run-8239, passed
+  h.render(1);
+  check("qwen2.5", "MLX", "96", EvaluationStyle::green);
 }
 
 TEST_F(RefinedDesign, ARunClickMovesTheInspector) {
