@@ -3,7 +3,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/ClassicFonts.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundStyle.h"
