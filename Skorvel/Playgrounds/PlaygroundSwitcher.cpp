@@ -53,21 +53,20 @@ ui::View PlaygroundSwitcher::body(ui::Context&) const {
                                     .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
                                     .foreground(style.textFaint),
                             })
-                     .frame(ui::FrameBounds{.minWidth = 140});
+                     .frame(ui::FrameBounds{.minWidth = style.titleMinWidth});
   auto stepBy = [step = step](int delta) {
     return [step, delta] {
       if (step) step(delta);
     };
   };
-  return ui::HStack(ui::VAlign::center, 8, {
-                        ui::View(PlaygroundNavButton{.label = "Prev", .systemName = "chevron.left",
-                                                     .help = "Previous variant (\u2190)", .action = stepBy(-1), .style = style}),
-                        heading,
-                        ui::Fill(style.hairline).frame(1, 22).padding(ui::Edges::horizontal(), 4),
-                        row,
-                        ui::View(PlaygroundNavButton{.label = "Next", .systemName = "chevron.right", .trailingIcon = true,
-                                                     .help = "Next variant (\u2192)", .action = stepBy(1), .style = style}),
-                    })
+  ui::View prev = PlaygroundNavButton{.label = "Prev", .systemName = "chevron.left",
+                                      .help = "Previous variant (\u2190)", .action = stepBy(-1), .style = style};
+  ui::View next = PlaygroundNavButton{.label = "Next", .systemName = "chevron.right", .trailingIcon = true,
+                                      .help = "Next variant (\u2192)", .action = stepBy(1), .style = style};
+  ui::View separator = ui::Fill(style.hairline).frame(1, 22).padding(ui::Edges::horizontal(), 4);
+  ui::Views items = style.nextBesideTitle ? ui::Views{prev, heading, next, separator, row}
+                                          : ui::Views{prev, heading, separator, row, next};
+  return ui::HStack(ui::VAlign::center, 8, std::move(items))
       .padding(style.padding);
 }
 

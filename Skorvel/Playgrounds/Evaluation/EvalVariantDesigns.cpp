@@ -9,6 +9,8 @@
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -33,14 +35,14 @@ ui::View evalDesignView(EvalVariant variant) {
           .includesGlobalSidebar = true});
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
     case EvalVariant::refined: return ui::View(EvalRefinedClassicVariant{});
+    case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
+    case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::changes:
     case EvalVariant::list:
     case EvalVariant::triage:
     case EvalVariant::board:
     case EvalVariant::cycle:
     case EvalVariant::insights:
-    case EvalVariant::roadmap:
-    case EvalVariant::project:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
   }
   return evalDesignPlaceholder(variant);
