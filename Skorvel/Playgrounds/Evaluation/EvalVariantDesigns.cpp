@@ -7,6 +7,7 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
@@ -33,9 +34,9 @@ ui::View evalDesignView(EvalVariant variant) {
           .actions = EvalLinearWorkspaceActions::preview(),
           .includesGlobalSidebar = true});
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
+    case EvalVariant::refined: return ui::View(EvalRefinedClassicVariant{});
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
-    case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::list:
     case EvalVariant::triage:
