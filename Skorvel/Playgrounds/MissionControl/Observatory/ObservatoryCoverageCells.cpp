@@ -47,6 +47,9 @@ ui::View errorHeatmapCell(const MissionControlMetrics& m) {
       const double y = 16 + static_cast<double>(i) * rh;
       layers.push_back(obsText(std::string(TraceRuntimeFilters::shortName(kHeatmapRuntimes[i])), Obs::microFont, Obs::textMuted)
                            .tracking(0.6)
+                           // "CoreML" is a little wider than the column: shrink it rather than break it.
+                           .lineLimit(1)
+                           .minimumScaleFactor(0.6)
                            .frame(34, rh, ui::Alignment::leading())
                            .offset(0, y));
       for (std::size_t j = 0; j < 5; ++j) {

@@ -123,7 +123,7 @@ ui::View ObservatoryMissionControlView::body(ui::Context&) const {
                              })
                .padding(ui::Edges::horizontal(), 20)
                .padding(ui::Edges::vertical(), 20)
-               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+               .frame(size.width, size.height, ui::Alignment::topLeading())
                // The grid does not scroll: in a short window its last row stops at the bottom edge.
                .clipped();
          })
