@@ -162,6 +162,15 @@ TEST_F(DeployFixture, NotableCardExpandsWithItsContext) {
   EXPECT_TRUE(h.findText("TTFT").exists());
 }
 
+TEST_F(DeployFixture, NamesAreShownAsPlainText) {
+  auto marked = std::make_shared<std::vector<SessionSummary>>(std::vector<SessionSummary>{fleet->sessions[0]});
+  (*marked)[0].deviceName = "**Lab** [rig](https://x.test) <b>1</b>";
+  (*marked)[0].deviceClass = DeviceClass::unknown;
+  ui::test::Harness h(ui::View(VercelDeployMissionControlView{.metrics = {fleet, &fleet->metrics}, .sessions = marked}), {1440, 900});
+  EXPECT_TRUE(h.findText("**Lab** [rig](https://x.test) <b>1</b>").exists());
+  EXPECT_TRUE(h.findLabel("Unknown device").exists());
+}
+
 TEST_F(DeployFixture, EmptyFleet) {
   auto none = std::make_shared<MissionControlMetrics>();
   ui::test::Harness h(ui::View(VercelDeployMissionControlView{.metrics = none, .receiverLive = false}), {1440, 900});

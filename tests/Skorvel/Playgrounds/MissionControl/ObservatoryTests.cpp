@@ -179,6 +179,23 @@ TEST_F(ObservatoryFixture, WallShowsTheDemoFleet) {
   EXPECT_TRUE(low.findText("IDLE").exists());
 }
 
+TEST_F(ObservatoryFixture, OverflowClipsAndTextStaysPlain) {
+  auto m = std::make_shared<MissionControlMetrics>(fleet->metrics);
+  m->kvCachePeak = 1.5;  // the fill rises past the gauge; the read-out still says so
+  m->peakMemoryMB = -20;
+  Incident loud{.id = "x", .severity = Incident::IncidentSeverity::warning, .description = "*hot* <i>on</i> [rig](x)",
+                .timeAgo = kNow - 90};
+  m->activeIncidents.assign(20, loud);
+  ui::test::Harness h(ui::View(ObservatoryMissionControlView{.metrics = m, .sessions = {fleet, &fleet->sessions},
+                                                             .notable = {fleet, &fleet->notable}}),
+                      {1280, 800});
+  EXPECT_TRUE(h.findText("150%").exists());
+  EXPECT_TRUE(h.findText("-20").exists());
+  EXPECT_TRUE(h.findText("*hot* <i>on</i> [rig](x)").exists());
+  EXPECT_TRUE(h.findText("1m ago").exists());
+  EXPECT_TRUE(h.findText("20").exists());  // the incident count beside the cell label
+}
+
 TEST_F(ObservatoryFixture, EmptyFleetShowsZeros) {
   auto none = std::make_shared<MissionControlMetrics>();
   none->fleetCoverage = {.reportingDevices = 2, .deployedDevices = 0};
