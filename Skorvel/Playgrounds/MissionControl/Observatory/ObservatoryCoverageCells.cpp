@@ -1,6 +1,9 @@
 // The coverage ring, the runtime-by-category error heatmap and the latency distribution.
 #include <algorithm>
 
+#include <QPainter>
+
+#include "Platform/UI/Canvas.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryCells.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryModel.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryPalette.h"
@@ -76,16 +79,21 @@ ui::View latencyDistributionCell(const MissionControlMetrics& m) {
     const double chart = std::max(size.height - 24, 0.0);
     // Under 24 points wide the bars have no width rather than a negative one.
     const double bw = std::max((size.width - 2 * n) / n, 0.0);
-    auto path = ui::PathShape([bars, peak, bw, chart](const ui::Rect& r) {
-      QPainterPath p;
+    // One canvas path: twelve shapes would be twelve elements to lay out and paint.
+    auto chartView = ui::Canvas([bars, peak, bw, chart](ui::GraphicsContext& g, ui::Size) {
+      // Upright bars need no antialiasing, which would cost more than the rest of the cell.
+      auto& painter = g.painter();
+      painter.save();
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      const QColor fill = Obs::cyanDim.toQColor();
       for (std::size_t i = 0; i < bars.size(); ++i) {
         const double h = bars[i] / peak * chart;
-        p.addRect(r.x + static_cast<double>(i) * (bw + 2), r.y + chart - h, bw, h);
+        painter.fillRect(QRectF(static_cast<double>(i) * (bw + 2), chart - h, bw, h), fill);
       }
-      return p;
+      painter.restore();
     });
     return ui::VStack(ui::HAlign::leading, 6, {
-                                                  path.fill(Obs::cyanDim).frame(size.width, chart),
+                                                  chartView.frame(size.width, chart).accessibilityHidden(),
                                                   ui::HStack(ui::VAlign::center, {
                                                                                      metricInline("p50", msString(p50)),
                                                                                      ui::Spacer(),

@@ -77,7 +77,10 @@ ui::View runtimeThroughputCell(const MissionControlMetrics& m) {
   ui::Views rows;
   for (const auto& rt : m.runtimeBreakdown) rows.push_back(obsRuntimeRow(rt, max).id(rt.id()));
   rows.push_back(ui::Spacer(0));
-  return ui::View(ObsCell{.label = "RUNTIME THRU", .subtitle = "TRACES", .content = ui::VStack(ui::HAlign::leading, 8, std::move(rows))});
+  return ui::View(ObsCell{.label = "RUNTIME THRU", .subtitle = "TRACES", .content = ui::VStack(ui::HAlign::leading, 8, std::move(rows))
+                                                                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                                                                       .alignment = ui::Alignment::topLeading()})
+                                                                                .clipped()});
 }
 
 ui::View incidentListCell(const MissionControlMetrics& m, Date now) {

@@ -31,10 +31,8 @@ ui::View ObsCell::body(ui::Context&) const {
   auto shape = ui::RoundedRectangle(4);
   return ui::VStack(ui::HAlign::leading, 10, {
                         ui::HStack(ui::VAlign::firstTextBaseline, std::move(title)),
-                        // Lists and fills longer than the cell stop at its edge.
                         content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
-                                                      .alignment = ui::Alignment::topLeading()})
-                            .clipped(),
+                                                      .alignment = ui::Alignment::topLeading()}),
                     })
       .padding(14)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
@@ -76,6 +74,13 @@ ui::View obsHeader(const MissionControlMetrics& m, bool receiverLive) {
                     });
 }
 
+// Lists longer than their cell and a KV fill above 100% stop at the cell's content edge. Only
+// these cells clip: a clip at a fractional edge costs the painter a mask.
+ui::View obsClippedContent(ui::View content) {
+  return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+      .clipped();
+}
+
 ui::View obsGridCell(std::string label, std::string subtitle, ui::View content) {
   return ui::View(ObsCell{.label = std::move(label), .subtitle = std::move(subtitle), .content = std::move(content)});
 }
@@ -96,10 +101,10 @@ ui::View obsGrid(const MissionControlMetrics& m, const std::shared_ptr<const std
       row({obsGridCell("GPU UTIL PEAK", "180\u00b0 ARC", gpuMeterCell(m)),
            obsGridCell("PEAK MEMORY", "MB", memoryMeterCell(m)),
            runtimeThroughputCell(m),
-           obsGridCell("ACTIVE INCIDENTS", incidents, incidentListCell(m, now))}),
+           obsGridCell("ACTIVE INCIDENTS", incidents, obsClippedContent(incidentListCell(m, now)))}),
       row({obsGridCell("SESSION SCATTER", "E2E \u00d7 ERRORS", sessionScatterCell(sessions)),
-           obsGridCell("NOTABLE", std::to_string(notable.size()) + " FLAGGED", notableCell(notable)),
-           obsGridCell("KV CACHE", "PEAK", kvCacheCell(m)),
+           obsGridCell("NOTABLE", std::to_string(notable.size()) + " FLAGGED", obsClippedContent(notableCell(notable))),
+           obsGridCell("KV CACHE", "PEAK", obsClippedContent(kvCacheCell(m))),
            obsGridCell("SUMMARY", "HERO KPIs", summaryStripCell(m))}),
   });
 }
