@@ -8,6 +8,7 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/MissionControl/Data/MissionControlPlaygroundData.h"
+#include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryCells.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryModel.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
@@ -194,6 +195,18 @@ TEST_F(ObservatoryFixture, OverflowClipsAndTextStaysPlain) {
   EXPECT_TRUE(h.findText("*hot* <i>on</i> [rig](x)").exists());
   EXPECT_TRUE(h.findText("1m ago").exists());
   EXPECT_TRUE(h.findText("20").exists());  // the incident count beside the cell label
+}
+
+TEST_F(ObservatoryFixture, TinySizesDrawWithoutNegativeShapes) {
+  // A window under 70 points wide gives cells no width; the bars and scatter spans collapse too.
+  ui::test::Harness narrow(wall(), {60, 150});
+  EXPECT_FALSE(narrow.render(1).isNull());
+  EXPECT_TRUE(narrow.findText("FLEET COVERAGE").exists());
+  ui::test::Harness scatter(sessionScatterCell({fleet, &fleet->sessions}), {5, 5});
+  EXPECT_FALSE(scatter.render(1).isNull());
+  ui::test::Harness bars(latencyDistributionCell(fleet->metrics), {20, 30});
+  EXPECT_FALSE(bars.render(1).isNull());
+  EXPECT_TRUE(bars.findText("142ms").exists());
 }
 
 TEST_F(ObservatoryFixture, EmptyFleetShowsZeros) {
