@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 namespace skorvel::snapshot {
