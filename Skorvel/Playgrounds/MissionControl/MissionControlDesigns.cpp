@@ -5,6 +5,7 @@
 #include "Skorvel/Playgrounds/MissionControl/LinearInbox/LinearInboxMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/LinearSplit/LinearSplitMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
+#include "Skorvel/Playgrounds/MissionControl/VercelEdge/VercelEdgeMissionControlView.h"
 
 namespace skorvel::mcplayground {
 
@@ -24,6 +25,9 @@ ui::View missionControlDesign(V variant, const MissionControlDesignInputs& data,
                                                     .notable = data.notable, .receiverLive = receiverLive});
     case V::atlasPress:
       return ui::View(AtlasPressMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                   .notable = data.notable, .receiverLive = receiverLive});
+    case V::vercelEdge:
+      return ui::View(VercelEdgeMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
                                                    .notable = data.notable, .receiverLive = receiverLive});
     default: return ui::View(GalleryDesignPlaceholder{.variant = variant});
   }
