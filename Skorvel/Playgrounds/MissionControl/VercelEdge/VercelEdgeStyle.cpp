@@ -1,4 +1,5 @@
 #include <QPainterPath>
+#include <algorithm>
 
 #include "Platform/UI/Canvas.h"
 #include "Skorvel/Playgrounds/MissionControl/VercelEdge/VercelEdgeStyle.h"
@@ -20,20 +21,42 @@ ui::Shape Triangle() {
   });
 }
 
+namespace {
+
+// `over` laid on `under` (both opaque results), then `add` × `amount` added channel by channel.
+ui::Color edgeOver(ui::Color under, ui::Color over) {
+  const float a = over.alpha;
+  return {over.red * a + under.red * (1 - a), over.green * a + under.green * (1 - a), over.blue * a + under.blue * (1 - a), 1};
+}
+ui::Color edgePlus(ui::Color base, ui::Color add, double amount) {
+  const auto channel = [&](float b, float c) { return std::min(1.0f, b + float(c * add.alpha * amount)); };
+  return {channel(base.red, add.red), channel(base.green, add.green), channel(base.blue, add.blue), 1};
+}
+
+// The glowing edge: the accent gradient added (plus-lighter, at half strength) onto the card's
+// edge, whose colour is known (the hairline over the surface). Adding it up front gives the same
+// pixels as the compositor's additive mode, which costs a third of a millisecond per card.
+const ui::LinearGradient& edgeGlow() {
+  static const ui::LinearGradient glow = [] {
+    const ui::Color edge = edgeOver(VedgePalette::surface, VedgePalette::hairline);
+    return ui::LinearGradient{.gradient = ui::Gradient({{edgePlus(edge, VedgePalette::accent.opacity(0.8), 0.5), 0},
+                                                        {edge, 0.5},
+                                                        {edgePlus(edge, VedgePalette::accent.opacity(0.6), 0.5), 1}}),
+                              .startPoint = ui::UnitPoint::topLeading(),
+                              .endPoint = ui::UnitPoint::bottomTrailing()};
+  }();
+  return glow;
+}
+
+}  // namespace
+
 ui::View edgeCard(ui::View content) {
   const auto shape = ui::RoundedRectangle(4);
-  const ui::LinearGradient glow{
-      .gradient = ui::Gradient({{VedgePalette::accent.opacity(0.8), 0},
-                                {ui::Color::white(1, 0), 0.5},
-                                {VedgePalette::accent.opacity(0.6), 1}}),
-      .startPoint = ui::UnitPoint::topLeading(),
-      .endPoint = ui::UnitPoint::bottomTrailing()};
   return content.padding(20)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 180, .alignment = ui::Alignment::topLeading()})
       .background(VedgePalette::surface, shape)
       .overlay(shape.strokeBorder(VedgePalette::hairline, 1))
-      // The faint blue glow on the top-left and bottom-right edges.
-      .overlay(shape.strokeBorder(glow, 1).blendMode(ui::BlendMode::plusLighter).opacity(0.5));
+      .overlay(shape.strokeBorder(edgeGlow(), 1));
 }
 
 ui::View cardLabel(std::string title) {
