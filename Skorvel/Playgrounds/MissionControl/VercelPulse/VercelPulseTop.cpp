@@ -73,12 +73,14 @@ ui::View topBar(bool live) {
 }
 
 ui::View heroStrip(const MissionControlMetrics& m) {
+  // A median without samples reads as a dash, like every missing latency.
+  const auto ms = [](std::optional<double> seconds) { return seconds ? roundedMilliseconds(*seconds) : std::string("\u2014"); };
   const double ttft = m.ttftP50.value_or(0), e2e = m.e2eP50.value_or(0);
   return ruledRow(
              {
                  heroKPI("ERROR RATE", pulseFixed(m.errorRate, 100, 2), "%", m.errorRateDelta * 100, "%", true, m.errorRate * 1000),
-                 heroKPI("TTFT P50", roundedMilliseconds(ttft), "ms", m.ttftP50Delta.value_or(0) * 1000, "ms", true, ttft * 1000),
-                 heroKPI("E2E P50", roundedMilliseconds(e2e), "ms", m.e2eP50Delta.value_or(0) * 1000, "ms", true, e2e * 1000),
+                 heroKPI("TTFT P50", ms(m.ttftP50), "ms", m.ttftP50Delta.value_or(0) * 1000, "ms", true, ttft * 1000),
+                 heroKPI("E2E P50", ms(m.e2eP50), "ms", m.e2eP50Delta.value_or(0) * 1000, "ms", true, e2e * 1000),
              },
              ui::VAlign::top)
       .padding(ui::EdgeInsets{.top = 40, .leading = 40, .bottom = 44, .trailing = 40});

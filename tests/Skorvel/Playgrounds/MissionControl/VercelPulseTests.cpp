@@ -332,6 +332,7 @@ TEST(VercelPulsePage, EmptyFleetIdle) {
   for (const char* text : {"Idle", "0.00", "1 traces \u00b7 0 runtimes", "0 incidents \u00b7 0 notable", "0 active \u00b7 click to inspect",
                            "\u2014 0%", "of 0 reporting", "0 tools \u00b7 0 models"})
     EXPECT_TRUE(h.findText(text).exists()) << text;
+  EXPECT_EQ(h.findAllText("\u2014").size(), 5u);  // two medians without samples, three flat trends
   EXPECT_FALSE(h.findText("NO SESSIONS MATCH FILTER").exists());
   EXPECT_FALSE(h.key(ui::KeyEquivalent::downArrow));
 }
