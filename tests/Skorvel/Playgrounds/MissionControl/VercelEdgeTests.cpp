@@ -140,17 +140,23 @@ TEST(VercelEdgePage, ShowsTheDemoFleet) {
   EXPECT_EQ(countIdentified(h, "edge-session-row"), 6u);
   EXPECT_EQ(countIdentified(h, "edge-session-divider"), 5u);
 
-  // Every card is at least 180 high, whatever its content.
-  for (const char* title : {"ERROR RATE", "LATENCY", "FLEET COVERAGE", "THROUGHPUT \u00b7 TODAY"}) {
-    auto label = h.findText(title);
-    ASSERT_TRUE(label.exists()) << title;
-    ui::Element* card = label.element();
-    // The card's chrome is the nearest ancestor 20 points wider than its column on each side.
-    double best = 0;
-    for (ui::Element* e = card; e; e = e->parent)
-      if (e->frame.height >= best && e->frame.width < 1440 - 48 && e->frame.width > 200) best = e->frame.height;
-    EXPECT_GE(best, 180) << title;
+  // Four columns of (1440 − 48 − 3 × 24) ÷ 4 = 330; every card is at least 180 high, whatever
+  // its content, and no taller than it needs.
+  const auto cardFrame = [&](const char* title) {
+    ui::Rect card;
+    for (ui::Element* e = h.findText(title).element(); e; e = e->parent)
+      if (std::abs(e->frame.width - 330) < 0.5 && e->frame.height >= card.height) card = e->frame;
+    return card;
+  };
+  for (const char* title : {"ERROR RATE", "LATENCY", "FLEET COVERAGE", "ERROR CATEGORIES", "THROUGHPUT \u00b7 TODAY",
+                            "RECENT SESSIONS"}) {
+    const ui::Rect card = cardFrame(title);
+    EXPECT_GE(card.height, 180) << title;
+    EXPECT_LT(card.height, 400) << title;
   }
+  EXPECT_EQ(cardFrame("ERROR RATE").x, 24);
+  EXPECT_EQ(cardFrame("RUNTIMES").x, 24 + 3 * (330 + 24));
+  EXPECT_GT(cardFrame("ERROR CATEGORIES").y, cardFrame("ERROR RATE").y);  // the fifth card starts the second row
 }
 
 TEST(VercelEdgePage, EmptyFleetIdle) {
