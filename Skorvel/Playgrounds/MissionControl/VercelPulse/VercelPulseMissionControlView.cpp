@@ -83,7 +83,10 @@ ui::View VercelPulseMissionControlView::body(State& s, ui::Context& ctx) const {
                            st.update([&](State& x) { x.focusedSessionID = next; });
                            return ui::KeyResult::handled;
                          })
-                         .focused(ctx.binding(s, &State::sectionFocused));
+                         .focused(ctx.binding(s, &State::sectionFocused))
+                         // The table's fixed columns clip at the window's edge rather than widen the page.
+                         .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                         .clipped();
 
   ui::View page = ui::VStack(ui::HAlign::leading, 0,
                              {
@@ -97,7 +100,7 @@ ui::View VercelPulseMissionControlView::body(State& s, ui::Context& ctx) const {
                                  pulseDivider(),
                                  footerStrip(m),
                              })
-                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+                      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   ui::View focusSearch = ui::Button("", [st] { st.update([](State& v) { v.searchFocused = true; }); })
                              .keyboardShortcut('f', ui::EventModifiers::command)
                              .frame(0, 0)

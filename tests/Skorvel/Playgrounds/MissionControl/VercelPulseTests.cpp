@@ -324,6 +324,20 @@ TEST(VercelPulsePage, HoverMovesTheHighlight) {
   EXPECT_TRUE(selectedRows(h).empty());  // hover adds no trait
 }
 
+TEST(VercelPulsePage, NarrowWindowClipsTheTableNotThePage) {
+  playgrounds::FixedPlaygroundClock clock(kNow);
+  PulsePage p;
+  ui::test::ensureApplication();
+  Harness h(ui::View(VercelPulseMissionControlView{.metrics = {p.fleet, &p.fleet->metrics},
+                                                   .sessions = {p.fleet, &p.fleet->sessions},
+                                                   .notable = {p.fleet, &p.fleet->notable},
+                                                   .receiverLive = true}),
+            {900, 1800});
+  EXPECT_DOUBLE_EQ(h.findText("Mission Control").frame().x, 40 + 14 + 8);
+  EXPECT_DOUBLE_EQ(h.findText("Runtime Breakdown").frame().x, 40);
+  EXPECT_LE(h.findText("Last 24h").frame().maxX(), 900 - 40 + 0.5);
+}
+
 TEST(VercelPulsePage, EmptyFleetIdle) {
   playgrounds::FixedPlaygroundClock clock(kNow);
   ui::test::ensureApplication();
