@@ -7,6 +7,8 @@
 #include "Skorvel/Playgrounds/MissionControl/LinearSplit/LinearSplitMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/Observatory/ObservatoryMissionControlView.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
+#include "Skorvel/Playgrounds/MissionControl/VercelEdge/VercelEdgeMissionControlView.h"
+#include "Skorvel/Playgrounds/MissionControl/VercelPulse/VercelPulseMissionControlView.h"
 
 namespace skorvel::mcplayground {
 
@@ -33,6 +35,12 @@ ui::View missionControlDesign(V variant, const MissionControlDesignInputs& data,
     case V::vercelDeploy:
       return ui::View(VercelDeployMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
                                                      .notable = data.notable, .receiverLive = receiverLive});
+    case V::vercelEdge:
+      return ui::View(VercelEdgeMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                   .notable = data.notable, .receiverLive = receiverLive});
+    case V::vercelPulse:
+      return ui::View(VercelPulseMissionControlView{.metrics = data.metrics, .sessions = data.sessions,
+                                                    .notable = data.notable, .receiverLive = receiverLive});
     default: return ui::View(GalleryDesignPlaceholder{.variant = variant});
   }
 }
