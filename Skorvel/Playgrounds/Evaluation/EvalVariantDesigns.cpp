@@ -7,6 +7,7 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
@@ -37,13 +38,13 @@ ui::View evalDesignView(EvalVariant variant) {
           .actions = EvalLinearWorkspaceActions::preview(),
           .includesGlobalSidebar = true});
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
+    case EvalVariant::refined: return ui::View(EvalRefinedClassicVariant{});
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::list: return ui::View(EvalLinearListVariant{});
     case EvalVariant::board: return ui::View(EvalLinearBoardVariant{});
     case EvalVariant::triage: return ui::View(EvalLinearTriageVariant{});
     case EvalVariant::inbox: return ui::View(EvalLinearInboxVariant{});
-    case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::cycle:
     case EvalVariant::insights: return evalDesignPlaceholder(variant);
