@@ -10,6 +10,7 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -35,13 +36,13 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
+    case EvalVariant::insights: return ui::View(EvalLinearInsightsVariant{});
     case EvalVariant::refined:
     case EvalVariant::changes:
     case EvalVariant::list:
     case EvalVariant::triage:
     case EvalVariant::board:
     case EvalVariant::cycle:
-    case EvalVariant::insights:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
   }
   return evalDesignPlaceholder(variant);
