@@ -10,6 +10,7 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -37,8 +38,8 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::insights: return ui::View(EvalLinearInsightsVariant{});
+    case EvalVariant::changes: return ui::View(EvalChangesSinceLastCycleVariant{});
     case EvalVariant::refined:
-    case EvalVariant::changes:
     case EvalVariant::list:
     case EvalVariant::triage:
     case EvalVariant::board:

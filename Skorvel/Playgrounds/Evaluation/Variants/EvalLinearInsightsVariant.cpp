@@ -198,7 +198,7 @@ ui::View scoreBar(double value) {
 ui::View contributorRow(const EvaluationSetPreview& set) {
   auto row = ui::HStack(ui::VAlign::center, 8, {
                             ui::Circle().fill(insightsStatusColor(set.status)).frame(6, 6),
-                            ui::Text(set.name).font(LT::bodyEm).foreground(LP::text).lineLimit(1),
+                            ui::Text(set.name).font(LT::bodyEm).foreground(LP::text).lineLimit(1).layoutPriority(1),
                             ui::Spacer(8),
                             scoreBar(set.score).frame(80, 4),
                             ui::Text(insightsFormat("%.2f", set.score)).font(LT::monoSm).foreground(LP::text),
