@@ -11,6 +11,7 @@
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -39,11 +40,11 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::insights: return ui::View(EvalLinearInsightsVariant{});
     case EvalVariant::changes: return ui::View(EvalChangesSinceLastCycleVariant{});
+    case EvalVariant::cycle: return ui::View(EvalLinearCycleVariant{});
     case EvalVariant::refined:
     case EvalVariant::list:
     case EvalVariant::triage:
     case EvalVariant::board:
-    case EvalVariant::cycle:
     case EvalVariant::inbox: return evalDesignPlaceholder(variant);
   }
   return evalDesignPlaceholder(variant);
