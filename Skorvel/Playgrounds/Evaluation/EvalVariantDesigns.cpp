@@ -10,9 +10,9 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearCycleVariant.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {

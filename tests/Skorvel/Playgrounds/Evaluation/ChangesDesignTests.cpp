@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
 
 namespace skorvel {
 namespace {

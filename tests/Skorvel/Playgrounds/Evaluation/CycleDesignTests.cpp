@@ -4,7 +4,7 @@
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/WeightedStack.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
 
 namespace skorvel {
 namespace {

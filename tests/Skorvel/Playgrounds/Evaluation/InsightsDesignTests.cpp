@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {

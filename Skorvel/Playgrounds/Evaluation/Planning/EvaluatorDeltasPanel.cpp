@@ -4,7 +4,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

@@ -1,6 +1,6 @@
 // The release-gate cycle page: header and progress ring, statistic strip and bottom strip; the
 // gate timeline is in CycleGateTimeline.cpp.
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
 
 #include <QPainterPath>
 #include <algorithm>

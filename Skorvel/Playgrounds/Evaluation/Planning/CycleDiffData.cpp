@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
 
 namespace skorvel {
 

@@ -6,7 +6,7 @@
 #include "Platform/UI/Mask.h"
 #include "Platform/UI/Scroll.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 

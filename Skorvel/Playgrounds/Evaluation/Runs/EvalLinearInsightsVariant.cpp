@@ -1,4 +1,4 @@
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalLinearInsightsVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 
 #include <QPainterPath>
 #include <algorithm>

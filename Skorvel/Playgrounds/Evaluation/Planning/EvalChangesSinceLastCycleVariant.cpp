@@ -1,6 +1,6 @@
 // The changes report's page: the app bar with the compared cycles, the headline cards, the story
 // and the two columns of panels over the full-diff footer.
-#include "Skorvel/Playgrounds/Evaluation/Variants/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
 
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
