@@ -1,6 +1,7 @@
 // The cycle page's gate timeline: day labels over one row per gate, each with a day grid, the
 // current-day marker and a bar over the gate's days styled by its status.
 #include <QPainterPath>
+#include <cstdio>
 
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Mask.h"
@@ -105,12 +106,19 @@ ui::View ganttRow(const EvaluationGatePreview& gate, std::optional<DaySpan> span
       .padding(ui::Edges::vertical(), 12);
 }
 
+// "D1" … "D8"; built with snprintf because GCC 12 wrongly warns on a literal plus to_string here.
+std::string dayLabel(int day) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "D%d", day);
+  return buffer;
+}
+
 ui::View ganttHeader(int cycleDays, int elapsedDays) {
   auto caption = [](std::string text) { return ui::Text(std::move(text)).font(LT::eyebrow).tracking(1.2).foreground(LP::textFaint); };
   auto days = ui::GeometryReader([cycleDays, elapsedDays](ui::Size s) {
                 ui::Views labels;
                 for (int n = 1; n <= cycleDays; ++n)
-                  labels.push_back(ui::Text("D" + std::to_string(n))
+                  labels.push_back(ui::Text(dayLabel(n))
                                        .font(LT::monoMicro.monospacedDigit())
                                        .foreground(n == elapsedDays ? LP::accent : LP::textFaint)
                                        .frame(s.width / std::max(cycleDays, 1), std::nullopt, ui::Alignment::leading()));

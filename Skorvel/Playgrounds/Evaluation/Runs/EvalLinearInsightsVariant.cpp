@@ -201,8 +201,9 @@ ui::View contributorRow(const EvaluationSetPreview& set) {
                             ui::Text(set.name).font(LT::bodyEm).foreground(LP::text).lineLimit(1).layoutPriority(1),
                             ui::Spacer(8),
                             scoreBar(set.score).frame(80, 4),
-                            ui::Text(insightsFormat("%.2f", set.score)).font(LT::monoSm).foreground(LP::text),
-                            ui::View(LinearDelta{.value = (set.score - 0.8) * 100, .good = set.score >= 0.85, .format = "%.1f%%"}),
+                            // The figures keep their width; a long name is the one to shorten.
+                            ui::Text(insightsFormat("%.2f", set.score)).font(LT::monoSm).foreground(LP::text).fixedSize(),
+                            ui::View(LinearDelta{.value = (set.score - 0.8) * 100, .good = set.score >= 0.85, .format = "%.1f%%"}).fixedSize(),
                         })
                  .padding(6, 4);
   return linearHoverTint(row, 6);
