@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
@@ -117,6 +120,45 @@ TEST(ChangesDesign, PageSortMenuAndRowHover) {
   EXPECT_EQ(hovered, "latency");
   panel.hover({990, 490});
   EXPECT_EQ(hovered, std::nullopt);
+}
+
+// Distinct rows of 1-point-high elements across most of a panel's width: its dividers.
+std::size_t changesDividersIn(ui::View panel, double width) {
+  ui::test::Harness h(panel.frame(width, std::nullopt), {width, 700});
+  std::set<double> rows;
+  std::istringstream tree(h.dump());
+  for (std::string line; std::getline(tree, line);) {
+    double x = 0, y = 0, w = 0, height = 0;
+    const auto open = line.rfind('(');
+    if (open == std::string::npos || std::sscanf(line.c_str() + open, "(%lf, %lf, %lf x %lf)", &x, &y, &w, &height) != 4) continue;
+    if (height == 1.0 && w > width * 0.8) rows.insert(y);
+  }
+  return rows.size();
+}
+
+TEST(ChangesDesign, SidePanelsPillsDividersAndEmptyTables) {
+  ui::test::ensureApplication();
+  // Under the header, then between rows only; the flips panel adds one above its summary.
+  EXPECT_EQ(changesDividersIn(ui::View(NewThisCyclePanel{}), 360), 1u + 3u);
+  EXPECT_EQ(changesDividersIn(ui::View(ResolvedPanel{}), 360), 1u + 2u);
+  EXPECT_EQ(changesDividersIn(ui::View(StatusFlipsPanel{}), 360), 1u + 1u + 1u);
+  EXPECT_EQ(changesDividersIn(ui::View(StatusFlipsPanel{.rows = {}}), 360), 2u);
+
+  ui::test::Harness pills(ui::VStack({ui::View(NewThisCyclePanel{}), ui::View(ResolvedPanel{})}), {360, 700});
+  EXPECT_TRUE(pills.findText("4").exists());
+  EXPECT_TRUE(pills.findText("3").exists());
+  auto fewer = CycleDiffData::newItems();
+  fewer.pop_back();
+  ui::test::Harness three(ui::View(NewThisCyclePanel{.rows = fewer}), {360, 400});
+  EXPECT_TRUE(three.findText("3").exists());
+  EXPECT_FALSE(three.findText("RUN-8239").exists());
+
+  ui::test::Harness story(ui::View(StoryPanel{.bullets = {}}), {900, 300});
+  EXPECT_TRUE(story.findText("3 things to know").exists());
+  EXPECT_FALSE(story.findText("Investigate").exists());
+  ui::test::Harness flips(ui::View(StatusFlipsPanel{.rows = {}}), {360, 300});
+  EXPECT_TRUE(flips.findText("+3 unchanged").exists());
+  EXPECT_FALSE(flips.findText("Open set").exists());
 }
 
 }  // namespace
