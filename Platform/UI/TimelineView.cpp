@@ -18,13 +18,19 @@ class TimelineNode : public ViewNode {
   bool paintsLike(const ViewNode&) const override { return true; }
   TimelineNode(TimelineSchedule s, std::function<View(double)> c) : schedule(s), content(std::move(c)) {}
   const void* kind() const override { return kindOf<TimelineNode>(); }
-  double entryTime(double now) const {
-    if (schedule.kind == TimelineSchedule::Kind::animation || schedule.interval <= 0) return now;
+  // The entry to show at `now`, after `shown` was shown.
+  double entryTime(double now, double shown) const {
+    if (schedule.interval <= 0) return now;
+    if (schedule.kind == TimelineSchedule::Kind::animation) {
+      // A clock that went back starts afresh.
+      if (shown < 0 || now < shown || now - shown >= schedule.interval - 1e-9) return now;
+      return shown;
+    }
     return std::floor(now / schedule.interval + 1e-9) * schedule.interval;
   }
   void rebuild(Element& el) const {
     auto& s = el.slotAs<TimelineSlot>();
-    s.shownTime = entryTime(el.host.now());
+    s.shownTime = entryTime(el.host.now(), s.shownTime);
     el.reconcileSingle(content(s.shownTime));
   }
   void update(Element& el) const override {
@@ -38,7 +44,7 @@ class TimelineNode : public ViewNode {
   }
   void place(Element& el, const Rect& r) const override {
     auto& s = el.slotAs<TimelineSlot>();
-    if (entryTime(el.host.now()) != s.shownTime) {
+    if (entryTime(el.host.now(), s.shownTime) != s.shownTime) {
       rebuild(el);
       el.children[0]->clearLayoutCache();
     }

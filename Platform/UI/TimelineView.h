@@ -1,5 +1,6 @@
 #pragma once
-// A view rebuilt on a schedule: every frame (animation) or every `interval` seconds (periodic).
+// A view rebuilt on a schedule: every frame (animation, or at most once per `interval` seconds
+// when a minimum interval is given) or every `interval` seconds on the clock's grid (periodic).
 // Its content gets the schedule's current time in seconds on the host's frame clock.
 #include <functional>
 
@@ -11,7 +12,9 @@ struct TimelineSchedule {
   enum class Kind { animation, periodic };
   Kind kind = Kind::animation;
   double interval = 1;
-  static TimelineSchedule animation() { return {}; }
+  static TimelineSchedule animation() { return {Kind::animation, 0}; }
+  // Every frame, but no sooner than `minimumInterval` seconds after the last entry.
+  static TimelineSchedule animation(double minimumInterval) { return {Kind::animation, minimumInterval}; }
   static TimelineSchedule periodic(double seconds) { return {Kind::periodic, seconds}; }
 };
 

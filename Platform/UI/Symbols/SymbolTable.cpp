@@ -158,6 +158,7 @@ constexpr SymbolEntry kEntries[] = {
     {"questionmark", "help_outline", 0xe8fd},
     {"questionmark.circle", "help_outline", 0xe8fd},
     {"questionmark.square", "help_center", 0xf1c0},
+    {"questionmark.square.dashed", "help_center", 0xf1c0},
     {"rectangle.split.2x1", "vertical_split", 0xe949},
     {"rectangle.split.3x1", "view_week", 0xe8f3},
     {"rectangle.stack", "filter_none", 0xe3e0},

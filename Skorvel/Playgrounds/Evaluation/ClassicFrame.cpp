@@ -3,7 +3,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/ClassicFonts.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundStyle.h"
@@ -43,15 +43,13 @@ const EvaluationRunPreview& EvaluationPlaygroundView::selectedRun(const State& s
 ui::View EvaluationPrimaryButtonStyle::makeBody(const ui::ButtonStyleConfiguration& c) const {
   return c.label.foreground(ui::Color::white())
       .padding(11, 7)
-      .background(ui::Color_(style::blue.opacity(c.isPressed ? 0.72 : 1)))
-      .clipShape(ui::RoundedRectangle(7));
+      .background(ui::RoundedRectangle(7).fill(style::blue.opacity(c.isPressed ? 0.72 : 1)));
 }
 
 ui::View EvaluationSecondaryButtonStyle::makeBody(const ui::ButtonStyleConfiguration& c) const {
   return c.label.foreground(style::text)
       .padding(11, 7)
-      .background(ui::Color_(c.isPressed ? style::surface2 : style::surface1))
-      .clipShape(ui::RoundedRectangle(7))
+      .background(ui::RoundedRectangle(7).fill(c.isPressed ? style::surface2 : style::surface1))
       .overlay(ui::RoundedRectangle(7).stroke(style::border, 1));
 }
 
@@ -86,9 +84,9 @@ ui::View chip(const std::string& text, ui::Color color) {
   return ui::Text(text)
       .font(font(10, ui::FontWeight::semibold))
       .foreground(color)
+      .fixedSize()
       .padding(7, 3)
-      .background(ui::Color_(color.opacity(0.11)))
-      .clipShape(ui::Capsule());
+      .background(ui::Capsule().fill(color.opacity(0.11)));
 }
 
 ui::View statusDot(EvaluationRunStatus status) { return ui::Circle().fill(statusColor(status)).frame(7, 7); }
@@ -99,8 +97,7 @@ ui::View statusPill(EvaluationRunStatus status) {
       .font(font(11, ui::FontWeight::semibold))
       .foreground(color)
       .padding(9, 5)
-      .background(ui::Color_(color.opacity(0.11)))
-      .clipShape(ui::Capsule());
+      .background(ui::Capsule().fill(color.opacity(0.11)));
 }
 
 ui::View panel(ui::View content, double radius) { return EvaluationPanel{radius}.apply(std::move(content)); }
@@ -123,8 +120,7 @@ ui::View Parts::globalSidebar() const {
                                                  ui::Text("Starter - Live ingest").font(font(11)).foreground(style::textMuted),
                                              }))
                      .padding(12)
-                     .background(ui::Color_(style::surface1))
-                     .clipShape(ui::RoundedRectangle(8))
+                     .background(ui::RoundedRectangle(8).fill(style::surface1))
                      .padding(10));
   return ui::VStack(HAlign::center, 6, std::move(rows))
       .frame(ui::FrameBounds{.minWidth = 164, .maxWidth = 164, .maxHeight = ui::infinity})
@@ -142,8 +138,7 @@ ui::View Parts::sidebarButton(const EvaluationNavItem& item) const {
                             })
                      .foreground(selected ? style::text : style::textMuted)
                      .padding(12, 8)
-                     .background(ui::Color_(selected ? style::surface2 : ui::Color::clear()))
-                     .clipShape(ui::RoundedRectangle(7))
+                     .background(ui::RoundedRectangle(7).fill(selected ? style::surface2 : ui::Color::clear()))
                      .contentShape(ui::Rectangle());
   return ui::Button(std::move(content), [] {})
       .buttonStyle(ui::PlainButtonStyle{})
@@ -167,8 +162,7 @@ ui::View Parts::commandBar() const {
                                        ui::HStack(VAlign::center, 6, {ui::Image("dot.radiowaves.left.and.right"), ui::Text("Live")})
                                            .foreground(style::green)
                                            .padding(10, 6)
-                                           .background(ui::Color_(style::green.opacity(0.1)))
-                                           .clipShape(ui::Capsule()),
+                                           .background(ui::Capsule().fill(style::green.opacity(0.1))),
                                        ui::Button(buttonLabel("play.fill", "Run Eval"), [] {})
                                            .buttonStyle(EvaluationPrimaryButtonStyle{}),
                                        ui::Button(buttonLabel("plus", "New Eval Set"), [] {})
@@ -189,8 +183,7 @@ ui::View Parts::evalSetRail() const {
                                    .font(font(12)),
                            })
                     .padding(10, 8)
-                    .background(ui::Color_(style::surface1))
-                    .clipShape(ui::RoundedRectangle(7))
+                    .background(ui::RoundedRectangle(7).fill(style::surface1))
                     .overlay(ui::RoundedRectangle(7).stroke(style::border, 1));
   auto header = ui::VStack(HAlign::leading, 12, {
                                ui::Text("Eval Sets").font(font(12, ui::FontWeight::semibold)).foreground(style::textMuted),
@@ -225,8 +218,7 @@ ui::View Parts::evalSetRow(const EvaluationSetPreview& set) const {
                                                           }),
                                            }))
                    .padding(10)
-                   .background(ui::Color_(selected ? style::surface2 : ui::Color::clear()))
-                   .clipShape(ui::RoundedRectangle(8))
+                   .background(ui::RoundedRectangle(8).fill(selected ? style::surface2 : ui::Color::clear()))
                    .overlay(ui::RoundedRectangle(8).stroke(selected ? style::borderStrong : ui::Color::clear(), 1))
                    .contentShape(ui::Rectangle());
   return ui::Button(std::move(label), [st = st, id = set.id] { st.update([&](State& v) { v.selectedSetID = id; }); })
@@ -234,7 +226,12 @@ ui::View Parts::evalSetRow(const EvaluationSetPreview& set) const {
 }
 
 ui::View Parts::runtimeWorkspace() const {
-  auto content = ui::VStack(HAlign::center, 14, {metricStrip(), runTable(), gatesAndTrends()}).padding(16);
+  // Each block takes the column's width; what cannot shrink further runs past the trailing edge,
+  // where the scroll view clips it.
+  auto block = [](ui::View v) {
+    return v.frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+  };
+  auto content = ui::VStack(HAlign::center, 14, {block(metricStrip()), block(runTable()), block(gatesAndTrends())}).padding(16);
   return ui::VStack(HAlign::center, 0, {workspaceHeader(), ui::ScrollView(content)});
 }
 
@@ -246,18 +243,17 @@ ui::View Parts::workspaceHeader() const {
                      .font(font(12, selected ? ui::FontWeight::semibold : ui::FontWeight::medium))
                      .foreground(selected ? style::text : style::textMuted)
                      .padding(10, 7)
-                     .background(ui::Color_(selected ? style::surface2 : ui::Color::clear()))
-                     .clipShape(ui::RoundedRectangle(7));
+                     .background(ui::RoundedRectangle(7).fill(selected ? style::surface2 : ui::Color::clear()));
     tabs.push_back(ui::Button(std::move(label), [st = st, tab] { st.update([tab](State& v) { v.selectedTab = tab; }); })
                        .buttonStyle(ui::PlainButtonStyle{}));
   }
   tabs.push_back(ui::Spacer());
   tabs.push_back(ui::HStack(VAlign::center, 7, {ui::Image("line.3.horizontal.decrease.circle"), ui::Text("Filter")})
+                     .fixedSize()
                      .font(font(12, ui::FontWeight::medium))
                      .foreground(style::textMuted)
                      .padding(10, 7)
-                     .background(ui::Color_(style::surface1))
-                     .clipShape(ui::RoundedRectangle(7)));
+                     .background(ui::RoundedRectangle(7).fill(style::surface1)));
   return ui::VStack(HAlign::center, 0, {
                         ui::HStack(VAlign::center, 10, std::move(tabs)).padding(16, 10),
                         hairline().frame(std::nullopt, 1),

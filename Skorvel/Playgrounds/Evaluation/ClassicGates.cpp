@@ -5,7 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/ClassicFonts.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr std::array<double, 12> kTrendSeries{0.64, 0.70, 0.68, 0.74, 0.79, 0.77, 0.84, 0.81, 0.87, 0.82, 0.89, 0.86};
 
 ui::View outlined(ui::View v, double radius, ui::Color color) {
-  return v.clipShape(ui::RoundedRectangle(radius)).overlay(ui::RoundedRectangle(radius).stroke(color, 1));
+  return v.overlay(ui::RoundedRectangle(radius).stroke(color, 1));
 }
 
 ui::View fillWidth(ui::View v, ui::Alignment a = ui::Alignment::leading()) {
@@ -34,9 +34,9 @@ ui::View gateSummaryPill(const std::string& text, ui::Color color) {
   return ui::Text(text)
       .font(font(10, ui::FontWeight::semibold))
       .foreground(color)
+      .fixedSize()
       .padding(8, 5)
-      .background(ui::Color_(color.opacity(0.11)))
-      .clipShape(ui::Capsule());
+      .background(ui::Capsule().fill(color.opacity(0.11)));
 }
 
 ui::View gateHealthTile(const std::string& title, const std::string& value, ui::Color color) {
@@ -45,7 +45,7 @@ ui::View gateHealthTile(const std::string& title, const std::string& value, ui::
                                        ui::Text(value).font(font(16, ui::FontWeight::semibold, ui::FontDesign::rounded)).foreground(color),
                                    })
                                    .padding(10, 8))
-                  .background(ui::Color_(style::bg.opacity(0.52)));
+                  .background(ui::RoundedRectangle(7).fill(style::bg.opacity(0.52)));
   return outlined(std::move(tile), 7, style::border);
 }
 
@@ -79,7 +79,7 @@ ui::View gateRow(const EvaluationGatePreview& gate) {
                                        }),
                         })
                  .padding(10)
-                 .background(ui::Color_(style::bg.opacity(0.54)));
+                 .background(ui::RoundedRectangle(7).fill(style::bg.opacity(0.54)));
   return outlined(std::move(row), 7, style::border);
 }
 
@@ -109,15 +109,16 @@ ui::View qualityGatesCard() {
                          })
                   .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()})
                   .padding(14)
-                  .background(ui::LinearGradient{ui::Gradient({{style::surface1.opacity(0.88), 0}, {style::surface0, 1}}),
-                                                 ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()});
+                  .background(ui::RoundedRectangle(8).fill(ui::LinearGradient{
+                      ui::Gradient({{style::surface1.opacity(0.88), 0}, {style::surface0, 1}}), ui::UnitPoint::topLeading(),
+                      ui::UnitPoint::bottomTrailing()}));
   return outlined(std::move(card), 8, style::borderStrong);
 }
 
 ui::View trendLegend(const std::string& label, ui::Color color) {
   return ui::HStack(VAlign::center, 5, {
                         ui::Circle().fill(color).frame(6, 6),
-                        ui::Text(label).font(font(10, ui::FontWeight::medium)).foreground(style::textMuted),
+                        ui::Text(label).font(font(10, ui::FontWeight::medium)).foreground(style::textMuted).fixedSize(),
                     });
 }
 
@@ -132,8 +133,7 @@ ui::View trendMetric(const std::string& title, const std::string& value, ui::Col
                                   ui::Text(value).font(mono(11, ui::FontWeight::semibold)).foreground(color),
                               })
                        .padding(9, 7))
-      .background(ui::Color_(style::surface1))
-      .clipShape(ui::RoundedRectangle(7));
+      .background(ui::RoundedRectangle(7).fill(style::surface1));
 }
 
 ui::View polishedSparkline() {
@@ -170,8 +170,7 @@ ui::View polishedSparkline() {
                    .font(mono(10, ui::FontWeight::semibold))
                    .foreground(style::textFaint)
                    .padding(8, 4)
-                   .background(ui::Color_(style::surface1))
-                   .clipShape(ui::Capsule())
+                   .background(ui::Capsule().fill(style::surface1))
                    .padding(9);
   return chart.overlay(badge, ui::Alignment::topTrailing());
 }
@@ -189,7 +188,7 @@ ui::View trendCard() {
                          })
                   .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()})
                   .padding(14)
-                  .background(ui::Color_(style::surface0));
+                  .background(ui::RoundedRectangle(8).fill(style::surface0));
   return outlined(std::move(card), 8, style::border);
 }
 

@@ -3,7 +3,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/ClassicFonts.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 
@@ -48,8 +48,7 @@ ui::View evidenceSection() {
                            })
                     .padding(12)
                     .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-                    .background(ui::Color_(style::surface1))
-                    .clipShape(ui::RoundedRectangle(8))
+                    .background(ui::RoundedRectangle(8).fill(style::surface1))
                     .overlay(ui::RoundedRectangle(8).stroke(style::border, 1));
     items.push_back(card.id(note.id));
   }

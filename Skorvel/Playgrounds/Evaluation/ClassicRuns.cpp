@@ -3,7 +3,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
-#include "Skorvel/Playgrounds/Evaluation/ClassicFonts.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 
@@ -25,7 +25,7 @@ ui::View metricCard(const std::string& label, const std::string& value, const st
                                             ui::Spacer(),
                                             ui::Circle().fill(color).frame(7, 7),
                                         }),
-                             ui::Text(value).font(font(24, ui::FontWeight::semibold, ui::FontDesign::rounded)).lineLimit(1),
+                             ui::Text(value).font(font(24, ui::FontWeight::semibold, ui::FontDesign::rounded)).lineLimit(1).fixedSize(),
                              ui::Text(detail).font(font(11)).foreground(style::textFaint).lineLimit(1),
                          })
                   .padding(13)
@@ -59,7 +59,7 @@ ui::View rowText(const std::string& text, const Column& c, ui::Color color, ui::
 
 // Rows keep their widths and sit at the leading edge; a narrower column clips the trailing side.
 ui::View fixedRow(ui::View row) {
-  return row.fixedSize(true, false).frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+  return row.fixedSize(true, false).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
-#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
-#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -36,12 +37,12 @@ ui::View evalDesignView(EvalVariant variant) {
           .actions = EvalLinearWorkspaceActions::preview(),
           .includesGlobalSidebar = true});
     case EvalVariant::classic: return ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true});
+    case EvalVariant::refined: return ui::View(EvalRefinedClassicVariant{});
     case EvalVariant::project: return ui::View(EvalLinearProjectVariant{});
     case EvalVariant::roadmap: return ui::View(EvalLinearRoadmapVariant{});
     case EvalVariant::insights: return ui::View(EvalLinearInsightsVariant{});
     case EvalVariant::changes: return ui::View(EvalChangesSinceLastCycleVariant{});
     case EvalVariant::cycle: return ui::View(EvalLinearCycleVariant{});
-    case EvalVariant::refined:
     case EvalVariant::list:
     case EvalVariant::triage:
     case EvalVariant::board:

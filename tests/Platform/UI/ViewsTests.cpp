@@ -62,6 +62,28 @@ TEST(TimelineView, PeriodicRebuildsOnEachInterval) {
   EXPECT_LE(builds, 6);
 }
 
+TEST(TimelineView, AnimationWithAMinimumIntervalWaitsBetweenEntries) {
+  std::vector<double> entries;
+  Harness h(TimelineView(TimelineSchedule::animation(0.05), [&](double t) {
+              if (entries.empty() || entries.back() != t) entries.push_back(t);
+              return Text("entry");
+            }),
+            {200, 100});
+  for (int i = 0; i < 20; ++i) h.advance(10ms);  // 0.2 s of frames every 10 ms
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_LE(entries.size(), 5u);
+  for (size_t i = 1; i < entries.size(); ++i) EXPECT_GE(entries[i] - entries[i - 1], 0.05 - 1e-9);
+
+  std::vector<double> everyFrame;
+  Harness each(TimelineView(TimelineSchedule::animation(), [&](double t) {
+                 if (everyFrame.empty() || everyFrame.back() != t) everyFrame.push_back(t);
+                 return Text("entry");
+               }),
+               {200, 100});
+  for (int i = 0; i < 20; ++i) each.advance(10ms);
+  EXPECT_GE(everyFrame.size(), 15u);
+}
+
 TEST(Canvas, DrawsOnlyWhatShows) {
   Rect seen;
   Harness h(Canvas([&](GraphicsContext& g, Size s) {

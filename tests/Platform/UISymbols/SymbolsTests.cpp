@@ -66,6 +66,8 @@ const char* const kUsedNames[] = {
     "rectangle.stack.fill", "circle.lefthalf.filled", "terminal", "circle.fill", "arrow.up.right",
     // The Mission Control playground's device glyphs.
     "ipad", "iphone", "laptopcomputer", "questionmark.circle", "questionmark.square",
+    // The Deploy design's unknown device.
+    "questionmark.square.dashed",
     // The intelligence playground's triage rail.
     "tray.full",
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
@@ -87,6 +89,19 @@ TEST_F(ClassicDesign, TheInspectorFollowsTheClickedRun) {
   EXPECT_TRUE(shows("run-8237"));
   EXPECT_TRUE(shows("Queued"));
   EXPECT_EQ(h.findAllText("pending").size(), 2u);  // the table's cell and the inspector's row
+}
+
+TEST_F(ClassicDesign, RunRowsAreSeparatedByFiveLines) {
+  // The started cells of the first and last rows.
+  const auto top = h.findText("2m ago"), bottom = h.findText("41m ago");
+  ASSERT_TRUE(top.exists() && bottom.exists());
+  std::set<long> rows;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    const auto& f = e.frame;
+    if (std::abs(f.height - 1) < 0.01 && f.width > 500 && f.minY() > top.frame().minY() && f.minY() < bottom.frame().maxY() + 30)
+      rows.insert(std::lround(f.minY() * 10));
+  });
+  EXPECT_EQ(rows.size(), 5u);  // none under the last row
 }
 
 TEST_F(ClassicDesign, TheRailNarrowsByTheSearchText) {
