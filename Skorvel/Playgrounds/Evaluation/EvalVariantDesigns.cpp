@@ -9,10 +9,13 @@
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearRoadmapVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearBoardVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInboxVariant.h"
+#include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearTriageVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
@@ -45,9 +48,9 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::board: return ui::View(EvalLinearBoardVariant{});
     case EvalVariant::triage: return ui::View(EvalLinearTriageVariant{});
     case EvalVariant::inbox: return ui::View(EvalLinearInboxVariant{});
-    case EvalVariant::changes:
-    case EvalVariant::cycle:
-    case EvalVariant::insights: return evalDesignPlaceholder(variant);
+    case EvalVariant::insights: return ui::View(EvalLinearInsightsVariant{});
+    case EvalVariant::changes: return ui::View(EvalChangesSinceLastCycleVariant{});
+    case EvalVariant::cycle: return ui::View(EvalLinearCycleVariant{});
   }
   return evalDesignPlaceholder(variant);
 }
