@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -15,7 +16,7 @@ struct Entry {
 };
 
 constexpr std::array kEntries{
-    Entry{"dashboard", nullptr},
+    Entry{"dashboard", &DashboardPlaygroundHost::descriptor},
     Entry{"traceViewer", nullptr},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
