@@ -1,8 +1,10 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundRoot.h"
 
+#include "Platform/UI/Material.h"
 #include "Platform/UI/UI.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
+#include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -23,7 +25,13 @@ ui::View notBuiltYet(const std::string& label) {
 ui::View dashboardPlaygroundDesign(std::size_t index) {
   const auto variants = dashboardPlaygroundVariants();
   if (index >= variants.size()) return ui::EmptyView();
-  return notBuiltYet(variants[index].title);
+  const auto data = makeDashboardPlaygroundDemoData();
+  switch (kAllDashboardPlaygroundVariants[index]) {
+    case DashboardPlaygroundVariant::linear:
+      return LinearDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
+    default:
+      return notBuiltYet(variants[index].title);
+  }
 }
 
 ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
@@ -44,6 +52,9 @@ ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
                      playgrounds::crossFadedDesign(dashboardPlaygroundDesign(current), variants[current].rawValue)
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
                      ui::View(PlaygroundSwitcher{.variants = variants, .selected = current, .select = select, .step = step})
+                         .background(ui::materialFill(ui::RoundedRectangle(14), ui::Material::thick))
+                         .overlay(ui::RoundedRectangle(14).strokeBorder(ui::Color::white().opacity(0.12), 1))
+                         .shadow(ui::Color::black().opacity(0.45), 18, 0, 8)
                          .padding(ui::Edge::bottom, 16),
                  })
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
