@@ -5,6 +5,7 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -29,6 +30,8 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
   switch (kAllDashboardPlaygroundVariants[index]) {
     case DashboardPlaygroundVariant::linear:
       return LinearDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
+    case DashboardPlaygroundVariant::liveOps:
+      return LiveOperationsDashboardView{};
     default:
       return notBuiltYet(variants[index].title);
   }
