@@ -6,6 +6,7 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -32,6 +33,8 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
       return LinearDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
     case DashboardPlaygroundVariant::liveOps:
       return LiveOperationsDashboardView{};
+    case DashboardPlaygroundVariant::edge:
+      return VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
     default:
       return notBuiltYet(variants[index].title);
   }
