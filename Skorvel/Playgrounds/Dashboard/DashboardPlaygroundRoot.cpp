@@ -7,6 +7,7 @@
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/VercelFlowDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -35,6 +36,8 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
       return LiveOperationsDashboardView{};
     case DashboardPlaygroundVariant::edge:
       return VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
+    case DashboardPlaygroundVariant::flow:
+      return VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
     default:
       return notBuiltYet(variants[index].title);
   }
