@@ -6,6 +6,7 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelFlowDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
@@ -17,12 +18,6 @@ using playgrounds::PlaygroundSwitcher;
 
 namespace {
 constexpr double kSwitchSeconds = 0.22;
-
-ui::View notBuiltYet(const std::string& label) {
-  return ui::VStack(8, {ui::Text(label).font(ui::Font::system(18, ui::FontWeight::semibold)),
-                        ui::Text("This design is not built yet.").foreground(ui::Color::white().opacity(0.5))})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-}
 }  // namespace
 
 ui::View dashboardPlaygroundDesign(std::size_t index) {
@@ -38,9 +33,10 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
       return VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
     case DashboardPlaygroundVariant::flow:
       return VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
-    default:
-      return notBuiltYet(variants[index].title);
+    case DashboardPlaygroundVariant::observatory:
+      return ObservatoryDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
   }
+  return ui::EmptyView();
 }
 
 ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
