@@ -105,8 +105,11 @@ ui::View LinearDashboardScope::primaryChartCard() const {
 namespace {
 
 ui::View miniTile(const MiniTileSpec& t) {
-  ui::Views top{dot(4, t.tint),
-                styledText(t.label, LinearType::eyebrow, LinearPalette::textMuted).tracking(0.4).lineLimit(1),
+  // The spacer alone parts the label from the badge (at least 4 points), so "Latency p50" and
+  // its badge fit a sixth of a 1440-point window.
+  ui::Views top{ui::HStack(ui::VAlign::center, 6,
+                           {dot(4, t.tint),
+                            styledText(t.label, LinearType::eyebrow, LinearPalette::textMuted).tracking(0.4).lineLimit(1)}),
                 ui::Spacer(4)};
   if (t.delta) top.push_back(ui::View(LinearDelta{.value = *t.delta, .good = t.deltaGood, .format = "%.1f%%"}));
   ui::View value = styledText(t.value, LinearType::tile, t.emphasis ? LinearPalette::danger : LinearPalette::text)
@@ -117,7 +120,7 @@ ui::View miniTile(const MiniTileSpec& t) {
       {ui::View(LinearSparkline{.values = sparkSeries(t.sparkSeed), .color = t.tint, .lineWidth = 1.1})
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 16, .maxHeight = 16, .alignment = ui::Alignment::leading()}),
        styledText(t.sub, LinearType::meta, LinearPalette::textFaint).lineLimit(1).fixedSize(true, false)});
-  return spotlightCard(ui::VStack(ui::HAlign::leading, 8, {ui::HStack(ui::VAlign::center, 6, std::move(top)), value, bottom})
+  return spotlightCard(ui::VStack(ui::HAlign::leading, 8, {ui::HStack(ui::VAlign::center, 0, std::move(top)), value, bottom})
                            // 12 at the sides (not 16) so a label and its badge fit a sixth of a 1440-point window.
                            .padding(12, 16)
                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
