@@ -7,6 +7,7 @@
 #include "Platform/Services/HostName.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/TimelineView.h"
 #include "Platform/UI/UI.h"
@@ -109,7 +110,10 @@ ui::View ObservatoryDashboardView::body(ui::Context&) const {
                }
              });
            });
-           return ui::ZStack({nebula, stars, view.constellationLayer(size), view.cornerMarginalia(size)})
+           // The layers that stand still keep their pixels, so a starfield tick repaints the canvas
+           // and copies the rest.
+           return ui::ZStack({ui::keptPicture(nebula), stars, ui::keptPicture(view.constellationLayer(size), 40),
+                              ui::keptPicture(view.cornerMarginalia(size))})
                .frame(size.width, size.height)
                .background(ui::Fill(Obs::void_));
          })

@@ -30,7 +30,7 @@ namespace {
 const ui::Size kWindow{1440, 900};
 constexpr platform::foundation::Date kNow = 1'750'000'000;
 
-enum Design { classic, liveOps, observatory, edge, flow };
+enum Design { classicDesign, liveOpsDesign, observatoryDesign, edgeDesign, flowDesign };
 
 // The host's application state, as the playground gives it (harness mode: nothing live).
 struct Stage {
@@ -52,13 +52,13 @@ struct Stage {
     const auto data = DashboardPlaygroundDemoData{makeDashboardDemoMetrics(), makeDashboardDemoSessions(kNow)};
     ui::View v;
     switch (d) {
-      case classic:
+      case classicDesign:
         v = LinearDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
         break;
-      case liveOps: v = LiveOperationsDashboardView{}; break;
-      case observatory: v = ObservatoryDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
-      case edge: v = VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
-      case flow: v = VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
+      case liveOpsDesign: v = LiveOperationsDashboardView{}; break;
+      case observatoryDesign: v = ObservatoryDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
+      case edgeDesign: v = VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
+      case flowDesign: v = VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true}; break;
     }
     return v.environment(*app);
   }
@@ -104,6 +104,6 @@ void steadyFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(firstFrame)->ArgName("design")->Arg(classic)->Arg(liveOps)->Arg(observatory)->Arg(edge)->Arg(flow)->Unit(benchmark::kMillisecond);
-BENCHMARK(steadyFrame)->ArgName("design")->Arg(classic)->Arg(observatory)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstFrame)->ArgName("design")->Arg(classicDesign)->Arg(liveOpsDesign)->Arg(observatoryDesign)->Arg(edgeDesign)->Arg(flowDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(steadyFrame)->ArgName("design")->Arg(classicDesign)->Arg(observatoryDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
