@@ -211,10 +211,11 @@ ui::View LinearSparkline::body(ui::Context&) const {
 ui::View LinearCanvas::body(ui::Context&) const {
   ui::RadialGradient glow{ui::Gradient({{LinearPalette::accent.opacity(0.035), 0}, {ui::Color::clear(), 1}}),
                           ui::UnitPoint{0.5, -0.05}, 0, 900};
-  ui::View stack = ui::ZStack({ui::Color_(LinearPalette::canvas),
-                               ui::Fill(glow).blendMode(ui::BlendMode::plusLighter).allowsHitTesting(false)});
+  // The grain lies on the flat canvas colour, whose grained picture is made once from a small tile
+  // and kept; grain over the glow as well would grain the whole window again at every render.
   // The toolkit has no safe areas: the background already reaches every edge it is given.
-  return linearGrain(stack, kGrainIntensity);
+  return ui::ZStack({linearGrain(ui::Color_(LinearPalette::canvas), kGrainIntensity),
+                     ui::Fill(glow).blendMode(ui::BlendMode::plusLighter).allowsHitTesting(false)});
 }
 
 }  // namespace skorvel
