@@ -6,6 +6,9 @@ JOBS          ?= $(shell nproc)
 # Debug information of the sanitized build: CI keeps only line tables (-g1), which the sanitizer
 # reports need, and a full build takes about 25 GB (each test program links the sanitized libraries statically).
 DEBUG_INFO    ?= -g
+# The sanitized build compiles each library's sources in batches (SKORVEL_UNITY in CMakeLists.txt):
+# a whole build takes about half the time; UNITY=OFF compiles file by file.
+UNITY         ?= ON
 
 # Compiler cache: paths inside the checkout are hashed relative to it, so a clone in another folder
 # (CI's) is served by the objects this one compiled. `ccache -s` shows the statistics.
@@ -28,7 +31,7 @@ release: bootstrap
 
 debug: bootstrap
 	@scripts/timed configure cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON \
-	  -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
+	  -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON -DSKORVEL_UNITY=$(UNITY) -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
 	@scripts/timed build cmake --build $(BUILD_DEBUG) -j $(JOBS)
 
 run: release

@@ -1,5 +1,7 @@
 # Helpers every module uses, so that warnings, include roots and test discovery stay uniform.
 
+include(SkorvelBatches)
+
 # Our own code builds with every warning (as errors with SKORVEL_WERROR); third-party headers come
 # in as SYSTEM.
 function(skorvel_warnings target)
@@ -18,6 +20,7 @@ function(skorvel_add_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   skorvel_warnings(${name})
+  skorvel_batch_sources(${name})
 endfunction()
 
 # The environment every test program links is compiled once, not once per program.
@@ -37,6 +40,10 @@ function(skorvel_test_program name)
   add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:SkorvelTestEnvironment>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} PlatformConcurrency GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # ctest starts a program once per test, thousands of times. A position-independent sanitized
+  # program has millions of relocations (the sanitizers' metadata) to apply at every start, which
+  # doubled its start-up time; a program at a fixed address has none.
+  target_link_options(${name} PRIVATE -no-pie)
   skorvel_warnings(${name})
 endfunction()
 

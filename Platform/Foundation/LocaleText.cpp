@@ -16,21 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/IcuStrings.h"
+
 namespace platform::foundation {
 
 namespace number = icu::number;
 
 namespace {
-
-std::string toUtf8(const icu::UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
-
-icu::UnicodeString fromUtf8(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
 
 // Localized formatters are immutable and safe to share between threads.
 const number::LocalizedNumberFormatter& enUS() {

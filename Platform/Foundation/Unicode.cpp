@@ -11,13 +11,11 @@
 #include <cstring>
 #include <memory>
 
+#include "Platform/Foundation/IcuStrings.h"
+
 namespace platform::foundation {
 
 namespace {
-
-bool isAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 const icu::Normalizer2* nfcInstance() {
   static const icu::Normalizer2* instance = [] {
@@ -26,16 +24,6 @@ const icu::Normalizer2* nfcInstance() {
     return U_SUCCESS(status) ? n : nullptr;
   }();
   return instance;
-}
-
-std::string toUtf8(const icu::UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
-
-icu::UnicodeString fromUtf8(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -140,6 +128,13 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   pos += length;
   return cp;
+}
+
+bool isValidUtf8(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size())
+    if (!decodeUtf8(s, pos)) return false;
+  return true;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -29,6 +29,9 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos);
 // Appends the UTF-8 form of `cp`; invalid code points (surrogates, > U+10FFFF) append U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
+// True when `s` is well-formed UTF-8 throughout.
+bool isValidUtf8(std::string_view s);
+
 // True when the character has a Unicode numeric type (decimal, digit or numeric): ASCII and other
 // scripts' digits, superscripts, Roman numerals, vulgar fractions, CJK numerals...
 bool hasNumericType(char32_t cp);
@@ -38,6 +41,13 @@ bool isWhitespaceOrNewline(char32_t cp);
 
 // The ASCII members of White_Space (tab, line feed, vertical tab, form feed, carriage return and
 // space), for fast paths that meet ASCII before decoding anything.
+// True when every byte is below 0x80, so byte-wise comparisons and case folding are exact.
+constexpr bool isAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 constexpr bool isAsciiWhitespace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // `s` with every run of Unicode whitespace and newlines replaced by one blank (ends included; trim

@@ -9,7 +9,7 @@
 namespace platform::host {
 namespace {
 
-std::shared_ptr<AlertPresenter>& current() {
+std::shared_ptr<AlertPresenter>& currentAlertPresenter() {
   static std::shared_ptr<AlertPresenter> presenter = std::make_shared<QtAlertPresenter>();
   return presenter;
 }
@@ -67,10 +67,10 @@ void QtAlertPresenter::present(const Alert& alert, Window* parent, AlertCompleti
   box->open();
 }
 
-AlertPresenter& alertPresenter() { return *current(); }
+AlertPresenter& alertPresenter() { return *currentAlertPresenter(); }
 
 void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter) {
-  current() = presenter ? std::move(presenter) : std::make_shared<QtAlertPresenter>();
+  currentAlertPresenter() = presenter ? std::move(presenter) : std::make_shared<QtAlertPresenter>();
 }
 
 }  // namespace platform::host

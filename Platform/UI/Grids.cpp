@@ -226,6 +226,18 @@ class GridNode : public ViewNode {
   Views rows;
 };
 
+// One candidate of a ViewThatFits: a candidate that was not chosen is still laid out (at its own
+// size), so it reads as fully transparent, and what lists or clicks visible views passes over it.
+class FitCandidateNode : public ViewNode {
+ public:
+  explicit FitCandidateNode(View c) : content(std::move(c)) {}
+  const void* kind() const override { return kindOf<FitCandidateNode>(); }
+  void update(Element& el) const override { el.reconcileSingle(content); }
+  bool paintsLike(const ViewNode&) const override { return true; }
+  double paintOpacity(Element& el, double) const override { return el.hitTestingDisabled ? 0 : 1; }
+  View content;
+};
+
 class ViewThatFitsNode : public ViewNode {
  public:
   ViewThatFitsNode(Views c, ScrollAxes a) : candidates(std::move(c)), axes(a) {}
@@ -324,7 +336,12 @@ View LazyVGrid(std::vector<GridItem> c, double s, Views v, HAlign a) {
 View Grid(HAlign a, double h, double v, Views rows) { return View(std::make_shared<GridNode>(a, h, v, std::move(rows))); }
 View GridRow(Views cells) { return View(std::make_shared<GridRowNode>(std::move(cells))); }
 View gridCellColumns(View cell, int span) { return View(std::make_shared<SpanNode>(std::move(cell), span)); }
-View ViewThatFits(Views c, ScrollAxes a) { return View(std::make_shared<ViewThatFitsNode>(std::move(c), a)); }
+View ViewThatFits(Views c, ScrollAxes a) {
+  Views candidates;
+  candidates.reserve(c.size());
+  for (auto& v : c) candidates.push_back(View(std::make_shared<FitCandidateNode>(std::move(v))));
+  return View(std::make_shared<ViewThatFitsNode>(std::move(candidates), a));
+}
 View GeometryReader(std::function<View(Size)> f) { return View(std::make_shared<GeometryReaderNode>(std::move(f))); }
 View CustomLayout(std::shared_ptr<const Layout> l, Views c) { return View(std::make_shared<CustomLayoutNode>(std::move(l), std::move(c))); }
 

@@ -19,7 +19,7 @@ namespace platform::ui {
 
 namespace {
 
-std::atomic<std::uint64_t> picturesMade{0};
+std::atomic<std::uint64_t> keyedPicturesCount{0};
 
 // Makes `picture` of `content` for the situation when there is none yet, then lays it over.
 void drawKept(QImage& picture, Element& content, Painter& p, const PictureSituation& now) {
@@ -37,7 +37,7 @@ void drawKept(QImage& picture, Element& content, Painter& p, const PictureSituat
     // Nothing under an opaque picture shows through: laid over as a copy, not blended.
     markOpaque(made);
     picture = std::move(made);
-    ++picturesMade;
+    ++keyedPicturesCount;
   }
   p.q.save();
   p.q.setOpacity(1);
@@ -105,6 +105,6 @@ View keyedPicture(std::uint64_t key, View content, double reach) {
   return View(std::make_shared<KeyedPictureNode>(key, std::move(content), std::max(0.0, reach)));
 }
 
-std::uint64_t keyedPicturesMade() { return picturesMade.load(); }
+std::uint64_t keyedPicturesMade() { return keyedPicturesCount.load(); }
 
 }  // namespace platform::ui

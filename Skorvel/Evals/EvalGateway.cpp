@@ -176,7 +176,9 @@ std::string EvalGateway::makeLiveRequestBody(std::string_view requestText, const
   return w.take();
 }
 
-std::optional<std::int64_t> EvalGateway::intValue(std::optional<element> value) {
+namespace {
+
+std::optional<std::int64_t> intValue(std::optional<element> value) {
   if (!value) return std::nullopt;
   switch (value->type()) {
     case element_type::INT64: return value->get_int64().value_unsafe();
@@ -198,6 +200,8 @@ std::optional<std::int64_t> EvalGateway::intValue(std::optional<element> value) 
     default: return std::nullopt;
   }
 }
+
+}  // namespace
 
 EvalLiveResult EvalGateway::parseLiveResponse(std::string_view body) {
   const bool validUtf8 = simdjson::validate_utf8(body.data(), body.size());

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include <simdjson.h>
-
 #include "Platform/Concurrency/Task.h"
 #include "Platform/Services/HttpClient.h"
 #include "Skorvel/Evals/EvalModels.h"
@@ -51,7 +49,6 @@ class EvalGateway {
   static std::optional<std::string> extractModelFromRequestBody(std::string_view requestBody);
   static std::string makeLiveRequestBody(std::string_view requestText, const std::optional<std::string>& modelOverride);
   static EvalLiveResult parseLiveResponse(std::string_view body);
-  static std::optional<std::int64_t> intValue(std::optional<simdjson::dom::element> value);
 
   // Absent at once when `requiredModels` is empty; absent on every failure.
   static platform::concurrency::Task<std::optional<EvalModelCatalog>> fetchModelCatalogIfNeeded(

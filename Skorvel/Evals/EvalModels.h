@@ -39,8 +39,30 @@ std::string_view rawValue(EvalPinResolutionSource value);
 std::string_view rawValue(EvalQueueJobStatus value);
 std::string_view rawValue(EvalTrendWindow value);
 
+// Defined for each of these enumerations only; declared here so that no caller instantiates the
+// primary template.
 template <class E>
 std::optional<E> evalEnumFromRawValue(std::string_view raw);
+template <>
+std::optional<EvalRunMode> evalEnumFromRawValue<EvalRunMode>(std::string_view raw);
+template <>
+std::optional<EvalPinStrictness> evalEnumFromRawValue<EvalPinStrictness>(std::string_view raw);
+template <>
+std::optional<EvalRunStatus> evalEnumFromRawValue<EvalRunStatus>(std::string_view raw);
+template <>
+std::optional<EvalItemStatus> evalEnumFromRawValue<EvalItemStatus>(std::string_view raw);
+template <>
+std::optional<EvalViolationType> evalEnumFromRawValue<EvalViolationType>(std::string_view raw);
+template <>
+std::optional<EvalViolationSeverity> evalEnumFromRawValue<EvalViolationSeverity>(std::string_view raw);
+template <>
+std::optional<EvalPinResolutionSource> evalEnumFromRawValue<EvalPinResolutionSource>(std::string_view raw);
+template <>
+std::optional<EvalQueueJobStatus> evalEnumFromRawValue<EvalQueueJobStatus>(std::string_view raw);
+template <>
+std::optional<EvalTrendWindow> evalEnumFromRawValue<EvalTrendWindow>(std::string_view raw);
+template <>
+std::optional<TraceRuntimeFilter> evalEnumFromRawValue<TraceRuntimeFilter>(std::string_view raw);
 
 // Quality-tier bands the tier rule counts in: "S+" 6 ... "D" 1, anything else 0.
 struct EvalTierBand {

@@ -38,7 +38,7 @@ std::string msText(double date) {
   return ms ? std::to_string(*ms) : std::string("0");
 }
 
-std::int64_t characters(std::string_view s) { return static_cast<std::int64_t>(fnd::graphemeCount(s)); }
+std::int64_t argumentCharacters(std::string_view s) { return static_cast<std::int64_t>(fnd::graphemeCount(s)); }
 
 std::string trimmed(std::string_view s) { return std::string(fnd::trimWhitespace(s)); }
 
@@ -313,7 +313,7 @@ std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::parseToolInvocations(
       r.reason = "ServiceToolInvocation parser";
       r.observedAt = observedAt;
       if (arguments) {
-        r.payload.argumentsLength = characters(*arguments);
+        r.payload.argumentsLength = argumentCharacters(*arguments);
         r.payload.argumentsPreview = sanitizePreview(arguments, 220);
       }
       records.push_back(std::move(r));
@@ -359,11 +359,11 @@ std::optional<InsightsToolCallRecord> InsightsTraceAnalysis::parseStructuredTool
   r.reason = "structured invocation event";
   r.observedAt = event.timestamp;
   if (arguments) {
-    r.payload.argumentsLength = characters(*arguments);
+    r.payload.argumentsLength = argumentCharacters(*arguments);
     r.payload.argumentsPreview = sanitizePreview(arguments, 220);
   }
   if (result) {
-    r.payload.resultLength = characters(*result);
+    r.payload.resultLength = argumentCharacters(*result);
     r.payload.resultPreview = sanitizePreview(result, 220);
   }
   return r;

@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include <simdjson.h>
-
+#include "Platform/Foundation/JsonElementForward.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 namespace skorvel {

@@ -16,10 +16,11 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
       ui::Text(variant.glyph)
           .font(ui::Font::system(10, ui::FontWeight::semibold, ui::FontDesign::monospaced))
           .foreground(isSelected ? style.text : style.textFaint),
-      ui::Text(variant.shortTitle)
-          .font(ui::Font::system(11, ui::FontWeight::medium))
-          .foreground(isSelected ? style.text : style.textMuted),
   };
+  if (style.showsShortTitles)
+    parts.push_back(ui::Text(variant.shortTitle)
+                        .font(ui::Font::system(11, ui::FontWeight::medium))
+                        .foreground(isSelected ? style.text : style.textMuted));
   if (style.showsKeyHints)
     parts.push_back(ui::Text(platform::host::commandKeyHint(std::to_string(index + 1)))
                         .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
@@ -32,7 +33,9 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
   auto view = ui::Button(std::move(label), [select = switcher.select, index] {
                 if (select) select(index);
               }).buttonStyle(ui::PlainButtonStyle{});
-  return variant.tooltip.empty() ? view : view.help(variant.tooltip);
+  if (!style.showsShortTitles) view = view.accessibilityLabel(variant.shortTitle);
+  const std::string& tooltip = variant.tooltip.empty() && !style.showsShortTitles ? variant.shortTitle : variant.tooltip;
+  return tooltip.empty() ? view : view.help(tooltip);
 }
 
 }  // namespace
@@ -50,21 +53,20 @@ ui::View PlaygroundSwitcher::body(ui::Context&) const {
                                     .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
                                     .foreground(style.textFaint),
                             })
-                     .frame(ui::FrameBounds{.minWidth = 140});
+                     .frame(ui::FrameBounds{.minWidth = style.titleMinWidth});
   auto stepBy = [step = step](int delta) {
     return [step, delta] {
       if (step) step(delta);
     };
   };
-  return ui::HStack(ui::VAlign::center, 8, {
-                        ui::View(PlaygroundNavButton{.label = "Prev", .systemName = "chevron.left",
-                                                     .help = "Previous variant (\u2190)", .action = stepBy(-1), .style = style}),
-                        heading,
-                        ui::Fill(style.hairline).frame(1, 22).padding(ui::Edges::horizontal(), 4),
-                        row,
-                        ui::View(PlaygroundNavButton{.label = "Next", .systemName = "chevron.right", .trailingIcon = true,
-                                                     .help = "Next variant (\u2192)", .action = stepBy(1), .style = style}),
-                    })
+  ui::View prev = PlaygroundNavButton{.label = "Prev", .systemName = "chevron.left",
+                                      .help = "Previous variant (\u2190)", .action = stepBy(-1), .style = style};
+  ui::View next = PlaygroundNavButton{.label = "Next", .systemName = "chevron.right", .trailingIcon = true,
+                                      .help = "Next variant (\u2192)", .action = stepBy(1), .style = style};
+  ui::View separator = ui::Fill(style.hairline).frame(1, 22).padding(ui::Edges::horizontal(), 4);
+  ui::Views items = style.nextBesideTitle ? ui::Views{prev, heading, next, separator, row}
+                                          : ui::Views{prev, heading, separator, row, next};
+  return ui::HStack(ui::VAlign::center, 8, std::move(items))
       .padding(style.padding);
 }
 

@@ -28,6 +28,11 @@ struct PlaygroundSwitcherStyle {
   double padding = 7;
   bool showsNavigation = true;  // "Prev", the title and counter, "Next"
   bool showsKeyHints = true;    // the pills' Ctrl+n hints
+  double titleMinWidth = 140;
+  // "Prev", the title, "Next", then the pills; otherwise "Next" comes last.
+  bool nextBesideTitle = false;
+  // Without them a pill is its glyph and hint, and its short title its tooltip and label.
+  bool showsShortTitles = true;
 };
 
 struct PlaygroundSwitcher {

@@ -6,19 +6,12 @@ namespace skorvel {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
 int caseInsensitiveCompare(std::string_view a, std::string_view b) {
-  if (isAscii(a) && isAscii(b)) {
+  if (platform::foundation::isAscii(a) && platform::foundation::isAscii(b)) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
       const char x = lower(a[i]);

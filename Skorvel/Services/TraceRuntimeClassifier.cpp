@@ -38,16 +38,9 @@ std::optional<std::string> scalarText(const TelemetryAttributeValue& value) {
   }
 }
 
-bool isAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // Lower-cases into a buffer reused across calls, so ASCII texts cost no allocation.
 std::string_view lowerInto(std::string& buffer, std::string_view text) {
-  if (isAscii(text)) {
+  if (platform::foundation::isAscii(text)) {
     buffer.assign(text);
     for (char& c : buffer) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Skorvel/Services/OpenClawTraceSourceKind.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 #include "ZolvaTraceKit/Trace.h"
 
@@ -48,9 +49,6 @@ struct TraceRuntimeClassification {
 
   friend bool operator==(const TraceRuntimeClassification&, const TraceRuntimeClassification&) = default;
 };
-
-/// Where an OpenClaw trace came from. Stand-in until the trace sources provide it on the trace.
-enum class OpenClawTraceSource { gateway, diagnostics, other };
 
 /// What the runtime decision reads from one attribute text, remembered per distinct string value.
 /// Spans of a trace (and traces of one source) repeat a handful of runtime and model names, so one

@@ -43,19 +43,12 @@ std::optional<std::int64_t> truncatedInt64(double value) {
   return static_cast<std::int64_t>(t);
 }
 
-bool isAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Lower-cases `text` and tests set membership; ASCII texts are folded on the stack, so the common
 // case allocates nothing.
 bool lowercasedIsMember(std::string_view text, const TelemetryKeySet& set) {
-  if (text.size() <= 64 && isAscii(text)) {
+  if (text.size() <= 64 && platform::foundation::isAscii(text)) {
     char buffer[64];
     for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = asciiLower(text[i]);
     return set.contains(std::string_view(buffer, text.size()));
@@ -64,7 +57,7 @@ bool lowercasedIsMember(std::string_view text, const TelemetryKeySet& set) {
 }
 
 bool lowercasedEquals(std::string_view text, std::string_view lowerTarget) {
-  if (isAscii(text)) {
+  if (platform::foundation::isAscii(text)) {
     if (text.size() != lowerTarget.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (asciiLower(text[i]) != lowerTarget[i]) return false;

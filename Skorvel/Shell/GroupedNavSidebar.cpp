@@ -29,7 +29,7 @@ struct SidebarContext {
   bool reduceMotion;
 };
 
-ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
+ui::View plainButton(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
 ui::View sidebarRow(const SidebarContext& c, AppPage page) {
   const bool selected = c.app->activePage == page;
@@ -53,14 +53,14 @@ ui::View sidebarRow(const SidebarContext& c, AppPage page) {
                        .contentShape(ui::Rectangle());
   AppState* app = c.app;
   const bool reduceMotion = c.reduceMotion;
-  return plain(ui::Button(label, [app, page, reduceMotion] {
+  return plainButton(ui::Button(label, [app, page, reduceMotion] {
            setActivePage(*app, page, Zolva::Motion::micro(), reduceMotion);
          }))
       .accessibilityLabel(std::string(shell::label(page)));
 }
 
 ui::View sidebarIconButton(const SidebarContext& c, std::string symbol, std::string label, std::function<void()> action) {
-  return plain(ui::Button(ui::Image(std::move(symbol))
+  return plainButton(ui::Button(ui::Image(std::move(symbol))
                               .font(ui::Font::system(13, FontWeight::semibold))
                               .foreground(c.palette->textMuted)
                               .frame(28, 28)
@@ -88,7 +88,7 @@ ui::View workspaceHeader(const SidebarContext& c, bool running) {
   ui::View row1 = ui::HStack(
       VAlign::center, 10,
       {workspaceAvatar(),
-       plain(ui::Button(ui::Text("Demo Workspace")
+       plainButton(ui::Button(ui::Text("Demo Workspace")
                             .font(ui::Font::system(14, FontWeight::semibold))
                             .foreground(Zolva::Color::text)
                             .lineLimit(1)

@@ -211,8 +211,9 @@ ui::View LinearSparkline::body(ui::Context&) const {
 ui::View LinearCanvas::body(ui::Context&) const {
   ui::RadialGradient glow{ui::Gradient({{LinearPalette::accent.opacity(0.035), 0}, {ui::Color::clear(), 1}}),
                           ui::UnitPoint{0.5, -0.05}, 0, 900};
-  // The grain lies on the flat canvas colour, whose grained picture is made once from a small tile
-  // and kept; grain over the glow as well would grain the whole window again at every render.
+  // The grain goes on the flat canvas colour, whose grained picture is cached, and the faint glow
+  // is added over it: grain adds a near-constant shift at this darkness, so the pixels match the
+  // grain laid over both within a hundredth of a level, without grain made anew every frame.
   // The toolkit has no safe areas: the background already reaches every edge it is given.
   return ui::ZStack({linearGrain(ui::Color_(LinearPalette::canvas), kGrainIntensity),
                      ui::Fill(glow).blendMode(ui::BlendMode::plusLighter).allowsHitTesting(false)});

@@ -129,9 +129,15 @@ Applied applyVariant(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applySection(SnapshotOptions& o, std::string_view value) {
+  o.section = std::string(value);
+  return {};
+}
+
 // A playground window is no page of the application: the options that choose one have no place.
 Applied checkPlaygroundOptions(const SnapshotOptions& o) {
   if (o.variant && !o.playground) return fail("--variant chooses a design of a playground: give --playground NAME");
+  if (o.section && !o.playground) return fail("--section chooses a section of the settings mock: give --playground settings");
   if (!o.playground) return {};
   std::string pageOptions;
   auto note = [&](bool given, const char* name) {
@@ -146,9 +152,16 @@ Applied checkPlaygroundOptions(const SnapshotOptions& o) {
   note(o.receiver, "--receiver");
   if (!pageOptions.empty())
     return fail(pageOptions + " choose an application page and have no place beside --playground " + *o.playground);
+  const playgrounds::PlaygroundDescriptor& playground = **playgrounds::findPlayground(*o.playground);
   if (o.variant) {
-    if (auto checked = playgrounds::checkPlaygroundVariant(**playgrounds::findPlayground(*o.playground), *o.variant); !checked)
-      return fail(checked.error());
+    if (auto checked = playgrounds::checkPlaygroundVariant(playground, *o.variant); !checked) return fail(checked.error());
+  }
+  if (o.section) {
+    const auto* start = playgrounds::findStartOption(playground, "--section");
+    if (!start) return fail("--section has no place beside --playground " + *o.playground);
+    if (o.variant && *o.variant != start->variant)
+      return fail("--section starts the design " + inQuotes(start->variant) + ", not " + inQuotes(*o.variant));
+    if (auto checked = start->check(*o.section); !checked) return fail(checked.error());
   }
   return {};
 }
@@ -221,6 +234,8 @@ constexpr std::array kOptions{
     SnapshotOption{"--click", "TEXT", "click what shows TEXT (or has it as its label), in order with --keys", applyClick},
     SnapshotOption{"--playground", "NAME", "a design playground's window instead of the application", applyPlayground},
     SnapshotOption{"--variant", "RAW", "the playground's design to start on (its raw value, case-sensitive)", applyVariant},
+    SnapshotOption{"--section", "RAW", "the settings mock's section to start on (--playground settings --variant vercel)",
+                   applySection},
     SnapshotOption{"--size", "WxH", "window content size in points (default 1440x900)", applySize},
     SnapshotOption{"--scale", "S", "pixels per point of the PNG (default 1)", applyScale},
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
@@ -295,7 +310,7 @@ std::string snapshotUsage() {
       "usage: skorvel-snapshot [--demo] [--page NAME] [--surface NAME] [--trace ID] [--span ID] [--session ID]\n"
       "                        [--keys K1,K2,...] [--click TEXT]... [--size WxH] [--scale S] [--theme NAME]\n"
       "                        [--receiver] [--timings] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n"
-      "       skorvel-snapshot --playground NAME [--variant RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]\n"
+      "       skorvel-snapshot --playground NAME [--variant RAW] [--section RAW] [--keys K1,K2,...] [--click TEXT]... [--size WxH]\n"
       "                        [--scale S] [--theme NAME] [--wait-ms N] --png OUT.png [--text OUT.txt] | --text OUT.txt\n\n"
       "Starts Skorvel offscreen over the current home folder, waits until its traces are loaded and\n"
       "its pages are built, and writes the main window as a PNG and its visible texts as lines of\n"

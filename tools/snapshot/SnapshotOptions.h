@@ -35,6 +35,7 @@ struct SnapshotOptions {
   std::vector<SnapshotAction> actions;  // --keys and --click in order
   std::optional<std::string> playground;  // a design playground's window instead of the application
   std::optional<std::string> variant;     // the playground's design, by its raw value
+  std::optional<std::string> section;     // where the settings mock starts, by its raw value
   platform::ui::Size size{1440, 900};
   bool sizeGiven = false;  // a playground's own content size otherwise
   double scale = 1;

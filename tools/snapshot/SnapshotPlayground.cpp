@@ -20,6 +20,7 @@
 #include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
+#include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SnapshotWork.h"
 
@@ -31,14 +32,6 @@ namespace pc = platform::concurrency;
 namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
-constexpr double kFrameSeconds = 1.0 / 60;
-constexpr double kMaxAnimationSeconds = 5;
-
-void report(const std::string& line) { std::fprintf(stderr, "skorvel-snapshot: %s\n", line.c_str()); }
-
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
 
 class PlaygroundDriver {
  public:
@@ -171,7 +164,7 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
   }
   const playgrounds::PlaygroundDescriptor& playground = **found;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(quietQtMessages);
+  quietQtMessages();
   platform::services::UserDefaults::standard().keepChangesInMemory();
 
   int argc = 1;
@@ -187,7 +180,9 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
   int status = notWritten;
   {
     if (options.theme) playgrounds::playgroundThemeManager().setMode(*options.theme);
-    auto content = playgrounds::makePlaygroundContent(playground.window, playground.makeRoot(options.variant));
+    const auto* start = options.section ? playgrounds::findStartOption(playground, "--section") : nullptr;
+    auto content = playgrounds::makePlaygroundContent(
+        playground.window, start ? start->makeRoot(*options.section) : playground.makeRoot(options.variant));
     PlaygroundDriver driver(options, playground.window.contentSize, *content, observed);
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();

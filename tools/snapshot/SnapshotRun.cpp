@@ -33,6 +33,7 @@
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tools/snapshot/SnapshotPlayground.h"
+#include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotSelection.h"
 #include "tools/snapshot/SnapshotTimings.h"
 #include "tools/snapshot/SnapshotWork.h"
@@ -45,18 +46,7 @@ namespace pc = platform::concurrency;
 namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
-constexpr double kFrameSeconds = 1.0 / 60;
-// Animation time one settling may use before the picture is taken as it is.
-constexpr double kMaxAnimationSeconds = 5;
 constexpr auto kPollInterval = 2ms;
-
-void report(const std::string& line) { std::fprintf(stderr, "skorvel-snapshot: %s\n", line.c_str()); }
-
-// Standard error carries the tool's own one-line verdicts; Qt's notes about the offscreen
-// platform and fonts would only bury them. Critical messages still get through.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
 
 // Lets the work the application left running see that it is gone (its tasks resume, find their
 // owner cancelled and end), so nothing is still in flight when the process ends. Bounded.
@@ -242,7 +232,7 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
   if (options.playground) return runPlaygroundSnapshot(programPath, options);
   // Offscreen whatever the desktop: the window is never shown.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(quietQtMessages);
+  quietQtMessages();
   std::vector<const char*> launch{programPath};
   if (options.demo) launch.push_back("--zolva-demo-mode");
   AppRuntime::setLaunchArguments(int(launch.size()), launch.data());

@@ -13,14 +13,6 @@ namespace pf = platform::foundation;
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (!pf::decodeUtf8(text, pos)) return false;
-  }
-  return true;
-}
-
 std::string errorText(const ps::DnsSdEvent& event) {
   return fmt::format("[\"errorCode\": {}]", event.errorCode);
 }
@@ -52,7 +44,7 @@ std::optional<std::string> ZolvaDeviceBrowser::decodedTXT(std::string_view key,
   if (it == txt.end()) return std::nullopt;
   std::string_view raw = it->second;
   if (raw.size() > kMaxTXTValueBytes) raw = raw.substr(0, kMaxTXTValueBytes);
-  if (!isValidUtf8(raw)) return std::nullopt;
+  if (!pf::isValidUtf8(raw)) return std::nullopt;
   std::string_view trimmed = pf::trimWhitespace(raw);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);

@@ -109,14 +109,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-bool isValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (!pf::decodeUtf8(text, pos)) return false;
-  }
-  return true;
-}
-
 std::uint64_t readBigEndian(const std::array<std::uint8_t, 32>& bytes, std::size_t offset) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | bytes[offset + i];
@@ -303,7 +295,7 @@ OllamaLogTraceLoadResult OllamaLogTraceLoader::loadRecent(std::int64_t maxEntrie
     std::ifstream in(file, std::ios::binary);
     if (!in) continue;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || !isValidUtf8(text)) continue;
+    if (in.bad() || !pf::isValidUtf8(text)) continue;
     const std::string fileName = file.filename().string();
     std::int64_t lineNumber = 0;
     for (std::string_view line : splitLines(text)) {

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "Skorvel/App/SettingsEnums.h"
+#include "Skorvel/Services/OpenClawTraceSourceKind.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
-
-enum class OpenClawTraceSource { gateway, diagnostics, other };
 
 // The filter itself is the settings enumeration (Skorvel/App/SettingsEnums.h), with its raw values.
 

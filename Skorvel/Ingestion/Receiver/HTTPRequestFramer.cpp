@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::string_view kMalformedChunked = "Malformed chunked body";
 
-bool isValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (!pf::decodeUtf8(text, pos)) return false;
-  }
-  return true;
-}
-
 // The members of a comma-separated header value, trimmed and lower-cased, empty ones left out.
 std::vector<std::string> listMembers(std::string_view value) {
   std::vector<std::string> members;
@@ -155,7 +147,7 @@ HTTPRequestFramer::Step HTTPRequestFramer::readHead() {
   const std::string headText(unread().substr(0, headEnd));
   position_ += headEnd + 4;
   scanFrom_ = position_;
-  if (!isValidUtf8(headText)) return reject(400, "Invalid header encoding");
+  if (!pf::isValidUtf8(headText)) return reject(400, "Invalid header encoding");
 
   std::vector<std::string_view> lines;
   for (std::string_view rest = headText;;) {

@@ -58,15 +58,20 @@ struct WorkspacePreviewData {
   // Twelve sample members and ten activity lines, newest first.
   static const std::vector<WorkspaceMemberPreview>& members();
   static const std::vector<WorkspaceActivityPreview>& activity();
+  // Thirty daily trace volumes, oldest first: the shape every trend line of the designs draws.
+  static const std::vector<double>& traceVolumeSeries();
 };
 
-// An opaque sRGB colour from hex text: one leading "#" dropped, the rest read as a hexadecimal
-// number (0 when it is not one), whose bits 16-23, 8-15 and 0-7 are red, green and blue.
+// An opaque sRGB colour from hex text: one leading "#" dropped, the rest read as an unsigned 32-bit
+// hexadecimal number with an optional "+" (0 when it is not one), whose bits 16-23, 8-15 and 0-7
+// are red, green and blue; bits 24-31 give no transparency.
 platform::ui::Color wsHex(std::string_view text);
 
 struct WorkspaceNumberFormat {
   // 1842106 → "1.8M", 17240 → "17.2K", 999999 → "1000.0K", 412 → "412".
   static std::string compact(std::int64_t n);
+  // 17240 → "17,240".
+  static std::string grouped(std::int64_t n);
 };
 
 }  // namespace skorvel

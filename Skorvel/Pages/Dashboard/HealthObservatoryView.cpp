@@ -92,7 +92,7 @@ double replayHeadSeconds(const DashboardSession& s, double progress) {
   return length * progress;
 }
 
-platform::concurrency::Task<void> replayTicker(Handle st, bool playing) {
+platform::concurrency::Task<void> observatoryReplayTicker(Handle st, bool playing) {
   if (!playing) co_return;
   // Bounded by the head: at most 25 steps of 0.04 reach the end.
   for (int step = 0; step < 1000; ++step) {
@@ -111,7 +111,7 @@ platform::concurrency::Task<void> replayTicker(Handle st, bool playing) {
 }
 
 // Re-renders once the 5-second live window after the last arrival has passed.
-platform::concurrency::Task<void> liveWindowEnd(Handle st, std::optional<double> arrival) {
+platform::concurrency::Task<void> observatoryLiveWindowEnd(Handle st, std::optional<double> arrival) {
   if (!arrival) co_return;
   const double left = *arrival + 5.0 - platform::foundation::currentDate();
   if (left > 0) co_await platform::concurrency::sleepFor(std::chrono::milliseconds(static_cast<long long>(left * 1000) + 50));
@@ -333,8 +333,8 @@ ui::View HealthObservatoryView::body(State& s, ui::Context& ctx) const {
                     {observatory::memo([appPtr, o, palette] { return still(pageHeader(appPtr, o->snapshot, palette)); }, o, palette),
                      ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(column)).padding(24, 20), ui::ScrollAxes::vertical, false)})
       .background(p.bg)
-      .task(ui::AnyValue(playing), [st, playing] { return replayTicker(st, playing); })
-      .task(ui::AnyValue(arrival), [st, arrival] { return liveWindowEnd(st, arrival); });
+      .task(ui::AnyValue(playing), [st, playing] { return observatoryReplayTicker(st, playing); })
+      .task(ui::AnyValue(arrival), [st, arrival] { return observatoryLiveWindowEnd(st, arrival); });
 }
 
 }  // namespace skorvel

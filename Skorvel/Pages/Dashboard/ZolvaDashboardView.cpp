@@ -13,7 +13,6 @@
 namespace skorvel {
 
 namespace ui = platform::ui;
-using State = ZolvaDashboardView::State;
 
 namespace {
 
@@ -27,11 +26,11 @@ platform::concurrency::Task<void> ensureReceiver(AppState* app) {
   co_return;
 }
 
-platform::concurrency::Task<void> liveWindowEnd(ui::StateHandle<State> st, std::optional<double> arrival) {
+platform::concurrency::Task<void> liveWindowEnd(ui::StateHandle<ZolvaDashboardView::State> st, std::optional<double> arrival) {
   if (!arrival) co_return;
   const double left = *arrival + 5.0 - platform::foundation::currentDate();
   if (left > 0) co_await platform::concurrency::sleepFor(std::chrono::milliseconds(static_cast<long long>(left * 1000) + 50));
-  st.update([](State& v) { ++v.liveWindowTick; });
+  st.update([](ZolvaDashboardView::State& v) { ++v.liveWindowTick; });
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ ui::View listSection(const std::string& title, const std::vector<Item>& items, c
   return ui::VStack(ui::HAlign::leading, 0, std::move(body));
 }
 
-ui::View regressionRow(const RegressionDetail& d) {
+ui::View releaseRegressionRow(const RegressionDetail& d) {
   ui::View badge = flywheelview::outlinedBadge(std::string(rawValue(d.severity)), text::severityColor(d.severity), 5, 2);
   auto pair = [](const char* label, const std::string& value, ui::Color valueColor) {
     return ui::HStack(ui::VAlign::center, 4,
@@ -141,7 +141,7 @@ ui::View regressionRow(const RegressionDetail& d) {
       .background(d.isBlocking ? Zolva::Color::errorBg : ui::Color::clear());
 }
 
-ui::View remediationRow(const RemediationLink& link) {
+ui::View releaseRemediationRow(const RemediationLink& link) {
   ui::Views items{ui::View(RemediationLinkBadge{link}), ui::Spacer()};
   if (link.assignee) items.push_back(flywheelview::assigneeLabel(*link.assignee));
   return ui::HStack(ui::VAlign::center, 10, std::move(items)).padding(16, 6);
@@ -177,9 +177,9 @@ ui::View loadedContent(const ReleaseQualitySummary& s) {
                                    {hero, summary,
                                     ui::VStack(ui::HAlign::leading, 0,
                                                {sectionHeader("COMPARISON", std::nullopt), ui::View(ComparisonSummaryView{s.comparison})}),
-                                    listSection("BLOCKING REGRESSIONS", s.blockingRegressions, "No blocking regressions", regressionRow),
+                                    listSection("BLOCKING REGRESSIONS", s.blockingRegressions, "No blocking regressions", releaseRegressionRow),
                                     listSection("UNRESOLVED REMEDIATIONS", s.unresolvedRemediations, "No unresolved remediations",
-                                                remediationRow)})
+                                                releaseRemediationRow)})
                             .padding(16));
 }
 

@@ -172,31 +172,6 @@ ui::View primaryCTA(const WorkspacePreview& w) {
 
 }  // namespace
 
-std::string WorkspaceAvatar::initials(const std::string& name) {
-  std::string out;
-  std::size_t words = 0;
-  std::size_t i = 0;
-  while (i < name.size() && words < 2) {
-    while (i < name.size() && name[i] == ' ') ++i;
-    if (i >= name.size()) break;
-    const std::string_view rest = std::string_view(name).substr(i);
-    out += std::string(platform::foundation::prefixGraphemes(rest, 1));
-    ++words;
-    while (i < name.size() && name[i] != ' ') ++i;
-  }
-  return platform::foundation::uppercased(out);
-}
-
-ui::View WorkspaceAvatar::body(ui::Context&) const {
-  const ui::Color color = WorkspaceMemberPreview::color(tint);
-  return ui::Text(initials(name))
-      .font(ui::Font::system(std::max(size * 0.42, 8.0), FontWeight::semibold, FontDesign::rounded))
-      .foreground(color)
-      .frame(size, size)
-      .background(ui::Circle().fill(color.opacity(0.22)))
-      .overlay(ui::Circle().strokeBorder(color.opacity(0.55), 1));
-}
-
 ui::ShadowStyle SummaryColumn::statusGlow(bool pulse) {
   return {P::green.opacity(pulse ? 0.85 : 0.35), pulse ? 4.0 : 2.0, 0, 0};
 }

@@ -6,18 +6,9 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Models/Workspace/WorkspacePreviewData.h"
+#include "Skorvel/Pages/Workspace/WorkspaceChrome.h"
 
 namespace skorvel {
-
-// A member's round avatar: the tint at 0.22 inside a ring of it at 0.55, initials in the tint.
-struct WorkspaceAvatar {
-  std::string name;
-  WorkspaceMemberPreview::AvatarTint tint = WorkspaceMemberPreview::AvatarTint::indigo;
-  double size = 22;
-  // The first characters of the first two space-separated words, upper-cased: "Mira Okafor" → "MO".
-  static std::string initials(const std::string& name);
-  platform::ui::View body(platform::ui::Context& ctx) const;
-};
 
 struct SummaryColumn {
   static constexpr double width = 360;

@@ -22,18 +22,18 @@ using ui::VAlign;
 
 namespace {
 
-ui::Font mono(double size, FontWeight weight = FontWeight::regular) {
+ui::Font playgroundMono(double size, FontWeight weight = FontWeight::regular) {
   return ui::Font::system(size, weight, FontDesign::monospaced);
 }
 
-ui::View rule() { return ui::Rectangle().fill(P::hairline).frame(std::nullopt, 1); }
+ui::View playgroundRule() { return ui::Rectangle().fill(P::hairline).frame(std::nullopt, 1); }
 
 ui::View columnHeader(const std::string& title, const std::string& detail) {
   return ui::VStack(0, {ui::HStack(VAlign::center, 6,
-                                   {ui::Text(title).font(mono(10, FontWeight::semibold)).tracking(1.2).foreground(P::textMuted),
-                                    ui::Spacer(), ui::Text(detail).font(mono(9)).foreground(P::textGhost)})
+                                   {ui::Text(title).font(playgroundMono(10, FontWeight::semibold)).tracking(1.2).foreground(P::textMuted),
+                                    ui::Spacer(), ui::Text(detail).font(playgroundMono(9)).foreground(P::textGhost)})
                             .padding(14, 12),
-                        rule()});
+                        playgroundRule()});
 }
 
 ui::Color statusCodeColor(std::int64_t status) {
@@ -65,20 +65,20 @@ ui::View ActivityRow::body(ui::Context&) const {
   const auto& e = event;
   ui::View when = ui::HStack(
       VAlign::center, 8,
-      {ui::Text(e.timestamp).font(mono(10)).foreground(P::textGhost).monospacedDigit().fixedSize(),
+      {ui::Text(e.timestamp).font(playgroundMono(10)).foreground(P::textGhost).monospacedDigit().fixedSize(),
        ui::HStack(VAlign::center, 5,
                   {ui::Circle().fill(WorkspaceMemberPreview::color(e.workspaceTint)).frame(5, 5),
-                   ui::Text(e.workspace).font(mono(10)).foreground(P::textMuted).lineLimit(1)}),
-       ui::Text(e.region).font(mono(10)).foreground(P::textFaint).fixedSize(), ui::Spacer(),
-       ui::Text(std::to_string(e.status)).font(mono(10, FontWeight::medium)).foreground(statusCodeColor(e.status))
+                   ui::Text(e.workspace).font(playgroundMono(10)).foreground(P::textMuted).lineLimit(1)}),
+       ui::Text(e.region).font(playgroundMono(10)).foreground(P::textFaint).fixedSize(), ui::Spacer(),
+       ui::Text(std::to_string(e.status)).font(playgroundMono(10, FontWeight::medium)).foreground(statusCodeColor(e.status))
            .monospacedDigit().fixedSize(),
-       ui::Text(std::to_string(e.latencyMs) + "ms").font(mono(10)).foreground(latencyColor(e.latencyMs))
+       ui::Text(std::to_string(e.latencyMs) + "ms").font(playgroundMono(10)).foreground(latencyColor(e.latencyMs))
            .monospacedDigit().frame(52, std::nullopt, ui::Alignment::trailing())});
   ui::View what = ui::HStack(
       VAlign::center, 8,
-      {ui::Text(e.method).font(mono(10, FontWeight::semibold)).foreground(methodColor(e.method))
+      {ui::Text(e.method).font(playgroundMono(10, FontWeight::semibold)).foreground(methodColor(e.method))
            .frame(48, std::nullopt, ui::Alignment::leading()),
-       ui::Text(e.path).font(mono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+       ui::Text(e.path).font(playgroundMono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
   return ui::VStack(HAlign::leading, 3, {when, what}).padding(14, 6);
 }
@@ -103,13 +103,13 @@ ui::View WorkspaceDeploymentsColumn::body(ui::Context&) const {
         {ui::HStack(VAlign::center, 8,
                     {ui::Circle().fill(accent).frame(6, 6),
                      ui::Text(row.workspaceName).font(ui::Font::system(13, FontWeight::medium)).foreground(P::text).lineLimit(1),
-                     ui::Spacer(), ui::Text(row.hash).font(mono(10)).foreground(P::textGhost)}),
-         ui::Text(row.commit).font(mono(10)).foreground(P::textMuted).lineLimit(1).padding(ui::Edge::leading, 14),
+                     ui::Spacer(), ui::Text(row.hash).font(playgroundMono(10)).foreground(P::textGhost)}),
+         ui::Text(row.commit).font(playgroundMono(10)).foreground(P::textMuted).lineLimit(1).padding(ui::Edge::leading, 14),
          ui::HStack(VAlign::center, 6,
-                    {ui::Text(row.branch).font(mono(9)).foreground(P::textFaint), ui::Text("\u00B7").font(mono(9)).foreground(P::textGhost),
-                     ui::Text(row.region).font(mono(9)).foreground(P::textFaint), ui::Spacer(),
-                     ui::Text(std::string(label(row.status))).font(mono(9, FontWeight::medium)).foreground(accent),
-                     ui::Text(row.age).font(mono(9)).foreground(P::textGhost)})
+                    {ui::Text(row.branch).font(playgroundMono(9)).foreground(P::textFaint), ui::Text("\u00B7").font(playgroundMono(9)).foreground(P::textGhost),
+                     ui::Text(row.region).font(playgroundMono(9)).foreground(P::textFaint), ui::Spacer(),
+                     ui::Text(std::string(label(row.status))).font(playgroundMono(9, FontWeight::medium)).foreground(accent),
+                     ui::Text(row.age).font(playgroundMono(9)).foreground(P::textGhost)})
              .padding(ui::Edge::leading, 14)});
     auto select = onSelect;
     items.push_back(content.padding(14, 10)
@@ -143,19 +143,19 @@ ui::View CommandBar::body(ui::Context&) const {
   for (const auto& [key, label] : hints()) {
     items.push_back(ui::HStack(VAlign::center, 4,
                                {ui::Text(key)
-                                    .font(mono(9, FontWeight::semibold))
+                                    .font(playgroundMono(9, FontWeight::semibold))
                                     .foreground(P::text)
                                     .padding(4, 1)
                                     .overlay(ui::RoundedRectangle(3).strokeBorder(P::hairlineHi, 1)),
-                                ui::Text(label).font(mono(9)).foreground(P::textMuted)}));
+                                ui::Text(label).font(playgroundMono(9)).foreground(P::textMuted)}));
   }
   items.push_back(ui::Spacer());
   items.push_back(ui::HStack(VAlign::center, 6,
-                             {ui::Text("zolva").font(mono(9, FontWeight::semibold)).foreground(P::textMuted),
-                              ui::Text("\u00B7").font(mono(9)).foreground(P::textGhost),
-                              ui::Text("v1.4.2").font(mono(9)).foreground(P::textGhost),
+                             {ui::Text("zolva").font(playgroundMono(9, FontWeight::semibold)).foreground(P::textMuted),
+                              ui::Text("\u00B7").font(playgroundMono(9)).foreground(P::textGhost),
+                              ui::Text("v1.4.2").font(playgroundMono(9)).foreground(P::textGhost),
                               ui::Rectangle().fill(P::hairline).frame(1, 12), ui::Circle().fill(P::green).frame(5, 5),
-                              ui::Text("connected \u00B7 iad1").font(mono(9)).foreground(P::textMuted)}));
+                              ui::Text("connected \u00B7 iad1").font(playgroundMono(9)).foreground(P::textMuted)}));
   return ui::HStack(VAlign::center, 14, std::move(items)).padding(16, 7).background(P::surfaceHi);
 }
 

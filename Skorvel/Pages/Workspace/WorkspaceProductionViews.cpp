@@ -86,14 +86,6 @@ ui::View card(ui::View content) { return ui::View(LinearInspectorCard{16, std::m
 
 }  // namespace
 
-ui::View WorkspaceMark::body(ui::Context&) const {
-  return ui::Text(initial)
-      .font(ui::Font::system(std::max(size * 0.5, 9.0), ui::FontWeight::bold, ui::FontDesign::rounded))
-      .foreground(ui::Color::white(1, 0.96))
-      .frame(size, size)
-      .background(ui::RoundedRectangle(cornerRadius).fill(WorkspaceMemberPreview::color(tint)));
-}
-
 ui::View WorkspaceProductionRow::body(ui::Context&) const {
   const ui::Color accent = workspaceStatusColor(row.status);
   ui::Views nameLine{ui::Text(row.workspaceName).font(F::bodyMedium).foreground(P::text)};

@@ -9,16 +9,9 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/Models/Workspace/DeployRow.h"
+#include "Skorvel/Pages/Workspace/WorkspaceChrome.h"
 
 namespace skorvel {
-
-struct WorkspaceMark {
-  std::string initial;
-  WorkspaceMemberPreview::AvatarTint tint = WorkspaceMemberPreview::AvatarTint::indigo;
-  double size = 42;
-  double cornerRadius = 10;
-  platform::ui::View body(platform::ui::Context& ctx) const;
-};
 
 struct WorkspaceProductionRow {
   DeployRow row;

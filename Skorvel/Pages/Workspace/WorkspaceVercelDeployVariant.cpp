@@ -25,7 +25,7 @@ using State = WorkspaceVercelDeployVariant::State;
 
 namespace {
 
-ui::View rule() { return ui::Rectangle().fill(P::hairline).frame(std::nullopt, 1); }
+ui::View deployRule() { return ui::Rectangle().fill(P::hairline).frame(std::nullopt, 1); }
 
 // The filter chips count `rows`: the session's workspaces, or the sample deployments.
 ui::View controlsRow(State& s, ui::Context& ctx, const std::vector<DeployRow>& rows) {
@@ -82,9 +82,9 @@ ui::View playgroundPage(State& s, ui::Context& ctx, ui::View toolbar) {
        ui::View(WorkspaceActivityColumn{LiveEvent::samples()}).layoutPriority(1),
        ui::Rectangle().fill(P::hairline).frame(1, std::nullopt),
        ui::View(SummaryColumn{WorkspaceSummaryModel::shownWorkspace(s.selectedID), s.pulse}).frame(SummaryColumn::width, std::nullopt)});
-  return ui::VStack(0, {toolbar, rule(), controlsRow(s, ctx, DeployRow::all()),
+  return ui::VStack(0, {toolbar, deployRule(), controlsRow(s, ctx, DeployRow::all()),
                         columns.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-                        rule(), ui::View(CommandBar{})});
+                        deployRule(), ui::View(CommandBar{})});
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundHost.h"
+#include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
+#include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -18,12 +24,12 @@ struct Entry {
 constexpr std::array kEntries{
     Entry{"dashboard", &DashboardPlaygroundHost::descriptor},
     Entry{"traceViewer", nullptr},
-    Entry{"workspace", nullptr},
-    Entry{"evaluation", nullptr},
-    Entry{"missionControl", nullptr},
-    Entry{"sessionDetail", nullptr},
-    Entry{"settings", nullptr},
-    Entry{"intelligence", nullptr},
+    Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
+    Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
+    Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},
+    Entry{"sessionDetail", &SessionDetailPlaygroundHost::descriptor},
+    Entry{"settings", &SettingsPlaygroundHost::descriptor},
+    Entry{"intelligence", &IntelligencePlaygroundHost::descriptor},
     Entry{"onboarding", &OnboardingPlaygroundHost::descriptor},
 };
 

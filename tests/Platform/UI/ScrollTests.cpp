@@ -6,6 +6,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Platform/UI/UI.h"
 
 using namespace platform::ui;
@@ -343,6 +344,22 @@ TEST(ViewThatFits, ChoosesTheFirstThatFits) {
   EXPECT_EQ(pick(400), "a rather long label");
   EXPECT_EQ(pick(60), "short");
   EXPECT_EQ(pick(5), "s");
+}
+
+TEST(ViewThatFits, ListsOnlyTheChosenCandidate) {
+  // The others are laid out at their own size, centred on the chosen one: they must not read as
+  // shown (a snapshot's text would list both).
+  Harness h(ViewThatFits({HStack({Text("wide one"), Text("wide two")}).fixedSize(), Text("narrow").fixedSize()},
+                         ScrollAxes::horizontal)
+                .frame(60, 30),
+            {200, 30});
+  std::vector<std::string> texts;
+  for (const auto& t : visibleTexts(h.host())) texts.push_back(t.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"narrow"});
+  EXPECT_EQ(h.findText("wide one").opacity(), 0);
+  EXPECT_EQ(h.findText("narrow").opacity(), 1);
+  EXPECT_TRUE(clickPointOf(h.host(), "narrow"));
+  EXPECT_FALSE(clickPointOf(h.host(), "wide one"));
 }
 
 TEST(GeometryReader, SeesItsSize) {

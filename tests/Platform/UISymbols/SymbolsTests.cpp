@@ -61,6 +61,13 @@ const char* const kUsedNames[] = {
     "bolt.horizontal.fill", "lock.shield",
     // The Evals queue button and the API key shown once.
     "pause.circle", "key.fill",
+    // The workspace playground's designs.
+    "shield.lefthalf.filled", "gauge.with.dots.needle.50percent", "crown.fill", "pin", "person.3.fill", "folder.fill",
+    "rectangle.stack.fill", "circle.lefthalf.filled", "terminal", "circle.fill", "arrow.up.right",
+    // The Mission Control playground's device glyphs.
+    "ipad", "iphone", "laptopcomputer", "questionmark.circle", "questionmark.square",
+    // The intelligence playground's triage rail.
+    "tray.full",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {

@@ -178,7 +178,7 @@ TEST(WorkspacePlayground, CommandBarHintsInThePlatformsWords) {
 TEST(WorkspacePlayground, PageShowsTheColumnsAndFollowsTheSelection) {
   Harness h(ui::View(WorkspaceVercelDeployVariant{true, std::nullopt, std::nullopt, {}}), {1440, 900});
   for (const char* text : {"DEPLOYMENTS", "EDGE FUNCTION LOGS", "INSPECTOR", "search", "v1.4.2", "/v1/keys/qz_prod_m4Kd",
-                           "37%", "+1", "8 total"})
+                           "37%", "+17", "24 total"})
     EXPECT_TRUE(h.findText(text).exists()) << text;
   // The production table is not part of this layout.
   EXPECT_FALSE(h.findText("Environment").exists());
@@ -189,7 +189,7 @@ TEST(WorkspacePlayground, PageShowsTheColumnsAndFollowsTheSelection) {
 
   ASSERT_TRUE(h.press("Orbit Labs"));
   EXPECT_TRUE(h.findText(Model::hostedAddress(Model::shownWorkspace("ws-orbit"))).exists());
-  EXPECT_TRUE(h.findText("6 total").exists());
+  EXPECT_TRUE(h.findText("11 total").exists());
   h.writePng("workspace-playground.png", 1);
 }
 

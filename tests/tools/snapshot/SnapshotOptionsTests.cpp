@@ -84,6 +84,9 @@ TEST(SnapshotOptions, PlaygroundsAndClicksInOrderWithKeys) {
   ASSERT_EQ(page->actions.size(), 1u);
   EXPECT_TRUE(snapshotUsage().find("Playgrounds: dashboard,") != std::string::npos) << snapshotUsage();
   EXPECT_FALSE(page->sizeGiven);
+  auto section = parse({"--playground", "settings", "--variant", "vercel", "--section=preferences", "--text", "t.txt"});
+  ASSERT_TRUE(section) << section.error();
+  EXPECT_EQ(section->section, "preferences");
   auto listed = parse({"--list-playgrounds"});
   ASSERT_TRUE(listed) << listed.error();
   EXPECT_TRUE(listed->listPlaygrounds);
@@ -109,6 +112,11 @@ TEST(SnapshotOptions, PlaygroundMistakesExitWithTheirChoices) {
       {{"--playground", "onboarding", "--receiver", "--png", "a.png"}, {"--receiver"}},
       {{"--playground", "onboarding", "--click", "  ", "--png", "a.png"}, {"--click wants"}},
       {{"--playground", "onboarding"}, {"missing --png"}},
+      {{"--playground", "settings", "--variant", "vercel", "--section", "Profile", "--png", "a.png"},
+       {"unknown section \"Profile\"", "profile, preferences, notifications, security, connectedAccounts, privacy, dangerZone"}},
+      {{"--playground", "settings", "--variant", "linear", "--section", "profile", "--png", "a.png"}, {"\"vercel\"", "\"linear\""}},
+      {{"--playground", "onboarding", "--section", "profile", "--png", "a.png"}, {"--section has no place"}},
+      {{"--section", "profile", "--png", "a.png"}, {"--section", "--playground settings"}},
   };
   for (const auto& c : cases) {
     auto parsed = parse(c.arguments);

@@ -4,7 +4,7 @@
 
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
-#include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
+#include "Skorvel/Pages/Evals/Model/EvaluationPlaygroundModels.h"
 
 namespace skorvel {
 
@@ -94,48 +94,31 @@ EvalLinearWorkspaceState EvalLinearWorkspaceState::preview() {
   s.breadcrumbSetName = "Release Gate";
   s.selectedSetID = "release";
   s.selectedRunID = "run-8241";
-  s.evalSets = {
-      {"release", "Release Gate", "96 production traces", S::failed, 18, 3, 0.82},
-      {"safety", "Safety Regression", "Hosted evaluator", S::running, 7, 1, 0.91},
-      {"tool", "Tool Use Accuracy", "Replay candidate v42", S::passed, 12, 0, 0.96},
-      {"grounding", "Grounding", "Pinned traces", S::queued, 4, 0, 0.88},
-      {"latency", "Latency Budget", "OpenClaw gateway", S::failed, 21, 5, 0.74},
+  // The rows come one for one from the evaluation preview tables, so every evaluation design
+  // shows the same sample content.
+  auto status = [](EvaluationRunStatus st) {
+    switch (st) {
+      case EvaluationRunStatus::passed: return S::passed;
+      case EvaluationRunStatus::failed: return S::failed;
+      case EvaluationRunStatus::queued: return S::queued;
+      case EvaluationRunStatus::running: return S::running;
+    }
+    return S::queued;
   };
-  auto run = [](std::string id, std::string evaluator, std::string suite, S status, double score, std::string latency,
-                std::string runtime, std::string model, std::string started, int issues) {
-    RunRow r{std::move(id), evaluator, suite, status, score, std::move(latency), std::move(runtime), std::move(model),
-             std::move(started), issues, {}, {}, {}};
-    r.searchableText = {std::move(evaluator), std::move(suite)};
-    return r;
-  };
-  s.runs = {
-      run("run-8241", "Grounding", "Release Gate", S::failed, 0.71, "1.42s", "OpenClaw", "gpt-4.1-mini", "2m ago", 6),
-      run("run-8240", "Safety", "Safety Regression", S::running, 0.89, "912ms", "Core ML", "llama-3.2", "4m ago", 1),
-      run("run-8239", "Tool Use", "Tool Use Accuracy", S::passed, 0.96, "684ms", "MLX", "qwen2.5", "18m ago", 0),
-      run("run-8238", "Citation", "Release Gate", S::failed, 0.78, "1.08s", "Ollama", "mistral", "24m ago", 4),
-      run("run-8237", "Latency", "Latency Budget", S::queued, 0.74, "pending", "Gateway", "auto", "queued", 2),
-      run("run-8236", "Instruction Fit", "Release Gate", S::passed, 0.93, "732ms", "Core ML", "gemma-3", "41m ago", 0),
-  };
-  s.gates = {
-      {"score", "Minimum quality score", "Release gate requires 0.86 or higher", S::failed, "0.82"},
-      {"safety", "No high safety issues", "High severity count must stay at zero", S::passed, "0"},
-      {"latency", "P95 eval latency", "Evaluator runtime budget below 1.20s", S::failed, "1.42s"},
-      {"drift", "Drift warnings", "Critical evaluator drift is blocked", S::queued, "3"},
-  };
-  s.evidence = {
-      {"ev-1", std::nullopt, std::nullopt, "Grounding mismatch",
-       "Response cites a stale workspace limit while the trace context contains the updated Starter quota.", S::failed},
-      {"ev-2", std::nullopt, std::nullopt, "Diff summary",
-       "Candidate improved tool-call ordering but regressed source attribution on 6 of 96 cases.", S::queued},
-      {"ev-3", std::nullopt, std::nullopt, "Replay note",
-       "Replay run rr_41 compared baseline evaluator v39 against candidate v42.", S::passed},
-  };
-  s.activity = {
-      {"act-1", "Replay run completed", "candidate v42 vs baseline v39", "1m", EvaluationStyle::violet},
-      {"act-2", "Release gate failed", "3 gates need attention", "2m", EvaluationStyle::red},
-      {"act-3", "Safety evaluator passed", "0 high severity issues", "8m", EvaluationStyle::green},
-      {"act-4", "New eval set promoted", "from incident inc_2781", "19m", EvaluationStyle::blue},
-  };
+  for (const auto& set : EvaluationPreviewData::evalSets())
+    s.evalSets.push_back({set.id, set.name, set.detail, status(set.status), set.runs, set.drift, set.score});
+  for (const auto& run : EvaluationPreviewData::runs()) {
+    RunRow r{run.id, run.evaluator, run.suite, status(run.status), run.score, run.latency, run.runtime, run.model,
+             run.started, run.issues, {}, {}, {}};
+    r.searchableText = {run.evaluator, run.suite};
+    s.runs.push_back(std::move(r));
+  }
+  for (const auto& gate : EvaluationPreviewData::gates())
+    s.gates.push_back({gate.id, gate.title, gate.detail, status(gate.status), gate.value});
+  for (const auto& note : EvaluationPreviewData::evidence())
+    s.evidence.push_back({note.id, std::nullopt, std::nullopt, note.title, note.body, status(note.tone)});
+  for (const auto& entry : EvaluationPreviewData::activity())
+    s.activity.push_back({entry.id, entry.title, entry.detail, entry.time, entry.tint});
   s.trendSeries = {0.64, 0.70, 0.68, 0.74, 0.79, 0.77, 0.84, 0.81, 0.87, 0.82, 0.89, 0.86};
   s.qualityScore = 0.82;
   s.queueCount = 1;

@@ -72,7 +72,7 @@ double fractionOf(const SessionHardwareMetricSummary& m, double full) {
   return std::clamp(*m.peak / full, 0.0, 1.0);
 }
 
-ui::View section(const std::string& label, ui::View content) {
+ui::View hardwareSection(const std::string& label, ui::View content) {
   return ui::VStack(ui::HAlign::leading, 8, {ui::Text(label).font(tok::labelFont()).tracking(1.5).foreground(tok::textMuted), content});
 }
 
@@ -118,7 +118,7 @@ ui::View hardwareColumn(const Frame& f) {
                                 {peerRow("STATE", h.thermalState.value_or(std::string(Format::emDash)),
                                          "peak " + h.thermalPeakState.value_or(std::string(Format::emDash))),
                                  peerRow("THROTTLE", throttle, h.aneProbeStatus.value_or("probe \u2014"))});
-  ui::View content = ui::VStack(ui::HAlign::leading, 14, {healthCard(h.health), section("UTILIZATION", utilization), section("THERMAL", thermal)})
+  ui::View content = ui::VStack(ui::HAlign::leading, 14, {healthCard(h.health), hardwareSection("UTILIZATION", utilization), hardwareSection("THERMAL", thermal)})
                          .padding(ui::EdgeInsets{0, 18, 18, 18});
   return ui::VStack(ui::HAlign::leading, 0,
                     {columnHeader("HARDWARE", lower(rawValue(h.health.level))), ui::ScrollView(content, ui::ScrollAxes::vertical, false)});

@@ -42,6 +42,8 @@ inline ui::Font mono(double size, ui::FontWeight weight = ui::FontWeight::regula
 inline ui::Font labelFont() { return mono(9, ui::FontWeight::semibold); }
 inline ui::Font microFont() { return mono(9, ui::FontWeight::medium); }
 inline ui::Font bodyFont() { return mono(11); }
+inline ui::Font valueFont() { return mono(24, ui::FontWeight::semibold); }
+inline ui::Font heroFont() { return mono(64, ui::FontWeight::semibold); }
 
 inline ui::Color tint(const SessionDetailTint& t) { return colorFromHex(t.hex).opacity(t.opacity); }
 ui::Color severityColor(ObservatoryThresholdSeverity severity);
@@ -118,3 +120,8 @@ std::string startedAbsolute(Date date);
 std::string countText(std::size_t n, const char* unit);  // "1 span", "0 spans"
 
 }  // namespace skorvel::sessiondetail
+
+namespace skorvel {
+// The session-detail palette and type scale under the name the other session-detail designs use.
+namespace SessionDetailFleetTokens = sessiondetail::tok;
+}  // namespace skorvel

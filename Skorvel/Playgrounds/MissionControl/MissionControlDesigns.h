@@ -1,0 +1,12 @@
+#pragma once
+// The playground's designs by variant (all but Zones and the Fleet screen, which the root builds).
+#include "Platform/UI/UI.h"
+#include "Skorvel/Playgrounds/MissionControl/MissionControlDesignInputs.h"
+#include "Skorvel/Playgrounds/MissionControl/MissionControlVariant.h"
+
+namespace skorvel::mcplayground {
+
+platform::ui::View missionControlDesign(MissionControlVariant variant, const MissionControlDesignInputs& data,
+                                        bool receiverLive);
+
+}  // namespace skorvel::mcplayground
