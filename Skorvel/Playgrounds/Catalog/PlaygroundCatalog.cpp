@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundHost.h"
 #include "Skorvel/Playgrounds/MissionControl/MissionControlPlaygroundHost.h"
@@ -21,7 +22,7 @@ struct Entry {
 };
 
 constexpr std::array kEntries{
-    Entry{"dashboard", nullptr},
+    Entry{"dashboard", &DashboardPlaygroundHost::descriptor},
     Entry{"traceViewer", nullptr},
     Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
     Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
