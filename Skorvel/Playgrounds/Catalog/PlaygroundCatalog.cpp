@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
+#include "Skorvel/Playgrounds/TraceViewer/TraceViewerPlaygroundHost.h"
 
 namespace skorvel::playgrounds {
 
@@ -16,7 +17,7 @@ struct Entry {
 
 constexpr std::array kEntries{
     Entry{"dashboard", nullptr},
-    Entry{"traceViewer", nullptr},
+    Entry{"traceViewer", &TraceViewerPlaygroundHost::descriptor},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},
     Entry{"missionControl", nullptr},
