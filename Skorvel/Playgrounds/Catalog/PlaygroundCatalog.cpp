@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerPlaygroundHost.h"
 
@@ -16,7 +17,7 @@ struct Entry {
 };
 
 constexpr std::array kEntries{
-    Entry{"dashboard", nullptr},
+    Entry{"dashboard", &DashboardPlaygroundHost::descriptor},
     Entry{"traceViewer", &TraceViewerPlaygroundHost::descriptor},
     Entry{"workspace", nullptr},
     Entry{"evaluation", nullptr},

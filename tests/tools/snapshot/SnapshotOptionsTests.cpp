@@ -90,7 +90,7 @@ TEST(SnapshotOptions, PlaygroundsAndClicksInOrderWithKeys) {
   // Only what is built, each on a line with its variants (onboarding has none).
   const std::string list = builtPlaygroundList();
   EXPECT_NE(list.find("onboarding\n"), std::string::npos) << list;
-  EXPECT_EQ(list.find("dashboard"), std::string::npos) << list;
+  EXPECT_NE(list.find("dashboard linear liveOps observatory edge flow"), std::string::npos) << list;
 }
 
 TEST(SnapshotOptions, PlaygroundMistakesExitWithTheirChoices) {
