@@ -3,6 +3,8 @@
 #include "Platform/UI/UI.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
+#include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -23,6 +25,17 @@ ui::View notBuiltYet(const std::string& label) {
 ui::View dashboardPlaygroundDesign(std::size_t index) {
   const auto variants = dashboardPlaygroundVariants();
   if (index >= variants.size()) return ui::EmptyView();
+  switch (kAllDashboardPlaygroundVariants[index]) {
+    case DashboardPlaygroundVariant::command: {
+      auto demo = makeDashboardPlaygroundDemoData();
+      return CommandDashboardView{.demoMetrics = demo.metrics, .demoSessions = std::move(demo.sessions), .demoReceiverLive = true};
+    }
+    case DashboardPlaygroundVariant::linearPulse: {
+      auto demo = makeDashboardPlaygroundDemoData();
+      return LinearPulseDashboardView{.metrics = demo.metrics, .sessions = std::move(demo.sessions), .receiverLive = true};
+    }
+    default: break;
+  }
   return notBuiltYet(variants[index].title);
 }
 
