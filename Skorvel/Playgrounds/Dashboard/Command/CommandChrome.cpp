@@ -79,3 +79,19 @@ ui::View RunRowHover::body(State& s, ui::Context& ctx) const {
 }
 
 }  // namespace skorvel::command
+
+namespace skorvel::command {
+
+ui::View Breathing::body(State& s, ui::Context& ctx) const {
+  auto handle = ctx.state(s);
+  const bool still = ctx.env().reduceMotion;
+  // Keyed to the phase: the beat starts whatever transaction renders the change (the design's
+  // first refresh may re-render this layer in the same frame, without an animation).
+  const std::optional<ui::Animation> beat =
+      still ? std::nullopt : std::optional(ui::Animation::easeInOut(seconds).repeatForever(true));
+  return content(s.phase).animation(beat, s.phase).onAppear([handle, still] {
+    handle.update([still](State& v) { v.phase = still ? 0.5 : 1; });
+  });
+}
+
+}  // namespace skorvel::command

@@ -1,8 +1,10 @@
 #pragma once
 // The Command design's shared chrome: the card container, the card and rail headers and the two
 // row hover tints.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/View.h"
@@ -35,6 +37,26 @@ struct RunRowHover {
     bool hovered = false;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+};
+
+}  // namespace skorvel::command
+
+namespace skorvel::command {
+
+// A layer that breathes: its phase swings 0 -> 1 -> 0 forever (ease-in-out, `seconds` each way)
+// from the moment it appears, or rests at 0.5 under reduce motion. The phase is this layer's own
+// state, so a beat repaints the layer and rebuilds nothing else.
+struct Breathing {
+  const char* name;  // one per kind of layer: layers of one name draw alike
+  std::function<platform::ui::View(double phase)> content;
+  double seconds = 2.2;
+  struct State {
+    double phase = 0;
+  };
+  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+  // A rebuilt design hands in the same layer again; building it anew would set the phase
+  // without its animation and stop the beat.
+  bool operator==(const Breathing& o) const { return std::string_view(name) == o.name && seconds == o.seconds; }
 };
 
 }  // namespace skorvel::command

@@ -8,6 +8,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Playgrounds/Dashboard/Command/CommandChrome.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardParts.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandPalette.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
@@ -54,14 +55,11 @@ void prepareAppearanceIfNeeded(const ui::StateHandle<State>& handle, bool reduce
   const State* current = handle.get();
   if (!current || current->hasAppeared) return;
   if (reduceMotion) {
-    handle.update([](State& s) {
-      s.hasAppeared = true;
-      s.pulse = 0.5;  // the rings rest midway
-    });
+    handle.update([](State& s) { s.hasAppeared = true; });
     return;
   }
+  // The heartbeat runs in its own layers (command::Breathing), so a beat rebuilds nothing here.
   ui::withAnimation(CMD::M::enter().delay(0.04), [&] { handle.update([](State& s) { s.hasAppeared = true; }); });
-  ui::withAnimation(CMD::M::heartbeat(), [&] { handle.update([](State& s) { s.pulse = 1; }); });
 }
 
 ui::View chevron() {
@@ -101,11 +99,9 @@ ui::View receiverChip(const State& s, bool reduceMotion) {
   if (s.receiverLive && !reduceMotion) {
     // The ring grows from 6 to 16 points while it fades; a scale and an opacity interpolate on
     // their own, so the heartbeat never rebuilds the design.
-    indicator.push_back(ui::Circle()
-                            .stroke(CMD::success, 1.1)
-                            .frame(16, 16)
-                            .scaleEffect((s.pulse * 10 + 6) / 16)
-                            .opacity((1 - s.pulse) * 0.55));
+    indicator.push_back(ui::View(command::Breathing{"receiver ring", [](double pulse) {
+      return ui::Circle().stroke(CMD::success, 1.1).frame(16, 16).scaleEffect((pulse * 10 + 6) / 16).opacity((1 - pulse) * 0.55);
+    }}));
   }
   indicator.push_back(ui::Circle().fill(s.receiverLive ? CMD::success : CMD::textGhost).frame(6, 6));
   return ui::HStack(VAlign::center, 6,

@@ -25,7 +25,6 @@ struct CommandDashboardView {
     DashboardMetrics metrics = command::emptyMetrics();
     std::vector<DashboardSession> sessions;
     bool receiverLive = false;
-    double pulse = 0;
     std::optional<std::string> selectedRun;
     bool hasAppeared = false;
     command::Caches caches;

@@ -35,28 +35,22 @@ ui::View ring(double progress, ui::Color color, double lineWidth, double ratio) 
 
 ui::View concentricRings(const Parts& p) {
   const auto& m = p.s.metrics;
-  ui::Views layers{ring(1, CMD::textGhost.opacity(0.5), 1.5, 1.0),
-                   ring(share(m.p95Duration, m.p99Duration), CMD::accent.opacity(0.45), 3, 0.82),
-                   ring(share(m.p50Duration, m.p99Duration), CMD::accent, 6, 0.64)};
-  if (!p.reduceMotion) {
-    // The breathing ring: a scale and an opacity, interpolated without rebuilding the design.
-    const double pulse = p.s.pulse;
-    layers.push_back(ui::GeometryReader([pulse](ui::Size size) {
-      const double d = std::min(size.width, size.height);
-      return ui::Circle()
-          .stroke(CMD::accent, 2)
-          .frame(d, d)
-          .scaleEffect(0.64 + 0.18 * pulse)
-          .opacity(1 - pulse)
-          .opacity(0.25)
-          .frame(size.width, size.height);
-    }));
-  }
   const std::optional<ui::Animation> sweep = p.reduceMotion ? std::nullopt : std::optional(CMD::M::ring());
-  return ui::ZStack(std::move(layers))
-      .animation(sweep, m.p50Duration)
-      .animation(sweep, m.p95Duration)
-      .animation(sweep, m.p99Duration);
+  // New metrics sweep the arcs; the breathing ring keeps its own beat.
+  ui::Views layers{ui::ZStack({ring(1, CMD::textGhost.opacity(0.5), 1.5, 1.0),
+                               ring(share(m.p95Duration, m.p99Duration), CMD::accent.opacity(0.45), 3, 0.82),
+                               ring(share(m.p50Duration, m.p99Duration), CMD::accent, 6, 0.64)})
+                       .animation(sweep, m.p50Duration)
+                       .animation(sweep, m.p95Duration)
+                       .animation(sweep, m.p99Duration)};
+  if (!p.reduceMotion) {
+    // A circle takes the shorter side of its layer: it grows from the inner ring's size to the
+    // middle one's while it fades.
+    layers.push_back(ui::View(Breathing{"pulse ring", [](double pulse) {
+      return ui::Circle().stroke(CMD::accent, 2).scaleEffect(0.64 + 0.18 * pulse).opacity((1 - pulse) * 0.25);
+    }}));
+  }
+  return ui::ZStack(std::move(layers));
 }
 
 std::optional<std::string> selectedRunAttribution(const Parts& p) {

@@ -1,7 +1,9 @@
 #include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "Platform/Foundation/LocaleText.h"
@@ -73,6 +75,28 @@ std::vector<StreamEvent> streamEvents(const std::vector<DashboardSession>& sessi
   return events;
 }
 
+// A halo whose phase swings 0 -> 1 -> 0 forever, 2.4 s each way, as its own state: a beat
+// repaints the halo alone. Under reduce motion the phase rests at 0.5.
+struct PulseHalo {
+  const char* name;  // one per kind of halo: halos of one name draw alike
+  std::function<ui::View(double phase)> content;
+  struct State {
+    double phase = 0;
+  };
+  ui::View body(State& s, ui::Context& ctx) const {
+    auto handle = ctx.state(s);
+    const bool still = ctx.env().reduceMotion;
+    // Keyed to the phase, so the beat starts whatever transaction renders the change.
+    const std::optional<ui::Animation> beat =
+        still ? std::nullopt : std::optional(ui::Animation::easeInOut(2.4).repeatForever(true));
+    return content(s.phase).animation(beat, s.phase).onAppear([handle, still] {
+      handle.update([still](State& v) { v.phase = still ? 0.5 : 1; });
+    });
+  }
+  // The screen rebuilt hands in the same halo; building it anew would stop the beat.
+  bool operator==(const PulseHalo& o) const { return std::string_view(name) == o.name; }
+};
+
 std::string upper(std::string text) {
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -97,18 +121,20 @@ ui::View sectionHeader(const char* eyebrow, const char* title) {
       .padding(20);
 }
 
-ui::View liveIndicator(bool live, double phase) {
+ui::View liveIndicator(bool live) {
   ui::Views layers;
   if (live)
-    // Grows from 14 to 28 points while it fades: a scale and an opacity, interpolated per frame.
-    layers.push_back(ui::Circle().stroke(LP::success.opacity(0.5), 1).frame(28, 28).scaleEffect((14 + 14 * phase) / 28).opacity(1 - phase));
+    // Grows from 14 to 28 points while it fades.
+    layers.push_back(ui::View(PulseHalo{"live halo", [](double phase) {
+      return ui::Circle().stroke(LP::success.opacity(0.5), 1).frame(28, 28).scaleEffect((14 + 14 * phase) / 28).opacity(1 - phase);
+    }}));
   layers.push_back(ui::Circle().fill(live ? LP::success : LP::textGhost).frame(8, 8));
   return ui::ZStack(std::move(layers)).frame(28, 28);
 }
 
-ui::View topBar(const DashboardMetrics& m, bool live, double phase) {
+ui::View topBar(const DashboardMetrics& m, bool live) {
   return ui::HStack(VAlign::center, 10,
-                    {liveIndicator(live, phase),
+                    {liveIndicator(live),
                      ui::Text("zolva").font(ui::Font::system(12, FontWeight::semibold)).foreground(LP::text),
                      ui::Text("/ pulse").font(ui::Font::system(12)).foreground(LP::textFaint), ui::Spacer(),
                      ui::HStack(VAlign::center, 14,
@@ -132,15 +158,14 @@ ui::View pulseRing(double progress, ui::Color color, double lineWidth, double ra
   });
 }
 
-ui::View ringsStack(const DashboardMetrics& m, double phase) {
+ui::View ringsStack(const DashboardMetrics& m) {
   return ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
                      pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
                      pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64),
-                     ui::GeometryReader([phase](ui::Size size) {
-                       const double d = std::min(size.width, size.height);
-                       return ui::Circle().stroke(LP::accent, 2).frame(d, d).scaleEffect(0.64 + 0.18 * phase).opacity((1 - phase) * 0.35)
-                           .frame(size.width, size.height);
-                     })});
+                     // A circle takes the shorter side of its layer.
+                     ui::View(PulseHalo{"ring halo", [](double phase) {
+                       return ui::Circle().stroke(LP::accent, 2).scaleEffect(0.64 + 0.18 * phase).opacity((1 - phase) * 0.35);
+                     }})});
 }
 
 ui::View percentileCell(const char* label, double seconds) {
@@ -167,7 +192,7 @@ ui::View domainChip(const char* name, const std::string& value, ui::Color color)
 
 ui::View rule() { return ui::Rectangle().fill(LP::hairline).frame(std::nullopt, 1).padding(ui::EdgeInsets{0, 20, 0, 20}); }
 
-ui::View pulseCore(const DashboardMetrics& m, double phase) {
+ui::View pulseCore(const DashboardMetrics& m) {
   ui::View readout = ui::VStack(
       ui::HAlign::center, 4,
       {ui::Text("p50").font(ui::Font::system(9, FontWeight::medium)).tracking(0.8).foreground(LP::textFaint),
@@ -175,7 +200,7 @@ ui::View pulseCore(const DashboardMetrics& m, double phase) {
        ui::Text("TTFT " + TraceFormatter::duration(m.ttftP50)).font(ui::Font::monospaced(10, FontWeight::medium)).foreground(LP::accent)});
   return ui::VStack(ui::HAlign::leading, 0,
                     {sectionHeader("PULSE CORE", "Inference latency"),
-                     ui::ZStack({ringsStack(m, phase).padding(40), readout}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 320, .maxHeight = 320}),
+                     ui::ZStack({ringsStack(m).padding(40), readout}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 320, .maxHeight = 320}),
                      rule(),
                      ui::HStack(VAlign::center, 0,
                                 {percentileCell("p50", m.p50Duration), divider(), percentileCell("p95", m.p95Duration), divider(),
@@ -266,29 +291,19 @@ ui::View footerStrip(const DashboardMetrics& m) {
 
 }  // namespace
 
-ui::View LinearPulseDashboardView::body(State& s, ui::Context& ctx) const {
+ui::View LinearPulseDashboardView::body(ui::Context&) const {
   if (bodyCount) ++*bodyCount;
-  auto handle = ctx.state(s);
-  const bool reduceMotion = ctx.env().reduceMotion;
   return ui::VStack(ui::HAlign::center, 0,
-                    {topBar(metrics, receiverLive, s.pulsePhase).padding(ui::EdgeInsets{14, 28, 14, 28}),
+                    {topBar(metrics, receiverLive).padding(ui::EdgeInsets{14, 28, 14, 28}),
                      ui::Rectangle().fill(LP::hairline).frame(std::nullopt, 1),
-                     ui::HStack(VAlign::top, 16, {pulseCore(metrics, s.pulsePhase).frame(420, std::nullopt), activityColumn(sessions)})
+                     ui::HStack(VAlign::top, 16, {pulseCore(metrics).frame(420, std::nullopt), activityColumn(sessions)})
                          .padding(24)
                          .frame(ui::FrameBounds{.maxHeight = ui::infinity, .alignment = ui::Alignment::top()}),
                      ui::Spacer(0),
                      footerStrip(metrics)
                          .padding(ui::EdgeInsets{14, 28, 14, 28})
                          .overlay(ui::Rectangle().fill(LP::hairline).frame(std::nullopt, 1), ui::Alignment::top())})
-      .background(LP::bg)
-      .onAppear([handle, reduceMotion] {
-        // Under reduce motion the halos rest midway instead of pulsing.
-        if (reduceMotion) {
-          handle.update([](State& v) { v.pulsePhase = 0.5; });
-          return;
-        }
-        ui::withAnimation(ui::Animation::easeInOut(2.4).repeatForever(true), [&] { handle.update([](State& v) { v.pulsePhase = 1; }); });
-      });
+      .background(LP::bg);
 }
 
 }  // namespace skorvel

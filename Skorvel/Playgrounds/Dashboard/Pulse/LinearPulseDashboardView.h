@@ -1,7 +1,7 @@
 #pragma once
 // The "Pulse" dashboard design: one dark screen of latency rings with the median in their centre,
 // a percentile row, three domain chips, a live feed of the newest inference calls and a footer of
-// health figures. It only reads what it is given; the pulse of its halos is its one state.
+// health figures. It only reads what it is given; its two halos pulse in layers of their own.
 #include <memory>
 #include <vector>
 
@@ -18,10 +18,7 @@ struct LinearPulseDashboardView {
   // Counts body evaluations, for tests that check the pulse runs without rebuilding the screen.
   std::shared_ptr<int> bodyCount;
 
-  struct State {
-    double pulsePhase = 0;
-  };
-  platform::ui::View body(State& s, platform::ui::Context& ctx) const;
+  platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
 // The feed keeps the newest 30 calls.

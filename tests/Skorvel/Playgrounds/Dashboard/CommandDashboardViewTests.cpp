@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
+
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardView.h"
@@ -126,8 +128,19 @@ TEST_F(CommandDashboardTest, TheHeartbeatRunsWithoutRebuildingTheDesign) {
   harness->advance(600ms);  // the entrance ends
   step();
   const int settled = *bodies;
-  for (int i = 0; i < 120; ++i) harness->advance(16ms);
+  const QImage before = harness->render(1);
+  for (int i = 0; i < 66; ++i) harness->advance(16ms);
   EXPECT_EQ(*bodies, settled);
+  // Both the receiver's ring (top bar) and the pulse core's ring beat.
+  const QImage after = harness->render(1);
+  auto changedIn = [&](QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(changedIn(QRect(1300, 0, 140, 44)));
+  EXPECT_TRUE(changedIn(QRect(250, 110, 300, 160)));
 }
 
 TEST_F(CommandDashboardTest, ReduceMotionShowsEverythingAtOnceWithoutThePulseRings) {
