@@ -110,6 +110,25 @@ TEST_F(CommandDashboardTest, FiltersCountTheirRowsAndPausingShowsTheChip) {
   EXPECT_EQ(after("STREAM"), "40");
 }
 
+TEST_F(CommandDashboardTest, HoveringAChartReadsItsPointAndLeavingClearsIt) {
+  AppState& app = make();
+  open(demo(), app);
+  const ui::Rect card = harness->findText("p50 per trace  \u00B7  (ms)").frame();
+  const auto readouts = [&] {
+    int n = 0;
+    for (const auto& t : harness->allTexts()) n += t.ends_with("ms") && t.find(' ') == std::string::npos;
+    return n;
+  };
+  const int resting = readouts();
+  harness->hover({card.x + 150, card.y + 80});  // over the plot, left of the last point
+  step();
+  EXPECT_EQ(readouts(), resting + 1);
+  harness->unhover();
+  harness->advance(300ms);
+  step();
+  EXPECT_EQ(readouts(), resting);
+}
+
 TEST_F(CommandDashboardTest, WithoutEventsTheStreamWaitsAndEveryFilterCountsZero) {
   AppState& app = make();
   open(CommandDashboardView{.demoMetrics = makeDashboardDemoMetrics(), .demoSessions = std::vector<DashboardSession>{}}, app);
