@@ -114,7 +114,8 @@ void drawChart(GraphicsContext& g, const ChartSpec& spec, Size size) {
   }
   const auto bars = barRects(spec, proxy);
   for (std::size_t i = 0; i < bars.size(); ++i)
-    g.fill(RoundedRectangle(spec.bars[i].cornerRadius).path(bars[i]), spec.bars[i].color);
+    g.fill(RoundedRectangle(spec.bars[i].cornerRadius).path(bars[i]),
+           spec.bars[i].style ? *spec.bars[i].style : ShapeStyle(spec.bars[i].color));
   // Each line keeps the style of its series' first mark.
   const auto lines = linePolylines(spec, proxy);
   std::vector<std::string> seen;
@@ -122,7 +123,7 @@ void drawChart(GraphicsContext& g, const ChartSpec& spec, Size size) {
   for (const auto& m : spec.lines) {
     if (std::find(seen.begin(), seen.end(), m.series) != seen.end()) continue;
     seen.push_back(m.series);
-    g.stroke(polyline(lines[next++]), m.color, m.stroke);
+    g.stroke(polyline(lines[next++]), m.style ? *m.style : ShapeStyle(m.color), m.stroke);
   }
   for (const auto& m : spec.points) {
     const double side = std::sqrt(std::max(0.0, m.symbolSize));

@@ -27,6 +27,8 @@ struct LineMark {
   Color color = Color::white();
   StrokeStyle stroke{.lineWidth = 1.5, .lineCap = LineCap::round, .lineJoin = LineJoin::round};
   bool interpolated = false;  // the monotone cubic through the points
+  // Paints the line instead of `color` when set; a gradient spans the line's bounds.
+  std::optional<ShapeStyle> style;
 };
 
 struct AreaMark {
@@ -43,6 +45,8 @@ struct BarMark {
   double width = 6;     // points, whatever the chart's width
   double cornerRadius = 0;
   Color color = Color::white();
+  // Fills the bar instead of `color` when set; a gradient spans the bar.
+  std::optional<ShapeStyle> style;
 };
 
 struct PointMark {

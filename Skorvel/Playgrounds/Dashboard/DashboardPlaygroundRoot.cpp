@@ -1,9 +1,15 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundRoot.h"
 
+#include "Platform/UI/Material.h"
 #include "Platform/UI/UI.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/VercelFlowDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
@@ -14,29 +20,29 @@ using playgrounds::PlaygroundSwitcher;
 
 namespace {
 constexpr double kSwitchSeconds = 0.22;
-
-ui::View notBuiltYet(const std::string& label) {
-  return ui::VStack(8, {ui::Text(label).font(ui::Font::system(18, ui::FontWeight::semibold)),
-                        ui::Text("This design is not built yet.").foreground(ui::Color::white().opacity(0.5))})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-}
 }  // namespace
 
 ui::View dashboardPlaygroundDesign(std::size_t index) {
   const auto variants = dashboardPlaygroundVariants();
   if (index >= variants.size()) return ui::EmptyView();
+  const auto data = makeDashboardPlaygroundDemoData();
   switch (kAllDashboardPlaygroundVariants[index]) {
-    case DashboardPlaygroundVariant::command: {
-      auto demo = makeDashboardPlaygroundDemoData();
-      return CommandDashboardView{.demoMetrics = demo.metrics, .demoSessions = std::move(demo.sessions), .demoReceiverLive = true};
-    }
-    case DashboardPlaygroundVariant::linearPulse: {
-      auto demo = makeDashboardPlaygroundDemoData();
-      return LinearPulseDashboardView{.metrics = demo.metrics, .sessions = std::move(demo.sessions), .receiverLive = true};
-    }
-    default: break;
+    case DashboardPlaygroundVariant::linear:
+      return LinearDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
+    case DashboardPlaygroundVariant::liveOps:
+      return LiveOperationsDashboardView{};
+    case DashboardPlaygroundVariant::edge:
+      return VercelEdgeDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
+    case DashboardPlaygroundVariant::flow:
+      return VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
+    case DashboardPlaygroundVariant::observatory:
+      return ObservatoryDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
+    case DashboardPlaygroundVariant::command:
+      return CommandDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
+    case DashboardPlaygroundVariant::linearPulse:
+      return LinearPulseDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
   }
-  return notBuiltYet(variants[index].title);
+  return ui::EmptyView();
 }
 
 ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
@@ -57,6 +63,9 @@ ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
                      playgrounds::crossFadedDesign(dashboardPlaygroundDesign(current), variants[current].rawValue)
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
                      ui::View(PlaygroundSwitcher{.variants = variants, .selected = current, .select = select, .step = step})
+                         .background(ui::materialFill(ui::RoundedRectangle(14), ui::Material::thick))
+                         .overlay(ui::RoundedRectangle(14).strokeBorder(ui::Color::white().opacity(0.12), 1))
+                         .shadow(ui::Color::black().opacity(0.45), 18, 0, 8)
                          .padding(ui::Edge::bottom, 16),
                  })
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});

@@ -110,6 +110,29 @@ TEST(Chart, BarsKeepTheirWidthAtAnyChartWidth) {
   }
 }
 
+TEST(Chart, LinesAndBarsTakeAStyleOverTheirColour) {
+  test::ensureApplication();
+  const ShapeStyle redToBlue = LinearGradient{.gradient = Gradient::colors({Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)}),
+                                              .startPoint = UnitPoint::leading(),
+                                              .endPoint = UnitPoint::trailing()};
+  ChartSpec spec;
+  spec.xAxis.hidden = spec.yAxis.hidden = true;
+  spec.lines = {{.series = "a", .points = {{0, 1}, {10, 1}}, .color = Color::white(),
+                 .stroke = {.lineWidth = 8}, .style = redToBlue}};
+  spec.yDomain = ChartDomain{0, 2};
+  spec.bars = {{.series = "b", .x = 5, .y = 0.5, .width = 20, .color = Color::white(), .style = Color::rgb(0, 1, 0)}};
+  test::Harness h(Chart(spec).frame(200, 100), {200, 100});
+  h.settle();
+  const QImage image = h.render(1);
+  const QColor left = image.pixelColor(10, 50), right = image.pixelColor(190, 50), bar = image.pixelColor(100, 90);
+  EXPECT_GT(left.red(), 200);
+  EXPECT_LT(left.blue(), 60);
+  EXPECT_GT(right.blue(), 200);
+  EXPECT_LT(right.red(), 60);
+  EXPECT_GT(bar.green(), 200);
+  EXPECT_LT(bar.red(), 60);
+}
+
 TEST(Chart, TheProxyMapsPositionsAtAndBeyondThePlotEdges) {
   ChartSpec spec;
   spec.lines = {{.series = "a", .points = {{0, 0}, {100, 10}}}};

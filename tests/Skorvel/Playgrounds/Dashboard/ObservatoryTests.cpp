@@ -1,0 +1,154 @@
+// The Observatory design: the seeded starfield, the star model and its scale, the axis ticks, the
+// corner texts, and the chart over demo data.
+#include <gtest/gtest.h>
+
+#include "Platform/Services/HostName.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
+#include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/ObservatoryModel.h"
+#include "Skorvel/Playgrounds/PlaygroundClock.h"
+
+namespace skorvel::observatory {
+namespace {
+
+DashboardSession sessionOf(std::vector<double> latencies, std::optional<std::string> model = std::nullopt) {
+  DashboardSession s;
+  s.id = "s";
+  s.device.name = "Device";
+  for (double ms : latencies) s.inferenceSamples.push_back({.latencyMs = ms, .modelName = model});
+  return s;
+}
+
+TEST(ObservatoryStarfield, SplitMix64DrawsFromTheSeed) {
+  SplitMix64 g;
+  for (double expected : {0.2176081045935947, 0.40168991676157806, 0.83739558874337, 0.5025121876899288})
+    EXPECT_DOUBLE_EQ(g.next(), expected);
+}
+
+TEST(ObservatoryStarfield, StarZeroAndTheFieldAtTimeZero) {
+  const auto stars = starfield({1440, 900}, 0);
+  ASSERT_EQ(stars.size(), 280u);
+  EXPECT_NEAR(stars[0].rect.x, 313.23, 0.01);
+  EXPECT_NEAR(stars[0].rect.y, 361.52, 0.01);
+  EXPECT_NEAR(stars[0].rect.width, 1.472, 0.001);
+  EXPECT_NEAR(stars[0].opacity, 0.594, 0.001);
+  EXPECT_FALSE(stars[0].warm);
+  int warm = 0;
+  for (const auto& s : stars) {
+    warm += s.warm;
+    EXPECT_GE(s.opacity, 0.25 - 1e-12);
+    EXPECT_LE(s.opacity, 0.95 + 1e-12);
+  }
+  EXPECT_EQ(warm, 70);
+  // The same stars every pass; only twinkle and sway move.
+  const auto later = starfield({1440, 900}, 5);
+  EXPECT_EQ(later[7].rect.y, stars[7].rect.y);
+  EXPECT_NE(later[7].opacity, stars[7].opacity);
+}
+
+TEST(ObservatoryStars, KindsByLatency) {
+  struct Case {
+    double ms;
+    StarKind kind;
+  };
+  for (const Case& c : {Case{400, StarKind::good}, Case{400.01, StarKind::slow}, Case{650, StarKind::slow},
+                        Case{650.5, StarKind::error}, Case{0, StarKind::good}})
+    EXPECT_EQ(starKind(c.ms), c.kind) << c.ms;
+}
+
+TEST(ObservatoryStars, ThreeHundredMillisecondsAloneSitsAtTheTop) {
+  const std::vector sessions{sessionOf({300})};
+  const auto constellations = buildConstellations(sessions, {1440, 900});
+  ASSERT_EQ(constellations.size(), 1u);
+  ASSERT_EQ(constellations[0].stars.size(), 1u);
+  const StarPoint& star = constellations[0].stars[0];
+  EXPECT_NEAR(star.position.x, 535, 1e-9);  // a single sample sits half a spread left, sin(0) moves nothing
+  EXPECT_NEAR(star.position.y, 200, 1e-9);
+  EXPECT_DOUBLE_EQ(star.brightness, 1);
+  EXPECT_EQ(star.label, "300ms");
+  EXPECT_EQ(constellations[0].subtitle, "\u2014 \u00B7 1 inferences");
+  EXPECT_TRUE(buildConstellations({}, {1440, 900}).empty());
+}
+
+TEST(ObservatoryStars, ScaleDefaultsAndFloors) {
+  const LatencyScale none = latencyScale({});
+  EXPECT_EQ(none.lo, 50);
+  EXPECT_EQ(none.hi, 1000);
+  const std::vector zeroes{sessionOf({0, -5, 0.5})};
+  const LatencyScale floor = latencyScale(zeroes);
+  EXPECT_EQ(floor.lo, 1);
+  EXPECT_EQ(floor.hi, 2);
+  EXPECT_EQ(floor.t(-5), 0);
+  const std::vector demo = makeDashboardDemoSessions(0);
+  EXPECT_EQ(subtitleFor(demo[0]), "llama-3.1-8b-instruct \u00B7 8 inferences");
+  EXPECT_EQ(subtitleFor(demo[4]), "\u2014 \u00B7 8 inferences");
+}
+
+TEST(ObservatoryStars, SmallWindowsClampTheGeometryToZero) {
+  const std::vector sessions{sessionOf({100, 1000}), sessionOf({200})};
+  const auto g = plotGeometry({300, 300}, sessions.size());
+  EXPECT_EQ(g.columnWidth, 0);
+  EXPECT_EQ(g.spread, 0);
+  EXPECT_EQ(g.plotHeight, 0);
+  for (const auto& c : buildConstellations(sessions, {300, 300}))
+    for (const auto& s : c.stars) {
+      EXPECT_GE(s.position.x, 0);
+      EXPECT_EQ(s.position.y, 200);
+    }
+}
+
+TEST(ObservatoryAxis, TicksOnTheLogScale) {
+  const std::vector wide{sessionOf({100, 1000})};
+  struct Case {
+    const char* label;
+    double y;
+  };
+  const auto ticks = axisTicks(wide, {1440, 900});
+  ASSERT_EQ(ticks.size(), 4u);
+  const Case expected[] = {{"100 ms", 200}, {"250 ms", 391.0}, {"500 ms", 535.5}, {"1 s", 680}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(ticks[i].label, expected[i].label);
+    EXPECT_NEAR(ticks[i].y, expected[i].y, 0.1) << expected[i].label;
+  }
+  const std::vector narrow{sessionOf({120, 300})};
+  const auto clamped = axisTicks(narrow, {1440, 900});
+  EXPECT_EQ(clamped[0].y, 200);
+  EXPECT_EQ(clamped[2].y, 680);
+  EXPECT_EQ(clamped[3].y, 680);
+}
+
+TEST(ObservatoryCorners, Texts) {
+  // 30 December 2024, noon UTC, a Monday.
+  EXPECT_EQ(dateline(1'735'560'000 - 978'307'200, "UTC"), "MONDAY \u00B7 30 DECEMBER 2024");
+  const DashboardMetrics demo = makeDashboardDemoMetrics();
+  EXPECT_EQ(volumeLine(demo), "VOL. 1284 \u00B7 ISSUE 18432");
+  EXPECT_EQ(coordinates(demo), "RA 17.40\u00B0  \u00B7  DEC 51.20\u00B0");
+  EXPECT_EQ(coordinates(DashboardMetrics{}), "RA 0.00\u00B0  \u00B7  DEC 0.00\u00B0");
+  EXPECT_EQ(peakLine(demo), "Peak GPU 87%   \u00B7   Peak MEM 5120 MB");
+  EXPECT_EQ(observedFrom("studio.local"), "OBSERVED FROM STUDIO");
+  EXPECT_EQ(observedFrom("a.local.b.local"), "OBSERVED FROM A.B");
+  EXPECT_EQ(observedFrom("..locallocal"), "OBSERVED FROM .LOCAL");  // one pass, like a replacement
+  EXPECT_EQ(observedFrom("box"), "OBSERVED FROM BOX");
+  EXPECT_EQ(instrumentReadings(demo)[3].value, "43 t/s");
+}
+
+TEST(ObservatoryPage, ShowsTheMarginaliaOverDemoData) {
+  platform::ui::test::ensureApplication();
+  platform::services::setHostNameLookupForTesting([] { return std::string("orbit.local"); });
+  playgrounds::FixedPlaygroundClock clock(1'735'560'000 - 978'307'200);
+  for (bool live : {true, false}) {
+    platform::ui::test::Harness h(platform::ui::View(ObservatoryDashboardView{
+                                      .metrics = makeDashboardDemoMetrics(), .sessions = makeDashboardDemoSessions(0), .receiverLive = live}),
+                                  {1440, 900});
+    h.settle();
+    for (const char* text : {"VOL. 1284 \u00B7 ISSUE 18432", "RA 17.40\u00B0  \u00B7  DEC 51.20\u00B0", "OBSERVED FROM ORBIT",
+                             "ORRIN TABLET", "Celestial Chart of Inference", "INSTRUMENT READINGS", "318ms"})
+      EXPECT_TRUE(h.findText(text).exists()) << text;
+    EXPECT_TRUE(h.findText(live ? "TRANSMISSION LIVE" : "TRANSMISSION DARK").exists());
+  }
+  platform::services::setHostNameLookupForTesting({});
+}
+
+}  // namespace
+}  // namespace skorvel::observatory
