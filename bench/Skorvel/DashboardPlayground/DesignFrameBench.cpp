@@ -5,9 +5,6 @@
 // hover frames under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QImage>
 #include <QPainter>
 
@@ -75,10 +72,6 @@ void heartbeatFrame(benchmark::State& state, ui::View (*make)()) {
   double now = 1.0;
   host.advanceFrame(now);  // past the entrance
   paintAll(host, target, kDashboard);
-  if (std::getenv("SKORVEL_BENCH_DAMAGE")) {
-    host.advanceFrame(now + 0.016);
-    for (const auto& r : host.dirtyRegion()) std::fprintf(stderr, "damage %.0f,%.0f %.0fx%.0f\n", r.x, r.y, r.width, r.height);
-  }
   for (auto _ : state) {
     now += 0.016;
     host.advanceFrame(now);
