@@ -14,6 +14,7 @@
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerEventsPlaygroundView.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerLeftRail.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerTopBar.h"
+#include "tests/Skorvel/AppState/AppStateTestSupport.h"
 
 namespace skorvel {
 namespace {
@@ -132,6 +133,28 @@ TEST(TraceViewerPlayground, ASelectedIdThatNamesNoEventHighlightsNothing) {
   ASSERT_NE(tile, texts.end());
   ASSERT_NE(tile + 1, texts.end());
   EXPECT_EQ(*(tile + 1), "-");
+}
+
+class TraceViewerPlaygroundLive : public test::AppStateFixture {};
+
+TEST_F(TraceViewerPlaygroundLive, TheTitleFollowsTheLiveTraceWhileTheRowsStaySamples) {
+  ui::test::ensureApplication();
+  writeFile("700000000001", {test::span(11, 1, 100, 101, false, "checkout.run")});
+  AppState& app = make();
+  settle();
+  ASSERT_EQ(app.traces().size(), 1u);
+  auto state = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(app));
+  state->selectTrace(app.traces()[0].id());
+  {
+    Harness h(ui::View(TraceViewerEventsStreamPanel{state.get(), ui::Binding<std::optional<std::string>>::constant(std::nullopt), {}}),
+              {1000, 700});
+    const std::string title = state->agentTitle();
+    ASSERT_NE(title, "Email Agent");
+    EXPECT_TRUE(h.findText(title).exists()) << title;
+    EXPECT_FALSE(h.findText("Email Agent").exists());
+    EXPECT_TRUE(h.findText("zolva.anomaly.token_stall").exists());  // the sample events still
+  }
+  manual.runUntilIdle();
 }
 
 TEST(TraceViewerTopBar, TheMiddleGroupStaysCentredAndTheBadgeNamesThePlatformKey) {
