@@ -44,11 +44,16 @@ ui::View concentricRings(const Parts& p) {
                        .animation(sweep, m.p95Duration)
                        .animation(sweep, m.p99Duration)};
   if (!p.reduceMotion) {
-    // A circle takes the shorter side of its layer: it grows from the inner ring's size to the
-    // middle one's while it fades.
-    layers.push_back(ui::View(Breathing{"pulse ring", [](double pulse) {
-      return ui::Circle().stroke(CMD::accent, 2).scaleEffect(0.64 + 0.18 * pulse).opacity((1 - pulse) * 0.25);
-    }}));
+    // Grows from the inner ring's size to the middle one's while it fades. Its frame moves, not
+    // a scale: the damage of a frame is the ring's own square.
+    layers.push_back(ui::GeometryReader([](ui::Size size) {
+      const double d = std::min(size.width, size.height);
+      return ui::View(Breathing{"pulse ring", [d](double pulse) {
+               const double ring = d * (0.64 + 0.18 * pulse);
+               return ui::Circle().stroke(CMD::accent, 2).frame(ring, ring).opacity((1 - pulse) * 0.25);
+             }})
+          .frame(size.width, size.height);
+    }));
   }
   return ui::ZStack(std::move(layers));
 }

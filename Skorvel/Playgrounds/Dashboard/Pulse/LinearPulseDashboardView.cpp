@@ -162,10 +162,15 @@ ui::View ringsStack(const DashboardMetrics& m) {
   return ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
                      pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
                      pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64),
-                     // A circle takes the shorter side of its layer.
-                     ui::View(PulseHalo{"ring halo", [](double phase) {
-                       return ui::Circle().stroke(LP::accent, 2).scaleEffect(0.64 + 0.18 * phase).opacity((1 - phase) * 0.35);
-                     }})});
+                     // Its frame moves, not a scale: the damage of a frame is the halo's own square.
+                     ui::GeometryReader([](ui::Size size) {
+                       const double d = std::min(size.width, size.height);
+                       return ui::View(PulseHalo{"ring halo", [d](double phase) {
+                                const double ring = d * (0.64 + 0.18 * phase);
+                                return ui::Circle().stroke(LP::accent, 2).frame(ring, ring).opacity((1 - phase) * 0.35);
+                              }})
+                           .frame(size.width, size.height);
+                     })});
 }
 
 ui::View percentileCell(const char* label, double seconds) {
