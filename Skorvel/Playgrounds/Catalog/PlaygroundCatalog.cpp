@@ -9,6 +9,7 @@
 #include "Skorvel/Playgrounds/Onboarding/OnboardingPlaygroundHost.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Settings/SettingsPlaygroundHost.h"
+#include "Skorvel/Playgrounds/TraceViewer/TraceViewerPlaygroundHost.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspacePlaygroundHost.h"
 
 namespace skorvel::playgrounds {
@@ -23,7 +24,7 @@ struct Entry {
 
 constexpr std::array kEntries{
     Entry{"dashboard", &DashboardPlaygroundHost::descriptor},
-    Entry{"traceViewer", nullptr},
+    Entry{"traceViewer", &TraceViewerPlaygroundHost::descriptor},
     Entry{"workspace", &WorkspacePlaygroundHost::descriptor},
     Entry{"evaluation", &EvaluationPlaygroundHost::descriptor},
     Entry{"missionControl", &MissionControlPlaygroundHost::descriptor},

@@ -4,11 +4,13 @@
 #include "Platform/UI/UI.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
+#include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelFlowDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -35,6 +37,10 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
       return VercelFlowDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
     case DashboardPlaygroundVariant::observatory:
       return ObservatoryDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
+    case DashboardPlaygroundVariant::command:
+      return CommandDashboardView{.demoMetrics = data.metrics, .demoSessions = data.sessions, .demoReceiverLive = true};
+    case DashboardPlaygroundVariant::linearPulse:
+      return LinearPulseDashboardView{.metrics = data.metrics, .sessions = data.sessions, .receiverLive = true};
   }
   return ui::EmptyView();
 }

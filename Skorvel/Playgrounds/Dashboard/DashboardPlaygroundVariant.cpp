@@ -13,6 +13,8 @@ std::vector<playgrounds::PlaygroundVariantInfo> dashboardPlaygroundVariants() {
       info("observatory", "Observatory", "\u2726", "Sessions as a star chart"),
       info("edge", "Edge", "\u25B2", "Deployments, a live event rail and a summary column"),
       info("flow", "Flow", "\u223F", "Metric tiles with charts over a session strip"),
+      info("command", "Command", "\u2318", "A terminal control room: runs, pulse core, charts and a live stream"),
+      info("linearPulse", "Pulse", "\u25CE", "Latency rings, percentiles and a live inference feed"),
   };
 }
 

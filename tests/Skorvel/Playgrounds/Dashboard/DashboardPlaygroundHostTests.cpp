@@ -30,7 +30,7 @@ TEST(DashboardPlaygroundHost, WindowAndDesignsInSwitcherOrder) {
   EXPECT_EQ(d.window.minimumSize, (ui::Size{1280, 800}));
   std::string order;
   for (const auto& v : d.variants) order += v.rawValue + "=" + v.shortTitle + ";";
-  EXPECT_EQ(order, "linear=Classic;liveOps=Live Ops;observatory=Observatory;edge=Edge;flow=Flow;");
+  EXPECT_EQ(order, "linear=Classic;liveOps=Live Ops;observatory=Observatory;edge=Edge;flow=Flow;command=Command;linearPulse=Pulse;");
 }
 
 TEST(DashboardPlaygroundDemoData, MetricsAreFixed) {
@@ -112,27 +112,31 @@ class DashboardPlaygroundRootTest : public ::testing::Test {
 
 TEST_F(DashboardPlaygroundRootTest, DigitsAndArrowsSwitchWithWrapAround) {
   open();
-  EXPECT_TRUE(shows("1 of 5"));
+  EXPECT_TRUE(shows("1 of 7"));
   EXPECT_TRUE(harness->key('4'));
   settle();
-  EXPECT_TRUE(shows("4 of 5"));
+  EXPECT_TRUE(shows("4 of 7"));
+  EXPECT_TRUE(harness->key('7'));
+  settle();
+  EXPECT_TRUE(shows("7 of 7"));
   EXPECT_TRUE(harness->key(ui::KeyEquivalent::rightArrow));
   settle();
-  EXPECT_TRUE(shows("5 of 5"));
-  EXPECT_TRUE(harness->key(ui::KeyEquivalent::rightArrow));
-  settle();
-  EXPECT_TRUE(shows("1 of 5"));
+  EXPECT_TRUE(shows("1 of 7"));
   EXPECT_TRUE(harness->key(ui::KeyEquivalent::leftArrow));
   settle();
-  EXPECT_TRUE(shows("5 of 5"));
-  EXPECT_FALSE(harness->key('6'));  // no sixth design here
+  EXPECT_TRUE(shows("7 of 7"));
+  EXPECT_FALSE(harness->key('8'));  // no eighth design here
 }
 
 TEST_F(DashboardPlaygroundRootTest, StartsOnTheRequestedVariant) {
   open("edge");
-  EXPECT_TRUE(shows("4 of 5"));
+  EXPECT_TRUE(shows("4 of 7"));
+  open("command");
+  EXPECT_TRUE(shows("6 of 7"));
+  open("linearPulse");
+  EXPECT_TRUE(shows("7 of 7"));
   open("nosuch");
-  EXPECT_TRUE(shows("1 of 5"));
+  EXPECT_TRUE(shows("1 of 7"));
 }
 
 }  // namespace
