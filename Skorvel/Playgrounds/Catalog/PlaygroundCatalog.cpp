@@ -18,7 +18,6 @@ namespace {
 
 struct Entry {
   std::string_view name;
-  // Null while the playground is not built.
   const PlaygroundDescriptor& (*descriptor)();
 };
 
@@ -40,12 +39,9 @@ constexpr auto kNames = [] {
   return names;
 }();
 
-std::string joined(bool builtOnly) {
+std::string joined() {
   std::string out;
-  for (const auto& entry : kEntries) {
-    if (builtOnly && !entry.descriptor) continue;
-    out += (out.empty() ? "" : ", ") + std::string(entry.name);
-  }
+  for (const auto& entry : kEntries) out += (out.empty() ? "" : ", ") + std::string(entry.name);
   return out;
 }
 
@@ -53,22 +49,17 @@ std::string joined(bool builtOnly) {
 
 std::span<const std::string_view> playgroundNames() { return kNames; }
 
-std::string playgroundNameChoices() { return joined(false); }
+std::string playgroundNameChoices() { return joined(); }
 
 std::string PlaygroundLookupError::description() const {
-  if (kind == Kind::notBuiltYet)
-    return "the playground \"" + name + "\" is not built yet (built: " + joined(true) + ")";
   return "unknown playground \"" + name + "\" (playgrounds: " + playgroundNameChoices() + ")";
 }
 
 std::expected<const PlaygroundDescriptor*, PlaygroundLookupError> findPlayground(std::string_view name) {
   for (const auto& entry : kEntries) {
-    if (entry.name != name) continue;
-    if (!entry.descriptor)
-      return std::unexpected(PlaygroundLookupError{PlaygroundLookupError::Kind::notBuiltYet, std::string(name)});
-    return &entry.descriptor();
+    if (entry.name == name) return &entry.descriptor();
   }
-  return std::unexpected(PlaygroundLookupError{PlaygroundLookupError::Kind::unknownName, std::string(name)});
+  return std::unexpected(PlaygroundLookupError{std::string(name)});
 }
 
 std::expected<void, std::string> checkPlaygroundVariant(const PlaygroundDescriptor& playground, std::string_view rawValue) {

@@ -1,5 +1,5 @@
 #pragma once
-// Every design playground by name, built or not yet.
+// Every design playground by name.
 #include <expected>
 #include <span>
 #include <string>
@@ -14,12 +14,10 @@ std::span<const std::string_view> playgroundNames();
 // "dashboard, traceViewer, ..., onboarding".
 std::string playgroundNameChoices();
 
+// A name that is none of the playgrounds'.
 struct PlaygroundLookupError {
-  enum class Kind { unknownName, notBuiltYet };
-  Kind kind;
   std::string name;
-  // `unknown playground "x" (playgrounds: dashboard, ...)` or
-  // `the playground "x" is not built yet (built: onboarding)`.
+  // `unknown playground "x" (playgrounds: dashboard, ...)`.
   std::string description() const;
 };
 

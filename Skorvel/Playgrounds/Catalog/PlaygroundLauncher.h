@@ -12,7 +12,7 @@ namespace skorvel::playgrounds {
 inline constexpr int kPlaygroundBadArguments = 2;
 
 // The name after `--playground` (or in `--playground=NAME`), nothing without the option, an error
-// line when the name is missing, unknown or not built yet.
+// line when the name is missing or unknown.
 std::expected<std::optional<std::string>, std::string> requestedPlayground(std::span<const std::string> arguments);
 
 // Runs the playground the arguments ask for and returns its exit status (2 with a line on

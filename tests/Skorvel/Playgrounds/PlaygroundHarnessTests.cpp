@@ -150,19 +150,14 @@ TEST(PlaygroundLauncher, ReadsTheNameOrNamesTheChoices) {
   EXPECT_EQ(runRequestedPlayground(1, none), std::nullopt);
 }
 
-TEST(PlaygroundCatalog, EveryNameIsKnownAndTheUnbuiltSaySo) {
+TEST(PlaygroundCatalog, EveryNameOpensItsPlayground) {
   ASSERT_EQ(playgroundNames().size(), 9u);
   for (std::string_view name : playgroundNames()) {
     auto found = findPlayground(name);
-    if (found) {
-      EXPECT_EQ((*found)->name, name);
-      EXPECT_TRUE((*found)->makeRoot) << name;
-      EXPECT_FALSE((*found)->window.title.empty()) << name;
-    } else {
-      EXPECT_EQ(found.error().kind, PlaygroundLookupError::Kind::notBuiltYet) << name;
-      EXPECT_NE(found.error().description().find("is not built yet"), std::string::npos);
-      EXPECT_NE(found.error().description().find("onboarding"), std::string::npos);
-    }
+    ASSERT_TRUE(found) << name;
+    EXPECT_EQ((*found)->name, name);
+    EXPECT_TRUE((*found)->makeRoot) << name;
+    EXPECT_FALSE((*found)->window.title.empty()) << name;
   }
   auto onboarding = findPlayground("onboarding");
   ASSERT_TRUE(onboarding);

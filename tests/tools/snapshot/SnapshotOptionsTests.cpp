@@ -103,7 +103,6 @@ TEST(SnapshotOptions, PlaygroundMistakesExitWithTheirChoices) {
   };
   const Case cases[] = {
       {{"--playground", "nosuch", "--png", "a.png"}, {"unknown playground \"nosuch\"", "dashboard", "onboarding"}},
-      {{"--playground", "evaluation", "--png", "a.png"}, {"\"evaluation\" is not built yet", "onboarding"}},
       {{"--playground", "onboarding", "--variant", "Flux", "--png", "a.png"}, {"\"Flux\"", "no designs"}},
       {{"--variant", "Flux", "--png", "a.png"}, {"--variant", "--playground NAME"}},
       {{"--playground", "onboarding", "--demo", "--page", "dashboard", "--png", "a.png"},
