@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 namespace skorvel::snapshot {
