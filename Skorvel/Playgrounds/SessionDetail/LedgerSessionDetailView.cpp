@@ -16,6 +16,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel {
 
@@ -66,18 +67,6 @@ Severity errorSeverity(std::int64_t count) {
   if (count >= 3) return Severity::critical;
   if (count >= 1) return Severity::warning;
   return Severity::nominal;
-}
-
-std::string_view spanKindName(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
 }
 
 std::string_view notableKey(NotableReason::Kind kind) {
@@ -229,7 +218,7 @@ std::vector<Row> Ledger::allRows(Date now) const {
 
   const auto spans = session.trace.orderedSpans();
   for (const auto& span : spans) {
-    const std::string value = Format::whole((span.endTime - span.startTime) * 1000) + " ms \u00B7 " + std::string(spanKindName(span.kind));
+    const std::string value = Format::whole((span.endTime - span.startTime) * 1000) + " ms \u00B7 " + std::string(designchrome::spanKindWord(span.kind));
     const bool failed = span.status.code == zolva::tracekit::TelemetryStatus::Code::error;
     add(Kind::span, span.name, value, failed ? Severity::critical : Severity::nominal);
   }

@@ -15,6 +15,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel {
 
@@ -69,18 +70,6 @@ std::string shortID(const std::string& id) {
 }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
-
-std::string_view spanKindName(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
 
 Segment prose(std::string text) { return {std::move(text), false, tok::textPrimary}; }
 Segment value(std::string text, ui::Color color = tok::textPrimary) { return {std::move(text), true, color}; }
@@ -156,7 +145,7 @@ ui::View spanRow(const TelemetrySpan& span) {
                             .lineLimit(1)
                             .truncationMode(ui::TruncationMode::middle)
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                        ui::Text(std::string(spanKindName(span.kind)))
+                        ui::Text(std::string(designchrome::spanKindWord(span.kind)))
                             .font(tok::microFont())
                             .tracking(1.2)
                             .foreground(tok::textFaint)

@@ -80,6 +80,18 @@ ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
   return ui::Color::rgb(c.red, c.green, c.blue);
 }
 
+const char* spanKindWord(zolva::tracekit::TelemetrySpanKind kind) {
+  using K = zolva::tracekit::TelemetrySpanKind;
+  switch (kind) {
+    case K::internal: return "INTERNAL";
+    case K::server: return "SERVER";
+    case K::client: return "CLIENT";
+    case K::producer: return "PRODUCER";
+    case K::consumer: return "CONSUMER";
+  }
+  return "INTERNAL";
+}
+
 StatusLook statusLook(const SessionSummary& session) {
   if (session.errorCount >= 1)
     return {session.errorCount == 1 ? "1 ERROR" : std::to_string(session.errorCount) + " ERRORS", critical};

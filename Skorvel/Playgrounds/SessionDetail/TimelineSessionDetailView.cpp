@@ -64,18 +64,6 @@ ui::View divider1pt() { return ui::Fill(tl::rule).frame(1, 16); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
 
-std::string_view kindWord(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
-
 std::string_view deviceWord(DeviceClass deviceClass) {
   switch (deviceClass) {
     case DeviceClass::iPhone: return "iPhone";
@@ -438,7 +426,7 @@ ui::View chainRow(std::string label, std::string value) {
 ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
   ui::Views header{ui::Text("INSPECTOR").font(tl::labelFont()).tracking(1.6).foreground(tl::textMuted), ui::Spacer()};
   if (span)
-    header.push_back(ui::Text(failed(*span) ? "ERROR" : std::string(kindWord(span->kind)))
+    header.push_back(ui::Text(failed(*span) ? "ERROR" : std::string(designchrome::spanKindWord(span->kind)))
                          .font(tl::labelFont())
                          .tracking(1.2)
                          .foreground(failed(*span) ? tl::critical : tl::textMuted));
@@ -468,7 +456,7 @@ ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
                                     statRow("DURATION", Format::whole((span->endTime - span->startTime) * 1000) + " ms", durationGlow, in.reduceMotion),
                                     statRow("STARTS", "+" + Format::whole((span->startTime - trace.startTime()) * 1000) + " ms", Severity::nominal, in.reduceMotion),
                                     statRow("ENDS", "+" + Format::whole((span->endTime - trace.startTime()) * 1000) + " ms", Severity::nominal, in.reduceMotion),
-                                    statRow("KIND", std::string(kindWord(span->kind)), Severity::nominal, in.reduceMotion),
+                                    statRow("KIND", std::string(designchrome::spanKindWord(span->kind)), Severity::nominal, in.reduceMotion),
                                 }));
   if (isErr) {
     const auto* kind = stringAttribute(*span, "error.kind");
