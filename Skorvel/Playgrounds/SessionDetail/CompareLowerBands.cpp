@@ -5,6 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareParts.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
@@ -94,7 +95,7 @@ ui::View distributionsBand(const View_& v) {
                         ui::HStack(ui::VAlign::center, {
                             ui::Text("DEVICE PEERS").font(C::labelFont()).tracking(1.6).foreground(C::textMuted),
                             ui::Text(std::string(TraceRuntimeFilters::title(v.session.runtime)) + " on " +
-                                     View_::deviceLabel(v.session.deviceClass))
+                                     sessiondetail::deviceClassLabel(v.session.deviceClass))
                                 .font(C::microFont())
                                 .tracking(0.8)
                                 .foreground(C::textFaint),

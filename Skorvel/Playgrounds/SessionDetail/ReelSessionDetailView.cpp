@@ -34,17 +34,6 @@ ui::Font heroFont() { return mono(64, ui::FontWeight::semibold); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
 
-std::string_view classLabel(DeviceClass deviceClass) {
-  switch (deviceClass) {
-    case DeviceClass::iPhone: return "iPhone";
-    case DeviceClass::iPad: return "iPad";
-    case DeviceClass::macBook: return "MacBook";
-    case DeviceClass::mac: return "Mac";
-    case DeviceClass::unknown: return "Device";
-  }
-  return "Device";
-}
-
 Severity latencySeverity(std::optional<double> seconds, double warning, double critical) {
   if (!seconds) return Severity::nominal;
   return FleetScreenFigures::grade(*seconds * 1000, warning, critical);
@@ -149,7 +138,7 @@ int Reel::stepped(int index, int delta) {
 }
 
 std::string Reel::deviceLabel(const SessionSummary& s) {
-  return s.deviceName.empty() ? std::string(classLabel(s.deviceClass)) : s.deviceName;
+  return s.deviceName.empty() ? sessiondetail::deviceClassLabel(s.deviceClass) : s.deviceName;
 }
 
 std::optional<RuntimeStats> Reel::runtimeBaseline() const {
@@ -347,7 +336,7 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
       const std::string clock = platform::foundation::formatDate(session.timestamp, "HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
       current = card("CONTEXT", 32, {ui::VStack(HAlign::leading, 22, {
                                          contextRow("DEVICE", session.deviceName.empty() ? std::string(Format::emDash) : session.deviceName),
-                                         contextRow("DEVICE CLASS", std::string(classLabel(session.deviceClass))),
+                                         contextRow("DEVICE CLASS", sessiondetail::deviceClassLabel(session.deviceClass)),
                                          contextRow("RUNTIME", std::string(TraceRuntimeFilters::shortName(session.runtime))),
                                          contextRow("TIMESTAMP", clock + " \u00B7 " + Format::relative(session.timestamp, now)),
                                          contextRow("TRACE DURATION", Format::duration(session.trace.duration())),

@@ -15,6 +15,7 @@
 #include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
@@ -63,17 +64,6 @@ ui::View band() { return ui::Fill(tl::rule).frame(std::nullopt, 1); }
 ui::View divider1pt() { return ui::Fill(tl::rule).frame(1, 16); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
-
-std::string_view deviceWord(DeviceClass deviceClass) {
-  switch (deviceClass) {
-    case DeviceClass::iPhone: return "iPhone";
-    case DeviceClass::iPad: return "iPad";
-    case DeviceClass::macBook: return "MacBook";
-    case DeviceClass::mac: return "Mac";
-    case DeviceClass::unknown: return "Device";
-  }
-  return "Device";
-}
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -402,7 +392,7 @@ ui::View kpiMarquee(const Inputs& in) {
                         ui::Spacer(),
                         ui::HStack(VAlign::center, 8, {ui::Text(session.deviceName).font(tl::bodyFont()).foreground(tl::text),
                                                        ui::Text("\u00B7").foreground(tl::textGhost),
-                                                       ui::Text(std::string(deviceWord(session.deviceClass))).font(tl::bodyFont()).foreground(tl::textPrimary)}),
+                                                       ui::Text(sessiondetail::deviceClassLabel(session.deviceClass)).font(tl::bodyFont()).foreground(tl::textPrimary)}),
                     })
       .padding(22, 12)
       .frame(std::nullopt, 54);
@@ -557,7 +547,7 @@ ui::View footerStrip(const Inputs& in) {
                             .tracking(0.8)
                             .foreground(tl::textMuted),
                         divider1pt(),
-                        ui::Text(std::string(deviceWord(session.deviceClass)) + " \u00B7 " + std::string(TraceRuntimeFilters::title(session.runtime)))
+                        ui::Text(sessiondetail::deviceClassLabel(session.deviceClass) + " \u00B7 " + std::string(TraceRuntimeFilters::title(session.runtime)))
                             .font(tl::microFont())
                             .tracking(0.8)
                             .foreground(tl::textMuted),
