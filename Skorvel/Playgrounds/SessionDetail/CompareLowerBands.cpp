@@ -18,13 +18,6 @@ using View_ = CompareSessionDetailView;
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 ui::View peerStripCell(const std::string& label, std::vector<double> samples, std::optional<double> current,
                        const std::string& unitHint) {
   ui::Views head{ui::Text(label).font(C::labelFont()).tracking(1.2).foreground(C::textMuted), ui::Spacer()};
@@ -42,7 +35,7 @@ ui::View peerStripCell(const std::string& label, std::vector<double> samples, st
 ui::View relatedCard(const SessionSummary& s, Date now, const std::function<void(const SessionSummary&)>& onSelect) {
   ui::Views top{
       ui::Circle().fill(C::runtimeAccent(s.runtime)).frame(5, 5),
-      ui::Text(upper(TraceRuntimeFilters::shortName(s.runtime))).font(C::labelFont()).tracking(1).foreground(C::textPrimary),
+      ui::Text(C::upper(TraceRuntimeFilters::shortName(s.runtime))).font(C::labelFont()).tracking(1).foreground(C::textPrimary),
       ui::Spacer(),
   };
   if (s.errorCount >= 1) top.push_back(ui::Text("ERR").font(C::labelFont()).tracking(0.8).foreground(C::critical));

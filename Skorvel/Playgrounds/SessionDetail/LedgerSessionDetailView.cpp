@@ -97,11 +97,6 @@ ui::Color kindColor(Kind kind) {
   return tok::text;
 }
 
-ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
-  const auto accent = TraceRuntimeFilters::accentColor(runtime);
-  return ui::Color::rgb(accent.red, accent.green, accent.blue);
-}
-
 // A ring that grows from 6 to 14 points while it fades, again and again, around a critical dot.
 struct BreathRing {
   ui::Color color;
@@ -332,7 +327,7 @@ ui::View Ledger::body(State& s, ui::Context& ctx) const {
                                    ui::HStack(VAlign::center, 6, {
                                                   ui::Text(session.deviceName).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::textPrimary).lineLimit(1),
                                                   ui::Text("\u00B7").foreground(tok::textFaint),
-                                                  ui::Text(runtimeTitle).font(tok::labelFont()).tracking(1).foreground(runtimeAccent(session.runtime)),
+                                                  ui::Text(runtimeTitle).font(tok::labelFont()).tracking(1).foreground(designchrome::runtimeAccent(session.runtime)),
                                               }),
                                    ui::Spacer(12),
                                    ui::View(SessionDetailStatusPill{session}),

@@ -53,20 +53,8 @@ ui::Color severityTint(Severity severity) {
   return severity == Severity::critical ? tok::critical : severity == Severity::warning ? tok::amber : tok::text;
 }
 
-ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
-  const auto accent = TraceRuntimeFilters::accentColor(runtime);
-  return ui::Color::rgb(accent.red, accent.green, accent.blue);
-}
-
 std::string timeOfDay(Date date) {
   return platform::foundation::formatDate(date, "HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
-}
-
-std::string shortID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-' && out.size() < 8) out.push_back(c);
-  return out;
 }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
@@ -216,7 +204,7 @@ Reader::Paragraph Reader::buildContextParagraph() const {
   return {prose("This session ran on "),
           value(session.deviceName),
           prose(" against the "),
-          value(std::string(TraceRuntimeFilters::title(session.runtime)), runtimeAccent(session.runtime)),
+          value(std::string(TraceRuntimeFilters::title(session.runtime)), designchrome::runtimeAccent(session.runtime)),
           prose(" runtime. It opened at "),
           value(timeOfDay(session.timestamp)),
           prose(" and completed in "),
@@ -287,7 +275,7 @@ std::optional<Reader::Paragraph> Reader::buildNotableParagraph() const {
 ui::View Reader::body(ui::Context& ctx) const {
   const bool reduceMotion = ctx.env().reduceMotion;
   const Date now = playgrounds::PlaygroundClock::now();
-  const std::string id = shortID(session.id());
+  const std::string id = designchrome::shortTraceID(session.id());
   const DegradedKpi degradedKpi = degraded();
   const auto bullet = [] { return ui::Text("\u00B7").font(tok::bodyFont()).foreground(tok::textFaint); };
 
@@ -320,7 +308,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                                    bullet(),
                                                    ui::Text(std::string(TraceRuntimeFilters::title(session.runtime)))
                                                        .font(tok::bodyFont())
-                                                       .foreground(runtimeAccent(session.runtime)),
+                                                       .foreground(designchrome::runtimeAccent(session.runtime)),
                                                    bullet(),
                                                    ui::Text(timeOfDay(session.timestamp)).font(tok::bodyFont()).foreground(tok::textMuted),
                                                    bullet(),
@@ -423,7 +411,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                       ui::Text(std::string(TraceRuntimeFilters::title(other.runtime)))
                                           .font(tok::microFont())
                                           .tracking(1.2)
-                                          .foreground(runtimeAccent(other.runtime))
+                                          .foreground(designchrome::runtimeAccent(other.runtime))
                                           .frame(92, std::nullopt, ui::Alignment::trailing()),
                                       ui::Text(Format::msSuffixed(other.e2e))
                                           .font(ui::Font::system(11, ui::FontWeight::semibold, ui::FontDesign::monospaced))

@@ -60,6 +60,8 @@ std::string shortTraceID(const std::string& id);
 ui::Color runtimeAccent(TraceRuntimeFilter runtime);
 // The span kind in capitals: "INTERNAL", "SERVER", "CLIENT", "PRODUCER", "CONSUMER".
 const char* spanKindWord(zolva::tracekit::TelemetrySpanKind kind);
+// ASCII letters in capitals, every other byte as it is.
+std::string upper(std::string_view text);
 
 struct StatusLook {
   std::string word;  // "1 ERROR", "4 ERRORS", "DEGRADED", "HEALTHY"

@@ -71,13 +71,6 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-std::string shortTraceID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-' && out.size() < 8) out.push_back(c);
-  return out;
-}
-
 ui::Color severityColor(Severity severity) {
   return severity == Severity::critical ? tl::critical : severity == Severity::warning ? tl::amber : tl::text;
 }
@@ -540,7 +533,7 @@ ui::View footerStrip(const Inputs& in) {
   const auto& trace = session.trace;
   const std::string started = platform::foundation::formatDate(session.timestamp, "MMM d \u00B7 HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
   return ui::HStack(VAlign::center, 14, {
-                        ui::Text("trace 0x" + shortTraceID(trace.id())).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
+                        ui::Text("trace 0x" + designchrome::shortTraceID(trace.id())).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
                         divider1pt(),
                         ui::Text(std::to_string(trace.orderedSpans().size()) + " spans \u00B7 " + Format::duration(std::max(trace.duration(), 0.0001)))
                             .font(tl::microFont())
