@@ -63,12 +63,6 @@ Severity e2eSeverity(std::optional<double> seconds) {
   return FleetScreenFigures::grade(*seconds * 1000, FleetScreenFigures::e2eWarningMs, FleetScreenFigures::e2eCriticalMs);
 }
 
-Severity errorSeverity(std::int64_t count) {
-  if (count >= 3) return Severity::critical;
-  if (count >= 1) return Severity::warning;
-  return Severity::nominal;
-}
-
 std::string_view notableKey(NotableReason::Kind kind) {
   switch (kind) {
     case NotableReason::Kind::error: return "ERROR";
@@ -209,7 +203,7 @@ std::vector<Row> Ledger::allRows(Date now) const {
   add(Kind::kpi, "TTFT", Format::msSuffixed(session.ttft), ttftSeverity(session.ttft));
   add(Kind::kpi, "E2E", Format::msSuffixed(session.e2e), e2eSeverity(session.e2e));
   add(Kind::kpi, "SPAN_COUNT", std::to_string(session.spanCount), Severity::nominal);
-  add(Kind::kpi, "ERROR_COUNT", std::to_string(session.errorCount), errorSeverity(session.errorCount));
+  add(Kind::kpi, "ERROR_COUNT", std::to_string(session.errorCount), designchrome::errorSeverity(session.errorCount));
 
   const auto spans = session.trace.orderedSpans();
   for (const auto& span : spans) {

@@ -42,9 +42,6 @@ Severity e2eSeverity(const SessionSummary& s) {
   if (!s.e2e) return Severity::nominal;
   return FleetScreenFigures::grade(*s.e2e * 1000, 600, 1200);
 }
-Severity errorSeverity(const SessionSummary& s) {
-  return s.errorCount >= 3 ? Severity::critical : s.errorCount >= 1 ? Severity::warning : Severity::nominal;
-}
 bool latencyOutOfBand(const SessionSummary& s) {
   return ttftSeverity(s) != Severity::nominal || e2eSeverity(s) != Severity::nominal;
 }
@@ -165,8 +162,9 @@ const TelemetrySpan* Reader::rootSpan() const {
 }
 
 Reader::DegradedKpi Reader::degraded() const {
-  const std::pair<DegradedKpi, Severity> pairs[] = {
-      {DegradedKpi::errors, errorSeverity(session)}, {DegradedKpi::e2e, e2eSeverity(session)}, {DegradedKpi::ttft, ttftSeverity(session)}};
+  const std::pair<DegradedKpi, Severity> pairs[] = {{DegradedKpi::errors, designchrome::errorSeverity(session.errorCount)},
+                                                    {DegradedKpi::e2e, e2eSeverity(session)},
+                                                    {DegradedKpi::ttft, ttftSeverity(session)}};
   for (Severity wanted : {Severity::critical, Severity::warning})
     for (const auto& [kpi, severity] : pairs)
       if (severity == wanted) return kpi;
@@ -321,7 +319,8 @@ ui::View Reader::body(ui::Context& ctx) const {
     const auto whole = Format::wholeNumber(*seconds * 1000);
     return whole ? std::optional(double(*whole)) : std::nullopt;
   };
-  const Severity ttft = ttftSeverity(session), e2e = e2eSeverity(session), errors = errorSeverity(session);
+  const Severity ttft = ttftSeverity(session), e2e = e2eSeverity(session);
+  const Severity errors = designchrome::errorSeverity(session.errorCount);
   auto strip = ui::RoundedRectangle(4);
   ui::View kpis = ui::HStack(VAlign::center, 0, {
                                  kpiCell("TTFT", msNumber(session.ttft), Format::ms(session.ttft),
