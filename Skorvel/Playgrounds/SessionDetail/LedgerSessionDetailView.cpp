@@ -53,16 +53,6 @@ std::string_view severityName(Severity severity) {
   return "nominal";
 }
 
-Severity ttftSeverity(std::optional<double> seconds) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, FleetScreenFigures::ttftWarningMs, FleetScreenFigures::ttftCriticalMs);
-}
-
-Severity e2eSeverity(std::optional<double> seconds) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, FleetScreenFigures::e2eWarningMs, FleetScreenFigures::e2eCriticalMs);
-}
-
 std::string_view notableKey(NotableReason::Kind kind) {
   switch (kind) {
     case NotableReason::Kind::error: return "ERROR";
@@ -200,8 +190,8 @@ std::vector<Row> Ledger::allRows(Date now) const {
     rows.push_back(Row{std::move(id), order, kind, std::move(key), std::move(value), severity, std::move(tap)});
   };
 
-  add(Kind::kpi, "TTFT", Format::msSuffixed(session.ttft), ttftSeverity(session.ttft));
-  add(Kind::kpi, "E2E", Format::msSuffixed(session.e2e), e2eSeverity(session.e2e));
+  add(Kind::kpi, "TTFT", Format::msSuffixed(session.ttft), FleetScreenFigures::ttftGrade(session.ttft));
+  add(Kind::kpi, "E2E", Format::msSuffixed(session.e2e), FleetScreenFigures::e2eGrade(session.e2e));
   add(Kind::kpi, "SPAN_COUNT", std::to_string(session.spanCount), Severity::nominal);
   add(Kind::kpi, "ERROR_COUNT", std::to_string(session.errorCount), designchrome::errorSeverity(session.errorCount));
 

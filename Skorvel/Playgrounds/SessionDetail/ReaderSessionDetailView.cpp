@@ -34,16 +34,8 @@ namespace {
 constexpr double kMeasure = 580;
 constexpr std::size_t kListedSpans = 20;
 
-Severity ttftSeverity(const SessionSummary& s) {
-  if (!s.ttft) return Severity::nominal;
-  return FleetScreenFigures::grade(*s.ttft * 1000, 200, 350);
-}
-Severity e2eSeverity(const SessionSummary& s) {
-  if (!s.e2e) return Severity::nominal;
-  return FleetScreenFigures::grade(*s.e2e * 1000, 600, 1200);
-}
 bool latencyOutOfBand(const SessionSummary& s) {
-  return ttftSeverity(s) != Severity::nominal || e2eSeverity(s) != Severity::nominal;
+  return FleetScreenFigures::ttftGrade(s.ttft) != Severity::nominal || FleetScreenFigures::e2eGrade(s.e2e) != Severity::nominal;
 }
 
 ui::Color severityTint(Severity severity) {
@@ -163,8 +155,8 @@ const TelemetrySpan* Reader::rootSpan() const {
 
 Reader::DegradedKpi Reader::degraded() const {
   const std::pair<DegradedKpi, Severity> pairs[] = {{DegradedKpi::errors, designchrome::errorSeverity(session.errorCount)},
-                                                    {DegradedKpi::e2e, e2eSeverity(session)},
-                                                    {DegradedKpi::ttft, ttftSeverity(session)}};
+                                                    {DegradedKpi::e2e, FleetScreenFigures::e2eGrade(session.e2e)},
+                                                    {DegradedKpi::ttft, FleetScreenFigures::ttftGrade(session.ttft)}};
   for (Severity wanted : {Severity::critical, Severity::warning})
     for (const auto& [kpi, severity] : pairs)
       if (severity == wanted) return kpi;
@@ -319,7 +311,7 @@ ui::View Reader::body(ui::Context& ctx) const {
     const auto whole = Format::wholeNumber(*seconds * 1000);
     return whole ? std::optional(double(*whole)) : std::nullopt;
   };
-  const Severity ttft = ttftSeverity(session), e2e = e2eSeverity(session);
+  const Severity ttft = FleetScreenFigures::ttftGrade(session.ttft), e2e = FleetScreenFigures::e2eGrade(session.e2e);
   const Severity errors = designchrome::errorSeverity(session.errorCount);
   auto strip = ui::RoundedRectangle(4);
   ui::View kpis = ui::HStack(VAlign::center, 0, {

@@ -34,11 +34,6 @@ ui::Font heroFont() { return mono(64, ui::FontWeight::semibold); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
 
-Severity latencySeverity(std::optional<double> seconds, double warning, double critical) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, warning, critical);
-}
-
 ui::View cardLabel(std::string text) { return ui::Text(std::move(text)).font(mono(11, ui::FontWeight::semibold)).tracking(2.4).foreground(tok::cyan); }
 
 ui::View emptyCardLine(std::string text) {
@@ -231,9 +226,9 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
     case 0: {
       const auto baseline = runtimeBaseline();
       current = card("LATENCY", 36, {ui::HStack(VAlign::top, 80, {
-                                         latencyBlock("TTFT", session.ttft, latencySeverity(session.ttft, 200, 350),
+                                         latencyBlock("TTFT", session.ttft, FleetScreenFigures::ttftGrade(session.ttft),
                                                       baseline ? baseline->ttftP50 : std::nullopt),
-                                         latencyBlock("E2E", session.e2e, latencySeverity(session.e2e, 600, 1200),
+                                         latencyBlock("E2E", session.e2e, FleetScreenFigures::e2eGrade(session.e2e),
                                                       baseline ? baseline->e2eP50 : std::nullopt),
                                      })});
       break;
