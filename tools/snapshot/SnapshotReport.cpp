@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include <QtCore/QString>
-#include <QtCore/QtGlobal>
+#include <QString>
+#include <QtGlobal>
 
 namespace skorvel::snapshot {
 
