@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Skorvel/App/AppSettings.h"
+#include "Skorvel/Models/Intelligence/IntelligenceSegmentValue.h"
 
 namespace skorvel {
 
@@ -151,20 +152,6 @@ bool holds(const std::string& wanted, const SharedText& value) {
   return wanted.empty() || (value && *value == wanted);
 }
 
-const SharedText& valueFor(const IntelligenceCluster& c, IntelligenceSegmentDimension dimension) {
-  switch (dimension) {
-    case IntelligenceSegmentDimension::project: return c.projectID;
-    case IntelligenceSegmentDimension::app: return c.appID;
-    case IntelligenceSegmentDimension::environment: return c.environmentID;
-    case IntelligenceSegmentDimension::version: return c.dominantAppVersion;
-    case IntelligenceSegmentDimension::platform: return c.dominantPlatform;
-    case IntelligenceSegmentDimension::provider: return c.provider;
-    case IntelligenceSegmentDimension::model: return c.model;
-    case IntelligenceSegmentDimension::toolPath: break;
-  }
-  return c.toolPath;
-}
-
 template <class T>
 platform::concurrency::Task<IntelligenceResult<T>> answer(IntelligenceResult<T> value) {
   co_return value;
@@ -226,7 +213,7 @@ std::vector<IntelligenceSegmentBucket> PreviewIntelligenceSampleData::segmentBuc
   std::vector<IntelligenceSegmentBucket> buckets;
   for (const auto& c : clusters) {
     if (!matches(c, filter)) continue;
-    const std::string value = valueFor(c, dimension).value_or("");
+    const std::string value = segmentValue(c, dimension).value_or("");
     auto bucket = std::find_if(buckets.begin(), buckets.end(), [&](const auto& b) { return b.value == value; });
     if (bucket == buckets.end()) {
       buckets.push_back({dimension, value, 0, 0, c.priorityScore, 0, 0, 0});

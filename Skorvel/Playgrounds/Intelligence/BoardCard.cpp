@@ -14,19 +14,6 @@ using ui::VAlign;
 
 namespace {
 
-const char* categorySymbol(IntelligenceClusterCategory category) {
-  switch (category) {
-    case IntelligenceClusterCategory::quality: return "checkmark.seal";
-    case IntelligenceClusterCategory::feedback: return "hand.thumbsdown";
-    case IntelligenceClusterCategory::review: return "checklist.checked";
-    case IntelligenceClusterCategory::tooling: return "wrench.and.screwdriver";
-    case IntelligenceClusterCategory::behavior: return "waveform.path.ecg";
-    case IntelligenceClusterCategory::operations: return "gauge.with.dots.needle.bottom.50percent";
-    case IntelligenceClusterCategory::unknown: break;
-  }
-  return "questionmark.circle";
-}
-
 ui::View countGroup(const char* symbol, std::int64_t count, ui::Color color) {
   return ui::HStack(VAlign::center, 2,
                     {ui::Image(symbol).font(ui::Font::system(8, ui::FontWeight::semibold)),
@@ -42,7 +29,7 @@ ui::View BoardCard::body(State& s, ui::Context& ctx) const {
   auto micro = [](std::string text, ui::Color color) { return ui::Text(std::move(text)).font(LinearType::monoMicro).foreground(color); };
   ui::View row1 = ui::HStack(VAlign::center, 6,
                              {bandGlyph(cluster.priorityBand, cluster.status, 9, 4),
-                              micro(std::string(bandLabel(cluster.priorityBand)), LinearPalette::textMuted).tracking(0.6), ui::Spacer(),
+                              micro(std::string(skorvel::title(cluster.priorityBand)), LinearPalette::textMuted).tracking(0.6), ui::Spacer(),
                               micro(shortID(cluster.id), LinearPalette::textFaint)});
   ui::View row2 = ui::Text(cluster.title)
                       .font(LinearType::bodyEm)
@@ -50,8 +37,8 @@ ui::View BoardCard::body(State& s, ui::Context& ctx) const {
                       .lineLimit(2)
                       .multilineTextAlignment(ui::TextAlignment::leading)
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
-  ui::Views third{ui::Image(categorySymbol(cluster.category)).font(ui::Font::system(10, ui::FontWeight::medium)).foreground(LinearPalette::textMuted),
-                  ui::Text(std::string(categoryLabel(cluster.category))).font(LinearType::metaEm).foreground(LinearPalette::textMuted),
+  ui::Views third{ui::Image(std::string(symbolName(cluster.category))).font(ui::Font::system(10, ui::FontWeight::medium)).foreground(LinearPalette::textMuted),
+                  ui::Text(std::string(skorvel::title(cluster.category))).font(LinearType::metaEm).foreground(LinearPalette::textMuted),
                   ui::Spacer()};
   if (cluster.openAlertCount >= 1) third.push_back(countGroup("bell.fill", cluster.openAlertCount, LinearPalette::danger));
   if (cluster.negativeFeedbackCount >= 1)

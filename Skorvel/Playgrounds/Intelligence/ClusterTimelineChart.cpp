@@ -91,7 +91,7 @@ ui::View ClusterTimelineChart::body(ui::Context&) const {
     for (std::size_t i = 0; i < clusters.size(); ++i) {
       const auto& c = clusters[i];
       const double y = TimelineGeometry::rowCentre(i, pitch);
-      const ui::Color color = bandColor(c.priorityBand);
+      const ui::Color color = skorvel::tint(c.priorityBand);
       const auto [xs, w] = g.bar(c);
       const bool lit = hover && *hover >= 0 && std::size_t(*hover) == i;
       layers.push_back(ui::HStack(VAlign::center, 6,

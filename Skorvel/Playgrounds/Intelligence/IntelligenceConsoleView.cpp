@@ -123,8 +123,8 @@ ui::View tableHeader() {
 
 ui::View tableRow(const IntelligenceCluster& c) {
   ui::View status = ui::HStack(VAlign::center, 6,
-                               {ui::Circle().fill(bandColor(c.priorityBand)).frame(6, 6),
-                                ui::Text(std::string(bandLabel(c.priorityBand))).font(LinearType::monoSm).foreground(LinearPalette::textMuted)});
+                               {ui::Circle().fill(skorvel::tint(c.priorityBand)).frame(6, 6),
+                                ui::Text(std::string(skorvel::title(c.priorityBand))).font(LinearType::monoSm).foreground(LinearPalette::textMuted)});
   ui::View row = ui::HStack(
       VAlign::center, 0,
       {inColumn(status, kColumns[0]),

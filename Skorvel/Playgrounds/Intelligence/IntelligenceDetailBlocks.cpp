@@ -18,7 +18,7 @@ using ui::HAlign;
 using ui::VAlign;
 
 ui::View bandGlyph(IntelligencePriorityBand band, IntelligenceClusterStatus status, double ring, double dot) {
-  const ui::Color color = bandColor(band);
+  const ui::Color color = skorvel::tint(band);
   return ui::ZStack({ui::Circle().strokeBorder(color, 1.5).frame(ring, ring),
                      ui::Circle().fill(color).frame(dot, dot).opacity(status == IntelligenceClusterStatus::active ? 1 : 0)});
 }

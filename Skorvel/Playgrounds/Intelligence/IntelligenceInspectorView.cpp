@@ -79,8 +79,8 @@ ui::View WorkbenchListPane::body(State& s, ui::Context& ctx) const {
     while (end < filtered->size() && (*filtered)[end].priorityBand == band) ++end;
     ui::View sectionHeader =
         ui::HStack(VAlign::center, 6,
-                   {ui::Circle().fill(bandColor(band)).frame(6, 6),
-                    ui::Text(std::string(bandLabel(band))).font(ui::Font::system(11, ui::FontWeight::semibold)).foreground(LinearPalette::text),
+                   {ui::Circle().fill(skorvel::tint(band)).frame(6, 6),
+                    ui::Text(std::string(skorvel::title(band))).font(ui::Font::system(11, ui::FontWeight::semibold)).foreground(LinearPalette::text),
                     ui::Text(std::to_string(end - start)).font(LinearType::monoSm).foreground(LinearPalette::textFaint), ui::Spacer()})
             .padding(14, 8)
             .background(ui::Color_(LinearPalette::canvas));

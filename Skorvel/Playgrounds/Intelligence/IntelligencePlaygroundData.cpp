@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/Fnv.h"
 #include "Platform/Foundation/JsonWriter.h"
+#include "Skorvel/Models/Intelligence/IntelligenceSegmentValue.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 
 namespace skorvel::intelligenceplayground {
@@ -24,20 +25,6 @@ std::string breakdownJSON(const std::vector<std::pair<std::string, double>>& fac
     if (!writer.member(name, value)) return {};
   writer.endObject();
   return writer.take();
-}
-
-SharedText dimensionValue(const IntelligenceCluster& c, IntelligenceSegmentDimension dimension) {
-  switch (dimension) {
-    case IntelligenceSegmentDimension::project: return c.projectID;
-    case IntelligenceSegmentDimension::app: return c.appID;
-    case IntelligenceSegmentDimension::environment: return c.environmentID;
-    case IntelligenceSegmentDimension::version: return c.dominantAppVersion;
-    case IntelligenceSegmentDimension::platform: return c.dominantPlatform;
-    case IntelligenceSegmentDimension::provider: return c.provider;
-    case IntelligenceSegmentDimension::model: return c.model;
-    case IntelligenceSegmentDimension::toolPath: return c.toolPath;
-  }
-  return {};
 }
 
 }  // namespace
@@ -141,8 +128,7 @@ std::vector<IntelligenceClusterMembership> Data::Descriptor::toMembers(std::stri
 std::vector<IntelligenceSegmentBucket> Data::Bundle::segmentBuckets(IntelligenceSegmentDimension dimension) const {
   std::vector<IntelligenceSegmentBucket> buckets;  // in order of first appearance
   for (const auto& c : clusters) {
-    const SharedText value = dimensionValue(c, dimension);
-    const std::string key = value.value_or("");
+    const std::string key = segmentValue(c, dimension).value_or("");
     auto it = std::find_if(buckets.begin(), buckets.end(), [&](const auto& b) { return b.value == key; });
     if (it == buckets.end()) {
       buckets.push_back({.dimension = dimension, .value = key});

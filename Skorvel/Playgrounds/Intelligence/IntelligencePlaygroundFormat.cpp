@@ -25,50 +25,6 @@ std::string shortID(std::string_view clusterID) {
   return "ZOL-" + std::string(last.empty() ? clusterID : last);
 }
 
-std::string_view bandLabel(IntelligencePriorityBand band) {
-  switch (band) {
-    case IntelligencePriorityBand::critical: return "Critical";
-    case IntelligencePriorityBand::high: return "High";
-    case IntelligencePriorityBand::medium: return "Medium";
-    case IntelligencePriorityBand::low: return "Low";
-    case IntelligencePriorityBand::unknown: break;
-  }
-  return "Unknown";
-}
-
-ui::Color bandColor(IntelligencePriorityBand band) {
-  switch (band) {
-    case IntelligencePriorityBand::critical: return LinearPalette::danger;
-    case IntelligencePriorityBand::high: return LinearPalette::warning;
-    case IntelligencePriorityBand::medium: return LinearPalette::info;
-    case IntelligencePriorityBand::low:
-    case IntelligencePriorityBand::unknown: break;
-  }
-  return LinearPalette::textFaint;
-}
-
-std::string_view categoryLabel(IntelligenceClusterCategory category) {
-  switch (category) {
-    case IntelligenceClusterCategory::quality: return "Quality";
-    case IntelligenceClusterCategory::feedback: return "Feedback";
-    case IntelligenceClusterCategory::review: return "Review";
-    case IntelligenceClusterCategory::tooling: return "Tooling";
-    case IntelligenceClusterCategory::behavior: return "Behavior";
-    case IntelligenceClusterCategory::operations: return "Operations";
-    case IntelligenceClusterCategory::unknown: break;
-  }
-  return "Other";
-}
-
-std::string_view statusLabel(IntelligenceClusterStatus status) {
-  switch (status) {
-    case IntelligenceClusterStatus::active: return "Active";
-    case IntelligenceClusterStatus::monitoring: return "Monitoring";
-    case IntelligenceClusterStatus::unknown: break;
-  }
-  return "Unknown";
-}
-
 std::string scoreText(double priorityScore) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.0f", priorityScore * 100);

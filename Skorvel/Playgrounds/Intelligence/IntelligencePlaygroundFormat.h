@@ -1,7 +1,7 @@
 #pragma once
-// The vocabulary every intelligence design shares: the short issue id, band, category and status
-// words with the band colours, the score and two-decimal texts, relative times against the
-// playground clock, and the clamped fill of a ranking bar.
+// The vocabulary every intelligence design shares beyond the model's own titles and tints: the
+// short issue id, the score and two-decimal texts, relative times against the playground clock,
+// and the clamped fill of a ranking bar.
 #include <string>
 #include <string_view>
 
@@ -14,12 +14,6 @@ namespace skorvel::intelligenceplayground {
 
 // "ZOL-" and the last non-empty "_"-separated piece of the id, or the whole id when there is none.
 std::string shortID(std::string_view clusterID);
-
-std::string_view bandLabel(IntelligencePriorityBand band);
-platform::ui::Color bandColor(IntelligencePriorityBand band);
-// "Other" for an unknown category.
-std::string_view categoryLabel(IntelligenceClusterCategory category);
-std::string_view statusLabel(IntelligenceClusterStatus status);
 
 // priorityScore x 100 without decimals: 0.876 gives "88".
 std::string scoreText(double priorityScore);

@@ -16,13 +16,13 @@ ui::View IssuesDetailPane::body(ui::Context&) const {
   auto dot = [] { return ui::Text("\u00b7").foreground(LinearPalette::textGhost); };
   ui::View meta = ui::HStack(VAlign::center, 6,
                              {bandGlyph(cluster.priorityBand, cluster.status, 10, 5),
-                              ui::Text(std::string(bandLabel(cluster.priorityBand)))
+                              ui::Text(std::string(skorvel::title(cluster.priorityBand)))
                                   .font(LinearType::monoSm)
-                                  .foreground(bandColor(cluster.priorityBand)),
+                                  .foreground(skorvel::tint(cluster.priorityBand)),
                               dot(),
-                              ui::Text(std::string(categoryLabel(cluster.category))).font(LinearType::monoSm).foreground(LinearPalette::textMuted),
+                              ui::Text(std::string(skorvel::title(cluster.category))).font(LinearType::monoSm).foreground(LinearPalette::textMuted),
                               dot(),
-                              ui::Text(std::string(statusLabel(cluster.status))).font(LinearType::monoSm).foreground(LinearPalette::textMuted)});
+                              ui::Text(std::string(skorvel::title(cluster.status))).font(LinearType::monoSm).foreground(LinearPalette::textMuted)});
   ui::View titleBlock = ui::VStack(HAlign::leading, 12,
                                    {meta,
                                     ui::Text(cluster.title)

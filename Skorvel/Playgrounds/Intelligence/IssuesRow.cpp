@@ -35,7 +35,7 @@ double IssuesRow::fillOpacity(bool isSelected, bool isHovered) {
 ui::View IssuesRow::body(State& s, ui::Context& ctx) const {
   ui::View statusCell = ui::HStack(VAlign::center, 6,
                                    {bandGlyph(cluster.priorityBand, cluster.status, 10, 5),
-                                    ui::Text(std::string(bandLabel(cluster.priorityBand)))
+                                    ui::Text(std::string(skorvel::title(cluster.priorityBand)))
                                         .font(LinearType::monoSm)
                                         .foreground(LinearPalette::textMuted)});
   ui::Views title{ui::Text(cluster.title).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1)};

@@ -47,11 +47,11 @@ ui::View actionBar(const IntelligenceCluster& c) {
                          .padding(8, 3)
                          .background(ui::RoundedRectangle(4).fill(ui::Color::white().opacity(0.04))),
                      ui::HStack(VAlign::center, 6,
-                                {ui::Circle().fill(bandColor(c.priorityBand)).frame(6, 6),
-                                 ui::Text(std::string(bandLabel(c.priorityBand))).font(LinearType::metaEm).foreground(LinearPalette::text)}),
+                                {ui::Circle().fill(skorvel::tint(c.priorityBand)).frame(6, 6),
+                                 ui::Text(std::string(skorvel::title(c.priorityBand))).font(LinearType::metaEm).foreground(LinearPalette::text)}),
                      ui::HStack(VAlign::center, 6,
                                 {ui::Circle().strokeBorder(LinearPalette::textMuted, 1).frame(6, 6),
-                                 ui::Text(std::string(statusLabel(c.status))).font(LinearType::metaEm).foreground(LinearPalette::text)}),
+                                 ui::Text(std::string(skorvel::title(c.status))).font(LinearType::metaEm).foreground(LinearPalette::text)}),
                      ui::Spacer(), actionButton("wand.and.stars", "Promote", true),
                      actionButton("person.crop.circle", "Assign", false), actionButton("ellipsis", nullptr, false)});
 }

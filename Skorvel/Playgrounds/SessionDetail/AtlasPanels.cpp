@@ -9,6 +9,7 @@
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasParts.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel::atlas {
 
@@ -36,19 +37,8 @@ ui::View legendPanel() {
   });
 }
 
-const char* kindWord(tk::TelemetrySpanKind kind) {
-  switch (kind) {
-    case tk::TelemetrySpanKind::internal: return "INTERNAL";
-    case tk::TelemetrySpanKind::server: return "SERVER";
-    case tk::TelemetrySpanKind::client: return "CLIENT";
-    case tk::TelemetrySpanKind::producer: return "PRODUCER";
-    case tk::TelemetrySpanKind::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
-
 ui::View kindPill(tk::TelemetrySpanKind kind) {
-  return micro(kindWord(kind), T::textPrimary).padding(6, 2).overlay(ui::RoundedRectangle(3).strokeBorder(T::rule, 1));
+  return micro(designchrome::spanKindWord(kind), T::textPrimary).padding(6, 2).overlay(ui::RoundedRectangle(3).strokeBorder(T::rule, 1));
 }
 
 ui::View selectedPanel(const Frame& f) {

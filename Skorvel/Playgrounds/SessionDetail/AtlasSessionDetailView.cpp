@@ -8,6 +8,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/SessionDetail/AtlasParts.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel {
@@ -17,20 +18,6 @@ namespace T = SessionDetailFleetTokens;
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
-std::string shortTraceID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-') out += c;
-  return out.substr(0, 8);
-}
-
 ui::View rule(ui::Color color) { return ui::Fill(color).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}); }
 
 ui::View header(const AtlasSessionDetailView& v) {
@@ -39,10 +26,10 @@ ui::View header(const AtlasSessionDetailView& v) {
   return ui::HStack(ui::VAlign::center, 14, {
       ui::Text("ATLAS").font(T::labelFont()).tracking(1.5).foreground(T::cyan),
       dot(),
-      ui::Text(shortTraceID(v.session.id())).font(T::bodyFont()).foreground(T::textPrimary),
+      ui::Text(designchrome::shortTraceID(v.session.id())).font(T::bodyFont()).foreground(T::textPrimary),
       dot(),
       ui::Text(v.session.deviceName).font(T::mono(14, ui::FontWeight::medium)).foreground(T::text),
-      ui::Text(upper(TraceRuntimeFilters::shortName(v.session.runtime)))
+      ui::Text(designchrome::upper(TraceRuntimeFilters::shortName(v.session.runtime)))
           .font(T::microFont())
           .tracking(1.2)
           .foreground(T::textMuted)

@@ -5,6 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareParts.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
@@ -16,13 +17,6 @@ namespace C = designchrome;
 using View_ = CompareSessionDetailView;
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
 
 ui::View peerStripCell(const std::string& label, std::vector<double> samples, std::optional<double> current,
                        const std::string& unitHint) {
@@ -41,7 +35,7 @@ ui::View peerStripCell(const std::string& label, std::vector<double> samples, st
 ui::View relatedCard(const SessionSummary& s, Date now, const std::function<void(const SessionSummary&)>& onSelect) {
   ui::Views top{
       ui::Circle().fill(C::runtimeAccent(s.runtime)).frame(5, 5),
-      ui::Text(upper(TraceRuntimeFilters::shortName(s.runtime))).font(C::labelFont()).tracking(1).foreground(C::textPrimary),
+      ui::Text(C::upper(TraceRuntimeFilters::shortName(s.runtime))).font(C::labelFont()).tracking(1).foreground(C::textPrimary),
       ui::Spacer(),
   };
   if (s.errorCount >= 1) top.push_back(ui::Text("ERR").font(C::labelFont()).tracking(0.8).foreground(C::critical));
@@ -94,7 +88,7 @@ ui::View distributionsBand(const View_& v) {
                         ui::HStack(ui::VAlign::center, {
                             ui::Text("DEVICE PEERS").font(C::labelFont()).tracking(1.6).foreground(C::textMuted),
                             ui::Text(std::string(TraceRuntimeFilters::title(v.session.runtime)) + " on " +
-                                     View_::deviceLabel(v.session.deviceClass))
+                                     sessiondetail::deviceClassLabel(v.session.deviceClass))
                                 .font(C::microFont())
                                 .tracking(0.8)
                                 .foreground(C::textFaint),

@@ -112,15 +112,4 @@ std::string View_::devicePeerCountText(std::size_t peers) {
   return std::to_string(peers) + " session" + (peers == 1 ? "" : "s") + " \u00B7 last 24h";
 }
 
-std::string View_::deviceLabel(DeviceClass deviceClass) {
-  switch (deviceClass) {
-    case DeviceClass::iPhone: return "iPhone";
-    case DeviceClass::iPad: return "iPad";
-    case DeviceClass::macBook: return "MacBook";
-    case DeviceClass::mac: return "Mac";
-    case DeviceClass::unknown: return "Device";
-  }
-  return "Device";
-}
-
 }  // namespace skorvel

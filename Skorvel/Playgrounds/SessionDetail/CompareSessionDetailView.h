@@ -56,7 +56,6 @@ struct CompareSessionDetailView {
   static std::string failureSummary(std::int64_t failures, std::size_t spanTotal);
   static std::string peerText(std::size_t peers, TraceRuntimeFilter runtime);       // "vs 3 Ollama peers"
   static std::string devicePeerCountText(std::size_t peers);                        // "2 sessions · last 24h"
-  static std::string deviceLabel(DeviceClass deviceClass);                          // "iPhone", "Device"
 };
 
 }  // namespace skorvel

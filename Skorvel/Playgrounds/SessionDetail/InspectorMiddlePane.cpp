@@ -21,17 +21,6 @@ using Severity = ObservatoryThresholdSeverity;
 
 namespace {
 
-const char* kindWord(tk::TelemetrySpanKind kind) {
-  switch (kind) {
-    case tk::TelemetrySpanKind::internal: return "INTERNAL";
-    case tk::TelemetrySpanKind::server: return "SERVER";
-    case tk::TelemetrySpanKind::client: return "CLIENT";
-    case tk::TelemetrySpanKind::producer: return "PRODUCER";
-    case tk::TelemetrySpanKind::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
-
 ui::View badge(const std::string& word, double tracking, ui::Color color, ui::Color fill, ui::Color border) {
   auto shape = ui::RoundedRectangle(3);
   return ui::Text(word)
@@ -51,7 +40,7 @@ ui::View spanIdentity(const tk::TelemetrySpan& span) {
                     .lineLimit(2)
                     .truncationMode(ui::TruncationMode::middle)};
   if (failed) row.push_back(badge("ERROR", 1.5, C::critical, C::critical.opacity(0.12), C::critical.opacity(0.3)));
-  row.push_back(badge(kindWord(span.kind), 1.2, C::textMuted, ui::Color::clear(), C::ruleStrong));
+  row.push_back(badge(C::spanKindWord(span.kind), 1.2, C::textMuted, ui::Color::clear(), C::ruleStrong));
   return ui::VStack(ui::HAlign::leading, 8, {
       ui::HStack(ui::VAlign::center, 12, std::move(row)),
       ui::Text(span.spanId.text()).font(C::microFont()).tracking(0.6).foreground(C::textFaint),
@@ -199,7 +188,7 @@ ui::View emptyPane() {
 ui::View inspectorPane(const Frame& f) {
   const auto& span = f.selected;
   ui::Views parts{
-      paneHeader("INSPECTOR", span ? kindWord(span->kind) : ""),
+      paneHeader("INSPECTOR", span ? C::spanKindWord(span->kind) : ""),
       ui::Fill(C::ruleFaint).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}),
   };
   if (!span) {

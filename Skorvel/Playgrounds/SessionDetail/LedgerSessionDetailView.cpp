@@ -16,6 +16,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel {
 
@@ -52,34 +53,6 @@ std::string_view severityName(Severity severity) {
   return "nominal";
 }
 
-Severity ttftSeverity(std::optional<double> seconds) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, FleetScreenFigures::ttftWarningMs, FleetScreenFigures::ttftCriticalMs);
-}
-
-Severity e2eSeverity(std::optional<double> seconds) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, FleetScreenFigures::e2eWarningMs, FleetScreenFigures::e2eCriticalMs);
-}
-
-Severity errorSeverity(std::int64_t count) {
-  if (count >= 3) return Severity::critical;
-  if (count >= 1) return Severity::warning;
-  return Severity::nominal;
-}
-
-std::string_view spanKindName(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
-
 std::string_view notableKey(NotableReason::Kind kind) {
   switch (kind) {
     case NotableReason::Kind::error: return "ERROR";
@@ -106,11 +79,6 @@ ui::Color kindColor(Kind kind) {
     case Kind::related: return tok::textPrimary;
   }
   return tok::text;
-}
-
-ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
-  const auto accent = TraceRuntimeFilters::accentColor(runtime);
-  return ui::Color::rgb(accent.red, accent.green, accent.blue);
 }
 
 // A ring that grows from 6 to 14 points while it fades, again and again, around a critical dot.
@@ -222,14 +190,14 @@ std::vector<Row> Ledger::allRows(Date now) const {
     rows.push_back(Row{std::move(id), order, kind, std::move(key), std::move(value), severity, std::move(tap)});
   };
 
-  add(Kind::kpi, "TTFT", Format::msSuffixed(session.ttft), ttftSeverity(session.ttft));
-  add(Kind::kpi, "E2E", Format::msSuffixed(session.e2e), e2eSeverity(session.e2e));
+  add(Kind::kpi, "TTFT", Format::msSuffixed(session.ttft), FleetScreenFigures::ttftGrade(session.ttft));
+  add(Kind::kpi, "E2E", Format::msSuffixed(session.e2e), FleetScreenFigures::e2eGrade(session.e2e));
   add(Kind::kpi, "SPAN_COUNT", std::to_string(session.spanCount), Severity::nominal);
-  add(Kind::kpi, "ERROR_COUNT", std::to_string(session.errorCount), errorSeverity(session.errorCount));
+  add(Kind::kpi, "ERROR_COUNT", std::to_string(session.errorCount), designchrome::errorSeverity(session.errorCount));
 
   const auto spans = session.trace.orderedSpans();
   for (const auto& span : spans) {
-    const std::string value = Format::whole((span.endTime - span.startTime) * 1000) + " ms \u00B7 " + std::string(spanKindName(span.kind));
+    const std::string value = Format::whole((span.endTime - span.startTime) * 1000) + " ms \u00B7 " + std::string(designchrome::spanKindWord(span.kind));
     const bool failed = span.status.code == zolva::tracekit::TelemetryStatus::Code::error;
     add(Kind::span, span.name, value, failed ? Severity::critical : Severity::nominal);
   }
@@ -343,7 +311,7 @@ ui::View Ledger::body(State& s, ui::Context& ctx) const {
                                    ui::HStack(VAlign::center, 6, {
                                                   ui::Text(session.deviceName).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::textPrimary).lineLimit(1),
                                                   ui::Text("\u00B7").foreground(tok::textFaint),
-                                                  ui::Text(runtimeTitle).font(tok::labelFont()).tracking(1).foreground(runtimeAccent(session.runtime)),
+                                                  ui::Text(runtimeTitle).font(tok::labelFont()).tracking(1).foreground(designchrome::runtimeAccent(session.runtime)),
                                               }),
                                    ui::Spacer(12),
                                    ui::View(SessionDetailStatusPill{session}),

@@ -15,6 +15,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel {
 
@@ -33,54 +34,19 @@ namespace {
 constexpr double kMeasure = 580;
 constexpr std::size_t kListedSpans = 20;
 
-Severity ttftSeverity(const SessionSummary& s) {
-  if (!s.ttft) return Severity::nominal;
-  return FleetScreenFigures::grade(*s.ttft * 1000, 200, 350);
-}
-Severity e2eSeverity(const SessionSummary& s) {
-  if (!s.e2e) return Severity::nominal;
-  return FleetScreenFigures::grade(*s.e2e * 1000, 600, 1200);
-}
-Severity errorSeverity(const SessionSummary& s) {
-  return s.errorCount >= 3 ? Severity::critical : s.errorCount >= 1 ? Severity::warning : Severity::nominal;
-}
 bool latencyOutOfBand(const SessionSummary& s) {
-  return ttftSeverity(s) != Severity::nominal || e2eSeverity(s) != Severity::nominal;
+  return FleetScreenFigures::ttftGrade(s.ttft) != Severity::nominal || FleetScreenFigures::e2eGrade(s.e2e) != Severity::nominal;
 }
 
 ui::Color severityTint(Severity severity) {
   return severity == Severity::critical ? tok::critical : severity == Severity::warning ? tok::amber : tok::text;
 }
 
-ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
-  const auto accent = TraceRuntimeFilters::accentColor(runtime);
-  return ui::Color::rgb(accent.red, accent.green, accent.blue);
-}
-
 std::string timeOfDay(Date date) {
   return platform::foundation::formatDate(date, "HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
 }
 
-std::string shortID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-' && out.size() < 8) out.push_back(c);
-  return out;
-}
-
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
-
-std::string_view spanKindName(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
 
 Segment prose(std::string text) { return {std::move(text), false, tok::textPrimary}; }
 Segment value(std::string text, ui::Color color = tok::textPrimary) { return {std::move(text), true, color}; }
@@ -156,7 +122,7 @@ ui::View spanRow(const TelemetrySpan& span) {
                             .lineLimit(1)
                             .truncationMode(ui::TruncationMode::middle)
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                        ui::Text(std::string(spanKindName(span.kind)))
+                        ui::Text(std::string(designchrome::spanKindWord(span.kind)))
                             .font(tok::microFont())
                             .tracking(1.2)
                             .foreground(tok::textFaint)
@@ -188,8 +154,9 @@ const TelemetrySpan* Reader::rootSpan() const {
 }
 
 Reader::DegradedKpi Reader::degraded() const {
-  const std::pair<DegradedKpi, Severity> pairs[] = {
-      {DegradedKpi::errors, errorSeverity(session)}, {DegradedKpi::e2e, e2eSeverity(session)}, {DegradedKpi::ttft, ttftSeverity(session)}};
+  const std::pair<DegradedKpi, Severity> pairs[] = {{DegradedKpi::errors, designchrome::errorSeverity(session.errorCount)},
+                                                    {DegradedKpi::e2e, FleetScreenFigures::e2eGrade(session.e2e)},
+                                                    {DegradedKpi::ttft, FleetScreenFigures::ttftGrade(session.ttft)}};
   for (Severity wanted : {Severity::critical, Severity::warning})
     for (const auto& [kpi, severity] : pairs)
       if (severity == wanted) return kpi;
@@ -227,7 +194,7 @@ Reader::Paragraph Reader::buildContextParagraph() const {
   return {prose("This session ran on "),
           value(session.deviceName),
           prose(" against the "),
-          value(std::string(TraceRuntimeFilters::title(session.runtime)), runtimeAccent(session.runtime)),
+          value(std::string(TraceRuntimeFilters::title(session.runtime)), designchrome::runtimeAccent(session.runtime)),
           prose(" runtime. It opened at "),
           value(timeOfDay(session.timestamp)),
           prose(" and completed in "),
@@ -298,7 +265,7 @@ std::optional<Reader::Paragraph> Reader::buildNotableParagraph() const {
 ui::View Reader::body(ui::Context& ctx) const {
   const bool reduceMotion = ctx.env().reduceMotion;
   const Date now = playgrounds::PlaygroundClock::now();
-  const std::string id = shortID(session.id());
+  const std::string id = designchrome::shortTraceID(session.id());
   const DegradedKpi degradedKpi = degraded();
   const auto bullet = [] { return ui::Text("\u00B7").font(tok::bodyFont()).foreground(tok::textFaint); };
 
@@ -331,7 +298,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                                    bullet(),
                                                    ui::Text(std::string(TraceRuntimeFilters::title(session.runtime)))
                                                        .font(tok::bodyFont())
-                                                       .foreground(runtimeAccent(session.runtime)),
+                                                       .foreground(designchrome::runtimeAccent(session.runtime)),
                                                    bullet(),
                                                    ui::Text(timeOfDay(session.timestamp)).font(tok::bodyFont()).foreground(tok::textMuted),
                                                    bullet(),
@@ -344,7 +311,8 @@ ui::View Reader::body(ui::Context& ctx) const {
     const auto whole = Format::wholeNumber(*seconds * 1000);
     return whole ? std::optional(double(*whole)) : std::nullopt;
   };
-  const Severity ttft = ttftSeverity(session), e2e = e2eSeverity(session), errors = errorSeverity(session);
+  const Severity ttft = FleetScreenFigures::ttftGrade(session.ttft), e2e = FleetScreenFigures::e2eGrade(session.e2e);
+  const Severity errors = designchrome::errorSeverity(session.errorCount);
   auto strip = ui::RoundedRectangle(4);
   ui::View kpis = ui::HStack(VAlign::center, 0, {
                                  kpiCell("TTFT", msNumber(session.ttft), Format::ms(session.ttft),
@@ -434,7 +402,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                       ui::Text(std::string(TraceRuntimeFilters::title(other.runtime)))
                                           .font(tok::microFont())
                                           .tracking(1.2)
-                                          .foreground(runtimeAccent(other.runtime))
+                                          .foreground(designchrome::runtimeAccent(other.runtime))
                                           .frame(92, std::nullopt, ui::Alignment::trailing()),
                                       ui::Text(Format::msSuffixed(other.e2e))
                                           .font(ui::Font::system(11, ui::FontWeight::semibold, ui::FontDesign::monospaced))

@@ -34,22 +34,6 @@ ui::Font heroFont() { return mono(64, ui::FontWeight::semibold); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
 
-std::string_view classLabel(DeviceClass deviceClass) {
-  switch (deviceClass) {
-    case DeviceClass::iPhone: return "iPhone";
-    case DeviceClass::iPad: return "iPad";
-    case DeviceClass::macBook: return "MacBook";
-    case DeviceClass::mac: return "Mac";
-    case DeviceClass::unknown: return "Device";
-  }
-  return "Device";
-}
-
-Severity latencySeverity(std::optional<double> seconds, double warning, double critical) {
-  if (!seconds) return Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, warning, critical);
-}
-
 ui::View cardLabel(std::string text) { return ui::Text(std::move(text)).font(mono(11, ui::FontWeight::semibold)).tracking(2.4).foreground(tok::cyan); }
 
 ui::View emptyCardLine(std::string text) {
@@ -149,7 +133,7 @@ int Reel::stepped(int index, int delta) {
 }
 
 std::string Reel::deviceLabel(const SessionSummary& s) {
-  return s.deviceName.empty() ? std::string(classLabel(s.deviceClass)) : s.deviceName;
+  return s.deviceName.empty() ? sessiondetail::deviceClassLabel(s.deviceClass) : s.deviceName;
 }
 
 std::optional<RuntimeStats> Reel::runtimeBaseline() const {
@@ -242,9 +226,9 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
     case 0: {
       const auto baseline = runtimeBaseline();
       current = card("LATENCY", 36, {ui::HStack(VAlign::top, 80, {
-                                         latencyBlock("TTFT", session.ttft, latencySeverity(session.ttft, 200, 350),
+                                         latencyBlock("TTFT", session.ttft, FleetScreenFigures::ttftGrade(session.ttft),
                                                       baseline ? baseline->ttftP50 : std::nullopt),
-                                         latencyBlock("E2E", session.e2e, latencySeverity(session.e2e, 600, 1200),
+                                         latencyBlock("E2E", session.e2e, FleetScreenFigures::e2eGrade(session.e2e),
                                                       baseline ? baseline->e2eP50 : std::nullopt),
                                      })});
       break;
@@ -347,7 +331,7 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
       const std::string clock = platform::foundation::formatDate(session.timestamp, "HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
       current = card("CONTEXT", 32, {ui::VStack(HAlign::leading, 22, {
                                          contextRow("DEVICE", session.deviceName.empty() ? std::string(Format::emDash) : session.deviceName),
-                                         contextRow("DEVICE CLASS", std::string(classLabel(session.deviceClass))),
+                                         contextRow("DEVICE CLASS", sessiondetail::deviceClassLabel(session.deviceClass)),
                                          contextRow("RUNTIME", std::string(TraceRuntimeFilters::shortName(session.runtime))),
                                          contextRow("TIMESTAMP", clock + " \u00B7 " + Format::relative(session.timestamp, now)),
                                          contextRow("TRACE DURATION", Format::duration(session.trace.duration())),

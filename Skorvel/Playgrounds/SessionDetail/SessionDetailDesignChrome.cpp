@@ -28,13 +28,6 @@ bool degraded(const SessionSummary& s) {
   return grade(s.ttft, 200, 350) != Severity::nominal || grade(s.e2e, 600, 1200) != Severity::nominal;
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 ui::View scopeMark(ui::Color accent) {
   return ui::ZStack({ui::Circle().strokeBorder(text, 1.2), ui::Circle().fill(accent).frame(4, 4)}).frame(14, 14);
 }
@@ -78,6 +71,25 @@ std::string shortTraceID(const std::string& id) {
 ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
   const auto c = TraceRuntimeFilters::accentColor(runtime);
   return ui::Color::rgb(c.red, c.green, c.blue);
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
+
+const char* spanKindWord(zolva::tracekit::TelemetrySpanKind kind) {
+  using K = zolva::tracekit::TelemetrySpanKind;
+  switch (kind) {
+    case K::internal: return "INTERNAL";
+    case K::server: return "SERVER";
+    case K::client: return "CLIENT";
+    case K::producer: return "PRODUCER";
+    case K::consumer: return "CONSUMER";
+  }
+  return "INTERNAL";
 }
 
 StatusLook statusLook(const SessionSummary& session) {

@@ -13,6 +13,7 @@
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlModels.h"
 #include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
+#include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel::designchrome {
 
@@ -57,6 +58,10 @@ ui::Color sessionAccent(const SessionSummary& session);
 // The trace id without "-", its first 8 characters.
 std::string shortTraceID(const std::string& id);
 ui::Color runtimeAccent(TraceRuntimeFilter runtime);
+// The span kind in capitals: "INTERNAL", "SERVER", "CLIENT", "PRODUCER", "CONSUMER".
+const char* spanKindWord(zolva::tracekit::TelemetrySpanKind kind);
+// ASCII letters in capitals, every other byte as it is.
+std::string upper(std::string_view text);
 
 struct StatusLook {
   std::string word;  // "1 ERROR", "4 ERRORS", "DEGRADED", "HEALTHY"

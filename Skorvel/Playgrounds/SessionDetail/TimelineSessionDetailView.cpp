@@ -15,9 +15,9 @@
 #include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
-#include "Skorvel/Theme/ZolvaHexColor.h"
 
 namespace skorvel {
 
@@ -32,76 +32,20 @@ using zolva::tracekit::TelemetrySpan;
 
 namespace {
 
-// The design's own tokens.
-namespace tl {
-const ui::Color cyan = colorFromHex(0x22D3EEu);
-const ui::Color critical = colorFromHex(0xFF4747u);
-const ui::Color amber = colorFromHex(0xF5A524u);
-const ui::Color good = colorFromHex(0x4ADE80u);
-const ui::Color text = ui::Color::white(1, 0.95);
-const ui::Color textPrimary = ui::Color::white(1, 0.72);
-const ui::Color textMuted = ui::Color::white(1, 0.46);
-const ui::Color textFaint = ui::Color::white(1, 0.26);
-const ui::Color textGhost = ui::Color::white(1, 0.14);
-const ui::Color surface = ui::Color::white(1, 0.025);
-const ui::Color surfaceLow = ui::Color::white(1, 0.012);
-const ui::Color rule = ui::Color::white(1, 0.08);
-const ui::Color ruleStrong = ui::Color::white(1, 0.14);
-const ui::Color ruleFaint = ui::Color::white(1, 0.04);
-ui::Font mono(double size, ui::FontWeight weight = ui::FontWeight::regular) {
-  return ui::Font::system(size, weight, ui::FontDesign::monospaced);
-}
-ui::Font labelFont() { return mono(9, ui::FontWeight::semibold); }
-ui::Font microFont() { return mono(9, ui::FontWeight::medium); }
-ui::Font bodyFont() { return mono(11); }
-}  // namespace tl
+// The design chrome's palette and fonts.
+namespace tl = designchrome;
 
 constexpr double kRowHeight = 28;
 constexpr double kInspectorWidth = 360;
 
 ui::View band() { return ui::Fill(tl::rule).frame(std::nullopt, 1); }
-ui::View divider1pt() { return ui::Fill(tl::rule).frame(1, 16); }
 
 bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
-
-std::string_view kindWord(zolva::tracekit::TelemetrySpanKind kind) {
-  using K = zolva::tracekit::TelemetrySpanKind;
-  switch (kind) {
-    case K::internal: return "INTERNAL";
-    case K::server: return "SERVER";
-    case K::client: return "CLIENT";
-    case K::producer: return "PRODUCER";
-    case K::consumer: return "CONSUMER";
-  }
-  return "INTERNAL";
-}
-
-std::string_view deviceWord(DeviceClass deviceClass) {
-  switch (deviceClass) {
-    case DeviceClass::iPhone: return "iPhone";
-    case DeviceClass::iPad: return "iPad";
-    case DeviceClass::macBook: return "MacBook";
-    case DeviceClass::mac: return "Mac";
-    case DeviceClass::unknown: return "Device";
-  }
-  return "Device";
-}
 
 std::string upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string shortTraceID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-' && out.size() < 8) out.push_back(c);
-  return out;
-}
-
-ui::Color severityColor(Severity severity) {
-  return severity == Severity::critical ? tl::critical : severity == Severity::warning ? tl::amber : tl::text;
 }
 
 const zolva::tracekit::TelemetryAttributeValue* stringAttribute(const TelemetrySpan& span, std::string_view key) {
@@ -388,7 +332,7 @@ ui::View titleStrip(const Inputs& in) {
 }
 
 ui::View kpi(std::string label, std::string value, std::optional<std::string> unit, Severity severity, bool reduceMotion) {
-  ui::Views figure{observatoryThresholdGlow(ui::Text(std::move(value)).font(tl::mono(16, ui::FontWeight::semibold)).foreground(severityColor(severity)),
+  ui::Views figure{observatoryThresholdGlow(ui::Text(std::move(value)).font(tl::mono(16, ui::FontWeight::semibold)).foreground(tl::severityColor(severity)),
                                             severity, 8, reduceMotion)};
   if (unit) figure.push_back(ui::Text(*unit).font(tl::mono(10, ui::FontWeight::medium)).foreground(tl::textMuted));
   return ui::HStack(VAlign::center, 6, {ui::Text(std::move(label)).font(tl::labelFont()).tracking(1.5).foreground(tl::textMuted),
@@ -403,18 +347,18 @@ ui::View kpiMarquee(const Inputs& in) {
   const Severity errors = session.errorCount >= 3 ? Severity::critical : session.errorCount >= 1 ? Severity::warning : Severity::nominal;
   return ui::HStack(VAlign::center, 22, {
                         kpi("TTFT", Format::ms(session.ttft), std::string("ms"), grade(session.ttft, 200, 350), in.reduceMotion),
-                        divider1pt(),
+                        tl::divider1pt(),
                         kpi("E2E", Format::ms(session.e2e), std::string("ms"), grade(session.e2e, 600, 1200), in.reduceMotion),
-                        divider1pt(),
+                        tl::divider1pt(),
                         kpi("SPANS", std::to_string(session.trace.orderedSpans().size()), std::nullopt, Severity::nominal, in.reduceMotion),
-                        divider1pt(),
+                        tl::divider1pt(),
                         kpi("ERRORS", std::to_string(session.errorCount), std::nullopt, errors, in.reduceMotion),
-                        divider1pt(),
+                        tl::divider1pt(),
                         kpi("DURATION", Format::duration(std::max(session.trace.duration(), 0.0001)), std::nullopt, Severity::nominal, in.reduceMotion),
                         ui::Spacer(),
                         ui::HStack(VAlign::center, 8, {ui::Text(session.deviceName).font(tl::bodyFont()).foreground(tl::text),
                                                        ui::Text("\u00B7").foreground(tl::textGhost),
-                                                       ui::Text(std::string(deviceWord(session.deviceClass))).font(tl::bodyFont()).foreground(tl::textPrimary)}),
+                                                       ui::Text(sessiondetail::deviceClassLabel(session.deviceClass)).font(tl::bodyFont()).foreground(tl::textPrimary)}),
                     })
       .padding(22, 12)
       .frame(std::nullopt, 54);
@@ -438,7 +382,7 @@ ui::View chainRow(std::string label, std::string value) {
 ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
   ui::Views header{ui::Text("INSPECTOR").font(tl::labelFont()).tracking(1.6).foreground(tl::textMuted), ui::Spacer()};
   if (span)
-    header.push_back(ui::Text(failed(*span) ? "ERROR" : std::string(kindWord(span->kind)))
+    header.push_back(ui::Text(failed(*span) ? "ERROR" : std::string(designchrome::spanKindWord(span->kind)))
                          .font(tl::labelFont())
                          .tracking(1.2)
                          .foreground(failed(*span) ? tl::critical : tl::textMuted));
@@ -468,7 +412,7 @@ ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
                                     statRow("DURATION", Format::whole((span->endTime - span->startTime) * 1000) + " ms", durationGlow, in.reduceMotion),
                                     statRow("STARTS", "+" + Format::whole((span->startTime - trace.startTime()) * 1000) + " ms", Severity::nominal, in.reduceMotion),
                                     statRow("ENDS", "+" + Format::whole((span->endTime - trace.startTime()) * 1000) + " ms", Severity::nominal, in.reduceMotion),
-                                    statRow("KIND", std::string(kindWord(span->kind)), Severity::nominal, in.reduceMotion),
+                                    statRow("KIND", std::string(designchrome::spanKindWord(span->kind)), Severity::nominal, in.reduceMotion),
                                 }));
   if (isErr) {
     const auto* kind = stringAttribute(*span, "error.kind");
@@ -562,14 +506,14 @@ ui::View footerStrip(const Inputs& in) {
   const auto& trace = session.trace;
   const std::string started = platform::foundation::formatDate(session.timestamp, "MMM d \u00B7 HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
   return ui::HStack(VAlign::center, 14, {
-                        ui::Text("trace 0x" + shortTraceID(trace.id())).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
-                        divider1pt(),
+                        ui::Text("trace 0x" + designchrome::shortTraceID(trace.id())).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
+                        tl::divider1pt(),
                         ui::Text(std::to_string(trace.orderedSpans().size()) + " spans \u00B7 " + Format::duration(std::max(trace.duration(), 0.0001)))
                             .font(tl::microFont())
                             .tracking(0.8)
                             .foreground(tl::textMuted),
-                        divider1pt(),
-                        ui::Text(std::string(deviceWord(session.deviceClass)) + " \u00B7 " + std::string(TraceRuntimeFilters::title(session.runtime)))
+                        tl::divider1pt(),
+                        ui::Text(sessiondetail::deviceClassLabel(session.deviceClass) + " \u00B7 " + std::string(TraceRuntimeFilters::title(session.runtime)))
                             .font(tl::microFont())
                             .tracking(0.8)
                             .foreground(tl::textMuted),

@@ -121,6 +121,16 @@ ui::View V::vToggleRow(std::string label, bool on) {
   return ui::HStack(VAlign::center, {vLabel(std::move(label)), ui::Spacer(), vToggle(on).accessibilityLabel(std::move(name))});
 }
 
+V::CardSpec V::CardSpec::primaryAction(std::string title, std::string blurb, std::string footer, std::string action) {
+  return {.title = std::move(title),
+          .blurb = std::move(blurb),
+          .footer = std::move(footer),
+          .docsLink = "Learn more",
+          .actionLabel = std::move(action),
+          .actionPrimary = true,
+          .actionDanger = false};
+}
+
 ui::View V::vCard(const CardSpec& card, ui::Views body) {
   ui::View header = ui::VStack(HAlign::leading, 8, {
                                    ui::Text(card.title)

@@ -17,16 +17,6 @@ using V = SettingsVercelVariant;
 
 namespace {
 
-V::CardSpec preferencesCard(std::string title, std::string blurb, std::string footer) {
-  return {.title = std::move(title),
-          .blurb = std::move(blurb),
-          .footer = std::move(footer),
-          .docsLink = "Learn more",
-          .actionLabel = std::string("Save"),
-          .actionPrimary = true,
-          .actionDanger = false};
-}
-
 ui::View themeChip(std::string label, ui::Color color, bool selected) {
   auto swatch = ui::RoundedRectangle(6);
   ui::Views caption{ui::Text(std::move(label))
@@ -61,25 +51,25 @@ ui::View V::preferencesBody() {
   for (ui::Color color : {v_blue, v_violet, v_green, v_amber, v_red}) swatches.push_back(accentSwatch(color));
   swatches.push_back(ui::Spacer());
   return ui::VStack(HAlign::center, 24, {
-      vCard(preferencesCard("Theme", "How VORQ looks on this Mac. Saved per device \u2014 your other devices keep their own theme.",
-                            "OLED black saves a few watts on M-series and AMOLED displays."),
+      vCard(CardSpec::primaryAction("Theme", "How VORQ looks on this Mac. Saved per device \u2014 your other devices keep their own theme.",
+                                    "OLED black saves a few watts on M-series and AMOLED displays."),
             {ui::HStack(VAlign::center, 10, {
                  themeChip("OLED black", ui::Color::black(), true),
                  themeChip("Dim", ui::Color::white(0.1), false),
                  themeChip("Light", ui::Color::white(0.97), false),
                  themeChip("System", ui::Color::white(0.4), false),
              })}),
-      vCard(preferencesCard("Density", "Spacing between rows in trace lists and the span tree.",
-                            "Compact when you need to see more, Cozy when you want to read."),
+      vCard(CardSpec::primaryAction("Density", "Spacing between rows in trace lists and the span tree.",
+                                    "Compact when you need to see more, Cozy when you want to read."),
             {vLabel("DENSITY"), vSelect("Comfortable")}),
-      vCard(preferencesCard("Accent", "Highlight color for selection, focus rings, and links.", "Affects only this device."),
+      vCard(CardSpec::primaryAction("Accent", "Highlight color for selection, focus rings, and links.", "Affects only this device."),
             {ui::HStack(VAlign::center, 12, std::move(swatches))}),
-      vCard(preferencesCard("Editor", "Keybindings and detail view behaviour for the trace inspector.",
-                            "Vim mode honors j/k/gg/G/G across the entire app."),
+      vCard(CardSpec::primaryAction("Editor", "Keybindings and detail view behaviour for the trace inspector.",
+                                    "Vim mode honors j/k/gg/G/G across the entire app."),
             {vToggleRow("USE VIM KEYBINDINGS", false), vToggleRow("SPAN DETAIL IN MODAL", false),
              vToggleRow("SHOW TIMESTAMPS AS RELATIVE", true)}),
-      vCard(preferencesCard("Motion", "Honors the system Reduce Motion preference and tunes VORQ-specific animations.",
-                            "Respects the Accessibility setting in System Settings."),
+      vCard(CardSpec::primaryAction("Motion", "Honors the system Reduce Motion preference and tunes VORQ-specific animations.",
+                                    "Respects the Accessibility setting in System Settings."),
             {vToggleRow("REDUCE MOTION", false), vToggleRow("CURSOR SPOTLIGHT", true)}),
   });
 }

@@ -32,12 +32,10 @@ ui::View legalRow(std::string title, std::string detail) {
 ui::View V::privacyBody() {
   return ui::VStack(
       HAlign::center, 24,
-      {vCard({.title = "Account Region",
-              .blurb = "Where your personal account data is processed and stored. Workspace data residency is set per-workspace.",
-              .footer = "Account region cannot be changed once set.",
-              .docsLink = "Learn more",
-              .actionLabel = std::string("Save"),
-              .actionPrimary = true},
+      {vCard(CardSpec::primaryAction(
+                 "Account Region",
+                 "Where your personal account data is processed and stored. Workspace data residency is set per-workspace.",
+                 "Account region cannot be changed once set."),
              {vLabel("REGION"), vSelect("us-west-2 \u00b7 Oregon")}),
        vCard({.title = "Data Export",
               .blurb = "Download a JSON archive of every personal setting, preference, and audit event tied to your account.",

@@ -17,16 +17,6 @@ using V = SettingsVercelVariant;
 
 namespace {
 
-V::CardSpec profileCard(std::string title, std::string blurb, std::string footer, std::string action) {
-  return {.title = std::move(title),
-          .blurb = std::move(blurb),
-          .footer = std::move(footer),
-          .docsLink = "Learn more",
-          .actionLabel = std::move(action),
-          .actionPrimary = true,
-          .actionDanger = false};
-}
-
 ui::View avatarRow() {
   // The initials are fixed; the sample's tint is not drawn.
   ui::View disc = ui::ZStack({
@@ -52,18 +42,18 @@ ui::View avatarRow() {
 ui::View V::profileBody() {
   const SettingsProfile profile = SettingsPreviewData::sampleProfile();
   return ui::VStack(HAlign::center, 24, {
-      vCard(profileCard("Display Name",
-                        "Used to identify you in audit logs and on member lists across every workspace you belong to.",
-                        "Maximum 64 characters.", "Save"),
+      vCard(CardSpec::primaryAction("Display Name",
+                                    "Used to identify you in audit logs and on member lists across every workspace you belong to.",
+                                    "Maximum 64 characters.", "Save"),
             {vLabel("DISPLAY NAME"), vInput(profile.name)}),
-      vCard(profileCard("Email", "Used for sign in, security notifications, and personal billing receipts.",
-                        "Changing your email requires re-verification.", "Save"),
+      vCard(CardSpec::primaryAction("Email", "Used for sign in, security notifications, and personal billing receipts.",
+                                    "Changing your email requires re-verification.", "Save"),
             {vLabel("EMAIL ADDRESS"), vInput(profile.email, std::nullopt, std::string("verified"))}),
-      vCard(profileCard("Avatar", "Visible to members of every workspace.",
-                        "PNG or SVG, up to 5MB. 1024\u00D71024 recommended.", "Upload"),
+      vCard(CardSpec::primaryAction("Avatar", "Visible to members of every workspace.",
+                                    "PNG or SVG, up to 5MB. 1024\u00D71024 recommended.", "Upload"),
             {avatarRow()}),
-      vCard(profileCard("Locale", "Timezone, language, and date format used across VORQ.",
-                        "Affects timestamps in traces and exports.", "Save"),
+      vCard(CardSpec::primaryAction("Locale", "Timezone, language, and date format used across VORQ.",
+                                    "Affects timestamps in traces and exports.", "Save"),
             {vLabel("TIMEZONE"), vSelect(profile.timezone), vLabel("LANGUAGE"), vSelect(profile.language),
              vLabel("DATE FORMAT"), vSelect(profile.dateFormat)}),
   });

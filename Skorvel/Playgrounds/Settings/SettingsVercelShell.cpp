@@ -10,7 +10,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Playgrounds/Settings/SettingsVercelVariant.h"
-#include "Skorvel/Playgrounds/Settings/VercelTriangle.h"
+#include "Skorvel/Pages/Workspace/VercelTriangle.h"
 
 namespace skorvel {
 
@@ -53,7 +53,7 @@ ui::View vTopTab(std::string label, bool active) {
 
 ui::View topBar() {
   ui::View logo = ui::HStack(VAlign::center, 6, {
-                                 settingsplayground::VercelTriangle().fill(V::v_text).frame(13, 13),
+                                 VercelTriangle().fill(V::v_text).frame(13, 13),
                                  ui::Text("Vercel").font(Font::system(14, FontWeight::semibold)).foreground(V::v_text),
                              });
   ui::View account = ui::HStack(VAlign::center, 6, {

@@ -75,6 +75,10 @@ struct SettingsVercelVariant {
     std::optional<std::string> actionLabel;
     bool actionPrimary = false;
     bool actionDanger = false;
+
+    // The common card: a "Learn more" link and one primary action, "Save" unless named.
+    static CardSpec primaryAction(std::string title, std::string blurb, std::string footer,
+                                  std::string action = "Save");
   };
   static platform::ui::View vCard(const CardSpec& card, platform::ui::Views body);
   // A label at the leading edge and a switch at the trailing edge.

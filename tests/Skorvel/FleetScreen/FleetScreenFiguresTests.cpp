@@ -37,6 +37,13 @@ TEST(FleetScreenFiguresTest, GradesAtTheThresholdsInclusive) {
       EXPECT_EQ(F::errorRateText(c.value), c.text);
     }
   }
+  // A session's latency in seconds: absent is nominal, the thresholds in milliseconds hold.
+  EXPECT_EQ(F::ttftGrade(std::nullopt), Sev::nominal);
+  EXPECT_EQ(F::ttftGrade(0.1999), Sev::nominal);
+  EXPECT_EQ(F::ttftGrade(0.35), Sev::critical);
+  EXPECT_EQ(F::e2eGrade(std::nullopt), Sev::nominal);
+  EXPECT_EQ(F::e2eGrade(0.6), Sev::warning);
+  EXPECT_EQ(F::e2eGrade(0.5999), Sev::nominal);
   EXPECT_EQ(F::millisecondsText(0.1999), "200");  // shows 200, graded nominal above
   EXPECT_EQ(F::millisecondsText(0.0005), "1");     // halves away from zero
   EXPECT_EQ(F::millisecondsText(nan), "\u2014");

@@ -46,6 +46,14 @@ ObservatoryThresholdSeverity FleetScreenFigures::grade(double value, double warn
   return ObservatoryThresholdSeverity::nominal;
 }
 
+ObservatoryThresholdSeverity FleetScreenFigures::ttftGrade(std::optional<double> seconds) {
+  return seconds ? grade(*seconds * 1000, ttftWarningMs, ttftCriticalMs) : ObservatoryThresholdSeverity::nominal;
+}
+
+ObservatoryThresholdSeverity FleetScreenFigures::e2eGrade(std::optional<double> seconds) {
+  return seconds ? grade(*seconds * 1000, e2eWarningMs, e2eCriticalMs) : ObservatoryThresholdSeverity::nominal;
+}
+
 std::string FleetScreenFigures::fixed(double value, int digits) {
   return representable(value) ? pf::formatFixed(value, digits) : kDash;
 }

@@ -51,6 +51,10 @@ struct FleetScreenFigures {
   static constexpr double e2eWarningMs = 600, e2eCriticalMs = 1200;
 
   static ObservatoryThresholdSeverity grade(double value, double warning, double critical);
+  // A session's TTFT or E2E in seconds, graded in milliseconds on the thresholds above; an absent
+  // one is nominal.
+  static ObservatoryThresholdSeverity ttftGrade(std::optional<double> seconds);
+  static ObservatoryThresholdSeverity e2eGrade(std::optional<double> seconds);
 
   // printf "%.<digits>f", or "—" for a figure that is not finite or beyond the 64-bit range.
   static std::string fixed(double value, int digits);

@@ -28,11 +28,6 @@ using State = VitalsSessionDetailView::State;
 
 namespace {
 
-VitalsSessionDetailView::Severity grade(std::optional<double> seconds, double warnMs, double critMs) {
-  if (!seconds) return VitalsSessionDetailView::Severity::nominal;
-  return FleetScreenFigures::grade(*seconds * 1000, warnMs, critMs);
-}
-
 int weight(VitalsSessionDetailView::Severity s) {
   switch (s) {
     case VitalsSessionDetailView::Severity::nominal: return 0;
@@ -153,8 +148,7 @@ bool VitalsSessionDetailView::isRenderModelLoading(const State& s) const {
 }
 
 VitalsSessionDetailView::Severity VitalsSessionDetailView::sessionSeverity(const SessionSummary& session) {
-  const Severity grades[] = {grade(session.ttft, FleetScreenFigures::ttftWarningMs, FleetScreenFigures::ttftCriticalMs),
-                             grade(session.e2e, FleetScreenFigures::e2eWarningMs, FleetScreenFigures::e2eCriticalMs),
+  const Severity grades[] = {FleetScreenFigures::ttftGrade(session.ttft), FleetScreenFigures::e2eGrade(session.e2e),
                              session.errorCount >= 3   ? Severity::critical
                              : session.errorCount >= 1 ? Severity::warning
                                                        : Severity::nominal};

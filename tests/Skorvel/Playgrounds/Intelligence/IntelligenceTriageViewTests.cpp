@@ -60,7 +60,6 @@ TEST(IntelligencePlaygroundFormat, ShortIDsScoresAndBars) {
   EXPECT_EQ(scoreText(0), "0");
   EXPECT_EQ(twoDecimals(0.875), "0.88");
   EXPECT_EQ(twoDecimals(0.7), "0.70");
-  EXPECT_EQ(categoryLabel(IntelligenceClusterCategory::unknown), "Other");
   EXPECT_EQ(lastCharacters("0123456789abcdef0123456789abcdef", 12), "456789abcdef");
   EXPECT_EQ(lastCharacters("short", 12), "short");
   // The bar keeps to its track: full at the maximum, proportional below, empty for negatives,

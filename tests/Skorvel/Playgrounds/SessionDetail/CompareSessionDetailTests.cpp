@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 #include "tests/Skorvel/Playgrounds/SessionDetail/SessionDetailFixtures.h"
@@ -64,7 +65,7 @@ TEST(CompareModel, RugBoundsTapeAndTexts) {
   EXPECT_EQ(Compare::peerText(0, TraceRuntimeFilter::mlx), "vs 0 MLX peers");
   EXPECT_EQ(Compare::devicePeerCountText(1), "1 session \u00B7 last 24h");
   EXPECT_EQ(Compare::devicePeerCountText(0), "0 sessions \u00B7 last 24h");
-  EXPECT_EQ(Compare::deviceLabel(DeviceClass::unknown), "Device");
+  EXPECT_EQ(sessiondetail::deviceClassLabel(DeviceClass::unknown), "Device");
 }
 
 TEST(DesignChrome, AccentStatusAndShortID) {
