@@ -10,6 +10,14 @@ std::string_view commandModifierName() {
 #endif
 }
 
+std::string_view optionModifierName() {
+#ifdef __APPLE__
+  return "\u2325";
+#else
+  return "Alt";
+#endif
+}
+
 std::string commandKeyHint(std::string_view key) {
 #ifdef __APPLE__
   return std::string(commandModifierName()) + std::string(key);

@@ -7,6 +7,8 @@ namespace platform::host {
 
 // "Ctrl" here, "⌘" on macOS.
 std::string_view commandModifierName();
+// "Alt" here, "⌥" on macOS: the Option modifier.
+std::string_view optionModifierName();
 // The hint for Command plus a key: "Ctrl+F" here, "⌘F" on macOS.
 std::string commandKeyHint(std::string_view key);
 

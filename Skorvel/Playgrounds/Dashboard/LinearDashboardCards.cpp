@@ -1,6 +1,7 @@
 // The Classic dashboard's main cards: the request timeline, the metric tiles and the pipeline.
 #include <algorithm>
 
+#include "Platform/Host/KeyHints.h"
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Charts/Chart.h"
@@ -96,8 +97,9 @@ ui::View LinearDashboardScope::primaryChartCard() const {
                                {footerStat("p99", TraceFormatter::duration(m.p99Duration)),
                                 footerStat("samples", platform::foundation::formatGrouped(m.totalTraces)),
                                 footerStat("anomalies", std::to_string(m.anomalyCount)), ui::Spacer(),
-                                styledText("Drag to zoom \u00B7 hold \u2325 to pan", LinearType::monoSm,
-                                           LinearPalette::textGhost)})
+                                styledText("Drag to zoom \u00B7 hold " + std::string(platform::host::optionModifierName()) +
+                                               " to pan",
+                                           LinearType::monoSm, LinearPalette::textGhost)})
                         .padding(ui::Edge::top, 4);
   return spotlightCard(ui::VStack(ui::HAlign::leading, 16, {header, chart, footer}).padding(20), 12, 0.05);
 }

@@ -7,6 +7,7 @@ namespace {
 
 TEST(KeyHints, CommandIsControlHere) {
   EXPECT_EQ(commandModifierName(), "Ctrl");
+  EXPECT_EQ(optionModifierName(), "Alt");
   EXPECT_EQ(commandKeyHint("F"), "Ctrl+F");
   EXPECT_EQ(commandKeyHint("W"), "Ctrl+W");
 }
