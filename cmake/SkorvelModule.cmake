@@ -48,24 +48,14 @@ function(skorvel_test_program name)
   skorvel_warnings(${name})
 endfunction()
 
-# skorvel_discover_tests(Program Prefix [Filter]): the program's tests (those the gtest filter
-# selects) as ctest tests named <Prefix>.<Suite>.<Test>. Parameterised cases are named by their
-# index: most parameters are structs that gtest would print as byte dumps (with pointer values that
-# change from run to run).
-function(skorvel_discover_tests program prefix)
-  set(filter "${ARGN}")
-  if(NOT filter)
-    set(filter "*")
-  endif()
-  gtest_discover_tests(${program} TEST_PREFIX "${prefix}." TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
-endfunction()
-
 # skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
 function(skorvel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   skorvel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
-  skorvel_discover_tests(${name} ${name})
+  # Parameterised cases are named by their index: most parameters are structs that gtest would
+  # print as byte dumps (with pointer values that change from run to run).
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.
@@ -129,24 +119,23 @@ function(skorvel_add_tests_per_file prefix)
   skorvel_discover_tests_by_file(${program} ${prefix} FILES ${tests})
 endfunction()
 
-# The gtest filter that selects exactly the tests one file declares (TEST, TEST_F, and TEST_P
-# under any instantiation), so that files of one program sharing a suite name stay apart.
-function(skorvel_test_filter file out)
+# The tests one file declares, as Suite.Test: TEST and TEST_F in `plain`, TEST_P (whatever its
+# instantiations) in `parameterised`.
+function(skorvel_declared_tests file plain parameterised)
   file(STRINGS ${file} lines REGEX "^[ \t]*TEST(_F|_P)?\\([ \t]*[A-Za-z0-9_]+[ \t]*,[ \t]*[A-Za-z0-9_]+[ \t]*\\)")
-  set(patterns "")
+  set(plain_names "")
+  set(parameterised_names "")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "TEST(_F|_P)?\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+)" match "${line}")
-    set(kind "${CMAKE_MATCH_1}")
-    set(name "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
-    if(kind STREQUAL "_P")
-      list(APPEND patterns "*/${name}/*" "${name}/*")
+    if(CMAKE_MATCH_1 STREQUAL "_P")
+      list(APPEND parameterised_names "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
     else()
-      list(APPEND patterns "${name}")
+      list(APPEND plain_names "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
     endif()
   endforeach()
-  if(NOT patterns)
-    message(FATAL_ERROR "${file} declares no test that the discovery filter can name")
+  if(NOT plain_names AND NOT parameterised_names)
+    message(FATAL_ERROR "${file} declares no test that the discovery can name")
   endif()
-  list(JOIN patterns ":" filter)
-  set(${out} "${filter}" PARENT_SCOPE)
+  set(${plain} "${plain_names}" PARENT_SCOPE)
+  set(${parameterised} "${parameterised_names}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,7 @@
 # One discovery per test program for the tests of all its files. A folder's test files build one
 # program, but ctest names each test after its file (<Prefix>_<FileStem>.<Suite>.<Test>): the
 # program lists its tests once when ctest first runs after a build, and each test is named after
-# the file that declares it (read from the sources at configure time, see skorvel_test_filter). A
+# the file that declares it (read from the sources at configure time, see skorvel_declared_tests). A
 # discovery per file would start the program once per file, hundreds of starts in all.
 
 # skorvel_discover_tests_by_file(Program Prefix FILES file...): the tests of Program, named by file.
@@ -10,14 +10,12 @@ function(skorvel_discover_tests_by_file program prefix)
   set(owners "")
   foreach(test IN LISTS ARG_FILES)
     get_filename_component(stem ${test} NAME_WE)
-    skorvel_test_filter(${test} filter)
-    string(REPLACE ":" ";" patterns "${filter}")
-    foreach(pattern IN LISTS patterns)
-      if(pattern MATCHES "^\\*/(.*)/\\*$" OR pattern MATCHES "^(.*)/\\*$")
-        string(APPEND owners "set([==[parameterised_${CMAKE_MATCH_1}]==] ${stem})\n")
-      else()
-        string(APPEND owners "set([==[plain_${pattern}]==] ${stem})\n")
-      endif()
+    skorvel_declared_tests(${test} plain parameterised)
+    foreach(name IN LISTS plain)
+      string(APPEND owners "set([==[plain_${name}]==] ${stem})\n")
+    endforeach()
+    foreach(name IN LISTS parameterised)
+      string(APPEND owners "set([==[parameterised_${name}]==] ${stem})\n")
     endforeach()
   endforeach()
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_include.cmake)
