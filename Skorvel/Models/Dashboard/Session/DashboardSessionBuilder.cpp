@@ -40,13 +40,8 @@ constexpr std::string_view kObservedRouteLabel = "Observed execution route from 
 constexpr std::string_view kEstimatedRouteLabel = "Estimated by MLComputePlan — not a runtime measurement.";
 constexpr std::string_view kRequestedRouteLabel = "Requested execution route from Zolva runtime telemetry.";
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::string lowerText(std::string_view text) {
-  if (isAscii(text)) {
+  if (platform::foundation::isAscii(text)) {
     std::string out(text);
     for (char& c : out) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -79,7 +74,7 @@ void sortByTime(std::vector<Record>& records) {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsLowered(std::string_view text, std::string_view lowerWord) {
-  if (!isAscii(text)) return lowerText(text) == lowerWord;
+  if (!platform::foundation::isAscii(text)) return lowerText(text) == lowerWord;
   if (text.size() != lowerWord.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (lowerAscii(text[i]) != lowerWord[i]) return false;
@@ -363,7 +358,7 @@ std::optional<DashboardModelLoadKind> loadKindOf(const AttributeSlotReader& valu
 }
 
 bool isInferenceOperation(std::string_view name) {
-  if (isAscii(name)) {
+  if (platform::foundation::isAscii(name)) {
     for (auto candidate : kInferenceOperationNames) {
       if (name.size() == candidate.size() && equalsLowered(name, candidate)) return true;
     }

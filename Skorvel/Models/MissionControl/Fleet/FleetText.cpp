@@ -8,17 +8,13 @@
 namespace skorvel::fleet_text {
 
 namespace {
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
 std::string_view trim(std::string_view text) { return platform::foundation::trimWhitespace(text); }
 
 std::string lower(std::string_view text) {
-  if (isAscii(text)) {
+  if (platform::foundation::isAscii(text)) {
     std::string out(text);
     for (char& c : out) c = lowerAscii(c);
     return out;
@@ -30,7 +26,7 @@ std::string key(std::string_view text) { return lower(trim(text)); }
 
 bool containsLowered(std::string_view text, std::string_view needle) {
   if (needle.empty()) return true;
-  if (!isAscii(text)) return lower(text).find(needle) != std::string::npos;
+  if (!platform::foundation::isAscii(text)) return lower(text).find(needle) != std::string::npos;
   if (text.size() < needle.size()) return false;
   const auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
                               [](char a, char b) { return lowerAscii(a) == b; });
