@@ -9,23 +9,15 @@
 
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Playgrounds/Dashboard/NewestInferenceSamples.h"
 
 namespace skorvel {
 
 std::vector<EdgeEvent> edgeEvents(std::span<const DashboardSession> sessions, platform::foundation::Date now) {
-  struct Pair {
-    const DashboardSession* session;
-    const DashboardInferenceSample* sample;
-  };
-  std::vector<Pair> pairs;
-  for (const auto& session : sessions)
-    for (const auto& sample : session.inferenceSamples) pairs.push_back({&session, &sample});
-  std::ranges::stable_sort(pairs, [](const Pair& a, const Pair& b) { return a.sample->timestamp > b.sample->timestamp; });
+  const auto pairs = newestInferenceSamples(sessions, kEdgeEventCount);
   std::vector<EdgeEvent> out;
-  const std::size_t n = std::min(pairs.size(), kEdgeEventCount);
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& [session, sample] = pairs[i];
+  out.reserve(pairs.size());
+  for (const auto& [session, sample] : pairs) {
     out.push_back({.relative = platform::foundation::formatRelative(sample->timestamp, now,
                                                                     platform::foundation::RelativeUnitsStyle::shortUnits),
                    .device = session->device.name,

@@ -13,6 +13,7 @@
 #include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandPalette.h"
+#include "Skorvel/Playgrounds/Dashboard/NewestInferenceSamples.h"
 #include "Skorvel/Services/DashboardViewModel.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
@@ -132,15 +133,7 @@ std::vector<double> buildSparkValues(double base, std::uint64_t seed, double amp
 }
 
 std::vector<StreamEvent> buildStreamEvents(const std::vector<DashboardSession>& sessions, fd::Date now) {
-  struct Pair {
-    const DashboardSession* session;
-    const DashboardInferenceSample* sample;
-  };
-  std::vector<Pair> pairs;
-  for (const auto& session : sessions)
-    for (const auto& sample : session.inferenceSamples) pairs.push_back({&session, &sample});
-  std::ranges::stable_sort(pairs, [](const Pair& a, const Pair& b) { return a.sample->timestamp > b.sample->timestamp; });
-  if (pairs.size() > kStreamEventLimit) pairs.resize(kStreamEventLimit);
+  const auto pairs = newestInferenceSamples(sessions, kStreamEventLimit);
   std::vector<StreamEvent> events;
   events.reserve(pairs.size());
   for (const auto& [session, sample] : pairs)

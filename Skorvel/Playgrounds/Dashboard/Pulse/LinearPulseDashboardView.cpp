@@ -12,6 +12,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Playgrounds/Dashboard/NewestInferenceSamples.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
@@ -55,15 +56,7 @@ struct StreamEvent {
 
 // The newest 30 samples of all sessions; equal times keep session order, then sample order.
 std::vector<StreamEvent> streamEvents(const std::vector<DashboardSession>& sessions, fd::Date now) {
-  struct Pair {
-    const DashboardSession* session;
-    const DashboardInferenceSample* sample;
-  };
-  std::vector<Pair> pairs;
-  for (const auto& session : sessions)
-    for (const auto& sample : session.inferenceSamples) pairs.push_back({&session, &sample});
-  std::ranges::stable_sort(pairs, [](const Pair& a, const Pair& b) { return a.sample->timestamp > b.sample->timestamp; });
-  if (pairs.size() > kPulseFeedLimit) pairs.resize(kPulseFeedLimit);
+  const auto pairs = newestInferenceSamples(sessions, kPulseFeedLimit);
   std::vector<StreamEvent> events;
   events.reserve(pairs.size());
   for (const auto& [session, sample] : pairs)
