@@ -97,13 +97,15 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   const TelemetrySpan* base = all.data();
   const TraceSpanFacts* facts = gathered.data();
   auto factsOf = [base, facts](const TelemetrySpan* span) -> const TraceSpanFacts& { return facts[span - base]; };
-  std::stable_sort(storage->ordered.begin(), storage->ordered.end(),
-                   [&factsOf](const TelemetrySpan* a, const TelemetrySpan* b) {
-                     const TraceSpanFacts& x = factsOf(a);
-                     const TraceSpanFacts& y = factsOf(b);
-                     if (x.startTime < y.startTime) return true;
-                     return x.startTime == y.startTime && x.endTime < y.endTime;
-                   });
+  auto startThenEnd = [&factsOf](const TelemetrySpan* a, const TelemetrySpan* b) {
+    const TraceSpanFacts& x = factsOf(a);
+    const TraceSpanFacts& y = factsOf(b);
+    if (x.startTime < y.startTime) return true;
+    return x.startTime == y.startTime && x.endTime < y.endTime;
+  };
+  // Merged and recorded spans usually come in start order already.
+  if (!std::is_sorted(storage->ordered.begin(), storage->ordered.end(), startThenEnd))
+    std::stable_sort(storage->ordered.begin(), storage->ordered.end(), startThenEnd);
 
   double start = factsOf(storage->ordered.front()).startTime;
   double end = factsOf(storage->ordered.front()).endTime;
@@ -125,6 +127,14 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   storage->hasError = hasError;
   storage->displayName = storage->roots.empty() ? storage->ordered.front()->name : storage->roots.front()->name;
   return Trace(std::move(storage));
+}
+
+std::vector<TelemetrySpan> Trace::takeSpans() && {
+  std::shared_ptr<const Storage> storage = std::move(storage_);
+  if (!storage) return {};
+  // The storage was made mutable by make(); only its last holder may move its spans away.
+  if (storage.use_count() == 1) return std::move(const_cast<Storage&>(*storage).spans);
+  return storage->spans;
 }
 
 const TelemetrySpan* Trace::span(TelemetrySpanId id) const {

@@ -176,6 +176,9 @@ class Trace {
   // The facts of each span of spanVector(), in its order.
   std::span<const TraceSpanFacts> spanFacts() const { return {storage_->facts.data(), storage_->spans.size()}; }
   std::size_t spanCount() const { return storage_->spans.size(); }
+  // The given spans, given up: moved out when this trace is the only holder of its storage (no
+  // copy and no span list shares it), else copied. The trace is empty afterwards, as a moved-from one.
+  std::vector<TelemetrySpan> takeSpans() &&;
 
  private:
   struct Storage {

@@ -30,7 +30,7 @@ struct FileOutcome {
 };
 
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
-constexpr std::size_t kMaxDecodeThreads = 4;
+constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
 
 void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, std::string& buffer,

@@ -388,11 +388,9 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     execution.ollamaTraceCount = execution.ollamaLoad.traces.size();
     if (execution.result) {
       execution.loadedTraceCount = execution.result->traces.size();
-      // The merge copies the spans of a trace written in several files; the files' own traces are
-      // released on another worker, off the way to the first picture of the merged one.
-      std::vector<tk::Trace> loaded = std::move(execution.result->traces);
-      execution.merged = mergeTraces(loaded, std::move(execution.ollamaLoad.traces));
-      if (loaded.size() > 1) pc::WorkerPool::shared().post([released = std::move(loaded)]() mutable { released.clear(); });
+      // The files' traces are given to the merge: the pieces of a trace written in several files
+      // hand their spans over rather than being copied.
+      execution.merged = mergeTraces(std::move(execution.result->traces), std::move(execution.ollamaLoad.traces));
     }
     return execution;
   };
@@ -453,7 +451,6 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
   }
 
   if (selectedTrace_.peek()) requestEnrichment(*selectedTrace_.peek());
-  reconcileDashboardSelection();
   isLoading_.set(false);
 }
 
@@ -515,7 +512,7 @@ void AppState::reconcileDashboardSelection() {
 std::vector<tk::Trace> AppState::mergeTraces(std::vector<tk::Trace> primary, std::vector<tk::Trace> secondary) {
   primary.reserve(primary.size() + secondary.size());
   for (auto& trace : secondary) primary.push_back(std::move(trace));
-  std::vector<tk::Trace> coalesced = InsightsService::coalesceTracesByTraceID(primary);
+  std::vector<tk::Trace> coalesced = InsightsService::coalesceTracesByTraceID(std::move(primary));
   // One trace per id, the last one winning.
   std::unordered_map<std::string, std::size_t> lastIndex;
   for (std::size_t i = 0; i < coalesced.size(); ++i) lastIndex[coalesced[i].id()] = i;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Foundation/HugePages.h"
 #include "Platform/Foundation/NumberText.h"
 
 namespace skorvel {
@@ -24,13 +24,6 @@ int compareTies(const Trace& a, const Trace& b) {
   return 0;
 }
 
-// Span ids print as fixed-width hex, so the numeric order is the text order.
-bool spanOrder(const TelemetrySpan* a, const TelemetrySpan* b) {
-  if (a->startTime != b->startTime) return a->startTime < b->startTime;
-  if (a->endTime != b->endTime) return a->endTime < b->endTime;
-  return a->spanId.id < b->spanId.id;
-}
-
 const TelemetrySpan* preferredSpan(const TelemetrySpan* existing, const TelemetrySpan* candidate) {
   if (existing->hasEnded != candidate->hasEnded) return candidate->hasEnded ? candidate : existing;
   if (existing->endTime != candidate->endTime) return candidate->endTime > existing->endTime ? candidate : existing;
@@ -45,46 +38,86 @@ const TelemetrySpan* preferredSpan(const TelemetrySpan* existing, const Telemetr
   return existing;
 }
 
-constexpr std::size_t kSpansPerCopyThread = 10'000;
-constexpr std::size_t kMaxCopyThreads = 4;
+constexpr std::size_t kSpansReleasedOnWorker = 10'000;
 
-std::vector<TelemetrySpan> deduplicatedSpans(const std::vector<const Trace*>& traces) {
-  std::vector<const TelemetrySpan*> all;
-  for (const Trace* trace : traces) {
-    for (const TelemetrySpan& span : trace->spanVector()) all.push_back(&span);
+// What span order reads of a span, beside the span: sorting these small records instead of
+// pointers to the spans keeps a long trace's sort within the cache.
+struct SpanKey {
+  double start = 0;
+  double end = 0;
+  std::uint64_t id = 0;
+  TelemetrySpan* span = nullptr;
+};
+
+SpanKey keyOf(TelemetrySpan& span) { return {span.startTime, span.endTime, span.spanId.id, &span}; }
+
+// Start, then end, then span id; span ids print as fixed-width hex, so the numeric order is the
+// text order.
+bool keyOrder(const SpanKey& a, const SpanKey& b) {
+  if (a.start != b.start) return a.start < b.start;
+  if (a.end != b.end) return a.end < b.end;
+  return a.id < b.id;
+}
+
+// One span per span id across the pieces of one trace, in span order. Of the copies of one span,
+// the first in span order stands until a later one is more complete (preferredSpan). The pieces
+// give their spans up: a piece this merge alone holds hands them over without a copy.
+std::vector<TelemetrySpan> deduplicatedSpans(std::vector<Trace> pieces) {
+  std::vector<std::vector<TelemetrySpan>> owned;
+  owned.reserve(pieces.size());
+  std::size_t total = 0;
+  for (Trace& piece : pieces) {
+    owned.push_back(std::move(piece).takeSpans());
+    total += owned.back().size();
   }
-  std::stable_sort(all.begin(), all.end(), spanOrder);
-  std::unordered_map<std::uint64_t, std::size_t> slot;
-  std::vector<const TelemetrySpan*> kept;
-  for (const TelemetrySpan* span : all) {
-    auto [it, inserted] = slot.try_emplace(span->spanId.id, kept.size());
-    if (inserted) {
-      kept.push_back(span);
-    } else {
-      kept[it->second] = preferredSpan(kept[it->second], span);
-    }
+  std::vector<SpanKey> keys;
+  keys.reserve(total);
+  for (auto& spans : owned) {
+    for (TelemetrySpan& span : spans) keys.push_back(keyOf(span));
   }
-  std::stable_sort(kept.begin(), kept.end(), spanOrder);
-  // The copies of a large trace are made on a few threads: a span's attributes are many small
-  // allocations, and the merge of a long run's files is on the way to its first picture.
-  std::vector<TelemetrySpan> out(kept.size());
-  const std::size_t threads = std::clamp<std::size_t>(kept.size() / kSpansPerCopyThread, 1, kMaxCopyThreads);
-  auto copy = [&](std::size_t part) {
-    const std::size_t begin = kept.size() * part / threads, end = kept.size() * (part + 1) / threads;
-    for (std::size_t i = begin; i < end; ++i) out[i] = *kept[i];
-  };
-  {
-    std::vector<std::jthread> helpers;
-    std::size_t part = 1;
-    for (; part < threads; ++part) {
-      try {
-        helpers.emplace_back(copy, part);
-      } catch (const std::system_error&) {
-        break;
-      }
+  // Files of one run usually arrive in order already.
+  if (!std::is_sorted(keys.begin(), keys.end(), keyOrder)) std::stable_sort(keys.begin(), keys.end(), keyOrder);
+
+  // Copies of one span sit side by side once sorted by id, in span order among themselves.
+  std::vector<std::pair<std::uint64_t, std::size_t>> byId;
+  byId.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) byId.emplace_back(keys[i].id, i);
+  std::sort(byId.begin(), byId.end());
+  std::vector<bool> dropped(keys.size(), false);
+  bool replaced = false;
+  for (std::size_t run = 0; run < byId.size();) {
+    std::size_t next = run + 1;
+    if (next == byId.size() || byId[next].first != byId[run].first) {
+      run = next;
+      continue;
     }
-    for (std::size_t rest = part; rest < threads; ++rest) copy(rest);
-    copy(0);
+    SpanKey& standing = keys[byId[run].second];
+    const TelemetrySpan* winner = standing.span;
+    for (; next < byId.size() && byId[next].first == byId[run].first; ++next) {
+      winner = preferredSpan(winner, keys[byId[next].second].span);
+      dropped[byId[next].second] = true;
+    }
+    if (winner != standing.span) {
+      standing = keyOf(*const_cast<TelemetrySpan*>(winner));
+      replaced = true;
+    }
+    run = next;
+  }
+  std::size_t keptCount = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!dropped[i]) keys[keptCount++] = keys[i];
+  }
+  keys.resize(keptCount);
+  // A more complete copy may start or end elsewhere than the one whose place it took.
+  if (replaced) std::stable_sort(keys.begin(), keys.end(), keyOrder);
+
+  std::vector<TelemetrySpan> out;
+  out.reserve(keys.size());
+  platform::foundation::prefaultForWriting(out);
+  for (const SpanKey& key : keys) out.push_back(std::move(*key.span));
+  // What the moves left behind goes on a worker, off the way to the merged trace's first picture.
+  if (total >= kSpansReleasedOnWorker) {
+    platform::concurrency::WorkerPool::shared().post([spent = std::move(owned)]() mutable { spent.clear(); });
   }
   return out;
 }
@@ -133,42 +166,35 @@ std::vector<Trace> InsightsService::sortTracesOldestFirst(std::vector<Trace> tra
   return traces;
 }
 
-std::vector<Trace> InsightsService::coalesceTracesByTraceID(const std::vector<Trace>& traces) {
+std::vector<Trace> InsightsService::coalesceTracesByTraceID(std::vector<Trace> traces) {
   if (traces.size() < 2) return traces;
   // Groups in order of first appearance; members keep their input order.
   std::unordered_map<zolva::tracekit::TelemetryTraceId, std::size_t> groupOf;
-  std::vector<std::vector<const Trace*>> groups;
-  for (const Trace& trace : traces) {
+  std::vector<std::vector<Trace>> groups;
+  for (Trace& trace : traces) {
     auto [it, inserted] = groupOf.try_emplace(trace.traceID(), groups.size());
     if (inserted) groups.emplace_back();
-    groups[it->second].push_back(&trace);
+    groups[it->second].push_back(std::move(trace));
   }
   std::vector<Trace> taken;
   taken.reserve(groups.size());
-  for (const auto& group : groups) {
+  for (auto& group : groups) {
     if (group.size() == 1) {
-      taken.push_back(*group.front());
+      taken.push_back(std::move(group.front()));
       continue;
     }
-    std::vector<TelemetrySpan> merged = deduplicatedSpans(group);
-    if (!merged.empty()) {
-      double earliest = merged.front().startTime;
-      for (const TelemetrySpan& span : merged) earliest = std::min(earliest, span.startTime);
-      // Milliseconds since the reference date; negative raised to 0, fraction dropped, and a value
-      // that does not fit (or is not finite) falls back to 0 rather than reaching an integer cast.
-      const double ms = std::max(0.0, std::trunc(earliest * 1000));
-      const std::int64_t millis = platform::foundation::checkedInt64(ms).value_or(0);
-      std::string fileName = fmt::format("{}-{}", millis, group.front()->traceID().text());
-      if (auto built = Trace::make(std::move(fileName), std::move(merged))) {
-        taken.push_back(std::move(*built));
-        continue;
-      }
-    }
-    const Trace* latest = group.front();
-    for (const Trace* trace : group) {
-      if (trace->startTime() > latest->startTime()) latest = trace;
-    }
-    taken.push_back(*latest);
+    const zolva::tracekit::TelemetryTraceId traceID = group.front().traceID();
+    std::vector<TelemetrySpan> merged = deduplicatedSpans(std::move(group));
+    double earliest = merged.front().startTime;
+    for (const TelemetrySpan& span : merged) earliest = std::min(earliest, span.startTime);
+    // Milliseconds since the reference date; negative raised to 0, fraction dropped, and a value
+    // that does not fit (or is not finite) falls back to 0 rather than reaching an integer cast.
+    const double ms = std::max(0.0, std::trunc(earliest * 1000));
+    const std::int64_t millis = platform::foundation::checkedInt64(ms).value_or(0);
+    // The merged spans share one trace id, have one span per id and are named from a timestamp,
+    // so making the trace cannot fail.
+    auto built = Trace::make(fmt::format("{}-{}", millis, traceID.text()), std::move(merged));
+    if (built) taken.push_back(std::move(*built));
   }
   return sortTracesNewestFirst(std::move(taken));
 }

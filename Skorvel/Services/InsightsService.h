@@ -31,8 +31,9 @@ public:
   InsightsService() = delete;
 
   /// One trace per trace id: pieces are merged (one span per span id, the most complete copy wins)
-  /// and the result is ordered newest first. Fewer than two traces come back unchanged.
-  static std::vector<zolva::tracekit::Trace> coalesceTracesByTraceID(const std::vector<zolva::tracekit::Trace>& traces);
+  /// and the result is ordered newest first. Fewer than two traces come back unchanged. A piece
+  /// given with no other holder gives its spans to the merge without a copy.
+  static std::vector<zolva::tracekit::Trace> coalesceTracesByTraceID(std::vector<zolva::tracekit::Trace> traces);
 
   /// Newest first by start, end and file time, then by id and trace id (ascending).
   static std::vector<zolva::tracekit::Trace> sortTracesNewestFirst(std::vector<zolva::tracekit::Trace> traces);

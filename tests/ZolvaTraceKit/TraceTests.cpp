@@ -165,6 +165,26 @@ TEST(TraceConstruction, CopiesShareStorageAndListsOutliveTheTrace) {
   EXPECT_EQ(roots.front().name, "root");
 }
 
+TEST(TraceConstruction, TakingSpansMovesFromTheLastHolderAndCopiesFromAShared) {
+  auto sole = Trace::make("1", {makeSpan(1, 1, 0, 1, std::nullopt, "a"), makeSpan(1, 2, 0, 1, 1, "b")});
+  ASSERT_TRUE(sole);
+  const TelemetrySpan* stored = sole->spanVector().data();
+  const std::vector<TelemetrySpan> moved = std::move(*sole).takeSpans();
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved.data(), stored);  // the same block, not a copy
+  EXPECT_EQ(moved[1].name, "b");
+
+  auto shared = Trace::make("2", {makeSpan(1, 1, 0, 1, std::nullopt, "a")});
+  ASSERT_TRUE(shared);
+  const Trace other = *shared;
+  const TraceSpanList list = shared->spans();
+  const std::vector<TelemetrySpan> copied = std::move(*shared).takeSpans();
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_NE(copied.data(), other.spanVector().data());
+  EXPECT_EQ(other.spanVector()[0].name, "a");  // the other holders keep their spans
+  EXPECT_EQ(list[0].name, "a");
+}
+
 TEST(TraceLookups, SpanByIdAndDepth) {
   auto trace = Trace::make("1", {makeSpan(1, 30, 0, 1, 20), makeSpan(1, 10, 0, 1), makeSpan(1, 20, 0, 1, 10),
                                  makeSpan(1, 40, 0, 1, 99)});

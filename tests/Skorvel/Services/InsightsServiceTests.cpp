@@ -106,6 +106,29 @@ TEST(InsightsService, MergedSpansAreSortedByStartEndAndId) {
   EXPECT_EQ(spanIds(out[0]), (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
+TEST(InsightsService, AMoreCompleteCopyTakesItsOwnPlaceInSpanOrder) {
+  // The first copy of span 1 starts before span 2; the ended copy that replaces it starts after.
+  auto early = makeSpan(1, "early", {}, 1, 2);
+  early.hasEnded = false;
+  auto late = makeSpan(1, "late", {}, 3, 4);
+  auto middle = makeSpan(2, "middle", {}, 2, 3);
+  const auto out = InsightsService::coalesceTracesByTraceID(
+      {makeTrace({late}, "2"), makeTrace({early, middle}, "1")});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(spanIds(out[0]), (std::vector<std::uint64_t>{2, 1}));
+  EXPECT_EQ(out[0].spans()[1].name, "late");
+}
+
+TEST(InsightsService, PiecesHeldElsewhereAreLeftWhole) {
+  const Trace first = makeTrace({makeSpan(1, "a", {}, 1, 2)}, "1");
+  const Trace second = makeTrace({makeSpan(2, "b", {}, 2, 3)}, "2");
+  const auto out = InsightsService::coalesceTracesByTraceID({first, second});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(spanIds(out[0]), (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(first.spanVector()[0].name, "a");
+  EXPECT_EQ(second.spanVector()[0].name, "b");
+}
+
 TEST(InsightsService, NegativeStartsNameTheMergeAtZero) {
   const auto out = InsightsService::coalesceTracesByTraceID(
       {makeTrace({makeSpan(1, "a", {}, -5, 1)}, "1"), makeTrace({makeSpan(2, "b", {}, -4, 1)}, "2")});

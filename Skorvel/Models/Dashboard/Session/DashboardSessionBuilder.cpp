@@ -146,8 +146,13 @@ std::string DashboardSessionBuilder::sessionID(const Trace& trace) {
   for (const auto& span : trace.spans()) {
     if (auto id = Attr::stringValue(span.attributes, Attr::sessionIDKeys)) return *id;
   }
+  // Spans of one resource share its attributes: each shared block is read once.
+  const zolva::tracekit::TelemetryAttributes* previous = nullptr;
   for (const auto& span : trace.orderedSpans()) {
-    if (auto id = Attr::stringValue(span.resource.attributes, Attr::sessionIDKeys)) return *id;
+    const auto& resource = span.resource.attributes;
+    if (previous && resource.sharesStorageWith(*previous)) continue;
+    previous = &resource;
+    if (auto id = Attr::stringValue(resource, Attr::sessionIDKeys)) return *id;
   }
   return "trace-session-" + trace.traceID().text();
 }

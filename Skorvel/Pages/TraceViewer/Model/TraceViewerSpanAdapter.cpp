@@ -4,7 +4,10 @@
 #include <array>
 #include <unordered_map>
 
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/HugePages.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
@@ -107,6 +110,22 @@ class NameClasses {
   const NameClass* last_ = nullptr;
 };
 
+// A long trace's spans are read in runs of this many, on up to kMostRunThreads threads.
+constexpr std::size_t kSpansPerRun = 8192;
+constexpr std::size_t kMostRunThreads = 4;
+
+std::size_t runCount(std::size_t spans) { return (spans + kSpansPerRun - 1) / kSpansPerRun; }
+
+// Calls work(begin, end) for each run of [0, count), the runs spread over a few threads.
+template <class Work>
+void inRuns(std::size_t count, Work&& work) {
+  const std::size_t runs = runCount(count);
+  const std::size_t threads = std::min({kMostRunThreads, runs, platform::concurrency::WorkerPool::shared().threadCount()});
+  platform::concurrency::forkJoin(runs, threads > 1 ? threads - 1 : 0, [&](std::size_t r) {
+    work(r * kSpansPerRun, std::min(count, (r + 1) * kSpansPerRun));
+  });
+}
+
 }  // namespace
 
 std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace& trace) {
@@ -184,39 +203,44 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
   rows.reserve(ordered.size());
-  NameClasses names;
-  for (size_t i = 0; i < ordered.size(); ++i) {
-    const tk::TelemetrySpan& s = ordered[i];
-    const NameClass& byName = names.of(s.name);
-    TraceViewerSample::Span& row = rows.emplace_back();
-    char hex[16];
-    platform::foundation::hex016(s.spanId.id, hex);  // as TelemetrySpanId::text(), without a string
-    row.id = std::string_view(hex, sizeof hex);
-    row.index = std::int64_t(i) + 1;
-    row.depth = depths[i];
-    row.name = byName.name;
-    row.icon = byName.icon;
-    const Picked picked = pickAttributes(s.attributes, rowKeys);
-    // As typeLabel: the attributes first, then the name, then the span kind.
-    const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
-    if (typed) row.type = attributeText(*typed);
-    else if (byName.type) row.type = *byName.type;
-    else row.type = tk::spanKindText(s.kind);
-    row.duration = TraceFormatter::duration(s.endTime - s.startTime);
-    const auto count = rowTokens(picked);
-    row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
-    row.hasError = s.status.isError();
-    row.status = row.hasError ? TraceViewerSample::SpanStatus::error : TraceViewerSample::SpanStatus::ok;
-    double start = (s.startTime - traceStart) / d;
-    start = std::max(0.0, std::min(start, 1.0));
-    if (!(start == start)) start = 0;
-    double width = (s.endTime - s.startTime) / d;
-    width = std::max(0.001, std::min(width, 1 - start));
-    if (!(width == width)) width = 0.001;
-    row.startFraction = start;
-    row.widthFraction = width;
-    row.isSelected = row.id == selectedID;
-  }
+  platform::foundation::prefaultForWriting(rows);
+  rows.resize(ordered.size());
+  // Each row reads only its own span, so the rows of a long run are made in runs on a few threads.
+  inRuns(ordered.size(), [&](std::size_t begin, std::size_t end) {
+    NameClasses names;
+    for (size_t i = begin; i < end; ++i) {
+      const tk::TelemetrySpan& s = ordered[i];
+      const NameClass& byName = names.of(s.name);
+      TraceViewerSample::Span& row = rows[i];
+      char hex[16];
+      platform::foundation::hex016(s.spanId.id, hex);  // as TelemetrySpanId::text(), without a string
+      row.id = std::string_view(hex, sizeof hex);
+      row.index = std::int64_t(i) + 1;
+      row.depth = depths[i];
+      row.name = byName.name;
+      row.icon = byName.icon;
+      const Picked picked = pickAttributes(s.attributes, rowKeys);
+      // As typeLabel: the attributes first, then the name, then the span kind.
+      const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
+      if (typed) row.type = attributeText(*typed);
+      else if (byName.type) row.type = *byName.type;
+      else row.type = tk::spanKindText(s.kind);
+      row.duration = TraceFormatter::duration(s.endTime - s.startTime);
+      const auto count = rowTokens(picked);
+      row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
+      row.hasError = s.status.isError();
+      row.status = row.hasError ? TraceViewerSample::SpanStatus::error : TraceViewerSample::SpanStatus::ok;
+      double start = (s.startTime - traceStart) / d;
+      start = std::max(0.0, std::min(start, 1.0));
+      if (!(start == start)) start = 0;
+      double width = (s.endTime - s.startTime) / d;
+      width = std::max(0.001, std::min(width, 1 - start));
+      if (!(width == width)) width = 0.001;
+      row.startFraction = start;
+      row.widthFraction = width;
+      row.isSelected = row.id == selectedID;
+    }
+  });
   return rows;
 }
 
@@ -230,19 +254,28 @@ const tk::TelemetrySpan* TraceViewerSpanAdapter::findSpan(const tk::Trace& trace
 }
 
 std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
-  std::int64_t total = 0;
-  for (const tk::TelemetrySpan& s : trace.spanVector()) {
-    std::int64_t v = 0;
-    const TokenCounts c = tokenCounts(pickAttributes(s.attributes, rowKeys));
-    if (c.total) {
-      v = *c.total;
-    } else {
-      if (__builtin_add_overflow(c.in, c.out, &v)) v = 0;
-      v = std::max<std::int64_t>(0, v);
-    }
-    // Saturates rather than wrapping.
+  // Saturates rather than wrapping.
+  auto add = [](std::int64_t& total, std::int64_t v) {
     if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
-  }
+  };
+  const auto& spans = trace.spanVector();
+  std::vector<std::int64_t> runTotals(runCount(spans.size()), 0);
+  inRuns(spans.size(), [&](std::size_t begin, std::size_t end) {
+    std::int64_t& total = runTotals[begin / kSpansPerRun];
+    for (std::size_t i = begin; i < end; ++i) {
+      std::int64_t v = 0;
+      const TokenCounts c = tokenCounts(pickAttributes(spans[i].attributes, rowKeys));
+      if (c.total) {
+        v = *c.total;
+      } else {
+        if (__builtin_add_overflow(c.in, c.out, &v)) v = 0;
+        v = std::max<std::int64_t>(0, v);
+      }
+      add(total, v);
+    }
+  });
+  std::int64_t total = 0;
+  for (std::int64_t v : runTotals) add(total, v);
   return groupedCount(total);
 }
 
