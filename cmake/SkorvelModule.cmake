@@ -46,6 +46,9 @@ function(skorvel_test_program name)
   # doubled its start-up time; a program at a fixed address has none.
   target_link_options(${name} PRIVATE -no-pie)
   skorvel_warnings(${name})
+  # A folder's test files share their heavy headers (the toolkit, GoogleTest) as a library's
+  # sources do.
+  skorvel_batch_sources(${name})
 endfunction()
 
 # skorvel_add_test(Name SOURCES ... DEPS ...): one GoogleTest program, its tests discovered by ctest.
