@@ -240,7 +240,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--scale", "S", "pixels per point of the PNG (default 1)", applyScale},
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
     SnapshotOption{"--receiver", "", "start the OTLP receiver and the folder watcher as the settings say", applyReceiver},
-    SnapshotOption{"--timings", "", "print the ms from process start to traces loaded, page model built and PNG written", applyTimings},
+    SnapshotOption{"--timings", "", "print the ms from process start to traces loaded, page model built (its first frame), background work done and PNG written", applyTimings},
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
     SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},

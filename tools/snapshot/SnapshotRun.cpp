@@ -108,7 +108,13 @@ class Driver {
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
 
-    if (!co_await settle()) co_return;
+    // With --timings the page is shown as soon as the traces are in, as the window shows it, and
+    // its first frame is timed before the work that frame starts (enrichment, the flow graph).
+    if (options_.timings) {
+      if (!co_await traceLoadFinished()) co_return;
+    } else if (!co_await settle()) {
+      co_return;
+    }
     SnapshotTarget target{coordinator_, coordinator_.appState()};
     if (auto applied = applySnapshotSteps(options_, target); !applied) {
       finish(badArguments, applied.error());
@@ -121,6 +127,7 @@ class Driver {
       timings_.mark("page model built");
     }
     if (!co_await settle()) co_return;
+    if (options_.timings) timings_.mark("background work done");
     for (const auto& action : options_.actions) {
       if (action.key) {
         content->keyDown(*action.key);
@@ -132,6 +139,21 @@ class Driver {
       if (!co_await settle()) co_return;
     }
     write(*host);
+  }
+
+  // Waits until the traces folder has been read.
+  pc::Task<bool> traceLoadFinished() {
+    for (;;) {
+      co_await pc::sleepFor(kPollInterval);
+      if (!pendingWork(coordinator_.appState(), observed_).traceLoad) {
+        timings_.mark("traces loaded");
+        co_return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline_) {
+        finish(timedOut, "timed out waiting for the trace load (--wait-ms " + std::to_string(options_.waitMs) + ")");
+        co_return false;
+      }
+    }
   }
 
   // Waits until the application has nothing running and the window's frames have settled.

@@ -20,6 +20,8 @@ using ui::View;
 
 namespace {
 
+constexpr double kLineWidth = 1.5;
+
 bool meets(const AgentTraceRenderModel& model, const AgentTraceLine& line, double top, double bottom) {
   const double from = model.frame(line.fromPosition).y + 20;
   const double to = model.frame(line.toPosition).y + 20;
@@ -30,12 +32,50 @@ bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
   return mode == LineDrawMode::base || line.isRunning || line.isError;
 }
 
+// Where a connector's vertical run ends: at the start of its bend, or at the child when it has none.
+double runEndOf(QPointF p, QPointF c, double& bendRadius) {
+  const bool bends = p.x() < c.x();
+  bendRadius = bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+  return bends ? c.y() - bendRadius : c.y();
+}
+
+// Calls visit(line, runOnly) for each connector stroke drawn over the band [top, bottom]. Siblings
+// whose runs reach past the band all show the same stretch of their parent's run there: a solid
+// one is stroked once per parent and colour, as that stretch alone (runOnly). A parent with
+// thousands of children then costs one stroke, not thousands.
+template <class Visit>
+void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode,
+                   const EdgeProgressFn& progress, Visit&& visit) {
+  std::uint32_t sharedParent = UINT32_MAX;
+  bool sharedDrawn[2] = {false, false};  // plain, error
+  for (const auto& line : model.lines) {
+    if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
+    const double fraction = progress ? progress(line) : 1.0;
+    if (fraction <= 0) continue;
+    const ui::Rect pf = model.frame(line.fromPosition);
+    const ui::Rect cf = model.frame(line.toPosition);
+    double radius = 0;
+    const double runEnd = runEndOf(QPointF(pf.x + 20, pf.y + 20), QPointF(cf.x + 20, cf.y + 20), radius);
+    if (!line.isRunning && fraction >= 1 && runEnd > bottom + kLineWidth) {
+      if (sharedParent != line.fromPosition) {
+        sharedParent = line.fromPosition;
+        sharedDrawn[0] = sharedDrawn[1] = false;
+      }
+      bool& done = sharedDrawn[line.isError ? 1 : 0];
+      if (done) continue;
+      done = true;
+      visit(line, fraction, true);
+      continue;
+    }
+    visit(line, fraction, false);
+  }
+}
+
 }  // namespace
 
 std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode) {
   std::size_t n = 0;
-  for (const auto& line : model.lines)
-    if (drawn(line, mode) && meets(model, line, top, bottom)) ++n;
+  forEachStroke(model, top, bottom, mode, {}, [&](const AgentTraceLine&, double, bool) { ++n; });
   return n;
 }
 
@@ -43,23 +83,29 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
                          const EdgeProgressFn& progress) {
   const ui::Rect visible = g.visibleRect();
   const double top = visible.y, bottom = visible.maxY();
-  constexpr double dashPeriod = 10, width = 1.5;
+  constexpr double dashPeriod = 10, width = kLineWidth;
   // A dashed connector's vertical run is stroked from the start of the dash it has at the top of
   // the visible band, and in the animated layer from where a shorter sibling's run ended (siblings
   // share the run and its dashes): the same dashes, without making those nobody sees or that are
   // already drawn.
   std::uint32_t runParent = UINT32_MAX;
   double runCoveredTo = 0;
-  for (const auto& line : model.lines) {
-    if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
+  forEachStroke(model, top, bottom, mode, progress, [&](const AgentTraceLine& line, double fraction, bool runOnly) {
     const ui::Rect pf = model.frame(line.fromPosition);
     const ui::Rect cf = model.frame(line.toPosition);
     const QPointF p(pf.x + 20, pf.y + 20), c(cf.x + 20, cf.y + 20);
-    const double fraction = progress ? progress(line) : 1.0;
-    if (fraction <= 0) continue;
+    const ui::Color color = line.isError ? Zolva::Color::error.opacity(0.6) : Zolva::Color::border;
+    const ui::StrokeStyle solid{width, ui::LineCap::round, ui::LineJoin::miter, 10};
+    if (runOnly) {
+      // The run to just past the band's bottom: the cap there is out of sight, as the bend is.
+      QPainterPath path(p);
+      path.lineTo(p.x(), bottom + width);
+      g.stroke(path, color, solid);
+      return;
+    }
+    double r = 0;
+    const double runEnd = runEndOf(p, c, r);
     const bool bends = p.x() < c.x();
-    const double r = bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
-    const double runEnd = bends ? c.y() - r : c.y();
     double phase = line.isRunning ? dashPhase : 0;
     QPointF start = p;
     if (line.isRunning && fraction >= 1 && runEnd > p.y()) {
@@ -84,14 +130,13 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
       path.lineTo(p.x(), c.y());
     }
     if (fraction < 1) path = ui::trimmedPath(path, 0, fraction);
-    const ui::Color color = line.isError ? Zolva::Color::error.opacity(0.6) : Zolva::Color::border;
-    ui::StrokeStyle stroke{width, ui::LineCap::round, ui::LineJoin::miter, 10};
+    ui::StrokeStyle stroke = solid;
     if (line.isRunning) {
       stroke.dash = {6, 4};
       stroke.dashPhase = phase;
     }
     g.stroke(path, color, stroke);
-  }
+  });
 }
 
 namespace {

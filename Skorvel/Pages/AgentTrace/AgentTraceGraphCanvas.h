@@ -18,7 +18,7 @@ using EdgeProgressFn = std::function<double(const AgentTraceLine&)>;
 void drawConnectingLines(platform::ui::GraphicsContext& context, const AgentTraceRenderModel& model, double dashPhase,
                          LineDrawMode mode, const EdgeProgressFn& progress);
 
-// How many connectors drawConnectingLines would draw for a visible band (for tests and benchmarks).
+// How many strokes drawConnectingLines makes for a visible band (for tests and benchmarks).
 std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode);
 
 struct AgentTraceGraphInputs {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(contains(TemporaryFolder::readText(text), "\t3 traces")) << TemporaryFolder::readText(text);
   EXPECT_TRUE(contains(run.out, "3 traces")) << run.out;
+}
+
+// The page's first frame is timed as soon as the traces are in, before the work it starts.
+TEST_F(SnapshotTool, TimingsNameEachStageInTheOrderItEnds) {
+  skorvel::test::writeOneSpanTraceFile(tracesFolder(), "800000000001", 1);
+  Outcome run = snapshot({"--page", "traceTree", "--timings", "--png", output("t.png").string()},
+                         {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::smatch m;
+  const std::regex line(
+      "timings: traces loaded ([0-9]+) ms, page model built ([0-9]+) ms, background work done ([0-9]+) ms, "
+      "PNG written ([0-9]+) ms");
+  ASSERT_TRUE(std::regex_search(run.err, m, line)) << run.err;
+  EXPECT_LE(std::stoi(m[1]), std::stoi(m[2]));
+  EXPECT_LE(std::stoi(m[2]), std::stoi(m[3]));
+  EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
 }
 
 TEST_F(SnapshotTool, BadArgumentsExitWithTwoAndOneLine) {
