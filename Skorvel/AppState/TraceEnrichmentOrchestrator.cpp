@@ -84,26 +84,28 @@ void TraceEnrichmentOrchestrator::request(const tk::Trace& trace, const Settings
     // dropped by the token check inside apply().
     const bool cancelled = co_await pc::currentTaskIsCancelled();
     if (cancelled || alive.expired()) co_return;
-    self->apply(resolution, key, token);
+    self->apply(std::move(resolution), key, token);
   };
   auto handle = pc::spawn(pc::mainExecutor(), run(this, lifetime_, coordinator_, std::move(enrichmentRequest), key, token));
   tasks_.insert_or_assign(key, RegisteredTask{std::move(handle), token});
 }
 
-void TraceEnrichmentOrchestrator::apply(const TraceEnrichmentResolution& resolution, const std::string& key,
+void TraceEnrichmentOrchestrator::apply(TraceEnrichmentResolution resolution, const std::string& key,
                                         std::uint64_t token) {
   auto registered = tasks_.find(key);
   // Only the newest task for a key speaks for it.
   if (registered == tasks_.end() || registered->second.token != token) return;
   std::visit(
-      [&](const auto& value) {
+      [&](auto& value) {
         using V = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<V, TraceEnrichmentResolution::Ready>) {
-          snapshots_.mutate([&](auto& map) { map.insert_or_assign(key, value.snapshot); });
-          setStatus(key, TraceEnrichmentStatus::ready(value.snapshot.provider));
+          const auto provider = value.snapshot.provider;
+          snapshots_.mutate([&](auto& map) { map.insert_or_assign(key, std::move(value.snapshot)); });
+          setStatus(key, TraceEnrichmentStatus::ready(provider));
         } else if constexpr (std::is_same_v<V, TraceEnrichmentResolution::Fallback>) {
-          snapshots_.mutate([&](auto& map) { map.insert_or_assign(key, value.snapshot); });
-          setStatus(key, TraceEnrichmentStatus::fallback(value.snapshot.provider, value.reason));
+          const auto provider = value.snapshot.provider;
+          snapshots_.mutate([&](auto& map) { map.insert_or_assign(key, std::move(value.snapshot)); });
+          setStatus(key, TraceEnrichmentStatus::fallback(provider, value.reason));
         } else if constexpr (std::is_same_v<V, TraceEnrichmentResolution::Unavailable>) {
           setStatus(key, TraceEnrichmentStatus::unavailable(value.reason));
         } else {

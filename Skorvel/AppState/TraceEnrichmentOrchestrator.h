@@ -62,7 +62,8 @@ class TraceEnrichmentOrchestrator {
   };
 
   void setStatus(const std::string& key, TraceEnrichmentStatus status);
-  void apply(const TraceEnrichmentResolution& resolution, const std::string& key, std::uint64_t token);
+  // Takes the resolution: a large trace's snapshot is moved into the cache, not copied on the main thread.
+  void apply(TraceEnrichmentResolution resolution, const std::string& key, std::uint64_t token);
 
   std::shared_ptr<TraceEnrichmentCoordinator> coordinator_;
   std::function<double()> now_;
