@@ -6,27 +6,13 @@
 #include <cmath>
 
 #include "Platform/UI/Element.h"
+#include "Platform/UI/ElementPicture.h"
 #include "Platform/UI/Painter.h"
 #include "Platform/UI/ViewNode.h"
 
 namespace platform::ui {
 
 namespace {
-
-QImage maskLayerPicture(Element& el, const Rect& area, double scale, double time) {
-  const int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter q(&img);
-  q.setRenderHint(QPainter::Antialiasing, true);
-  q.setRenderHint(QPainter::TextAntialiasing, true);
-  q.scale(scale, scale);
-  q.translate(-area.x, -area.y);
-  Painter p(q, area, time);
-  el.paint(p);
-  q.end();
-  return img;
-}
 
 class MaskNode : public ViewNode {
  public:
@@ -45,8 +31,8 @@ class MaskNode : public ViewNode {
     const Rect area = el.frame;
     if (area.width <= 0 || area.height <= 0) return;
     const double scale = std::max(1.0, p.q.transform().m11());
-    QImage picture = maskLayerPicture(*el.children[0], area, scale, p.time);
-    const QImage alpha = maskLayerPicture(*el.children[1], area, scale, p.time);
+    QImage picture = paintToImage(*el.children[0], area, scale, p.time);
+    const QImage alpha = paintToImage(*el.children[1], area, scale, p.time);
     {
       QPainter q(&picture);
       q.setCompositionMode(QPainter::CompositionMode_DestinationIn);

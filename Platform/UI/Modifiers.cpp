@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Platform/UI/Blur.h"
+#include "Platform/UI/ElementPicture.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/PixelAlignedImage.h"
 #include "Platform/UI/Shape.h"
@@ -363,22 +364,6 @@ class TransformNode : public KindedModifier<TransformNode> {
   double sx, sy, degrees;
   UnitPoint anchor;
 };
-
-// Paints an element into an image of `area` (root coordinates) at `scale`.
-QImage paintToImage(Element& el, const Rect& area, double scale, double time) {
-  int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter q(&img);
-  q.setRenderHint(QPainter::Antialiasing, true);
-  q.setRenderHint(QPainter::TextAntialiasing, true);
-  q.scale(scale, scale);
-  q.translate(-area.x, -area.y);
-  Painter p(q, area, time);
-  el.paint(p);
-  q.end();
-  return img;
-}
 
 struct ImageCacheSlot : ElementSlot {
   QImage image;

@@ -32,17 +32,22 @@ bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
   return mode == LineDrawMode::base || line.isRunning || line.isError;
 }
 
-// Where a connector's vertical run ends: at the start of its bend, or at the child when it has none.
-double runEndOf(QPointF p, QPointF c, double& bendRadius) {
-  const bool bends = p.x() < c.x();
-  bendRadius = bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
-  return bends ? c.y() - bendRadius : c.y();
-}
+// One connector stroke over a band: the line, where it runs from the parent's icon (p) to the
+// child's (c), its bend, how much of it is drawn, and whether only the parent's run shows.
+struct Stroke {
+  const AgentTraceLine& line;
+  QPointF p, c;
+  bool bends = false;
+  double radius = 0;  // of the bend
+  double runEnd = 0;  // where the vertical run ends: the start of the bend, or the child
+  double fraction = 1;
+  bool runOnly = false;
+};
 
-// Calls visit(line, runOnly) for each connector stroke drawn over the band [top, bottom]. Siblings
-// whose runs reach past the band all show the same stretch of their parent's run there: a solid
-// one is stroked once per parent and colour, as that stretch alone (runOnly). A parent with
-// thousands of children then costs one stroke, not thousands.
+// Calls visit(stroke) for each connector stroke drawn over the band [top, bottom]. Siblings whose
+// runs reach past the band all show the same stretch of their parent's run there: a solid one is
+// stroked once per parent and colour, as that stretch alone (runOnly). A parent with thousands of
+// children then costs one stroke, not thousands.
 template <class Visit>
 void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode,
                    const EdgeProgressFn& progress, Visit&& visit) {
@@ -54,9 +59,13 @@ void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom
     if (fraction <= 0) continue;
     const ui::Rect pf = model.frame(line.fromPosition);
     const ui::Rect cf = model.frame(line.toPosition);
-    double radius = 0;
-    const double runEnd = runEndOf(QPointF(pf.x + 20, pf.y + 20), QPointF(cf.x + 20, cf.y + 20), radius);
-    if (!line.isRunning && fraction >= 1 && runEnd > bottom + kLineWidth) {
+    Stroke stroke{.line = line, .p = QPointF(pf.x + 20, pf.y + 20), .c = QPointF(cf.x + 20, cf.y + 20),
+                  .fraction = fraction};
+    const QPointF &p = stroke.p, &c = stroke.c;
+    stroke.bends = p.x() < c.x();
+    stroke.radius = stroke.bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+    stroke.runEnd = stroke.bends ? c.y() - stroke.radius : c.y();
+    if (!line.isRunning && fraction >= 1 && stroke.runEnd > bottom + kLineWidth) {
       if (sharedParent != line.fromPosition) {
         sharedParent = line.fromPosition;
         sharedDrawn[0] = sharedDrawn[1] = false;
@@ -64,10 +73,9 @@ void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom
       bool& done = sharedDrawn[line.isError ? 1 : 0];
       if (done) continue;
       done = true;
-      visit(line, fraction, true);
-      continue;
+      stroke.runOnly = true;
     }
-    visit(line, fraction, false);
+    visit(stroke);
   }
 }
 
@@ -75,7 +83,7 @@ void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom
 
 std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode) {
   std::size_t n = 0;
-  forEachStroke(model, top, bottom, mode, {}, [&](const AgentTraceLine&, double, bool) { ++n; });
+  forEachStroke(model, top, bottom, mode, {}, [&](const Stroke&) { ++n; });
   return n;
 }
 
@@ -90,22 +98,19 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
   // already drawn.
   std::uint32_t runParent = UINT32_MAX;
   double runCoveredTo = 0;
-  forEachStroke(model, top, bottom, mode, progress, [&](const AgentTraceLine& line, double fraction, bool runOnly) {
-    const ui::Rect pf = model.frame(line.fromPosition);
-    const ui::Rect cf = model.frame(line.toPosition);
-    const QPointF p(pf.x + 20, pf.y + 20), c(cf.x + 20, cf.y + 20);
+  forEachStroke(model, top, bottom, mode, progress, [&](const Stroke& s) {
+    const AgentTraceLine& line = s.line;
+    const QPointF &p = s.p, &c = s.c;
     const ui::Color color = line.isError ? Zolva::Color::error.opacity(0.6) : Zolva::Color::border;
     const ui::StrokeStyle solid{width, ui::LineCap::round, ui::LineJoin::miter, 10};
-    if (runOnly) {
+    if (s.runOnly) {
       // The run to just past the band's bottom: the cap there is out of sight, as the bend is.
       QPainterPath path(p);
       path.lineTo(p.x(), bottom + width);
       g.stroke(path, color, solid);
       return;
     }
-    double r = 0;
-    const double runEnd = runEndOf(p, c, r);
-    const bool bends = p.x() < c.x();
+    const double r = s.radius, runEnd = s.runEnd, fraction = s.fraction;
     double phase = line.isRunning ? dashPhase : 0;
     QPointF start = p;
     if (line.isRunning && fraction >= 1 && runEnd > p.y()) {
@@ -122,7 +127,7 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
       }
     }
     QPainterPath path(start);
-    if (bends) {
+    if (s.bends) {
       path.lineTo(p.x(), c.y() - r);
       path.quadTo(QPointF(p.x(), c.y()), QPointF(p.x() + r, c.y()));
       path.lineTo(c);

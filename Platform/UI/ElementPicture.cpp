@@ -1,0 +1,27 @@
+#include "Platform/UI/ElementPicture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/UI/Element.h"
+#include "Platform/UI/Painter.h"
+
+namespace platform::ui {
+
+QImage paintToImage(Element& el, const Rect& area, double scale, double time) {
+  int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter q(&img);
+  q.setRenderHint(QPainter::Antialiasing, true);
+  q.setRenderHint(QPainter::TextAntialiasing, true);
+  q.scale(scale, scale);
+  q.translate(-area.x, -area.y);
+  Painter p(q, area, time);
+  el.paint(p);
+  q.end();
+  return img;
+}
+
+}  // namespace platform::ui
