@@ -16,7 +16,6 @@
 #include "Skorvel/Ingestion/Receiver/FreeMemoryPacer.h"
 #include "ZolvaTraceKit/OTLPDecompressor.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
-#include "ZolvaTraceKit/TraceFileWriter.h"
 
 namespace skorvel {
 
@@ -148,7 +147,8 @@ OTLPReceiver::OTLPReceiver(OTLPReceiverConfiguration configuration, OTLPReceiver
       richOTLPDecoder_(RichOTLPRequestDecoder::Limits{10'485'760, 52'428'800}),
       otlpDecoder_(tk::OTLPRequestDecoder::Limits::defaults()),
       queue_("com.zolva.otlp-receiver"),
-      folderSync_(configuration_.tracesDirectoryURL) {}
+      fileWriter_(configuration_.tracesDirectoryURL,
+                  static_cast<std::size_t>(std::max<std::int64_t>(configuration_.maxTraceFileBytes, 0))) {}
 
 std::shared_ptr<OTLPReceiver> OTLPReceiver::make(OTLPReceiverConfiguration configuration,
                                                  OTLPReceiverEnvironment environment) {
@@ -599,25 +599,16 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
 
 // MARK: ingestion
 
-// The writer flushes the file's bytes before it takes the name; the name itself is made durable by
-// a folder flush shared with the requests stored at the same time. Only then is the request
-// answered, so a 200 means the file survives a crash.
+// The run joins the runs of the requests stored at the same time in one file, flushed with them.
+// Only once that file and its name are durable is the request answered, so a 200 means its spans
+// survive a crash.
 std::expected<void, std::error_code> OTLPReceiver::writeRun(const std::vector<PersistedSpanData>& spans) {
   auto content = encodePersistedSpanRun(spans);
   if (!content) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
   if (std::cmp_greater(content->size(), configuration_.maxTraceFileBytes)) {
     return std::unexpected(std::make_error_code(std::errc::file_too_large));
   }
-  auto written = tk::TraceFileWriter{configuration_.tracesDirectoryURL}.writeNewFile(*content, reserveTraceFileNumber());
-  if (!written) return std::unexpected(written.error());
-  if (auto number = pf::parseUInt64(written->fileName)) noteTraceFileNumberTaken(*number);
-  if (auto synced = folderSync_.sync(); !synced) {
-    // Not known to be durable: withdraw it, so that a retry or the next decoder leaves no double.
-    std::error_code ignored;
-    std::filesystem::remove(written->url, ignored);
-    return std::unexpected(synced.error());
-  }
-  return {};
+  return fileWriter_.write(std::move(*content));
 }
 
 std::string OTLPReceiver::ingestFailureResponse(const std::error_code& error, OTLPReplyEncoding encoding) const {
@@ -629,24 +620,6 @@ std::string OTLPReceiver::ingestFailureResponse(const std::error_code& error, OT
                          encoding);
   }
   return errorResponse(400, "Failed to ingest spans: " + error.message(), encoding);
-}
-
-// Requests stored at the same time each start from a number of their own (the current millisecond,
-// or the next one none of them has taken), so they do not all probe the same taken names.
-std::uint64_t OTLPReceiver::reserveTraceFileNumber() {
-  const std::uint64_t now = tk::TraceFileWriter::currentMillis();
-  std::uint64_t next = nextTraceFileNumber_.load();
-  std::uint64_t mine = 0;
-  do {
-    mine = std::max(now, next);
-  } while (!nextTraceFileNumber_.compare_exchange_weak(next, mine + 1));
-  return mine;
-}
-
-void OTLPReceiver::noteTraceFileNumberTaken(std::uint64_t number) {
-  std::uint64_t next = nextTraceFileNumber_.load();
-  while (number >= next && !nextTraceFileNumber_.compare_exchange_weak(next, number + 1)) {
-  }
 }
 
 std::string OTLPReceiver::ingestSpanData(const std::vector<tk::TelemetrySpan>& spans, OTLPReplyEncoding encoding) {

@@ -26,11 +26,11 @@
 #include "Platform/Concurrency/SerialQueue.h"
 #include "Platform/Services/HttpClient.h"
 #include "Platform/Services/TcpListener.h"
-#include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
 #include "Skorvel/Ingestion/Receiver/HTTPRequestFramer.h"
 #include "Skorvel/Ingestion/Receiver/OTLPReplyBody.h"
 #include "Skorvel/Ingestion/Receiver/PersistedSpanData.h"
 #include "Skorvel/Ingestion/Receiver/RichOTLPRequestDecoder.h"
+#include "Skorvel/Ingestion/Receiver/TraceFileGroupWriter.h"
 #include "ZolvaTraceKit/AttributeValue.h"
 #include "ZolvaTraceKit/Attributes.h"
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
@@ -175,8 +175,6 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
   // The answer for a failed store: 413 when the file would be over the size the application reads.
   std::string ingestFailureResponse(const std::error_code& error, OTLPReplyEncoding encoding) const;
-  std::uint64_t reserveTraceFileNumber();
-  void noteTraceFileNumberTaken(std::uint64_t number);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
   // Withdraws a pending check of a connection, if any (queue only).
   void withdraw(platform::concurrency::DelayedJobId& check);
@@ -194,7 +192,7 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   RichOTLPRequestDecoder richOTLPDecoder_;
   zolva::tracekit::OTLPRequestDecoder otlpDecoder_;
   platform::concurrency::SerialQueue queue_;
-  FolderSyncGroup folderSync_;  // makes the names of new trace files durable, shared between requests
+  TraceFileGroupWriter fileWriter_;  // stores the runs of concurrent requests in shared, durable files
 
   mutable std::mutex listenerMutex_;
   std::unique_ptr<platform::services::TcpListener> listener_;
@@ -205,7 +203,6 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   // Kept-alive connections waiting for their next request, oldest first (queue only).
   std::map<std::uint64_t, std::weak_ptr<Connection>> idleConnections_;
   std::uint64_t nextIdleKey_ = 1;
-  std::atomic<std::uint64_t> nextTraceFileNumber_{0};  // the lowest trace-file number not handed out
 };
 
 }  // namespace skorvel

@@ -157,11 +157,16 @@ class BenchReceiver {
   }
   std::uint16_t port() const { return receiver_->boundPort(); }
   void drain() { main_.runUntilIdle(); }
-  double bytesWritten() const {
+  // Bytes and files in the folder: concurrent requests share files.
+  std::pair<double, double> bytesAndFilesWritten() const {
     std::uintmax_t bytes = 0;
+    std::size_t files = 0;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) bytes += entry.file_size(ec);
-    return static_cast<double>(bytes);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+      bytes += entry.file_size(ec);
+      ++files;
+    }
+    return {static_cast<double>(bytes), static_cast<double>(files)};
   }
 
  private:
@@ -170,11 +175,13 @@ class BenchReceiver {
   std::shared_ptr<skorvel::OTLPReceiver> receiver_;
 };
 
-void reportRates(benchmark::State& state, std::int64_t requests, std::int64_t failures, double bytes) {
+void reportRates(benchmark::State& state, std::int64_t requests, std::int64_t failures,
+                 std::pair<double, double> bytesAndFiles) {
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
   state.counters["spans/s"] =
       benchmark::Counter(static_cast<double>(requests) * kSpansPerRequest, benchmark::Counter::kIsRate);
-  state.counters["bytesWritten"] = bytes;
+  state.counters["bytesWritten"] = bytesAndFiles.first;
+  state.counters["filesWritten"] = bytesAndFiles.second;
   state.counters["failures"] = static_cast<double>(failures);
 }
 
@@ -195,7 +202,7 @@ void runClients(benchmark::State& state, int perClient, Client client) {
     failures += std::int64_t{kClients} * perClient - ok.load();
     receiver.drain();
   }
-  reportRates(state, requests, failures, receiver.bytesWritten());
+  reportRates(state, requests, failures, receiver.bytesAndFilesWritten());
 }
 
 // 64 clients, each posting its requests one connection at a time.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Platform/Concurrency/DelayedDispatcher.h"
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Ingestion/Receiver/FolderSyncGroup.h"
+#include "Skorvel/Ingestion/Receiver/TraceFileGroupWriter.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
 
@@ -57,9 +59,9 @@ class OTLPReceiverConcurrencyTest : public ::testing::Test {
   std::uint16_t port = 0;
 };
 
-// Many senders at once: every one is answered 200 only with its own complete file on disk, and no
-// two share a name.
-TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsEachLeaveExactlyOneFile) {
+// Many senders at once: every one is answered 200, each request's spans are stored exactly once in
+// complete files (requests that arrive together share one), and no file takes a name already there.
+TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsAreEachStoredExactlyOnce) {
   constexpr int kSenders = 24;
   // A file another program wrote at about this time: the receiver must step past it.
   const std::uint64_t taken = tk::TraceFileWriter::currentMillis() + 1;
@@ -70,7 +72,7 @@ TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsEachLeaveExactlyOneFile) {
   std::vector<std::thread> senders;
   for (int i = 0; i < kSenders; ++i) {
     senders.emplace_back([&, i] {
-      // Sender i sends i + 1 spans of its own trace, so every file can be told apart.
+      // Sender i sends i + 1 spans of its own trace, so every request's spans can be told apart.
       std::string body = gzip(exportRequest(i + 1, 0x1000 + static_cast<std::uint64_t>(i)));
       replies[static_cast<std::size_t>(i)] =
           roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
@@ -79,23 +81,22 @@ TEST_F(OTLPReceiverConcurrencyTest, ConcurrentRequestsEachLeaveExactlyOneFile) {
   for (auto& t : senders) t.join();
 
   for (int i = 0; i < kSenders; ++i) {
-    // Each file's span count below says which request it holds.
     EXPECT_EQ(protobufAnswer(replies[static_cast<std::size_t>(i)]), "ok") << i;
   }
   auto names = dir.fileNames("traces");
   names.erase(std::remove(names.begin(), names.end(), std::to_string(taken)), names.end());
-  ASSERT_EQ(names.size(), static_cast<std::size_t>(kSenders));
-  std::set<std::uint64_t> seenTraces;
+  ASSERT_GE(names.size(), 1u);
+  ASSERT_LE(names.size(), static_cast<std::size_t>(kSenders));
+  std::map<std::uint64_t, std::size_t> spansByTrace;
   for (const auto& name : names) {
     EXPECT_TRUE(isDecimalName(name)) << name;
     auto spans = tk::TraceDecoder{}.decodeSpans(readFile(folder() / name));
     ASSERT_TRUE(spans.has_value()) << name;
     ASSERT_FALSE(spans->empty());
-    const std::uint64_t traceLo = spans->front().traceId.idLo;
-    EXPECT_TRUE(seenTraces.insert(traceLo).second) << "two files of one request";
-    EXPECT_EQ(spans->size(), traceLo - 0x1000 + 1) << name;
-    EXPECT_TRUE(std::all_of(spans->begin(), spans->end(), [&](const auto& s) { return s.traceId.idLo == traceLo; }));
+    for (const auto& span : *spans) ++spansByTrace[span.traceId.idLo];
   }
+  ASSERT_EQ(spansByTrace.size(), static_cast<std::size_t>(kSenders));
+  for (const auto& [traceLo, count] : spansByTrace) EXPECT_EQ(count, traceLo - 0x1000 + 1) << traceLo;
   EXPECT_EQ(readFile(folder() / std::to_string(taken)), "[],");
   ASSERT_TRUE(main.runUntil([&] { return arrivals == kSenders; }));
 }
@@ -167,6 +168,76 @@ TEST(FolderSyncGroup, MissingFolderIsAnError) {
   auto synced = group.sync();
   ASSERT_FALSE(synced.has_value());
   EXPECT_EQ(synced.error(), std::errc::no_such_file_or_directory);
+}
+
+// Writers that arrive together may share a file; each run is stored once, whole.
+TEST(TraceFileGroupWriter, ConcurrentRunsAreEachStoredOnceWhole) {
+  TempDir dir;
+  TraceFileGroupWriter writer(dir.path(), 1 << 20);
+  constexpr int kWriters = 16;
+  constexpr int kRuns = 8;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int r = 0; r < kRuns; ++r) {
+        if (!writer.write("[" + std::to_string(w * kRuns + r) + "],")) ++failures;
+      }
+    });
+  }
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::multiset<std::string> runs;
+  for (const auto& name : dir.fileNames()) {
+    const std::string content = readFile(dir.path() / name);
+    for (std::size_t at = 0; at < content.size();) {
+      const std::size_t end = content.find("],", at);
+      ASSERT_NE(end, std::string::npos) << name << ": " << content;
+      runs.insert(content.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+  }
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(kWriters * kRuns));
+  for (int i = 0; i < kWriters * kRuns; ++i) EXPECT_EQ(runs.count("[" + std::to_string(i) + "],"), 1u) << i;
+  EXPECT_EQ(writer.filesWritten(), dir.fileNames().size());
+  // A lone writer gets a file of its own.
+  ASSERT_TRUE(writer.write("[],").has_value());
+  EXPECT_EQ(writer.filesWritten(), dir.fileNames().size());
+}
+
+// A group never grows past the file bound: runs that would not fit start the next file.
+TEST(TraceFileGroupWriter, GroupsStayWithinTheFileBound) {
+  TempDir dir;
+  const std::string run = "[" + std::string(100, ' ') + "],";
+  TraceFileGroupWriter writer(dir.path(), 2 * run.size() + 1);
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int w = 0; w < 12; ++w) {
+    writers.emplace_back([&] {
+      if (!writer.write(run)) ++failures;
+    });
+  }
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::size_t stored = 0;
+  for (const auto& name : dir.fileNames()) {
+    const std::size_t size = readFile(dir.path() / name).size();
+    EXPECT_LE(size, 2 * run.size()) << name;
+    stored += size / run.size();
+  }
+  EXPECT_EQ(stored, 12u);
+}
+
+// A folder that cannot be written fails every run of the group, and leaves nothing behind.
+TEST(TraceFileGroupWriter, UnwritableFolderFailsTheRun) {
+  TempDir dir;
+  const std::filesystem::path blocked = dir.path() / "file-not-folder";
+  { FILE* f = std::fopen(blocked.c_str(), "w"); std::fclose(f); }
+  TraceFileGroupWriter writer(blocked / "traces", 1 << 20);
+  auto written = writer.write("[],");
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(writer.filesWritten(), 0u);
+  EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"file-not-folder"});
 }
 
 }  // namespace
