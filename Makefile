@@ -10,6 +10,13 @@ DEBUG_INFO    ?= -g
 # its libraries take about a third less compiler time; UNITY=OFF compiles file by file.
 UNITY         ?= ON
 
+# The sanitized build's compiler: clang compiles this code about 1.7 times as fast as GCC at -O0,
+# and its sanitizers speak to the symbolizer below. The release and ThreadSanitizer builds use the
+# system compiler (GCC).
+SAN_CC        ?= clang-19
+SAN_CXX       ?= clang++-19
+export ASAN_SYMBOLIZER_PATH ?= /usr/lib/llvm-19/bin/llvm-symbolizer
+
 # Compiler cache: paths inside the checkout are hashed relative to it, so a clone in another folder
 # (CI's) is served by the objects this one compiled. `ccache -s` shows the statistics.
 export CCACHE_BASEDIR   ?= $(CURDIR)
@@ -31,6 +38,7 @@ release: bootstrap
 
 debug: bootstrap
 	@scripts/timed configure cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX) \
 	  -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON -DSKORVEL_UNITY=$(UNITY) -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
 	@scripts/timed build cmake --build $(BUILD_DEBUG) -j $(JOBS)
 

@@ -44,6 +44,11 @@ int claimName(const fs::path& temp, const fs::path& target, bool& renamed) {
 
 std::expected<TraceFileReference, std::error_code> TraceFileWriter::writeNewFile(
     std::string_view content, std::optional<std::uint64_t> millis) const {
+  return writeNewFile(std::span<const std::string_view>(&content, 1), millis);
+}
+
+std::expected<TraceFileReference, std::error_code> TraceFileWriter::writeNewFile(
+    std::span<const std::string_view> pieces, std::optional<std::uint64_t> millis) const {
   std::error_code ec;
   fs::create_directories(tracesDirectoryURL, ec);
   if (ec) return std::unexpected(ec);
@@ -57,16 +62,18 @@ std::expected<TraceFileReference, std::error_code> TraceFileWriter::writeNewFile
     return std::unexpected(error);
   };
 
-  std::size_t written = 0;
-  while (written < content.size()) {
-    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto error = lastError();
-      ::close(fd);
-      return abandon(error);
+  for (const std::string_view piece : pieces) {
+    std::size_t written = 0;
+    while (written < piece.size()) {
+      ssize_t n = ::write(fd, piece.data() + written, piece.size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        auto error = lastError();
+        ::close(fd);
+        return abandon(error);
+      }
+      written += static_cast<std::size_t>(n);
     }
-    written += static_cast<std::size_t>(n);
   }
   // The descriptor is closed whether or not the flush worked.
   const std::error_code flushed = ::fsync(fd) != 0 ? lastError() : std::error_code();

@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -22,6 +23,9 @@ struct TraceFileWriter {
   // or the next free number, without ever replacing an existing file.
   std::expected<TraceFileReference, std::error_code> writeNewFile(
       std::string_view content, std::optional<std::uint64_t> millis = std::nullopt) const;
+  // The same, with the content given in pieces written one after the other.
+  std::expected<TraceFileReference, std::error_code> writeNewFile(
+      std::span<const std::string_view> pieces, std::optional<std::uint64_t> millis = std::nullopt) const;
 
   // Whole milliseconds since 2001-01-01 UTC, the fraction dropped.
   static std::uint64_t currentMillis();

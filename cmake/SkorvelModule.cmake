@@ -9,8 +9,8 @@ function(skorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${SKORVEL_WERROR}>:-Werror>
     -Wno-missing-field-initializers
     # GCC 12's flow-based warnings report false positives on optional/variant code at -O2 and above.
-    -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object -Wno-error=array-bounds
-    -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object
+      -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
 endfunction()
 
 # skorvel_add_module(Name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])

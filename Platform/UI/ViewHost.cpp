@@ -62,7 +62,7 @@ void ViewHost::dismissOverlay() {
   auto d = std::move(overlayDismiss_);
   overlayDismiss_ = nullptr;
   // The overlay may be dismissed from one of its own handlers: destroy it after the event.
-  defer([this, keep = std::shared_ptr<Element>(overlay_.release())]() mutable { keep.reset(); });
+  defer([keep = std::shared_ptr<Element>(overlay_.release())]() mutable { keep.reset(); });
   setNeedsLayout();
   if (d) d();
 }

@@ -1,9 +1,12 @@
 #include "Skorvel/Auth/LoopbackCallbackServer.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Foundation/Json.h"
@@ -42,19 +45,23 @@ class Wait final : public LoopbackCallbackWait, public std::enable_shared_from_t
   void start(std::uint16_t port, std::function<void(std::optional<ps::TcpError>)> done) {
     listener_ = ps::TcpListener::make();
     std::weak_ptr<Wait> weak = weak_from_this();
-    auto reported = std::make_shared<bool>(false);
+    // The listener keeps its handler for as long as it runs: `done` is let go once it has been
+    // called, since it holds the awaiting task, whose result holds this wait.
+    auto pending = std::make_shared<std::function<void(std::optional<ps::TcpError>)>>(std::move(done));
     listener_->start(
         {.scope = ps::TcpListenerOptions::Scope::loopback, .host = host_, .port = port}, *queue_,
-        [weak, done, reported](const ps::TcpListenerEvent& event) {
-          if (*reported) return;
+        [weak, pending](const ps::TcpListenerEvent& event) {
+          if (!*pending) return;
+          std::optional<ps::TcpError> failure;
           if (event.kind == ps::TcpListenerEvent::Kind::ready) {
-            *reported = true;
             if (auto self = weak.lock()) self->port_ = event.port;
-            done(std::nullopt);
           } else if (event.kind == ps::TcpListenerEvent::Kind::failed) {
-            *reported = true;
-            done(event.error.value_or(ps::TcpError::failed));
+            failure = event.error.value_or(ps::TcpError::failed);
+          } else {
+            return;
           }
+          const auto report = std::exchange(*pending, nullptr);
+          report(failure);
         },
         [weak](std::shared_ptr<ps::TcpConnection> connection) {
           if (auto self = weak.lock()) self->accept(std::move(connection));

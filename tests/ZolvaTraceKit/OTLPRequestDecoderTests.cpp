@@ -197,7 +197,7 @@ TEST(OTLPRequestDecoderTests, SpanCountLimitOverAllGroups) {
     auto build = [](int total, bool poison) {
         Request request;
         int made = 0;
-        for (int group = 0; made < total; ++group) {
+        while (made < total) {
             auto* rs = request.add_resource_spans();
             for (int scopeIndex = 0; scopeIndex < 2 && made < total; ++scopeIndex) {
                 auto* scope = rs->add_scope_spans();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang 16, AddressSanitizer + UBSan) and runs each over its seed
+# Builds the libFuzzer targets (clang 19, AddressSanitizer + UBSan) and runs each over its seed
 # corpus in tests/fuzz/corpus/<target>/.
 #   tests/fuzz/run-fuzzers.sh          each target for FUZZ_SECONDS (default 600), new inputs kept
 #                                      in build/fuzz/work/<target>/
@@ -32,21 +32,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# clang 16 with libstdc++ 12 needs the concepts level that std::expected checks for. The libraries
-# compile in batches as in the sanitized build (UNITY=OFF: file by file): about a fifth less
-# compiler time.
+# The libraries compile in batches as in the sanitized build (UNITY=OFF: file by file): about a
+# fifth less compiler time.
 timed=$root/scripts/timed
 "$timed" "fuzz configure" cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DSKORVEL_BUILD_TESTS=OFF -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_BUILD_FUZZERS=ON \
   -DSKORVEL_SANITIZE=ON -DSKORVEL_WERROR=OFF -DSKORVEL_UNITY="${UNITY:-ON}" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D__cpp_concepts=202002L -Wno-macro-redefined" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 "$timed" "fuzz build" cmake --build "$out" --target "${targets[@]}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
 fuzz_start=$(date +%s)
 
 export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-19/bin/llvm-symbolizer}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runs=$(mktemp -d "${TMPDIR:-/tmp}/skorvel-fuzz.XXXXXX")
 trap 'rm -rf "$runs"' EXIT

@@ -1,6 +1,7 @@
 #include "Skorvel/Ingestion/Receiver/TraceFileGroupWriter.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "Platform/Foundation/NumberText.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
@@ -49,13 +50,10 @@ std::error_code TraceFileGroupWriter::store(Group& group) {
     writing_ = false;
     changed_.notify_all();
   };
-  std::string joined;
-  if (group.runs.size() > 1) {
-    joined.reserve(group.bytes);
-    for (const auto& run : group.runs) joined.append(run);
-  }
-  const std::string& content = group.runs.size() > 1 ? joined : group.runs.front();
-  auto written = tk::TraceFileWriter{folder_}.writeNewFile(content, reserveFileNumber());
+  // Written run by run: one joined copy of a large group would be a fresh allocation of megabytes
+  // for each file, which the allocator's arenas keep resident.
+  const std::vector<std::string_view> pieces(group.runs.begin(), group.runs.end());
+  auto written = tk::TraceFileWriter{folder_}.writeNewFile(pieces, reserveFileNumber());
   if (!written) {
     releaseWriter();
     return written.error();

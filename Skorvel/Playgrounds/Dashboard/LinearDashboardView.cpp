@@ -128,7 +128,7 @@ ui::View LinearDashboardScope::leftRail() const {
   for (const auto& item : kBottom) items.push_back(railIcon(item));
   return ui::VStack(ui::HAlign::center, 4, std::move(items))
       .padding(ui::EdgeInsets{.top = 12, .leading = 0, .bottom = 12, .trailing = 0})
-      .frame(ui::FrameBounds{.minWidth = 64, .maxWidth = 64, .maxHeight = ui::infinity});
+      .frame(ui::FrameBounds{.minWidth = kRailWidth, .maxWidth = kRailWidth, .maxHeight = ui::infinity});
 }
 
 ui::View LinearDashboardScope::liveIndicator() const {

@@ -31,7 +31,7 @@ struct Look {
   std::uint64_t key = 1;
   int rows = 30;
   bool swapped = false;
-  friend bool operator==(const Look&, const Look&) = default;
+  [[maybe_unused]] friend bool operator==(const Look&, const Look&) = default;  // lets a look skip same-value updates
 };
 
 struct Control {

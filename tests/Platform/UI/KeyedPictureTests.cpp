@@ -28,7 +28,7 @@ struct Look {
   ui::Color backdrop = ui::Color::rgb(0.1, 0.5, 0.3);
   double width = 200;
   int ticks = 0;
-  friend bool operator==(const Look&, const Look&) = default;
+  [[maybe_unused]] friend bool operator==(const Look&, const Look&) = default;  // lets a look skip same-value updates
 };
 
 struct Control {

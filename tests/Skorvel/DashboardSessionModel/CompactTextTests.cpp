@@ -65,7 +65,7 @@ TEST(CompactTextTest, CopiesAndMovesLeaveIndependentValues) {
     CompactText moveAssigned(std::string(300, 'z'));
     moveAssigned = std::move(moved);
     EXPECT_EQ(moveAssigned, text);
-    assigned = assigned;  // self-assignment keeps the text
+    assigned = *&assigned;  // self-assignment keeps the text
     EXPECT_EQ(assigned, text);
     EXPECT_EQ(original, text);
   }

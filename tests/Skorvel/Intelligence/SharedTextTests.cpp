@@ -33,7 +33,7 @@ TEST(SharedTextTest, CopiesAndMovesKeepTheTextAndLeaveTheSourceUsable) {
     SharedText copy = original;
     SharedText assigned;
     assigned = copy;
-    assigned = assigned;  // to itself
+    assigned = *&assigned;  // to itself
     EXPECT_EQ(copy, value);
     EXPECT_EQ(assigned, value);
     SharedText moved = std::move(copy);
