@@ -54,12 +54,13 @@ test: debug
 # ThreadSanitizer over every suite but those that paint through Qt's own image threads (Qt is not
 # built for the sanitizer, so its internal locking is invisible to it) and those that need a
 # private D-Bus or avahi-daemon. asio's fences draw -Wtsan (the sanitizer does not model fences);
-# that warning is silenced.
+# that warning is silenced. Its ctest entries are single tests, so that the exclusions can name
+# suites as well as files.
 TSAN_FLAGS   := -fsanitize=thread -O1 -Wno-error=tsan -Wno-tsan
 TSAN_EXCLUDE := Gallery|Effects|Linear|Dialogs|Xvfb|DnsSd|Avahi|Snapshots|SnapshotTool|KeychainStore
 
 tsan: bootstrap
-	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON \
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKORVEL_BUILD_BENCH=OFF -DSKORVEL_WERROR=ON -DSKORVEL_CTEST_ENTRIES=test \
 	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 	cmake --build $(BUILD_TSAN) -j $(JOBS)

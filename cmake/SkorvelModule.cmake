@@ -34,6 +34,11 @@ function(skorvel_test_environment)
   endif()
 endfunction()
 
+# An entry that runs many tests in one process: time for all of them, and skipped only when all of
+# them were (the test environment then exits with 77); a skipped test among passing ones is listed
+# in the entry's output.
+set(SKORVEL_GROUP_TEST_PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
 # skorvel_test_program(Name SOURCES ... DEPS ...): a GoogleTest program with the shared environment.
 function(skorvel_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -55,10 +60,16 @@ endfunction()
 function(skorvel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   skorvel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  if(SKORVEL_CTEST_ENTRIES STREQUAL "file")
+    # The program's files run in one process.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${SKORVEL_GROUP_TEST_PROPERTIES})
+    return()
+  endif()
   # Parameterised cases are named by their index: most parameters are structs that gtest would
   # print as byte dumps (with pointer values that change from run to run).
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endfunction()
 
 # skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.

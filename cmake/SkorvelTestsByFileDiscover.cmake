@@ -8,18 +8,20 @@ if(NOT EXISTS "${SKORVEL_TEST_PROGRAM}")
 endif()
 
 if(NOT EXISTS "${SKORVEL_TESTS_FILE}" OR NOT "${SKORVEL_TESTS_FILE}" IS_NEWER_THAN "${SKORVEL_TEST_PROGRAM}"
-   OR NOT "${SKORVEL_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
+   OR NOT "${SKORVEL_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
+   OR NOT "${SKORVEL_TESTS_FILE}" IS_NEWER_THAN "${SKORVEL_INCLUDE_FILE}")
   include("${SKORVEL_GTEST_ADD_TESTS}")
   set(listed "${SKORVEL_TESTS_FILE}.listed")
   # Parameterised cases are named by their index: most parameters are structs that gtest would
   # print as byte dumps (with pointer values that change from run to run).
   gtest_discover_tests_impl(
     TEST_EXECUTABLE "${SKORVEL_TEST_PROGRAM}" TEST_EXECUTOR "" TEST_WORKING_DIR "${SKORVEL_TEST_DIRECTORY}"
-    TEST_EXTRA_ARGS "" TEST_PROPERTIES "TIMEOUT;300" TEST_PREFIX "" TEST_SUFFIX "" TEST_FILTER ""
+    TEST_EXTRA_ARGS "" TEST_PROPERTIES "TIMEOUT;300;SKIP_RETURN_CODE;77" TEST_PREFIX "" TEST_SUFFIX "" TEST_FILTER ""
     NO_PRETTY_TYPES FALSE NO_PRETTY_VALUES TRUE TEST_LIST ${SKORVEL_TEST_PROGRAM_NAME}_TESTS
     CTEST_FILE "${listed}" TEST_DISCOVERY_TIMEOUT 120 TEST_XML_OUTPUT_DIR "")
   file(READ "${listed}" content)
   string(REGEX MATCHALL "add_test\\(\\[=\\[[^\n]*" commands "${content}")
+  set(groups "")
   foreach(command IN LISTS commands)
     if(NOT command MATCHES "^add_test\\(\\[=\\[([^]]*)\\]=\\].*--gtest_filter=([^]]*)\\]")
       continue()
@@ -31,12 +33,30 @@ if(NOT EXISTS "${SKORVEL_TESTS_FILE}" OR NOT "${SKORVEL_TESTS_FILE}" IS_NEWER_TH
       set(stem "${parameterised_${CMAKE_MATCH_2}}")
     endif()
     if(stem)
-      set(renamed "${SKORVEL_TEST_PREFIX}_${stem}.${name}")
+      set(group "${SKORVEL_TEST_PREFIX}_${stem}")
     else()
-      set(renamed "${SKORVEL_TEST_PROGRAM_NAME}.${name}")
+      set(group "${SKORVEL_TEST_PROGRAM_NAME}")
     endif()
-    string(REPLACE "[=[${name}]=]" "[=[${renamed}]=]" content "${content}")
+    string(REPLACE "[=[${name}]=]" "[=[${group}.${name}]=]" content "${content}")
+    # A disabled test stays out of its file's run, as ctest leaves it out of its own.
+    if(NOT full MATCHES "(^|[./])DISABLED_")
+      if(NOT DEFINED "filter_${group}")
+        list(APPEND groups "${group}")
+        set("filter_${group}" "${full}")
+      else()
+        string(APPEND "filter_${group}" ":${full}")
+      endif()
+    endif()
   endforeach()
+  if(SKORVEL_CTEST_ENTRIES STREQUAL "file")
+    # One entry per file: its tests in one process.
+    set(content "")
+    foreach(group IN LISTS groups)
+      string(APPEND content "add_test([=[${group}]=] [==[${SKORVEL_TEST_PROGRAM}]==] [==[--gtest_filter=${filter_${group}}]==])\n"
+        "set_tests_properties([=[${group}]=] PROPERTIES WORKING_DIRECTORY [==[${SKORVEL_TEST_DIRECTORY}]==] "
+        "${SKORVEL_GROUP_TEST_PROPERTIES})\n")
+    endforeach()
+  endif()
   file(WRITE "${SKORVEL_TESTS_FILE}" "${content}")
   file(REMOVE "${listed}")
 endif()

@@ -22,12 +22,16 @@ Application::Application(int& argc, char** argv, ApplicationInfo info) {
   // The main window decides when to quit, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   context_ = std::make_unique<QObject>();
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, context_.get(), [this] {
+  // The running application may be one its host made, a QGuiApplication rather than a QApplication
+  // (qApp would then be a wrong downcast).
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, context_.get(), [this] {
     if (onQuit) onQuit();
   });
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, context_.get(), [](Qt::ApplicationState s) {
-    if (s == Qt::ApplicationActive) ReduceMotion::refresh();
-  });
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::applicationStateChanged, context_.get(), [](Qt::ApplicationState s) {
+      if (s == Qt::ApplicationActive) ReduceMotion::refresh();
+    });
+  }
   gShared = this;
 }
 

@@ -13,6 +13,8 @@ namespace {
 class StartupTest : public ShellFixture {};
 
 TEST_F(StartupTest, LaunchLogsBothLinesAndShowsTheMainWindow) {
+  // The log is the process's: lines of tests run before this one come first.
+  const std::size_t earlier = logLines().size();
   SkorvelDelegate delegate;
   delegate.applicationDidFinishLaunching();
   ASSERT_NE(delegate.coordinator(), nullptr);
@@ -20,7 +22,7 @@ TEST_F(StartupTest, LaunchLogsBothLinesAndShowsTheMainWindow) {
   executor.runUntilIdle();
   auto lines = logLines();
   auto index = [&](std::string_view text) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = earlier; i < lines.size(); ++i) {
       if (lines[i].ends_with(text)) return static_cast<long>(i);
     }
     return -1L;
@@ -36,7 +38,8 @@ TEST_F(StartupTest, LaunchLogsBothLinesAndShowsTheMainWindow) {
   EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
   EXPECT_TRUE(delegate.coordinator()->window().isVisible());
   delegate.applicationWillTerminate();
-  EXPECT_TRUE(logHas("[INFO] app.will_terminate"));
+  lines = logLines();
+  EXPECT_GE(index("[INFO] app.will_terminate"), 0);
 }
 
 TEST_F(StartupTest, UncaughtExceptionWithoutReasonLogsNil) {

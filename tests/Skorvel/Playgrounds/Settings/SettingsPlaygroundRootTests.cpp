@@ -2,6 +2,7 @@
 // switcher step between the two designs with wrap-around, and a switch builds the mock afresh.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "Platform/Host/Application.h"
@@ -19,9 +20,20 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 using ui::KeyEquivalent;
 
+// A widgets application rather than the harness's own, so that the window test below finds one it
+// can open its window in when it runs after these in the same process.
+bool ensureWidgetsApplication() {
+  if (QCoreApplication::instance()) return true;
+  static int argc = 1;
+  static char name[] = "settings-playground-tests";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QApplication(argc, argv);
+  return app != nullptr;
+}
+
 class SettingsPlaygroundRootTest : public ::testing::Test {
  protected:
-  SettingsPlaygroundRootTest() { ui::test::ensureApplication(); }
+  const bool application_ = ensureWidgetsApplication();  // before the harness, which would make its own
   ui::test::Harness h{ui::View(SettingsPlaygroundRoot{}), {1620, 940}};
 
   bool shows(std::string_view text) { return h.findText(text).exists(); }
