@@ -13,7 +13,10 @@ out=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 mode=full
 [ "${1:-}" = "--ci" ] && mode=ci
 seconds=${FUZZ_SECONDS:-600}  # the full mode's budget per target
+# The short pass runs a target on every core (a fixed amount of work, done sooner); the long one
+# leaves half of the machine to its user.
 jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
+[ "$mode" = ci ] && jobs=${FUZZ_JOBS:-$(nproc)}
 targets=(${FUZZ_TARGETS:-HTTPRequestHeadParserFuzz OTLPRequestDecoderFuzz TraceFileFuzz SpanJsonFuzz ReceiverExchangeFuzz
          RichOTLPDecoderFuzz OllamaLogFuzz DnsSdTxtFuzz EvalStoreFuzz
          AuthReplyFuzz ProjectReplyFuzz FlywheelReplyFuzz IntelligenceReplyFuzz})
@@ -67,20 +70,22 @@ fuzz_one() {
 }
 
 failed=()
-pids=()
-names=()
+declare -A names=()  # target by process id
+# Waits for whichever running target ends first and reports it.
 wait_one() {
-  local i=$1
-  if wait "${pids[$i]}"; then
+  local pid status=0 name
+  wait -n -p pid || status=$?
+  name=${names[$pid]}
+  unset "names[$pid]"
+  if [ "$status" -eq 0 ]; then
     local execs
-    execs=$(grep -m1 'stat::number_of_executed_units' "$runs/${names[$i]}/log" | awk '{print $2}')
-    echo "fuzz: ${names[$i]} clean, ${execs:-?} executions"
+    execs=$(grep -m1 'stat::number_of_executed_units' "$runs/$name/log" | awk '{print $2}')
+    echo "fuzz: $name clean, ${execs:-?} executions"
   else
-    failed+=("${names[$i]}")
-    echo "fuzz: ${names[$i]} FAILED" >&2
-    tail -n 60 "$runs/${names[$i]}/log" >&2
-    for artifact in "$runs/${names[$i]}"/crash-* "$runs/${names[$i]}"/leak-* "$runs/${names[$i]}"/timeout-* \
-                    "$runs/${names[$i]}"/oom-*; do
+    failed+=("$name")
+    echo "fuzz: $name FAILED" >&2
+    tail -n 60 "$runs/$name/log" >&2
+    for artifact in "$runs/$name"/crash-* "$runs/$name"/leak-* "$runs/$name"/timeout-* "$runs/$name"/oom-*; do
       [ -f "$artifact" ] || continue
       echo "fuzz: reproducer $(basename "$artifact") ($(stat -c %s "$artifact") bytes), as hex:" >&2
       od -An -tx1 -v "$artifact" | tr -d ' \n' | fold -w 128 >&2
@@ -89,22 +94,13 @@ wait_one() {
   fi
 }
 
-running=0
-first=0
 for name in "${targets[@]}"; do
   fuzz_one "$name" &
-  pids+=($!)
-  names+=("$name")
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait_one "$first"
-    first=$((first + 1))
-    running=$((running - 1))
-  fi
+  names[$!]=$name
+  if [ "${#names[@]}" -ge "$jobs" ]; then wait_one; fi
 done
-while [ "$first" -lt "${#pids[@]}" ]; do
-  wait_one "$first"
-  first=$((first + 1))
+while [ "${#names[@]}" -gt 0 ]; do
+  wait_one
 done
 
 fuzz_seconds=$(( $(date +%s) - fuzz_start ))
