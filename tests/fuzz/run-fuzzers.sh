@@ -36,8 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The libraries compile in batches as in the sanitized build (UNITY=OFF: file by file): about a
-# fifth less compiler time. Unoptimised: -O1 took a third more compiler time and ran the targets
-# only about 5 % faster (the sanitizers' and the coverage's checks are most of an input's time).
+# fifth less compiler time.
 timed=$root/scripts/timed
 "$timed" "fuzz configure" cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
@@ -45,7 +44,7 @@ timed=$root/scripts/timed
   -DSKORVEL_SANITIZE=ON -DSKORVEL_WERROR=OFF -DSKORVEL_UNITY="${UNITY:-ON}" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 "$timed" "fuzz build" cmake --build "$out" --target "${targets[@]}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
 fuzz_start=$(date +%s)
 
