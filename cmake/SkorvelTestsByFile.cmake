@@ -1,8 +1,9 @@
 # One discovery per test program for the tests of all its files. A folder's test files build one
-# program, but ctest names each test after its file (<Prefix>_<FileStem>.<Suite>.<Test>): the
-# program lists its tests once when ctest first runs after a build, and each test is named after
-# the file that declares it (read from the sources at configure time, see skorvel_declared_tests). A
-# discovery per file would start the program once per file, hundreds of starts in all.
+# program, but ctest names each entry after its file (<Prefix>_<FileStem>, or
+# <Prefix>_<FileStem>.<Suite>.<Test> with an entry per test): the program lists its tests once when
+# ctest first runs after a build, and each test is given to the file that declares it (read from
+# the sources at configure time, see skorvel_declared_tests). A discovery per file would start the
+# program once per file, hundreds of starts in all.
 
 # skorvel_discover_tests_by_file(Program Prefix FILES file...): the tests of Program, named by file.
 function(skorvel_discover_tests_by_file program prefix)

@@ -1,7 +1,8 @@
 # Run by ctest (see SkorvelTestsByFile.cmake) with the program, its prefix and the file that owns
 # each test name set: lists the program's tests when it is newer than the list, names each test
-# after its file, and adds them. A test that no file's declarations name (made by a macro of its
-# own, say) still runs, named after the program.
+# after its file, and adds them: one entry per file that runs the file's tests in one process
+# (SKORVEL_CTEST_ENTRIES=file), or one per test. A test that no file's declarations name (made by a
+# macro of its own, say) still runs, named after the program.
 if(NOT EXISTS "${SKORVEL_TEST_PROGRAM}")
   add_test(${SKORVEL_TEST_PROGRAM_NAME}_NOT_BUILT ${SKORVEL_TEST_PROGRAM_NAME}_NOT_BUILT)
   return()
