@@ -192,7 +192,6 @@ macro(skorvel_pack_batches)
       list(APPEND kept_batches ${b})
     endif()
   endforeach()
-
 endmacro()
 
 function(skorvel_write_batches target)

@@ -34,9 +34,10 @@ function(skorvel_test_environment)
   endif()
 endfunction()
 
-# An entry that runs many tests in one process: time for all of them, and skipped only when all of
-# them were (the test environment then exits with 77); a skipped test among passing ones is listed
-# in the entry's output.
+# A ctest entry is skipped when every test it ran skipped (the test environment then exits with 77).
+# An entry of one test has its own time limit; one that runs many tests in one process has time for
+# all of them, and a skipped test among passing ones is listed in its output.
+set(SKORVEL_SINGLE_TEST_PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 set(SKORVEL_GROUP_TEST_PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
 # skorvel_test_program(Name SOURCES ... DEPS ...): a GoogleTest program with the shared environment.
@@ -69,7 +70,7 @@ function(skorvel_add_test name)
   # Parameterised cases are named by their index: most parameters are structs that gtest would
   # print as byte dumps (with pointer values that change from run to run).
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    NO_PRETTY_VALUES PROPERTIES ${SKORVEL_SINGLE_TEST_PROPERTIES})
 endfunction()
 
 # skorvel_add_bench(Name SOURCES ... DEPS ...): one Google Benchmark program.

@@ -45,25 +45,20 @@ std::expected<void, std::error_code> TraceFileGroupWriter::write(std::string run
 // Writes the group's file and makes it durable. The next group's file may be written while this
 // one's folder flush runs: the flush group covers both names.
 std::error_code TraceFileGroupWriter::store(Group& group) {
-  auto releaseWriter = [&] {
-    std::lock_guard lock(mutex_);
-    writing_ = false;
-    changed_.notify_all();
-  };
   // Written run by run: one joined copy of a large group would be a fresh allocation of megabytes
   // for each file, which the allocator's arenas keep resident.
   const std::vector<std::string_view> pieces(group.runs.begin(), group.runs.end());
   auto written = tk::TraceFileWriter{folder_}.writeNewFile(pieces, reserveFileNumber());
-  if (!written) {
-    releaseWriter();
-    return written.error();
+  if (written) {
+    if (auto number = platform::foundation::parseUInt64(written->fileName)) noteFileNumberTaken(*number);
   }
-  if (auto number = platform::foundation::parseUInt64(written->fileName)) noteFileNumberTaken(*number);
   {
     std::lock_guard lock(mutex_);
-    ++files_;
+    if (written) ++files_;
+    writing_ = false;
+    changed_.notify_all();
   }
-  releaseWriter();
+  if (!written) return written.error();
   if (auto synced = folderSync_.sync(); !synced) {
     // Not known to be durable: withdraw it, so that the requests' retries leave no double.
     std::error_code ignored;
