@@ -9,6 +9,8 @@
 
 #include "Skorvel/Shell/Coordinator/AppCoordinator.h"
 #include "Skorvel/App/AppLog.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Window.h"
 #include "Skorvel/Pages/Login/OnboardingPreviewWindow.h"
 
 namespace skorvel {
@@ -45,7 +47,10 @@ std::string demangled(const char* name) {
 }  // namespace
 
 SkorvelDelegate::SkorvelDelegate() = default;
-SkorvelDelegate::~SkorvelDelegate() = default;
+SkorvelDelegate::~SkorvelDelegate() {
+  auto* app = platform::host::Application::shared();
+  if (app && previewWindow_ && app->mainWindow() == previewWindow_.get()) app->setMainWindow(nullptr);
+}
 
 void SkorvelDelegate::logUncaughtException(const char* name, const char* reason) {
   // Synchronous: the process is about to end and a queued line would be lost.
@@ -59,7 +64,7 @@ void SkorvelDelegate::applicationDidFinishLaunching() {
   const char* preview = std::getenv("ZOLVA_ONBOARDING_PREVIEW");
   if (preview != nullptr && std::string_view(preview) == "1") {
     // The onboarding preview alone: no coordinator, no main window, no menu.
-    OnboardingPreviewWindow::present();
+    previewWindow_ = OnboardingPreviewWindow::present();
     previewOnly_ = true;
     return;
   }

@@ -2,9 +2,14 @@
 
 // The application delegate: logs launch and termination, installs the handler that logs an
 // uncaught exception, and either builds the coordinator or, with ZOLVA_ONBOARDING_PREVIEW=1,
-// opens only the onboarding preview.
+// opens only the onboarding preview. It owns every window, menu and model it builds, so main()
+// ends them all, by ending the delegate, while the application object still stands.
 
 #include <memory>
+
+namespace platform::host {
+class Window;
+}  // namespace platform::host
 
 namespace skorvel {
 
@@ -28,6 +33,7 @@ public:
 
 private:
   std::unique_ptr<AppCoordinator> coordinator_;
+  std::unique_ptr<platform::host::Window> previewWindow_;
   bool previewOnly_ = false;
 };
 

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Concurrency/WorkerPool.h"
@@ -12,7 +13,9 @@
 #include "Platform/Services/QtMainExecutor.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
+#include "Skorvel/App/BuildSettings.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundLauncher.h"
+#include "SkorvelExecutable/CommandLine.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
 namespace {
@@ -29,6 +32,8 @@ bool hasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (auto answered = skorvel::answerCommandLine(arguments)) return *answered;
   if (!hasDisplay()) {
     std::fputs("skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n", stderr);
     return 1;
@@ -39,21 +44,26 @@ int main(int argc, char** argv) {
   platform::host::ApplicationInfo info;
   info.name = "Skorvel";
   info.organization = "Skorvel";
+  info.version = skorvel::buildsettings::appVersion;
   info.desktopFileName = "skorvel";
   platform::host::Application application(argc, argv, info);
   platform::services::QtMainExecutor mainExecutor;
   platform::concurrency::setMainExecutor(&mainExecutor);
-
-  // Lives until the process ends: the coordinator and every window hang off it.
-  static auto delegate = std::make_unique<skorvel::SkorvelDelegate>();
-  application.onQuit = [] {
-    delegate->applicationWillTerminate();
-    skorvel::AppLog::shared().flush();
-  };
-  mainExecutor.post([] { delegate->applicationDidFinishLaunching(); });
-  int status = application.run();
-  // Background work runs dry here (a few seconds at most), while the statics it reads still exist.
-  platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
+  int status = 0;
+  {
+    // The coordinator, its windows, menus and models hang off the delegate, which ends here,
+    // before the application object: no Qt object outlives it, whatever was opened.
+    skorvel::SkorvelDelegate delegate;
+    application.onQuit = [&delegate] {
+      delegate.applicationWillTerminate();
+      skorvel::AppLog::shared().flush();
+    };
+    mainExecutor.post([&delegate] { delegate.applicationDidFinishLaunching(); });
+    status = application.run();
+    application.onQuit = nullptr;
+    // Background work runs dry (a few seconds at most) while the state it reads still exists.
+    platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
+  }
   platform::concurrency::setMainExecutor(nullptr);
   return status;
 }

@@ -42,6 +42,8 @@ std::filesystem::path StandardFolders::configuration() {
     return home() / ".config";
 }
 
+std::filesystem::path StandardFolders::userDefaultsFile() { return configuration() / "Skorvel" / "UserDefaults.ini"; }
+
 std::filesystem::path StandardFolders::temporary() {
     if (auto path = absoluteFromEnvironment("TMPDIR"); !path.empty()) return path;
     return "/tmp";

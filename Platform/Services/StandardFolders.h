@@ -12,6 +12,8 @@ public:
     static std::filesystem::path applicationSupport(); // $XDG_DATA_HOME, else ~/.local/share
     static std::filesystem::path configuration();      // $XDG_CONFIG_HOME, else ~/.config
     static std::filesystem::path temporary();          // $TMPDIR, else /tmp
+    // The file of the standard user defaults: configuration() / "Skorvel" / "UserDefaults.ini".
+    static std::filesystem::path userDefaultsFile();
 };
 
 }  // namespace platform::services

@@ -78,8 +78,7 @@ std::string textFromDouble(double value) {
 UserDefaults::UserDefaults(std::unique_ptr<DefaultsStore> store) : store_(std::move(store)) {}
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(std::make_unique<IniDefaultsStore>(StandardFolders::configuration() / "Skorvel" /
-                                                                    "UserDefaults.ini"));
+    static UserDefaults defaults(std::make_unique<IniDefaultsStore>(StandardFolders::userDefaultsFile()));
     return defaults;
 }
 

@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include <QCoreApplication>
-#include <QObject>
-
 #include "Platform/Host/Application.h"
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
@@ -16,19 +13,7 @@ namespace skorvel {
 namespace ui = platform::ui;
 namespace host = platform::host;
 
-namespace {
-
-// Kept for the rest of the process with the view tree it shows, and given up when the event loop
-// ends (or, without one, before the application object that was made before it), while Qt still
-// stands.
-std::unique_ptr<host::Window>& previewWindow() {
-  static std::unique_ptr<host::Window> window;
-  return window;
-}
-
-}  // namespace
-
-void OnboardingPreviewWindow::present() {
+std::unique_ptr<host::Window> OnboardingPreviewWindow::present() {
   host::WindowOptions options;
   options.title = "Zolva \u2014 Onboarding (preview)";
   options.initialSize = QSize(1040, 680);
@@ -39,9 +24,7 @@ void OnboardingPreviewWindow::present() {
   if (auto* app = host::Application::shared()) app->setMainWindow(window.get());
   window->show();
   window->raise();
-  if (!previewWindow() && QCoreApplication::instance())
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { previewWindow().reset(); });
-  previewWindow() = std::move(window);  // an earlier window is given up
+  return window;
 }
 
 }  // namespace skorvel

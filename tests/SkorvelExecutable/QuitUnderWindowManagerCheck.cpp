@@ -1,0 +1,209 @@
+// The real skorvel on an X display (ctest runs this under xvfb-run) with a window manager
+// (openbox), driven as a user would with xdotool: a menu opened and closed, then the program quit
+// by its key or its menu, with and without the first-run window. Each run has a home of its own
+// and must end with status 0 and nothing from the sanitizers on standard error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Services/ProcessRunner.h"
+#include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/support/FreeLoopbackPort.h"
+#include "tests/support/RunToEnd.h"
+
+using namespace std::chrono_literals;
+using platform::concurrency::ManualExecutor;
+using platform::services::ProcessHandle;
+using platform::services::ProcessOutcome;
+using platform::services::ProcessRequest;
+using platform::services::ProcessRunner;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A program running beside the test; killed with its process group when dropped.
+class Running {
+ public:
+  Running(ManualExecutor& executor, ProcessRequest request) : executor_(executor), runner_(ProcessRunner::make()) {
+    handle_ = runner_->start(std::move(request), executor_, [this](ProcessOutcome o) { outcome_ = std::move(o); });
+  }
+  ~Running() {
+    handle_.cancel();
+    (void)executor_.runUntil([&] { return outcome_.has_value(); }, 10s);
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+  // The outcome once it has ended within `wait`, else nothing.
+  const ProcessOutcome* waitForEnd(std::chrono::seconds wait) {
+    return executor_.runUntil([&] { return outcome_.has_value(); }, wait) ? &*outcome_ : nullptr;
+  }
+
+ private:
+  ManualExecutor& executor_;
+  std::unique_ptr<ProcessRunner> runner_;
+  ProcessHandle handle_;
+  std::optional<ProcessOutcome> outcome_;
+};
+
+class QuitUnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display: Xvfb did not start (is xvfb-run installed?)";
+    for (const char* tool : {"openbox", "xdotool"}) {
+      if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/packages.d/host.txt lists it)";
+    }
+    windowManager_.emplace(executor_, ProcessRequest{"openbox", {"--sm-disable"}});
+  }
+
+  // xdotool's standard output, or nothing when it failed.
+  static std::optional<std::string> xdotool(std::vector<std::string> arguments, std::chrono::seconds wait = 20s) {
+    auto outcome = skorvel::test::runToEnd(ProcessRequest{"xdotool", std::move(arguments)}, wait);
+    if (!outcome || !*outcome || (*outcome)->exitCode != 0) return std::nullopt;
+    return (*outcome)->standardOutput;
+  }
+
+  // How many windows of the process are on show (a menu that opens is one more).
+  int visibleWindows(const std::string& pid) {
+    auto listed = xdotool({"search", "--onlyvisible", "--pid", pid});
+    if (!listed) return 0;
+    int count = 0;
+    std::stringstream lines(*listed);
+    for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+    return count;
+  }
+
+  bool eventually(const std::function<bool()>& holds) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (holds()) return true;
+      (void)executor_.runUntil([] { return false; }, 100ms);
+    }
+    return false;
+  }
+
+  // Starts skorvel over a fresh home (the first-run window open unless `onboarded`), runs
+  // `drive` with the main window's id and the process id, and checks how the program ended.
+  void runSkorvel(bool onboarded, const std::function<void(const std::string& window, const std::string& pid)>& drive) {
+    TemporaryFolder home;
+    fs::create_directories(home / ".config" / "Skorvel");
+    fs::permissions(home.path(), fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(home / ".config" / "Skorvel" / "UserDefaults.ini")
+        << "[General]\nskorvel.otlpReceiverPort=\"i:" << skorvel::test::freeLoopbackPort() << "\"\n"
+        << (onboarded ? "skorvel.didCompleteOnboarding=\"b:1\"\n" : "");
+    const std::string h = home.path().string();
+    std::vector<std::string> arguments = {"-u",
+                                          "ZOLVAVIEWER_RUNNING_TESTS",
+                                          "HOME=" + h,
+                                          "XDG_CONFIG_HOME=" + h + "/.config",
+                                          "XDG_CACHE_HOME=" + h + "/.cache",
+                                          "XDG_DATA_HOME=" + h + "/.local/share",
+                                          "XDG_STATE_HOME=" + h + "/.local/state",
+                                          "XDG_RUNTIME_DIR=" + h,
+                                          "QT_QPA_PLATFORM=xcb"};
+    // The sanitized build's leak check knows the third-party libraries' leaks only from this file.
+    if (!std::getenv("LSAN_OPTIONS")) arguments.push_back("LSAN_OPTIONS=suppressions=" SKORVEL_LSAN_SUPPRESSIONS);
+    arguments.push_back(SKORVEL_PROGRAM);
+    ProcessRequest request{"/usr/bin/env", arguments};
+    request.timeout = 120s;
+    Running skorvel(executor_, std::move(request));
+
+    auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", "Zolva Trace Viewer"}, 60s);
+    ASSERT_TRUE(found && !found->empty()) << "the main window never showed";
+    const std::string window = found->substr(0, found->find('\n'));
+    auto pid = xdotool({"getwindowpid", window});
+    ASSERT_TRUE(pid);
+    const std::string processID = pid->substr(0, pid->find('\n'));
+    const int atRest = onboarded ? 1 : 2;
+    ASSERT_TRUE(eventually([&] { return visibleWindows(processID) == atRest; }))
+        << "expected " << atRest << " windows on show, found " << visibleWindows(processID);
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", window}));
+
+    drive(window, processID);
+
+    const ProcessOutcome* outcome = skorvel.waitForEnd(60s);
+    ASSERT_NE(outcome, nullptr) << "skorvel did not quit";
+    ASSERT_TRUE(*outcome);
+    const std::string& errors = (*outcome)->standardError;
+    EXPECT_EQ((*outcome)->exitCode, 0) << "signal " << (*outcome)->terminationSignal.value_or(0) << "\n" << errors;
+    for (const char* mark : {"Sanitizer", "runtime error:", "SUMMARY:"}) {
+      EXPECT_EQ(errors.find(mark), std::string::npos) << errors;
+    }
+  }
+
+  // Opens the application menu by a click on its title, and waits until it is on show.
+  void openApplicationMenu(const std::string& window, const std::string& pid) {
+    const int before = visibleWindows(pid);
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "25", "10", "click", "1"}));
+    ASSERT_TRUE(eventually([&] { return visibleWindows(pid) == before + 1; })) << "the menu never opened";
+  }
+
+  void closeMenuWithEscape(const std::string& pid, int windowsAfter) {
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(eventually([&] { return visibleWindows(pid) == windowsAfter; })) << "the menu never closed";
+  }
+
+  ManualExecutor executor_;
+  std::optional<Running> windowManager_;
+};
+
+// What the user does before quitting, and how they quit.
+enum class Before { menuOpenedAndClosed, watchingToggled, menuOpened };
+enum class Quit { controlQ, menuItem };
+
+TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
+  struct Case {
+    const char* label;
+    bool onboarded;
+    Before before;
+    Quit quit;
+  };
+  const Case cases[] = {
+      {"menu, Escape, Ctrl+Q", true, Before::menuOpenedAndClosed, Quit::controlQ},
+      {"menu, Quit", true, Before::menuOpened, Quit::menuItem},
+      {"View > Watch Traces Folder, Ctrl+Q", true, Before::watchingToggled, Quit::controlQ},
+      {"first-run window: menu, Escape, Ctrl+Q", false, Before::menuOpenedAndClosed, Quit::controlQ},
+      {"first-run window: menu, Quit", false, Before::menuOpened, Quit::menuItem},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    runSkorvel(c.onboarded, [&](const std::string& window, const std::string& pid) {
+      const int atRest = visibleWindows(pid);
+      if (c.before == Before::watchingToggled) {
+        ASSERT_TRUE(xdotool({"key", "ctrl+shift+w"}));
+      } else {
+        openApplicationMenu(window, pid);
+      }
+      if (c.before == Before::menuOpenedAndClosed) closeMenuWithEscape(pid, atRest);
+      if (c.quit == Quit::controlQ) {
+        ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
+      } else {
+        // Up from no selection picks the menu's last item, "Quit Skorvel".
+        ASSERT_TRUE(xdotool({"key", "Up"}));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+      }
+    });
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
