@@ -219,7 +219,8 @@ std::map<std::string, DefaultsValue> AppSettings::registeredDefaults() {
       {SettingsKey::enrichmentEnabled, true},
       {SettingsKey::enrichmentMaxLatencyMs, std::int64_t{1200}},
       {SettingsKey::enrichmentUsePayloads, true},
-      {SettingsKey::otlpForwardingEndpoints, std::vector<std::string>{localForwardingEndpoint}},
+      // Received traces go nowhere else unless the user names a forwarding address.
+      {SettingsKey::otlpForwardingEndpoints, std::vector<std::string>{}},
       {SettingsKey::accountGateEnabled, accountGateByDefault()},
       {SettingsKey::controlPlaneBaseURL, S(localControlPlaneBaseURL)},
       {SettingsKey::clerkFrontendAPI, S(developmentIdentityFrontend)},

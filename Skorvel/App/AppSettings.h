@@ -73,7 +73,6 @@ public:
   // Registered values.
   static constexpr std::uint16_t defaultOTLPReceiverPort = 4318;
   static constexpr const char* localGatewayEndpoint = "http://localhost:3000/v1/chat/completions";
-  static constexpr const char* localForwardingEndpoint = "http://localhost:4319/v1/traces";
   static constexpr const char* localControlPlaneBaseURL = "http://localhost:8080";
   static constexpr const char* developmentIdentityFrontend = "https://identity.skorvel.localhost";
   static constexpr const char* loopbackAuthRedirectURL = "http://127.0.0.1:8787/callback";

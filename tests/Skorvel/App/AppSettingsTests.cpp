@@ -92,7 +92,7 @@ TEST_F(AppSettingsTest, FreshDomainReadsRegisteredValues) {
   EXPECT_TRUE(AppSettings::isTraceEnrichmentEnabled());
   EXPECT_EQ(AppSettings::traceEnrichmentMaxLatencyMs(), 1200);
   EXPECT_TRUE(AppSettings::isTraceEnrichmentPayloadsEnabled());
-  EXPECT_EQ(AppSettings::otlpForwardingEndpoints(), std::vector<std::string>{"http://localhost:4319/v1/traces"});
+  EXPECT_TRUE(AppSettings::otlpForwardingEndpoints().empty());
   // A build without browser sign-in or a demo access list of its own has no gate.
   EXPECT_FALSE(AppSettings::isAccountGateEnabled());
   EXPECT_EQ(AppSettings::controlPlaneBaseURL(), "http://localhost:8080");
