@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Services/StandardFolders.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/TraceRetention.h"
@@ -68,6 +69,14 @@ std::string_view openClawSourceRaw(const tk::Trace& trace) {
     case OpenClawTraceSource::other: return "other";
   }
   return "other";
+}
+
+// The receiver's start failure, with the way to another port: there is no control for it on screen.
+std::string receiverStartFailure(std::uint16_t port, std::string_view reason) {
+  return fmt::format("Could not start OTLP receiver on port {}: {}{} To use another port, quit Skorvel, set {}=PORT "
+                     "in {} and start it again.",
+                     port, reason, reason.ends_with('.') ? "" : ".", SettingsKey::otlpReceiverPort,
+                     platform::services::StandardFolders::userDefaultsFile().string());
 }
 
 bool isMissingFileFailure(const tk::TraceLoadFailure& failure) {
@@ -569,7 +578,7 @@ void AppState::startOTLPReceiver() {
   if (!started) {
     otlpReceiver_.set(nullptr);
     AppSettings::setOTLPReceiverEnabled(false);
-    errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, started.error().description());
+    errorMessage = receiverStartFailure(port, started.error().description());
     receiverStartError_.set(errorMessage.peek());
     return;
   }
@@ -585,7 +594,7 @@ void AppState::onReceiverLifecycle(const OTLPReceiver* receiver, std::uint16_t p
     receiverStartError_.set(std::nullopt);
     return;
   }
-  errorMessage = fmt::format("Could not start OTLP receiver on port {}: {}", port, state.message);
+  errorMessage = receiverStartFailure(port, state.message);
   receiverStartError_.set(errorMessage.peek());
   isReceiverRunning_.set(false);
   otlpReceiver_.peek()->stop();

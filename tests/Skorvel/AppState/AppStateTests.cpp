@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Platform/Services/StandardFolders.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/support/FreeLoopbackPort.h"
 
@@ -240,6 +241,11 @@ TEST_F(AppStateTest, PortInUseIsReportedAndTheReceiverStaysOff) {
   AppState& s = make();
   ASSERT_TRUE(manual.runUntil([&] { return !s.otlpReceiver() && s.errorMessage.peek().has_value(); }));
   EXPECT_TRUE(s.errorMessage.peek()->starts_with(fmt::format("Could not start OTLP receiver on port {}: ", port)))
+      << *s.errorMessage.peek();
+  // Nothing on screen changes the port: the message says where it is set.
+  EXPECT_TRUE(s.errorMessage.peek()->ends_with(
+      ". To use another port, quit Skorvel, set skorvel.otlpReceiverPort=PORT in " +
+      platform::services::StandardFolders::userDefaultsFile().string() + " and start it again."))
       << *s.errorMessage.peek();
   EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverEnabled));
   EXPECT_FALSE(s.isReceiverLive(1e12, 60));
