@@ -46,6 +46,9 @@ class Application {
 
   bool reduceMotion() const;
 
+  // A parent for helper Qt objects that must end with the application, before Qt's own teardown.
+  QObject* lifetimeContext() const { return context_.get(); }
+
  private:
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<QObject> context_;  // receiver of our Qt connections

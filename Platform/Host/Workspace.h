@@ -13,6 +13,10 @@ class Workspace {
  public:
   // True when the URL was handed to a handler.
   static bool openURL(const std::string& url);
+  // The same, and `done` (main thread) hears whether the handler opened it: on Linux the exit
+  // status of xdg-open, which fails where the desktop has nothing to open the URL with. A handler
+  // still running when the application ends is left running, and `done` is dropped unheard.
+  static void openURL(const std::string& url, std::function<void(bool opened)> done);
   static bool isOpenable(const std::string& url);
   // Tests replace the desktop handler; null restores it. Under the test harness
   // (ZOLVAVIEWER_RUNNING_TESTS=1) the desktop handler is never started: the URL is only noted.

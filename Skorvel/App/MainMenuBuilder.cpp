@@ -31,8 +31,6 @@ MenuItem command(MainMenuCoordinating& c, std::string title, Command which, void
 
 std::vector<Menu> MainMenuBuilder::menus(MainMenuCoordinating& c, const std::string& appName) {
   const Modifiers commandShift = Modifiers::command | Modifiers::shift;
-  MenuItem about;
-  about.title = "About " + appName;
   MenuItem quit;
   quit.title = "Quit " + appName;
   quit.keyEquivalent = "q";
@@ -41,7 +39,8 @@ std::vector<Menu> MainMenuBuilder::menus(MainMenuCoordinating& c, const std::str
   };
 
   Menu application{appName,
-                   {about, MenuItem::separator(),
+                   {command(c, "About " + appName, Command::showAbout, &MainMenuCoordinating::showAbout),
+                    MenuItem::separator(),
                     command(c, "Check for Updates\u2026", Command::checkForUpdates, &MainMenuCoordinating::checkForUpdates),
                     command(c, "Instrument Your App (60s)\u2026", Command::showQuickstart,
                             &MainMenuCoordinating::showQuickstart),

@@ -7,6 +7,7 @@ namespace skorvel {
 class MainMenuCoordinating {
 public:
   virtual ~MainMenuCoordinating() = default;
+  virtual void showAbout() = 0;
   virtual void checkForUpdates() = 0;
   virtual void showQuickstart() = 0;
   virtual void chooseTracesFolder() = 0;
@@ -22,7 +23,7 @@ public:
 
   // Enabling and check marks, asked each time a menu opens or a key equivalent fires.
   enum class Command {
-    checkForUpdates, showQuickstart, chooseTracesFolder, openTracesFolder, exportDiagnostics, reloadTraces,
+    showAbout, checkForUpdates, showQuickstart, chooseTracesFolder, openTracesFolder, exportDiagnostics, reloadTraces,
     toggleWatchTracesFolder, openPrivacyPolicy, openEULA, toggleCrashReporting, toggleAutomaticUpdateChecks,
     revealCrashReports
   };

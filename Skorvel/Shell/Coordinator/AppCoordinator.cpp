@@ -8,11 +8,13 @@
 #include "Platform/Host/Application.h"
 #include "Platform/Host/MainMenu.h"
 #include "Platform/Host/Panels.h"
+#include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/Host/Workspace.h"
 #include "Platform/Services/StandardFolders.h"
 #include "Platform/UI/OpenURLAction.h"
+#include "Skorvel/App/AboutPanel.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
 #include "Skorvel/App/AppSettings.h"
@@ -49,6 +51,7 @@ bool updateFeedConfigured() { return false; }
 
 constexpr const char* kNoSuchFile = "The file doesn't exist.";
 constexpr const char* kFeatureUnsupported = "The operation is not supported.";
+constexpr const char* kNoFileManager = "No file manager opened the traces folder. It is here:";
 
 }  // namespace
 
@@ -182,13 +185,21 @@ void AppCoordinator::showQuickstart() {
   quickstartWindowController_->showWindow();
 }
 
-void AppCoordinator::presentErrorAlert(const std::string& message, const std::string& error) {
+void AppCoordinator::presentErrorAlert(const std::string& message, const std::string& error,
+                                       std::vector<std::string> buttons, std::function<void(int)> done) {
   AppLog::shared().error("ui.alert message=" + message + " error=" + AppLog::field(error));
-  platform::host::presentAlert(platform::host::Alert{message, error, platform::host::AlertStyle::warning, {}},
-                               window_.get(), [](int) {});
+  platform::host::presentAlert(
+      platform::host::Alert{message, error, platform::host::AlertStyle::warning, std::move(buttons)}, window_.get(),
+      [done = std::move(done)](int button) {
+        if (done) done(button);
+      });
 }
 
 void AppCoordinator::reloadTraces() { appState_->requestReload(); }
+
+void AppCoordinator::showAbout() {
+  platform::host::presentAlert(aboutAlert(AboutDetails::current()), window_.get(), [](int) {});
+}
 
 void AppCoordinator::openTracesFolder() {
   fs::path folder = AppSettings::tracesDirectoryURL();
@@ -199,7 +210,16 @@ void AppCoordinator::openTracesFolder() {
     presentErrorAlert("Could not create traces folder.", ec.message());
     return;
   }
-  platform::host::Workspace::openURL("file://" + fs::absolute(folder).string());
+  // Where no file manager takes it, the path is shown to be copied and opened by hand.
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  const std::string path = fs::absolute(folder).string();
+  platform::host::Workspace::openURL("file://" + path, [weak, path](bool opened) {
+    auto alive = weak.lock();
+    if (opened || !alive || !*alive) return;
+    (*alive)->presentErrorAlert(kNoFileManager, path, {"OK", "Copy Path"}, [path](int button) {
+      if (button == 1) platform::host::Pasteboard::setString(path);
+    });
+  });
 }
 
 void AppCoordinator::chooseTracesFolder() {

@@ -4,9 +4,11 @@
 // updater, main window, secondary windows, menu) in a fixed order and is the target of every menu
 // command. One per process, main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/View.h"
 #include "Skorvel/App/MainMenuCoordinating.h"
@@ -52,6 +54,7 @@ public:
   void showMainWindow();
 
   // Menu commands.
+  void showAbout() override;
   void checkForUpdates() override;
   void showQuickstart() override;
   void chooseTracesFolder() override;
@@ -83,7 +86,9 @@ public:
 
 private:
   void showOnboarding();
-  void presentErrorAlert(const std::string& message, const std::string& error);
+  // Logged, then shown as a sheet on the main window; `buttons` empty: a single "OK".
+  void presentErrorAlert(const std::string& message, const std::string& error, std::vector<std::string> buttons = {},
+                         std::function<void(int)> done = {});
 
   std::unique_ptr<UpdaterController> updaterController_;
   std::unique_ptr<AppState> appState_;

@@ -1,15 +1,21 @@
 // Pasteboard, opening URLs and key mapping.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include <QKeyEvent>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "Platform/Host/Application.h"
 #include "Platform/Host/KeyMapping.h"
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Workspace.h"
 #include "tests/Platform/Host/HostTestSupport.h"
+#include "tests/Platform/Services/TemporaryFolder.h"
 
 using namespace platform::host;
 
@@ -75,6 +81,66 @@ TEST_F(ServicesTest, HarnessNotesURLsInsteadOfStartingABrowser) {
   } else {
     unsetenv("ZOLVAVIEWER_RUNNING_TESTS");
   }
+}
+
+// An environment variable set for one scope and put back as it was.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* before = std::getenv(name)) saved_ = before;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// xdg-open's exit status is the answer: a desktop with nothing to open folders with says so.
+TEST_F(ServicesTest, OpeningWithAnAnswerReportsWhetherTheHandlerOpenedIt) {
+  TemporaryFolder bin;
+  int argc = 0;
+  Application application(argc, nullptr);  // over the tests' QApplication
+  ScopedEnvironment harnessOff("ZOLVAVIEWER_RUNNING_TESTS", "0");
+  ScopedEnvironment path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  struct Case {
+    const char* script;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"exit 0", true},
+      {"echo 'xdg-open: no method available' >&2\nexit 3", false},
+      {"kill -KILL $$", false},
+  };
+  for (const Case& c : cases) {
+    const auto handler = bin / "xdg-open";
+    TemporaryFolder::writeText(handler, std::string("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\n") +
+                                            c.script + "\n");
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    std::optional<bool> answer;
+    Workspace::openURL("file:///tmp/traces", [&](bool opened) { answer = opened; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000)) << c.script;
+    EXPECT_EQ(*answer, c.opened) << c.script;
+    std::ifstream asked(bin / "asked");
+    std::string url;
+    std::getline(asked, url);
+    EXPECT_EQ(url, "file:///tmp/traces");
+  }
+  // A URL of a refused form is answered at once, and nothing runs.
+  std::filesystem::remove(bin / "asked");
+  std::optional<bool> refused;
+  Workspace::openURL("javascript:alert(1)", [&](bool opened) { refused = opened; });
+  EXPECT_EQ(refused, false);
+  EXPECT_FALSE(std::filesystem::exists(bin / "asked"));
 }
 
 TEST_F(ServicesTest, KeySequencesFromKeyEquivalents) {

@@ -1,8 +1,11 @@
+#include <QUrl>
+
 #include "Platform/Host/MainMenu.h"
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Window.h"
 #include "Platform/Host/Workspace.h"
 #include "Platform/Host/ViewHostContent.h"
+#include "Platform/Services/StandardFolders.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "ShellFixture.h"
 #include "Skorvel/Shell/Coordinator/AppCoordinator.h"
@@ -93,6 +96,37 @@ TEST_F(AppCoordinatorTest, OpenTracesFolderCreatesItFirst) {
   EXPECT_TRUE(logHas("[INFO] traces.open_folder path=" + (traces.path() / "traces").string()));
   EXPECT_EQ(platform::host::Workspace::lastNotedURL(), "file://" + (traces.path() / "traces").string());
   EXPECT_TRUE(alerts->shown.empty());
+}
+
+TEST_F(AppCoordinatorTest, OpenTracesFolderWithoutAFileManagerShowsThePathToCopy) {
+  platform::host::Workspace::setOpener([](const QUrl&) { return false; });
+  alerts->answer = 1;
+  AppCoordinator coordinator;
+  coordinator.openTracesFolder();
+  platform::host::Workspace::setOpener(nullptr);
+  const std::string path = (traces.path() / "traces").string();
+  ASSERT_EQ(alerts->shown.size(), 1u);
+  EXPECT_EQ(alerts->shown[0].messageText, "No file manager opened the traces folder. It is here:");
+  EXPECT_EQ(alerts->shown[0].informativeText, path);
+  EXPECT_EQ(alerts->shown[0].buttons, (std::vector<std::string>{"OK", "Copy Path"}));
+  EXPECT_EQ(platform::host::Pasteboard::string(), path);
+}
+
+TEST_F(AppCoordinatorTest, AboutNamesTheVersionTheBuildAndWhereThingsLive) {
+  AppCoordinator coordinator;
+  auto about = coordinator.mainMenu().state({"Skorvel", "About Skorvel"});
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->enabled);
+  EXPECT_TRUE(coordinator.mainMenu().trigger({"Skorvel", "About Skorvel"}));
+  ASSERT_EQ(alerts->shown.size(), 1u);
+  const auto& shown = alerts->shown[0];
+  EXPECT_EQ(shown.messageText, "Skorvel");
+  const std::string& text = shown.informativeText;
+  EXPECT_TRUE(text.starts_with("Version 0.1.0 (")) << text;
+  EXPECT_NE(text.find("Settings: " + platform::services::StandardFolders::userDefaultsFile().string() + "\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("Traces: " + (traces.path() / "traces").string() + "\n"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("Log: " + AppLog::shared().fileURL().string())) << text;
 }
 
 TEST_F(AppCoordinatorTest, OpenTracesFolderThatCannotBeCreatedAlerts) {

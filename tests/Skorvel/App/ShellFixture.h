@@ -24,9 +24,10 @@
 
 struct RecordingAlerts final : platform::host::AlertPresenter {
   std::vector<platform::host::Alert> shown;
+  int answer = 0;  // the index of the button every alert is answered with
   void present(const platform::host::Alert& alert, platform::host::Window*, platform::host::AlertCompletion done) override {
     shown.push_back(alert);
-    if (done) done(0);
+    if (done) done(answer);
   }
 };
 
