@@ -20,6 +20,15 @@ QWidget* parentWidget(Window* w) { return w ? static_cast<QWidget*>(w->qtWindow(
 
 QString qtPath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
+// The folder itself, or the nearest one above it that exists: a dialog asked to start in a folder
+// that is not there yet would start in the process's working folder instead.
+std::filesystem::path existingStart(std::filesystem::path folder) {
+  folder = std::filesystem::absolute(folder).lexically_normal();
+  std::error_code error;
+  while (!std::filesystem::is_directory(folder, error) && folder.has_relative_path()) folder = folder.parent_path();
+  return folder;
+}
+
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -64,7 +73,7 @@ void QtPanelPresenter::chooseFolder(const OpenFolderOptions& options, Window* pa
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(options.prompt));
-  if (options.directory) dialog->setDirectory(qtPath(*options.directory));
+  if (options.directory) dialog->setDirectory(qtPath(existingStart(*options.directory)));
   dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
   finishOnce(dialog, std::move(completion),
              [](const QString& f) -> std::optional<std::filesystem::path> { return std::filesystem::path(f.toStdString()); });
@@ -78,7 +87,7 @@ void QtPanelPresenter::chooseSaveLocation(const SaveOptions& options, Window* pa
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(options.prompt));
-  if (options.directory) dialog->setDirectory(qtPath(*options.directory));
+  if (options.directory) dialog->setDirectory(qtPath(existingStart(*options.directory)));
   if (!options.nameFieldValue.empty()) dialog->selectFile(QString::fromStdString(options.nameFieldValue));
   if (!options.allowedExtensions.empty()) {
     QStringList patterns;

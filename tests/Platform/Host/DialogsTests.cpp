@@ -77,6 +77,12 @@ TEST_F(DialogsTest, AlertAnswersWithTheClickedButton) {
   EXPECT_EQ(box->informativeText(), "This cannot be undone.");
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
   EXPECT_EQ(box->defaultButton()->text(), "Delete");
+  // Both texts can be selected to be copied.
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+    auto* label = box->findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse)) << name;
+  }
   auto* cancel = box->findChild<QPushButton*>("alertButton1");
   ASSERT_NE(cancel, nullptr);
   cancel->click();
@@ -144,6 +150,28 @@ TEST_F(DialogsTest, FolderPanelHandsBackTheChosenFolder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
   ASSERT_TRUE(result->has_value());
   EXPECT_EQ(fs::weakly_canonical(**result), fs::weakly_canonical(dir.path() / "traces"));
+}
+
+// A folder panel starts in the folder it is given, or in the nearest folder above it that exists,
+// never in the process's working folder.
+TEST_F(DialogsTest, FolderPanelStartsInTheGivenFolder) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "traces");
+  const std::pair<fs::path, fs::path> cases[] = {
+      {dir.path() / "traces", dir.path() / "traces"},
+      {dir.path() / "not-yet" / "traces", dir.path()},
+  };
+  for (const auto& [asked, shown] : cases) {
+    std::optional<std::optional<fs::path>> result;
+    panelPresenter().chooseFolder({.prompt = "Use This Folder", .directory = asked}, nullptr,
+                                  [&](std::optional<fs::path> p) { result = p; });
+    auto* dialog = openDialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(fs::weakly_canonical(dialog->directory().absolutePath().toStdString()), fs::weakly_canonical(shown))
+        << asked;
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
+  }
 }
 
 TEST_F(DialogsTest, CancelledPanelHandsBackNothing) {
