@@ -41,10 +41,10 @@ bool underTestHarness() {
 class WatchedOpen final : public QObject {
  public:
   WatchedOpen(QObject* parent, pid_t pid, int pidfd, std::function<void(bool)> done)
-      : QObject(parent), pid_(pid), pidfd_(pidfd), done_(std::move(done)) {
-    auto* notifier = new QSocketNotifier(pidfd_, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
-      notifier->setEnabled(false);
+      : QObject(parent), pid_(pid), pidfd_(pidfd), done_(std::move(done)),
+        notifier_(new QSocketNotifier(pidfd, QSocketNotifier::Read, this)) {
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+      notifier_->setEnabled(false);
       int status = 0;
       const bool exited = ::waitpid(pid_, &status, WNOHANG) == pid_;
       auto done = std::move(done_);
@@ -52,7 +52,10 @@ class WatchedOpen final : public QObject {
       if (done) done(exited && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     });
   }
-  ~WatchedOpen() override { ::close(pidfd_); }
+  ~WatchedOpen() override {
+    delete notifier_;  // before the descriptor it watches is closed
+    ::close(pidfd_);
+  }
   WatchedOpen(const WatchedOpen&) = delete;
   WatchedOpen& operator=(const WatchedOpen&) = delete;
 
@@ -60,6 +63,7 @@ class WatchedOpen final : public QObject {
   pid_t pid_;
   int pidfd_;
   std::function<void(bool)> done_;
+  QSocketNotifier* notifier_;
 };
 
 // Whether this kernel hands out process descriptors (Linux 5.3 and later).
