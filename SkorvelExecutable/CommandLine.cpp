@@ -28,7 +28,7 @@ bool isOneOf(std::string_view argument, const std::array<std::string_view, N>& n
   // Qt takes "--platform" as well as "-platform".
   if (argument.starts_with("--")) argument.remove_prefix(1);
   for (std::string_view name : names) {
-    if (argument == name || (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))) return true;
+    if (argument == name) return true;
   }
   return false;
 }
@@ -70,8 +70,7 @@ std::optional<int> answerCommandLine(std::span<const std::string> arguments) {
     } else if (argument == "--zolva-demo-mode" || isOneOf(argument, qtFlags)) {
       continue;
     } else if (argument == playgroundOption || isOneOf(argument, qtOptionsWithValue)) {
-      // The value is the next argument unless given with "="; the playground checks its own name.
-      if (argument.find('=') == std::string_view::npos) ++i;
+      ++i;  // its value; the playground checks its own name
     } else if (argument.starts_with(playgroundOption) && argument.substr(playgroundOption.size()).starts_with('=')) {
       continue;
     } else {
