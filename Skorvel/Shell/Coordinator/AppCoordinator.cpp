@@ -224,6 +224,7 @@ void AppCoordinator::openTracesFolder() {
 
 void AppCoordinator::chooseTracesFolder() {
   platform::host::OpenFolderOptions options;
+  options.title = "Choose Traces Folder";
   options.prompt = "Use This Folder";
   options.directory = AppSettings::tracesDirectoryURL();
   std::weak_ptr<AppCoordinator*> weak = self_;
