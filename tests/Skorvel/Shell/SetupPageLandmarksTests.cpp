@@ -8,13 +8,12 @@
 #include "Skorvel/App/OnboardingWindows.h"
 #include "Skorvel/Shell/Root/SetupPageLandmarks.h"
 
+namespace {
+
 namespace ui = platform::ui;
 using namespace skorvel;
-using namespace skorvel::shell;
-using shelltest::Fixture;
-using ui::test::Harness;
-
-namespace {
+using skorvel::shell::CommandCenterView;
+using skorvel::shell::setupPageLandmarks;
 
 constexpr PlacementSize screens[] = {{1280, 800}, {1440, 900}, {1600, 1000}, {1920, 1080}};
 
@@ -33,10 +32,10 @@ TEST(SetupPageLandmarks, HoldTheListeningAddressAndEveryStepsStateAtTheFourScree
   for (const auto& screen : screens) {
     const PlacementSize window = MainWindowPlacement::defaultContentSize({0, 0, screen.width, screen.height});
     SCOPED_TRACE(::testing::Message() << window.width << "x" << window.height);
-    Fixture f;
+    shelltest::Fixture f;
     f.signIn();
     f.startReceiver();
-    Harness h(f.wrap(CommandCenterView{}), {window.width, window.height});
+    ui::test::Harness h(f.wrap(CommandCenterView{}), {window.width, window.height});
     f.scope.manual.runUntilIdle();
     h.settle();
     const auto landmarks = setupPageLandmarks({0, 0, window.width, window.height}, false, false);
