@@ -49,4 +49,8 @@ std::string platformWords(std::string_view macText) {
 #endif
 }
 
+std::string_view platformText(std::string_view macText, std::string_view otherText) {
+  return hostIsMacOS ? macText : otherText;
+}
+
 }  // namespace platform::host

@@ -10,6 +10,10 @@ namespace platform::host {
 // unchanged on macOS. Only whole words are replaced ("Macintosh" and "FinderSync" stay).
 std::string platformWords(std::string_view macText);
 
+// `macText` on macOS, `otherText` elsewhere: for a text that says something else here, such as an
+// instruction that names a tool only macOS has.
+std::string_view platformText(std::string_view macText, std::string_view otherText);
+
 // Whether the application runs on macOS, for content that differs beyond its words.
 #ifdef __APPLE__
 inline constexpr bool hostIsMacOS = true;

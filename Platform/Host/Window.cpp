@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "Platform/Host/KeyMapping.h"
 #include "Platform/Host/ReduceMotion.h"
@@ -346,6 +347,37 @@ void Window::setFrame(const QRect& frame) {
 }
 
 QSize Window::contentSize() const { return view_->size(); }
+
+QRect Window::contentFrame() const { return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size()); }
+
+QMargins Window::decorationMargins() const {
+  const QRect outer = window_->frameGeometry();
+  const QRect inner = window_->geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+void Window::setTransientParent(const Window* parent) {
+  transientParent_ = parent;
+  // X11 window managers keep only dialog-type windows with their parent. Changing the type
+  // recreates the native window, so it comes first.
+  const Qt::WindowType type = parent ? Qt::Dialog : Qt::Window;
+  if (window_->windowType() != type) {
+    const bool shown = window_->isVisible();
+    window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | type);
+    if (shown) window_->show();
+  }
+  // The pairing belongs to the native windows: both are created now if they were not yet.
+  (void)window_->winId();
+  QWindow* handle = window_->windowHandle();
+  if (!handle) return;
+  QWindow* above = nullptr;
+  if (parent) {
+    (void)parent->window_->winId();
+    above = parent->window_->windowHandle();
+  }
+  handle->setTransientParent(above);
+}
 QWidget* Window::view() const { return view_; }
 
 void Window::saveFrame() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -52,6 +53,15 @@ class Window {
   QRect frame() const;
   void setFrame(const QRect& frame);
   QSize contentSize() const;
+  // Where the content area lies on screen (the frame less the menu bar).
+  QRect contentFrame() const;
+  // What the window manager draws around the frame (title bar, borders); none until it has.
+  QMargins decorationMargins() const;
+  // Keeps this window above `parent` and with it, as a dialog stays with its window (none: free
+  // again); best before the window is first shown. The parent must outlive the pairing or end it
+  // first.
+  void setTransientParent(const Window* parent);
+  const Window* transientParent() const { return transientParent_; }
   QSize minimumSize() const { return options_.minimumSize; }
   void saveFrame();  // also done when the window moves, resizes or closes
 
@@ -75,6 +85,7 @@ class Window {
   HostView* view_ = nullptr;
   QTimer* saveTimer_ = nullptr;
   bool restoring_ = false;
+  const Window* transientParent_ = nullptr;
   std::vector<std::function<void()>> closeObservers_;
 };
 

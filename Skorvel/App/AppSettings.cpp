@@ -129,16 +129,9 @@ std::string bundledAuthSetting(const char* defaultsKey, const char* infoKey, std
   return fallback;
 }
 
-// The gate is on by default only where the build gives a way through it: browser sign-in or a
-// demo access list of its own. Otherwise nobody could pass it, and the local traces stay out of reach.
-bool accountGateByDefault() {
-  if (auto clientID = buildSettingString("SkorvelDesktopAuthClientID"); clientID && !trimmed(*clientID).empty()) {
-    return true;
-  }
-  auto ownList = buildSetting("SkorvelHasOwnDemoAccessList");
-  const bool* flag = ownList ? std::get_if<bool>(&*ownList) : nullptr;
-  return flag != nullptr && *flag;
-}
+// The gate is on by default only where the build gives a way through it. Otherwise nobody could
+// pass it, and the local traces stay out of reach.
+bool accountGateByDefault() { return AppSettings::isSignInConfigured(); }
 
 std::string identityFrontendSetting() {
   return bundledAuthSetting(SettingsKey::clerkFrontendAPI, "SkorvelClerkFrontendAPI",
@@ -478,6 +471,15 @@ bool AppSettings::isDemoModeEnabled() {
 bool AppSettings::isAccountGateEnabled() {
   if (environmentValue("ZOLVAVIEWER_DISABLE_ACCOUNT_GATE") == "1") return false;
   return defaults().boolForKey(SettingsKey::accountGateEnabled);
+}
+
+bool AppSettings::isSignInConfigured() {
+  if (auto clientID = buildSettingString("SkorvelDesktopAuthClientID"); clientID && !trimmed(*clientID).empty()) {
+    return true;
+  }
+  auto ownList = buildSetting("SkorvelHasOwnDemoAccessList");
+  const bool* flag = ownList ? std::get_if<bool>(&*ownList) : nullptr;
+  return flag != nullptr && *flag;
 }
 
 bool AppSettings::allowsAuthDebugOverrides() { return skorvel::allowsAuthDebugOverrides(); }

@@ -145,6 +145,8 @@ public:
   static std::filesystem::path openClawDiagnosticsDirectoryURL();
   static bool isDemoModeEnabled();
   static bool isAccountGateEnabled();
+  // Whether this build offers a way to sign in: browser sign-in or a demo access list of its own.
+  static bool isSignInConfigured();
   static std::string controlPlaneBaseURL();
   // The build flag SkorvelAllowsAuthDebugOverrides: user defaults may then override the sign-in
   // endpoints, and development identity tokens sign in locally.

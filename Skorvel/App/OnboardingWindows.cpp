@@ -14,7 +14,10 @@
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace skorvel {
 
@@ -79,13 +82,42 @@ View onboardingView(const OnboardingActions& actions, ZolvaThemeManager& theme) 
   return View(OnboardingContent{actions}).environment(theme);
 }
 
-PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen) {
+namespace {
+
+bool overlaps(const PlacementRect& a, const PlacementRect& b) {
+  return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+PlacementRect grown(const PlacementRect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+}  // namespace
+
+PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen,
+                          std::span<const PlacementRect> keepClear) {
   constexpr double gap = 16;
   const double top = std::clamp(main.y, screen.y, std::max(screen.y, screen.maxY() - size.height));
   if (main.maxX() + gap + size.width <= screen.maxX()) return {main.maxX() + gap, top, size.width, size.height};
   if (main.x - gap - size.width >= screen.x) return {main.x - gap - size.width, top, size.width, size.height};
+  // No room beside it: the screen's lower edge, as far right as it can stand without covering
+  // what must stay in view (next to each such part, or in the screen's corner).
+  const double bottom = std::max(screen.y, screen.maxY() - size.height);
+  std::vector<double> lefts{screen.maxX() - gap - size.width};
+  for (const auto& r : keepClear) {
+    lefts.push_back(r.maxX() + gap);
+    lefts.push_back(r.x - gap - size.width);
+  }
+  std::optional<double> best;
+  for (double x : lefts) {
+    const PlacementRect frame{x, bottom, size.width, size.height};
+    if (x < screen.x || frame.maxX() > screen.maxX()) continue;
+    // Touching the margin around a part is fine; reaching into it is not.
+    if (std::ranges::any_of(keepClear, [&](const PlacementRect& r) { return overlaps(frame, grown(r, gap - 0.5)); }))
+      continue;
+    if (!best || x > *best) best = x;
+  }
+  if (best) return {*best, bottom, size.width, size.height};
   const double x = std::max(screen.x, screen.maxX() - gap - size.width);
-  return {x, std::min(top + gap, std::max(screen.y, screen.maxY() - size.height)), size.width, size.height};
+  return {x, bottom, size.width, size.height};
 }
 
 OnboardingWindowController::OnboardingWindowController(OnboardingActions actions, ZolvaThemeManager& theme)
@@ -102,21 +134,39 @@ OnboardingWindowController::~OnboardingWindowController() {
   if (auto* app = platform::host::Application::shared()) app->removeWindow(window_.get());
 }
 
-void OnboardingWindowController::showWindow(const platform::host::Window* mainWindow) {
+void OnboardingWindowController::showWindow(const platform::host::Window* mainWindow,
+                                            std::span<const PlacementRect> keepClear) {
   if (auto* app = platform::host::Application::shared()) app->addWindow(window_.get());
-  // Opened over the main window's centre it would hide the page it explains.
+  // Opened over the main window it would hide the page it explains; paired with it, it stays
+  // above it when the main window is clicked.
+  std::optional<Placement> placement;
   if (mainWindow) {
+    window_->setTransientParent(mainWindow);
     if (auto screen = MainWindowPlacement::screenVisibleFrame(*mainWindow)) {
       const QRect main = mainWindow->frame();
-      const QRect own = window_->frame();
-      const PlacementRect frame =
-          besideFrame({double(main.x()), double(main.y()), double(main.width()), double(main.height())},
-                      {double(own.width()), double(own.height())}, *screen);
-      window_->setFrame(QRect(int(std::lround(frame.x)), int(std::lround(frame.y)), own.width(), own.height()));
+      placement = Placement{{double(main.x()), double(main.y()), double(main.width()), double(main.height())}, *screen,
+                            std::vector<PlacementRect>(keepClear.begin(), keepClear.end())};
+      place(*placement);
     }
   }
   window_->show();
   window_->raise();
+  if (!placement) return;
+  // Placed again once the window manager has framed it, so that its title bar fits too.
+  using namespace std::chrono_literals;
+  platform::concurrency::mainExecutor().postAfter(200ms, [alive = std::weak_ptr<void>(lifetime_), this, p = *placement] {
+    if (alive.lock()) place(p);
+  });
+}
+
+void OnboardingWindowController::place(const Placement& placement) {
+  const QMargins margins = window_->decorationMargins();
+  const QSize content = window_->frame().size();
+  const PlacementSize outer{double(content.width() + margins.left() + margins.right()),
+                            double(content.height() + margins.top() + margins.bottom())};
+  const PlacementRect frame = besideFrame(placement.main, outer, placement.screen, placement.keepClear);
+  window_->setFrame(QRect(int(std::lround(frame.x)) + margins.left(), int(std::lround(frame.y)) + margins.top(),
+                          content.width(), content.height()));
 }
 
 std::string quickstartSnippet() {

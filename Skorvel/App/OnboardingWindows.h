@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "Platform/UI/View.h"
 #include "Skorvel/App/MainWindowPlacement.h"
@@ -32,22 +34,34 @@ struct OnboardingActions {
 // colours are those of the theme's current look, and follow it.
 platform::ui::View onboardingView(const OnboardingActions& actions, ZolvaThemeManager& theme);
 
-// Where a window of `size` opens beside `main` on `screen`: to its right, else to its left, else
-// inside the screen's right edge, level with its top; so it never covers the main window's centre
-// on a screen wider than twice its width.
-PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen);
+// Where a window of `size` opens beside `main` on `screen`: to its right, else to its left, level
+// with its top. Where neither has room, on the screen's lower edge, as far right as it goes without
+// reaching into any rectangle of `keepClear` (the parts of the main window that must stay in view)
+// or a margin around it; in the screen's lower right corner when no such place exists.
+PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen,
+                          std::span<const PlacementRect> keepClear = {});
 
 class OnboardingWindowController {
 public:
   OnboardingWindowController(OnboardingActions actions, ZolvaThemeManager& theme);
   ~OnboardingWindowController();
   platform::host::Window& window() { return *window_; }
-  // Opens beside `mainWindow` when one is given.
-  void showWindow(const platform::host::Window* mainWindow = nullptr);
+  // Opens beside `mainWindow` when one is given (leaving `keepClear` of it uncovered, screen
+  // coordinates), and stays above it.
+  void showWindow(const platform::host::Window* mainWindow = nullptr, std::span<const PlacementRect> keepClear = {});
 
 private:
+  // What the window is placed by: the main window's frame, its screen and the parts to keep clear.
+  struct Placement {
+    PlacementRect main;
+    PlacementRect screen;
+    std::vector<PlacementRect> keepClear;
+  };
+  void place(const Placement& placement);
+
   OnboardingActions actions_;
   std::unique_ptr<platform::host::Window> window_;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // ends with the controller
 };
 
 // The snippet of the quickstart window, exactly as it is copied: the Swift package's calls on

@@ -23,6 +23,11 @@ struct AppAuthController::Anchor {
 
 namespace {
 
+bool isStoreUnavailable(const SessionStoreError& error) {
+  const auto* store = std::get_if<platform::services::SecureStoreError>(&error);
+  return store && store->kind == platform::services::SecureStoreError::Kind::unavailable;
+}
+
 struct Hydrated {
   AppSessionSnapshot snapshot;
   std::optional<WorkspaceEntitlements> entitlements;
@@ -247,7 +252,9 @@ void AppAuthController::startRefresh(pc::Task<void> task) {
 void AppAuthController::restore() {
   auto stored = store_->read();
   if (!stored) {
-    lastErrorMessage_.set(std::string(restoreFailedMessage));
+    // With no secure store on this machine no session was ever stored: nothing failed to restore.
+    if (isStoreUnavailable(stored.error())) AppLog::shared().info("auth.session_store_unavailable");
+    else lastErrorMessage_.set(std::string(restoreFailedMessage));
     currentEntitlements_.set(std::nullopt);
     setPhase(AuthSignedOut{});
     return;

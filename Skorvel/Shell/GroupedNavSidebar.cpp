@@ -6,6 +6,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Shell/PageLabels.h"
 #include "Skorvel/Shell/ShellActions.h"
 #include "Skorvel/Shell/ShellSettings.h"
@@ -25,6 +26,7 @@ constexpr AppPage footerPages[] = {AppPage::settings};
 
 struct SidebarContext {
   AppState* app;
+  const AppAuthController* auth;
   const ZolvaResolvedPalette* palette;
   bool reduceMotion;
 };
@@ -88,7 +90,7 @@ ui::View workspaceHeader(const SidebarContext& c, bool running) {
   ui::View row1 = ui::HStack(
       VAlign::center, 10,
       {workspaceAvatar(),
-       plainButton(ui::Button(ui::Text("Demo Workspace")
+       plainButton(ui::Button(ui::Text(GroupedNavSidebar::workspaceTitle(c.auth))
                             .font(ui::Font::system(14, FontWeight::semibold))
                             .foreground(Zolva::Color::text)
                             .lineLimit(1)
@@ -172,8 +174,14 @@ ui::View connectionStatus(const SidebarContext& c, bool running, const ShellSett
 
 }  // namespace
 
+std::string GroupedNavSidebar::workspaceTitle(const AppAuthController* auth) {
+  const WorkspaceSummary* workspace = auth ? auth->selectedWorkspace() : nullptr;
+  return workspace && !workspace->name.empty() ? workspace->name : std::string("Local workspace");
+}
+
 ui::View GroupedNavSidebar::body(ui::Context& ctx) const {
-  SidebarContext c{&ctx.environment<AppState>(), &ctx.environment<ZolvaThemeManager>().palette(), ctx.env().reduceMotion};
+  SidebarContext c{&ctx.environment<AppState>(), ctx.environmentIfPresent<AppAuthController>(),
+                   &ctx.environment<ZolvaThemeManager>().palette(), ctx.env().reduceMotion};
   static const ShellSettings fallback;
   const ShellSettings* found = ctx.environmentIfPresent<ShellSettings>();
   const ShellSettings& settings = found ? *found : fallback;

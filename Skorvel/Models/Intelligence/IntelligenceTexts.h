@@ -9,6 +9,9 @@
 
 namespace skorvel::intelligencetext {
 
+// What the clusters screen asks of a user who is not signed in to a workspace.
+inline constexpr const char* signInText = "Sign in to a workspace to see its intelligence clusters.";
+
 // "%.1f", "%.2f": a number with a fixed count of decimals, as the screens show scores.
 std::string fixed(double value, int decimals);
 // Longer than 12 characters: "…" and the last 12 (characters, not bytes); else the whole id.

@@ -119,6 +119,7 @@ SettingsLinearState productionSettingsState(const AppAuthController* auth, const
   state.lastChecked = lastCheckedText(updates ? updates->lastChecked() : std::nullopt);
   state.preferences = settingsPreferenceRows(platform::services::StandardFolders::home());
   state.allowActions = state.account.isSignedIn;
+  state.isSignInConfigured = AppSettings::isSignInConfigured();
   state.legalLinks = {{"Privacy Policy", LegalDocs::url(LegalDocs::privacyPolicyKey)},
                       {"EULA", LegalDocs::url(LegalDocs::eulaKey)}};
   state.manageAccountURL = AppSettings::websiteURL("account");

@@ -46,6 +46,8 @@ struct SettingsLinearState {
   std::optional<std::string> lastChecked;
   std::vector<SettingsLinearKeyValue> preferences;
   bool allowActions = false;
+  // Whether this build can sign in at all; without it a signed-out profile says so.
+  bool isSignInConfigured = true;
   std::vector<SettingsLegalLink> legalLinks;
   // Where "Manage account" leads.
   std::string manageAccountURL;

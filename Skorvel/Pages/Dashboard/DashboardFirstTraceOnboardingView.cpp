@@ -1,5 +1,7 @@
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 
+#include <algorithm>
+
 #include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeyedPicture.h"
@@ -30,6 +32,13 @@ ui::Color white(double a) { return ui::Color::white(1, a); }
 
 // What the backdrop shows: black under observatory grain of 0.016.
 constexpr std::uint64_t kBackdropKey = 0x0b5e'0016;
+
+constexpr double kHeaderPaddingY = 18;
+constexpr double kIndicatorHeight = 18;  // the tallest part of the header's row
+constexpr double kFlowMaxWidth = 920;
+constexpr double kFlowPaddingX = 44;
+// Wide enough for the longest state label ("CURRENT", "WAITING") in its font.
+constexpr double kStatusColumnWidth = 56;
 
 const char* phaseText(Phase phase) {
   switch (phase) {
@@ -77,6 +86,12 @@ std::string DashboardFirstTraceOnboardingView::exporterSettings(const std::strin
   return "OTEL_EXPORTER_OTLP_TRACES_ENDPOINT=" + endpoint + "\nOTEL_TRACES_EXPORTER=otlp";
 }
 
+DashboardFirstTraceOnboardingView::Landmarks DashboardFirstTraceOnboardingView::landmarks(double width) {
+  // The labels end each step's title row, at the trailing edge of the step flow.
+  const double statusMaxX = kFlowPaddingX + std::clamp(width - 2 * kFlowPaddingX, 0.0, kFlowMaxWidth);
+  return {2 * kHeaderPaddingY + kIndicatorHeight + 1, std::max(0.0, statusMaxX - kStatusColumnWidth), statusMaxX};
+}
+
 ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
   const auto plan = DashboardFirstTraceOnboardingStepPlan::resolve(readiness);
   ui::ViewHost* host = &ctx.host;
@@ -88,7 +103,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                            .font(sys(10, FontWeight::semibold))
                            .foreground(active ? cyan : white(0.35))
                            .frame(14, 14)})
-        .frame(28, 18);
+        .frame(28, kIndicatorHeight);
   };
   auto detail = [](const std::string& title, const std::string& text) {
     return ui::VStack(HAlign::leading, 4,
@@ -235,7 +250,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                              {indicator(), ui::Text(readiness.receiverSummary).font(sys(11, FontWeight::medium)).foreground(white(0.65)).lineLimit(1)})
                       .accessibilityCombine()
                       .accessibilityLabel(readiness.receiverSummary)})
-          .padding(40, 18);
+          .padding(40, kHeaderPaddingY);
 
   ui::View flow =
       ui::VStack(HAlign::leading, 28,
@@ -247,8 +262,8 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
                                   .lineSpacing(4)
                                   .frame(ui::FrameBounds{.maxWidth = 680, .alignment = ui::Alignment::leading()})}),
                   ui::VStack(HAlign::leading, 0, std::move(steps))})
-          .frame(ui::FrameBounds{.maxWidth = 920, .alignment = ui::Alignment::topLeading()})
-          .padding(44, 38)
+          .frame(ui::FrameBounds{.maxWidth = kFlowMaxWidth, .alignment = ui::Alignment::topLeading()})
+          .padding(kFlowPaddingX, 38)
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
 
   return ui::VStack(HAlign::leading, 0,

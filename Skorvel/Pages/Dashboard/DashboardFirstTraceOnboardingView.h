@@ -23,6 +23,17 @@ struct DashboardFirstTraceOnboardingView {
   // receiver at `endpoint` (its /v1/traces address).
   static std::string sdkEnvironment(const std::string& endpoint);
   static std::string exporterSettings(const std::string& endpoint);
+
+  // Where, on a screen `width` points wide, the header (with its hairline) ends and the column of
+  // the steps' state labels stands, from the screen's top leading corner: the parts a window
+  // opened over the screen must leave in view.
+  struct Landmarks {
+    double headerHeight = 0;
+    double statusMinX = 0;
+    double statusMaxX = 0;
+    friend bool operator==(const Landmarks&, const Landmarks&) = default;
+  };
+  static Landmarks landmarks(double width);
 };
 
 }  // namespace skorvel

@@ -8,6 +8,7 @@
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 #include "Skorvel/Pages/Intelligence/ClusterDetailPanelView.h"
@@ -74,13 +75,15 @@ ui::View listColumn(IntelligenceWorkspaceState& state, bool reduceMotion) {
   } else if (phase.isLoading() && count == 0) {
     content = loadingPanel();
   } else if (state.rankedClusters().empty()) {
-    content = phase.isLoaded()
-                  ? ui::View(LinearRouteEmptyState{"sparkles.tv", "Intelligence clusters", "No clusters yet",
-                                                   "Production intelligence clusters appear here after the backend "
-                                                   "groups traces by recurring signal.",
-                                                   std::nullopt,
-                                                   {}})
-                  : loadingPanel();
+    auto empty = [](std::string detail) {
+      return ui::View(LinearRouteEmptyState{"sparkles.tv", "Intelligence clusters", "No clusters yet", std::move(detail),
+                                            std::nullopt, {}});
+    };
+    // Without a workspace there is nothing to load from: the page says why instead of waiting.
+    if (phase.isLoaded())
+      content = empty("Production intelligence clusters appear here after the backend groups traces by recurring signal.");
+    else if (state.workspaceID().empty()) content = empty(signedOutText(intelligencetext::signInText));
+    else content = loadingPanel();
   } else {
     content = clusterList(state, reduceMotion);
   }

@@ -13,6 +13,7 @@
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
+#include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
@@ -316,7 +317,7 @@ ui::View APIKeysProductionRouteView::body(State& s, ui::Context& ctx) const {
 
   ui::View content;
   if (!model->isSignedIn()) {
-    content = ui::View(LinearRouteEmptyState{"key", "API Keys", "Signed out", apiKeysSignInText, std::nullopt, {}});
+    content = ui::View(LinearRouteEmptyState{"key", "API Keys", "Signed out", signedOutText(apiKeysSignInText), std::nullopt, {}});
   } else {
     ui::Views stack;
     if (const auto& error = model->errorMessage()) {

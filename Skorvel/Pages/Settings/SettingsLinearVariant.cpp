@@ -9,6 +9,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Auth/AppAuthController.h"
+#include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/LinearControls.h"
@@ -89,6 +90,11 @@ ui::View avatar(const std::string& initial) {
       .accessibilityHidden();
 }
 
+std::string signInStatusText(const SettingsLinearState& state) {
+  if (state.account.isSignedIn) return "Signed in";
+  return state.isSignInConfigured ? "Signed out" : signInNotSetUpText;
+}
+
 ui::View profileCategory(const SettingsLinearState& state, std::function<bool(const std::string&)> open,
                          AppAuthController* auth) {
   const auto& a = state.account;
@@ -96,7 +102,7 @@ ui::View profileCategory(const SettingsLinearState& state, std::function<bool(co
                                  {avatar(state.workspaceInitial),
                                   ui::VStack(HAlign::leading, 2,
                                              {ui::Text(a.email).font(LinearType::label).foreground(LinearPalette::text).lineLimit(1),
-                                              ui::Text(a.isSignedIn ? "Signed in" : "Signed out")
+                                              ui::Text(signInStatusText(state))
                                                   .font(LinearType::meta)
                                                   .foreground(a.isSignedIn ? LinearPalette::success : LinearPalette::textFaint)}),
                                   ui::Spacer()})
@@ -107,14 +113,17 @@ ui::View profileCategory(const SettingsLinearState& state, std::function<bool(co
                  keyValueRow("Workspace", a.workspaceName),
                  keyValueRow("Slug", a.workspaceSlug.value_or("\u2014"), true),
                  keyValueRow("Plan", a.planName.value_or("\u2014"))};
-  const std::string manage = state.manageAccountURL;
-  rows.push_back(ui::HStack(VAlign::center, 8,
-                            {actionButton("Manage account", state.allowActions && !manage.empty(), [open, manage] { open(manage); }),
-                             actionButton("Sign out", state.allowActions && auth != nullptr, [auth] {
-                               if (auth) auth->signOut();
-                             }),
-                             ui::Spacer()})
-                     .padding(ui::Edge::top, 14));
+  // Without an account there is nothing to manage or sign out of.
+  if (a.isSignedIn) {
+    const std::string manage = state.manageAccountURL;
+    rows.push_back(ui::HStack(VAlign::center, 8,
+                              {actionButton("Manage account", state.allowActions && !manage.empty(), [open, manage] { open(manage); }),
+                               actionButton("Sign out", state.allowActions && auth != nullptr, [auth] {
+                                 if (auth) auth->signOut();
+                               }),
+                               ui::Spacer()})
+                       .padding(ui::Edge::top, 14));
+  }
   return card("Profile", "The account this window is signed in with and its workspace.", std::move(rows));
 }
 

@@ -32,6 +32,7 @@
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Shell/Root/CommandCenterView.h"
+#include "Skorvel/Shell/Root/SetupPageLandmarks.h"
 #include "Skorvel/Shell/ShellSettings.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
@@ -177,7 +178,14 @@ void AppCoordinator::showOnboarding() {
     platform::concurrency::mainExecutor().post([closing] {});
   };
   onboardingWindowController_ = std::make_unique<OnboardingWindowController>(std::move(actions), *themeManager_);
-  onboardingWindowController_->showWindow(window_.get());
+  std::vector<PlacementRect> keepClear;
+  if (window_) {
+    const QRect content = window_->contentFrame();
+    keepClear = shell::setupPageLandmarks(
+        {double(content.x()), double(content.y()), double(content.width()), double(content.height())},
+        appState_->sidebarCollapsed.peek(), appState_->errorMessage.peek().has_value());
+  }
+  onboardingWindowController_->showWindow(window_.get(), keepClear);
 }
 
 void AppCoordinator::showQuickstart() {

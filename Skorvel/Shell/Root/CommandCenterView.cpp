@@ -171,16 +171,16 @@ ui::View authenticatedShell(const PageRouteContext& route) {
                               .background(Zolva::Linear::Color::canvas)
                               .clipShape(ui::RoundedRectangle(12))
                               .overlay(frameBorder)
-                              .padding(ui::EdgeInsets{0, collapsed ? 12.0 : 0.0, 0, 12})
+                              .padding(ui::EdgeInsets{0, collapsed ? CommandCenterView::pageInset : 0.0, 0, CommandCenterView::pageInset})
                               .layoutPriority(1);
   ui::View bottomFrameBar = ui::HStack(VAlign::center, 0, {ui::Spacer(0), askVorqDock(app, reduceMotion)})
-                                .frame(std::nullopt, 30)
-                                .padding(ui::EdgeInsets{0, collapsed ? 12.0 : 0.0, 0, 18});
+                                .frame(std::nullopt, CommandCenterView::dockHeight)
+                                .padding(ui::EdgeInsets{0, collapsed ? CommandCenterView::pageInset : 0.0, 0, 18});
   ui::View contentColumn = ui::VStack(0, {contentFrame, bottomFrameBar})
                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   ui::View sidebar = ui::If(!collapsed,
                             ui::View(GroupedNavSidebar{})
-                                .frame(240, std::nullopt)
+                                .frame(CommandCenterView::sidebarWidth, std::nullopt)
                                 .transition(ui::Transition::move(ui::Edge::leading).combined(ui::Transition::opacity())),
                             ui::EmptyView());
   const auto& error = app->errorMessage.get();
@@ -188,10 +188,10 @@ ui::View authenticatedShell(const PageRouteContext& route) {
   // The banner sits under the tab row and pushes the shell down rather than covering the tabs,
   // the sidebar header or the page's own header.
   ui::View banner = ui::If(error.has_value(), errorBanner(app, error.value_or(""), reduceMotion), ui::EmptyView());
-  ui::View badge = ui::If(app->isInvestorMode(), demoBadge(error.has_value() ? 38 : 0), ui::EmptyView());
+  ui::View badge = ui::If(app->isInvestorMode(), demoBadge(error.has_value() ? CommandCenterView::errorBannerHeight : 0), ui::EmptyView());
 
   ui::View content = ui::VStack(0, {ui::View(CommandCenterTitlebarTabs{})
-                                        .frame(std::nullopt, 44)
+                                        .frame(std::nullopt, CommandCenterView::tabRowHeight)
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                                         .background(Zolva::Color::bg),
                                     banner,

@@ -50,6 +50,13 @@ struct CommandCenterView {
                                                          const InvestorAccessController& controller, AppState& app,
                                                          AppAuthController& auth);
   static constexpr const char* invalidInvestorCredentialsMessage = "Invalid investor credentials.";
+
+  // The shell's frame around the page, in points.
+  static constexpr double tabRowHeight = 44;
+  static constexpr double errorBannerHeight = 38;  // below the tab row while an error shows
+  static constexpr double sidebarWidth = 240;
+  static constexpr double pageInset = 12;  // trailing; leading too while the sidebar is collapsed
+  static constexpr double dockHeight = 30;  // the assistant dock under the page
 };
 
 }  // namespace skorvel::shell

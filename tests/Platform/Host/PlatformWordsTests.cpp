@@ -20,5 +20,11 @@ TEST(PlatformWords, MacWordsBecomeLinuxWords) {
   for (const auto& [mac, here] : cases) EXPECT_EQ(platformWords(mac), here) << mac;
 }
 
+TEST(PlatformWords, ATextOfItsOwnStandsInForTheMacOne) {
+  EXPECT_EQ(platformText("Install Zolva SDK", "Add an OpenTelemetry Exporter"),
+            hostIsMacOS ? "Install Zolva SDK" : "Add an OpenTelemetry Exporter");
+  EXPECT_EQ(platformText("", "here"), hostIsMacOS ? "" : "here");
+}
+
 }  // namespace
 }  // namespace platform::host

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "Platform/Host/Application.h"
@@ -48,6 +49,35 @@ TEST_F(WindowTest, ShowsContentAndGivesItFocus) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return content->paints > 0; }, 5000));
   EXPECT_EQ(content->size, QSizeF(w->contentSize()));
   EXPECT_GT(content->size.width(), 0);
+}
+
+TEST_F(WindowTest, ATransientWindowStaysPairedWithItsParentOnceShown) {
+  RecordingContent* mainContent = nullptr;
+  RecordingContent* ownContent = nullptr;
+  auto main = makeWindow(mainContent, {.title = "Main", .initialSize = {640, 400}});
+  auto own = makeWindow(ownContent, {.title = "Welcome", .initialSize = {300, 200}});
+  own->setTransientParent(main.get());
+  main->show();
+  own->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own->qtWindow()));
+  ASSERT_NE(own->qtWindow()->windowHandle(), nullptr);
+  EXPECT_EQ(own->qtWindow()->windowHandle()->transientParent(), main->qtWindow()->windowHandle());
+  EXPECT_EQ(own->transientParent(), main.get());
+  // Window managers keep only dialogs with their parent.
+  EXPECT_EQ(own->qtWindow()->windowType(), Qt::Dialog);
+  // The content area lies inside the frame, as wide as the content.
+  EXPECT_TRUE(own->frame().contains(own->contentFrame()));
+  EXPECT_EQ(own->contentFrame().size(), own->contentSize());
+
+  own->setTransientParent(nullptr);
+  EXPECT_EQ(own->qtWindow()->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(own->qtWindow()->windowType(), Qt::Window);
+  EXPECT_TRUE(own->isVisible());
+  // Paired again, the parent may go first.
+  own->setTransientParent(main.get());
+  own->setTransientParent(nullptr);
+  main.reset();
+  EXPECT_TRUE(own->isVisible());
 }
 
 TEST_F(WindowTest, ForwardsMouseKeysAndWheel) {

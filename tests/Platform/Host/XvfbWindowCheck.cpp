@@ -29,6 +29,7 @@ void moveTo(int x, int y);
 void click(int button);
 void typeLetter(char letter);
 void typeKey(const char* keysymName);  // "Down", "Return", ...
+unsigned long transientFor(unsigned long window);  // WM_TRANSIENT_FOR, 0 when unset
 }  // namespace xinput
 
 namespace {
@@ -68,6 +69,20 @@ class XvfbWindow : public ::testing::Test {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   }
 };
+
+// The window manager learns the pairing from the window's WM_TRANSIENT_FOR, so a click on the
+// parent cannot bury the paired window.
+TEST_F(XvfbWindow, APairedWindowNamesItsParentToTheWindowManager) {
+  host::Window main({.title = "Skorvel", .initialSize = {480, 320}});
+  host::Window own({.title = "Welcome", .initialSize = {200, 120}});
+  main.setContent(std::make_unique<PaintedContent>());
+  own.setContent(std::make_unique<PaintedContent>());
+  own.setTransientParent(&main);
+  main.show();
+  own.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own.qtWindow(), 10000));
+  EXPECT_EQ(xinput::transientFor(own.qtWindow()->winId()), main.qtWindow()->winId());
+}
 
 TEST_F(XvfbWindow, ClickKeyAndScrollReachTheContent) {
   host::Window window({.title = "Skorvel", .initialSize = {480, 320}});
@@ -173,6 +188,7 @@ TEST_F(XvfbWindow, MenuAnswersArrowKeysAndReturn) {
 
 // X11 last: its macros (None, KeyPress, Bool, ...) would clash with Qt and our names above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -209,6 +225,12 @@ void typeKey(const char* keysymName) {
   XTestFakeKeyEvent(gDisplay, code, True, CurrentTime);
   XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
   XFlush(gDisplay);
+}
+
+unsigned long transientFor(unsigned long window) {
+  ::Window parent = 0;
+  if (!XGetTransientForHint(gDisplay, window, &parent)) return 0;
+  return parent;
 }
 
 void typeLetter(char letter) {

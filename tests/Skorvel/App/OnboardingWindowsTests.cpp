@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <vector>
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -60,7 +61,7 @@ TEST(OnboardingWindowPlacement, OpensBesideTheMainWindowNeverOverItsCentre) {
   const Case cases[] = {
       {"room on the right", {100, 100, 1400, 900}, {1516, 100, 560, 420}},
       {"room on the left only", {1000, 200, 1500, 900}, {424, 200, 560, 420}},
-      {"no room either side", {48, 48, 2464, 1304}, {1984, 64, 560, 420}},
+      {"no room either side: the lower edge", {48, 48, 2464, 1304}, {1984, 980, 560, 420}},
       {"main below the screen's bottom", {100, 1200, 1400, 900}, {1516, 980, 560, 420}},
   };
   for (const auto& c : cases) {
@@ -72,6 +73,30 @@ TEST(OnboardingWindowPlacement, OpensBesideTheMainWindowNeverOverItsCentre) {
     EXPECT_GE(frame.x, screen.x) << c.name;
     EXPECT_LE(frame.maxX(), screen.maxX()) << c.name;
     EXPECT_LE(frame.maxY(), screen.maxY()) << c.name;
+  }
+}
+
+// Without room beside the main window it stands on the screen's lower edge, as far right as it can
+// without reaching into a part of the main window that must stay in view.
+TEST(OnboardingWindowPlacement, WithoutRoomBesideItKeepsClearOfWhatMustStayInView) {
+  const PlacementSize size{560, 420};
+  const PlacementRect screen{0, 0, 1280, 800};
+  const PlacementRect main{24, 24, 1232, 752};
+  const PlacementRect header{24, 24, 1232, 100};
+  struct Case {
+    const char* name;
+    std::vector<PlacementRect> keepClear;
+    PlacementRect expected;
+  };
+  const Case cases[] = {
+      {"nothing to keep clear: the lower right corner", {}, {704, 380, 560, 420}},
+      {"a column near the right edge: left of it", {header, {1144, 124, 56, 622}}, {568, 380, 560, 420}},
+      {"a column in the middle: right of it", {header, {400, 124, 56, 622}}, {704, 380, 560, 420}},
+      {"two columns: between them", {{300, 124, 40, 622}, {1200, 124, 40, 622}}, {624, 380, 560, 420}},
+      {"no place clear of everything: the corner", {{0, 300, 1280, 200}}, {704, 380, 560, 420}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(besideFrame(main, size, screen, c.keepClear), c.expected) << c.name;
   }
 }
 

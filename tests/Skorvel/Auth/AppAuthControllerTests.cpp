@@ -87,6 +87,34 @@ TEST_F(AppAuthControllerTest, RestoreOfAnEmptyOrUnreadableStore) {
   EXPECT_EQ(store->removes, 0);
 }
 
+// "Could not restore your session." only where a session may have been stored: a machine with no
+// secure store at all (a fresh home without a keyring) never stored one.
+TEST_F(AppAuthControllerTest, OnlyAStoreThatMayHoldASessionReportsAFailedRestore) {
+  using Kind = platform::services::SecureStoreError::Kind;
+  struct Case {
+    const char* name;
+    SessionStoreError error;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"no secure store", platform::services::SecureStoreError{Kind::unavailable, 2}, false},
+      {"locked store", platform::services::SecureStoreError{Kind::locked, 0}, true},
+      {"store failed", platform::services::SecureStoreError{Kind::failed, 0}, true},
+      {"stored value is not a session", JsonShapeError{"userID", "is missing"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->readError = c.error;
+    auto& controller = make();
+    EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(controller.phase()));
+    EXPECT_EQ(controller.lastErrorMessage().has_value(), c.reported);
+    if (c.reported) {
+      EXPECT_EQ(*controller.lastErrorMessage(), "Could not restore your session.");
+    }
+    EXPECT_EQ(store->removes, 0);
+  }
+}
+
 TEST_F(AppAuthControllerTest, AValidSessionSignsInAtOnceAndHydratesInTheBackground) {
   store->stored = session(start + 1);
   auto& c = make();

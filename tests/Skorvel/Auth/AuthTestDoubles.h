@@ -18,9 +18,11 @@ namespace pc = platform::concurrency;
 struct ScriptedStore final : AppSessionStoring {
   std::optional<AppSessionSnapshot> stored;
   bool failRead = false, failWrite = false, failRemove = false;
+  std::optional<SessionStoreError> readError;  // what a read fails with, before failRead
   int writes = 0, removes = 0;
 
   std::expected<std::optional<AppSessionSnapshot>, SessionStoreError> read() override {
+    if (readError) return std::unexpected(*readError);
     if (failRead) return std::unexpected(JsonShapeError{"userID", "is missing"});
     return stored;
   }

@@ -169,7 +169,7 @@ TEST(DashboardPage, AnUnrelatedErrorLeavesTheReceiverStep) {
   h.settle();
   EXPECT_TRUE(h.findText("LISTENING").exists());
   EXPECT_FALSE(h.findText("FAILED").exists());
-  EXPECT_TRUE(h.findText("DONE").exists());  // step 02
+  EXPECT_TRUE(h.findTextContaining("Listening at http://").exists());
   f.app.stopOTLPReceiver();
 }
 
@@ -225,7 +225,10 @@ TEST(FirstTraceSetup, FreshStartOpensStepOneWithWhatAnOpenTelemetrySdkNeeds) {
   ASSERT_TRUE(h.press("Copy"));
   EXPECT_EQ(h.host().pasteboard(), lines);
   EXPECT_FALSE(h.findText("Start Receiver").exists());  // step 02 is closed
-  EXPECT_EQ(h.findAllText("CURRENT").size(), 3u);
+  // Only the open step is current; the ones after it wait for it.
+  EXPECT_EQ(h.findAllText("CURRENT").size(), 1u);
+  EXPECT_EQ(h.findAllText("WAITING").size(), 3u);
+  EXPECT_FALSE(h.findText("DONE").exists());
 }
 
 TEST(FirstTraceSetup, SdkVariablesNameTheBaseAddress) {

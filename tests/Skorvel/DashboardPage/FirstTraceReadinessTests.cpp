@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Platform/Host/PlatformWords.h"
 #include "Platform/Services/HostAddresses.h"
 #include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceOnboardingStepPlan.h"
 #include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
@@ -116,47 +119,86 @@ R readinessWith(std::vector<std::optional<Status>> s) {
   return r;
 }
 
-TEST(FirstTraceStepPlan, EveryRow) {
+// One letter a step: D done, C current, W waiting, F failed, A warning (the validate step's WARN).
+std::string letters(const Plan& plan) {
+  std::string out;
+  for (const auto& step : plan.steps) {
+    switch (step.state) {
+      case StepState::complete: out += 'D'; break;
+      case StepState::current: out += 'C'; break;
+      case StepState::waiting: out += 'W'; break;
+      case StepState::failed: out += 'F'; break;
+      case StepState::warning: out += 'A'; break;
+    }
+  }
+  return out;
+}
+
+TEST(FirstTraceStepPlan, StepsAreDoneInOrderAndOnlyTheFirstOpenOneIsCurrent) {
   using S = Status;
-  using St = StepState;
   struct Case {
-    std::vector<std::optional<S>> checks;  // receiver, sdk, trace, metadata
-    std::vector<St> states;
+    std::vector<std::optional<S>> checks;  // receiver, device, trace, metadata
+    const char* states;
     std::size_t expanded;
   };
   const std::optional<S> none;
   const Case cases[] = {
-      {{S::actionRequired, S::pending, S::pending, S::pending}, {St::current, St::current, St::current, St::waiting}, 0},
-      {{S::passed, S::passed, S::pending, S::pending}, {St::complete, St::complete, St::current, St::waiting}, 2},
-      {{S::failed, S::passed, S::pending, S::pending}, {St::complete, St::failed, St::current, St::waiting}, 1},
-      {{S::pending, S::passed, S::pending, S::pending}, {St::complete, St::waiting, St::current, St::waiting}, 2},
-      {{S::warning, S::passed, S::failed, S::pending}, {St::complete, St::waiting, St::failed, St::waiting}, 2},
-      {{none, S::pending, S::passed, S::passed}, {St::complete, St::waiting, St::complete, St::complete}, 3},
-      {{S::passed, S::pending, S::passed, S::warning}, {St::complete, St::complete, St::complete, St::warning}, 3},
-      {{S::passed, S::passed, S::passed, S::failed}, {St::complete, St::complete, St::complete, St::failed}, 3},
-      {{S::passed, S::passed, S::passed, S::pending}, {St::complete, St::complete, St::complete, St::current}, 3},
-      {{S::passed, S::passed, S::passed, S::actionRequired}, {St::complete, St::complete, St::complete, St::current}, 3},
-      {{S::passed, S::passed, S::passed, none}, {St::complete, St::complete, St::complete, St::current}, 3},
-      {{S::passed, S::passed, S::actionRequired, S::passed}, {St::complete, St::complete, St::waiting, St::waiting}, 3},
-      {{S::passed, S::passed, S::warning, S::passed}, {St::complete, St::complete, St::waiting, St::waiting}, 3},
-      {{none, none, none, none}, {St::current, St::waiting, St::waiting, St::waiting}, 0},
+      // Fresh start, receiver stopped or listening: nothing instrumented yet.
+      {{S::actionRequired, S::pending, S::pending, S::pending}, "CWWW", 0},
+      {{S::passed, S::pending, S::pending, S::pending}, "CWWW", 0},
+      // A receiver that could not start says so even before its turn.
+      {{S::failed, S::pending, S::pending, S::pending}, "CFWW", 0},
+      // A device seen: the receiver step is next.
+      {{S::actionRequired, S::passed, S::pending, S::pending}, "DCWW", 1},
+      {{S::failed, S::passed, S::pending, S::pending}, "DFWW", 1},
+      {{S::passed, S::passed, S::pending, S::pending}, "DDCW", 2},
+      // An arrival shows the app exports, even with no device seen.
+      {{S::passed, S::pending, S::failed, S::pending}, "DDFW", 2},
+      {{S::passed, S::pending, S::passed, S::pending}, "DDDC", 3},
+      {{S::actionRequired, S::pending, S::failed, S::pending}, "DCFW", 1},
+      {{S::passed, S::pending, S::passed, S::warning}, "DDDA", 3},
+      {{S::passed, S::pending, S::passed, S::failed}, "DDDF", 3},
+      {{S::passed, S::passed, S::passed, S::passed}, "DDDD", 3},
+      // A loaded trace with the receiver stopped or failed: the receiver step still comes first.
+      {{S::actionRequired, S::pending, S::passed, S::passed}, "DCWW", 1},
+      {{S::failed, S::passed, S::passed, S::passed}, "DFWW", 1},
+      // Statuses a check never has for its kind, and missing checks, count as not done.
+      {{S::warning, S::passed, S::pending, S::pending}, "DCWW", 1},
+      {{S::passed, S::passed, S::actionRequired, S::passed}, "DDCW", 2},
+      {{S::passed, S::passed, S::passed, S::actionRequired}, "DDDC", 3},
+      {{none, S::passed, S::passed, S::passed}, "DCWW", 1},
+      {{S::passed, S::passed, S::passed, none}, "DDDC", 3},
+      {{none, none, none, none}, "CWWW", 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     const Plan plan = Plan::resolve(readinessWith(cases[i].checks));
     ASSERT_EQ(plan.steps.size(), 4u);
-    int open = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_EQ(plan.steps[k].state, cases[i].states[k]) << k;
-      if (plan.steps[k].isExpanded) {
-        ++open;
-        EXPECT_EQ(k, cases[i].expanded);
-      }
-    }
-    EXPECT_EQ(open, 1);
+    EXPECT_EQ(letters(plan), cases[i].states);
+    EXPECT_LE(std::ranges::count(letters(plan), 'C'), 1);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(plan.steps[k].isExpanded, k == cases[i].expanded) << k;
   }
+}
+
+TEST(FirstTraceStepPlan, AFreshStartWithTheReceiverListeningHasOneCurrentStep) {
+  R::Inputs in;
+  in.isReceiverRunning = true;
+  const Plan plan = Plan::resolve(R::resolve(in));
+  EXPECT_EQ(letters(plan), "CWWW");
+  EXPECT_TRUE(plan.steps[0].isExpanded);
+}
+
+TEST(FirstTraceStepPlan, TextsOfTheSteps) {
   const Plan plan = Plan::resolve(R{});
   EXPECT_EQ(plan.steps[0].number, "01");
+  if (platform::host::hostIsMacOS) {
+    EXPECT_EQ(plan.steps[0].title, "Install Zolva SDK");
+    EXPECT_EQ(plan.steps[0].subtitle, "Add Zolva to the app you want to observe.");
+  } else {
+    // No such SDK here: the step is the exporter the card explains.
+    EXPECT_EQ(plan.steps[0].title, "Add an OpenTelemetry Exporter");
+    EXPECT_EQ(plan.steps[0].subtitle, "Point an OpenTelemetry exporter in the app you want to observe at this receiver.");
+  }
   EXPECT_EQ(plan.steps[1].title, "Connect OTLP Export");
   EXPECT_EQ(plan.steps[3].subtitle, "Confirm the trace is readable and carries useful Zolva metadata.");
 }

@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
 #include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 #include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
@@ -167,6 +168,15 @@ TEST_F(IntelligencePageTest, ListFacesFollowThePhaseAndTheClusters) {
   EXPECT_TRUE(h.findText("Rollup unavailable.").exists());
   EXPECT_TRUE(h.findText("Could not decode ranking metadata.").exists());
   EXPECT_FALSE(h.findText("FOOTPRINT").exists());
+}
+
+// Signed out there is no workspace to load from: the empty panel says why at once, never a spinner.
+TEST_F(IntelligencePageTest, SignedOutShowsTheEmptyPanelWithTheReason) {
+  ASSERT_FALSE(fixture.auth.isAuthenticated());
+  auto& h = show(ui::View(IntelligenceProductionRouteView{&state, &fixture.auth}));
+  EXPECT_TRUE(h.findText("No clusters yet").exists());
+  EXPECT_TRUE(h.findText(signInNotSetUpText).exists());  // this test build has no sign-in
+  EXPECT_FALSE(h.findText("Loading clusters\u2026").exists());
 }
 
 TEST_F(IntelligencePageTest, TheDetailShowsTheFiveLargestComponentsAndPromotesTheCluster) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Services/DefaultsStore.h"
+#include "Platform/Services/InMemorySecureStore.h"
+#include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
+#include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
 #include "Skorvel/Pages/ProjectManagement/APIKeysProductionRouteView.h"
 #include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
@@ -51,10 +56,33 @@ class APIKeysPageTest : public ::testing::Test {
   std::unique_ptr<Harness> harness;
 };
 
-TEST_F(APIKeysPageTest, SignedOutSaysHowToGetIn) {
-  auto& h = show();
-  EXPECT_TRUE(h.findText(apiKeysSignInText).exists());
-  EXPECT_FALSE(h.findText("Create key").exists());
+// Signed out, the page invites a sign-in only where this build has one.
+TEST_F(APIKeysPageTest, SignedOutSaysHowToGetInOrThatThisBuildCannot) {
+  struct Case {
+    const char* name;
+    std::map<std::string, BuildSettingValue> build;
+    const char* shown;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"browser sign-in", {{"SkorvelDesktopAuthClientID", std::string("client-1")}}, apiKeysSignInText, signInNotSetUpText},
+      {"no sign-in in this build", {}, signInNotSetUpText, apiKeysSignInText},
+  };
+  platform::services::UserDefaults defaults{std::make_unique<platform::services::InMemoryDefaultsStore>()};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings::Sources sources;
+    sources.defaults = &defaults;
+    sources.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    sources.buildSettings = c.build;
+    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("com.zolva.Skorvel");
+    AppSettings::overrideSourcesForTesting(std::move(sources));
+    auto& h = show();
+    EXPECT_TRUE(h.findText(c.shown).exists());
+    EXPECT_FALSE(h.findText(c.absent).exists());
+    EXPECT_FALSE(h.findText("Create key").exists());
+  }
+  AppSettings::resetSourcesForTesting();
 }
 
 TEST_F(APIKeysPageTest, SignedInShowsTheRegistryTheEnvironmentAndItsKeys) {

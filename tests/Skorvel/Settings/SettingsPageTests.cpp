@@ -76,7 +76,33 @@ TEST_F(SettingsPageTest, ProductionShowsTheSessionAndSignsOut) {
   EXPECT_FALSE(auth.isAuthenticated());
   h.settle();
   EXPECT_TRUE(h.findText("Not signed in").exists());
-  EXPECT_FALSE(h.find(ui::test::role::button, "Sign out").isEnabled());
+  EXPECT_FALSE(h.find(ui::test::role::button, "Sign out").exists());
+}
+
+// Signed out, the profile offers nothing it cannot do, and says when this build cannot sign in.
+TEST_F(SettingsPageTest, ASignedOutProfileHasNoActionsAndNamesWhySignInIsMissing) {
+  struct Case {
+    const char* name;
+    std::map<std::string, BuildSettingValue> build;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"no sign-in in this build", {}, "Sign-in is not set up in this build"},
+      {"browser sign-in", {{"SkorvelDesktopAuthClientID", std::string("client-1")}}, "Signed out"},
+      {"own demo access list", {{"SkorvelHasOwnDemoAccessList", true}}, "Signed out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    buildSettings = c.build;
+    install();
+    AppAuthController auth(std::make_shared<MemoryAppSessionStore>(), [] { return Date(1000); });
+    manual.runUntilIdle();
+    Harness h(ui::View(SettingsLinearVariant{}).environment(auth).environment(opener), {1100, 700});
+    EXPECT_TRUE(h.findText("Not signed in").exists());
+    EXPECT_TRUE(h.findText(c.status).exists());
+    EXPECT_FALSE(h.findText("Signed in").exists());
+    for (const char* action : {"Sign out", "Manage account"}) EXPECT_FALSE(h.findText(action).exists()) << action;
+  }
 }
 
 TEST_F(SettingsPageTest, PreferencesAreReadAtEachRender) {

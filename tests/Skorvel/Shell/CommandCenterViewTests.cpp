@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "Skorvel/Auth/LocalPreviewAPIClient.h"
 #include "Skorvel/Pages/Login/FleetAuthShellView.h"
+#include "Skorvel/Shell/GroupedNavSidebar.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Theme/Zolva.h"
 
@@ -164,16 +165,52 @@ TEST(CommandCenter, CommandBackslashCollapsesTheSidebar) {
   Fixture f;
   signIn(f);
   Harness h(f.wrap(CommandCenterView{}), window);
-  EXPECT_TRUE(h.findText("Demo Workspace").exists());
+  EXPECT_TRUE(h.findLabel("Open workspace").exists());
   EXPECT_FALSE(h.key(ui::KeyEquivalent('\\')));
   EXPECT_FALSE(f.app.sidebarCollapsed.peek());
   EXPECT_TRUE(h.key(ui::KeyEquivalent('\\'), ui::EventModifiers::command));
   h.advance(std::chrono::milliseconds(1000));
   EXPECT_TRUE(f.app.sidebarCollapsed.peek());
-  EXPECT_FALSE(h.findText("Demo Workspace").exists());
+  EXPECT_FALSE(h.findLabel("Open workspace").exists());
   EXPECT_TRUE(h.key(ui::KeyEquivalent('\\'), ui::EventModifiers::command));
   h.advance(std::chrono::milliseconds(1000));
-  EXPECT_TRUE(h.findText("Demo Workspace").exists());
+  EXPECT_TRUE(h.findLabel("Open workspace").exists());
+}
+
+TEST(Sidebar, TheHeaderNamesTheSignedInWorkspaceOrTheLocalOne) {
+  AppSessionSnapshot acme;
+  acme.userID = "u1";
+  acme.workspaces = {{"ws-1", "Acme Labs", "acme", WorkspaceEntitlementTier::free}};
+  acme.selectedWorkspaceID = "ws-1";
+  AppSessionSnapshot unlisted = acme;
+  unlisted.selectedWorkspaceID = "ws-gone";
+  struct Case {
+    const char* name;
+    std::optional<AppSessionSnapshot> session;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"nobody signed in", std::nullopt, "Local workspace"},
+      {"signed in", acme, "Acme Labs"},
+      {"selected workspace not listed", unlisted, "Local workspace"},
+      {"demo mode", demoWorkspaceSession(0), "Demo Workspace"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    if (c.session) {
+      AppSessionSnapshot s = *c.session;
+      s.expiresAt = f.auth.now() + 3600;
+      f.auth.persist(s);
+    }
+    EXPECT_EQ(GroupedNavSidebar::workspaceTitle(&f.auth), c.title);
+    Harness h(f.wrap(ui::View(GroupedNavSidebar{})), {260, 800});
+    EXPECT_TRUE(h.findText(c.title).exists());
+    if (std::string_view(c.title) != "Demo Workspace") {
+      EXPECT_FALSE(h.findText("Demo Workspace").exists());
+    }
+  }
+  EXPECT_EQ(GroupedNavSidebar::workspaceTitle(nullptr), "Local workspace");
 }
 
 TEST(CommandCenter, EscapeClosesDetailThenBannerThenNothing) {

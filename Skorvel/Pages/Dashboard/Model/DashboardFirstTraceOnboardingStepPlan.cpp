@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "Platform/Host/PlatformWords.h"
+
 namespace skorvel {
 
 namespace {
@@ -18,55 +20,83 @@ std::optional<Status> statusOf(const DashboardFirstTraceReadiness& r, Kind kind)
   return std::nullopt;
 }
 
-StepState exporterState(std::optional<Status> receiver) {
-  if (!receiver) return StepState::waiting;
-  switch (*receiver) {
-    case Status::actionRequired: return StepState::current;
-    case Status::passed: return StepState::complete;
-    case Status::failed: return StepState::failed;
-    case Status::pending:
-    case Status::warning: return StepState::waiting;
+// How far one step's own condition has come, before the steps ahead of it are considered.
+enum class Outcome { notYet, done, warning, failed };
+
+Outcome installOutcome(std::optional<Status> sdk, std::optional<Status> trace) {
+  // Any arrival, readable or not, shows that something in the app exports.
+  const bool arrived = trace == Status::passed || trace == Status::failed;
+  return sdk == Status::passed || arrived ? Outcome::done : Outcome::notYet;
+}
+
+Outcome exporterOutcome(std::optional<Status> receiver) {
+  if (receiver == Status::passed) return Outcome::done;
+  if (receiver == Status::failed) return Outcome::failed;
+  return Outcome::notYet;
+}
+
+Outcome runOutcome(std::optional<Status> trace) {
+  if (trace == Status::passed) return Outcome::done;
+  if (trace == Status::failed) return Outcome::failed;
+  return Outcome::notYet;
+}
+
+Outcome validateOutcome(std::optional<Status> metadata) {
+  switch (metadata.value_or(Status::pending)) {
+    case Status::passed: return Outcome::done;
+    case Status::warning: return Outcome::warning;
+    case Status::failed: return Outcome::failed;
+    case Status::actionRequired:
+    case Status::pending: return Outcome::notYet;
   }
-  return StepState::waiting;
+  return Outcome::notYet;
+}
+
+StepState openState(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::warning: return StepState::warning;
+    case Outcome::failed: return StepState::failed;
+    case Outcome::done:
+    case Outcome::notYet: return StepState::current;
+  }
+  return StepState::current;
 }
 
 }  // namespace
 
 Plan Plan::resolve(const DashboardFirstTraceReadiness& r) {
-  const auto sdk = statusOf(r, Kind::sdk);
-  const auto receiver = statusOf(r, Kind::receiver);
   const auto trace = statusOf(r, Kind::trace);
-  const auto metadata = statusOf(r, Kind::metadata);
-
-  const StepState install = (sdk != Status::passed && trace != Status::passed) ? StepState::current : StepState::complete;
-  const StepState exporter = exporterState(receiver);
-  StepState run = StepState::waiting, validate = StepState::waiting;
-  if (trace == Status::pending) run = StepState::current;
-  else if (trace == Status::failed) run = StepState::failed;
-  else if (trace == Status::passed) {
-    run = StepState::complete;
-    if (metadata == Status::passed) validate = StepState::complete;
-    else if (metadata == Status::warning) validate = StepState::warning;
-    else if (metadata == Status::failed) validate = StepState::failed;
-    else validate = StepState::current;
-  }
+  const Outcome outcomes[] = {installOutcome(statusOf(r, Kind::sdk), trace), exporterOutcome(statusOf(r, Kind::receiver)),
+                              runOutcome(trace), validateOutcome(statusOf(r, Kind::metadata))};
 
   Plan plan;
   plan.steps = {
-      {Step::Kind::installSDK, "01", "Install Zolva SDK", "Add Zolva to the app you want to observe.", install, false},
+      {Step::Kind::installSDK, "01",
+       std::string(platform::host::platformText("Install Zolva SDK", "Add an OpenTelemetry Exporter")),
+       std::string(platform::host::platformText(
+           "Add Zolva to the app you want to observe.",
+           "Point an OpenTelemetry exporter in the app you want to observe at this receiver.")),
+       StepState::waiting, false},
       {Step::Kind::configureExporter, "02", "Connect OTLP Export", "Point the SDK or any OTLP exporter at this viewer.",
-       exporter, false},
-      {Step::Kind::runInference, "03", "Run One Inference", "Trigger a real model call from the instrumented app.", run,
-       false},
+       StepState::waiting, false},
+      {Step::Kind::runInference, "03", "Run One Inference", "Trigger a real model call from the instrumented app.",
+       StepState::waiting, false},
       {Step::Kind::validateTrace, "04", "Validate First Trace",
-       "Confirm the trace is readable and carries useful Zolva metadata.", validate, false},
+       "Confirm the trace is readable and carries useful Zolva metadata.", StepState::waiting, false},
   };
-  auto opens = [](StepState s) { return s == StepState::current || s == StepState::failed; };
-  std::size_t open = 3;
-  if (install == StepState::current) open = 0;
-  else if (opens(exporter)) open = 1;
-  else if (opens(run)) open = 2;
-  plan.steps[open].isExpanded = true;
+  // Steps are done in order: the first that is not done is the open one and the ones after it
+  // wait, so a later condition that already holds cannot mark a step done ahead of an earlier
+  // one. A later step that has failed (the receiver could not start) still says so.
+  std::size_t k = 0;
+  while (k < plan.steps.size() && outcomes[k] == Outcome::done) plan.steps[k++].state = StepState::complete;
+  if (k == plan.steps.size()) {
+    plan.steps.back().isExpanded = true;
+    return plan;
+  }
+  plan.steps[k].state = openState(outcomes[k]);
+  plan.steps[k].isExpanded = true;
+  for (std::size_t later = k + 1; later < plan.steps.size(); ++later)
+    if (outcomes[later] == Outcome::failed) plan.steps[later].state = StepState::failed;
   return plan;
 }
 
