@@ -241,18 +241,10 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
 
   // One pass over the spans for every figure that needs no other: a trace of many spans does not
   // fit in the cache, so every further pass would read them from memory again. Each span's
-  // attributes are scanned once for the hardware summary; the prompt and output texts come from
-  // each span's messages, read only until both are found.
+  // attributes are scanned once for the hardware summary; the prompt comes from the spans'
+  // messages, read only until it is found.
   AttributeKeyScan scan;
   SessionHardwareSummaryBuilder hardware(scan);
-  // The prompt and output of the session: the root span's first, then those of the other spans
-  // in order.
-  std::optional<std::string> rootPrompt, rootOutput, otherPrompt, otherOutput;
-  if (m.rootSpan) {
-    const auto messages = GenAIMessageReader::read(*m.rootSpan);
-    rootPrompt = messages.promptText();
-    rootOutput = messages.responseText();
-  }
   const tk::TelemetrySpan* firstChildFailure = nullptr;
   const tk::TelemetrySpan* firstFailure = nullptr;
   PhaseBounds phases(m.traceStart);
@@ -275,14 +267,13 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     names.insert(s.name);
     scan.scan(s.attributes);
     hardware.add();
-    if (&s != m.rootSpan && ((!rootPrompt && !otherPrompt) || (!rootOutput && !otherOutput))) {
-      const auto messages = GenAIMessageReader::read(s);
-      if (!rootPrompt && !otherPrompt) otherPrompt = messages.promptText();
-      if (!rootOutput && !otherOutput) otherOutput = messages.responseText();
-    }
+    // What the user asked: the last user message of the first model call that has one.
+    if (!m.contextPromptText) m.contextPromptText = GenAIMessageReader::read(s).lastUserText();
   }
-  m.contextPromptText = rootPrompt ? std::move(rootPrompt) : std::move(otherPrompt);
-  m.contextOutputText = rootOutput ? std::move(rootOutput) : std::move(otherOutput);
+  // What the session answered: the last reply of the last model call that has one, found from
+  // the end.
+  for (auto s = m.spans.rbegin(); s != m.spans.rend() && !m.contextOutputText; ++s)
+    m.contextOutputText = GenAIMessageReader::read(**s).lastOutputText();
   m.hardwareSummary = hardware.finish(session.errorCount);
   m.firstFailureSpan = firstChildFailure ? firstChildFailure : firstFailure;
 
