@@ -252,6 +252,7 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
   ErrorPatternCounter errors(rootIDs, m.traceStart, D);
   double durationSum = 0, longest = 0;
   std::unordered_set<std::string_view> names;
+  std::size_t readForPrompt = 0;  // the spans before this one had their messages read
   for (std::size_t i = 0; i < m.spans.size(); ++i) {
     const tk::TelemetrySpan& s = *m.spans[i];
     if (s.status.isError()) {
@@ -267,13 +268,23 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     names.insert(s.name);
     scan.scan(s.attributes);
     hardware.add();
-    // What the user asked: the last user message of the first model call that has one.
-    if (!m.contextPromptText) m.contextPromptText = GenAIMessageReader::read(s).lastUserText();
+    // What the user asked: the last user message of the first model call that has one. The
+    // replies met on the way are kept, so that no span's messages are read twice.
+    if (!m.contextPromptText) {
+      const auto messages = GenAIMessageReader::read(s);
+      m.contextPromptText = messages.lastUserText();
+      if (auto reply = messages.lastOutputText()) m.contextOutputText = std::move(reply);
+      readForPrompt = i + 1;
+    }
   }
-  // What the session answered: the last reply of the last model call that has one, found from
-  // the end.
-  for (auto s = m.spans.rbegin(); s != m.spans.rend() && !m.contextOutputText; ++s)
-    m.contextOutputText = GenAIMessageReader::read(**s).lastOutputText();
+  // What the session answered: the last reply of the last model call that has one, looked for
+  // from the end among the spans not read yet.
+  for (std::size_t i = m.spans.size(); i > readForPrompt; --i) {
+    if (auto reply = GenAIMessageReader::read(*m.spans[i - 1]).lastOutputText()) {
+      m.contextOutputText = std::move(reply);
+      break;
+    }
+  }
   m.hardwareSummary = hardware.finish(session.errorCount);
   m.firstFailureSpan = firstChildFailure ? firstChildFailure : firstFailure;
 
