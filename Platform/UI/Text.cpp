@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/TextLineBreaks.h"
 
 namespace platform::ui {
 
@@ -21,6 +22,7 @@ TextOptions optionsFrom(const EnvironmentValues& e) {
   o.truncation = e.truncation;
   o.minimumScaleFactor = e.minimumScaleFactor;
   o.lineSpacing = e.lineSpacing;
+  if (const auto* breaks = e.object<TextLineBreaks>()) o.lineBreaksAfter = breaks->after;
   return o;
 }
 

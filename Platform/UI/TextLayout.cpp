@@ -83,6 +83,25 @@ TextLayoutResult compute(const QString& text, const TextOptions& o, std::optiona
   // Hard line breaks must be line separators for QTextLayout.
   QString laid = text;
   laid.replace(u'\n', QChar::LineSeparator);
+  // Break opportunities after the chosen characters: a zero-width space after each, which the
+  // lines' positions then leave out again (`original[i]` is where laid position i came from).
+  std::vector<int> original;
+  if (!o.lineBreaksAfter.empty() && !std::isinf(wrapWidth)) {
+    QString marked;
+    marked.reserve(laid.size() * 2);
+    original.reserve(size_t(laid.size()) * 2 + 1);
+    for (int i = 0; i < laid.size(); ++i) {
+      marked += laid[i];
+      original.push_back(i);
+      const char16_t c = laid[i].unicode();
+      if (c < 0x80 && i + 1 < laid.size() && o.lineBreaksAfter.find(char(c)) != std::string::npos) {
+        marked += QChar(0x200B);
+        original.push_back(i + 1);
+      }
+    }
+    original.push_back(int(laid.size()));
+    laid = std::move(marked);
+  }
   QTextLayout layout(laid, r.font);
   QTextOption opt;
   opt.setWrapMode(std::isinf(wrapWidth) ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -96,7 +115,12 @@ TextLayoutResult compute(const QString& text, const TextOptions& o, std::optiona
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
     line.setLineWidth(layoutWidth);
-    spans.emplace_back(line.textStart(), line.textLength());
+    if (original.empty()) {
+      spans.emplace_back(line.textStart(), line.textLength());
+    } else {
+      const int start = original[size_t(line.textStart())];
+      spans.emplace_back(start, original[size_t(line.textStart() + line.textLength())] - start);
+    }
     widths.push_back(line.naturalTextWidth());
   }
   layout.endLayout();

@@ -36,6 +36,7 @@ struct TextOptions {
   TruncationMode truncation = TruncationMode::tail;
   double minimumScaleFactor = 1;
   double lineSpacing = 0;
+  std::string lineBreaksAfter;  // ASCII characters a word may break after
   friend bool operator==(const TextOptions&, const TextOptions&) = default;
 };
 

@@ -42,7 +42,8 @@ struct MetricKeys {
   // The three memory keys read one at a time before the footprint; the list only tracks presence.
   List memoryKeys;
   int processMemoryPeak = -1, memoryPeak = -1, rss = -1;
-  int openClawGateway = -1, runtime = -1, openClawMode = -1, requestModel = -1, responseModel = -1;
+  int openClawGateway = -1, runtime = -1, openClawMode = -1, provider = -1, system = -1, requestModel = -1,
+      responseModel = -1;
   List observedRoute, requestedRoute, estimatedPrimaryRoute, captureMode, routeConfidence, probeStatus, probeSource;
   // Unions for presence tests only: every list collectHardwareTelemetry reads, and groups of it.
   List hardware, espresso, neuralEngine, routes;
@@ -85,6 +86,8 @@ struct MetricKeys {
     auto one = [&](const std::string& key) { return index.addList(std::vector<std::string>{key}).front(); };
     openClawGateway = one("zolva.openclaw.gateway");
     runtime = one(TraceRuntimeClassifier::runtimeSignalKeys[0]);
+    provider = one(TraceRuntimeClassifier::providerSignalKeys[0]);
+    system = one(TraceRuntimeClassifier::providerSignalKeys[1]);
     openClawMode = one("zolva.openclaw.mode");
     requestModel = one(TraceRuntimeClassifier::modelSignalKeys[0]);
     responseModel = one(TraceRuntimeClassifier::modelSignalKeys[1]);
@@ -421,8 +424,12 @@ void tally(std::span<const Trace> traces, std::span<const Segment> segments, Tal
       if (spanIndex + 2 < segment.end) prefetchTargets(spans[spanIndex + 2]);
       values.fill(span.attributes, spanLayouts);
       if (!values.empty()) {
-        runtimeScan.observe(values[k.openClawGateway], values[k.runtime], values[k.openClawMode], values[k.requestModel],
-                            values[k.responseModel]);
+        runtimeScan.observe({.openClawGateway = values[k.openClawGateway],
+                             .runtime = values[k.runtime],
+                             .openClawMode = values[k.openClawMode],
+                             .providers = {values[k.provider], values[k.system]},
+                             .requestModel = values[k.requestModel],
+                             .responseModel = values[k.responseModel]});
       }
 
       // Names read from string values point into the trace, which outlives this call; texts made

@@ -446,6 +446,19 @@ std::optional<std::string> GenAIConversation::responseText() const {
   return joinedTexts(all);
 }
 
+std::optional<std::string> GenAIConversation::lastUserText() const {
+  for (auto m = input.rbegin(); m != input.rend(); ++m)
+    if (m->role == "user")
+      if (auto text = joinedTexts({&*m})) return text;
+  return std::nullopt;
+}
+
+std::optional<std::string> GenAIConversation::lastOutputText() const {
+  for (auto m = output.rbegin(); m != output.rend(); ++m)
+    if (auto text = joinedTexts({&*m})) return text;
+  return std::nullopt;
+}
+
 GenAIConversation GenAIMessageReader::read(const Span& span) {
   Found f;
   readMessageAttributes(span.attributes, f);

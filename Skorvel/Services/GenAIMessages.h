@@ -56,6 +56,11 @@ struct GenAIConversation {
   std::optional<std::string> promptText() const;
   /// The output messages' texts joined by blank lines, trimmed; nothing when blank.
   std::optional<std::string> responseText() const;
+  /// What the user asked last: the last user message with text, trimmed. System instructions
+  /// and earlier turns are left out; nothing without a user message.
+  std::optional<std::string> lastUserText() const;
+  /// What the model answered last: the last output message with text, trimmed.
+  std::optional<std::string> lastOutputText() const;
   friend bool operator==(const GenAIConversation&, const GenAIConversation&) = default;
 };
 

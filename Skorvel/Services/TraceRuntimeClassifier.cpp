@@ -236,11 +236,13 @@ TraceRuntimeScan::TraceRuntimeScan(std::string_view traceFileID) {
     source_ = OpenClawTraceSource::diagnostics;
 }
 
-void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeValue* runtime, const AttributeValue* mode,
-                               const AttributeValue* requestModel, const AttributeValue* responseModel) {
+void TraceRuntimeScan::observe(const Signals& span) {
   auto traits = [this](const AttributeValue& value) {
     return memo_ ? memo_->of(value) : TraceRuntimeTextMemo::traitsOf(value, buffer_, scratch_);
   };
+  const AttributeValue* gateway = span.openClawGateway;
+  const AttributeValue* runtime = span.runtime;
+  const AttributeValue* mode = span.openClawMode;
   // The trace's OpenClaw source: the first span that says anything about it decides.
   if (!source_) {
     if (gateway && traits(*gateway).lowerIsTrue) {
@@ -262,8 +264,18 @@ void TraceRuntimeScan::observe(const AttributeValue* gateway, const AttributeVal
       return;
     }
   }
-  if (modelHint_) return;
-  for (const AttributeValue* model : {requestModel, responseModel}) {
+  // A later span's runtime name still outranks this span's provider, so the scan goes on.
+  if (!providerMatch_) {
+    for (const AttributeValue* provider : span.providers) {
+      if (!provider) continue;
+      if (auto match = traits(*provider).runtimeToken) {
+        providerMatch_ = match;
+        break;
+      }
+    }
+  }
+  if (modelHint_ || providerMatch_) return;
+  for (const AttributeValue* model : {span.requestModel, span.responseModel}) {
     if (!model) continue;
     if (auto hint = traits(*model).modelHint) {
       modelHint_ = hint;
@@ -279,12 +291,14 @@ void TraceRuntimeScan::append(const TraceRuntimeScan& later) {
   if (!source_) source_ = later.source_;
   gatewayAttribute_ = gatewayAttribute_ || later.gatewayAttribute_;
   if (!runtimeMatch_) runtimeMatch_ = later.runtimeMatch_;
+  if (!providerMatch_) providerMatch_ = later.providerMatch_;
   if (!modelHint_) modelHint_ = later.modelHint_;
 }
 
 TraceRuntimeFilter TraceRuntimeScan::result() const {
   if (source_ == OpenClawTraceSource::gateway || gatewayAttribute_) return TraceRuntimeFilter::openClawGateway;
   if (runtimeMatch_) return *runtimeMatch_;
+  if (providerMatch_) return *providerMatch_;
   if (modelHint_) return *modelHint_;
   return TraceRuntimeFilter::other;
 }
@@ -299,8 +313,12 @@ TraceRuntimeFilter TraceRuntimeClassifier::detectRuntime(const zolva::tracekit::
   TraceRuntimeScan scan(trace.id());
   for (const TelemetrySpan& span : trace.spanVector()) {
     if (span.attributes.empty()) continue;
-    scan.observe(find(span, gatewayKey), find(span, runtimeSignalKeys[0]), find(span, modeKey),
-                 find(span, modelSignalKeys[0]), find(span, modelSignalKeys[1]));
+    scan.observe({.openClawGateway = find(span, gatewayKey),
+                  .runtime = find(span, runtimeSignalKeys[0]),
+                  .openClawMode = find(span, modeKey),
+                  .providers = {find(span, providerSignalKeys[0]), find(span, providerSignalKeys[1])},
+                  .requestModel = find(span, modelSignalKeys[0]),
+                  .responseModel = find(span, modelSignalKeys[1])});
   }
   return scan.result();
 }
@@ -381,6 +399,12 @@ TraceRuntimeClassification TraceRuntimeClassifier::classify(const zolva::traceki
     if (auto match = classifyRuntimeToken(normalized)) return Verdict{match->runtime, match->reason, match->confidence};
     return Verdict{std::nullopt, "runtime_unrecognized", Confidence::low};
   });
+  if (!decisive) {
+    collect(providerSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
+      if (auto match = classifyRuntimeToken(normalized)) return Verdict{match->runtime, match->reason, match->confidence};
+      return std::nullopt;
+    });
+  }
   if (!decisive) {
     collect(modelSignalKeys, [](std::string_view normalized) -> std::optional<Verdict> {
       if (auto hint = classifyModelHintToken(normalized)) return Verdict{hint->runtime, hint->reason, hint->confidence};

@@ -61,7 +61,7 @@ public:
     bool lowerHasDiagnostics = false;     // lower-cased text contains "diagnostics"
     bool normalizedIsTrue = false;        // normalized text is "true"
     bool normalizedHasGateway = false;    // normalized text contains "gateway"
-    std::optional<TraceRuntimeFilter> runtimeToken;  // the runtime the normalized text names
+    std::optional<TraceRuntimeFilter> runtimeToken;  // the runtime the normalized text names (also as a provider)
     std::optional<TraceRuntimeFilter> modelHint;     // the runtime a model name hints at
   };
   /// The traits of an attribute value (string values remembered, others worked out each time).
@@ -82,16 +82,24 @@ private:
 };
 
 /// The decision of `detectRuntime`, fed one span at a time (in the trace's stored order) with the
-/// five attribute values it reads, so callers that already index a span's attributes need no
-/// further lookups.
+/// attribute values it reads, so callers that already index a span's attributes need no further
+/// lookups.
 class TraceRuntimeScan {
 public:
   using AttributeValue = zolva::tracekit::TelemetryAttributeValue;
+  /// One span's values of the keys the decision reads; null where the span lacks the key.
+  struct Signals {
+    const AttributeValue* openClawGateway = nullptr;
+    const AttributeValue* runtime = nullptr;
+    const AttributeValue* openClawMode = nullptr;
+    const AttributeValue* providers[2] = {nullptr, nullptr};  // TraceRuntimeClassifier::providerSignalKeys
+    const AttributeValue* requestModel = nullptr;
+    const AttributeValue* responseModel = nullptr;
+  };
   explicit TraceRuntimeScan(std::string_view traceFileID);
   /// The same decision reading attribute texts through `memo`, which must outlive the scan.
   TraceRuntimeScan(std::string_view traceFileID, TraceRuntimeTextMemo& memo);
-  void observe(const AttributeValue* openClawGateway, const AttributeValue* runtime, const AttributeValue* openClawMode,
-               const AttributeValue* requestModel, const AttributeValue* responseModel);
+  void observe(const Signals& span);
   TraceRuntimeFilter result() const;
   /// Continues this scan with what `later` observed, as if its spans had been fed here: scan a
   /// trace's spans in parts (the first one constructed with the trace's file id, the rest with "")
@@ -103,6 +111,7 @@ private:
   std::optional<OpenClawTraceSource> source_;
   bool gatewayAttribute_ = false;
   std::optional<TraceRuntimeFilter> runtimeMatch_;
+  std::optional<TraceRuntimeFilter> providerMatch_;
   std::optional<TraceRuntimeFilter> modelHint_;
   std::string buffer_;
   std::string scratch_;
@@ -113,6 +122,10 @@ public:
   TraceRuntimeClassifier() = delete;
 
   inline static const std::vector<std::string> runtimeSignalKeys{"zolva.runtime"};
+  /// The GenAI provider names (current and older convention): read after the runtime names and
+  /// before the model hints, with the runtime names' rules and confidence. A provider that names
+  /// no known runtime ("openai") adds no evidence.
+  inline static const std::vector<std::string> providerSignalKeys{"gen_ai.provider.name", "gen_ai.system"};
   inline static const std::vector<std::string> modelSignalKeys{"gen_ai.request.model", "gen_ai.response.model"};
 
   static TraceRuntimeClassification classify(const zolva::tracekit::Trace& trace);

@@ -66,7 +66,7 @@ ZolvaTelemetryClassifier::EventKinds ZolvaTelemetryClassifier::classify(std::str
                                                                         const AttributeMap& attributes) {
   EventKinds k;
   k.recommendation = name == recommendationEventName;
-  k.anomaly = name.starts_with(anomalyNamePrefix);
+  k.anomaly = name.starts_with(anomalyNamePrefix) || isExceptionEvent(name);
   k.policy = name.starts_with(policyNamePrefix) || name.starts_with(auditNamePrefix);
   k.hardware = hasHardwarePrefix(name);
   k.lifecycle = lifecycleEventNames().contains(name);
@@ -92,7 +92,7 @@ bool ZolvaTelemetryClassifier::isRecommendationEvent(std::string_view name, cons
 }
 
 bool ZolvaTelemetryClassifier::isAnomalyEvent(std::string_view name, const AttributeMap& attributes) {
-  if (name.starts_with(anomalyNamePrefix)) return true;
+  if (name.starts_with(anomalyNamePrefix) || isExceptionEvent(name)) return true;
   return anyKey(attributes, [](std::string_view key) { return key.starts_with(anomalyAttributePrefix); });
 }
 

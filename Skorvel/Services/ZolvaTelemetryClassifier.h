@@ -23,6 +23,9 @@ public:
   static constexpr std::string_view recommendationAttributePrefix = "zolva.recommendation.";
   static constexpr std::string_view anomalyNamePrefix = "zolva.anomaly";
   static constexpr std::string_view anomalyAttributePrefix = "zolva.anomaly.";
+  /// The OpenTelemetry event of a recorded exception (`exception.type`, `.message`, `.stacktrace`):
+  /// an anomaly, and an error wherever events have a severity.
+  static constexpr std::string_view exceptionEventName = "exception";
   static constexpr std::string_view policyNamePrefix = "zolva.policy";
   static constexpr std::string_view auditNamePrefix = "zolva.audit";
   static constexpr std::string_view policyAttributePrefix = "zolva.policy.";
@@ -46,6 +49,7 @@ public:
   static bool isPolicyEvent(std::string_view name, const AttributeMap& attributes);
   static bool isHardwareEvent(std::string_view name, const AttributeMap& attributes);
   static bool isLifecycleEvent(std::string_view name, const AttributeMap& attributes);
+  static bool isExceptionEvent(std::string_view name) { return name == exceptionEventName; }
 };
 
 }  // namespace skorvel

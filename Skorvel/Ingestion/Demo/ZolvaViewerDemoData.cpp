@@ -137,9 +137,14 @@ std::optional<tk::Trace> makeTrace(const DemoTraceSpec& spec, platform::foundati
       child.attributes["zolva.fm.tool.arguments"] = TV::makeString(std::string(demo::toolInput(spec.id)));
       child.attributes["zolva.fm.tool.result"] = TV::makeString(std::string(demo::toolOutput(spec.id)));
     }
-    child.events = {{child.startTime + 0.02, "message_start", {}},
-                    {child.startTime + 0.08, "content_block_delta", {}},
-                    {child.endTime, "message_stop", {}}};
+    // Stream lifecycle markers: the stage attribute files them under lifecycle, as a streaming
+    // client's own token-stage events are.
+    auto stage = [](double at, std::string name) {
+      tk::TelemetryAttributes attributes{{"zolva.token.stage", TV::makeString(name)}};
+      return tk::TelemetrySpan::Event{at, std::move(name), std::move(attributes)};
+    };
+    child.events = {stage(child.startTime + 0.02, "message_start"), stage(child.startTime + 0.08, "content_block_delta"),
+                    stage(child.endTime, "message_stop")};
     child.totalRecordedEvents = 3;
     child.status = (step + 1 == n && spec.errorMessage) ? tk::TelemetryStatus::error(*spec.errorMessage)
                                                         : tk::TelemetryStatus::ok();

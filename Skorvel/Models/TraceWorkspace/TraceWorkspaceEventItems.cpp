@@ -144,7 +144,8 @@ TraceWorkspaceEventItems TraceWorkspaceEventItem::makeItems(const zolva::traceki
     item.time = texts.copy(std::string_view(time, writeRelativeTime(item.relativeTime, time)));
     item.source = st.source;
     item.attribute = event.attributes.empty() ? std::string_view("-") : texts.copy(attributePreview(event.attributes));
-    item.severity = span.status.isError() ? TraceWorkspaceEventSeverity::error
+    item.severity = span.status.isError() || ZolvaTelemetryClassifier::isExceptionEvent(event.name)
+                        ? TraceWorkspaceEventSeverity::error
                     : (item.category == EventCategory::hardware || item.category == EventCategory::anomalies)
                         ? TraceWorkspaceEventSeverity::warning
                         : TraceWorkspaceEventSeverity::normal;

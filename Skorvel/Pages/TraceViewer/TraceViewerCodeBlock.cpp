@@ -3,6 +3,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextLayout.h"
+#include "Platform/UI/TextLineBreaks.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
@@ -67,22 +68,45 @@ ui::View rawCodeBlock(const traceviewer::SharedLines& lines, CodeSyntax syntax, 
                           copyGlyph([lines] { return lines.joined(); }, "Copy raw payload", 11.5, C::textSecondary, c).padding(10)}));
 }
 
+namespace {
+
+ui::View metadataHeading(const KeyValue& kv) {
+  return ui::Text(kv.key)
+      .font(ui::Font::system(11, FontWeight::semibold))
+      .foreground(C::textSecondary)
+      .environment(ui::TextLineBreaks::keys())
+      .padding(ui::EdgeInsets{12, 14, 6, 14})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+}
+
+ui::View metadataRow(const KeyValue& kv) {
+  return ui::HStack(VAlign::center, 12,
+                    {ui::Text(kv.key)
+                         .font(ui::Font::system(12, FontWeight::medium))
+                         .foreground(C::textTertiary)
+                         // A long key wraps between its words, never inside one.
+                         .environment(ui::TextLineBreaks::keys())
+                         .frame(130, std::nullopt, ui::Alignment::leading()),
+                     ui::Text(shownText(kv.value))
+                         .font(kv.valueIsMono ? ui::Font::monospaced(12) : ui::Font::system(12.5))
+                         .foreground(C::textPrimary)
+                         .lineLimit(1)
+                         .truncationMode(ui::TruncationMode::middle)
+                         .layoutPriority(1),
+                     ui::Spacer()})
+      .padding(ui::EdgeInsets{9, 14, 9, 14});
+}
+
+}  // namespace
+
 ui::View metadataGrid(const SpanDetail& d) {
   if (d.metadata.empty()) return card(emptyState("tray", "No metadata recorded for this span."));
   ui::Views rows;
   for (size_t i = 0; i < d.metadata.size(); ++i) {
     const KeyValue& kv = d.metadata[i];
-    rows.push_back(ui::HStack(VAlign::center, 12,
-                              {ui::Text(kv.key).font(ui::Font::system(12, FontWeight::medium)).foreground(C::textTertiary).frame(130, std::nullopt, ui::Alignment::leading()),
-                               ui::Text(shownText(kv.value))
-                                   .font(kv.valueIsMono ? ui::Font::monospaced(12) : ui::Font::system(12.5))
-                                   .foreground(C::textPrimary)
-                                   .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::middle)
-                                   .layoutPriority(1),
-                               ui::Spacer()})
-                       .padding(ui::EdgeInsets{9, 14, 9, 14}));
-    if (i + 1 < d.metadata.size())
+    rows.push_back(kv.isHeading ? metadataHeading(kv) : metadataRow(kv));
+    // A heading sits on the rows it names, without a rule between them.
+    if (i + 1 < d.metadata.size() && !kv.isHeading)
       rows.push_back(ui::Rectangle().fill(C::divider).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 1, .maxHeight = 1}));
   }
   return card(ui::VStack(0, std::move(rows)));

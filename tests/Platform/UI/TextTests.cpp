@@ -36,6 +36,32 @@ TEST_F(TextTest, WrapsToTheProposedWidth) {
   EXPECT_GT(r->size.height, ideal->size.height);
 }
 
+// A key too long for its column breaks after a dot or an underscore, never inside a word; the
+// lines keep the text's own characters and positions.
+TEST_F(TextTest, LongWordsBreakAfterTheChosenCharacters) {
+  const QString key = "gen_ai.usage.input_tokens";
+  auto o = opts();
+  o.lineBreaksAfter = "._";
+  // Room for "gen_ai.usage.input_tok": breaking anywhere would cut "tokens".
+  const double width = layoutText("gen_ai.usage.input_tok", o, std::nullopt, std::nullopt)->size.width + 0.5;
+  auto r = layoutText(key, o, width, std::nullopt);
+  ASSERT_EQ(r->lines.size(), 2u);
+  EXPECT_EQ(r->lines[0].text, "gen_ai.usage.input_");
+  EXPECT_EQ(r->lines[1].text, "tokens");
+  EXPECT_EQ(r->lines[1].start, 19);
+  EXPECT_EQ(r->lines[1].length, 6);
+  EXPECT_FALSE(r->truncated);
+  // Without the option the same width breaks the last word.
+  auto plain = layoutText(key, opts(), width, std::nullopt);
+  ASSERT_EQ(plain->lines.size(), 2u);
+  EXPECT_EQ(plain->lines[1].text, "ens");
+  // A single word longer than the width still breaks anywhere.
+  auto narrow = layoutText("tokens_", o, 12, std::nullopt);
+  EXPECT_GE(narrow->lines.size(), 2u);
+  // Unwrapped, the option changes nothing.
+  EXPECT_EQ(layoutText(key, o, std::nullopt, std::nullopt)->lines.size(), 1u);
+}
+
 TEST_F(TextTest, LineLimitTruncatesTheLastLine) {
   auto ideal = layoutText("one two three four five six", opts(), std::nullopt, std::nullopt);
   auto r = layoutText("one two three four five six", opts(1), ideal->size.width / 2, std::nullopt);

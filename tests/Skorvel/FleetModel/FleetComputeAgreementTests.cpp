@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,8 @@ TEST(FleetComputeAgreementTest, DeviceIdentityMatchesTheTraceByTraceReading) {
         {{{"device.model.name", str("iPad Air")}, {"service.instance.id", integer(12)}}, {}}}},
       {"long-name", {{{}, {{"device.name", str(longName)}}}, {{}, {{"device.name", str(longName)}}}}},
       {"nothing", {{{{"gen_ai.request.model", str("phi-3")}}, {}}}},
+      {"service-only", {{{}, {{"service.name", str("checkout")}}}}},
+      {"service-then-host", {{{}, {{"service.name", str("svc")}}}, {{{"host.name", str("later-host")}}, {}}}},
       {"same-resource-twice",
        {{{}, {{"device.name", str("Pixel")}}}, {{{{"host.name", str("pixel.lan")}}}, {{"device.name", str("Pixel")}}}}},
       {"same-keys-new-value",
@@ -182,15 +185,15 @@ TEST(FleetComputeAgreementTest, DeviceIdentityMatchesTheTraceByTraceReading) {
   const auto metrics = VM::compute(traces, {}, kNow);
   const auto sessions = sessionsById(metrics);
   ASSERT_EQ(sessions.size(), traces.size());
-  std::map<std::string, std::string> incidentPrefixes;
+  // Devices without a name share the fallback name, so incidents are told apart by name and id.
+  std::set<std::pair<std::string, std::string>> incidentDevices;
   for (const auto& incident : metrics.activeIncidents) {
-    incidentPrefixes[incident.deviceName] = incident.id.substr(0, incident.id.find('|'));
+    incidentDevices.emplace(incident.deviceName, incident.id.substr(0, incident.id.find('|')));
   }
   for (const auto& trace : traces) {
     const auto expected = VM::extractDeviceInfo(trace);
     EXPECT_EQ(sessions.at(trace.id()).deviceName, expected.name) << trace.id();
-    ASSERT_TRUE(incidentPrefixes.contains(expected.name)) << trace.id();
-    EXPECT_EQ(incidentPrefixes.at(expected.name), fleet_text::key(expected.id)) << trace.id();
+    EXPECT_TRUE(incidentDevices.contains({expected.name, fleet_text::key(expected.id)})) << trace.id();
   }
 }
 

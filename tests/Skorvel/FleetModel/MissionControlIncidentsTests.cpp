@@ -66,8 +66,8 @@ TEST(FleetIncidentsTest, TextRules) {
   std::vector<std::string> descriptions;
   for (const auto& i : result) descriptions.push_back(i.description);
   std::sort(descriptions.begin(), descriptions.end());
-  // Without device attributes the device takes the trace's display name, the first root span's.
-  EXPECT_EQ(descriptions, (std::vector<std::string>{"2x Thermal pressure on a", "Timeout on a", "Word on a"}));
+  // Without device attributes or a service name the device is the unknown one, not a span's name.
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"2x Thermal pressure on Device", "Timeout on Device", "Word on Device"}));
 }
 
 TEST(FleetIncidentsTest, PeriodsAndSeverity) {
@@ -83,9 +83,9 @@ TEST(FleetIncidentsTest, PeriodsAndSeverity) {
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(result[0].id, "lab-1|fail|5");
   EXPECT_EQ(result[0].severity, Incident::IncidentSeverity::critical);
-  EXPECT_EQ(result[0].description, "3x fail on fail");
+  EXPECT_EQ(result[0].description, "3x fail on Device");
   EXPECT_EQ(result[1].id, "lab-1|fail|4");
-  EXPECT_EQ(result[1].description, "3x fail on fail");
+  EXPECT_EQ(result[1].description, "3x fail on Device");
   EXPECT_EQ(result[1].timeAgo, unix(1499));
 }
 

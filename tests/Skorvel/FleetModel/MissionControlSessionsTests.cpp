@@ -37,8 +37,8 @@ TEST(FleetDeviceIdentityTest, BlankAndNonScalarValuesArePassedOver) {
   EXPECT_EQ(info.id, "42");
 }
 
-TEST(FleetDeviceIdentityTest, FallbackNamesFromDisplayNameOrRuntime) {
-  // The display name equals the trace id: no display name to use; the runtime decides.
+TEST(FleetDeviceIdentityTest, FallbackNamesFromServiceOrRuntime) {
+  // Without a device name key or a service name, the runtime decides.
   auto named = [](const std::string& spanName, std::optional<std::string> runtime) {
     SpanBuilder span(1, 1);
     span.name(spanName);
@@ -58,9 +58,18 @@ TEST(FleetDeviceIdentityTest, FallbackNamesFromDisplayNameOrRuntime) {
   ASSERT_TRUE(sameAsId);
   EXPECT_EQ(VM::extractDeviceInfo(*sameAsId).name, "Mac Studio");
 
+  // A span's name is no device: a client without "host.name" is named after its service.
   const auto checkout = named("Checkout flow", "mlx");
-  EXPECT_EQ(VM::extractDeviceInfo(checkout).name, "Checkout flow");
-  EXPECT_EQ(VM::classifyDevice("Checkout flow"), DeviceClass::unknown);
+  EXPECT_EQ(VM::extractDeviceInfo(checkout).name, "MacBook Pro");
+  const auto service = makeTrace("x", {SpanBuilder(1, 1).name("chat gpt-4o-mini").resource("service.name", str(" travel-agent "))});
+  EXPECT_EQ(VM::extractDeviceInfo(service).name, "travel-agent");
+  EXPECT_EQ(VM::extractDeviceInfo(service).id, "travel-agent");
+  EXPECT_FALSE(VM::extractDeviceInfo(service).hostName);
+  // A device name key still comes first.
+  const auto both = makeTrace("x", {SpanBuilder(1, 1).resource("service.name", str("svc")).attr("host.name", str("box"))});
+  EXPECT_EQ(VM::extractDeviceInfo(both).name, "box");
+  const auto blank = makeTrace("x", {SpanBuilder(1, 1).name("chat").resource("service.name", str("  "))});
+  EXPECT_EQ(VM::extractDeviceInfo(blank).name, "Device");
 }
 
 TEST(FleetDeviceClassTest, Table) {

@@ -23,6 +23,20 @@ TraceRuntimeClassification classifyOne(TelemetryAttributes attributes, std::stri
   return classify(makeTrace({makeSpan(0xf067aa0ba902b7, "root", std::move(attributes))}, file));
 }
 
+// What a span gives a scan, looked up key by key.
+TraceRuntimeScan::Signals signalsOf(const TelemetrySpan& span) {
+  auto find = [&](const std::string& key) -> const TelemetryAttributeValue* {
+    const auto it = span.attributes.find(key);
+    return it == span.attributes.end() ? nullptr : &it->second;
+  };
+  return {.openClawGateway = find("zolva.openclaw.gateway"),
+          .runtime = find("zolva.runtime"),
+          .openClawMode = find("zolva.openclaw.mode"),
+          .providers = {find("gen_ai.provider.name"), find("gen_ai.system")},
+          .requestModel = find("gen_ai.request.model"),
+          .responseModel = find("gen_ai.response.model")};
+}
+
 TEST(TraceRuntimeFilter, RawValuesTitlesAndColours) {
   EXPECT_EQ(TraceRuntimeFilters::allCases.size(), 10u);
   EXPECT_EQ(TraceRuntimeFilters::allCases.front(), R::all);
@@ -150,6 +164,54 @@ TEST(TraceRuntimeClassifier, BothModelKeysAreRead) {
   EXPECT_EQ(result.evidence[1].reason, "model_hint_lmstudio");
 }
 
+// The GenAI provider name counts as a runtime name read after "zolva.runtime" and before the
+// model hints; a provider that names no known runtime leaves the trace as it was.
+TEST(TraceRuntimeClassifier, ProviderNames) {
+  struct Case {
+    std::vector<TelemetryAttributes> spans;
+    R runtime;
+    C confidence;
+    std::string reason;
+    std::vector<std::string> evidenceKeys;
+  };
+  const std::vector<Case> cases{
+      {{attrs({{"gen_ai.provider.name", str("ollama")}})}, R::ollama, C::high, "runtime_exact_ollama",
+       {"gen_ai.provider.name"}},
+      {{attrs({{"gen_ai.system", str("LM Studio")}})}, R::lmStudio, C::high, "runtime_exact_lmstudio", {"gen_ai.system"}},
+      {{attrs({{"gen_ai.provider.name", str("mlx-lm")}})}, R::mlx, C::medium, "runtime_alias_mlx",
+       {"gen_ai.provider.name"}},
+      {{attrs({{"gen_ai.provider.name", str("llama.cpp")}})}, R::llamaCpp, C::high, "runtime_exact_llama_cpp",
+       {"gen_ai.provider.name"}},
+      // The current key before the older one on the same span.
+      {{attrs({{"gen_ai.system", str("mlx")}, {"gen_ai.provider.name", str("ollama")}})}, R::ollama, C::high,
+       "runtime_exact_ollama", {"gen_ai.provider.name", "gen_ai.system"}},
+      // A runtime name on a later span outranks a provider on an earlier one.
+      {{attrs({{"gen_ai.provider.name", str("ollama")}}), attrs({{"zolva.runtime", str("mlx")}})}, R::mlx, C::high,
+       "runtime_exact_mlx", {"zolva.runtime"}},
+      // A provider outranks a model hint, also one on an earlier span.
+      {{attrs({{"gen_ai.request.model", str("mlx-community/x")}}), attrs({{"gen_ai.provider.name", str("ollama")}})},
+       R::ollama, C::high, "runtime_exact_ollama", {"gen_ai.provider.name"}},
+      // Unknown providers add nothing: the model hint still decides, or nothing does.
+      {{attrs({{"gen_ai.provider.name", str("openai")}, {"gen_ai.request.model", str("ollama/llama3")}})}, R::ollama,
+       C::low, "model_hint_ollama", {"gen_ai.request.model"}},
+      {{attrs({{"gen_ai.provider.name", str("openai")}, {"gen_ai.system", str("anthropic")}})}, R::other, C::none,
+       "no_runtime_signal", {}},
+      {{attrs({{"zolva.runtime", str("vllm")}, {"gen_ai.provider.name", str("openai")}})}, R::other, C::low,
+       "runtime_no_match", {"zolva.runtime"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::vector<TelemetrySpan> spans;
+    for (const auto& map : cases[i].spans) spans.push_back(makeSpan(spans.size() + 1, "s", map));
+    const auto result = classify(makeTrace(std::move(spans)));
+    EXPECT_EQ(result.runtime, cases[i].runtime) << i;
+    EXPECT_EQ(result.confidence, cases[i].confidence) << i;
+    EXPECT_EQ(result.reason, cases[i].reason) << i;
+    std::vector<std::string> keys;
+    for (const auto& e : result.evidence) keys.push_back(e.key);
+    EXPECT_EQ(keys, cases[i].evidenceKeys) << i;
+  }
+}
+
 TEST(TraceRuntimeClassifier, NoSignal) {
   for (const auto& a : {attrs({}), attrs({{"zolva.runtime", str("   ")}}),
                         attrs({{"zolva.runtime", TelemetryAttributeValue::makeStringArray({"mlx"})}})}) {
@@ -182,6 +244,8 @@ TEST(TraceRuntimeScan, SharedTextMemoDecidesAsTheDirectScan) {
       {{attrs({{"zolva.runtime", str("mlx_server")}}), attrs({{"zolva.runtime", str("ollama")}})}, "1700000000000"},
       {{attrs({{"zolva.runtime", str("  ")}}), attrs({{"zolva.runtime", str("")}})}, "1700000000000-openclaw-x"},
       {{attrs({{"zolva.runtime", str("http-api")}}), attrs({{"zolva.runtime", str("llama.cpp")}})}, "1700000000000"},
+      {{attrs({{"gen_ai.provider.name", str("Ollama")}, {"gen_ai.request.model", str("mlx-x")}})}, "1700000000000"},
+      {{attrs({{"gen_ai.system", str("openai")}, {"gen_ai.response.model", str("lmstudio-x")}})}, "1700000000000"},
   };
   std::vector<Trace> traces;
   for (const auto& [maps, file] : cases) {
@@ -195,18 +259,13 @@ TEST(TraceRuntimeScan, SharedTextMemoDecidesAsTheDirectScan) {
     traces.push_back(makeTrace({makeSpan(1, "s", attrs({{"zolva.runtime", str("x" + std::to_string(i % 7))},
                                                        {"gen_ai.request.model", str(name)}}))}));
   }
-  auto find = [](const TelemetrySpan& span, const std::string& key) -> const V* {
-    const auto it = span.attributes.find(key);
-    return it == span.attributes.end() ? nullptr : &it->second;
-  };
   TraceRuntimeTextMemo memo;
   std::set<R> decided;
   for (int round = 0; round < 2; ++round) {
     for (const Trace& trace : traces) {
       TraceRuntimeScan scan(trace.id(), memo);
       for (const TelemetrySpan& span : trace.spanVector()) {
-        scan.observe(find(span, "zolva.openclaw.gateway"), find(span, "zolva.runtime"), find(span, "zolva.openclaw.mode"),
-                     find(span, "gen_ai.request.model"), find(span, "gen_ai.response.model"));
+        scan.observe(signalsOf(span));
       }
       EXPECT_EQ(scan.result(), TraceRuntimeClassifier::detectRuntime(trace)) << trace.id() << " round " << round;
       decided.insert(scan.result());
@@ -237,17 +296,18 @@ TEST(TraceRuntimeScan, PartsAppendedInOrderDecideAsOneScan) {
       {{attrs({{"zolva.runtime", str("x")}}), attrs({{"zolva.runtime", str("openclaw_gateway")}})},
        "1700000000000-diagnostics"},
       {{attrs({{"gen_ai.request.model", str("ollama/b")}}), attrs({{"zolva.runtime", str("zzz")}})}, "1700000000000"},
+      {{attrs({{"gen_ai.request.model", str("mlx-x")}}), attrs({{"gen_ai.provider.name", str("ollama")}}),
+        attrs({{"zolva.runtime", str("lmstudio")}})},
+       "1700000000000"},
+      {{attrs({{"gen_ai.provider.name", str("openai")}}), attrs({{"gen_ai.system", str("lm_studio")}}),
+        attrs({{"gen_ai.request.model", str("ollama/b")}})},
+       "1700000000000"},
       {{attrs({{"zolva.runtime", str("zzz")}}), attrs({{"gen_ai.response.model", str("LM Studio c")}}),
         attrs({{"gen_ai.request.model", str("ollama/b")}})},
        "1700000000000"},
   };
-  auto find = [](const TelemetrySpan& span, const std::string& key) -> const TelemetryAttributeValue* {
-    const auto it = span.attributes.find(key);
-    return it == span.attributes.end() ? nullptr : &it->second;
-  };
   auto observe = [&](TraceRuntimeScan& scan, const TelemetrySpan& span) {
-    scan.observe(find(span, "zolva.openclaw.gateway"), find(span, "zolva.runtime"), find(span, "zolva.openclaw.mode"),
-                 find(span, "gen_ai.request.model"), find(span, "gen_ai.response.model"));
+    scan.observe(signalsOf(span));
   };
   std::set<R> decided;
   for (const auto& [maps, file] : cases) {

@@ -38,6 +38,10 @@ TEST(ZolvaTelemetryClassifier, ClassifiesByNameAndAttributeKeys) {
       {"x", {"zolva.token.whatever"}, false, false, false, false, true},
       {"zolva.hw.rss", {"zolva.anomaly.stalled_token"}, false, true, false, true, false},
       {"", {}, false, false, false, false, false},
+      {"exception", {"exception.type", "exception.message", "exception.stacktrace"}, false, true, false, false, false},
+      {"exception", {}, false, true, false, false, false},
+      {"Exception", {}, false, false, false, false, false},
+      {"exception.thrown", {}, false, false, false, false, false},
   };
   for (const auto& c : cases) {
     TelemetryAttributes a;

@@ -5,6 +5,7 @@
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailRenderModel.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/SessionDetail/AgentRunFixture.h"
 #include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 
 using namespace skorvel;
@@ -206,6 +207,26 @@ TEST(SessionDetailRenderModel, PromptAndOutputFromTheCurrentMessageAttributes) {
   const Model m = build(sessionOf(makeTrace("g", {root, chat})));
   EXPECT_EQ(m.contextPromptText, test::genai::kUserText);
   EXPECT_EQ(m.contextOutputText, test::genai::kOutputText);
+}
+
+// The session's question is the last user message of its first model call and its answer the
+// last reply of its last one; system instructions are neither.
+TEST(SessionDetailRenderModel, PromptAndOutputOfAnAgentRun) {
+  const Model m = build(sessionOf(makeTrace("run", agentrun::spans(T0))));
+  EXPECT_EQ(m.contextPromptText, agentrun::kQuestion);
+  EXPECT_EQ(m.contextOutputText, agentrun::kAnswer);
+
+  // Only system instructions: nothing was asked.
+  const auto instructed = makeTrace("i", {SpanBuilder(1, 1).time(T0, T0 + 1).attr(
+                                              "gen_ai.system_instructions", str(R"([{"type":"text","content":"Be brief."}])"))});
+  EXPECT_EQ(build(sessionOf(instructed)).contextPromptText, std::nullopt);
+  // Two user turns in the first call: the later one.
+  const auto turns = makeTrace("t", {SpanBuilder(1, 1).time(T0, T0 + 1).attr(
+                                         "gen_ai.input.messages",
+                                         str(R"([{"role":"user","parts":[{"type":"text","content":"first"}]},)"
+                                             R"({"role":"assistant","parts":[{"type":"text","content":"a"}]},)"
+                                             R"({"role":"user","parts":[{"type":"text","content":"second"}]}])"))});
+  EXPECT_EQ(build(sessionOf(turns)).contextPromptText, "second");
 }
 
 TEST(SessionDetailRenderModel, RelatedSessionsAreTheFiveNewestOnTheRuntimeOrDevice) {

@@ -14,6 +14,7 @@
 #include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
+#include "tests/Skorvel/SessionDetail/AgentRunFixture.h"
 #include "tests/Skorvel/Services/GenAIMessageFixtures.h"
 #include "tests/Skorvel/Shell/ShellFixture.h"
 
@@ -133,14 +134,19 @@ TEST(VitalsSessionDetail, AKeyChangeMidBuildDropsTheStaleBuild) {
 
 TEST(VitalsSessionDetail, CopyPutsTheWholeIdOnThePasteboardForOnePointFourSeconds) {
   Fixture f;
-  const auto trace = makeTrace("ab-12-cd34ef56", {SpanBuilder(1, 1).time(T0, T0 + 1)});
+  TelemetrySpan span = SpanBuilder(1, 1).time(T0, T0 + 1);
+  span.traceId = agentrun::kTraceId;
+  const auto trace = makeTrace("ab-12-cd34ef56", {span});
   ASSERT_EQ(trace.id(), "1700000000000-ab-12-cd34ef56");
   Harness h(f.wrapped(f.view(sessionOf(trace))), kPage);
   f.link(h);
   ASSERT_TRUE(f.prepared(h));
-  EXPECT_TRUE(h.findText("17000000").exists());  // the short id: no "-", first 8 characters
+  // The id the spans were sent with, not the file's: its first 8 hex digits, all 32 copied.
+  EXPECT_TRUE(h.findText("4bf92f35").exists());
+  EXPECT_TRUE(h.findText("trace 0x4bf92f35").exists());
+  EXPECT_FALSE(h.findText("17000000").exists());
   ASSERT_TRUE(h.press("Copy trace ID"));
-  EXPECT_EQ(h.host().pasteboard(), trace.id());
+  EXPECT_EQ(h.host().pasteboard(), "4bf92f3577b34da6a3ce929d0e0e4736");
   EXPECT_TRUE(h.findText("Copied trace ID").exists());
   h.advance(1000ms);
   ASSERT_TRUE(h.press("Copy trace ID"));  // a second copy does not prolong the first
@@ -223,6 +229,25 @@ TEST(VitalsSessionDetail, CurrentMessageAttributesShowDecodedPromptAndOutput) {
   EXPECT_TRUE(h.findText(test::genai::kOutputText).exists());
   EXPECT_FALSE(h.findText("\u2014 prompt not captured \u2014").exists());
   EXPECT_FALSE(h.findText("\u2014 output not captured \u2014").exists());
+}
+
+// An agent run's root holds only system instructions: in focus, it shows the run's question and
+// its final answer; a chat span in focus shows its own turn.
+TEST(VitalsSessionDetail, TheRootOfAnAgentRunShowsTheRunsQuestionAndAnswer) {
+  Fixture f;
+  const auto trace = makeTrace("run", agentrun::spans(T0));
+  Harness h(f.wrapped(f.view(sessionOf(trace))), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  EXPECT_TRUE(h.findText(agentrun::kQuestion).exists());
+  EXPECT_TRUE(h.findText(agentrun::kAnswer).exists());
+  EXPECT_FALSE(h.findText(agentrun::kSystem).exists());
+  EXPECT_FALSE(h.findText("\u2014 prompt not captured \u2014").exists());
+  EXPECT_FALSE(h.findText("\u2014 output not captured \u2014").exists());
+
+  const auto model = SessionDetailRenderModel::make(sessionOf(trace), {}, {}, {});
+  const auto first = VitalsSessionDetailView::contextTexts(model, trace.span(zolva::tracekit::TelemetrySpanId{2}));
+  EXPECT_EQ(first.prompt, agentrun::kQuestion);
+  EXPECT_EQ(first.output, "get_weather({\"city\":\"Paris\"})");
 }
 
 TEST(VitalsSessionDetail, TimeAxisReadsQuartersOfTheTrace) {

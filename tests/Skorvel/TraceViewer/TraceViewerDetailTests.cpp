@@ -188,6 +188,80 @@ TEST(SpanDetailTexts, RawJSON) {
   EXPECT_EQ(F::makeRawJSON(span)[6], "  \"start\": null,");
 }
 
+// Lists keep their brackets and their elements' types; key/value lists become objects.
+TEST(SpanDetailTexts, RawJSONKeepsListsAsLists) {
+  using V = tkv::TelemetryAttributeValue;
+  tkv::TelemetryAttributes labels;
+  labels.insert_or_assign("k", str("v"));
+  labels.insert_or_assign("n", num(2));
+  const std::vector<std::pair<V, std::string>> cases{
+      {V::makeArray({str("tool_calls")}), "[\"tool_calls\"]"},
+      {V::makeStringArray({"a \"b\"", "c"}), "[\"a \\\"b\\\"\", \"c\"]"},
+      {V::makeIntArray({1, -2}), "[1, -2]"},
+      {V::makeDoubleArray({0.5, 1}), "[0.5, 1.0]"},
+      {V::makeBoolArray({true, false}), "[true, false]"},
+      {V::makeArray({num(1), str("x"), V::makeArray({V::makeBool(true)})}), "[1, \"x\", [true]]"},
+      {V::makeArray({}), "[]"},
+      {V::makeSet(labels), "{ \"k\": \"v\", \"n\": 2 }"},
+      {V::makeDouble(0.2), "0.2"},
+  };
+  for (const auto& [value, json] : cases) {
+    EXPECT_EQ(F::displayJSON(&value), json);
+    auto span = makeSpan({.name = "x", .attributes = {{"gen_ai.response.finish_reasons", value}}});
+    EXPECT_EQ(F::makeRawJSON(span)[13], "    \"gen_ai.response.finish_reasons\": " + json);
+  }
+}
+
+// Every attribute is on the Metadata tab: the span's and resource rows first, then the request
+// and response keys under their namespaces; a resource attribute copied onto the span shows once.
+TEST(SpanDetailFactory, MetadataListsEveryAttribute) {
+  auto span = makeSpan({.name = "chat gpt-4o-mini",
+                        .attributes = {{"gen_ai.request.model", str("gpt-4o-mini")},
+                                       {"gen_ai.request.temperature", str("0.2")},
+                                       {"gen_ai.request.max_tokens", num(256)},
+                                       {"gen_ai.response.id", str("chatcmpl-1")},
+                                       {"gen_ai.response.model", str("gpt-4o-mini-2024-07-18")},
+                                       {"gen_ai.response.finish_reasons", tkv::TelemetryAttributeValue::makeArray({str("stop")})},
+                                       {"gen_ai.usage.input_tokens", num(24)},
+                                       {"gen_ai.input.messages", str("[]")},
+                                       {"host.name", str("build-box")},
+                                       {"service.name", str("span's own")}}});
+  span.resource.attributes.insert_or_assign("host.name", str("build-box"));
+  span.resource.attributes.insert_or_assign("service.name", str("travel-agent"));
+  const auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  std::vector<std::string> keys;
+  for (const auto& row : d.metadata) keys.push_back((row.isHeading ? "# " : "") + row.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"gen_ai.usage.input_tokens", "resource.host.name", "resource.service.name",
+                                            "service.name", "# gen_ai.request", "gen_ai.request.max_tokens",
+                                            "gen_ai.request.model", "gen_ai.request.temperature", "# gen_ai.response",
+                                            "gen_ai.response.finish_reasons", "gen_ai.response.id",
+                                            "gen_ai.response.model"}));
+  EXPECT_EQ(d.metadata[6].value, "gpt-4o-mini");
+  EXPECT_TRUE(d.metadata[6].valueIsMono);
+  EXPECT_EQ(d.metadata[4].value, "");
+}
+
+// A model call whose messages were not sent with the span (the OpenAI instrumentation logs
+// them): the response metadata is no reply.
+TEST(SpanDetailTexts, ResponseMetadataIsNotAReply) {
+  auto span = makeSpan({.name = "chat gpt-4o-mini",
+                        .attributes = {{"gen_ai.request.model", str("gpt-4o-mini")},
+                                       {"gen_ai.response.id", str("chatcmpl-1")},
+                                       {"gen_ai.response.model", str("gpt-4o-mini-2024-07-18")},
+                                       {"gen_ai.response.finish_reasons", tkv::TelemetryAttributeValue::makeArray({str("stop")})}}});
+  const auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(d.outputCode.lines(), Lines{"// Response payload not captured"});
+  ASSERT_TRUE(d.inference);
+  EXPECT_FALSE(d.inference->responseCaptured);
+  // Other output keys of a model call still show.
+  auto withText = span;
+  withText.attributes.insert_or_assign("llm.output.text", str("hi"));
+  EXPECT_EQ(F::makeOutputCode(withText), (Lines{"{", "  \"llm.output.text\": \"hi\"", "}"}));
+  // A span that is no model call keeps every output key.
+  auto tool = makeSpan({.name = "lookup", .attributes = {{"gen_ai.response.id", str("r1")}}});
+  EXPECT_EQ(F::makeOutputCode(tool), (Lines{"{", "  \"gen_ai.response.id\": \"r1\"", "}"}));
+}
+
 TEST(SpanDetailFactory, RootAgentSpan) {
   auto trace = makeTrace({{.id = 1, .name = "agent.executor"}});
   auto span = trace.spans()[0];

@@ -156,9 +156,12 @@ TEST_F(TraceViewerViewTest, TabsShowTheirContentAndCopy) {
   ASSERT_TRUE(h.press("Events"));
   h.settle();
   EXPECT_TRUE(h.findText("No events emitted by this span.").exists());
+  // The input attribute the Input tab shows is listed under its namespace too.
   ASSERT_TRUE(h.press("Metadata"));
   h.settle();
-  EXPECT_TRUE(h.findText("No metadata recorded for this span.").exists());
+  EXPECT_FALSE(h.findText("No metadata recorded for this span.").exists());
+  EXPECT_TRUE(h.findText("input").exists());
+  EXPECT_TRUE(h.findText("input.query").exists());
 }
 
 // A long span title and model name give way (truncated) before the labels beside them: neither

@@ -65,6 +65,22 @@ TEST(EventStreamModel, CategoriesAndSeverities) {
   EXPECT_EQ(eventstream::badgeText(EventCategory::uncategorized), "UNCATEGORIZED");
 }
 
+// A recorded exception is an anomaly row at error severity, also on a span whose status was left
+// unset, and counts as an anomaly.
+TEST(EventStreamModel, ExceptionEventIsAnErrorAnomaly) {
+  auto unset = span(1, 0, 5, "tool");
+  unset.events = {event(1, "exception", {{"exception.type", V::makeString("TimeoutError")},
+                                         {"exception.message", V::makeString("timed out")},
+                                         {"exception.stacktrace", V::makeString("at fetch (x.js:1:1)")}}),
+                  event(2, "custom")};
+  const auto items = TraceWorkspaceEventItem::makeItems(trace({unset}));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].category, EventCategory::anomalies);
+  EXPECT_EQ(items[0].severity, TraceWorkspaceEventSeverity::error);
+  EXPECT_EQ(items[1].severity, TraceWorkspaceEventSeverity::normal);
+  EXPECT_EQ(TraceWorkspaceEventSummary(items).anomalyCount, 1);
+}
+
 TEST(EventStreamModel, OrderIdsAndSources) {
   auto a = span(1, 0, 5, "alpha");
   a.attributes["gen_ai.tool.name"] = V::makeString("   ");

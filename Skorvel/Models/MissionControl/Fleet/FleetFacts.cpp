@@ -8,6 +8,7 @@
 #include "Skorvel/Models/MissionControl/Fleet/FleetTextTable.h"
 #include "Skorvel/Services/TraceRuntimeClassifier.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ZolvaTelemetryClassifier.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +36,9 @@ struct Slots {
   std::vector<int> memory;  // read by their own rule, key by key
   // What the runtime detection reads of a span.
   int gateway = 0, runtime = 0, mode = 0, requestModel = 0, responseModel = 0;
-  // Device identity, in its lists' order: id (0-2), name (3-5), host name (6).
+  std::vector<int> providers;
+  // Device identity, in its lists' order: id (0-2), name (3-5), host name (6), the service that
+  // names a device without a name key (7).
   std::vector<int> device;
 
   std::vector<int> add(std::span<const std::string> list) {
@@ -63,6 +66,7 @@ struct Slots {
     memory = add(memoryKeys);
     gateway = add(std::span(&gatewayKey, 1))[0];
     runtime = add(TraceRuntimeClassifier::runtimeSignalKeys)[0];
+    providers = add(TraceRuntimeClassifier::providerSignalKeys);
     mode = add(std::span(&modeKey, 1))[0];
     requestModel = add(TraceRuntimeClassifier::modelSignalKeys)[0];
     responseModel = add(TraceRuntimeClassifier::modelSignalKeys)[1];
@@ -75,7 +79,7 @@ struct Slots {
   inline static const std::string modeKey = "zolva.openclaw.mode";
   inline static const std::vector<std::string> deviceKeys{"device.id", "host.id",   "service.instance.id",
                                                           "device.name", "host.name", "device.model.name",
-                                                          "host.name"};
+                                                          "host.name", "service.name"};
 };
 
 const Slots& slots() {
@@ -161,7 +165,7 @@ std::optional<double> firstSeconds(const std::vector<double>& milliseconds) {
 bool hasAnomaly(const Trace& trace) {
   for (const auto& span : trace.spans()) {
     for (const auto& event : span.events) {
-      if (event.name.starts_with("zolva.anomaly")) return true;
+      if (event.name.starts_with("zolva.anomaly") || ZolvaTelemetryClassifier::isExceptionEvent(event.name)) return true;
       // Keys are sorted, so keys with the prefix sit together from lower_bound on.
       auto it = event.attributes.lower_bound(std::string_view("zolva.anomaly."));
       if (it != event.attributes.end() && it->first.starts_with("zolva.anomaly.")) return true;
@@ -207,8 +211,8 @@ struct DeviceSearch {
     bool done = false;
     std::string text;
   };
-  Found found[3];
-  int open = 3;
+  Found found[4];
+  int open = 4;
 
   // A usable text of a scalar value (list and set values have none here).
   static std::optional<std::string_view> usable(const TelemetryAttributeValue* value, const Entry* entry,
@@ -229,8 +233,8 @@ struct DeviceSearch {
 
   void observe(const SlotValues& resource, const SlotValues& own, FleetTextTable& table, std::string& scratch) {
     const auto& keys = slots().device;
-    const std::pair<int, int> lists[] = {{0, 3}, {3, 6}, {6, 7}};
-    for (int list = 0; list < 3; ++list) {
+    const std::pair<int, int> lists[] = {{0, 3}, {3, 6}, {6, 7}, {7, 8}};
+    for (int list = 0; list < 4; ++list) {
       if (found[list].done) continue;
       for (int k = lists[list].first; k < lists[list].second; ++k) {
         const int slot = keys[static_cast<std::size_t>(k)];
@@ -247,7 +251,9 @@ struct DeviceSearch {
 
   DeviceInfo result(const Trace& trace, TraceRuntimeFilter runtime) {
     DeviceInfo info;
-    info.name = found[1].done ? std::move(found[1].text) : MissionControlViewModel::fallbackDeviceName(trace, runtime);
+    if (found[1].done) info.name = std::move(found[1].text);
+    else if (found[3].done) info.name = std::move(found[3].text);
+    else info.name = MissionControlViewModel::fallbackDeviceName(trace, runtime);
     if (found[2].done) info.hostName = std::move(found[2].text);
     info.id = found[0].done ? std::move(found[0].text) : info.name;
     return info;
@@ -389,7 +395,7 @@ struct FactReader::State {
     if (!value || !entry) return value;
     if (!(entry->names & kHintKnown)) {
       TraceRuntimeScan probe("");
-      probe.observe(nullptr, nullptr, nullptr, value, nullptr);
+      probe.observe({.requestModel = value});
       table.mutableEntry(*entry).names |= kHintKnown | (probe.result() != TraceRuntimeFilter::other ? kHint : 0);
     }
     return (entry->names & kHint) ? value : nullptr;
@@ -439,8 +445,12 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
     if (!signals) continue;
 
     if (anyOwn) {
-      runtimeScan.observe(st.own[s.gateway], st.own[s.runtime], st.own[s.mode], st.modelForRuntime(s.requestModel),
-                          st.modelForRuntime(s.responseModel));
+      runtimeScan.observe({.openClawGateway = st.own[s.gateway],
+                           .runtime = st.own[s.runtime],
+                           .openClawMode = st.own[s.mode],
+                           .providers = {st.own[s.providers[0]], st.own[s.providers[1]]},
+                           .requestModel = st.modelForRuntime(s.requestModel),
+                           .responseModel = st.modelForRuntime(s.responseModel)});
     }
     if (device.open > 0 && (anyOwn || !span.resource.attributes.empty())) {
       // A resource map equal to the one before has nothing new: the lists still open found no

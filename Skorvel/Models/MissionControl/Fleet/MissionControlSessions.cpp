@@ -59,9 +59,9 @@ std::string MissionControlViewModel::fallbackDeviceName(const Trace& trace) {
   return fallbackDeviceName(trace, fleetRuntime(trace));
 }
 
-std::string MissionControlViewModel::fallbackDeviceName(const Trace& trace, TraceRuntimeFilter runtime) {
-  const auto display = fleet_text::trim(trace.displayName());
-  if (!display.empty() && display != trace.id()) return std::string(display);
+// A span's name says what ran, not where: a device without a name key or a service name is
+// named after the kind of machine its runtime runs on.
+std::string MissionControlViewModel::fallbackDeviceName(const Trace&, TraceRuntimeFilter runtime) {
   switch (runtime) {
     case TraceRuntimeFilter::coreML:
     case TraceRuntimeFilter::foundationModels: return "iPhone";

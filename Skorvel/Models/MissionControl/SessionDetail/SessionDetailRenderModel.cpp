@@ -241,18 +241,10 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
 
   // One pass over the spans for every figure that needs no other: a trace of many spans does not
   // fit in the cache, so every further pass would read them from memory again. Each span's
-  // attributes are scanned once for the hardware summary; the prompt and output texts come from
-  // each span's messages, read only until both are found.
+  // attributes are scanned once for the hardware summary; the prompt comes from the spans'
+  // messages, read only until it is found.
   AttributeKeyScan scan;
   SessionHardwareSummaryBuilder hardware(scan);
-  // The prompt and output of the session: the root span's first, then those of the other spans
-  // in order.
-  std::optional<std::string> rootPrompt, rootOutput, otherPrompt, otherOutput;
-  if (m.rootSpan) {
-    const auto messages = GenAIMessageReader::read(*m.rootSpan);
-    rootPrompt = messages.promptText();
-    rootOutput = messages.responseText();
-  }
   const tk::TelemetrySpan* firstChildFailure = nullptr;
   const tk::TelemetrySpan* firstFailure = nullptr;
   PhaseBounds phases(m.traceStart);
@@ -260,6 +252,7 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
   ErrorPatternCounter errors(rootIDs, m.traceStart, D);
   double durationSum = 0, longest = 0;
   std::unordered_set<std::string_view> names;
+  std::size_t readForPrompt = 0;  // the spans before this one had their messages read
   for (std::size_t i = 0; i < m.spans.size(); ++i) {
     const tk::TelemetrySpan& s = *m.spans[i];
     if (s.status.isError()) {
@@ -275,14 +268,23 @@ SessionDetailRenderModel SessionDetailRenderModel::make(const SessionSummary& se
     names.insert(s.name);
     scan.scan(s.attributes);
     hardware.add();
-    if (&s != m.rootSpan && ((!rootPrompt && !otherPrompt) || (!rootOutput && !otherOutput))) {
+    // What the user asked: the last user message of the first model call that has one. The
+    // replies met on the way are kept, so that no span's messages are read twice.
+    if (!m.contextPromptText) {
       const auto messages = GenAIMessageReader::read(s);
-      if (!rootPrompt && !otherPrompt) otherPrompt = messages.promptText();
-      if (!rootOutput && !otherOutput) otherOutput = messages.responseText();
+      m.contextPromptText = messages.lastUserText();
+      if (auto reply = messages.lastOutputText()) m.contextOutputText = std::move(reply);
+      readForPrompt = i + 1;
     }
   }
-  m.contextPromptText = rootPrompt ? std::move(rootPrompt) : std::move(otherPrompt);
-  m.contextOutputText = rootOutput ? std::move(rootOutput) : std::move(otherOutput);
+  // What the session answered: the last reply of the last model call that has one, looked for
+  // from the end among the spans not read yet.
+  for (std::size_t i = m.spans.size(); i > readForPrompt; --i) {
+    if (auto reply = GenAIMessageReader::read(*m.spans[i - 1]).lastOutputText()) {
+      m.contextOutputText = std::move(reply);
+      break;
+    }
+  }
   m.hardwareSummary = hardware.finish(session.errorCount);
   m.firstFailureSpan = firstChildFailure ? firstChildFailure : firstFailure;
 

@@ -63,7 +63,7 @@ ui::View footerStrip(const Frame& f) {
   auto sep = [] { return ui::Rectangle().fill(tok::ruleFaint).frame(1, 10); };
   auto micro = [](std::string t, ui::Color c) { return ui::Text(std::move(t)).font(tok::microFont()).tracking(0.8).foreground(c); };
   return ui::HStack(ui::VAlign::center, 14,
-                    {micro("trace 0x" + VitalsSessionDetailView::shortTraceID(s.id()), tok::textGhost), sep(),
+                    {micro("trace 0x" + VitalsSessionDetailView::shortTraceID(VitalsSessionDetailView::traceIDText(s)), tok::textGhost), sep(),
                      micro(countText(f.model.spans.size(), "span"), tok::textMuted), sep(),
                      micro(deviceClassLabel(s.deviceClass) + " \u00B7 " + std::string(TraceRuntimeFilters::title(s.runtime)), tok::textMuted),
                      ui::Spacer(), micro(startedAbsolute(s.timestamp), tok::textFaint),

@@ -23,7 +23,7 @@ ui::View icon(const std::string& name, double size, ui::Color color) {
 ui::View traceIdChip(const Frame& f) {
   const bool copied = f.s.copiedItem == "trace";
   auto copy = f.copy;
-  const std::string id = f.view.session.id();
+  const std::string id = VitalsSessionDetailView::traceIDText(f.view.session);
   ui::View label = ui::HStack(ui::VAlign::center, 6,
                               {ui::Text("TRACE").font(tok::labelFont()).tracking(1.4).foreground(tok::textMuted),
                                ui::Text(VitalsSessionDetailView::shortTraceID(id)).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::text),
@@ -119,7 +119,7 @@ ui::View actionToolbar(const Frame& f) {
            .accessibilityLabel("Create eval set from this session"),
        toolbarButton("point.3.connected.trianglepath.dotted", tok::cyan, "Open trace in Traces", [onOpen] { if (onOpen) onOpen(); }),
        toolbarButton(copied ? "checkmark" : "square.on.square", copied ? tok::good : tok::textMuted, "Copy trace ID",
-                     [copy, id] { copy(id, "trace"); }),
+                     [copy, traceID = VitalsSessionDetailView::traceIDText(v.session)] { copy(traceID, "trace"); }),
        toolbarButton(marked ? "star.fill" : "star", marked ? tok::amber : tok::textMuted, markHelp,
                      [store, id, marked] { if (store) store->setMarked(!marked, id); }),
        toolbarButton("questionmark", f.s.showHelpOverlay ? tok::cyan : tok::textMuted, "Keyboard shortcuts (?)",

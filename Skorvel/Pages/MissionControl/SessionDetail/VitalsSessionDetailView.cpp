@@ -173,20 +173,32 @@ std::vector<SessionAttributeRow> VitalsSessionDetailView::attributesList(const S
   return model.spanAttributesLists.rows(span->spanId, showAll ? SpanAttributeRows::all : collapsedAttributeRows);
 }
 
-VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(const tk::TelemetrySpan* span) {
+VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(const SessionDetailRenderModel& model,
+                                                                           const tk::TelemetrySpan* span) {
   if (!span) return {};
   using A = TraceTelemetryAttributes;
   const auto& a = span->attributes;
   ContextTexts t;
   const auto messages = GenAIMessageReader::read(*span);
-  t.prompt = messages.promptText();
+  t.prompt = messages.lastUserText();
   t.thinking = A::stringValue(a, A::thinkingTextKeys);
-  t.output = messages.responseText();
+  t.output = messages.lastOutputText();
+  // The root span stands for the whole session: where it holds no messages of its own (an agent
+  // run's root), the session's first question and last answer are shown.
+  if (span == model.rootSpan) {
+    if (!t.prompt) t.prompt = model.contextPromptText;
+    if (!t.output) t.output = model.contextOutputText;
+  }
   t.toolName = A::stringValue(a, A::toolNameKeys);
   if (!t.toolName) t.toolName = A::fallbackToolName(*span);
   t.toolInput = A::stringValue(a, A::toolInputKeys);
   t.toolOutput = A::stringValue(a, A::toolOutputKeys);
   return t;
+}
+
+std::string VitalsSessionDetailView::traceIDText(const SessionSummary& session) {
+  const tk::TelemetryTraceId& id = session.trace.traceId();
+  return id == tk::TelemetryTraceId{} ? session.id() : id.text();
 }
 
 std::string VitalsSessionDetailView::shortTraceID(const std::string& traceID) {
@@ -214,7 +226,7 @@ ui::View VitalsSessionDetailView::body(State& s, ui::Context& ctx) const {
   f.now = platform::foundation::currentDate();
   f.attributesSpan = attributesSpan(model, s.selectedSpanID);
   f.attributesList = attributesList(model, f.attributesSpan, s.showAllAttributes);
-  f.texts = contextTexts(f.attributesSpan);
+  f.texts = contextTexts(model, f.attributesSpan);
   f.severity = sessionSeverity(session);
   f.copy = [st, host, reduceMotion](const std::string& value, const std::string& label) {
     host->setPasteboard(value);

@@ -81,11 +81,16 @@ struct VitalsSessionDetailView {
   // Its rows, the first 14 unless all are asked for.
   static std::vector<SessionAttributeRow> attributesList(const SessionDetailRenderModel& model,
                                                          const zolva::tracekit::TelemetrySpan* span, bool showAll);
-  // The first key of the list whose value has text; the tool name falls back to the span's name.
+  // What the span in focus says: its last user message and last reply (the session's for a root
+  // span without messages), and the first key of each list whose value has text; the tool name
+  // falls back to the span's name.
   struct ContextTexts {
     std::optional<std::string> prompt, thinking, output, toolName, toolInput, toolOutput;
   };
-  static ContextTexts contextTexts(const zolva::tracekit::TelemetrySpan* span);
+  static ContextTexts contextTexts(const SessionDetailRenderModel& model, const zolva::tracekit::TelemetrySpan* span);
+  // The session's trace id as 32 hex digits, the id its spans were sent with (the trace's file
+  // id for spans sent without one).
+  static std::string traceIDText(const SessionSummary& session);
   // The trace id without "-", first 8 characters.
   static std::string shortTraceID(const std::string& traceID);
 };

@@ -48,6 +48,7 @@ struct KeyValue {
   std::string key;
   std::string value;
   bool valueIsMono = false;
+  bool isHeading = false;  // a namespace heading over the rows after it: `key` only
   friend bool operator==(const KeyValue&, const KeyValue&) = default;
 };
 

@@ -41,16 +41,68 @@ std::string_view textView(const tk::TelemetryAttributeValue& v, std::string& scr
   return scratch;
 }
 
-// The JSON form of a value (Factory::displayJSON) appended to `out`.
-void appendDisplayJSON(std::string& out, const tk::TelemetryAttributeValue& v) {
-  if (v.asBool() || v.asInt() || v.asDouble()) {
-    out += TraceViewerSpanDetailFactory::displayJSON(&v);
-    return;
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  appendJsonEscaped(out, text);
+  out += '"';
+}
+
+void appendDouble(std::string& out, double d) { out += platform::foundation::shortestDoubleText(d); }
+
+template <class Items, class Each>
+void appendList(std::string& out, const Items& items, Each each) {
+  out += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ", ";
+    first = false;
+    each(item);
+  }
+  out += ']';
+}
+
+// Deeper values than any exporter sends are shown by their text.
+constexpr int maxJSONDepth = 16;
+
+// The JSON form of a value (Factory::displayJSON) appended to `out`: scalars as they are, lists
+// as lists of their own element types, sets as objects.
+void appendDisplayJSON(std::string& out, const tk::TelemetryAttributeValue& v, int depth = 0) {
+  using Kind = tk::TelemetryAttributeValue::Kind;
+  switch (depth < maxJSONDepth ? v.kind() : Kind::string) {
+    case Kind::boolValue: out += *v.asBool() ? "true" : "false"; return;
+    case Kind::intValue: out += std::to_string(*v.asInt()); return;
+    case Kind::doubleValue: appendDouble(out, *v.asDouble()); return;
+    case Kind::stringArray:
+      appendList(out, *v.asStringArray(), [&](const std::string& e) { appendQuoted(out, e); });
+      return;
+    case Kind::boolArray: appendList(out, *v.asBoolArray(), [&](bool e) { out += e ? "true" : "false"; }); return;
+    case Kind::intArray: appendList(out, *v.asIntArray(), [&](std::int64_t e) { out += std::to_string(e); }); return;
+    case Kind::doubleArray: appendList(out, *v.asDoubleArray(), [&](double e) { appendDouble(out, e); }); return;
+    case Kind::array:
+      appendList(out, v.asArray()->values, [&](const tk::TelemetryAttributeValue& e) { appendDisplayJSON(out, e, depth + 1); });
+      return;
+    case Kind::set: {
+      const auto& labels = v.asSet()->labels;
+      if (labels.empty()) {
+        out += "{}";
+        return;
+      }
+      out += "{ ";
+      bool first = true;
+      for (const auto& [key, value] : labels) {
+        if (!first) out += ", ";
+        first = false;
+        appendQuoted(out, key);
+        out += ": ";
+        appendDisplayJSON(out, value, depth + 1);
+      }
+      out += " }";
+      return;
+    }
+    case Kind::string: break;
   }
   std::string scratch;
-  out += '"';
-  appendJsonEscaped(out, textView(v, scratch));
-  out += '"';
+  appendQuoted(out, textView(v, scratch));
 }
 
 bool isInputKey(std::string_view lower) {
@@ -61,6 +113,11 @@ bool isOutputKey(std::string_view lower) {
   if (GenAIMessageReader::isMessageKey(lower)) return false;
   return containsAny(lower, {".output.", ".completion.", ".response."}) ||
          startsWithAny(lower, {"output.", "response.", "result."});
+}
+// A model call's reply: its response id, model and finish reasons describe the reply and stay on
+// the Metadata tab.
+bool isInferenceOutputKey(std::string_view lower) {
+  return isOutputKey(lower) && !lower.starts_with("gen_ai.response.");
 }
 
 // `"key": value` lines of an object, keys in code-point order (the map's own order).
@@ -203,16 +260,9 @@ bool Factory::isInferenceSpan(const Span& span) {
 
 std::string Factory::displayJSON(const tk::TelemetryAttributeValue* v) {
   if (!v) return "null";
-  if (const bool* b = v->asBool()) return *b ? "true" : "false";
-  if (const std::int64_t* i = v->asInt()) return std::to_string(*i);
-  if (v->asDouble()) return v->text();
-  std::string scratch;
-  const std::string_view t = textView(*v, scratch);
   std::string out;
-  out.reserve(t.size() + 2);
-  out += '"';
-  appendJsonEscaped(out, t);
-  out += '"';
+  if (const auto* s = v->asString()) out.reserve(s->size() + 2);
+  appendDisplayJSON(out, *v);
   return out;
 }
 
@@ -237,12 +287,13 @@ Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
     lines.push_back("}");
     return lines;
   }
-  if (isInferenceSpan(span)) {
+  const bool inference = isInferenceSpan(span);
+  if (inference) {
     const auto messages = GenAIMessageReader::read(span).output;
     if (!messages.empty()) return messageLines(messages);
   }
-  Lines lines = objectLines(span.attributes, isOutputKey, reveal);
-  if (lines.size() == 1 && lines[0] == "{ }" && isInferenceSpan(span)) return {"// Response payload not captured"};
+  Lines lines = objectLines(span.attributes, inference ? isInferenceOutputKey : isOutputKey, reveal);
+  if (lines.size() == 1 && lines[0] == "{ }" && inference) return {"// Response payload not captured"};
   return lines;
 }
 
@@ -388,19 +439,47 @@ std::vector<TraceViewerSample::DetailField> makeFields(const tk::TelemetrySpan& 
   return f;
 }
 
+bool isPayloadKey(std::string_view lower) {
+  return containsAny(lower, {".input.", ".prompt.", ".request.", ".output.", ".completion.", ".response."}) ||
+         startsWithAny(lower, {"input.", "request.", "args.", "output.", "response.", "result.", "gen_ai.prompt."});
+}
+
+// A span's copy of a resource attribute (the receiver puts "host.name" and "service.name" on
+// both): shown once, as the resource's.
+bool repeatsResource(const tk::TelemetrySpan& span, const std::string& key, const tk::TelemetryAttributeValue& value) {
+  const auto it = span.resource.attributes.find(key);
+  return it != span.resource.attributes.end() && it->second == value;
+}
+
+std::string_view namespaceOf(std::string_view key) {
+  const auto dot = key.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : key.substr(0, dot);
+}
+
+// The span's own and resource attributes, then every other attribute under a heading for its
+// namespace ("gen_ai.request", "gen_ai.response"). The message keys are left out: the Messages
+// and Output tabs show them decoded.
 std::vector<KeyValue> makeMetadata(const tk::TelemetrySpan& span, bool reveal) {
-  std::vector<KeyValue> rows;
+  std::vector<KeyValue> rows, rest;
+  auto row = [&](const std::string& key, const tk::TelemetryAttributeValue& value) {
+    return KeyValue{key, maskedOr(key, text(value), reveal), Factory::looksMono(key)};
+  };
   for (const auto& e : span.attributes) {
     const std::string k = lowered(e.first);
-    if (GenAIMessageReader::isMessageKey(k)) continue;
-    if (containsAny(k, {".input.", ".prompt.", ".request.", ".output.", ".completion.", ".response."}) ||
-        startsWithAny(k, {"input.", "request.", "args.", "output.", "response.", "result.", "gen_ai.prompt."}))
-      continue;
-    rows.push_back({e.first, maskedOr(e.first, text(e.second), reveal), Factory::looksMono(e.first)});
+    if (GenAIMessageReader::isMessageKey(k) || repeatsResource(span, e.first, e.second)) continue;
+    (isPayloadKey(k) ? rest : rows).push_back(row(e.first, e.second));
   }
   for (const auto& e : span.resource.attributes)
     rows.push_back({"resource." + e.first, maskedOr(e.first, text(e.second), reveal), Factory::looksMono(e.first)});
   std::stable_sort(rows.begin(), rows.end(), [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
+  std::stable_sort(rest.begin(), rest.end(), [](const KeyValue& a, const KeyValue& b) {
+    return std::pair(namespaceOf(a.key), std::string_view(a.key)) < std::pair(namespaceOf(b.key), std::string_view(b.key));
+  });
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const std::string_view space = namespaceOf(rest[i].key);
+    if (i == 0 || space != namespaceOf(rest[i - 1].key)) rows.push_back({std::string(space), "", false, true});
+    rows.push_back(rest[i]);
+  }
   return rows;
 }
 
