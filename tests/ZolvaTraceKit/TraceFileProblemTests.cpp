@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TraceTestSupport.h"
+#include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceLoader.h"
 
 using namespace zolva::tracekit;
@@ -109,4 +110,17 @@ TEST(TraceLoader, FilesUnderOtherNamesAreListedAndFoldersAndHiddenFilesAreNot) {
   EXPECT_EQ(result->skipped[0].file.filename(), "export.json");
   EXPECT_EQ(result->skipped[1].file.filename(), "trace.json");
   EXPECT_EQ(result->totalFileCount, 1);
+}
+
+TEST(TraceFileProblem, JsonThatStopsEarlyIsToldFromJsonThatIsWrong) {
+  const struct {
+    std::string_view text;
+    bool endsOpen;
+  } cases[] = {
+      {R"({"resourceSpans":[)", true}, {R"([{"a":1},)", true},  {R"([{"name":"ab)", true}, {R"([{"a":tru)", true},
+      {R"([[{"a":1}],[{"b":)", true},  {R"({"a")", true},       {R"({"a":1)", true},      {R"(["a\"],)", true},
+      {"{not json", false},            {"hello", false},        {"[1 2]", false},         {R"({"a":1}})", false},
+      {"[1],[2],", false},             {R"({"a":1})", false},   {"", false},              {"[nul]", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonEndsOpen(c.text), c.endsOpen) << c.text;
 }

@@ -216,19 +216,24 @@ TEST_F(OTLPReceiverTest, JsonDecodeFailureAndDecoderChainMessages) {
   EXPECT_TRUE(replyBody(reply).starts_with(R"({"status":"error","message":"Failed to decode spans: )")) << reply;
 
   reply = roundTrip(port, {post("this is neither", "Content-Type: application/x-protobuf\r\nContent-Encoding: gzip\r\n")});
-  std::string body = protobufAnswer(reply);
+  // The answer is the first decoder's text; the log keeps what each decoder said.
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
-  EXPECT_TRUE(body.starts_with("3: rich OTLP decode failed: ")) << body;
-  auto rich = body.find("rich OTLP decode failed: Malformed OTLP data: Gzip payload too small; ");
-  auto legacy = body.find("legacy OTLP decode failed: The operation couldn\u2019t be completed. "
-                          "(ZolvaTraceKit.OTLPRequestDecoderError error 4.); ");
-  auto json = body.find("JSON fallback failed: ");
-  ASSERT_NE(rich, std::string::npos) << body;
-  ASSERT_NE(legacy, std::string::npos) << body;
-  ASSERT_NE(json, std::string::npos) << body;
+  EXPECT_EQ(protobufAnswer(reply), "3: Failed to decode spans: Malformed OTLP data: Gzip payload too small");
+  EXPECT_TRUE(traceFiles().empty());
+  main.runUntilIdle();
+  ASSERT_FALSE(logLines.empty());
+  const std::string& line = logLines.back();
+  EXPECT_TRUE(line.starts_with("[ERROR] otlp.receiver refused status=400 message=Failed to decode spans: Malformed OTLP "
+                               "data: Gzip payload too small detail=rich OTLP decode failed: "))
+      << line;
+  auto rich = line.find("rich OTLP decode failed: Malformed OTLP data: Gzip payload too small; ");
+  auto legacy = line.find("legacy OTLP decode failed: Malformed OTLP data: Gzip payload too small; ");
+  auto json = line.find("JSON fallback failed: ");
+  ASSERT_NE(rich, std::string::npos) << line;
+  ASSERT_NE(legacy, std::string::npos) << line;
+  ASSERT_NE(json, std::string::npos) << line;
   EXPECT_LT(rich, legacy);
   EXPECT_LT(legacy, json);
-  EXPECT_TRUE(traceFiles().empty());
 }
 
 TEST_F(OTLPReceiverTest, EmptyProtobufBodyWithoutLengthIsAnEmptyExport) {
@@ -268,8 +273,12 @@ TEST_F(OTLPReceiverTest, UnwritableFolderFallsThroughEveryDecoder) {
   std::string reply = roundTrip(port, {post(exportRequest(1), "")});
   std::string body = replyBody(reply);
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 400 Bad Request");
-  EXPECT_NE(body.find("rich OTLP decode failed: Not a directory"), std::string::npos) << body;
-  EXPECT_NE(body.find("legacy OTLP decode failed: Not a directory"), std::string::npos) << body;
+  EXPECT_EQ(body, R"({"status":"error","message":"Failed to ingest spans: Not a directory"})");
+  main.runUntilIdle();
+  ASSERT_FALSE(logLines.empty());
+  EXPECT_NE(logLines.back().find("rich OTLP decode failed: Not a directory; legacy OTLP decode failed: Not a directory"),
+            std::string::npos)
+      << logLines.back();
 
   tk::TelemetrySpan span;
   span.name = "x";
@@ -415,7 +424,7 @@ TEST_F(OTLPReceiverTest, ProtobufErrorsAreStatusMessagesWithTheSameTexts) {
       {"other method", post(exportRequest(1), protobuf, "/v1/traces", "PUT"), "HTTP/1.1 405 Method Not Allowed",
        "12: Method not allowed"},
       {"not protobuf", post("neither", protobuf), "HTTP/1.1 400 Bad Request",
-       "3: rich OTLP decode failed: "},
+       "3: Failed to decode spans: Invalid OTLP protobuf: the body is not an OTLP trace export request"},
       {"too large a trace file", post(exportRequest(20), protobuf), "HTTP/1.1 413 Payload Too Large",
        "8: Failed to ingest spans: their trace file would be larger than the 600 bytes the application reads; "
        "send smaller batches"},
