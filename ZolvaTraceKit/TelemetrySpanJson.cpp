@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "Platform/Foundation/JsonTypeWords.h"
 #include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/NumberText.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
@@ -83,20 +84,6 @@ constexpr Expected kInt64{"Int64", "a whole number"};
 constexpr Expected kUInt8{"UInt8", "a whole number from 0 to 255"};
 constexpr Expected kDouble{"Double", "a number"};
 
-std::string_view plainTypeText(element_type type) {
-  switch (type) {
-    case element_type::ARRAY: return "an array";
-    case element_type::OBJECT: return "an object";
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE: return "a number";
-    case element_type::STRING: return "text";
-    case element_type::BOOL: return "true or false";
-    case element_type::NULL_VALUE: return "null";
-  }
-  return "a value";
-}
-
 std::string_view jsonTypeText(element_type type) {
   switch (type) {
     case element_type::ARRAY: return "an array";
@@ -112,13 +99,15 @@ std::string_view jsonTypeText(element_type type) {
 }
 
 [[noreturn]] void mismatch(const element& e, const Path& path, Expected expected) {
-  const std::string problem = fmt::format("expected {}, got {}", expected.words, plainTypeText(e.type()));
+  const std::string problem =
+      fmt::format("expected {}, got {}", expected.words, platform::foundation::jsonTypeWords(e.type()));
   if (e.type() == element_type::NULL_VALUE) {
     fail(TelemetryJsonError::Kind::valueNotFound, path,
          fmt::format("Expected {} value but found null instead.", expected.typeName), problem);
   }
   fail(TelemetryJsonError::Kind::typeMismatch, path,
-       fmt::format("Expected to decode {} but found {} instead.", expected.typeName, jsonTypeText(e.type())), problem);
+       fmt::format("Expected to decode {} but found {} instead.", expected.typeName, jsonTypeText(e.type())),
+       problem);
 }
 
 std::string numberText(const element& e) {
@@ -200,7 +189,8 @@ double asDouble(const element& e, const Path& path) {
 
 [[noreturn]] void missingKey(const Path& object, std::string_view key) {
   Path p = object.child(key);
-  fail(TelemetryJsonError::Kind::keyNotFound, p, fmt::format("No value associated with key \"{}\".", key), "missing");
+  fail(TelemetryJsonError::Kind::keyNotFound, p, fmt::format("No value associated with key \"{}\".", key),
+       "missing");
 }
 
 // Looks up a required member.
@@ -266,7 +256,9 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
       caseKey = field.key;
     }
   }
-  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  if (found != 1) {
+    fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  }
 
   Path casePath = path.child(caseKey);
   auto holder = asObject(payloadHolder, casePath);
@@ -387,7 +379,9 @@ TelemetryStatus decodeStatus(const element& e, const Path& path) {
       inner = field.value;
     }
   }
-  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  if (found != 1) {
+    fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  }
   if (code != TelemetryStatus::Code::error) return TelemetryStatus{code, {}};
   Path errorPath = path.child(std::string_view("error"));
   auto eo = asObject(inner, errorPath);

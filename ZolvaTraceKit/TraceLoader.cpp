@@ -80,7 +80,8 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     }
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
     if (!decoded) {
-      TraceFileProblem problem = diagnoseUndecodedTraceFile(std::string_view(buffer).substr(1, contentSize), decoded.error());
+      const std::string_view content = std::string_view(buffer).substr(1, contentSize);
+      TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
       out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
       return;
     }

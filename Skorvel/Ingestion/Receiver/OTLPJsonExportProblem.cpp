@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonTypeWords.h"
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 
 namespace skorvel {
@@ -13,27 +14,14 @@ namespace {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
+using platform::foundation::jsonTypeWords;
 using Problem = std::optional<std::string>;
 
 constexpr std::size_t kQuotedLimit = 40;
 
-std::string_view typeWords(element_type type) {
-  switch (type) {
-    case element_type::ARRAY: return "an array";
-    case element_type::OBJECT: return "an object";
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE: return "a number";
-    case element_type::STRING: return "text";
-    case element_type::BOOL: return "true or false";
-    case element_type::NULL_VALUE: return "null";
-  }
-  return "a value";
-}
-
 // The value as the sender wrote it, shortened: text in quotes, anything else by its type.
 std::string shown(const element& value) {
-  if (value.type() != element_type::STRING) return std::string(typeWords(value.type()));
+  if (value.type() != element_type::STRING) return std::string(jsonTypeWords(value.type()));
   std::string_view text = value.get_string().value_unsafe();
   std::string out;
   out.reserve(kQuotedLimit + 8);
@@ -107,7 +95,7 @@ std::optional<element> member(const element& object, std::string_view key, eleme
   if (object.at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
   if (value.type() != type) {
     problem = at(path + "." + std::string(key),
-                 fmt::format("expected {}, got {}", typeWords(type), shown(value)));
+                 fmt::format("expected {}, got {}", jsonTypeWords(type), shown(value)));
     return std::nullopt;
   }
   return value;

@@ -128,14 +128,16 @@ ui::View askVorqDock(AppState* app, bool reduceMotion) {
 
 // The files of the last trace load that gave no traces, each beside its reason.
 ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
-  ui::View rows = ui::ForEach(files.size(), [&files](size_t i) {
-    const UnloadedTraceFile& file = files[i];
+  // The rows hold their own copy: the list may be replaced by the next load before they are laid out.
+  ui::View rows = ui::ForEach(files, [](const UnloadedTraceFile& file) { return file.fileName + "\n" + file.reason; },
+                              [](const UnloadedTraceFile& file) {
     return ui::HStack(VAlign::firstTextBaseline, 12,
                       {ui::Text(file.fileName)
-                           .font(Zolva::Font::monoMeta)
+                           .font(Zolva::Font::dataSm)
                            .foreground(Zolva::Color::text)
                            .lineLimit(1)
-                           .frame(ui::FrameBounds{.minWidth = 140, .maxWidth = 220, .alignment = ui::Alignment::leading()}),
+                           .frame(ui::FrameBounds{
+                               .minWidth = 140, .maxWidth = 220, .alignment = ui::Alignment::leading()}),
                        ui::Text(file.reason)
                            .font(Zolva::Font::caption)
                            .foreground(Zolva::Color::textMuted)
@@ -167,8 +169,8 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
                           else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
                         }))
            .accessibilityLabel("Dismiss error")});
-  return ui::VStack(ui::HAlign::leading, 0,
-                    {row.padding(16, 10), ui::If(listShown && !files.empty(), unloadedTraceFileList(files), ui::EmptyView())})
+  ui::View list = ui::If(listShown && !files.empty(), unloadedTraceFileList(files), ui::EmptyView());
+  return ui::VStack(ui::HAlign::leading, 0, {row.padding(16, 10), list})
       .background(Zolva::Color::error.opacity(0.12))
       .background(Zolva::Color::bg)
       .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())
