@@ -212,10 +212,11 @@ TEST(CommandCenter, TheLoadBannerListsTheFilesItCouldNotLoad) {
   f.writeTraceFile("800000000001", 1);
   { std::ofstream(f.tracesFolder() / "export.json") << R"({"resourceSpans":[]})"; }
   { std::ofstream(f.tracesFolder() / "800000000002"); }
+  { std::ofstream(f.tracesFolder() / "800000000003") << R"({"resourceSpans":[]})"; }
   f.app.requestReload();
   f.settle();
   Harness h(f.wrap(CommandCenterView{}), window);
-  EXPECT_TRUE(h.findText("2 trace files could not be loaded.").exists());
+  EXPECT_TRUE(h.findText("3 trace files could not be loaded.").exists());
   EXPECT_FALSE(h.findText("export.json").exists());
   ASSERT_TRUE(h.press("Show the files that could not be loaded"));
   h.advance(std::chrono::milliseconds(300));
@@ -223,6 +224,7 @@ TEST(CommandCenter, TheLoadBannerListsTheFilesItCouldNotLoad) {
   EXPECT_TRUE(h.findText("not a trace file name (trace files are named by the time they were written)").exists());
   EXPECT_TRUE(h.findText("800000000002").exists());
   EXPECT_TRUE(h.findText("empty file").exists());
+  h.writePng("shell-unloaded-trace-files.png", 1);
   ASSERT_TRUE(h.press("Hide the files that could not be loaded"));
   h.advance(std::chrono::milliseconds(300));
   EXPECT_FALSE(h.findText("export.json").exists());
