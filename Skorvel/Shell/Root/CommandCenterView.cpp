@@ -126,6 +126,8 @@ ui::View askVorqDock(AppState* app, bool reduceMotion) {
   return ui::HStack(VAlign::center, 12, {ask, history}).frame(std::nullopt, 24);
 }
 
+constexpr double kUnloadedRowHeight = 22;
+
 // The files of the last trace load that gave no traces, each beside its reason.
 ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
   // The rows hold their own copy: the list may be replaced by the next load before they are laid out.
@@ -144,8 +146,10 @@ ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
                            .textSelection(true)
                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
   });
+  // As tall as its rows up to eight of them (a long reason wraps and scrolls), so the page keeps its room.
+  const double height = std::min<double>(8, static_cast<double>(files.size())) * kUnloadedRowHeight + 10;
   return ui::ScrollView(ui::VStack(ui::HAlign::leading, 6, {rows}).padding(ui::EdgeInsets{0, 42, 10, 16}))
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = 168});
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height});
 }
 
 ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotion) {
