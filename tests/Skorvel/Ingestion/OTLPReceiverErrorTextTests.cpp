@@ -86,6 +86,11 @@ TEST_F(OTLPReceiverErrorText, RefusalsNameTheFieldAndTheProblemInPlainWords) {
       {"OTLP/JSON attribute", post(otlpJson("{" + std::string(kIds) + R"(,"attributes":[{"key":"a","value":"x"}]})"), json),
        "Failed to decode spans: Malformed OTLP data: resourceSpans[0].scopeSpans[0].spans[0].attributes[0].value: "
        "expected an object, got \"x\""},
+      // A long value is cut at a character, never inside one.
+      {"OTLP/JSON long id", post(otlpJson(R"({"traceId":")" + std::string(39, 'x') + "\u00e9\u00e9" +
+                                          R"(","spanId":"eee19b7ec3c1b174"})"), json),
+       "Failed to decode spans: Malformed OTLP data: resourceSpans[0].scopeSpans[0].spans[0].traceId: expected 32 "
+       "hex digits, got \"" + std::string(39, 'x') + "\u2026\""},
       {"OTLP/JSON list", post(R"({"resourceSpans":"x"})", json),
        "Failed to decode spans: Malformed OTLP data: resourceSpans: expected an array, got \"x\""},
       {"OTLP/JSON cut off", post(R"({"resourceSpans":[)", json),
