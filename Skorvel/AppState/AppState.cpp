@@ -15,6 +15,7 @@
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/TraceRetention.h"
+#include "Skorvel/AppState/UnloadedTraceFilesBanner.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Ingestion/Ollama/OllamaLogTraceLoader.h"
 #include "Skorvel/Services/InsightsService.h"
@@ -465,10 +466,7 @@ void AppState::publishUnloadedTraceFiles(const tk::TraceLoadResult& result) {
                          AppLog::field(file.reason)));
     unloaded.push_back(std::move(file));
   }
-  if (!unloaded.empty()) {
-    const std::size_t n = unloaded.size();
-    errorMessage = fmt::format("{} trace {} could not be loaded.", n, n == 1 ? "file" : "files");
-  }
+  if (!unloaded.empty()) errorMessage = unloadedTraceFilesBanner(unloaded.size());
   if (unloaded.empty()) showsUnloadedTraceFiles = false;
   unloadedTraceFiles_.set(std::move(unloaded));
 }

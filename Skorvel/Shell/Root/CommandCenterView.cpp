@@ -8,6 +8,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/AppState/UnloadedTraceFilesBanner.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Shell/CommandCenterTitlebarTabs.h"
@@ -154,7 +155,9 @@ ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
 
 ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotion) {
   const auto& files = app->unloadedTraceFiles();
-  const bool listShown = app->showsUnloadedTraceFiles.get();
+  // Only the load's own banner lists its files; another error may have taken its place.
+  const bool listable = !files.empty() && message == unloadedTraceFilesBanner(files.size());
+  const bool listShown = listable && app->showsUnloadedTraceFiles.get();
   ui::View toggle = plain(ui::Button(ui::Text(listShown ? "Hide files" : "Show files")
                                          .font(Zolva::Font::caption)
                                          .foreground(Zolva::Color::accent),
@@ -165,7 +168,7 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
       VAlign::center, 10,
       {ui::Image("exclamationmark.triangle.fill").font(Zolva::Font::body).foreground(Zolva::Color::error),
        ui::Text(message).font(Zolva::Font::caption).foreground(Zolva::Color::text).lineLimit(2),
-       ui::If(!files.empty(), toggle, ui::EmptyView()),
+       ui::If(listable, toggle, ui::EmptyView()),
        ui::Spacer(),
        plain(ui::Button(ui::Image("xmark").font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint),
                         [app, reduceMotion] {
@@ -173,7 +176,7 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
                           else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
                         }))
            .accessibilityLabel("Dismiss error")});
-  ui::View list = ui::If(listShown && !files.empty(), unloadedTraceFileList(files), ui::EmptyView());
+  ui::View list = ui::If(listShown, unloadedTraceFileList(files), ui::EmptyView());
   return ui::VStack(ui::HAlign::leading, 0, {row.padding(16, 10), list})
       .background(Zolva::Color::error.opacity(0.12))
       .background(Zolva::Color::bg)

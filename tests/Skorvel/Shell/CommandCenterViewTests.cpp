@@ -228,6 +228,11 @@ TEST(CommandCenter, TheLoadBannerListsTheFilesItCouldNotLoad) {
   ASSERT_TRUE(h.press("Hide the files that could not be loaded"));
   h.advance(std::chrono::milliseconds(300));
   EXPECT_FALSE(h.findText("export.json").exists());
+  // Another error in the banner's place lists nothing.
+  f.app.errorMessage = std::string("Could not watch traces folder: denied");
+  h.advance(std::chrono::milliseconds(300));
+  EXPECT_TRUE(h.findText("Could not watch traces folder: denied").exists());
+  EXPECT_FALSE(h.findLabel("Show the files that could not be loaded").exists());
 }
 
 TEST(CommandCenter, NewTabAppendsTracesAndClosingReturnsToDashboard) {
