@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Skorvel/Models/Flywheel/FlywheelAPIError.h"
+#include "tests/support/EveryHttpError.h"
 #include "tests/support/PlainErrorText.h"
 
 namespace skorvel {
@@ -22,10 +23,7 @@ TEST(FlywheelErrorText, EveryFailureIsToldInPlainWords) {
   for (P problem : {P::notAnObject, P::missing, P::null, P::wrongType, P::notADate}) {
     failures.push_back(FlywheelDecodingError{problem, "eval_sets[0].slug"});
   }
-  for (HttpError error : {HttpError::invalidURL, HttpError::unsupportedScheme, HttpError::invalidHeader,
-                          HttpError::insecureCredentials, HttpError::cannotFindHost, HttpError::cannotConnect,
-                          HttpError::timedOut, HttpError::secureConnectionFailed, HttpError::tooManyRedirects,
-                          HttpError::responseTooLarge, HttpError::cancelled, HttpError::networkFailure}) {
+  for (HttpError error : skorvel::test::kEveryHttpError) {
     failures.push_back(error);
   }
   for (const auto& failure : failures) EXPECT_TRUE(isPlainErrorText(description(failure)));

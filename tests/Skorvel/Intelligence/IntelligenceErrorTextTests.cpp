@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Skorvel/Models/Intelligence/IntelligenceAPIClient.h"
+#include "tests/support/EveryHttpError.h"
 #include "tests/support/PlainErrorText.h"
 
 namespace skorvel {
@@ -15,10 +16,7 @@ TEST(IntelligenceErrorText, EveryFailureIsToldInPlainWords) {
                  K::forbidden, K::notFound}) {
     EXPECT_TRUE(isPlainErrorText(description(IntelligenceFailure(IntelligenceAPIError::of(kind)))));
   }
-  for (HttpError error : {HttpError::invalidURL, HttpError::unsupportedScheme, HttpError::invalidHeader,
-                          HttpError::insecureCredentials, HttpError::cannotFindHost, HttpError::cannotConnect,
-                          HttpError::timedOut, HttpError::secureConnectionFailed, HttpError::tooManyRedirects,
-                          HttpError::responseTooLarge, HttpError::cancelled, HttpError::networkFailure}) {
+  for (HttpError error : skorvel::test::kEveryHttpError) {
     EXPECT_TRUE(isPlainErrorText(description(IntelligenceFailure(error))));
   }
   // The control plane's own words pass through.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Skorvel/Models/ProjectManagement/ProjectAPIClient.h"
+#include "tests/support/EveryHttpError.h"
 #include "tests/support/PlainErrorText.h"
 
 namespace skorvel {
@@ -14,10 +15,7 @@ TEST(ProjectErrorText, EveryFailureIsToldInPlainWords) {
   for (K kind : {K::invalidBaseURL, K::invalidResponse, K::unauthorized, K::notFound, K::serverError, K::transport}) {
     EXPECT_TRUE(isPlainErrorText(ProjectAPIError::of(kind).description()));
   }
-  for (HttpError error : {HttpError::invalidURL, HttpError::unsupportedScheme, HttpError::invalidHeader,
-                          HttpError::insecureCredentials, HttpError::cannotFindHost, HttpError::cannotConnect,
-                          HttpError::timedOut, HttpError::secureConnectionFailed, HttpError::tooManyRedirects,
-                          HttpError::responseTooLarge, HttpError::cancelled, HttpError::networkFailure}) {
+  for (HttpError error : skorvel::test::kEveryHttpError) {
     EXPECT_TRUE(isPlainErrorText(ProjectAPIError::transportFailure(error).description()));
   }
 }
