@@ -532,7 +532,8 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
           return *response;
         }
         return refusal("Failed to decode spans: " + records.error().description(), encoding,
-                       "spans: " + spans.error().description());
+                       "OTLP/JSON: " + RichOTLPRequestDecoder::jsonExportParserDetail(body) +
+                           "; span records: " + spans.error().description());
       }
       return refusal("Failed to decode spans: " + spans.error().plainText(), encoding, spans.error().description());
     }

@@ -319,6 +319,12 @@ std::string hexIdsToBase64(std::string_view json) {
   return out;
 }
 
+auto parseJsonExport(std::string_view json, ExportRequest& request) {
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = true;
+  return pb::util::JsonStringToMessage(hexIdsToBase64(json), &request, options);
+}
+
 }  // namespace
 
 std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPRequestDecoder::decodeJsonExport(
@@ -327,14 +333,21 @@ std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPReque
     return std::unexpected(Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes}));
   }
   ExportRequest request;
-  pb::util::JsonParseOptions options;
-  options.ignore_unknown_fields = true;
-  auto status = pb::util::JsonStringToMessage(hexIdsToBase64(json), &request, options);
   // The parser's own text names protobuf types; the sender is told the field in its own terms.
-  if (!status.ok()) return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  if (!parseJsonExport(json, request).ok()) {
+    return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  }
   auto records = mapRequest(request);
   if (!records) return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
   return records;
+}
+
+std::string RichOTLPRequestDecoder::jsonExportParserDetail(std::string_view json) {
+  ExportRequest request;
+  const auto status = parseJsonExport(json, request);
+  if (!status.ok()) return std::string(status.message());
+  auto records = mapRequest(request);
+  return records ? std::string("accepted") : records.error().description();
 }
 
 const std::string* RichOTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {

@@ -320,6 +320,10 @@ TEST_F(OTLPReceiverTest, RefusalsNameTheFieldAndTheProblemInPlainWords) {
     ASSERT_EQ(logLines.size(), 1u) << c.name;
     EXPECT_TRUE(logLines[0].starts_with("[ERROR] otlp.receiver refused status=400 message=" + message + " detail="))
         << c.name << ": " << logLines[0];
+    // An OTLP/JSON refusal keeps the parser's own account in the log.
+    if (std::string_view(c.name).starts_with("OTLP/JSON")) {
+      EXPECT_NE(logLines[0].find(" detail=OTLP/JSON: "), std::string::npos) << c.name << ": " << logLines[0];
+    }
   }
   EXPECT_TRUE(traceFiles().empty());
 }
