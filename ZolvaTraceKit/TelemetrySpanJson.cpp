@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "Platform/Foundation/JsonTypeWords.h"
 #include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/NumberText.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
@@ -26,6 +27,10 @@ std::string_view kindName(TelemetryJsonError::Kind kind) {
 
 std::string TelemetryJsonError::description() const {
   return fmt::format("{} at {}: {}", kindName(kind), codingPath.empty() ? "<root>" : codingPath, message);
+}
+
+std::string TelemetryJsonError::plainText() const {
+  return codingPath.empty() ? problem : codingPath + ": " + problem;
 }
 
 namespace {
@@ -61,9 +66,23 @@ struct DecodeFailure {
   TelemetryJsonError error;
 };
 
-[[noreturn]] void fail(TelemetryJsonError::Kind kind, const Path& path, std::string message) {
-  throw DecodeFailure{TelemetryJsonError{kind, path.text(), std::move(message)}};
+[[noreturn]] void fail(TelemetryJsonError::Kind kind, const Path& path, std::string message, std::string problem) {
+  throw DecodeFailure{TelemetryJsonError{kind, path.text(), std::move(message), std::move(problem)}};
 }
+
+// What a value must be: its name in the technical message and in a user's words.
+struct Expected {
+  std::string_view typeName;
+  std::string_view words;
+};
+constexpr Expected kObject{"Dictionary<String, Any>", "an object"};
+constexpr Expected kArray{"Array<Any>", "an array"};
+constexpr Expected kString{"String", "text"};
+constexpr Expected kBool{"Bool", "true or false"};
+constexpr Expected kUInt64{"UInt64", "a whole number from 0 to 18446744073709551615"};
+constexpr Expected kInt64{"Int64", "a whole number"};
+constexpr Expected kUInt8{"UInt8", "a whole number from 0 to 255"};
+constexpr Expected kDouble{"Double", "a number"};
 
 std::string_view jsonTypeText(element_type type) {
   switch (type) {
@@ -79,13 +98,16 @@ std::string_view jsonTypeText(element_type type) {
   return "a value";
 }
 
-[[noreturn]] void mismatch(const element& e, const Path& path, std::string_view expected) {
+[[noreturn]] void mismatch(const element& e, const Path& path, Expected expected) {
+  const std::string problem =
+      fmt::format("expected {}, got {}", expected.words, platform::foundation::jsonTypeWords(e.type()));
   if (e.type() == element_type::NULL_VALUE) {
     fail(TelemetryJsonError::Kind::valueNotFound, path,
-         fmt::format("Expected {} value but found null instead.", expected));
+         fmt::format("Expected {} value but found null instead.", expected.typeName), problem);
   }
   fail(TelemetryJsonError::Kind::typeMismatch, path,
-       fmt::format("Expected to decode {} but found {} instead.", expected, jsonTypeText(e.type())));
+       fmt::format("Expected to decode {} but found {} instead.", expected.typeName, jsonTypeText(e.type())),
+       problem);
 }
 
 std::string numberText(const element& e) {
@@ -96,28 +118,29 @@ std::string numberText(const element& e) {
   }
 }
 
-[[noreturn]] void doesNotFit(const element& e, const Path& path, std::string_view type) {
+[[noreturn]] void doesNotFit(const element& e, const Path& path, Expected expected) {
   fail(TelemetryJsonError::Kind::dataCorrupted, path,
-       fmt::format("Parsed JSON number <{}> does not fit in {}.", numberText(e), type));
+       fmt::format("Parsed JSON number <{}> does not fit in {}.", numberText(e), expected.typeName),
+       fmt::format("expected {}, got {}", expected.words, numberText(e)));
 }
 
 simdjson::dom::object asObject(const element& e, const Path& path) {
-  if (e.type() != element_type::OBJECT) mismatch(e, path, "Dictionary<String, Any>");
+  if (e.type() != element_type::OBJECT) mismatch(e, path, kObject);
   return e.get_object().value_unsafe();
 }
 
 simdjson::dom::array asArray(const element& e, const Path& path) {
-  if (e.type() != element_type::ARRAY) mismatch(e, path, "Array<Any>");
+  if (e.type() != element_type::ARRAY) mismatch(e, path, kArray);
   return e.get_array().value_unsafe();
 }
 
 std::string_view asStringView(const element& e, const Path& path) {
-  if (e.type() != element_type::STRING) mismatch(e, path, "String");
+  if (e.type() != element_type::STRING) mismatch(e, path, kString);
   return e.get_string().value_unsafe();
 }
 
 bool asBool(const element& e, const Path& path) {
-  if (e.type() != element_type::BOOL) mismatch(e, path, "Bool");
+  if (e.type() != element_type::BOOL) mismatch(e, path, kBool);
   return e.get_bool().value_unsafe();
 }
 
@@ -129,29 +152,29 @@ std::uint64_t asUInt64(const element& e, const Path& path) {
     case element_type::UINT64: return e.get_uint64().value_unsafe();
     case element_type::INT64: {
       std::int64_t v = e.get_int64().value_unsafe();
-      if (v < 0) doesNotFit(e, path, "UInt64");
+      if (v < 0) doesNotFit(e, path, kUInt64);
       return static_cast<std::uint64_t>(v);
     }
     case element_type::DOUBLE: {
       // An integral number written with a fraction or exponent still reads when it is exact.
       double d = e.get_double().value_unsafe();
-      if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) doesNotFit(e, path, "UInt64");
+      if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) doesNotFit(e, path, kUInt64);
       return static_cast<std::uint64_t>(d);
     }
-    default: mismatch(e, path, "UInt64");
+    default: mismatch(e, path, kUInt64);
   }
 }
 
 std::int64_t asInt64(const element& e, const Path& path) {
   switch (e.type()) {
     case element_type::INT64: return e.get_int64().value_unsafe();
-    case element_type::UINT64: doesNotFit(e, path, "Int64");
+    case element_type::UINT64: doesNotFit(e, path, kInt64);
     case element_type::DOUBLE: {
       double d = e.get_double().value_unsafe();
-      if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) doesNotFit(e, path, "Int64");
+      if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) doesNotFit(e, path, kInt64);
       return static_cast<std::int64_t>(d);
     }
-    default: mismatch(e, path, "Int64");
+    default: mismatch(e, path, kInt64);
   }
 }
 
@@ -160,13 +183,14 @@ double asDouble(const element& e, const Path& path) {
     case element_type::INT64: return static_cast<double>(e.get_int64().value_unsafe());
     case element_type::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
     case element_type::DOUBLE: return e.get_double().value_unsafe();
-    default: mismatch(e, path, "Double");
+    default: mismatch(e, path, kDouble);
   }
 }
 
 [[noreturn]] void missingKey(const Path& object, std::string_view key) {
   Path p = object.child(key);
-  fail(TelemetryJsonError::Kind::keyNotFound, p, fmt::format("No value associated with key \"{}\".", key));
+  fail(TelemetryJsonError::Kind::keyNotFound, p, fmt::format("No value associated with key \"{}\".", key),
+       "missing");
 }
 
 // Looks up a required member.
@@ -188,6 +212,7 @@ using detail::KeyMemo;
 TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo* memo = nullptr);
 
 constexpr std::string_view kOneKeyMessage = "Invalid number of keys found, expected one.";
+constexpr std::string_view kOneKeyProblem = "expected an object with exactly one of its known keys";
 
 // The case keys of an attribute value, the common ones first.
 using ValueKind = TelemetryAttributeValue::Kind;
@@ -231,7 +256,9 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
       caseKey = field.key;
     }
   }
-  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+  if (found != 1) {
+    fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  }
 
   Path casePath = path.child(caseKey);
   auto holder = asObject(payloadHolder, casePath);
@@ -273,7 +300,7 @@ TelemetryAttributeValue decodeAttributeValue(const element& e, const Path& path)
       return TelemetryAttributeValue::makeSet(decodeAttributes(required(inner, payloadPath, "labels"), labelsPath));
     }
   }
-  fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+  fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
 }
 
 TelemetryAttributes decodeAttributes(const element& e, const Path& path, KeyMemo* memo) {
@@ -301,7 +328,7 @@ TelemetryTraceFlags decodeTraceFlags(const element& e, const Path& path) {
   Path p = path.child(std::string_view("options"));
   element v = required(o, path, "options");
   std::uint64_t options = asUInt64(v, p);
-  if (options > 255) doesNotFit(v, p, "UInt8");
+  if (options > 255) doesNotFit(v, p, kUInt8);
   return TelemetryTraceFlags{static_cast<std::uint8_t>(options)};
 }
 
@@ -352,7 +379,9 @@ TelemetryStatus decodeStatus(const element& e, const Path& path) {
       inner = field.value;
     }
   }
-  if (found != 1) fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage));
+  if (found != 1) {
+    fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
+  }
   if (code != TelemetryStatus::Code::error) return TelemetryStatus{code, {}};
   Path errorPath = path.child(std::string_view("error"));
   auto eo = asObject(inner, errorPath);
@@ -446,7 +475,8 @@ void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, Te
     auto kind = spanKindFromText(kindText);
     if (!kind) {
       fail(TelemetryJsonError::Kind::dataCorrupted, sub(kKind),
-           fmt::format("Cannot initialize TelemetrySpanKind from invalid String value {}", kindText));
+           fmt::format("Cannot initialize TelemetrySpanKind from invalid String value {}", kindText),
+           fmt::format("\"{}\" is not a span kind (internal, server, client, producer or consumer)", kindText));
     }
     span.kind = *kind;
   }
@@ -742,7 +772,8 @@ constexpr std::size_t kMaxJsonDepth = 256;
 
 TelemetryJsonError malformedJsonError(simdjson::error_code code) {
   return TelemetryJsonError{TelemetryJsonError::Kind::dataCorrupted, {},
-                            fmt::format("The given data was not valid JSON. ({})", simdjson::error_message(code))};
+                            fmt::format("The given data was not valid JSON. ({})", simdjson::error_message(code)),
+                            "not JSON"};
 }
 
 std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char* data, std::size_t length,

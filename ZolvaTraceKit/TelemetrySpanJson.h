@@ -30,9 +30,13 @@ struct TelemetryJsonError {
   // the root.
   std::string codingPath;
   std::string message;
+  // The same in a user's words: "expected a whole number, got text", "missing", "not JSON".
+  std::string problem;
 
-  // "<kind> at <path>: <message>" ("at <root>" when the path is empty).
+  // "<kind> at <path>: <message>" ("at <root>" when the path is empty): the log's technical form.
   std::string description() const;
+  // "<path>: <problem>", or the problem alone at the root: what a client or a user is shown.
+  std::string plainText() const;
 
   friend bool operator==(const TelemetryJsonError&, const TelemetryJsonError&) = default;
 };

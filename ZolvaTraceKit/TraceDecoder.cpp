@@ -34,7 +34,7 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
   std::vector<TelemetrySpan> spans;
   auto decoded = detail::decodeSpanRuns(*root, spans, keys);
-  if (!decoded) return std::unexpected(TraceDecodingError::decodingFailed(decoded.error().description()));
+  if (!decoded) return std::unexpected(TraceDecodingError::decodingFailed(decoded.error().description(), decoded.error()));
   return spans;
 }
 

@@ -4,24 +4,30 @@
 // comma. Decoding wraps the bytes as "[" + bytes + "null]" and reads that as one JSON array.
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 namespace zolva::tracekit {
 
 struct TraceDecodingError {
   // The JSON decoder's own description of what failed (with the key path for a record).
   std::string context;
+  // What failed when the JSON was sound but a run or a record in it was not; none for malformed JSON.
+  std::optional<TelemetryJsonError> recordError;
 
-  static TraceDecodingError decodingFailed(std::string context) { return TraceDecodingError{std::move(context)}; }
+  static TraceDecodingError decodingFailed(std::string context, std::optional<TelemetryJsonError> recordError = {}) {
+    return TraceDecodingError{std::move(context), std::move(recordError)};
+  }
 
   // "Trace decoding failed: " + context.
   std::string description() const { return "Trace decoding failed: " + context; }
 
-  friend bool operator==(const TraceDecodingError&, const TraceDecodingError&) = default;
+  friend bool operator==(const TraceDecodingError& a, const TraceDecodingError& b) { return a.context == b.context; }
 };
 
 struct TraceDecoder {

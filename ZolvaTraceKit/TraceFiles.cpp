@@ -60,28 +60,40 @@ std::optional<TelemetryDate> TraceFileLocator::traceFileNameTimestamp(std::strin
   return static_cast<double>(*value) / 1000.0;
 }
 
-std::expected<std::vector<TraceFileReference>, std::error_code> TraceFileLocator::listTraceFiles() const {
+std::expected<TraceFolderListing, std::error_code> TraceFileLocator::listTraceFolder() const {
   std::error_code ec;
   if (!fs::exists(tracesDirectoryURL, ec)) {
     if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
-      return std::vector<TraceFileReference>{};
+      return TraceFolderListing{};
     }
     return std::unexpected(ec);
   }
   fs::directory_iterator it(tracesDirectoryURL, ec);
   if (ec) return std::unexpected(ec);
-  std::vector<TraceFileReference> references;
+  TraceFolderListing listing;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.empty() || name.front() == '.') continue;
     auto timestamp = traceFileNameTimestamp(name);
-    if (!timestamp) continue;
-    references.push_back(TraceFileReference{it->path(), std::move(name), *timestamp});
+    if (!timestamp) {
+      // Folders are left alone; a file (or a link to one) under another name is reported.
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) listing.otherFiles.push_back(it->path());
+      continue;
+    }
+    listing.traceFiles.push_back(TraceFileReference{it->path(), std::move(name), *timestamp});
   }
   if (ec) return std::unexpected(ec);
-  std::stable_sort(references.begin(), references.end(),
+  std::stable_sort(listing.traceFiles.begin(), listing.traceFiles.end(),
                    [](const TraceFileReference& a, const TraceFileReference& b) { return a.timestamp < b.timestamp; });
-  return references;
+  std::sort(listing.otherFiles.begin(), listing.otherFiles.end());
+  return listing;
+}
+
+std::expected<std::vector<TraceFileReference>, std::error_code> TraceFileLocator::listTraceFiles() const {
+  auto listing = listTraceFolder();
+  if (!listing) return std::unexpected(listing.error());
+  return std::move(listing->traceFiles);
 }
 
 std::string TraceFileError::description() const {

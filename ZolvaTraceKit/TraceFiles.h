@@ -29,6 +29,13 @@ struct TraceFileReference {
 // "file:///a/b%20c": the text form a location takes in error texts and logs.
 std::string fileUrlText(const std::filesystem::path& path);
 
+// The folder's entries as a load sees them: its trace files, oldest name first, and the other files
+// (not hidden, not folders) by path, which no load reads.
+struct TraceFolderListing {
+  std::vector<TraceFileReference> traceFiles;
+  std::vector<std::filesystem::path> otherFiles;
+};
+
 struct TraceFileLocator {
   std::filesystem::path tracesDirectoryURL;
 
@@ -43,6 +50,8 @@ struct TraceFileLocator {
   // The trace files of the folder, oldest name first (stable among equal timestamps). A missing
   // folder lists as empty; any other failure is the file system's error.
   std::expected<std::vector<TraceFileReference>, std::error_code> listTraceFiles() const;
+  // The same listing with the folder's other files.
+  std::expected<TraceFolderListing, std::error_code> listTraceFolder() const;
 };
 
 struct TraceFileError {

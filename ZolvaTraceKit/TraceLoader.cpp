@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 
 namespace zolva::tracekit {
@@ -21,12 +22,41 @@ std::string description(const TraceLoadError& error) {
   return std::visit(Visitor{}, error);
 }
 
+TraceFileProblem problemOf(const TraceFileError& error) {
+  using Kind = TraceFileProblem::Kind;
+  switch (error.kind) {
+    case TraceFileError::Kind::fileMissing: return TraceFileProblem::of(Kind::gone);
+    case TraceFileError::Kind::fileTooLarge: return TraceFileProblem::of(Kind::tooLarge, error.maxBytes);
+    case TraceFileError::Kind::readFailed: break;
+  }
+  return TraceFileProblem::of(Kind::unreadable);
+}
+
+TraceFileProblem problemOf(TraceModelError error, const TelemetryTraceId& traceId) {
+  using Kind = TraceFileProblem::Kind;
+  switch (error) {
+    case TraceModelError::invalidFileName: return TraceFileProblem::of(Kind::notTraceFileName);
+    case TraceModelError::duplicateSpanIds:
+      return TraceFileProblem::of(Kind::badTrace, 0, "trace " + traceId.text() + ": a span id appears twice");
+    case TraceModelError::mismatchedTraceIds:
+      return TraceFileProblem::of(Kind::badTrace, 0, "trace " + traceId.text() + ": spans of other traces in it");
+    case TraceModelError::emptySpans: break;
+  }
+  return TraceFileProblem::of(Kind::badTrace, 0, "trace " + traceId.text() + ": no spans");
+}
+
 namespace {
 
-// What one file gave: its traces (one per trace id, in order of first appearance) or its failures.
+bool onlyWhitespace(std::string_view bytes) {
+  return bytes.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
+// What one file gave: its traces (one per trace id, in order of first appearance) or its failures,
+// or that it was empty.
 struct FileOutcome {
   std::vector<Trace> traces;
   std::vector<TraceLoadFailure> failures;
+  bool empty = false;
 };
 
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
@@ -40,12 +70,19 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     buffer.assign(1, '[');
     auto read = detail::appendTraceFile(file, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom(), folder);
     if (!read) {
-      out.failures.push_back(TraceLoadFailure{file.url, read.error()});
+      out.failures.push_back(TraceLoadFailure{file.url, read.error(), problemOf(read.error())});
+      return;
+    }
+    const std::size_t contentSize = buffer.size() - 1;
+    if (onlyWhitespace(std::string_view(buffer).substr(1))) {
+      out.empty = true;
       return;
     }
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
     if (!decoded) {
-      out.failures.push_back(TraceLoadFailure{file.url, decoded.error()});
+      const std::string_view content = std::string_view(buffer).substr(1, contentSize);
+      TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
+      out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
       return;
     }
     spans = std::move(*decoded);
@@ -66,12 +103,13 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     }
   }
   for (auto& group : groups) {
-    std::string name = file.fileName + "-" + group.front().traceId.text();
+    const TelemetryTraceId traceId = group.front().traceId;
+    std::string name = file.fileName + "-" + traceId.text();
     auto trace = Trace::make(std::move(name), std::move(group));
     if (trace) {
       out.traces.push_back(std::move(*trace));
     } else {
-      out.failures.push_back(TraceLoadFailure{file.url, trace.error()});
+      out.failures.push_back(TraceLoadFailure{file.url, trace.error(), problemOf(trace.error(), traceId)});
     }
   }
 }
@@ -80,9 +118,9 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
 
 std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailures(
     std::optional<std::int64_t> maxFiles) const {
-  auto listed = locator.listTraceFiles();
+  auto listed = locator.listTraceFolder();
   if (!listed) return std::unexpected(listed.error());
-  const std::vector<TraceFileReference>& files = *listed;
+  const std::vector<TraceFileReference>& files = listed->traceFiles;
 
   std::size_t first = 0;
   if (maxFiles) {
@@ -91,6 +129,10 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   }
 
   TraceLoadResult result;
+  for (auto& other : listed->otherFiles) {
+    result.skipped.push_back(
+        SkippedTraceFolderFile{std::move(other), TraceFileProblem::of(TraceFileProblem::Kind::notTraceFileName)});
+  }
   result.totalFileCount = static_cast<std::int64_t>(files.size());
   result.loadedFileCount = static_cast<std::int64_t>(files.size() - first);
 
@@ -129,7 +171,12 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     work();
   }
 
-  for (auto& outcome : outcomes) {
+  for (std::size_t i = 0; i < count; ++i) {
+    FileOutcome& outcome = outcomes[i];
+    if (outcome.empty) {
+      result.skipped.push_back(
+          SkippedTraceFolderFile{files[first + i].url, TraceFileProblem::of(TraceFileProblem::Kind::emptyFile)});
+    }
     for (auto& trace : outcome.traces) result.traces.push_back(std::move(trace));
     for (auto& failure : outcome.failures) result.failures.push_back(std::move(failure));
   }

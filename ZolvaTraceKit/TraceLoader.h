@@ -14,6 +14,7 @@
 
 #include "ZolvaTraceKit/Trace.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFileProblem.h"
 #include "ZolvaTraceKit/TraceFiles.h"
 
 namespace zolva::tracekit {
@@ -27,13 +28,30 @@ std::string description(const TraceLoadError& error);
 struct TraceLoadFailure {
   std::filesystem::path file;
   TraceLoadError error;
+  TraceFileProblem problem;  // the same in a user's words
 
   friend bool operator==(const TraceLoadFailure&, const TraceLoadFailure&) = default;
 };
 
+// A file of the folder that a load passed over without a failure: one under another name than a
+// trace file's, or an empty one.
+struct SkippedTraceFolderFile {
+  std::filesystem::path file;
+  TraceFileProblem problem;
+
+  friend bool operator==(const SkippedTraceFolderFile&, const SkippedTraceFolderFile&) = default;
+};
+
+// The words for a read failure or a trace that failed; decoding failures need the file's content
+// (diagnoseUndecodedTraceFile).
+TraceFileProblem problemOf(const TraceFileError& error);
+TraceFileProblem problemOf(TraceModelError error, const TelemetryTraceId& traceId);
+
 struct TraceLoadResult {
   std::vector<Trace> traces;
   std::vector<TraceLoadFailure> failures;
+  // Other files by path order, then the empty trace files of the load oldest first.
+  std::vector<SkippedTraceFolderFile> skipped;
   std::int64_t loadedFileCount = 0;  // files the load attempted
   std::int64_t totalFileCount = 0;   // files the folder listed
 };

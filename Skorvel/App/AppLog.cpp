@@ -1,5 +1,7 @@
 #include "Skorvel/App/AppLog.h"
 
+#include "Platform/Foundation/LogField.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,18 +121,6 @@ void AppLog::flush() {
   done.wait(lock, [&] { return finished; });
 }
 
-std::string AppLog::field(std::string_view value) {
-  std::string result;
-  result.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '\n': result += "\\n"; break;
-      case '\r': result += "\\r"; break;
-      case '\\': result += "\\\\"; break;
-      default: result += c;
-    }
-  }
-  return result;
-}
+std::string AppLog::field(std::string_view value) { return platform::foundation::logLineField(value); }
 
 }  // namespace skorvel

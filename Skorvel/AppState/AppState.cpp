@@ -16,6 +16,7 @@
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/TraceRetention.h"
+#include "Skorvel/AppState/UnloadedTraceFilesBanner.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionBuilder.h"
 #include "Skorvel/Ingestion/Ollama/OllamaLogTraceLoader.h"
 #include "Skorvel/Services/InsightsService.h"
@@ -409,6 +410,7 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
   const auto ollamaCount = static_cast<std::int64_t>(execution.ollamaTraceCount);
   if (!execution.result) {
     errorMessage = execution.result.error().message();
+    unloadedTraceFiles_.set({});
     loadedTraceFileCount_.set(ollamaCount);
     totalTraceFileCount_.set(execution.ollamaLoad.totalEntries);
     setTraces(std::move(execution.ollamaLoad.traces));
@@ -434,15 +436,7 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     }
     restoreSelection(selectedID, selectedTraceID, wasSelected, false);
     prunePins();
-    if (!result.failures.empty()) {
-      const std::size_t n = result.failures.size();
-      errorMessage = fmt::format("{} trace {} could not be loaded.", n, n == 1 ? "file" : "files");
-      for (const auto& failure : result.failures) {
-        writeLog(fmt::format("[ERROR] trace.load_failure file={} error={}",
-                             AppLog::field(failure.file.filename().string()),
-                             AppLog::field(tk::description(failure.error))));
-      }
-    }
+    publishUnloadedTraceFiles(result);
   }
 
   if (selectedTrace_.peek() && streamingController_) streamingController_->update(*selectedTrace_.peek());
@@ -461,6 +455,29 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
 
   if (selectedTrace_.peek()) requestEnrichment(*selectedTrace_.peek());
   isLoading_.set(false);
+}
+
+void AppState::publishUnloadedTraceFiles(const tk::TraceLoadResult& result) {
+  const std::string receiverURL = fmt::format("http://localhost:{}/v1/traces", AppSettings::otlpReceiverPort());
+  std::vector<UnloadedTraceFile> unloaded;
+  for (const auto& failure : result.failures) {
+    UnloadedTraceFile file{failure.file.filename().string(), failure.problem.text(failure.file, receiverURL)};
+    writeLog(fmt::format("[ERROR] trace.load_failure file={} error={} reason={}", AppLog::field(file.fileName),
+                         AppLog::field(tk::description(failure.error)), AppLog::field(file.reason)));
+    unloaded.push_back(std::move(file));
+  }
+  // The OpenClaw diagnostics folder holds the gateway's own files, which its source reads.
+  const bool othersBelongHere = !isUsingOpenClawDiagnosticsDirectory();
+  for (const auto& skipped : result.skipped) {
+    if (skipped.problem.kind == tk::TraceFileProblem::Kind::notTraceFileName && !othersBelongHere) continue;
+    UnloadedTraceFile file{skipped.file.filename().string(), skipped.problem.text(skipped.file, receiverURL)};
+    writeLog(fmt::format("[ERROR] trace.load_skipped file={} reason={}", AppLog::field(file.fileName),
+                         AppLog::field(file.reason)));
+    unloaded.push_back(std::move(file));
+  }
+  if (!unloaded.empty()) errorMessage = unloadedTraceFilesBanner(unloaded.size());
+  if (unloaded.empty()) showsUnloadedTraceFiles = false;
+  unloadedTraceFiles_.set(std::move(unloaded));
 }
 
 void AppState::setTraces(std::vector<tk::Trace> traces) {

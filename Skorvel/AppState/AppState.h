@@ -29,6 +29,7 @@
 #include "Skorvel/AppState/TraceEnrichmentOrchestrator.h"
 #include "Skorvel/AppState/TraceListEnums.h"
 #include "Skorvel/AppState/TraceReloadCoordinator.h"
+#include "Skorvel/AppState/UnloadedTraceFile.h"
 #include "Skorvel/FlowGraph/FlowGraphModel.h"
 #include "Skorvel/FlowGraph/FlowGraphStreamingController.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardProductionSnapshot.h"
@@ -123,6 +124,8 @@ class AppState final : public platform::ui::Observable {
   const std::optional<std::string>& receiverStartError() const { return receiverStartError_.get(); }
   // The shell's dismissal of the error banner.
   void dismissErrorMessage();
+  // The files the last trace load could not load or passed over, in the banner's list.
+  const std::vector<UnloadedTraceFile>& unloadedTraceFiles() const { return unloadedTraceFiles_.get(); }
   bool isReceiverLive(double now, double stalenessInterval) const;
   // False for a program that only looks at the current state: pages start no receiver either.
   bool startsLiveSources() const { return environment_.startsLiveSources; }
@@ -173,6 +176,8 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::vector<std::string>> insightsPinnedTraceIDs;
   platform::ui::Tracked<bool> isInsightsComparePresented{false};
   platform::ui::Tracked<std::optional<std::string>> errorMessage;
+  // Whether the error banner shows its list of unloaded trace files.
+  platform::ui::Tracked<bool> showsUnloadedTraceFiles{false};
 
   // Enrichment settings.
   bool isTraceEnrichmentEnabled() const { return isTraceEnrichmentEnabled_.get(); }
@@ -247,6 +252,7 @@ class AppState final : public platform::ui::Observable {
 
   void writeLog(std::string line) const;
   platform::concurrency::Task<void> performTraceLoad(bool resetPagination);
+  void publishUnloadedTraceFiles(const zolva::tracekit::TraceLoadResult& result);
   void startRetentionPass();
   void reconcileDashboardSelection();
   void restoreSelection(const std::optional<std::string>& id, const std::optional<zolva::tracekit::TelemetryTraceId>& traceID,
@@ -285,6 +291,7 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<bool> isOTLPReceiverBindAll_{false};
   platform::ui::Tracked<bool> isReceiverRunning_{false};
   platform::ui::Tracked<std::optional<std::string>> receiverStartError_;
+  platform::ui::Tracked<std::vector<UnloadedTraceFile>> unloadedTraceFiles_;
   platform::ui::Tracked<std::optional<double>> lastTraceReceivedAt_;
   platform::ui::Tracked<std::optional<double>> lastTraceArrivalAt_;
 

@@ -1,10 +1,12 @@
-// libFuzzer target: a trace file's bytes, as the loader decodes them (runs of span records). What
-// decodes must survive being written back: written, it decodes to the same spans. And whatever the
-// one-pass reader takes, the tree decoder reads to the same spans.
+// libFuzzer target: a trace file's bytes, as the loader decodes them (runs of span records). A file
+// that fails gets a reason for the user. What decodes must survive being written back: written, it
+// decodes to the same spans. And whatever the one-pass reader takes, the tree decoder reads to the
+// same spans.
 #include "FuzzSupport.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
+#include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFileOnePass.h"
 
 namespace {
@@ -47,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto spans = TraceDecoder{}.decodeSpans(content);
   if (!spans) {
     require(!spans.error().context.empty(), "a failed decode says why");
+    // And says it in a user's words.
+    require(!diagnoseUndecodedTraceFile(content, spans.error()).text("f", "http://localhost:4318/v1/traces").empty(),
+            "a failed file has a reason for the user");
     return 0;
   }
   // Values that cannot be written (non-finite numbers) make the encoder refuse; that is its rule.

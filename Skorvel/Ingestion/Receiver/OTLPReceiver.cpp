@@ -9,6 +9,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/LogField.h"
 #include "Platform/Foundation/NumberText.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
@@ -67,12 +68,6 @@ bool holdsLineBreakOrNul(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-// Text of an error of the kit's decoder the way the platform's generic error text names it: the
-// type and the case number, nothing more.
-std::string genericErrorText(const tk::OTLPRequestDecoderError& error) {
-  return fmt::format("The operation couldn\u2019t be completed. (ZolvaTraceKit.OTLPRequestDecoderError error {}.)",
-                     error.value.index());
-}
 
 struct ParsedURL {
   std::string scheme;    // lower case
@@ -529,21 +524,27 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       // SDK exporters send OTLP/JSON: an export-request object rather than an array of records.
       std::string_view trimmed = pf::trimWhitespace(body);
       if (!trimmed.empty() && trimmed.front() == '{') {
-        if (auto records = richOTLPDecoder_.decodeJsonExport(body)) {
+        auto records = richOTLPDecoder_.decodeJsonExport(body);
+        if (records) {
           auto response = ingestPersistedSpans(*records, encoding);
           if (!response) return ingestFailureResponse(response.error(), encoding);
           forwardPayload(encodedBody, headers);
           return *response;
         }
+        return refusal("Failed to decode spans: " + records.error().description(), encoding,
+                       "OTLP/JSON: " + RichOTLPRequestDecoder::jsonExportParserDetail(body) +
+                           "; span records: " + spans.error().description());
       }
-      return errorResponse(400, "Failed to decode spans: " + spans.error().description(), encoding);
+      return refusal("Failed to decode spans: " + spans.error().plainText(), encoding, spans.error().description());
     }
     std::string response = ingestSpanData(*spans, encoding);
     forwardPayload(encodedBody, headers);
     return response;
   }
 
+  // Each decoder's technical text, for the log; the answer says what the sender can mend.
   std::vector<std::string> failures;
+  std::optional<std::string> answer;
   {
     auto records = richOTLPDecoder_.decode(headers, body);
     if (records) {
@@ -554,8 +555,10 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       }
       // Every decoder would make the same oversized file.
       if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error(), encoding);
+      answer = "Failed to ingest spans: " + response.error().message();
       failures.push_back("rich OTLP decode failed: " + response.error().message());
     } else {
+      answer = "Failed to decode spans: " + records.error().description();
       failures.push_back("rich OTLP decode failed: " + records.error().description());
     }
   }
@@ -582,7 +585,7 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       if (response.error() == std::errc::file_too_large) return ingestFailureResponse(response.error(), encoding);
       failures.push_back("legacy OTLP decode failed: " + response.error().message());
     } else {
-      failures.push_back("legacy OTLP decode failed: " + genericErrorText(records.error()));
+      failures.push_back("legacy OTLP decode failed: " + records.error().description());
     }
   }
   {
@@ -593,8 +596,22 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       return response;
     }
     failures.push_back("JSON fallback failed: " + spans.error().description());
+    // A body that is JSON was most likely sent without its content type.
+    std::string_view trimmed = pf::trimWhitespace(body);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      answer = "Failed to decode spans: " + spans.error().plainText();
+    } else if (!trimmed.empty() && trimmed.front() == '{') {
+      answer = "Failed to decode spans: the body is JSON but was not sent as JSON: send it with the header "
+               "Content-Type: application/json";
+    }
   }
-  return errorResponse(400, fmt::format("{}; {}; {}", failures[0], failures[1], failures[2]), encoding);
+  return refusal(*answer, encoding, fmt::format("{}; {}; {}", failures[0], failures[1], failures[2]));
+}
+
+std::string OTLPReceiver::refusal(const std::string& message, OTLPReplyEncoding encoding, std::string_view detail) {
+  postLogLine(fmt::format("[ERROR] otlp.receiver refused status=400 message={} detail={}", pf::logLineField(message),
+                          pf::logLineField(detail)));
+  return errorResponse(400, message, encoding);
 }
 
 // MARK: ingestion

@@ -175,6 +175,8 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   std::expected<void, std::error_code> writeRun(const std::vector<PersistedSpanData>& spans);
   // The answer for a failed store: 413 when the file would be over the size the application reads.
   std::string ingestFailureResponse(const std::error_code& error, OTLPReplyEncoding encoding) const;
+  // The 400 answer to a body that did not decode, logged with each decoder's technical text.
+  std::string refusal(const std::string& message, OTLPReplyEncoding encoding, std::string_view detail);
   void closeConnection(const std::shared_ptr<Connection>& connection, bool cancelSocket = true);
   // Withdraws a pending check of a connection, if any (queue only).
   void withdraw(platform::concurrency::DelayedJobId& check);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include <fmt/format.h>
 #include <google/protobuf/arena.h>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/stubs/logging.h>
@@ -12,6 +13,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/Ingestion/Receiver/OTLPJsonExportProblem.h"
 #include "ZolvaTraceKit/OTLPDecompressor.h"
 #include "otlp_trace_service.pb.h"
 
@@ -148,13 +150,20 @@ tk::TelemetrySpanKind mapKind(int kind) {
 
 constexpr std::uint32_t kRemoteParentBits = 0x300;
 
+// "<path>.traceId: expected 16 bytes, got 3": the field as OTLP/JSON names it, for the sender.
+std::unexpected<Error> wrongIdLength(std::string_view path, std::string_view field, std::size_t expected,
+                                     std::size_t actual) {
+  return std::unexpected(
+      Error::malformedData(fmt::format("{}.{}: expected {} bytes, got {}", path, field, expected, actual)));
+}
+
 std::expected<PersistedSpanData, Error> mapSpan(const pbt::Span& span, const ResourceModel& resource,
-                                                const tk::TelemetryScope& scope) {
-  if (span.trace_id().size() != 16) return std::unexpected(Error::malformedData("Invalid trace_id length"));
-  if (span.span_id().size() != 8) return std::unexpected(Error::malformedData("Invalid span_id length"));
+                                                const tk::TelemetryScope& scope, std::string_view path) {
+  if (span.trace_id().size() != 16) return wrongIdLength(path, "traceId", 16, span.trace_id().size());
+  if (span.span_id().size() != 8) return wrongIdLength(path, "spanId", 8, span.span_id().size());
   std::optional<tk::TelemetrySpanId> parent;
   if (!span.parent_span_id().empty()) {
-    if (span.parent_span_id().size() != 8) return std::unexpected(Error::malformedData("Invalid parent_span_id length"));
+    if (span.parent_span_id().size() != 8) return wrongIdLength(path, "parentSpanId", 8, span.parent_span_id().size());
     parent = tk::TelemetrySpanId{readBigEndian(span.parent_span_id(), 0)};
   }
 
@@ -234,16 +243,28 @@ std::expected<std::vector<PersistedSpanData>, Error> mapRequest(const ExportRequ
   }
   std::vector<PersistedSpanData> out;
   out.reserve(total);
+  std::size_t resourceIndex = 0;
   for (const auto& rs : request->resource_spans()) {
     ResourceModel resource = mapResource(rs);
+    std::size_t scopeIndex = 0;
     for (const auto& ss : rs.scope_spans()) {
       tk::TelemetryScope scope = mapInstrumentationScope(ss);
+      std::size_t spanIndex = 0;
       for (const auto& span : ss.spans()) {
-        auto mapped = mapSpan(span, resource, scope);
+        // The path is written only for a span that fails.
+        const bool sound = span.trace_id().size() == 16 && span.span_id().size() == 8 &&
+                           (span.parent_span_id().empty() || span.parent_span_id().size() == 8);
+        const std::string path =
+            sound ? std::string()
+                  : fmt::format("resourceSpans[{}].scopeSpans[{}].spans[{}]", resourceIndex, scopeIndex, spanIndex);
+        auto mapped = mapSpan(span, resource, scope, path);
         if (!mapped) return std::unexpected(mapped.error());
         out.push_back(std::move(*mapped));
+        ++spanIndex;
       }
+      ++scopeIndex;
     }
+    ++resourceIndex;
   }
   return out;
 }
@@ -298,6 +319,12 @@ std::string hexIdsToBase64(std::string_view json) {
   return out;
 }
 
+auto parseJsonExport(std::string_view json, ExportRequest& request) {
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = true;
+  return pb::util::JsonStringToMessage(hexIdsToBase64(json), &request, options);
+}
+
 }  // namespace
 
 std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPRequestDecoder::decodeJsonExport(
@@ -306,11 +333,21 @@ std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPReque
     return std::unexpected(Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes}));
   }
   ExportRequest request;
-  pb::util::JsonParseOptions options;
-  options.ignore_unknown_fields = true;
-  auto status = pb::util::JsonStringToMessage(hexIdsToBase64(json), &request, options);
-  if (!status.ok()) return std::unexpected(Error::Case(Error::InvalidProtobuf{std::string(status.message())}));
-  return mapRequest(request);
+  // The parser's own text names protobuf types; the sender is told the field in its own terms.
+  if (!parseJsonExport(json, request).ok()) {
+    return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  }
+  auto records = mapRequest(request);
+  if (!records) return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  return records;
+}
+
+std::string RichOTLPRequestDecoder::jsonExportParserDetail(std::string_view json) {
+  ExportRequest request;
+  const auto status = parseJsonExport(json, request);
+  if (!status.ok()) return std::string(status.message());
+  auto records = mapRequest(request);
+  return records ? std::string("accepted") : records.error().description();
 }
 
 const std::string* RichOTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {
@@ -387,7 +424,7 @@ std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPReque
     parsed = request->ParseFromCodedStream(&input) && input.ConsumedEntireMessage();
   }
   if (!parsed) {
-    return std::unexpected(Error::Case(Error::InvalidProtobuf{"The data is not a valid ExportTraceServiceRequest"}));
+    return std::unexpected(Error::Case(Error::InvalidProtobuf{"the body is not an OTLP trace export request"}));
   }
 
   return mapRequest(*request);

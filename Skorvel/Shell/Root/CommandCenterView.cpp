@@ -5,8 +5,10 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/AppState/UnloadedTraceFilesBanner.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Shell/CommandCenterTitlebarTabs.h"
@@ -125,18 +127,57 @@ ui::View askVorqDock(AppState* app, bool reduceMotion) {
   return ui::HStack(VAlign::center, 12, {ask, history}).frame(std::nullopt, 24);
 }
 
+constexpr double kUnloadedRowHeight = 22;
+
+// The files of the last trace load that gave no traces, each beside its reason.
+ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
+  // The rows hold their own copy: the list may be replaced by the next load before they are laid out.
+  ui::View rows = ui::ForEach(files, [](const UnloadedTraceFile& file) { return file.fileName + "\n" + file.reason; },
+                              [](const UnloadedTraceFile& file) {
+    return ui::HStack(VAlign::firstTextBaseline, 12,
+                      {ui::Text(file.fileName)
+                           .font(Zolva::Font::dataSm)
+                           .foreground(Zolva::Color::text)
+                           .lineLimit(1)
+                           .frame(ui::FrameBounds{
+                               .minWidth = 140, .maxWidth = 220, .alignment = ui::Alignment::leading()}),
+                       ui::Text(file.reason)
+                           .font(Zolva::Font::caption)
+                           .foreground(Zolva::Color::textMuted)
+                           .textSelection(true)
+                           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
+  });
+  // As tall as its rows up to eight of them (a long reason wraps and scrolls), so the page keeps its room.
+  const double height = std::min<double>(8, static_cast<double>(files.size())) * kUnloadedRowHeight + 10;
+  return ui::ScrollView(ui::VStack(ui::HAlign::leading, 6, {rows}).padding(ui::EdgeInsets{0, 42, 10, 16}))
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height});
+}
+
 ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotion) {
-  return ui::HStack(VAlign::center, 10,
-                    {ui::Image("exclamationmark.triangle.fill").font(Zolva::Font::body).foreground(Zolva::Color::error),
-                     ui::Text(message).font(Zolva::Font::caption).foreground(Zolva::Color::text).lineLimit(2),
-                     ui::Spacer(),
-                     plain(ui::Button(ui::Image("xmark").font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint),
-                                      [app, reduceMotion] {
-                                        if (reduceMotion) app->dismissErrorMessage();
-                                        else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
-                                      }))
-                         .accessibilityLabel("Dismiss error")})
-      .padding(16, 10)
+  const auto& files = app->unloadedTraceFiles();
+  // Only the load's own banner lists its files; another error may have taken its place.
+  const bool listable = !files.empty() && message == unloadedTraceFilesBanner(files.size());
+  const bool listShown = listable && app->showsUnloadedTraceFiles.get();
+  ui::View toggle = plain(ui::Button(ui::Text(listShown ? "Hide files" : "Show files")
+                                         .font(Zolva::Font::caption)
+                                         .foreground(Zolva::Color::accent),
+                                     [app] { app->showsUnloadedTraceFiles = !app->showsUnloadedTraceFiles.peek(); }))
+                        .accessibilityLabel(listShown ? "Hide the files that could not be loaded"
+                                                      : "Show the files that could not be loaded");
+  ui::View row = ui::HStack(
+      VAlign::center, 10,
+      {ui::Image("exclamationmark.triangle.fill").font(Zolva::Font::body).foreground(Zolva::Color::error),
+       ui::Text(message).font(Zolva::Font::caption).foreground(Zolva::Color::text).lineLimit(2),
+       ui::If(listable, toggle, ui::EmptyView()),
+       ui::Spacer(),
+       plain(ui::Button(ui::Image("xmark").font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint),
+                        [app, reduceMotion] {
+                          if (reduceMotion) app->dismissErrorMessage();
+                          else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
+                        }))
+           .accessibilityLabel("Dismiss error")});
+  ui::View list = ui::If(listShown, unloadedTraceFileList(files), ui::EmptyView());
+  return ui::VStack(ui::HAlign::leading, 0, {row.padding(16, 10), list})
       .background(Zolva::Color::error.opacity(0.12))
       .background(Zolva::Color::bg)
       .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())

@@ -6,6 +6,7 @@
 #include "Platform/Services/StandardFolders.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/support/FreeLoopbackPort.h"
+#include "Platform/Foundation/ShellQuote.h"
 
 namespace skorvel::test {
 namespace {
@@ -126,6 +127,51 @@ TEST_F(AppStateTest, FailedFilesGiveTheBannerAndOneLogLineEach) {
   s.requestReload();
   settle();
   EXPECT_EQ(s.errorMessage.peek(), std::optional<std::string>("1 trace file could not be loaded."));
+}
+
+TEST_F(AppStateTest, EveryFileNotLoadedIsListedByNameWithItsReason) {
+  writeFile("800000000001", {span(7, 1, 10, 11)});
+  writeRaw("export.json", R"({"resourceSpans":[]})");
+  writeRaw("800000000002", "");
+  writeRaw("800000000003", R"({"resourceSpans":[]})");
+  writeRaw("800000000004", "{not json");
+  writeRaw("800000000005", "[{\"broken\":true}],");
+  AppState& s = make();
+  settle();
+  EXPECT_EQ(s.traces().size(), 1u);
+  EXPECT_EQ(s.errorMessage.peek(), std::optional<std::string>("5 trace files could not be loaded."));
+  const std::string curl = "curl -H 'Content-Type: application/json' --data-binary @" +
+                           platform::foundation::shellQuoted((tracesFolder / "800000000003").string()) +
+                           " http://localhost:4318/v1/traces";
+  const std::vector<UnloadedTraceFile> expected = {
+      {"800000000003", "valid JSON but not span records: an OTLP/JSON export? Send it to the receiver: " + curl},
+      {"800000000004", "not JSON"},
+      {"800000000005", "[0][0].traceId: missing"},
+      {"export.json", "not a trace file name (trace files are named by the time they were written)"},
+      {"800000000002", "empty file"},
+  };
+  EXPECT_EQ(s.unloadedTraceFiles(), expected);
+  // The log has the same words, and the technical error beside a failure's.
+  EXPECT_EQ(countLogs("[ERROR] trace.load_skipped file=export.json reason=not a trace file name (trace files are "
+                      "named by the time they were written)"),
+            1u);
+  EXPECT_EQ(countLogs("[ERROR] trace.load_skipped file=800000000002 reason=empty file"), 1u);
+  EXPECT_EQ(countLogs("[ERROR] trace.load_failure file=800000000004 error=Trace decoding failed: "), 1u);
+  for (const auto& line : logs()) {
+    if (line.find("file=800000000005") != std::string::npos) {
+      EXPECT_NE(line.find(" reason=[0][0].traceId: missing"), std::string::npos) << line;
+    }
+  }
+
+  // Mended, the list empties and the banner goes.
+  fs::remove(tracesFolder / "export.json");
+  for (const char* name : {"800000000002", "800000000003", "800000000004", "800000000005"}) fs::remove(tracesFolder / name);
+  s.showsUnloadedTraceFiles = true;
+  s.requestReload();
+  settle();
+  EXPECT_TRUE(s.unloadedTraceFiles().empty());
+  EXPECT_FALSE(s.errorMessage.peek());
+  EXPECT_FALSE(s.showsUnloadedTraceFiles.peek());
 }
 
 TEST_F(AppStateTest, PiecesOfOneTraceAreJoinedAndTheSelectionFollows) {

@@ -69,10 +69,13 @@ TEST(RichOTLPRequestDecoder, IdentifierLengths) {
   Request request;
   addSpan(request);
   addSpan(request)->set_trace_id(std::string(15, 'x'));
-  EXPECT_EQ(errorText(decoder, {}, request.SerializeAsString()), "Malformed OTLP data: Invalid trace_id length");
+  // The refused field is named by its path, as OTLP/JSON writes it.
+  EXPECT_EQ(errorText(decoder, {}, request.SerializeAsString()),
+            "Malformed OTLP data: resourceSpans[1].scopeSpans[0].spans[0].traceId: expected 16 bytes, got 15");
   Request parent;
   addSpan(parent)->set_parent_span_id("abcd");
-  EXPECT_EQ(errorText(decoder, {}, parent.SerializeAsString()), "Malformed OTLP data: Invalid parent_span_id length");
+  EXPECT_EQ(errorText(decoder, {}, parent.SerializeAsString()),
+            "Malformed OTLP data: resourceSpans[0].scopeSpans[0].spans[0].parentSpanId: expected 8 bytes, got 4");
   EXPECT_TRUE(errorText(decoder, {}, "\xff\xff\xff").starts_with("Invalid OTLP protobuf: "));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "Platform/Foundation/Sha256.h"
 #include "ShellFixture.h"
@@ -240,6 +241,35 @@ TEST(CommandCenter, EscapeClosesDetailThenBannerThenNothing) {
   EXPECT_FALSE(f.app.errorMessage.peek());
   EXPECT_FALSE(h.findText("Something failed.").exists());
   EXPECT_FALSE(h.key(ui::KeyEquivalent(ui::KeyEquivalent::escape)));
+}
+
+TEST(CommandCenter, TheLoadBannerListsTheFilesItCouldNotLoad) {
+  Fixture f;
+  signIn(f);
+  f.writeTraceFile("800000000001", 1);
+  { std::ofstream(f.tracesFolder() / "export.json") << R"({"resourceSpans":[]})"; }
+  { std::ofstream(f.tracesFolder() / "800000000002"); }
+  { std::ofstream(f.tracesFolder() / "800000000003") << R"({"resourceSpans":[]})"; }
+  f.app.requestReload();
+  f.settle();
+  Harness h(f.wrap(CommandCenterView{}), window);
+  EXPECT_TRUE(h.findText("3 trace files could not be loaded.").exists());
+  EXPECT_FALSE(h.findText("export.json").exists());
+  ASSERT_TRUE(h.press("Show the files that could not be loaded"));
+  h.advance(std::chrono::milliseconds(300));
+  EXPECT_TRUE(h.findText("export.json").exists());
+  EXPECT_TRUE(h.findText("not a trace file name (trace files are named by the time they were written)").exists());
+  EXPECT_TRUE(h.findText("800000000002").exists());
+  EXPECT_TRUE(h.findText("empty file").exists());
+  h.writePng("shell-unloaded-trace-files.png", 1);
+  ASSERT_TRUE(h.press("Hide the files that could not be loaded"));
+  h.advance(std::chrono::milliseconds(300));
+  EXPECT_FALSE(h.findText("export.json").exists());
+  // Another error in the banner's place lists nothing.
+  f.app.errorMessage = std::string("Could not watch traces folder: denied");
+  h.advance(std::chrono::milliseconds(300));
+  EXPECT_TRUE(h.findText("Could not watch traces folder: denied").exists());
+  EXPECT_FALSE(h.findLabel("Show the files that could not be loaded").exists());
 }
 
 TEST(CommandCenter, NewTabAppendsTracesAndClosingReturnsToDashboard) {
