@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Services/FreeMemory.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/TraceRetention.h"
@@ -392,6 +393,9 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
       // hand their spans over rather than being copied.
       execution.merged = mergeTraces(std::move(execution.result->traces), std::move(execution.ollamaLoad.traces));
     }
+    // The decode threads' file bytes and parsers are freed by now, in arenas of their own: handed
+    // back, so that resident memory follows what the traces hold rather than the load's peak.
+    platform::services::returnFreeMemoryToSystem();
     return execution;
   };
   TraceLoadExecution execution = co_await pc::runOnWorker(std::move(job));
@@ -756,12 +760,7 @@ void AppState::requestSelectedTraceGraph() {
         std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
     self->flowGraphModel_.set(std::move(model));
   };
-  // The enrichment does not wait for the graph: both run on workers side by side. It is asked for
-  // once the caller's turn is over, so a selection replaced at once requests nothing.
-  pc::mainExecutor().post([this, alive, trace = *trace, token] {
-    if (!alive.expired() && token == selectionToken_) requestEnrichment(trace);
-  });
-  graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
+  graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, lifetime_, *selected, token)));
 }
 
 void AppState::selectSpan(std::optional<tk::TelemetrySpan> span) {
