@@ -186,7 +186,8 @@ class Driver {
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
-      if (!image.save(&buffer, "PNG")) {
+      // Quality 80 is zlib's fastest level: half the encoding time of the default, for a larger file.
+      if (!image.save(&buffer, "PNG", 80)) {
         finish(notWritten, "could not encode the PNG");
         return;
       }
