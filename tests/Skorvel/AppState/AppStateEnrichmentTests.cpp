@@ -297,14 +297,16 @@ TEST_F(EnrichmentTest, ALargeSelectionWaitsForTheSurfaceThatShowsItsGraph) {
     std::size_t spans;
     bool atOnce;
   };
-  for (const Case c : {Case{AppState::eagerSelectionWorkSpanCount, true}, Case{AppState::eagerSelectionWorkSpanCount + 1, false}}) {
+  constexpr std::size_t eager = AppState::eagerSelectionWorkSpanCount;
+  for (const Case c : {Case{eager, true}, Case{eager + 1, false}}) {
     SCOPED_TRACE(c.spans);
     writeFile("800000000009", spansOfOneTrace(c.spans));
     AppState& s = makeControlled();
     ASSERT_EQ(s.traces().size(), 1u);
     const tk::Trace t = s.traces().front();
     s.selectTrace(t);
-    const bool built = manual.runUntil([&] { return s.flowGraphModel() != nullptr; }, std::chrono::milliseconds(c.atOnce ? 10'000 : 200));
+    const auto wait = std::chrono::milliseconds(c.atOnce ? 10'000 : 200);
+    const bool built = manual.runUntil([&] { return s.flowGraphModel() != nullptr; }, wait);
     EXPECT_EQ(built, c.atOnce);
     EXPECT_EQ(status(t).has_value(), c.atOnce);
     if (!c.atOnce) {
