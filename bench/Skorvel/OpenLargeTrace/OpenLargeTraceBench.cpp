@@ -17,7 +17,6 @@
 #include <malloc.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -218,7 +217,11 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans) {
   fs::create_directories(home / ".cache" / "opentelemetry" / "zolva");
   fs::create_directory_symlink(c.folder, home / ".cache" / "opentelemetry" / "zolva" / "traces");
   const std::string png = (home / "picture.png").string(), err = (home / "stderr.txt").string();
-  std::vector<std::string> args{SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree", "--surface", "tree", "--timings", "--png", png};
+  const std::string peak = (home / "peak.txt").string();
+  // Through GNU time: a child spawned from this large process would count its resident set as
+  // the child's own peak, a grandchild of the small time process does not.
+  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree",
+                                "--surface", "tree", "--timings", "--png", png};
   if (spans > 0) args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
   std::vector<std::string> env{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
   auto pointers = [](std::vector<std::string>& v) {
@@ -239,15 +242,17 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans) {
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  rusage usage{};
-  if (spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+  if (spawned == 0 && ::waitpid(pid, &status, 0) == pid) {
     run.wallMs = msSince(start, Clock::now());
-    run.peakMB = double(usage.ru_maxrss) / 1024;  // KiB
-    std::ifstream in(err);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = [](const std::string& path) {
+      std::ifstream in(path);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
     std::smatch m;
+    const std::string text = read(err);
     if (std::regex_search(text, m, std::regex("PNG written ([0-9]+) ms"))) run.pngMs = std::stod(m[1]);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.pngMs > 0;
+    run.peakMB = std::atof(read(peak).c_str()) / 1024;  // KiB
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.pngMs > 0 && run.peakMB > 0;
   }
   std::error_code ec;
   fs::remove_all(home, ec);
