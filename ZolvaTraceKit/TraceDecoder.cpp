@@ -69,6 +69,7 @@ struct WrappedDecodeScratch::Parser {
 
 WrappedDecodeScratch::WrappedDecodeScratch() : parser_(std::make_unique<Parser>()) {}
 WrappedDecodeScratch::~WrappedDecodeScratch() = default;
+void WrappedDecodeScratch::release() { parser_ = std::make_unique<Parser>(); }
 
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
                                                                                      WrappedDecodeScratch& scratch) {

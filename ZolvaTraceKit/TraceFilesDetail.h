@@ -37,6 +37,8 @@ class WrappedDecodeScratch {
   WrappedDecodeScratch(const WrappedDecodeScratch&) = delete;
   WrappedDecodeScratch& operator=(const WrappedDecodeScratch&) = delete;
   Parser& parser() { return *parser_; }
+  // Lets go of the parsers' working memory; the next file sets it up again.
+  void release();
 
  private:
   std::unique_ptr<Parser> parser_;

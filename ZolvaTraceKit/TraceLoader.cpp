@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -62,9 +63,13 @@ struct FileOutcome {
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
 constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
+// A parser's working memory is a few times the size of the file it last took, and each thread
+// keeps its own: files above this size are decoded one at a time, and the thread lets go of their
+// bytes and its parser after each, so that a folder of large files holds that memory once.
+constexpr std::size_t kLargeFileBytes = 16u << 20;
 
 void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, std::string& buffer,
-              detail::WrappedDecodeScratch& scratch, FileOutcome& out) {
+              detail::WrappedDecodeScratch& scratch, std::mutex& largeFileTurn, FileOutcome& out) {
   std::vector<TelemetrySpan> spans;
   {
     buffer.assign(1, '[');
@@ -78,7 +83,13 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.empty = true;
       return;
     }
+    std::unique_lock<std::mutex> turn;
+    if (buffer.size() > kLargeFileBytes) turn = std::unique_lock(largeFileTurn);
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
+    if (turn) {
+      std::string().swap(buffer);
+      scratch.release();
+    }
     if (!decoded) {
       const std::string_view content = std::string_view(buffer).substr(1, contentSize);
       TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
@@ -150,11 +161,12 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // Each thread reads its files straight into one buffer the decoder parses ("[" + content +
   // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
   std::atomic<std::size_t> next{0};
+  std::mutex largeFileTurn;
   auto work = [&] {
     std::string buffer;
     detail::WrappedDecodeScratch scratch;
     for (std::size_t i = next++; i < count; i = next++) {
-      loadFile(files[first + i], reader.maxFileSizeBytes, folder, buffer, scratch, outcomes[i]);
+      loadFile(files[first + i], reader.maxFileSizeBytes, folder, buffer, scratch, largeFileTurn, outcomes[i]);
     }
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Concurrency/WorkerPool.h"
+#include "Platform/Services/FreeMemory.h"
 #include "Platform/Services/StandardFolders.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppSettings.h"
@@ -402,6 +403,9 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
       // hand their spans over rather than being copied.
       execution.merged = mergeTraces(std::move(execution.result->traces), std::move(execution.ollamaLoad.traces));
     }
+    // The decode threads' file bytes and parsers are freed by now, in arenas of their own: handed
+    // back, so that resident memory follows what the traces hold rather than the load's peak.
+    platform::services::returnFreeMemoryToSystem();
     return execution;
   };
   TraceLoadExecution execution = co_await pc::runOnWorker(std::move(job));
@@ -453,7 +457,8 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     knownTraceIDs_.set(std::move(all));
   }
 
-  if (selectedTrace_.peek()) requestEnrichment(*selectedTrace_.peek());
+  // A selection whose background work waits for its surface is not enriched by reloads either.
+  if (selectedTrace_.peek() && graphSelectionToken_ == selectionToken_) requestEnrichment(*selectedTrace_.peek());
   isLoading_.set(false);
 }
 
@@ -746,13 +751,28 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
   expandedStreamSpanId = std::nullopt;
   if (newID != previousID) telemetryFocusFilters = TraceTelemetryFocus::Filters{};
   const std::uint64_t token = ++selectionToken_;
-  if (!trace) {
+  // A large trace's graph and enrichment wait for a surface that shows them; a small one's cost
+  // less than a frame and are ready before anyone asks.
+  if (!trace || trace->spanCount() > eagerSelectionWorkSpanCount) {
     flowGraphModel_.set(nullptr);
     streamingController_.reset();
     return;
   }
-  std::erase_if(graphTasks_, [](const pc::TaskHandle<void>& task) { return task.isFinished(); });
   std::weak_ptr<int> alive = lifetime_;
+  // The enrichment does not wait for the graph: both run on workers side by side. It is asked for
+  // once the caller's turn is over, so a selection replaced at once requests nothing.
+  pc::mainExecutor().post([this, alive, trace = *trace, token] {
+    if (!alive.expired() && token == selectionToken_) requestEnrichment(trace);
+  });
+  requestSelectedTraceGraph();
+}
+
+void AppState::requestSelectedTraceGraph() {
+  const auto& selected = selectedTrace_.peek();
+  if (!selected || graphSelectionToken_ == selectionToken_) return;
+  const std::uint64_t token = selectionToken_;
+  graphSelectionToken_ = token;
+  std::erase_if(graphTasks_, [](const pc::TaskHandle<void>& task) { return task.isFinished(); });
   auto build = [](AppState* self, std::weak_ptr<int> alive, tk::Trace trace, std::uint64_t token) -> pc::Task<void> {
     auto job = [trace] {
       auto model = std::make_shared<FlowGraphModel>();
@@ -766,12 +786,7 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
         std::make_unique<FlowGraphStreamingController>(model, self->environment_.reduceMotion);
     self->flowGraphModel_.set(std::move(model));
   };
-  // The enrichment does not wait for the graph: both run on workers side by side. It is asked for
-  // once the caller's turn is over, so a selection replaced at once requests nothing.
-  pc::mainExecutor().post([this, alive, trace = *trace, token] {
-    if (!alive.expired() && token == selectionToken_) requestEnrichment(trace);
-  });
-  graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, alive, std::move(*trace), token)));
+  graphTasks_.push_back(pc::spawn(pc::mainExecutor(), build(this, lifetime_, *selected, token)));
 }
 
 void AppState::selectSpan(std::optional<tk::TelemetrySpan> span) {

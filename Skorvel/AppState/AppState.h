@@ -79,6 +79,8 @@ class AppState final : public platform::ui::Observable {
   static constexpr platform::concurrency::Duration telemetryThrottle = std::chrono::milliseconds(200);
   static constexpr platform::concurrency::Duration livePollInterval = std::chrono::seconds(2);
   static constexpr int watcherDebounceMilliseconds = 250;
+  // About a frame's work: 5,000 spans take 24 ms to build a graph of.
+  static constexpr std::size_t eagerSelectionWorkSpanCount = 2000;
   static constexpr const char* gatewayTokenAccount = "skorvel.openClawGatewayBearerToken";
 
   // Runs the whole start-up on the main thread.
@@ -137,7 +139,12 @@ class AppState final : public platform::ui::Observable {
   const std::optional<zolva::tracekit::Trace>& selectedTrace() const { return selectedTrace_.get(); }
   const std::optional<zolva::tracekit::TelemetrySpan>& selectedSpan() const { return selectedSpan_.get(); }
   std::vector<zolva::tracekit::Trace> filteredTraces() const;
+  // A trace of up to eagerSelectionWorkSpanCount spans gets its flow graph and enrichment at once;
+  // a larger one's wait until a surface that shows them asks (requestSelectedTraceGraph).
   void selectTrace(std::optional<zolva::tracekit::Trace> trace);
+  // Builds the selected trace's flow graph unless it is built or building for this selection; the
+  // surfaces that draw it call this when they open.
+  void requestSelectedTraceGraph();
   void selectSpan(std::optional<zolva::tracekit::TelemetrySpan> span);
   void selectDashboardSession(std::optional<std::string> id);
   void openTraceInTraces(const zolva::tracekit::Trace& trace,
@@ -306,6 +313,8 @@ class AppState final : public platform::ui::Observable {
   EveryAssignment<std::optional<SessionSummary>> inspectedSession_;
   // Bumped by every selection, so a graph built for an older one is dropped.
   std::uint64_t selectionToken_ = 0;
+  // The selection whose graph was built or started; its enrichment follows every reload.
+  std::uint64_t graphSelectionToken_ = 0;
   std::vector<platform::concurrency::TaskHandle<void>> graphTasks_;
 
   platform::ui::Tracked<bool> isTraceEnrichmentEnabled_{false};

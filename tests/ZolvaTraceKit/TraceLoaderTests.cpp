@@ -233,6 +233,33 @@ TEST(TraceLoading, ManyFilesKeepTheirOrderWhateverThreadReadsThem) {
   EXPECT_EQ(spanNames(result->traces.front().spanVector()), (std::vector<std::string>{"A", "B"}));
 }
 
+// Files above 16 MiB are decoded one at a time and their working memory is let go after each:
+// the files around them, good and bad, still load as before.
+TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
+  ScratchFolder folder;
+  std::vector<TelemetrySpan> large;
+  for (std::uint64_t i = 0; i < 17; ++i)
+    large.push_back(makeSpan(1, 10 + i, 0, 1, std::nullopt, std::string(1u << 20, char('a' + i))));
+  folder.write("10", json({A}) + ",");
+  folder.write("11", json(large) + ",");
+  folder.write("12", "[" + std::string(17u << 20, 'x') + "],");
+  folder.write("13", json(large) + ",");
+  folder.write("14", json({C}) + ",");
+  auto result = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(result);
+  std::vector<std::string> traces;
+  for (const auto& trace : result->traces) traces.push_back(trace.id());
+  EXPECT_EQ(traces, (std::vector<std::string>{"10-00000000000000000000000000000001", "11-00000000000000000000000000000001",
+                                              "13-00000000000000000000000000000001", "14-00000000000000000000000000000002"}));
+  ASSERT_EQ(result->failures.size(), 1u);
+  EXPECT_EQ(result->failures[0].file, folder.path() / "12");
+  for (std::size_t t : {1u, 2u}) {
+    const auto spans = result->traces[t].spanVector();
+    ASSERT_EQ(spans.size(), 17u);
+    EXPECT_EQ(spans.back().name, large.back().name);
+  }
+}
+
 TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
   ScratchFolder folder;
   auto missing = loaderFor(folder.path() / "none").loadTracesWithFailures();

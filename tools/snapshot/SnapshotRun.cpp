@@ -108,26 +108,20 @@ class Driver {
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
 
-    // With --timings the page is shown as soon as the traces are in, as the window shows it, and
-    // its first frame is timed before the work that frame starts (enrichment, the flow graph).
-    if (options_.timings) {
-      if (!co_await traceLoadFinished()) co_return;
-    } else if (!co_await settle()) {
-      co_return;
-    }
+    // The page is shown as soon as the traces are in, as the window shows it; its first frame
+    // comes before the work that frame starts, which is then waited for once.
+    if (!co_await traceLoadFinished()) co_return;
     SnapshotTarget target{coordinator_, coordinator_.appState()};
     if (auto applied = applySnapshotSteps(options_, target); !applied) {
       finish(badArguments, applied.error());
       co_return;
     }
-    if (options_.timings) {
-      // One frame lays the page out, which builds its model.
-      frameClock_ += kFrameSeconds;
-      content_->advanceFrame(frameClock_);
-      timings_.mark("page model built");
-    }
+    // One frame lays the page out, which builds its model.
+    frameClock_ += kFrameSeconds;
+    content_->advanceFrame(frameClock_);
+    timings_.mark("page model built");
     if (!co_await settle()) co_return;
-    if (options_.timings) timings_.mark("background work done");
+    timings_.mark("background work done");
     for (const auto& action : options_.actions) {
       if (action.key) {
         content->keyDown(*action.key);
@@ -192,7 +186,8 @@ class Driver {
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
-      if (!image.save(&buffer, "PNG")) {
+      // Quality 80 is zlib's fastest level: half the encoding time of the default, for a larger file.
+      if (!image.save(&buffer, "PNG", 80)) {
         finish(notWritten, "could not encode the PNG");
         return;
       }
@@ -281,6 +276,14 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
     application.run();
     handle.cancel();
     status = driver.status();
+    // Freeing a large trace's state takes longer than drawing it did. Once everything is written,
+    // with no receiver that could be storing a request and no background job running, the
+    // process ends without it.
+    if (status == ExitStatus::written && !options.receiver && pc::WorkerPool::shared().pendingJobCount() == 0) {
+      AppLog::shared().flush();
+      std::fflush(nullptr);
+      std::_Exit(status);
+    }
   }
   drain(observed);
   AppLog::shared().flush();

@@ -209,7 +209,11 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
                      content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
       .onAppear([app, traceCopy, st, actions] {
-        if (app) app->requestEnrichment(traceCopy);
+        if (app) {
+          app->requestEnrichment(traceCopy);
+          // A large trace's graph waits for this surface.
+          app->requestSelectedTraceGraph();
+        }
         st.update([&](State& x) { x.glowStartTime = actions.now(); });
       })
       .task(ui::AnyValue(preparationKey(trace)), [prep]() -> cc::Task<void> { return prepareForTrace(prep); })

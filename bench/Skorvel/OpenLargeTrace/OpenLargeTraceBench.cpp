@@ -7,14 +7,25 @@
 // (the allocator's own statistics, as the trace-memory benchmark reads them).
 // Targets: 100,000 spans under 350 ms and under 3.5x the 10,000 figure; at most 2.0 KB a span;
 // the empty start under 150 ms.
+// BM_OpenLargeTraceToPicture runs the snapshot tool as a process over a fresh home holding the same
+// folder, to the PNG of the Traces page's tree with the selected trace's background work done, as
+// a user starting the program sees it: "wall ms" (process start to exit), "PNG ms" (its own
+// timing of the picture written), "peak MB" (the process's peak resident memory) and "KB/span"
+// (that peak above the empty home's, a span). Targets: 100,000 spans in 500 ms and at most
+// 2.0 KB a span (260 MB in all); 1,000 spans in 300 ms.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -191,5 +202,88 @@ void BM_OpenLargeTrace(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenLargeTrace)->Arg(0)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+#ifdef SKORVEL_SNAPSHOT_PROGRAM
+// One run of the snapshot tool: wall time, peak resident memory and its own "PNG written" figure.
+struct PictureRun {
+  double wallMs = 0, pngMs = 0, peakMB = 0;
+  bool ok = false;
+};
+
+// A fresh home whose traces folder is the corpus; the tool writes its picture, log and settings there.
+PictureRun pictureOnce(const Corpus& c, std::size_t spans) {
+  std::string pattern = (fs::temp_directory_path() / "open-large-trace-home-XXXXXX").string();
+  const fs::path home = ::mkdtemp(pattern.data());
+  fs::create_directories(home / ".cache" / "opentelemetry" / "zolva");
+  fs::create_directory_symlink(c.folder, home / ".cache" / "opentelemetry" / "zolva" / "traces");
+  const std::string png = (home / "picture.png").string(), err = (home / "stderr.txt").string();
+  const std::string peak = (home / "peak.txt").string();
+  // Through GNU time: a child spawned from this large process would count its resident set as
+  // the child's own peak, a grandchild of the small time process does not.
+  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree",
+                                "--surface", "tree", "--timings", "--png", png};
+  if (spans > 0) args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
+  std::vector<std::string> env{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> out;
+    for (auto& s : v) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+  };
+  auto argv = pointers(args);
+  auto envp = pointers(env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  PictureRun run;
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned == 0 && ::waitpid(pid, &status, 0) == pid) {
+    run.wallMs = msSince(start, Clock::now());
+    auto read = [](const std::string& path) {
+      std::ifstream in(path);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::smatch m;
+    const std::string text = read(err);
+    if (std::regex_search(text, m, std::regex("PNG written ([0-9]+) ms"))) run.pngMs = std::stod(m[1]);
+    run.peakMB = std::atof(read(peak).c_str()) / 1024;  // KiB
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.pngMs > 0 && run.peakMB > 0;
+  }
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return run;
+}
+
+void BM_OpenLargeTraceToPicture(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0).peakMB;
+  PictureRun sum;
+  double peak = 0;
+  for (auto _ : state) {
+    const PictureRun run = pictureOnce(c, spans);
+    if (!run.ok) {
+      state.SkipWithError("the snapshot tool did not write its picture");
+      return;
+    }
+    state.SetIterationTime(run.wallMs / 1000);
+    sum.wallMs += run.wallMs;
+    sum.pngMs += run.pngMs;
+    peak = std::max(peak, run.peakMB);
+  }
+  const double n = double(state.iterations());
+  state.counters["wall ms"] = sum.wallMs / n;
+  state.counters["PNG ms"] = sum.pngMs / n;
+  state.counters["peak MB"] = peak;
+  if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPicture)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK_MAIN();

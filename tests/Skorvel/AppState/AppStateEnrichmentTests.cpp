@@ -282,6 +282,62 @@ TEST_F(EnrichmentTest, AGraphForAnOlderSelectionRequestsNothing) {
   EXPECT_EQ(status(b), TraceEnrichmentStatus::loading());
 }
 
+// One trace of `count` spans: a root and its children.
+std::vector<tk::TelemetrySpan> spansOfOneTrace(std::size_t count) {
+  std::vector<tk::TelemetrySpan> spans;
+  for (std::size_t i = 0; i < count; ++i) {
+    spans.push_back(span(9, 900 + i, 10 + double(i) * 0.001, 20));
+    if (i > 0) spans.back().parentSpanId = tk::TelemetrySpanId{900};
+  }
+  return spans;
+}
+
+TEST_F(EnrichmentTest, ALargeSelectionWaitsForTheSurfaceThatShowsItsGraph) {
+  struct Case {
+    std::size_t spans;
+    bool atOnce;
+  };
+  constexpr std::size_t eager = AppState::eagerSelectionWorkSpanCount;
+  for (const Case c : {Case{eager, true}, Case{eager + 1, false}}) {
+    SCOPED_TRACE(c.spans);
+    writeFile("800000000009", spansOfOneTrace(c.spans));
+    AppState& s = makeControlled();
+    ASSERT_EQ(s.traces().size(), 1u);
+    const tk::Trace t = s.traces().front();
+    s.selectTrace(t);
+    const auto wait = std::chrono::milliseconds(c.atOnce ? 10'000 : 200);
+    const bool built = manual.runUntil([&] { return s.flowGraphModel() != nullptr; }, wait);
+    EXPECT_EQ(built, c.atOnce);
+    EXPECT_EQ(status(t).has_value(), c.atOnce);
+    if (!c.atOnce) {
+      // Reloads leave it waiting too.
+      s.requestReload();
+      settle();
+      EXPECT_FALSE(status(t).has_value());
+      EXPECT_EQ(s.flowGraphModel(), nullptr);
+      s.requestSelectedTraceGraph();
+      ASSERT_TRUE(manual.runUntil([&] { return s.flowGraphModel() != nullptr; }));
+      EXPECT_EQ(s.flowGraphModel()->nodes().size(), c.spans);
+      // From then on the selection is enriched like any other.
+      s.requestReload();
+      settle();
+      EXPECT_EQ(status(t), TraceEnrichmentStatus::loading());
+    }
+    state.reset();
+    manual.runUntilIdle();
+    primary->pending.clear();
+  }
+}
+
+TEST_F(EnrichmentTest, ALargeSelectionDropsThePreviousGraph) {
+  writeFile("800000000009", spansOfOneTrace(AppState::eagerSelectionWorkSpanCount + 1));
+  AppState& s = makeControlled();
+  s.selectTrace(trace("800000000001", 7, 10, 11));
+  ASSERT_TRUE(manual.runUntil([&] { return s.flowGraphModel() != nullptr; }));
+  s.selectTrace(s.traces().front());
+  EXPECT_EQ(s.flowGraphModel(), nullptr);
+}
+
 TEST_F(EnrichmentTest, DestroyingTheStateDropsTasksInFlight) {
   AppState& s = makeControlled();
   s.requestEnrichment(trace("800000000001", 7, 10, 11));
