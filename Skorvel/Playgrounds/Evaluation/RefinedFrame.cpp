@@ -7,13 +7,11 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Platform/UI/TimelineView.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedGeometry.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedParts.h"
-#include "Skorvel/Playgrounds/PlaygroundClock.h"
 
 namespace skorvel {
 
@@ -80,11 +78,25 @@ ui::View searchAffordance() {
                  7, style::border);
 }
 
+// The live pill's halo: grows and fades once every 1.6 s, its phase running 0 to 1 on the frame
+// clock. Only its scale and colour move, so a beat repaints the halo alone and lays nothing out.
+struct LivePulseHalo {
+  struct State {
+    double phase = 0;
+  };
+  ui::View body(State& s, ui::Context& ctx) const {
+    auto st = ctx.state(s);
+    const bool still = ctx.env().reduceMotion;
+    const std::optional<ui::Animation> beat =
+        still ? std::nullopt : std::optional(ui::Animation::linear(1.6).repeatForever(false));
+    return refined::pulseHalo(s.phase).animation(beat, ui::AnyValue(s.phase)).onAppear([st, still] {
+      if (!still) st.update([](State& v) { v.phase = 1; });
+    });
+  }
+};
+
 ui::View livePulsePill() {
-  // Only the halo follows the clock, at most twenty times a second.
-  auto halo = ui::TimelineView(ui::TimelineSchedule::animation(0.05), [](double) {
-    return refined::pulseHalo(refined::pulsePhase(playgrounds::PlaygroundClock::now()));
-  });
+  auto halo = ui::View(LivePulseHalo{});
   auto pulse = ui::ZStack(ui::Alignment::center(), {halo, ui::Circle().fill(style::green).frame(6, 6)}).frame(14, 14);
   return stroked(ui::HStack(VAlign::center, 7, {
                                 pulse,

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -152,9 +153,13 @@ ui::View pulseRing(double progress, ui::Color color, double lineWidth, double ra
 }
 
 ui::View ringsStack(const DashboardMetrics& m) {
-  return ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
-                     pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
-                     pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64),
+  // The three rings stand still under the beating halo: their pixels are kept rather than
+  // stroked again on every frame of the beat.
+  ui::View rings = ui::keptPicture(ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
+                                               pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
+                                               pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64)}),
+                                   6);
+  return ui::ZStack({rings,
                      // Its frame moves, not a scale: the damage of a frame is the halo's own square.
                      ui::GeometryReader([](ui::Size size) {
                        const double d = std::min(size.width, size.height);
