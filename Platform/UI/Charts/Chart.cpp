@@ -83,9 +83,9 @@ void drawAxes(GraphicsContext& g, const ChartSpec& spec, const ChartProxy& proxy
         line.lineTo(x, plot.maxY());
         g.stroke(line, spec.xAxis.gridColor, 0.5);
       }
-      const std::string text = spec.xAxis.label ? spec.xAxis.label(v) : shortest(v);
-      g.draw(text, {x, plot.maxY() + 3}, spec.xAxis.labelFont, spec.xAxis.labelColor, UnitPoint{0.5, 0});
     }
+    for (const auto& label : xAxisLabels(spec, proxy, size))
+      g.draw(label.text, label.frame.origin(), spec.xAxis.labelFont, spec.xAxis.labelColor, UnitPoint{0, 0});
   }
 }
 
@@ -141,6 +141,20 @@ std::vector<double> axisValues(const AxisStyle& axis, const ChartDomain& domain)
     return inside;
   }
   return niceValues(domain.lower, domain.upper, axis.desiredCount);
+}
+
+std::vector<AxisLabel> xAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size) {
+  std::vector<AxisLabel> out;
+  if (spec.xAxis.hidden) return out;
+  const QFontMetricsF metrics(spec.xAxis.labelFont.qfont());
+  const double height = metrics.ascent() + metrics.descent();
+  for (double v : axisValues(spec.xAxis, proxy.x.domain)) {
+    std::string text = spec.xAxis.label ? spec.xAxis.label(v) : shortest(v);
+    const double width = metrics.horizontalAdvance(QString::fromStdString(text));
+    const double x = std::clamp(proxy.xPosition(v) - width / 2, 0.0, std::max(0.0, size.width - width));
+    out.push_back({std::move(text), Rect(x, proxy.plotFrame.maxY() + 3, width, height)});
+  }
+  return out;
 }
 
 std::vector<AxisLabel> yAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size) {

@@ -130,6 +130,9 @@ struct AxisLabel {
 // The y axis's labels for a chart of `size` (none when the axis is hidden): beside the plot on
 // the axis's side, each centred on its mark but moved inside the chart where it would cross an edge.
 std::vector<AxisLabel> yAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size);
+// The x axis's labels below the plot, each centred on its mark but moved inside the chart where it
+// would cross the leading or trailing edge.
+std::vector<AxisLabel> xAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size);
 
 View Chart(ChartSpec spec);
 

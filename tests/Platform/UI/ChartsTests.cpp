@@ -203,6 +203,16 @@ TEST(Chart, YLabelsStandOnTheAxisSideAndInsideTheFrame) {
       EXPECT_GE(label.frame.x, 0);
     }
   }
+  ChartSpec timeline;  // the Classic request timeline's x axis: 0 to 3 across the whole width
+  timeline.lines = {{.series = "a", .points = {{0, 1}, {3, 2}}}};
+  timeline.yAxis.side = AxisSide::leading;
+  const auto xLabels = xAxisLabels(timeline, chartProxy(timeline, size), size);
+  ASSERT_FALSE(xLabels.empty());
+  EXPECT_EQ(xLabels.back().text, "3");
+  for (const auto& label : xLabels) {
+    EXPECT_GE(label.frame.x, 0) << label.text;
+    EXPECT_LE(label.frame.maxX(), size.width) << label.text;
+  }
   ChartSpec hidden;
   hidden.yAxis.hidden = true;
   EXPECT_TRUE(yAxisLabels(hidden, chartProxy(hidden, size), size).empty());
