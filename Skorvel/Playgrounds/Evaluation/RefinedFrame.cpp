@@ -12,6 +12,7 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedGeometry.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedParts.h"
+#include "Skorvel/Playgrounds/PlaygroundBeat.h"
 
 namespace skorvel {
 
@@ -78,25 +79,12 @@ ui::View searchAffordance() {
                  7, style::border);
 }
 
-// The live pill's halo: grows and fades once every 1.6 s, its phase running 0 to 1 on the frame
-// clock. Only its scale and colour move, so a beat repaints the halo alone and lays nothing out.
-struct LivePulseHalo {
-  struct State {
-    double phase = 0;
-  };
-  ui::View body(State& s, ui::Context& ctx) const {
-    auto st = ctx.state(s);
-    const bool still = ctx.env().reduceMotion;
-    const std::optional<ui::Animation> beat =
-        still ? std::nullopt : std::optional(ui::Animation::linear(1.6).repeatForever(false));
-    return refined::pulseHalo(s.phase).animation(beat, ui::AnyValue(s.phase)).onAppear([st, still] {
-      if (!still) st.update([](State& v) { v.phase = 1; });
-    });
-  }
-};
-
 ui::View livePulsePill() {
-  auto halo = ui::View(LivePulseHalo{});
+  // The halo grows and fades once every 1.6 s; under reduce motion it rests at its own size.
+  auto halo = ui::View(playgrounds::PlaygroundBeat{.name = "live halo",
+                                                   .animation = ui::Animation::linear(1.6).repeatForever(false),
+                                                   .content = [](double phase) { return refined::pulseHalo(phase); },
+                                                   .restingPhase = 0});
   auto pulse = ui::ZStack(ui::Alignment::center(), {halo, ui::Circle().fill(style::green).frame(6, 6)}).frame(14, 14);
   return stroked(ui::HStack(VAlign::center, 7, {
                                 pulse,
