@@ -113,7 +113,7 @@ void ViewHost::advanceFrame(double seconds) {
   if (now_ < animationsEnd_) animationsEnd_ = liveAnimationsEnd(*this, now_, animationsEnd_);
   bool animating = now_ < animationsEnd_;
   // Running animations move paint-time values; those that move offsets or frames are placed again.
-  if (animating && layoutAnimates(*this, now_, animationsEnd_)) needsLayout_ = true;
+  if (animating && layoutAnimates(*this, now_, animationsEnd_, seconds)) needsLayout_ = true;
   if (animating && seconds > now_) {
     // What animations draw moves with the clock: each animated element is painted again.
     RunningAnimations running = runningAnimations(*this, now_, animationsEnd_);
