@@ -18,6 +18,14 @@ std::string_view optionModifierName() {
 #endif
 }
 
+std::string_view returnKeyName() {
+#ifdef __APPLE__
+  return "\u21B5";
+#else
+  return "Enter";
+#endif
+}
+
 std::string commandKeyHint(std::string_view key) {
 #ifdef __APPLE__
   return std::string(commandModifierName()) + std::string(key);

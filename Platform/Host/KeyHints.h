@@ -9,6 +9,8 @@ namespace platform::host {
 std::string_view commandModifierName();
 // "Alt" here, "⌥" on macOS: the Option modifier.
 std::string_view optionModifierName();
+// "Enter" here, "↵" on macOS: the Return key on a key cap.
+std::string_view returnKeyName();
 // The hint for Command plus a key: "Ctrl+F" here, "⌘F" on macOS.
 std::string commandKeyHint(std::string_view key);
 

@@ -16,6 +16,7 @@ struct Noted {
   ElementRef element;
   double end = 0;
   AnimationReach reach = AnimationReach::paint;
+  double layoutDue = 0;  // layout animations: no layout is asked for before this time
 };
 
 struct HostAnimations {
@@ -95,13 +96,22 @@ bool layoutAnimatesWithin(const Element& root, double now) {
   return false;
 }
 
-bool layoutAnimates(const ViewHost& host, double now, double animationsEnd) {
+bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime) {
   auto it = table().find(&host);
   if (it == table().end()) return animationsEnd > now;
   auto& a = it->second;
   if (animationsEnd > a.latestEnd) return animationsEnd > now;  // heard of without a note
   prune(a, now);
-  return std::any_of(a.running.begin(), a.running.end(), [](const Noted& n) { return n.reach == AnimationReach::layout; });
+  return std::any_of(a.running.begin(), a.running.end(), [frameTime](const Noted& n) {
+    return n.reach == AnimationReach::layout && n.layoutDue <= frameTime;
+  });
+}
+
+void layoutDueAt(const Element& el, double time) {
+  auto it = table().find(&el.host);
+  if (it == table().end()) return;
+  for (auto& n : it->second.running)
+    if (n.reach == AnimationReach::layout && n.element.get() == &el) n.layoutDue = time;
 }
 
 double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd) {

@@ -28,8 +28,13 @@ bool animatesWithin(const Element& root, double now);
 bool layoutAnimatesWithin(const Element& root, double now);
 
 // Whether an animation that moves layout runs at `now` on `host`, whose animations end at
-// `animationsEnd`: a noted layout animation, or an animation the host heard of without a note.
-bool layoutAnimates(const ViewHost& host, double now, double animationsEnd);
+// `animationsEnd`, and asks for layout in the frame at `frameTime`: a noted layout animation not
+// waiting for a later time (layoutDueAt), or an animation the host heard of without a note.
+bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime);
+
+// Tells that `el`'s layout animation moves nothing before `time`: frames before it lay nothing out
+// for it (a timeline between its entries). Its next layout asks again.
+void layoutDueAt(const Element& el, double time);
 
 // When `host`'s animations end, given the end it heard of: the latest end among noted animations
 // whose element is still there (0 for none), or `animationsEnd` itself where the host heard of an

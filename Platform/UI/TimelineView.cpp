@@ -42,12 +42,19 @@ class TimelineNode : public ViewNode {
     }
     rebuild(el);
   }
+  // When the entry after `shown` is due: frames before it need no layout for this timeline.
+  double nextEntry(double shown) const {
+    if (schedule.interval <= 0) return 0;  // every frame
+    if (schedule.kind == TimelineSchedule::Kind::animation) return shown + schedule.interval - 1e-9;
+    return (std::floor(shown / schedule.interval + 1e-9) + 1) * schedule.interval;
+  }
   void place(Element& el, const Rect& r) const override {
     auto& s = el.slotAs<TimelineSlot>();
     if (entryTime(el.host.now(), s.shownTime) != s.shownTime) {
       rebuild(el);
       el.children[0]->clearLayoutCache();
     }
+    layoutDueAt(el, nextEntry(s.shownTime));
     el.frame = r;
     Size c = el.children[0]->measure(r.size());
     el.children[0]->place(Rect(alignedOrigin(r, c, Alignment::center()), c));

@@ -1,4 +1,6 @@
 #include "Platform/UI/ViewHost.h"
+
+#include <unordered_set>
 #include "Platform/UI/AnimatedElements.h"
 
 #include <QPainter>
@@ -111,7 +113,7 @@ void ViewHost::advanceFrame(double seconds) {
   if (now_ < animationsEnd_) animationsEnd_ = liveAnimationsEnd(*this, now_, animationsEnd_);
   bool animating = now_ < animationsEnd_;
   // Running animations move paint-time values; those that move offsets or frames are placed again.
-  if (animating && layoutAnimates(*this, now_, animationsEnd_)) needsLayout_ = true;
+  if (animating && layoutAnimates(*this, now_, animationsEnd_, seconds)) needsLayout_ = true;
   if (animating && seconds > now_) {
     // What animations draw moves with the clock: each animated element is painted again.
     RunningAnimations running = runningAnimations(*this, now_, animationsEnd_);
@@ -145,7 +147,17 @@ void ViewHost::renderDirty() {
   if (!dirtyComponents_.empty()) {
     auto list = std::move(dirtyComponents_);
     dirtyComponents_.clear();
-    std::stable_sort(list.begin(), list.end(), [](const DirtyEntry& a, const DirtyEntry& b) {
+    // A component changed under an animation renders before the ancestors changed without one:
+    // rendered inside their render, its change would lose its animation (a ring that starts
+    // pulsing as its page refreshes). One changed both ways in a frame renders once, without, so
+    // that its other changes do not ride on the animation.
+    std::unordered_set<const Element*> unanimated;
+    for (const auto& d : list)
+      if (!d.animation) unanimated.insert(d.element.get());
+    auto animatedFirst = [&](const DirtyEntry& d) { return d.animation && !unanimated.contains(d.element.get()); };
+    std::stable_sort(list.begin(), list.end(), [&](const DirtyEntry& a, const DirtyEntry& b) {
+      const bool ax = animatedFirst(a), bx = animatedFirst(b);
+      if (ax != bx) return ax;
       Element* x = a.element.get();
       Element* y = b.element.get();
       return (x ? x->depth : 0) < (y ? y->depth : 0);

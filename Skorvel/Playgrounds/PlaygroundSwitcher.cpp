@@ -1,6 +1,6 @@
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
-#include "Platform/Host/KeyHints.h"
+#include "Platform/UI/Scroll.h"
 
 namespace skorvel::playgrounds {
 
@@ -16,13 +16,12 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
       ui::Text(variant.glyph)
           .font(ui::Font::system(10, ui::FontWeight::semibold, ui::FontDesign::monospaced))
           .foreground(isSelected ? style.text : style.textFaint),
+      ui::Text(variant.shortTitle)
+          .font(ui::Font::system(11, ui::FontWeight::medium))
+          .foreground(isSelected ? style.text : style.textMuted),
   };
-  if (style.showsShortTitles)
-    parts.push_back(ui::Text(variant.shortTitle)
-                        .font(ui::Font::system(11, ui::FontWeight::medium))
-                        .foreground(isSelected ? style.text : style.textMuted));
-  if (style.showsKeyHints)
-    parts.push_back(ui::Text(platform::host::commandKeyHint(std::to_string(index + 1)))
+  if (const std::string hint = variantKeyHint(index); style.showsKeyHints && !hint.empty())
+    parts.push_back(ui::Text(hint)
                         .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))
                         .foreground(style.textGhost));
   auto label = ui::HStack(ui::VAlign::center, 7, std::move(parts))
@@ -33,9 +32,7 @@ ui::View pill(const PlaygroundSwitcher& switcher, std::size_t index) {
   auto view = ui::Button(std::move(label), [select = switcher.select, index] {
                 if (select) select(index);
               }).buttonStyle(ui::PlainButtonStyle{});
-  if (!style.showsShortTitles) view = view.accessibilityLabel(variant.shortTitle);
-  const std::string& tooltip = variant.tooltip.empty() && !style.showsShortTitles ? variant.shortTitle : variant.tooltip;
-  return tooltip.empty() ? view : view.help(tooltip);
+  return variant.tooltip.empty() ? view : view.help(variant.tooltip);
 }
 
 }  // namespace
@@ -44,6 +41,7 @@ ui::View PlaygroundSwitcher::body(ui::Context&) const {
   ui::Views pills;
   for (std::size_t i = 0; i < variants.size(); ++i) pills.push_back(pill(*this, i).id(variants[i].rawValue));
   ui::View row = ui::HStack(ui::VAlign::center, style.pillSpacing, std::move(pills));
+  if (style.pillsScroll) row = ui::ScrollView(row, ui::ScrollAxes::horizontal, false);
   if (!style.showsNavigation) return row.padding(style.padding);
 
   const std::string title = selected && *selected < variants.size() ? variants[*selected].title : std::string();

@@ -1,6 +1,6 @@
 #pragma once
 // The floating switcher of a playground: "Prev", the current design's title over "n of N", the
-// pills of every design (glyph, short title, key hint), "Next". Each playground gives its
+// pills of every design (glyph, short title, the hint of the digit that selects it), "Next". Each playground gives its
 // colours, spacings and which parts it shows; selecting and stepping go through its callbacks
 // (which animate the change).
 #include <cstddef>
@@ -31,8 +31,9 @@ struct PlaygroundSwitcherStyle {
   double titleMinWidth = 140;
   // "Prev", the title, "Next", then the pills; otherwise "Next" comes last.
   bool nextBesideTitle = false;
-  // Without them a pill is its glyph and hint, and its short title its tooltip and label.
-  bool showsShortTitles = true;
+  // The pills scroll sideways in the width the rest of the switcher leaves (a row wider than
+  // the window); otherwise the switcher is as wide as its pills.
+  bool pillsScroll = false;
 };
 
 struct PlaygroundSwitcher {

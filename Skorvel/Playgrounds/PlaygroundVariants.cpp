@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Platform/Host/KeyHints.h"
+
 namespace skorvel::playgrounds {
 
 namespace ui = platform::ui;
@@ -29,6 +31,11 @@ std::optional<char> variantDigit(std::size_t index) {
   if (index < 9) return char('1' + index);
   if (index == 9) return '0';
   return std::nullopt;
+}
+
+std::string variantKeyHint(std::size_t index) {
+  const auto digit = variantDigit(index);
+  return digit ? platform::host::commandKeyHint(std::string(1, *digit)) : std::string();
 }
 
 ui::KeyResult handlePlaygroundKey(const PlaygroundKeys& keys, const ui::KeyPress& press) {

@@ -36,6 +36,10 @@ std::optional<std::size_t> variantIndex(const std::vector<PlaygroundVariantInfo>
 // The digit that selects position `index` ("1" to "9", then "0" for the tenth), none past ten.
 std::optional<char> variantDigit(std::size_t index);
 
+// The pill's hint for the digit that selects position `index` ("Ctrl+1" to "Ctrl+9", "Ctrl+0" for
+// the tenth), empty past ten: a hint names only a key that works.
+std::string variantKeyHint(std::size_t index);
+
 struct PlaygroundKeys {
   std::size_t count = 0;
   // Positions the digits reach (at most 10, never more than `count`).

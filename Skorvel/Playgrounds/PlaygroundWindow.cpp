@@ -1,5 +1,6 @@
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QCoreApplication>
@@ -23,16 +24,44 @@ ZolvaThemeManager& playgroundThemeManager() {
   return manager;
 }
 
-std::unique_ptr<host::ViewHostContent> makePlaygroundContent(const PlaygroundWindowSpec& spec, ui::View root) {
-  ui::View filled = root.frame(ui::FrameBounds{.minWidth = spec.minimumSize.width,
-                                                .maxWidth = ui::infinity,
-                                                .minHeight = spec.minimumSize.height,
-                                                .maxHeight = ui::infinity})
-                        .background(ui::Color_(spec.background))
-                        .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; })
-                        .environment(playgroundThemeManager());
-  return std::make_unique<host::ViewHostContent>(std::move(filled));
+ui::View playgroundContentView(const PlaygroundWindowSpec& spec, ui::View root) {
+  return root
+      .frame(ui::FrameBounds{.minWidth = spec.minimumSize.width,
+                             .maxWidth = ui::infinity,
+                             .minHeight = spec.minimumSize.height,
+                             .maxHeight = ui::infinity})
+      .background(ui::Color_(spec.background))
+      .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; })
+      .environment(playgroundThemeManager());
 }
+
+std::unique_ptr<host::ViewHostContent> makePlaygroundContent(const PlaygroundWindowSpec& spec, ui::View root) {
+  return std::make_unique<host::ViewHostContent>(playgroundContentView(spec, std::move(root)));
+}
+
+ui::Size fittedContentSize(ui::Size wanted, ui::Size available) {
+  return {std::clamp(available.width, 1.0, std::max(1.0, wanted.width)),
+          std::clamp(available.height, 1.0, std::max(1.0, wanted.height))};
+}
+
+namespace {
+
+// Sizes the window to fit the screen's available area with its frame, then centres it there.
+void fitOnScreen(host::Window& window, ui::Size wanted) {
+  auto* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect content = window.frame();
+  const QRect outer = window.qtWindow()->frameGeometry();
+  const QSize margins = outer.isValid() ? outer.size() - content.size() : QSize(0, 0);
+  const ui::Size fitted = fittedContentSize(
+      wanted, {double(area.width() - margins.width()), double(area.height() - margins.height())});
+  QRect frame(content.topLeft(), QSize(int(fitted.width), int(fitted.height)));
+  frame.moveCenter(area.center());
+  window.setFrame(frame);
+}
+
+}  // namespace
 
 int runPlaygroundApplication(int argc, char** argv, const PlaygroundWindowSpec& spec,
                              const std::function<ui::View()>& makeRoot) {
@@ -55,12 +84,10 @@ int runPlaygroundApplication(int argc, char** argv, const PlaygroundWindowSpec& 
     host::Window window(options);
     window.setContent(makePlaygroundContent(spec, makeRoot()));
     app.setMainWindow(&window);
-    if (auto* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = window.frame();
-      frame.moveCenter(screen->availableGeometry().center());
-      window.setFrame(frame);
-    }
+    fitOnScreen(window, spec.contentSize);
     window.show();
+    // Only a shown window knows its title bar: fit again with it.
+    fitOnScreen(window, spec.contentSize);
     window.raise();
     app.activate();
     status = app.run();

@@ -23,10 +23,17 @@ struct PlaygroundWindowSpec {
 // theme, made on first use (after the application object).
 ZolvaThemeManager& playgroundThemeManager();
 
-// The window's content: the root filling the window over the background, dark colour scheme,
-// with the theme manager in its environment.
+// The root filling the window over the background, dark colour scheme, with the theme manager
+// in its environment: what the window shows.
+platform::ui::View playgroundContentView(const PlaygroundWindowSpec& spec, platform::ui::View root);
+
+// The window's content: `playgroundContentView` in a host.
 std::unique_ptr<platform::host::ViewHostContent> makePlaygroundContent(const PlaygroundWindowSpec& spec,
                                                                        platform::ui::View root);
+
+// The content size a window opens at on a screen whose available area is `available` (less the
+// window's frame): the wanted size, no larger than that area, so no part opens off the screen.
+platform::ui::Size fittedContentSize(platform::ui::Size wanted, platform::ui::Size available);
 
 // Makes the application object (sharing the application's settings), the main executor over
 // its event loop and the window, brings it to the front and runs until it closes; returns the

@@ -1,5 +1,6 @@
 #include "Platform/UI/Charts/Chart.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -60,21 +61,19 @@ QPainterPath polyline(const std::vector<Point>& points) {
   return path;
 }
 
-void drawAxes(GraphicsContext& g, const ChartSpec& spec, const ChartProxy& proxy) {
+void drawAxes(GraphicsContext& g, const ChartSpec& spec, const ChartProxy& proxy, Size size) {
   const Rect& plot = proxy.plotFrame;
-  if (!spec.yAxis.hidden) {
+  if (!spec.yAxis.hidden && spec.yAxis.grid) {
     for (double v : axisValues(spec.yAxis, proxy.y.domain)) {
       const double y = proxy.yPosition(v);
-      if (spec.yAxis.grid) {
-        QPainterPath line;
-        line.moveTo(plot.x, y);
-        line.lineTo(plot.maxX(), y);
-        g.stroke(line, spec.yAxis.gridColor, 0.5);
-      }
-      const std::string text = spec.yAxis.label ? spec.yAxis.label(v) : shortest(v);
-      g.draw(text, {plot.maxX() + 4, y}, spec.yAxis.labelFont, spec.yAxis.labelColor, UnitPoint{0, 0.5});
+      QPainterPath line;
+      line.moveTo(plot.x, y);
+      line.lineTo(plot.maxX(), y);
+      g.stroke(line, spec.yAxis.gridColor, 0.5);
     }
   }
+  for (const auto& label : yAxisLabels(spec, proxy, size))
+    g.draw(label.text, label.frame.origin(), spec.yAxis.labelFont, spec.yAxis.labelColor, UnitPoint{0, 0});
   if (!spec.xAxis.hidden) {
     for (double v : axisValues(spec.xAxis, proxy.x.domain)) {
       const double x = proxy.xPosition(v);
@@ -84,9 +83,9 @@ void drawAxes(GraphicsContext& g, const ChartSpec& spec, const ChartProxy& proxy
         line.lineTo(x, plot.maxY());
         g.stroke(line, spec.xAxis.gridColor, 0.5);
       }
-      const std::string text = spec.xAxis.label ? spec.xAxis.label(v) : shortest(v);
-      g.draw(text, {x, plot.maxY() + 3}, spec.xAxis.labelFont, spec.xAxis.labelColor, UnitPoint{0.5, 0});
     }
+    for (const auto& label : xAxisLabels(spec, proxy, size))
+      g.draw(label.text, label.frame.origin(), spec.xAxis.labelFont, spec.xAxis.labelColor, UnitPoint{0, 0});
   }
 }
 
@@ -94,7 +93,7 @@ void drawChart(GraphicsContext& g, const ChartSpec& spec, Size size) {
   const ChartProxy proxy = chartProxy(spec, size);
   const Rect& plot = proxy.plotFrame;
   if (spec.plotBackground) g.fill(Rectangle().path(plot), *spec.plotBackground);
-  drawAxes(g, spec, proxy);
+  drawAxes(g, spec, proxy, size);
   const double zero = std::clamp(proxy.yPosition(0), plot.y, plot.maxY());
   for (const auto& m : spec.areas) {
     const auto points = positioned(m.points, proxy, m.interpolated);
@@ -144,14 +143,45 @@ std::vector<double> axisValues(const AxisStyle& axis, const ChartDomain& domain)
   return niceValues(domain.lower, domain.upper, axis.desiredCount);
 }
 
+std::vector<AxisLabel> xAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size) {
+  std::vector<AxisLabel> out;
+  if (spec.xAxis.hidden) return out;
+  const QFontMetricsF metrics(spec.xAxis.labelFont.qfont());
+  const double height = metrics.ascent() + metrics.descent();
+  for (double v : axisValues(spec.xAxis, proxy.x.domain)) {
+    std::string text = spec.xAxis.label ? spec.xAxis.label(v) : shortest(v);
+    const double width = metrics.horizontalAdvance(QString::fromStdString(text));
+    const double x = std::clamp(proxy.xPosition(v) - width / 2, 0.0, std::max(0.0, size.width - width));
+    out.push_back({std::move(text), Rect(x, proxy.plotFrame.maxY() + 3, width, height)});
+  }
+  return out;
+}
+
+std::vector<AxisLabel> yAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size) {
+  std::vector<AxisLabel> out;
+  if (spec.yAxis.hidden) return out;
+  const QFontMetricsF metrics(spec.yAxis.labelFont.qfont());
+  const double height = metrics.ascent() + metrics.descent();
+  const Rect& plot = proxy.plotFrame;
+  for (double v : axisValues(spec.yAxis, proxy.y.domain)) {
+    std::string text = spec.yAxis.label ? spec.yAxis.label(v) : shortest(v);
+    const double width = metrics.horizontalAdvance(QString::fromStdString(text));
+    const double x = spec.yAxis.side == AxisSide::leading ? plot.x - 4 - width : plot.maxX() + 4;
+    const double y = std::clamp(proxy.yPosition(v) - height / 2, 0.0, std::max(0.0, size.height - height));
+    out.push_back({std::move(text), Rect(std::max(0.0, x), y, width, height)});
+  }
+  return out;
+}
+
 ChartProxy chartProxy(const ChartSpec& spec, Size size) {
   std::vector<double> xs, ys;
   collect(spec, xs, ys);
   const ChartDomain x = spec.xDomain ? *spec.xDomain : automaticDomain(xs, spec.xIncludesZero, spec.xAxis.desiredCount);
   const ChartDomain y = spec.yDomain ? *spec.yDomain : automaticDomain(ys, spec.yIncludesZero, spec.yAxis.desiredCount);
-  const double trailing = spec.yAxis.hidden ? 0 : spec.yAxis.labelSpace;
+  const double column = spec.yAxis.hidden ? 0 : spec.yAxis.labelSpace;
+  const double leading = spec.yAxis.side == AxisSide::leading ? column : 0;
   const double bottom = spec.xAxis.hidden ? 0 : spec.xAxis.labelSpace;
-  const Rect plot(0, 0, std::max(0.0, size.width - trailing), std::max(0.0, size.height - bottom));
+  const Rect plot(leading, 0, std::max(0.0, size.width - column), std::max(0.0, size.height - bottom));
   return {plot, {x, plot.x, plot.maxX()}, {y, plot.maxY(), plot.y}};
 }
 

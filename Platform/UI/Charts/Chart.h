@@ -68,8 +68,12 @@ struct Annotation {
   double spacing = 4;
 };
 
+// Where the y axis's labels stand: beside the plot's leading or trailing edge.
+enum class AxisSide { leading, trailing };
+
 struct AxisStyle {
   bool hidden = false;
+  AxisSide side = AxisSide::trailing;  // the y axis's; the x axis's labels are always below
   std::optional<std::vector<double>> values;  // marks at these values; else nice ones
   int desiredCount = 5;
   bool grid = true;
@@ -117,6 +121,18 @@ std::vector<std::vector<Point>> linePolylines(const ChartSpec& spec, const Chart
 std::vector<Rect> barRects(const ChartSpec& spec, const ChartProxy& proxy);
 // The axis mark values.
 std::vector<double> axisValues(const AxisStyle& axis, const ChartDomain& domain);
+
+// One y-axis label as drawn: its text and its box in chart positions.
+struct AxisLabel {
+  std::string text;
+  Rect frame;
+};
+// The y axis's labels for a chart of `size` (none when the axis is hidden): beside the plot on
+// the axis's side, each centred on its mark but moved inside the chart where it would cross an edge.
+std::vector<AxisLabel> yAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size);
+// The x axis's labels below the plot, each centred on its mark but moved inside the chart where it
+// would cross the leading or trailing edge.
+std::vector<AxisLabel> xAxisLabels(const ChartSpec& spec, const ChartProxy& proxy, Size size);
 
 View Chart(ChartSpec spec);
 

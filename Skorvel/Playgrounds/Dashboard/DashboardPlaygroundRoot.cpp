@@ -11,6 +11,7 @@
 #include "Skorvel/Playgrounds/Dashboard/VercelEdgeDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/VercelFlowDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 
 namespace skorvel {
@@ -58,16 +59,14 @@ ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
   };
   const std::size_t current = s.variant < variants.size() ? s.variant : 0;
   ui::View root =
-      ui::ZStack(ui::Alignment::bottom(),
-                 {
-                     playgrounds::crossFadedDesign(dashboardPlaygroundDesign(current), variants[current].rawValue)
-                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-                     ui::View(PlaygroundSwitcher{.variants = variants, .selected = current, .select = select, .step = step})
-                         .background(ui::materialFill(ui::RoundedRectangle(14), ui::Material::thick))
-                         .overlay(ui::RoundedRectangle(14).strokeBorder(ui::Color::white().opacity(0.12), 1))
-                         .shadow(ui::Color::black().opacity(0.45), 18, 0, 8)
-                         .padding(ui::Edge::bottom, 16),
-                 })
+      playgrounds::playgroundStage(
+          playgrounds::crossFadedDesign(dashboardPlaygroundDesign(current), variants[current].rawValue),
+          ui::VerticalEdge::bottom,
+          ui::View(PlaygroundSwitcher{.variants = variants, .selected = current, .select = select, .step = step})
+              .background(ui::materialFill(ui::RoundedRectangle(14), ui::Material::thick))
+              .overlay(ui::RoundedRectangle(14).strokeBorder(ui::Color::white().opacity(0.12), 1))
+              .shadow(ui::Color::black().opacity(0.45), 18, 0, 8),
+          16)
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   if (appState) root = root.environment(*appState);
   return playgrounds::withPlaygroundKeys(root, {.count = variants.size(), .select = select, .step = step});

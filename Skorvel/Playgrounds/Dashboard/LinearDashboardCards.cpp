@@ -77,6 +77,7 @@ charts::ChartSpec primaryChartSpec(const std::vector<ChartPoint>& latency, std::
   }
   spec.xAxis.desiredCount = 6;
   spec.yAxis.desiredCount = 4;
+  spec.yAxis.side = charts::AxisSide::leading;
   return spec;
 }
 

@@ -81,8 +81,9 @@ ui::View LinearDashboardView::body(State& s, ui::Context& ctx) const {
       .onAppear([refresh, st, reduceMotion] {
         refresh();
         if (reduceMotion) return;
-        ui::withAnimation(ui::Animation::easeInOut(2.4).repeatForever(true),
-                          [&] { st.update([](State& v) { v.heartbeat = 1; }); });
+        // The dot's own animation keyed to the heartbeat carries the beat: this appearance also
+        // refreshes the figures, and that change (without animation) renders in the same frame.
+        st.update([](State& v) { v.heartbeat = 1; });
       })
       .onChange(ui::AnyValue(traces.size()), refresh)
       .onChange(ui::AnyValue(selectedTraceKey(app)), refresh)
@@ -133,7 +134,11 @@ ui::View LinearDashboardScope::leftRail() const {
 
 ui::View LinearDashboardScope::liveIndicator() const {
   const double opacity = receiverIsLive ? s.heartbeat * 0.45 + 0.55 : 1;
-  return ui::HStack(6, {dot(6, receiverIsLive ? LinearPalette::success : LinearPalette::textGhost).opacity(opacity),
+  const std::optional<ui::Animation> beat =
+      reduceMotion ? std::nullopt : std::optional(ui::Animation::easeInOut(2.4).repeatForever(true));
+  return ui::HStack(6, {dot(6, receiverIsLive ? LinearPalette::success : LinearPalette::textGhost)
+                            .opacity(opacity)
+                            .animation(beat, ui::AnyValue(s.heartbeat)),
                         styledText(receiverIsLive ? "Live" : "Offline", LinearType::meta, LinearPalette::textMuted)});
 }
 

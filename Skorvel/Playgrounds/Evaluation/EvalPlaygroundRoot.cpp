@@ -6,6 +6,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalVariantDesigns.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr double kSwitchSeconds = 0.18;
 
-pg::PlaygroundSwitcherStyle switcherStyle(bool showsShortTitles) {
+pg::PlaygroundSwitcherStyle switcherStyle(bool pillsScroll) {
   return {.text = LinearPalette::text,
           .textMuted = LinearPalette::textMuted,
           .textFaint = LinearPalette::textFaint,
@@ -31,7 +32,7 @@ pg::PlaygroundSwitcherStyle switcherStyle(bool showsShortTitles) {
           .padding = 7,
           .showsNavigation = true,
           .showsKeyHints = true,
-          .showsShortTitles = showsShortTitles};
+          .pillsScroll = pillsScroll};
 }
 
 // Black under a thin material, a hairline inside the edge, a soft drop shadow.
@@ -60,22 +61,20 @@ ui::View EvalPlaygroundRoot::body(State& s, ui::Context& ctx) const {
     pg::withVariantAnimation(kSwitchSeconds, [&] { st.update([delta](State& v) { v.variant = stepped(v.variant, delta); }); });
   };
   const auto variants = evalVariantInfos();
-  auto switcher = [&](bool showsShortTitles) {
-    return floating(ui::View(pg::PlaygroundSwitcher{.variants = variants,
-                                                    .selected = indexOf(s.variant),
-                                                    .select = select,
-                                                    .step = step,
-                                                    .style = switcherStyle(showsShortTitles)}))
-        .fixedSize();
+  auto switcher = [&](bool pillsScroll) {
+    ui::View view = floating(ui::View(pg::PlaygroundSwitcher{.variants = variants,
+                                                             .selected = indexOf(s.variant),
+                                                             .select = select,
+                                                             .step = step,
+                                                             .style = switcherStyle(pillsScroll)}));
+    return pillsScroll ? view.fixedSize(false, true) : view.fixedSize();
   };
-  // Twelve pills with their hints are wider than a narrow window: then the pills keep glyph and
-  // hint and their short titles become tooltips, so every design stays in reach.
-  ui::View fitted = ui::ViewThatFits({switcher(true), switcher(false)}, ui::ScrollAxes::horizontal)
+  // Twelve pills with their titles and hints are wider than most windows: then the pills scroll
+  // between the title and "Next", so every design keeps its title and stays in reach.
+  ui::View fitted = ui::ViewThatFits({switcher(false), switcher(true)}, ui::ScrollAxes::horizontal)
                         .padding(ui::Edges::horizontal(), 16);
-  ui::View root = ui::ZStack(ui::Alignment::top(), {
-                                 pg::crossFadedDesign(evalDesignView(s.variant), rawValue(s.variant)),
-                                 fitted.padding(ui::Edge::top, 40),
-                             })
+  ui::View root = pg::playgroundStage(pg::crossFadedDesign(evalDesignView(s.variant), rawValue(s.variant)),
+                                      ui::VerticalEdge::top, fitted, 40)
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                       .background(ui::Color_(LinearPalette::canvas));
   return pg::withPlaygroundKeys(root, {.count = kEvalVariants.size(), .digitPositions = 10, .select = select, .step = step});

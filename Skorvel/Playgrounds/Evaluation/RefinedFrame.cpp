@@ -7,13 +7,12 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Platform/UI/TimelineView.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedGeometry.h"
 #include "Skorvel/Playgrounds/Evaluation/RefinedParts.h"
-#include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/PlaygroundBeat.h"
 
 namespace skorvel {
 
@@ -81,10 +80,11 @@ ui::View searchAffordance() {
 }
 
 ui::View livePulsePill() {
-  // Only the halo follows the clock, at most twenty times a second.
-  auto halo = ui::TimelineView(ui::TimelineSchedule::animation(0.05), [](double) {
-    return refined::pulseHalo(refined::pulsePhase(playgrounds::PlaygroundClock::now()));
-  });
+  // The halo grows and fades once every 1.6 s; under reduce motion it rests at its own size.
+  auto halo = ui::View(playgrounds::PlaygroundBeat{.name = "live halo",
+                                                   .animation = ui::Animation::linear(1.6).repeatForever(false),
+                                                   .content = [](double phase) { return refined::pulseHalo(phase); },
+                                                   .restingPhase = 0});
   auto pulse = ui::ZStack(ui::Alignment::center(), {halo, ui::Circle().fill(style::green).frame(6, 6)}).frame(14, 14);
   return stroked(ui::HStack(VAlign::center, 7, {
                                 pulse,

@@ -10,6 +10,7 @@
 #include "Skorvel/Playgrounds/Intelligence/IntelligenceInspectorView.h"
 #include "Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundData.h"
 #include "Skorvel/Playgrounds/Intelligence/IntelligenceTriageView.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
 
 namespace skorvel {
@@ -57,12 +58,10 @@ ui::View IntelligencePlaygroundRootView::body(State& s, ui::Context& ctx) const 
   };
   // The state travels with the environment's setter, so it lives as long as any view reads it.
   std::shared_ptr<IntelligenceWorkspaceState> shared = state;
-  ui::View root = ui::ZStack(ui::Alignment::top(),
-                             {
-                                 playgrounds::crossFadedDesign(design(s.variant), rawValue(s.variant)),
-                                 ui::View(IntelligenceVariantSwitcher{.variant = s.variant, .select = fromPill})
-                                     .padding(ui::Edge::top, 12),
-                             })
+  ui::View root = playgrounds::playgroundStage(playgrounds::crossFadedDesign(design(s.variant), rawValue(s.variant)),
+                                               ui::VerticalEdge::top,
+                                               ui::View(IntelligenceVariantSwitcher{.variant = s.variant, .select = fromPill}),
+                                               12)
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                       .background(ui::Color_(ui::Color::black()))
                       .transformEnvironment([shared](ui::EnvironmentValues& e) {

@@ -7,6 +7,7 @@
 #include "Skorvel/Playgrounds/MissionControl/MissionControlDesigns.h"
 #include "Skorvel/Playgrounds/MissionControl/VariantSwitcher.h"
 #include "Skorvel/Playgrounds/PlaygroundDeveloperMode.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
@@ -69,20 +70,20 @@ ui::View PlaygroundRootView::body(State& s, ui::Context& ctx) const {
   ui::View design = content(s.variant)
                         .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top)))
                         .id(rawValue(s.variant));
-  auto switcher = [variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
-    return ui::View(VariantSwitcher{.variant = variant,
-                                    .developerMode = developerMode,
-                                    .available = available,
-                                    .select = select,
-                                    .windowWidth = size.width})
-        .padding(ui::Edge::top, 12)
-        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
+  // The switcher's pills narrow with the window, so the stage reads the window's width.
+  auto stage = [design, variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
+    return playgrounds::playgroundStage(design, ui::VerticalEdge::top,
+                                        ui::View(VariantSwitcher{.variant = variant,
+                                                                 .developerMode = developerMode,
+                                                                 .available = available,
+                                                                 .select = select,
+                                                                 .windowWidth = size.width}),
+                                        12);
   };
   ui::View root =
       ui::ZStack(ui::Alignment::top(),
                  {
-                     design,
-                     ui::GeometryReader(switcher),
+                     ui::GeometryReader(stage),
                      ui::Button("", toggleDeveloperMode)
                          .keyboardShortcut('d', ui::EventModifiers::command | ui::EventModifiers::shift)
                          .buttonStyle(ui::PlainButtonStyle{})

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Material.h"
+#include "Skorvel/Playgrounds/PlaygroundVariants.h"
 #include "Skorvel/Theme/Zolva.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 
@@ -35,7 +35,7 @@ ui::View variantPill(const VariantSwitcher& switcher, V variant, const PillMetri
   auto position = std::find(switcher.available.begin(), switcher.available.end(), variant);
   const std::string hint = position == switcher.available.end()
                                ? std::string()
-                               : platform::host::commandKeyHint(std::to_string(position - switcher.available.begin() + 1));
+                               : playgrounds::variantKeyHint(std::size_t(position - switcher.available.begin()));
   ui::Views items{
       ui::Text(std::string(familyGlyph(family(variant))))
           .font(ui::Font::system(9, ui::FontWeight::semibold, ui::FontDesign::monospaced))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/LocaleText.h"
+#include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
@@ -64,16 +65,19 @@ struct ReelBreathRing {
   ui::View body(State& s, ui::Context& ctx) const {
     const bool reduceMotion = ctx.env().reduceMotion;
     auto handle = ctx.state(s);
+    // Keyed to the pulse, so the swell starts whatever transaction renders the change (the card
+    // stage renders in the same frame as the ring appears).
+    const std::optional<ui::Animation> swell =
+        reduceMotion ? std::nullopt : std::optional(ui::Animation::easeOut(1.6).repeatForever(false));
     return ui::Circle()
         .strokeBorder(tok::cyan.opacity(0.55), 1)
         .frame(14, 14)
         .scaleEffect(s.pulse ? 1.5 : 1.0)
         .opacity(s.pulse ? 0 : 0.7)
+        .animation(swell, ui::AnyValue(s.pulse))
         .accessibilityHidden()
         .onAppear([handle, reduceMotion] {
-          if (reduceMotion) return;
-          ui::withAnimation(ui::Animation::easeOut(1.6).repeatForever(false),
-                            [handle] { handle.update([](State& v) { v.pulse = true; }); });
+          if (!reduceMotion) handle.update([](State& v) { v.pulse = true; });
         });
   }
 };
@@ -349,17 +353,19 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
       ui::Views rows;
       for (const SessionSummary& other : related) {
         auto shape = ui::RoundedRectangle(6);
+        const std::string origin = std::string(TraceRuntimeFilters::shortName(other.runtime)) + " \u00B7 " + Format::relative(other.timestamp, now);
+        const std::string timings = Format::ms(other.ttft) + " / " + Format::ms(other.e2e) + " ms";
         ui::View label = ui::HStack(VAlign::center, 20, {
                                         ui::Circle().fill(other.errorCount < 1 ? tok::cyan : tok::critical).frame(8, 8),
                                         ui::VStack(HAlign::leading, 6, {
                                                        ui::Text(deviceLabel(other)).font(mono(15, ui::FontWeight::semibold)).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
-                                                       ui::Text(std::string(TraceRuntimeFilters::shortName(other.runtime)) + " \u00B7 " + Format::relative(other.timestamp, now))
+                                                       ui::Text(origin)
                                                            .font(mono(11))
                                                            .foreground(tok::textMuted),
                                                    }),
                                         ui::Spacer(12),
                                         ui::VStack(HAlign::trailing, 6, {
-                                                       ui::Text(Format::ms(other.ttft) + " / " + Format::ms(other.e2e) + " ms").font(mono(13, ui::FontWeight::semibold)).foreground(tok::text),
+                                                       ui::Text(timings).font(mono(13, ui::FontWeight::semibold)).foreground(tok::text),
                                                        ui::Text("TTFT / E2E").font(tok::microFont()).tracking(1.2).foreground(tok::textFaint),
                                                    }),
                                         ui::Image("chevron.right").font(ui::Font::system(11, ui::FontWeight::semibold)).foreground(tok::textFaint),
@@ -375,6 +381,8 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
                        })
                            .buttonStyle(ui::PlainButtonStyle{})
                            .accessibilityLabel("Open related session " + deviceLabel(other))
+                           .accessibilityValue(origin + std::string(ui::kAccessibilityPartSeparator) + timings +
+                                               std::string(ui::kAccessibilityPartSeparator) + "TTFT / E2E")
                            .id(other.id()));
       }
       current = card("RELATED", 28, {ui::VStack(HAlign::center, 12, std::move(rows))});

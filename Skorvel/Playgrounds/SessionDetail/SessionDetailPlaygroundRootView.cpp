@@ -5,6 +5,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
 #include "Skorvel/Playgrounds/SessionDetail/ChromeBar.h"
 
@@ -101,8 +102,7 @@ ui::View SessionDetailPlaygroundRootView::body(State& s, ui::Context& ctx) const
                 .sessionCount = count,
                 .currentSession = session};
   ui::View root = ui::ZStack(ui::Alignment::center(), {
-                                 design,
-                                 ui::VStack(0, {ui::View(std::move(bar)).padding(ui::Edge::top, 8), ui::Spacer()}),
+                                 playgrounds::playgroundStage(design, ui::VerticalEdge::top, ui::View(std::move(bar)), 8),
                                  keyboardShortcuts(st),
                              })
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})

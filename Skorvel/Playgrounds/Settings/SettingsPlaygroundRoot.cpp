@@ -1,6 +1,7 @@
 #include "Skorvel/Playgrounds/Settings/SettingsPlaygroundRoot.h"
 
 #include "Skorvel/Pages/Settings/SettingsLinearVariant.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
 #include "Skorvel/Playgrounds/Settings/SettingsPreviewData.h"
 #include "Skorvel/Playgrounds/Settings/SettingsVariantSwitcher.h"
@@ -21,10 +22,8 @@ ui::View SettingsPlaygroundRoot::body(State& s, ui::Context& ctx) const {
   ui::View design = s.variant == SettingsVariant::linear
                         ? ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::preview(SettingsPreviewData::sampleLinearState())})
                         : ui::View(vercel);
-  ui::View root = ui::ZStack(ui::Alignment::top(), {
-                                 playgrounds::crossFadedDesign(design, rawValue(s.variant)),
-                                 ui::View(SettingsVariantSwitcher{variant}).padding(ui::Edge::top, 40),
-                             })
+  ui::View root = playgrounds::playgroundStage(playgrounds::crossFadedDesign(design, rawValue(s.variant)),
+                                               ui::VerticalEdge::top, ui::View(SettingsVariantSwitcher{variant}), 40)
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   return playgrounds::withPlaygroundKeys(
       root, {.count = allSettingsVariants.size(), .digitPositions = allSettingsVariants.size(), .select = select, .step = step});

@@ -181,7 +181,8 @@ ui::View WorkspaceConstellationVariant::body(State& s, ui::Context& ctx) const {
                       .onTapGesture([st] { st.update([](State& v) { v.selectedID = std::string(homeWorkspaceID); }); })
                       .scaleEffect(homeSelected ? 1.06 : 1)
                       .animation(ui::Animation::spring(0.35, 0.8), homeSelected)
-                      .accessibilityLabel(home.name);
+                      .accessibilityLabel(home.name)
+                      .accessibilityValue("CURRENT");  // the badge it shows under the name
     layers.push_back(centre.position(c.x, c.y));
     for (std::size_t k = 0; k < all.size(); ++k) {
       const auto& w = all[k];

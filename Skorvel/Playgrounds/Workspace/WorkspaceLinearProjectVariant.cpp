@@ -50,6 +50,18 @@ ui::View dot() { return ui::Text("\u00B7").foreground(P::textGhost); }
 
 ui::View sectionLabel(const char* text) { return ui::Text(text).font(T::microLabel).tracking(1.2).foreground(P::textFaint); }
 
+// The hint's key does what it says: O picks the next workspace.
+ui::View switchKey(ui::StateHandle<State> st) {
+  return ui::Button("", [st] {
+           if (const State* now = st.get()) st.update([next = nextWorkspaceID(now->selectedID)](State& v) { v.selectedID = next; });
+         })
+      .keyboardShortcut(ui::KeyEquivalent('o'), ui::EventModifiers::none)
+      .buttonStyle(ui::PlainButtonStyle{})
+      .frame(0, 0)
+      .opacity(0)
+      .accessibilityHidden();
+}
+
 ui::View projectTopBar(const WorkspacePreview& current) {
   return ui::HStack(ui::VAlign::center, 8,
                     {ui::Image("rectangle.stack.fill").font(ui::Font::system(11, ui::FontWeight::semibold)).foreground(P::accent),
@@ -188,6 +200,14 @@ ui::View rightActivity() {
 
 }  // namespace
 
+std::string nextWorkspaceID(const std::string& selectedID) {
+  const auto& all = WorkspacePreviewData::workspaces();
+  if (all.empty()) return selectedID;
+  auto at = std::find_if(all.begin(), all.end(), [&](const auto& w) { return w.id == selectedID; });
+  if (at == all.end() || ++at == all.end()) return all.front().id;
+  return at->id;
+}
+
 ui::View WorkspaceLinearProjectVariant::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   const WorkspacePreview& current = workspaceOrHome(s.selectedID);
@@ -195,7 +215,7 @@ ui::View WorkspaceLinearProjectVariant::body(State& s, ui::Context& ctx) const {
                                ui::ScrollAxes::vertical, false)
                     .frame(ui::FrameBounds{.maxWidth = ui::infinity});
   return designFrame(ui::ZStack(ui::Alignment::center(),
-                                {ui::View(WorkspaceOLEDCanvas{}),
+                                {ui::View(WorkspaceOLEDCanvas{}), switchKey(st),
                                  ui::VStack(ui::HAlign::center, 0,
                                             {projectTopBar(current), ui::View(LinearDivider{ui::Axis::horizontal, P::hairlineMd}),
                                              ui::HStack(ui::VAlign::center, 0,

@@ -13,6 +13,9 @@ namespace skorvel {
 
 // The property card's rows, label and value, for `workspace`.
 std::vector<std::pair<std::string, std::string>> projectProperties(const WorkspacePreview& workspace);
+// The workspace after `selectedID` in the rail's order, wrapping round ("Press O to switch"); the
+// first for an id that is none of them.
+std::string nextWorkspaceID(const std::string& selectedID);
 // "+N": the members past the ten shown avatars, never below 0.
 std::string projectOverflowChip(std::int64_t memberCount);
 

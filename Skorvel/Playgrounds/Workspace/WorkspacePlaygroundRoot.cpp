@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Material.h"
 #include "Platform/UI/Shape.h"
+#include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -54,11 +55,8 @@ ui::View WorkspacePlaygroundRoot::body(State& s, ui::Context& ctx) const {
                           .background(ui::ZStack({bar.fill(ui::Color::black().opacity(0.78)),
                                                   ui::materialFill(bar, ui::Material::ultraThin, 0.55)}))
                           .overlay(bar.strokeBorder(P::hairlineMd, 1));
-  ui::View root = ui::ZStack(ui::Alignment::top(),
-                             {
-                                 pg::crossFadedDesign(workspaceDesignView(s.variant), rawValue(s.variant)),
-                                 switcher.padding(ui::Edge::top, 40),
-                             })
+  ui::View root = pg::playgroundStage(pg::crossFadedDesign(workspaceDesignView(s.variant), rawValue(s.variant)),
+                                      ui::VerticalEdge::top, switcher, 40)
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
                       .background(ui::Color_(P::canvas));
   return pg::withPlaygroundKeys(root, {.count = allWorkspaceVariants.size(), .digitPositions = 8, .select = select, .step = step});

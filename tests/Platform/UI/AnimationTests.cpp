@@ -243,6 +243,49 @@ TEST(Transition, AViewMovingInOnAStillWindowEndsInItsPlace) {
 namespace {
 
 // Which elements animate follows the notes as they come, run on and end, from frame to frame.
+// A ring that starts pulsing as it appears, inside a page that refreshes its own state (without
+// animation) as it appears too: the ring's change keeps its animation.
+struct PulsingRing {
+  struct State {
+    bool pulse = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return Circle().fill(Color::white()).frame(14, 14).accessibilityLabel("ring").opacity(s.pulse ? 0 : 0.7).onAppear([st] {
+      withAnimation(Animation::easeOut(1.6).repeatForever(false), [&] { st.update([](State& v) { v.pulse = true; }); });
+    });
+  }
+};
+
+struct RefreshingPage {
+  struct State {
+    int refreshed = 0;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return VStack({Text("refreshed " + std::to_string(s.refreshed)), View(PulsingRing{})}).onAppear([st] {
+      st.update([](State& v) { ++v.refreshed; });
+    });
+  }
+};
+
+TEST(Transaction, AChildsAnimatedChangeKeepsItsAnimationWhenItsParentRendersInTheSameFrame) {
+  test::ensureApplication();
+  Harness h(View(RefreshingPage{}), {200, 200});
+  h.advance(16ms);
+  ASSERT_TRUE(h.findText("refreshed 1").exists());
+  std::vector<double> seen;
+  for (int i = 0; i < 6; ++i) {
+    h.advance(200ms);
+    seen.push_back(h.findLabel("ring").opacity());
+  }
+  // Fading from 0.7 towards nothing, again and again: never stuck at either end.
+  int moving = 0;
+  for (double o : seen) moving += o > 0.01 && o < 0.69;
+  EXPECT_GE(moving, 5) << seen[0] << " " << seen[1] << " " << seen[2];
+  EXPECT_TRUE(h.host().needsFrame());
+}
+
 TEST(AnimatedElements, AncestorsFollowNotesAsTheyComeAndGo) {
   Harness h(VStack({Text("A"), Text("B")}), {200, 100});
   Element* a = h.findText("A").element();

@@ -176,5 +176,47 @@ TEST(Chart, DrawsAxisLabelsAnnotationsAndTheOverlay) {
   h.writePng("chart-kit.png");
 }
 
+TEST(Chart, YLabelsStandOnTheAxisSideAndInsideTheFrame) {
+  test::ensureApplication();
+  const Size size{300, 120};
+  for (AxisSide side : {AxisSide::leading, AxisSide::trailing}) {
+    ChartSpec spec;
+    spec.lines = {{.series = "a", .points = {{0, 0}, {1, 0.6}}}};
+    spec.yDomain = ChartDomain{0, 0.6};
+    spec.yAxis.values = std::vector<double>{0, 0.3, 0.6};
+    spec.yAxis.side = side;
+    spec.xAxis.hidden = true;
+    const ChartProxy proxy = chartProxy(spec, size);
+    const bool leading = side == AxisSide::leading;
+    EXPECT_EQ(proxy.plotFrame.x, leading ? spec.yAxis.labelSpace : 0);
+    EXPECT_EQ(proxy.plotFrame.maxX(), leading ? size.width : size.width - spec.yAxis.labelSpace);
+    const auto labels = yAxisLabels(spec, proxy, size);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels.back().text, "0.6");
+    for (const auto& label : labels) {
+      SCOPED_TRACE(label.text + (leading ? " leading" : " trailing"));
+      // The top and bottom marks sit on the frame's edges: their labels are moved in, not cut.
+      EXPECT_GE(label.frame.y, 0);
+      EXPECT_LE(label.frame.maxY(), size.height);
+      if (leading) EXPECT_LE(label.frame.maxX(), proxy.plotFrame.x);
+      else EXPECT_GE(label.frame.x, proxy.plotFrame.maxX());
+      EXPECT_GE(label.frame.x, 0);
+    }
+  }
+  ChartSpec timeline;  // the Classic request timeline's x axis: 0 to 3 across the whole width
+  timeline.lines = {{.series = "a", .points = {{0, 1}, {3, 2}}}};
+  timeline.yAxis.side = AxisSide::leading;
+  const auto xLabels = xAxisLabels(timeline, chartProxy(timeline, size), size);
+  ASSERT_FALSE(xLabels.empty());
+  EXPECT_EQ(xLabels.back().text, "3");
+  for (const auto& label : xLabels) {
+    EXPECT_GE(label.frame.x, 0) << label.text;
+    EXPECT_LE(label.frame.maxX(), size.width) << label.text;
+  }
+  ChartSpec hidden;
+  hidden.yAxis.hidden = true;
+  EXPECT_TRUE(yAxisLabels(hidden, chartProxy(hidden, size), size).empty());
+}
+
 }  // namespace
 }  // namespace platform::ui::charts

@@ -8,6 +8,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Table.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/TimelineView.h"
 #include "Platform/UI/UI.h"
@@ -60,6 +61,34 @@ TEST(TimelineView, PeriodicRebuildsOnEachInterval) {
   h.advance(2s);
   EXPECT_TRUE(h.findText("t=3").exists());
   EXPECT_LE(builds, 6);
+}
+
+// A layout that counts how often it places its subviews.
+struct CountingLayout : Layout {
+  int* passes;
+  explicit CountingLayout(int* p) : passes(p) {}
+  Size sizeThatFits(ProposedSize proposal, const std::vector<LayoutSubview>&) const override {
+    return proposal.replacingUnspecified();
+  }
+  void placeSubviews(const Rect& bounds, ProposedSize, const std::vector<LayoutSubview>& subviews) const override {
+    ++*passes;
+    for (const auto& v : subviews) v.place(bounds.origin(), UnitPoint::topLeading(), bounds.size());
+  }
+};
+
+TEST(TimelineView, FramesBetweenEntriesLayNothingOut) {
+  // A clock's age that changes once a second in the window: the frames in between place nothing.
+  int passes = 0;
+  Harness h(CustomLayout(std::make_shared<CountingLayout>(&passes),
+                         {TimelineView(TimelineSchedule::periodic(1), [](double t) { return Text("t=" + std::to_string(int(t))); })}),
+            {200, 100});
+  const int before = passes;
+  for (int i = 0; i < 62; ++i) h.advance(16ms);  // just past one second
+  EXPECT_TRUE(h.findText("t=0").exists() || h.findText("t=1").exists());
+  EXPECT_LE(passes - before, 3);
+  for (int i = 0; i < 64; ++i) h.advance(16ms);
+  EXPECT_TRUE(h.findText("t=2").exists());  // the entries still come
+  EXPECT_TRUE(h.host().needsFrame());
 }
 
 TEST(TimelineView, AnimationWithAMinimumIntervalWaitsBetweenEntries) {

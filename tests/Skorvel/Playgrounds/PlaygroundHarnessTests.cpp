@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include "Platform/Concurrency/ManualExecutor.h"
@@ -95,7 +97,7 @@ TEST(PlaygroundClock, AFixedClockGivesEqualDataTwiceAndIsRestored) {
 
 TEST(PlaygroundWindow, OpensItsTitledWindowAndClosingItEndsTheRun) {
   std::string title;
-  QSize size;
+  QSize size, screen;
   bool closedByUs = false, endedByTimeout = false;
   char program[] = "skorvel";
   char* argv[] = {program, nullptr};
@@ -107,6 +109,7 @@ TEST(PlaygroundWindow, OpensItsTitledWindowAndClosingItEndsTheRun) {
       auto* window = platform::host::Application::shared()->mainWindow();
       title = window->title();
       size = window->contentSize();
+      screen = window->qtWindow()->screen()->availableGeometry().size();
       closedByUs = true;
       window->close();
     });
@@ -121,7 +124,23 @@ TEST(PlaygroundWindow, OpensItsTitledWindowAndClosingItEndsTheRun) {
   EXPECT_TRUE(closedByUs);
   EXPECT_FALSE(endedByTimeout);
   EXPECT_EQ(title, "Test \u2014 Design Playground");
-  EXPECT_EQ(size, QSize(900, 600));
+  // As large as asked, or as the screen leaves with the window's frame: never larger.
+  EXPECT_LE(size.width(), std::min(900, screen.width()));
+  EXPECT_LE(size.height(), std::min(600, screen.height()));
+  EXPECT_GE(size.width(), std::min(900, screen.width() - 64));
+  EXPECT_GE(size.height(), std::min(600, screen.height() - 64));
+}
+
+TEST(PlaygroundWindow, OpensNoLargerThanTheScreenLeaves) {
+  struct Case {
+    platform::ui::Size wanted, available, fitted;
+  };
+  for (const Case& c : {Case{{1660, 940}, {1600, 1000}, {1600, 940}}, Case{{1440, 900}, {1920, 1080}, {1440, 900}},
+                        Case{{1620, 940}, {1280, 720}, {1280, 720}}, Case{{900, 600}, {0, -5}, {1, 1}}}) {
+    const platform::ui::Size got = fittedContentSize(c.wanted, c.available);
+    EXPECT_EQ(got.width, c.fitted.width) << c.wanted.width << " on " << c.available.width;
+    EXPECT_EQ(got.height, c.fitted.height) << c.wanted.height << " on " << c.available.height;
+  }
 }
 
 TEST(PlaygroundLauncher, ReadsTheNameOrNamesTheChoices) {

@@ -38,6 +38,11 @@ TEST(PlaygroundVariants, StepsWrapBothWaysAndCount) {
   EXPECT_EQ(variantDigit(0), '1');
   EXPECT_EQ(variantDigit(9), '0');
   EXPECT_EQ(variantDigit(10), std::nullopt);
+  // The hints name only the digits that select: "0" for the tenth, nothing past it.
+  EXPECT_EQ(variantKeyHint(0), "Ctrl+1");
+  EXPECT_EQ(variantKeyHint(9), "Ctrl+0");
+  EXPECT_EQ(variantKeyHint(10), "");
+  EXPECT_EQ(variantKeyHint(11), "");
   EXPECT_EQ(variantIndex(testVariants(), "beta"), 1u);
   EXPECT_EQ(variantIndex(testVariants(), "Beta"), std::nullopt);  // raw values are case-sensitive
 }

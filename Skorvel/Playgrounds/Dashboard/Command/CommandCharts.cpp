@@ -57,6 +57,8 @@ ui::View CommandChartCard::body(State& s, ui::Context& ctx) const {
   }
   spec.xAxis.hidden = true;
   spec.yAxis.desiredCount = 3;
+  spec.yAxis.side = charts::AxisSide::leading;
+  spec.yAxis.label = [unit = unit](double v) { return axisLabel(v, unit); };
   spec.yAxis.gridColor = CMD::gridline;
   spec.yAxis.labelFont = ui::Font::monospaced(9);
   spec.yAxis.labelColor = CMD::textGhost;

@@ -206,6 +206,13 @@ std::string tooltipFormatted(double value, std::string_view unit) {
   return text;
 }
 
+std::string axisLabel(double value, std::string_view unit) {
+  char text[32];
+  const double shown = unit == "ms" ? std::round(value * 1000) : value;
+  std::snprintf(text, sizeof text, "%g", std::abs(shown) < 1e-12 ? 0.0 : shown);
+  return text;
+}
+
 std::string formatMeter(double value, std::string_view unit) {
   char text[64];
   std::snprintf(text, sizeof text, value >= 100 ? "%.0f%.*s" : "%.1f%.*s", value, int(unit.size()), unit.data());

@@ -103,6 +103,9 @@ std::string noMatchText(StreamFilter filter);
 
 std::vector<StageItem> pipelineStages(const DashboardMetrics& metrics);
 std::string tooltipFormatted(double value, std::string_view unit);
+// A y-axis label in the card's unit: latencies arrive in seconds and read in milliseconds
+// ("0.4" reads "400"), as the "(ms)" of the card's title says; other units as they come.
+std::string axisLabel(double value, std::string_view unit);
 std::string formatMeter(double value, std::string_view unit);
 
 // The point a chart's x value hovers: nearest index (halves away from zero), none outside.

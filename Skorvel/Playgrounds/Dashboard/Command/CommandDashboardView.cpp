@@ -79,9 +79,8 @@ ui::View topBarStat(const std::string& label, const std::string& value) {
 }
 
 ui::View searchPill() {
-  ui::View label = ui::HStack(VAlign::center, 5,
-                              {ui::Image("command").font(ui::Font::system(9, FontWeight::semibold)),
-                               ui::Text("K").font(ui::Font::monospaced(10, FontWeight::medium))})
+  // The cap is the palette's shortcut as this platform spells it.
+  ui::View label = ui::HStack(VAlign::center, 5, {ui::Text(platform::host::commandKeyHint("K")).font(ui::Font::monospaced(10, FontWeight::medium))})
                        .foreground(CMD::textMuted)
                        .padding(ui::EdgeInsets{4, 8, 4, 8})
                        .background(ui::RoundedRectangle(5).fill(CMD::surface))
@@ -89,6 +88,7 @@ ui::View searchPill() {
   const std::string modifier(platform::host::commandModifierName());
   return ui::Button(label, [] {})
       .buttonStyle(ui::PlainButtonStyle{})
+      .keyboardShortcut('k', ui::EventModifiers::command)
       .accessibilityLabel("Command palette")
       .accessibilityHint("Press " + modifier + " K to open")
       .help("Command palette (" + platform::host::commandKeyHint("K") + ")");

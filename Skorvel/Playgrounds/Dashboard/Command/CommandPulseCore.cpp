@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -36,10 +37,12 @@ ui::View ring(double progress, ui::Color color, double lineWidth, double ratio) 
 ui::View concentricRings(const Parts& p) {
   const auto& m = p.s.metrics;
   const std::optional<ui::Animation> sweep = p.reduceMotion ? std::nullopt : std::optional(CMD::M::ring());
-  // New metrics sweep the arcs; the breathing ring keeps its own beat.
-  ui::Views layers{ui::ZStack({ring(1, CMD::textGhost.opacity(0.5), 1.5, 1.0),
-                               ring(share(m.p95Duration, m.p99Duration), CMD::accent.opacity(0.45), 3, 0.82),
-                               ring(share(m.p50Duration, m.p99Duration), CMD::accent, 6, 0.64)})
+  // New metrics sweep the arcs; the breathing ring keeps its own beat. Between sweeps the arcs'
+  // pixels are kept rather than stroked again on every frame of the beat.
+  ui::Views layers{ui::keptPicture(ui::ZStack({ring(1, CMD::textGhost.opacity(0.5), 1.5, 1.0),
+                                               ring(share(m.p95Duration, m.p99Duration), CMD::accent.opacity(0.45), 3, 0.82),
+                                               ring(share(m.p50Duration, m.p99Duration), CMD::accent, 6, 0.64)}),
+                                   6)
                        .animation(sweep, m.p50Duration)
                        .animation(sweep, m.p95Duration)
                        .animation(sweep, m.p99Duration)};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Platform/Foundation/LocaleText.h"
+#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
@@ -102,7 +103,7 @@ ui::View newRunFooter() {
                      ui::HStack(VAlign::center, 6,
                                 {ui::Image("plus").font(ui::Font::system(9, FontWeight::semibold)),
                                  ui::Text("new run").font(ui::Font::monospaced(10, FontWeight::medium)), ui::Spacer(),
-                                 ui::Text("\u2318N").font(ui::Font::monospaced(9, FontWeight::medium)).foreground(CMD::textGhost)})
+                                 ui::Text(platform::host::commandKeyHint("N")).font(ui::Font::monospaced(9, FontWeight::medium)).foreground(CMD::textGhost)})
                          .foreground(CMD::textMuted)
                          .padding(ui::EdgeInsets{12, 14, 12, 14})});
 }

@@ -9,10 +9,12 @@
 #include "Platform/Foundation/LocaleText.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Playgrounds/Dashboard/NewestInferenceSamples.h"
+#include "Skorvel/Playgrounds/PlaygroundBeat.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
@@ -68,27 +70,12 @@ std::vector<StreamEvent> streamEvents(const std::vector<DashboardSession>& sessi
   return events;
 }
 
-// A halo whose phase swings 0 -> 1 -> 0 forever, 2.4 s each way, as its own state: a beat
-// repaints the halo alone. Under reduce motion the phase rests at 0.5.
-struct PulseHalo {
-  const char* name;  // one per kind of halo: halos of one name draw alike
-  std::function<ui::View(double phase)> content;
-  struct State {
-    double phase = 0;
-  };
-  ui::View body(State& s, ui::Context& ctx) const {
-    auto handle = ctx.state(s);
-    const bool still = ctx.env().reduceMotion;
-    // Keyed to the phase, so the beat starts whatever transaction renders the change.
-    const std::optional<ui::Animation> beat =
-        still ? std::nullopt : std::optional(ui::Animation::easeInOut(2.4).repeatForever(true));
-    return content(s.phase).animation(beat, s.phase).onAppear([handle, still] {
-      handle.update([still](State& v) { v.phase = still ? 0.5 : 1; });
-    });
-  }
-  // The screen rebuilt hands in the same halo; building it anew would stop the beat.
-  bool operator==(const PulseHalo& o) const { return std::string_view(name) == o.name; }
-};
+// A halo whose phase swings 0 -> 1 -> 0 forever, 2.4 s each way: a beat repaints the halo alone.
+// Under reduce motion the phase rests at 0.5.
+ui::View pulseHalo(const char* name, std::function<ui::View(double phase)> content) {
+  return ui::View(playgrounds::PlaygroundBeat{
+      .name = name, .animation = ui::Animation::easeInOut(2.4).repeatForever(true), .content = std::move(content)});
+}
 
 std::string upper(std::string text) {
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -118,9 +105,9 @@ ui::View liveIndicator(bool live) {
   ui::Views layers;
   if (live)
     // Grows from 14 to 28 points while it fades.
-    layers.push_back(ui::View(PulseHalo{"live halo", [](double phase) {
+    layers.push_back(pulseHalo("live halo", [](double phase) {
       return ui::Circle().stroke(LP::success.opacity(0.5), 1).frame(28, 28).scaleEffect((14 + 14 * phase) / 28).opacity(1 - phase);
-    }}));
+    }));
   layers.push_back(ui::Circle().fill(live ? LP::success : LP::textGhost).frame(8, 8));
   return ui::ZStack(std::move(layers)).frame(28, 28);
 }
@@ -152,16 +139,20 @@ ui::View pulseRing(double progress, ui::Color color, double lineWidth, double ra
 }
 
 ui::View ringsStack(const DashboardMetrics& m) {
-  return ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
-                     pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
-                     pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64),
+  // The three rings stand still under the beating halo: their pixels are kept rather than
+  // stroked again on every frame of the beat.
+  ui::View rings = ui::keptPicture(ui::ZStack({pulseRing(1, LP::textGhost.opacity(0.5), 1.5, 1.0),
+                                               pulseRing(ringShare(m.p95Duration, m.p99Duration), LP::accent.opacity(0.45), 3, 0.82),
+                                               pulseRing(ringShare(m.p50Duration, m.p99Duration), LP::accent, 6, 0.64)}),
+                                   6);
+  return ui::ZStack({rings,
                      // Its frame moves, not a scale: the damage of a frame is the halo's own square.
                      ui::GeometryReader([](ui::Size size) {
                        const double d = std::min(size.width, size.height);
-                       return ui::View(PulseHalo{"ring halo", [d](double phase) {
+                       return pulseHalo("ring halo", [d](double phase) {
                                 const double ring = d * (0.64 + 0.18 * phase);
                                 return ui::Circle().stroke(LP::accent, 2).frame(ring, ring).opacity((1 - phase) * 0.35);
-                              }})
+                              })
                            .frame(size.width, size.height);
                      })});
 }

@@ -1,5 +1,6 @@
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalLinearProjectVariant.h"
 
+#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/WeightedStack.h"
@@ -26,6 +27,7 @@ struct ProjectPrimaryButton {
                           shape.fill(s.hovered ? LP::accentHi : LP::accent)),
                       [] {})
         .buttonStyle(ui::PlainButtonStyle{})
+        .keyboardShortcut(ui::KeyEquivalent::returnKey, ui::EventModifiers::command)
         .onHover([st](bool inside) { st.update([inside](State& v) { v.hovered = inside; }); });
   }
 };
@@ -46,6 +48,7 @@ struct ProjectSecondaryButton {
                           .overlay(shape.strokeBorder(LP::hairlineMd, 1)),
                       [] {})
         .buttonStyle(ui::PlainButtonStyle{})
+        .keyboardShortcut(ui::KeyEquivalent::returnKey, ui::EventModifiers::command)
         .onHover([st](bool inside) { st.update([inside](State& v) { v.hovered = inside; }); });
   }
 };
@@ -71,7 +74,9 @@ ui::View hero() {
                             ui::HStack(ui::VAlign::center, 8, {
                                            ui::View(ProjectPrimaryButton{.title = "Promote candidate"}),
                                            ui::View(ProjectSecondaryButton{.title = "Edit gate"}),
-                                           ui::View(LinearKeyCap{.keys = {"\u2318", "\u21B5"}}),
+                                           // The caps name the Promote button's own shortcut, as this platform spells it.
+                                           ui::View(LinearKeyCap{.keys = {std::string(platform::host::commandModifierName()),
+                                                                          std::string(platform::host::returnKeyName())}}),
                                        })
                                 .padding(ui::Edge::top, 4),
                         })

@@ -44,8 +44,8 @@ ui::View boardBrandMark() {
       .accessibilityLabel("Mission control board");
 }
 
-ui::View boardDeltaView(double delta) {
-  const auto look = boardDelta(delta, true);
+ui::View boardDeltaView(double delta, bool seconds) {
+  const auto look = boardDelta(delta, true, seconds);
   const ui::Color color = look.tone == DeltaTone::faint ? C::textFaint : look.tone == DeltaTone::good ? C::success : C::error;
   return ui::Text(look.text)
       .font(ui::Font::system(9, ui::FontWeight::semibold, ui::FontDesign::monospaced))
@@ -54,9 +54,9 @@ ui::View boardDeltaView(double delta) {
 }
 
 ui::View compactCell(std::string label, std::string value, std::optional<double> delta, std::optional<std::string> subtitle,
-                     std::optional<ui::Color> accentColor) {
+                     std::optional<ui::Color> accentColor, bool deltaInSeconds = false) {
   ui::Views line{ui::Text(value).font(kMonoValue).foreground(accentColor.value_or(C::text))};
-  if (delta) line.push_back(boardDeltaView(*delta));
+  if (delta) line.push_back(boardDeltaView(*delta, deltaInSeconds));
   if (subtitle) line.push_back(ui::Text(*subtitle).font(Zolva::Font::labelXs).foreground(C::textFaint));
   const std::string spoken = label + " " + value;
   return ui::VStack(ui::HAlign::leading, 2, {
@@ -89,8 +89,8 @@ ui::View topStrip(const MissionControlMetrics& m, std::size_t notableCount, bool
                         boardBrandMark(),
                         ui::Color_(ui::Color::clear()).frame(1, 20).overlay(ui::Fill(C::borderSubtle)),
                         compactCell("ERROR RATE", formatted("%.1f%%", m.errorRate * 100), m.errorRateDelta, std::nullopt, std::nullopt),
-                        compactCell("TTFT P50", formatSeconds(m.ttftP50), m.ttftP50Delta.value_or(0), std::nullopt, std::nullopt),
-                        compactCell("E2E P50", formatSeconds(m.e2eP50), m.e2eP50Delta.value_or(0), std::nullopt, std::nullopt),
+                        compactCell("TTFT P50", formatSeconds(m.ttftP50), m.ttftP50Delta.value_or(0), std::nullopt, std::nullopt, true),
+                        compactCell("E2E P50", formatSeconds(m.e2eP50), m.e2eP50Delta.value_or(0), std::nullopt, std::nullopt, true),
                         compactCell("INCIDENTS", std::to_string(m.activeIncidents.size()), std::nullopt, std::nullopt,
                                     anyCritical ? C::error : C::warning),
                         compactCell("FLEET", std::to_string(fleet.reportingDevices) + "/" + std::to_string(fleet.deployedDevices),

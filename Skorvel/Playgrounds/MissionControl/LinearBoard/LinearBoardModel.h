@@ -36,7 +36,8 @@ struct BoardDeltaLook {
   DeltaTone tone = DeltaTone::faint;
   std::string accessibilityLabel;  // "Delta up 1.5"
 };
-BoardDeltaLook boardDelta(double delta, bool invert);
+// A latency delta (`seconds`) reads in milliseconds, the unit the fleet model carries: "▼18ms".
+BoardDeltaLook boardDelta(double delta, bool invert, bool seconds = false);
 
 // "59s ago", "1m ago", "1h ago", "1d ago"; the future is "0s ago".
 std::string ageString(Date timestamp, Date now);

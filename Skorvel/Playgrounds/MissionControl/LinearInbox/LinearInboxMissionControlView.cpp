@@ -58,10 +58,13 @@ ui::View columnCell(ui::View content, std::optional<double> width, ui::HAlign al
   return content.frame(ui::FrameBounds{.minWidth = *width, .maxWidth = *width, .alignment = alignment}).padding(ui::Edges::horizontal(), 4);
 }
 
-ui::View deltaChip(double delta, bool invert) {
+// A latency delta (`seconds`) reads in milliseconds, the unit the fleet model carries.
+ui::View deltaChip(double delta, bool invert, bool seconds) {
   const double size = std::abs(delta);
   const bool up = delta >= 0;
-  const std::string magnitude = size >= 1 ? formatted("%.1f", size) : formatted("%.1f%%", size * 100);
+  const std::string magnitude = seconds     ? formatted("%.0fms", size * 1000)
+                                : size >= 1 ? formatted("%.1f", size)
+                                            : formatted("%.1f%%", size * 100);
   const ui::Color color = size < 0.0001 ? C::textFaint : (up != invert ? C::success : C::error);
   const ui::Font font = ui::Font::system(9, ui::FontWeight::semibold, ui::FontDesign::monospaced);
   return ui::HStack(ui::VAlign::center, 1, {
@@ -73,12 +76,13 @@ ui::View deltaChip(double delta, bool invert) {
       .accessibilityLabel(std::string("Delta ") + (up ? "up" : "down") + " " + magnitude);
 }
 
-ui::View railCell(std::string label, std::string value, std::optional<double> delta, ui::View trailing = ui::EmptyView()) {
+ui::View railCell(std::string label, std::string value, std::optional<double> delta, ui::View trailing = ui::EmptyView(),
+                  bool deltaInSeconds = false) {
   ui::Views items{ui::VStack(ui::HAlign::leading, 1, {
                                  ui::Text(std::move(label)).font(Zolva::Font::labelXs).tracking(0.8).foreground(C::textFaint),
                                  ui::Text(std::move(value)).font(kMonoBody).foreground(C::text),
                              })};
-  if (delta && std::isfinite(*delta)) items.push_back(deltaChip(*delta, true));
+  if (delta && std::isfinite(*delta)) items.push_back(deltaChip(*delta, true, deltaInSeconds));
   items.push_back(std::move(trailing));
   return ui::HStack(ui::VAlign::center, 6, std::move(items)).fixedSize(true, false);
 }
@@ -99,9 +103,9 @@ ui::View metricRail(const MissionControlMetrics& m, bool receiverLive) {
                             .accessibilityLabel("Mission control inbox"),
                         railCell("ERROR RATE", formatted("%.1f%%", m.errorRate * 100), m.errorRateDelta),
                         railSeparator(),
-                        railCell("TTFT P50", formatSeconds(m.ttftP50), m.ttftP50Delta.value_or(0)),
+                        railCell("TTFT P50", formatSeconds(m.ttftP50), m.ttftP50Delta.value_or(0), ui::EmptyView(), true),
                         railSeparator(),
-                        railCell("E2E P50", formatSeconds(m.e2eP50), m.e2eP50Delta.value_or(0)),
+                        railCell("E2E P50", formatSeconds(m.e2eP50), m.e2eP50Delta.value_or(0), ui::EmptyView(), true),
                         railSeparator(),
                         railCell("FLEET", std::to_string(fleet.reportingDevices) + "/" + std::to_string(fleet.deployedDevices),
                                  std::nullopt,

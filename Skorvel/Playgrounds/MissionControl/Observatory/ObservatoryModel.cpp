@@ -136,10 +136,14 @@ std::string coverageCaption(std::int64_t reporting, std::int64_t deployed) {
 }
 
 ObsChange kpiChange(std::string_view label, double delta) {
-  const bool lowerIsBetter = label.find("ERROR") != std::string_view::npos || label.find("TTFT") != std::string_view::npos ||
-                             label.find("E2E") != std::string_view::npos;
+  const bool isLatency = label.find("TTFT") != std::string_view::npos || label.find("E2E") != std::string_view::npos;
+  const bool lowerIsBetter = label.find("ERROR") != std::string_view::npos || isLatency;
   const bool good = lowerIsBetter ? delta < 0 : delta > 0;
-  const std::string number = std::isfinite(delta) ? formatFixed(delta * 100, 2) + "%" : kObsDash;
+  // Latency deltas are seconds in the fleet model and read in milliseconds, as every other design
+  // of the gallery shows them; the others are fractions.
+  const std::string number = !std::isfinite(delta) ? std::string(kObsDash)
+                             : isLatency           ? formatFixed(delta * 1000, 0) + "ms"
+                                                   : formatFixed(delta * 100, 2) + "%";
   return {std::string(delta > 0 ? "+" : "") + number, good};
 }
 

@@ -14,7 +14,8 @@ namespace {
 ui::View edgeLatencyColumn(const char* label, std::optional<double> value, std::optional<double> delta) {
   return ui::VStack(ui::HAlign::leading, 4, {
                         ui::Text(label).font(edgeMono(9, W::semibold)).tracking(0.8).foreground(VedgePalette::textFaint),
-                        ui::Text(edgeMsText(value)).font(edgeMono(28, W::light)).foreground(VedgePalette::text),
+                        // A figure never breaks inside its number: a narrow card scales it down.
+                        ui::Text(edgeMsText(value)).font(edgeMono(28, W::light)).lineLimit(1).minimumScaleFactor(0.5).foreground(VedgePalette::text),
                         deltaChip(delta.value_or(0), false,
                                   [](double v) { return signedFixed(v * 1000, 0) + " ms"; }),
                     });

@@ -150,7 +150,9 @@ TEST(CommandFormats, TooltipsMetersAndCaptions) {
     std::string got, want;
   } cases[] = {
       {tooltipFormatted(0.25, "ms"), "250ms"},     {tooltipFormatted(12.345, "t/s"), "12.3 t/s"},
-      {tooltipFormatted(3, "GB"), "3.00 GB"},      {formatMeter(99.96, "%"), "100.0%"},
+      {tooltipFormatted(3, "GB"), "3.00 GB"},      {axisLabel(0.6, "ms"), "600"},  // the "(ms)" of the title
+      {axisLabel(0.3, "ms"), "300"},               {axisLabel(0, "ms"), "0"},
+      {axisLabel(12.5, "t/s"), "12.5"},      {formatMeter(99.96, "%"), "100.0%"},
       {formatMeter(100, "%"), "100%"},             {formatMeter(512, " MB"), "512 MB"},
       {formatMeter(12, " ms"), "12.0 ms"},         {stallCaption(0), "steady"},
       {stallCaption(1), "1 stalls"},               {anomalyCaption(3), "3 anomaly"},

@@ -138,6 +138,7 @@ TEST(ClassicChart, AxesDomainAndMarkersOverTheNewestDot) {
   const auto spec = primaryChartSpec(latency, {}, m.anomalyCount);
   EXPECT_EQ(spec.xAxis.desiredCount, 6);
   EXPECT_EQ(spec.yAxis.desiredCount, 4);
+  EXPECT_EQ(spec.yAxis.side, platform::ui::charts::AxisSide::leading);  // labels clear of the latency line's end
   EXPECT_FALSE(spec.yIncludesZero);
   ASSERT_EQ(spec.points.size(), 2u);
   EXPECT_EQ(spec.points[0].symbolSize, 32);

@@ -66,6 +66,30 @@ TEST_F(ClassicDashboardTest, DemoInputsShowTheDemoFiguresAndLive) {
   EXPECT_TRUE(shows("5120 MB"));
 }
 
+TEST_F(ClassicDashboardTest, TheLiveDotPulsesBetweenHalfAndFullOpacity) {
+  make();
+  settle();
+  open(demo());
+  // The navigation bar's indicator: the dot beside "Live" in its row.
+  ui::Element* dot = nullptr;
+  for (auto& live : harness->findAllText("Live")) {
+    ui::Element* row = live.element();
+    while (row && row->children.size() < 2) row = row->parent;
+    if (row && row->children.size() == 2 && row->frame.y < 48) dot = row->children[0].get();
+  }
+  while (dot && dot->children.size() == 1) dot = dot->children[0].get();  // the circle, under its opacity
+  ASSERT_NE(dot, nullptr);
+  double lowest = 1, highest = 0;
+  for (int i = 0; i < 12; ++i) {
+    harness->advance(std::chrono::milliseconds(400));
+    const double o = ui::test::Found(dot).opacity();
+    lowest = std::min(lowest, o), highest = std::max(highest, o);
+  }
+  EXPECT_LT(lowest, 0.7);
+  EXPECT_GT(highest, 0.9);
+  EXPECT_GE(lowest, 0.55 - 1e-6);
+}
+
 TEST_F(ClassicDashboardTest, WithoutDemoInputsTheTracesGiveTheFiguresAndChangesRecompute) {
   writeFile("800000000001", {span(1, 101, 100, 100.5)});
   writeFile("800000000002", {span(2, 201, 200, 200.25, true)});

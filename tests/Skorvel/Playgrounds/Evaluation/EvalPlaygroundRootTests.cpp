@@ -22,7 +22,7 @@ struct RootHarness {
   explicit RootHarness(EvalVariant initial = EvalVariant::list, ui::Size size = {1620, 940})
       : h((ui::test::ensureApplication(), ui::View(EvalPlaygroundRoot{.initial = initial})), size) {}
   ui::test::Harness h;
-  // The switcher is laid out twice (with and without short titles) and only the one that fits
+  // The switcher is laid out twice (its pills in a row, or scrolling) and only the one that fits
   // is placed: what shows has a frame.
   std::optional<ui::test::Found> visible(std::string_view text) {
     std::set<const ui::Element*> placed;
@@ -68,7 +68,12 @@ TEST(EvalPlaygroundRoot, LaunchesOnTheListDesign) {
   RootHarness r;
   EXPECT_TRUE(r.shows("Linear \u00B7 List"));
   EXPECT_TRUE(r.shows("5 of 12"));
-  EXPECT_TRUE(r.shows("Ctrl+12"));  // the hints are labels only, numbered past ten
+  // Every pill shows its title at the window's default width.
+  for (auto variant : kEvalVariants) EXPECT_TRUE(r.shows(shortTitle(variant))) << rawValue(variant);
+  // A hint names a key that selects: "0" the tenth, none the eleventh and twelfth.
+  EXPECT_TRUE(r.shows("Ctrl+9"));
+  EXPECT_TRUE(r.shows("Ctrl+0"));
+  for (const char* hint : {"Ctrl+10", "Ctrl+11", "Ctrl+12"}) EXPECT_FALSE(r.shows(hint)) << hint;
 }
 
 TEST(EvalPlaygroundRoot, DigitsSelectAndArrowsWrap) {
@@ -106,13 +111,16 @@ TEST(EvalPlaygroundRoot, ANarrowWindowKeepsEveryPillInReach) {
   RootHarness r(EvalVariant::list, {1300, 820});
   EXPECT_TRUE(r.shows("Next"));
   EXPECT_TRUE(r.shows("Prev"));
-  for (auto variant : kEvalVariants) {
-    EXPECT_TRUE(r.shows(glyph(variant))) << rawValue(variant);
-    EXPECT_FALSE(r.shows(shortTitle(variant))) << rawValue(variant);  // the title turns tooltip
-  }
-  EXPECT_LE(r.visible("Next")->frame().maxX(), 1300 - 16);
+  for (auto variant : kEvalVariants) EXPECT_TRUE(r.shows(shortTitle(variant))) << rawValue(variant);  // titles stay
+  const ui::Rect next = r.visible("Next")->frame();
+  EXPECT_LE(next.maxX(), 1300 - 16);
   EXPECT_GE(r.visible("Prev")->frame().minX(), 16);
-  ASSERT_TRUE(r.click(glyph(EvalVariant::inbox)));
+  // The pills scroll between the title and "Next": the last one comes into view.
+  const std::string inbox(glyph(EvalVariant::inbox));
+  const ui::Rect list = r.visible(glyph(EvalVariant::list))->frame();
+  for (int i = 0; i < 20 && r.visible(inbox)->frame().maxX() > next.minX(); ++i) r.h.scroll(list.center(), 120, 0);
+  ASSERT_LE(r.visible(inbox)->frame().maxX(), next.minX());
+  ASSERT_TRUE(r.click(inbox));
   EXPECT_TRUE(r.shows("12 of 12"));
 }
 

@@ -42,6 +42,15 @@ TEST(ProjectPage, FiguresRunsAndBars) {
   EXPECT_TRUE(h.findText("Release Gate readiness").exists());  // the buttons change nothing
 }
 
+TEST(ProjectPage, TheKeyCapsNameThePromoteShortcutAsThisPlatformSpellsIt) {
+  ui::test::ensureApplication();
+  ui::test::Harness h(ui::View(EvalLinearProjectVariant{}), {1620, 940});
+  EXPECT_TRUE(h.findText("Ctrl").exists());
+  EXPECT_TRUE(h.findText("Enter").exists());
+  EXPECT_FALSE(h.findText("\u2318").exists());
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::returnKey, ui::EventModifiers::command));  // the cap's keys act
+}
+
 // The hairlines of a card: distinct rows of elements 1 point high across most of its width.
 std::size_t dividersIn(ui::View panel) {
   ui::test::Harness h(panel, {900, 600});

@@ -64,6 +64,10 @@ TEST(LinearBoardModel, DeltasFiguresAgesAndSparkline) {
     EXPECT_EQ(look.accessibilityLabel, c.label);
   }
   EXPECT_EQ(boardDelta(0.2, false).tone, DeltaTone::good);
+  // Latency deltas arrive in seconds and read in milliseconds, as across the gallery.
+  EXPECT_EQ(boardDelta(-0.018, true, true).text, "\u25BC18ms");
+  EXPECT_EQ(boardDelta(0.022, true, true).text, "\u25B222ms");
+  EXPECT_EQ(boardDelta(-0.018, true, true).accessibilityLabel, "Delta down 18ms");
 
   EXPECT_EQ(formatSeconds(1.5), "1.50s");
   EXPECT_EQ(formatSeconds(0.2344), "234ms");

@@ -107,6 +107,8 @@ TEST(LinearInboxView, FadesInOnceUnlessMotionIsReduced) {
   ui::test::Harness h(inboxOver(fleet), {1360, 860});
   EXPECT_TRUE(h.findText("12 sessions \u00b7 sorted by severity").exists());
   EXPECT_TRUE(h.findText("147/200").exists());
+  EXPECT_TRUE(h.findLabel("Delta down 18ms").exists());  // TTFT: the fleet model's seconds, in ms
+  EXPECT_TRUE(h.findLabel("Delta up 22ms").exists());    // E2E
   EXPECT_TRUE(h.findText("73.5%").exists());
   auto first = h.findLabel("iPhone 13 \u2014 Legacy on Ollama, 44 spans, 4 errors");
   ASSERT_TRUE(first.exists());

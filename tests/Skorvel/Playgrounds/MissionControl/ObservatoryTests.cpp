@@ -51,8 +51,8 @@ TEST(ObservatoryModel, DurationsAgesAndChanges) {
     const char* text;
     bool good;
   };
-  for (const ChangeCase& c : {ChangeCase{"ERROR RATE", -0.004, "-0.40%", true}, ChangeCase{"TTFT p50", -0.018, "-1.80%", true},
-                              ChangeCase{"E2E p50", 0.022, "+2.20%", false}, ChangeCase{"E2E p50", 0, "0.00%", false},
+  for (const ChangeCase& c : {ChangeCase{"ERROR RATE", -0.004, "-0.40%", true}, ChangeCase{"TTFT p50", -0.018, "-18ms", true},
+                              ChangeCase{"E2E p50", 0.022, "+22ms", false}, ChangeCase{"E2E p50", 0, "0ms", false},
                               ChangeCase{"ERROR RATE", -0.00002, "-0.00%", true}, ChangeCase{"TRACES", 0.05, "+5.00%", true},
                               ChangeCase{"TRACES", -0.05, "-5.00%", false}}) {
     const auto change = kpiChange(c.label, c.delta);
@@ -157,7 +157,7 @@ struct ObservatoryFixture : ::testing::Test {
 TEST_F(ObservatoryFixture, WallShowsTheDemoFleet) {
   ui::test::Harness h(wall(), {1280, 800});
   for (const char* text : {"OBSERVATORY \u00b7 FLEET TELEMETRY", "147/200", "OF 200 \u00b7 73%", "412ms", "% PEAK", "78", "86%",
-                           "-0.40%", "-1.80%", "+2.20%", "4 FLAGGED", "LIVE", "RUNTIME \u00d7 CAT", "2.80%", "142ms", "438ms",
+                           "-0.40%", "-18ms", "+22ms", "4 FLAGGED", "LIVE", "RUNTIME \u00d7 CAT", "2.80%", "142ms", "438ms",
                            "1240", "62%", "EVENTS LOGGED"})
     EXPECT_TRUE(h.findText(text).exists()) << text;
   EXPECT_TRUE(h.findLabel("critical").exists());

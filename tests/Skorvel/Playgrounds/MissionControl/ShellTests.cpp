@@ -67,7 +67,8 @@ TEST_F(MissionControlShellTest, FirstLaunchOffersEveryDesignWithTheirHints) {
   EXPECT_EQ(h->findAllText("EXP").size(), 9u);
   EXPECT_TRUE(h->findText("Ctrl+1").exists());
   EXPECT_TRUE(h->findText("Ctrl+9").exists());
-  EXPECT_TRUE(h->findText("Ctrl+10").exists());
+  EXPECT_TRUE(h->findText("Ctrl+0").exists());  // "0" selects Press: no hint names a key that does nothing
+  EXPECT_FALSE(h->findText("Ctrl+10").exists());
   EXPECT_TRUE(h->findText("Press").exists());
 }
 

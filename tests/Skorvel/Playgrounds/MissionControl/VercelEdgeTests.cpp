@@ -159,6 +159,25 @@ TEST(VercelEdgePage, ShowsTheDemoFleet) {
   EXPECT_GT(cardFrame("ERROR CATEGORIES").y, cardFrame("ERROR RATE").y);  // the fifth card starts the second row
 }
 
+TEST(VercelEdgePage, LatencyFiguresNeverBreakInsideTheirNumber) {
+  ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock(kNow);
+  auto fleet = std::make_shared<MissionControlDemoFleet>(MissionControlPlaygroundData::makeFleet(kNow));
+  // 1240 points: four columns of 240, narrower than the two figures side by side need.
+  for (double width : {1240.0, 1440.0}) {
+    ui::test::Harness h(ui::View(VercelEdgeMissionControlView{.metrics = {fleet, &fleet->metrics},
+                                                              .sessions = {fleet, &fleet->sessions},
+                                                              .notable = {fleet, &fleet->notable},
+                                                              .receiverLive = true}),
+                        {width, 1200});
+    for (const char* figure : {"142 ms", "438 ms"}) {
+      const auto found = h.findText(figure);
+      ASSERT_TRUE(found.exists()) << figure << " at " << width;
+      EXPECT_LT(found.frame().height, 28 * 1.6) << figure << " at " << width << ": on one line";
+    }
+  }
+}
+
 TEST(VercelEdgePage, EmptyFleetIdle) {
   ui::test::ensureApplication();
   playgrounds::FixedPlaygroundClock clock(kNow);

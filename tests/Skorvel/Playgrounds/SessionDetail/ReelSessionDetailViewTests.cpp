@@ -99,6 +99,24 @@ TEST_F(ReelScreenTest, ArrowsStepRoundTheSixCards) {
   EXPECT_TRUE(h.findText("ALL SPANS HEALTHY").exists());
 }
 
+TEST_F(ReelScreenTest, ARelatedRowSaysEveryTextItShows) {
+  const auto session = fixtureSession({.id = "s", .ttft = 0.2});
+  auto peer = fixtureSession({.id = "p", .ttft = 0.188});
+  ui::test::Harness h{ui::View(reelOf(session, {peer})), {1600, 1000}};
+  h.key(ui::KeyEquivalent::leftArrow);  // the sixth card: related sessions
+  h.advance(500ms);
+  ui::test::Found row;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    const auto* a = e.node ? e.node->accessibility() : nullptr;
+    if (!row.exists() && a && a->label && a->label->starts_with("Open related session ")) row = ui::test::Found(&e);
+  });
+  ASSERT_TRUE(row.exists());
+  const std::string value = row.accessibilityValue().value_or("");
+  // The runtime and age, the two timings and their caption, as the row shows them.
+  for (const std::string& shown : {std::string(" \u00B7 "), std::string(" ago"), std::string(" / "), std::string(" ms, TTFT / E2E")})
+    EXPECT_NE(value.find(shown), std::string::npos) << shown << " in " << value;
+}
+
 TEST_F(ReelScreenTest, ReduceMotionChangesTheCardAtOnce) {
   ui::test::Harness h{ui::View(reelOf(fixtureSession({.id = "r"}))).reduceMotion(true), {1600, 1000}};
   h.key(ui::KeyEquivalent::rightArrow);

@@ -53,6 +53,14 @@ TEST(WorkspaceConstellation, ClickingADiscMovesTheInspector) {
   EXPECT_TRUE(h.findText("Stay").exists());
 }
 
+TEST(WorkspaceConstellation, TheCentreNodeSaysWhatItShows) {
+  ui::test::ensureApplication();
+  ui::test::Harness h(ui::View(WorkspaceConstellationVariant{}), {1620, 940});
+  const auto centre = h.findLabel("Dava iOS");
+  ASSERT_TRUE(centre.exists());
+  EXPECT_EQ(centre.accessibilityValue(), "CURRENT");  // the badge under the name
+}
+
 TEST(WorkspaceConstellation, HoverLeavesNoGlowBehind) {
   ui::test::ensureApplication();
   ui::test::Harness h(ui::View(WorkspaceConstellationVariant{}), {1620, 940});

@@ -48,5 +48,20 @@ TEST(WorkspaceProject, PageFeedAndRail) {
     EXPECT_TRUE(h.findText(text).exists()) << text;
 }
 
+TEST(WorkspaceProject, TheKeyTheHintNamesSwitchesWorkspace) {
+  ui::test::ensureApplication();
+  const auto& all = WorkspacePreviewData::workspaces();
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(nextWorkspaceID(all[0].id), all[1].id);
+  EXPECT_EQ(nextWorkspaceID(all.back().id), all[0].id);  // round to the first
+  EXPECT_EQ(nextWorkspaceID("ws-none"), all[0].id);
+
+  ui::test::Harness h(ui::View(WorkspaceLinearProjectVariant{.initialSelectedID = all[0].id}), {1620, 1400});
+  EXPECT_TRUE(h.findText("O").exists());  // "Press O to switch"
+  const std::size_t before = h.findAllText(all[1].name).size();  // the rail's row
+  EXPECT_TRUE(h.key('o'));
+  EXPECT_GT(h.findAllText(all[1].name).size(), before);  // and now the breadcrumb and the page
+}
+
 }  // namespace
 }  // namespace skorvel
