@@ -86,16 +86,17 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     std::unique_lock<std::mutex> turn;
     if (buffer.size() > kLargeFileBytes) turn = std::unique_lock(largeFileTurn);
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
-    if (turn) {
-      std::string().swap(buffer);
-      scratch.release();
-    }
+    // A failed file is diagnosed from its bytes, so they go only after that.
     if (!decoded) {
       const std::string_view content = std::string_view(buffer).substr(1, contentSize);
       TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
       out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
-      return;
     }
+    if (turn) {
+      std::string().swap(buffer);
+      scratch.release();
+    }
+    if (!decoded) return;
     spans = std::move(*decoded);
   }
   if (spans.empty()) return;

@@ -253,6 +253,8 @@ TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
                                               "13-00000000000000000000000000000001", "14-00000000000000000000000000000002"}));
   ASSERT_EQ(result->failures.size(), 1u);
   EXPECT_EQ(result->failures[0].file, folder.path() / "12");
+  // Diagnosed from its bytes before they are let go.
+  EXPECT_EQ(result->failures[0].problem.kind, TraceFileProblem::Kind::notJSON);
   for (std::size_t t : {1u, 2u}) {
     const auto spans = result->traces[t].spanVector();
     ASSERT_EQ(spans.size(), 17u);
