@@ -14,7 +14,7 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
   ui::View middle;
   if (trace) {
     auto state = traceViewerState;
-    middle = ui::View(AgentTraceView{*trace, [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
+    middle = ui::View(AgentTraceView{*trace, [state](const zolva::tracekit::TelemetrySpan& span) { state->openSpan(span.spanId.text()); },
                                      [app, shown = *trace] {
                                        app->selectTrace(shown);
                                        (void)app->evaluations().createEvalSetFromSelectedTrace();
@@ -30,8 +30,8 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
                                             "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
   }
   return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                        middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), TraceViewerVDivider(),
-                        ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
+                        middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+                        traceViewerDetailColumn(traceViewerState.get())})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::windowBackground);
 }

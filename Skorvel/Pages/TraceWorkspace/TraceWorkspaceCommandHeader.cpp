@@ -59,6 +59,8 @@ ui::View TraceWorkspaceSearchField::body(ui::Context&) const {
     text = {[st = traceViewerState] { return st->sampleTraceSearchText.get(); },
             [st = traceViewerState](std::string v) { st->sampleTraceSearchText = std::move(v); }};
   const bool hasText = !text().empty();
+  TraceViewerPlaygroundState* st = traceViewerState.get();
+  ui::Binding<bool> focused{[st] { return st->traceSearchFocused.get(); }, [st](bool v) { st->traceSearchFocused = v; }};
   ui::View clear = ui::If(hasText,
                           ui::Button(ui::Image("xmark.circle.fill").font(ui::Font::system(12, FontWeight::medium)),
                                      [text] { text.set(std::string()); })
@@ -72,6 +74,7 @@ ui::View TraceWorkspaceSearchField::body(ui::Context&) const {
                             ui::TextField("Search traces", text, {.bordered = false})
                                 .font(ui::Font::system(12.5, FontWeight::regular))
                                 .foreground(C::textPrimary)
+                                .focused(focused)
                                 .accessibilityLabel("Search traces"),
                             clear})
                     .padding(12, 0)

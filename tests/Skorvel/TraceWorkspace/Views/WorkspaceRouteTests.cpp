@@ -81,6 +81,26 @@ TEST(WorkspaceRoute, SwitcherChangesOnlyTheSurfaceAndKeepsTheSelectedSpan) {
   EXPECT_TRUE(h.findText("Traces").exists());  // under the page header
 }
 
+// Ctrl+F focuses the trace search, and the span search while the span tree has focus.
+TEST(WorkspaceRoute, CommandFFocusesTheTraceSearchOrTheSpanSearch) {
+  Workspace w;
+  Trace t = agentTrace(3);
+  w.app.setTraces({t});
+  w.app.traceWorkspaceSurface = TraceWorkspaceSurface::tree;
+  auto& h = w.show(TraceWorkspaceRouteView{w.viewer, {}});
+  ASSERT_TRUE(h.key(platform::ui::KeyEquivalent('f'), platform::ui::EventModifiers::command));
+  h.settle();
+  EXPECT_TRUE(h.find(platform::ui::test::role::textField, "Search traces").isFocused());
+  EXPECT_FALSE(h.find(platform::ui::test::role::textField, "Search spans").isFocused());
+  // A click on a span row gives the tree focus.
+  h.click(h.findLabel("Select span " + t.orderedSpans()[1].name).frame().center());
+  h.settle();
+  ASSERT_TRUE(h.key(platform::ui::KeyEquivalent('f'), platform::ui::EventModifiers::command));
+  h.settle();
+  EXPECT_TRUE(h.find(platform::ui::test::role::textField, "Search spans").isFocused());
+  EXPECT_FALSE(h.find(platform::ui::test::role::textField, "Search traces").isFocused());
+}
+
 TEST(WorkspaceRoute, SearchFieldWritesTheQueryAndClears) {
   Workspace w;
   w.app.setTraces({agentTrace(2)});
