@@ -20,6 +20,7 @@
 #include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
+#include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SnapshotWork.h"
@@ -122,6 +123,7 @@ class PlaygroundDriver {
     if (options_.text) what += (what.empty() ? "" : " and ") + *options_.text;
     std::printf("wrote %s: playground %s, variant %s\n", what.c_str(), options_.playground->c_str(),
                 options_.variant ? options_.variant->c_str() : "(first)");
+    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFindings, {});
     finish(ExitStatus::written, {});
   }
 
