@@ -42,6 +42,8 @@ ui::View segment(const std::string& text, double tracking, bool selected, double
   ui::View body = ui::Text(text)
                       .font(controlLabel())
                       .tracking(tracking)
+                      .lineLimit(1)
+                      .fixedSize()
                       .foreground(selected ? white() : white(0.55))
                       .padding(insetX, 6)
                       .background(selected ? surfaceFocus : ui::Color::clear());
@@ -149,14 +151,19 @@ ui::View PulseSessionsFilterBar::body(ui::Context&) const {
   for (const auto& [w, title] : windows)
     pills.push_back(segment(title, 0.8, window == w, 10, std::string("Time window ") + title, [m, w] { m->timeWindow = w; }));
 
+  // The search field keeps room for its prompt: a narrow bar moves the toggles and the time
+  // pills onto a row of their own. The runtime chips take the whole width and wrap.
+  ui::View errorGroup = group(std::move(segments)), timeGroup = group(std::move(pills)).fixedSize();
+  ui::View firstRows =
+      ui::ViewThatFits({ui::HStack(ui::VAlign::center, 16,
+                                   {searchField.frame(ui::FrameBounds{.minWidth = 300, .maxWidth = 420}), ui::Spacer(), errorGroup,
+                                    notableToggle, timeGroup}),
+                        ui::VStack(ui::HAlign::leading, 10,
+                                   {searchField, ui::HStack(ui::VAlign::center, 16, {errorGroup, notableToggle, ui::Spacer(), timeGroup})})},
+                       ui::ScrollAxes::horizontal);
   return ui::VStack(ui::HAlign::leading, 12,
-                    {ui::HStack(ui::VAlign::center, 16, {searchField, ui::Spacer(), group(std::move(segments)), notableToggle}),
-                     // The chips wrap onto a second row when the bar is narrower than all of them;
-                     // the time pills keep to the first row's trailing end.
-                     ui::HStack(ui::VAlign::top, 16,
-                                {ChipRows(6, 8, std::move(chips))
-                                     .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                                 group(std::move(pills)).fixedSize()})});
+                    {firstRows, ChipRows(6, 8, std::move(chips))
+                                    .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
 }
 
 }  // namespace skorvel
