@@ -123,7 +123,7 @@ class PlaygroundDriver {
     if (options_.text) what += (what.empty() ? "" : " and ") + *options_.text;
     std::printf("wrote %s: playground %s, variant %s\n", what.c_str(), options_.playground->c_str(),
                 options_.variant ? options_.variant->c_str() : "(first)");
-    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFindings, {});
+    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFaults, {});
     finish(ExitStatus::written, {});
   }
 

@@ -214,7 +214,7 @@ class Driver {
     }
     std::printf("%s\n", summary().c_str());
     if (options_.timings) report(timings_.line());
-    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFindings, {});
+    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFaults, {});
     finish(ExitStatus::written, {});
   }
 

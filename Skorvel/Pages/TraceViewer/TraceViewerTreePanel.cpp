@@ -28,7 +28,7 @@ ui::View tile(ui::View content) {
 ui::View spanSearch(TraceViewerPlaygroundState* state, double width) {
   ui::Binding<std::string> text{[state] { return state->spanSearchText.get(); },
                                 [state](std::string v) { state->spanSearchText = std::move(v); }};
-  ui::Binding<bool> focused{[state] { return state->spanSearchFocused.get(); }, [state](bool v) { state->spanSearchFocused = v; }};
+  ui::Binding<bool> focused{[state] { return state->spanSearchFocused.peek(); }, [state](bool v) { state->spanSearchFocused = v; }};
   return tile(ui::HStack(VAlign::center, 7,
                          {ui::Image("magnifyingglass").font(ui::Font::system(11.5, FontWeight::medium)).foreground(C::textSecondary),
                           ui::TextField("Search spans\u2026", text, {.bordered = false})
@@ -159,6 +159,8 @@ struct TreeTop {
   TraceViewerPlaygroundState::AgentSubtitle subtitle;
   std::optional<SpanStatus> status;
   ui::View body(ui::Context&) const {
+    // Read here, so that Ctrl+F setting it renders the header again and the field takes focus.
+    (void)state->spanSearchFocused.get();
     return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, status)}));
   }
   bool operator==(const TreeTop&) const = default;

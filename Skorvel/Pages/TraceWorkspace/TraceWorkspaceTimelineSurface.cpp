@@ -193,7 +193,8 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                            .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})
                            .frame(laneLabelWidth, 26, ui::Alignment::leading());
                      })
-          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0});
+          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
+          .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,

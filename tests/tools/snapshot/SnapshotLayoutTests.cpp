@@ -61,7 +61,7 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
 }
 
 // One run of the tool: its arguments and what it said.
-struct Run {
+struct ToolRun {
   std::vector<std::string> arguments;
   std::optional<ProcessOutcome> outcome;
 };
@@ -70,7 +70,7 @@ class PageLayouts : public ::testing::Test {
  protected:
   // Runs every command with `home` as HOME, a few at a time; the runs that did not pass.
   std::vector<std::string> failures(std::vector<std::vector<std::string>> commands, const fs::path& home, bool demo) {
-    std::vector<Run> runs;
+    std::vector<ToolRun> runs;
     for (auto& c : commands) runs.push_back({std::move(c), std::nullopt});
     ManualExecutor executor;
     auto runner = ProcessRunner::make();
@@ -79,7 +79,7 @@ class PageLayouts : public ::testing::Test {
     auto startNext = [&](auto& self) -> void {
       if (next >= runs.size()) return;
       const std::size_t index = next++;
-      Run& run = runs[index];
+      ToolRun& run = runs[index];
       std::vector<std::string> env{"-u", "ZOLVA_DEMO_MODE", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                    "XDG_CACHE_HOME=" + (home / ".cache").string(), "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                    "XDG_STATE_HOME=" + (home / ".local/state").string(), "ZOLVAVIEWER_DISABLE_ACCOUNT_GATE=1",
@@ -97,7 +97,7 @@ class PageLayouts : public ::testing::Test {
     for (std::size_t i = 0; i < atOnce; ++i) startNext(startNext);
     EXPECT_TRUE(executor.runUntil([&] { return done == runs.size(); }, std::chrono::seconds(60 + 60 * runs.size())));
     std::vector<std::string> out;
-    for (const Run& r : runs) {
+    for (const ToolRun& r : runs) {
       std::ostringstream what;
       for (const auto& a : r.arguments) what << a << ' ';
       if (!r.outcome || !*r.outcome) {
