@@ -6,7 +6,6 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
-#include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
@@ -182,11 +181,6 @@ ui::View TraceViewerDetailPanel::body(State& s, ui::Context& ctx) const {
                         ui::ScrollAxes::vertical, false)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::panelBackground);
-}
-
-ui::View traceViewerDetailColumn(TraceViewerPlaygroundState* state) {
-  if (!state->showsDetail(false)) return ui::EmptyView();
-  return ui::HStack(0, {TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{state}).frame(440, std::nullopt)});
 }
 
 }  // namespace skorvel

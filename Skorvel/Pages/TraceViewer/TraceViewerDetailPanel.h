@@ -18,8 +18,4 @@ struct TraceViewerDetailPanel {
   bool operator==(const TraceViewerDetailPanel&) const = default;
 };
 
-// A surface's right edge: a hairline and the detail panel, 440 wide; nothing while the user has
-// closed the detail.
-platform::ui::View traceViewerDetailColumn(TraceViewerPlaygroundState* state);
-
 }  // namespace skorvel

@@ -59,4 +59,24 @@ ui::View TraceViewerView::body(ui::Context&) const {
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
 }
 
+ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, ui::View middle, double middleMinimum) {
+  auto divider = [] { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); };
+  const bool collapsed = state->traceListCollapsed.get();
+  const bool showsBeside = state->showsDetail(false), showsOver = state->showsDetail(true);
+  return ui::GeometryReader([=](ui::Size size) -> ui::View {
+    const double listWidth = collapsed ? TraceViewerTracesRail::width : TraceViewerPanelWidths::traces;
+    const double rest = size.width - listWidth - TraceViewerPanelWidths::divider;
+    const bool over = rest - TraceViewerPanelWidths::divider - TraceViewerPanelWidths::detail < middleMinimum;
+    const bool shown = over ? showsOver : showsBeside;
+    ui::View list = collapsed ? ui::View(TraceViewerTracesRail{state}) : ui::View(TraceViewerTracesPanel{state, true});
+    ui::View detail = ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
+    ui::View centre = middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+    ui::View rightSide = !shown ? centre
+                         : over ? ui::ZStack(ui::Alignment::trailing(), {centre, detail})
+                                : ui::HStack(0, {centre, detail});
+    return ui::HStack(0, {list.frame(listWidth, std::nullopt), divider(), rightSide.frame(std::max(0.0, rest), std::nullopt)})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
+  });
+}
+
 }  // namespace skorvel

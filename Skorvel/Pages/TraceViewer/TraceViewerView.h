@@ -24,6 +24,11 @@ struct TraceViewerPanelWidths {
   friend bool operator==(const TraceViewerPanelWidths&, const TraceViewerPanelWidths&) = default;
 };
 
+// The row of the other trace surfaces (timeline, events, agent trace): the trace list (or its
+// rail), `middle`, and the detail beside it, or over the middle's right side where beside it the
+// middle would be narrower than `middleMinimum`. The detail shows as on the tree surface.
+platform::ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, platform::ui::View middle, double middleMinimum = 480);
+
 struct TraceViewerView {
   static constexpr double tracesPanelWidth = TraceViewerPanelWidths::traces;
   static constexpr double detailPanelWidth = TraceViewerPanelWidths::detail;

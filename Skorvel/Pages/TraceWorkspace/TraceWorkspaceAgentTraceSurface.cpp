@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
@@ -29,9 +30,7 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
     middle = ui::View(LinearRouteEmptyState{"point.3.filled.connected.trianglepath.dotted", "Agent trace", "Select a trace",
                                             "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
   }
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                        middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-                        traceViewerDetailColumn(traceViewerState.get())})
+  return traceSurfaceRow(traceViewerState.get(), middle)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::windowBackground);
 }

@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -14,10 +15,7 @@ namespace F = TraceViewerTokens::Font;
 using ui::VAlign;
 
 ui::View TraceWorkspaceEventsSurface::body(ui::Context&) const {
-  return ui::HStack(VAlign::center, 0,
-                    {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                     ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}).frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                     traceViewerDetailColumn(traceViewerState.get())})
+  return traceSurfaceRow(traceViewerState.get(), ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}))
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }

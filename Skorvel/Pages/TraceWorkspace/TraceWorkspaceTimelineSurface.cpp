@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -74,10 +75,7 @@ ui::View legendDot(const std::string& label, ui::Color color) {
 ui::View TraceWorkspaceTimelineSurface::body(ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   ui::Binding<double> zoom{[app] { return app->timelineZoomScale(); }, [app](double z) { app->setTimelineZoomScale(z); }};
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                        ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom})
-                            .frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                        traceViewerDetailColumn(traceViewerState.get())})
+  return traceSurfaceRow(traceViewerState.get(), ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom}))
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }

@@ -164,7 +164,9 @@ ui::View sessionsRegister(const RegisterInputs& in) {
                            .padding(ui::EdgeInsets{0, 40, 10, 40})
                            // At least 64 points, and room under the bar's two rows before the header.
                            .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = 64,
-                                                  .alignment = ui::Alignment::topLeading()});
+                                                  .alignment = ui::Alignment::topLeading()})
+                           // The bar's rows first: a short window takes the room from the list below.
+                           .layoutPriority(1);
   ui::View body;
   if (visible > 0) {
     auto rows = in.rows;

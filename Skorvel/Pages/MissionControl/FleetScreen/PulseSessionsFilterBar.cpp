@@ -7,7 +7,6 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Pages/MissionControl/FleetScreen/ChipRows.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
@@ -161,8 +160,19 @@ ui::View PulseSessionsFilterBar::body(ui::Context&) const {
                         ui::VStack(ui::HAlign::leading, 10,
                                    {searchField, ui::HStack(ui::VAlign::center, 16, {errorGroup, notableToggle, ui::Spacer(), timeGroup})})},
                        ui::ScrollAxes::horizontal);
+  // The chips in as few even rows as the width takes; each choice states its own height, so the
+  // rows below never run under them.
+  ui::Views chipLayouts;
+  for (std::size_t rows = 1; rows <= 4; ++rows) {
+    const std::size_t perRow = (chips.size() + rows - 1) / rows;
+    ui::Views lines;
+    for (std::size_t start = 0; start < chips.size(); start += perRow)
+      lines.push_back(ui::HStack(ui::VAlign::center, 6,
+                                 ui::Views(chips.begin() + std::ptrdiff_t(start), chips.begin() + std::ptrdiff_t(std::min(chips.size(), start + perRow)))));
+    chipLayouts.push_back(ui::VStack(ui::HAlign::leading, 8, std::move(lines)));
+  }
   return ui::VStack(ui::HAlign::leading, 12,
-                    {firstRows, ChipRows(6, 8, std::move(chips))
+                    {firstRows, ui::ViewThatFits(std::move(chipLayouts), ui::ScrollAxes::horizontal)
                                     .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
 }
 
