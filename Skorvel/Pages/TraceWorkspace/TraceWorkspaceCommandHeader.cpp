@@ -173,7 +173,11 @@ ui::View TraceWorkspaceCommandHeader::body(State& s, ui::Context& ctx) const {
                                                ui::Spacer(8), receiver}),
                                    ui::VStack(ui::HAlign::leading, 10,
                                               {ui::HStack(VAlign::center, 12, {switcher, ui::Spacer(8), receiver}),
-                                               search.frame(ui::FrameBounds{.maxWidth = ui::infinity})})},
+                                               search.frame(ui::FrameBounds{.maxWidth = ui::infinity})}),
+                                   // Narrower still: the receiver controls move beside the search.
+                                   ui::VStack(ui::HAlign::leading, 10,
+                                              {switcher, ui::HStack(VAlign::center, 12,
+                                                                    {search.frame(ui::FrameBounds{.maxWidth = ui::infinity}), receiver})})},
                                   ui::ScrollAxes::horizontal)
                      .padding(16, 10)
                      .background(C::panelBackground);
