@@ -49,7 +49,8 @@ ui::View TraceViewerView::body(ui::Context&) const {
              // Over the tree's right side; the rows under it stay where they are.
              row.push_back(ui::ZStack(ui::Alignment::trailing(),
                                       {tree, ui::HStack(0, {divider(), detail})
-                                                 .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)}));
+                                                 .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)
+                                                 .laysOverOnPurpose()}));
            } else {
              row.insert(row.end(), {tree, divider(), detail});
            }
@@ -72,7 +73,7 @@ ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, ui::View middle, dou
     ui::View detail = ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
     ui::View centre = middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
     ui::View rightSide = !shown ? centre
-                         : over ? ui::ZStack(ui::Alignment::trailing(), {centre, detail})
+                         : over ? ui::ZStack(ui::Alignment::trailing(), {centre, detail.laysOverOnPurpose()})
                                 : ui::HStack(0, {centre, detail});
     return ui::HStack(0, {list.frame(listWidth, std::nullopt), divider(), rightSide.frame(std::max(0.0, rest), std::nullopt)})
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});

@@ -169,7 +169,7 @@ ui::View TraceWorkspaceCommandHeader::body(State& s, ui::Context& ctx) const {
   ui::View receiver = ui::View(std::move(controls)).fixedSize();
   // A narrow window puts the search field on a row of its own under the switcher and controls.
   ui::View row = ui::ViewThatFits({ui::HStack(VAlign::center, 12,
-                                              {switcher, search.frame(ui::FrameBounds{.minWidth = 260, .idealWidth = 360, .maxWidth = 440}),
+                                              {switcher, search.frame(ui::FrameBounds{.minWidth = 260, .idealWidth = 260, .maxWidth = 440}),
                                                ui::Spacer(8), receiver}),
                                    ui::VStack(ui::HAlign::leading, 10,
                                               {ui::HStack(VAlign::center, 12, {switcher, ui::Spacer(8), receiver}),

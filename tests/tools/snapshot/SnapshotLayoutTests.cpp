@@ -50,7 +50,7 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
       {"a text drawn over another", ui::ZStack({Text("under the badge"), Text("badge")}), 1},
       {"a text on a badge, marked so", ui::ZStack({Text("under the badge"), Text("badge").laysOverOnPurpose()}), 0},
       {"a value on its label", ui::VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}), 0},
-      {"a text past the window's edge", ui::HStack({Text("cut by the window").fixedSize()}).frame(40, 20).offset(280, 0), 1},
+      {"a text past the window's edge", Text("cut by the window").fixedSize().position(290, 100), 1},
       {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
                                         .frame(200, 200), 0},
   };
