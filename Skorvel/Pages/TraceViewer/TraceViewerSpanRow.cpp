@@ -135,7 +135,8 @@ bool SpanColumns::showsNamesWhole(double wantedName) const {
 
 namespace {
 
-constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6;
+// The node with its padding, an icon with its gap, and the gap before the next column.
+constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
 const ui::TextOptions& nameTextOptions() {
   static const ui::TextOptions options{.font = ui::Font::system(12.5, FontWeight::medium)};
   return options;
@@ -148,7 +149,7 @@ double spanNameCellWidth(const TraceViewerSample::Span& span) {
                                    nameTextOptions(), std::nullopt, std::nullopt);
   // One point more than the measure, so the laid-out text is never a hair short of its width.
   return SpanRow::guideCellWidth * double(std::max<std::int64_t>(span.depth, 0)) + nodeWidth + (span.icon ? iconWidth : 0) +
-         std::ceil(text->size.width) + 1;
+         std::ceil(text->size.width) + 1 + columnGap;
 }
 
 double wantedSpanNameWidth(std::span<const TraceViewerSample::Span> rows) {
