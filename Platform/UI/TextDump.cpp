@@ -115,6 +115,12 @@ class Collector {
     if (info.value && shows(e.frame, clip)) out_.push_back(entry(e.frame, clip, "value", *info.value));
     const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
     if (inner.isEmpty()) return;
+    struct RestoreClip {
+      std::optional<Rect>& clip;
+      std::optional<Rect> was;
+      ~RestoreClip() { clip = was; }
+    } restoreClip{innerClip_, innerClip_};
+    if (e.node->clipsContent()) innerClip_ = innerClip_ ? innerClip_->intersected(e.frame) : e.frame;
     for (auto& c : e.children) visit(*c, inner);
   }
 
@@ -131,6 +137,7 @@ class Collector {
   VisibleText entry(const Rect& frame, const Rect& clip, std::string role, std::string text) const {
     VisibleText out{frame, std::move(role), std::move(text)};
     out.visibleFrame = frame.intersected(clip);
+    out.frameInClips = innerClip_ ? frame.intersected(*innerClip_) : frame;
     out.laysOverOnPurpose = onPurpose_;
     return out;
   }
@@ -138,6 +145,7 @@ class Collector {
   std::vector<VisibleText>& out_;
   double now_;
   bool onPurpose_ = false;
+  std::optional<Rect> innerClip_;  // the clips inside the window, intersected
 };
 
 // What a click at `p` lands on, front to back as the host tests it: an element with input

@@ -23,8 +23,10 @@ struct VisibleText {
   std::optional<std::string> drawnCut;
   // A text whose frame runs past what its clips leave visible.
   bool clipped = false;
-  // What its clips leave of the frame, and whether it lies over other texts on purpose.
+  // What its clips leave of the frame; what the clips inside the window (scroll views, clipped
+  // cells) leave of it, the window aside; and whether it lies over other texts on purpose.
   Rect visibleFrame;
+  Rect frameInClips;
   bool laysOverOnPurpose = false;
   friend bool operator==(const VisibleText&, const VisibleText&) = default;
 };

@@ -25,14 +25,11 @@ bool overlap(const ui::Rect& a, const ui::Rect& b) {
 }
 
 bool outside(const ui::VisibleText& t, ui::Size window) {
-  const ui::Rect& f = t.frame;
-  const bool beyond = f.x < -tolerance || f.y < -tolerance || f.maxX() > window.width + tolerance || f.maxY() > window.height + tolerance;
-  if (!beyond) return false;
-  // A clip inside the window (a scroll view, a clipped cell) cut it: it is not drawn outside.
-  const ui::Rect inWindow = f.intersected(ui::Rect(0, 0, window.width, window.height));
-  const ui::Rect& v = t.visibleFrame;
-  return std::abs(v.x - inWindow.x) <= tolerance && std::abs(v.y - inWindow.y) <= tolerance &&
-         std::abs(v.width - inWindow.width) <= tolerance && std::abs(v.height - inWindow.height) <= tolerance;
+  // What the clips inside the window leave of it (a row scrolled half out of a scroll view is
+  // held by the scroll view) must lie inside the window.
+  const ui::Rect& f = t.frameInClips;
+  if (f.isEmpty()) return false;
+  return f.x < -tolerance || f.y < -tolerance || f.maxX() > window.width + tolerance || f.maxY() > window.height + tolerance;
 }
 
 std::string shown(const ui::VisibleText& t) {

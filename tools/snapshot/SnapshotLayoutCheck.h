@@ -19,7 +19,7 @@ struct LayoutFinding {
 
 // Two texts overlap when what their clips leave of them shares more than a point each way;
 // values (which sit on their labels) and symbol images take no part. An element lies outside
-// the window when only the window's edge cuts it.
+// the window when what the clips inside the window leave of it runs past the window's edge.
 std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts, platform::ui::Size window);
 
 // "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...".

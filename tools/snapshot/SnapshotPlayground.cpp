@@ -1,5 +1,7 @@
 #include "tools/snapshot/SnapshotPlayground.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -142,6 +144,13 @@ class PlaygroundDriver {
   int status_ = notWritten;
 };
 
+// A playground's window keeps its minimum size: a smaller --size renders at that minimum.
+SnapshotOptions withinMinimumSize(SnapshotOptions options, ui::Size minimum) {
+  if (options.sizeGiven)
+    options.size = {std::max(options.size.width, minimum.width), std::max(options.size.height, minimum.height)};
+  return options;
+}
+
 }  // namespace
 
 std::string nothingToClick(const std::string& text) {
@@ -157,6 +166,7 @@ bool clickText(platform::host::Content& content, ui::ViewHost& host, const std::
   content.mouseUp(at);
   return true;
 }
+
 
 int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& options) {
   auto found = playgrounds::findPlayground(*options.playground);
@@ -185,7 +195,8 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
     const auto* start = options.section ? playgrounds::findStartOption(playground, "--section") : nullptr;
     auto content = playgrounds::makePlaygroundContent(
         playground.window, start ? start->makeRoot(*options.section) : playground.makeRoot(options.variant));
-    PlaygroundDriver driver(options, playground.window.contentSize, *content, observed);
+    const SnapshotOptions sized = withinMinimumSize(options, playground.window.minimumSize);  // the driver keeps a reference
+    PlaygroundDriver driver(sized, playground.window.contentSize, *content, observed);
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();
     handle.cancel();
