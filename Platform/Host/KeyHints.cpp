@@ -34,4 +34,12 @@ std::string commandKeyHint(std::string_view key) {
 #endif
 }
 
+std::string commandShiftKeyHint(std::string_view key) {
+#ifdef __APPLE__
+  return "\u21e7" + std::string(commandModifierName()) + std::string(key);
+#else
+  return std::string(commandModifierName()) + "+Shift+" + std::string(key);
+#endif
+}
+
 }  // namespace platform::host

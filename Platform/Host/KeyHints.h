@@ -13,5 +13,7 @@ std::string_view optionModifierName();
 std::string_view returnKeyName();
 // The hint for Command plus a key: "Ctrl+F" here, "⌘F" on macOS.
 std::string commandKeyHint(std::string_view key);
+// The hint for Command, Shift and a key: "Ctrl+Shift+L" here, "⇧⌘L" on macOS.
+std::string commandShiftKeyHint(std::string_view key);
 
 }  // namespace platform::host

@@ -1,6 +1,7 @@
 #pragma once
 // How accessibility texts are put together, so a label written by hand reads like the label a
 // combined element makes of its parts.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ inline std::string accessibilityCountedLabel(std::string_view title, std::string
   }
   return out;
 }
+
+// What a symbol says inside a combined label: its meaning where it has one ("xmark" says
+// "Close"); nothing for a decorative one (arrows, chevrons, dots), so a label never reads a
+// symbol's name aloud.
+std::optional<std::string_view> spokenSymbolMeaning(std::string_view symbolName);
 
 }  // namespace platform::ui

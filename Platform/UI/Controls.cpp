@@ -61,9 +61,11 @@ class ButtonNode : public ViewNode {
       controlSlot(el).pressed = false;
       el.host.markDirty(el);
     };
-    handlers.tap = [this](Element& el, Point, int) {
+    handlers.tap = [this](Element& el, Point, int clickCount) {
       bool inOverlay = insideOverlay(el);
-      if (action) action();
+      // The second click of a double click opens, where the button has an opening action.
+      if (doubleClickAction && clickCount >= 2 && clickCount % 2 == 0) doubleClickAction();
+      else if (action) action();
       if (inOverlay) el.host.dismissOverlay();
     };
     handlers.hover = [](Element& el, bool in) {
@@ -85,6 +87,7 @@ class ButtonNode : public ViewNode {
   const char* debugName() const override { return "Button"; }
   View label;
   std::function<void()> action;
+  std::function<void()> doubleClickAction;
   ButtonRole role;
   InputHandlers handlers;
   AccessibilityInfo info;
@@ -336,20 +339,23 @@ class TextFieldNode : public ViewNode {
     QFontMetricsF fm(qf);
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
+    const EnvironmentValues::TextFieldColors colors = el.env->resolvedTextFieldColors();
     if (options.bordered) {
       QPainterPath path;
       path.addRoundedRect(toQRect(f.insetBy(0.5, 0.5)), 5, 5);
-      p.q.fillPath(path, QColor(255, 255, 255));
-      p.q.setPen(QPen(focused ? el.env->tint.opacity(0.8).toQColor() : kControlBorder.toQColor(), focused ? 2 : 1));
+      p.q.fillPath(path, colors.fill.toQColor());
+      p.q.setPen(QPen(focused ? el.env->tint.opacity(0.8).toQColor() : colors.border.toQColor(), focused ? 2 : 1));
       p.q.drawPath(path);
     }
+    // A colour the view gives wins; else the field's own text colour.
+    const Color textColor = el.env->foreground.color() ? el.env->foregroundColor() : colors.text;
     p.q.setClipRect(toQRect(f.insetBy(1, 1)), Qt::IntersectClip);
     QString t = current();
     p.q.setFont(qf);
     double x0 = f.x + padX(), y0 = f.y + padY();
     double lh = fm.height();
     if (t.isEmpty()) {
-      p.q.setPen(options.placeholderColor.value_or(Color::rgb(0, 0, 0, 0.35)).toQColor());
+      p.q.setPen(options.placeholderColor.value_or(colors.placeholder).toQColor());
       p.q.drawText(QPointF(x0, y0 + fm.ascent()), QString::fromStdString(placeholder));
     }
     QStringList lines = multiline ? t.split(u'\n') : QStringList{shown(t)};
@@ -364,11 +370,11 @@ class TextFieldNode : public ViewNode {
         double xa = x0 + fm.horizontalAdvance(line.left(sa)), xb = x0 + fm.horizontalAdvance(line.left(sb));
         p.q.fillRect(QRectF(xa, y, std::max(2.0, xb - xa), lh), el.env->tint.opacity(0.25).toQColor());
       }
-      p.q.setPen(el.env->foregroundColor().toQColor());
+      p.q.setPen(textColor.toQColor());
       p.q.drawText(QPointF(x0, y + fm.ascent()), line);
       if (focused && s.cursor >= ls && s.cursor <= le) {
         double cx = x0 + fm.horizontalAdvance(line.left(s.cursor - ls));
-        p.q.fillRect(QRectF(cx, y + 1, 1.2, lh - 2), el.env->foregroundColor().toQColor());
+        p.q.fillRect(QRectF(cx, y + 1, 1.2, lh - 2), textColor.toQColor());
       }
       pos = le + 1;
     }
@@ -597,6 +603,7 @@ class SymbolImageNode : public ViewNode {
   explicit SymbolImageNode(std::string n) : name(std::move(n)) {
     info.role = AccessibilityRole::image;
     info.label = name;
+    info.symbolName = name;
   }
   const void* kind() const override { return kindOf<SymbolImageNode>(); }
   Size sizeThatFits(Element& el, ProposedSize) const override {
@@ -690,6 +697,11 @@ View CheckboxToggleStyle::makeBody(const ToggleStyleConfiguration& c) const {
 View Button(std::string title, std::function<void()> action) { return Button(Text(std::move(title)), std::move(action)); }
 View Button(View label, std::function<void()> action, ButtonRole role) {
   return View(std::make_shared<ButtonNode>(std::move(label), std::move(action), role));
+}
+View Button(View label, std::function<void()> action, std::function<void()> doubleClickAction) {
+  auto node = std::make_shared<ButtonNode>(std::move(label), std::move(action), ButtonRole::none);
+  node->doubleClickAction = std::move(doubleClickAction);
+  return View(std::move(node));
 }
 View Toggle(std::string title, Binding<bool> b) { return Toggle(Text(std::move(title)), std::move(b)); }
 View Toggle(View label, Binding<bool> b) { return View(std::make_shared<ToggleNode>(std::move(label), std::move(b))); }

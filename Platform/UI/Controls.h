@@ -50,6 +50,9 @@ enum class ButtonRole { none, cancel, destructive };
 
 View Button(std::string title, std::function<void()> action);
 View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::none);
+// A button that runs `action` on a click and `doubleClickAction` on the second click of a double
+// click (a list row that selects on a click and opens on a double click).
+View Button(View label, std::function<void()> action, std::function<void()> doubleClickAction);
 
 struct ToggleStyleConfiguration {
   View label;

@@ -9,10 +9,17 @@ bool EnvironmentValues::operator==(const EnvironmentValues& o) const {
          lineLimit == o.lineLimit && reservesLineSpace == o.reservesLineSpace && truncation == o.truncation &&
          multilineAlignment == o.multilineAlignment && minimumScaleFactor == o.minimumScaleFactor &&
          lineSpacing == o.lineSpacing && textCase == o.textCase && isEnabled == o.isEnabled &&
-         reduceMotion == o.reduceMotion && colorScheme == o.colorScheme && buttonStyle == o.buttonStyle &&
+         reduceMotion == o.reduceMotion && colorScheme == o.colorScheme && textFieldColors == o.textFieldColors &&
+         buttonStyle == o.buttonStyle &&
          toggleStyle == o.toggleStyle && pickerStyle == o.pickerStyle && textSelectable == o.textSelectable &&
          redactedPlaceholder == o.redactedPlaceholder &&
          objects == o.objects;
+}
+
+EnvironmentValues::TextFieldColors EnvironmentValues::resolvedTextFieldColors() const {
+  if (textFieldColors) return *textFieldColors;
+  if (colorScheme == ColorScheme::dark) return {Color::white(1, 0.06), Color::white(1, 0.16), Color::white(1, 0.4), Color::white(0.92)};
+  return {Color::white(), Color::rgb(0, 0, 0, 0.18), Color::rgb(0, 0, 0, 0.35), Color::rgb(0.1, 0.1, 0.12)};
 }
 
 Font EnvironmentValues::resolvedFont() const {

@@ -42,6 +42,14 @@ struct EnvironmentValues {
   bool isEnabled = true;
   bool reduceMotion = false;
   ColorScheme colorScheme = ColorScheme::light;
+  // The colours of bordered text fields, where the application's theme gives them; without,
+  // fields take light or dark colours from the colour scheme.
+  struct TextFieldColors {
+    Color fill, border, placeholder, text;
+    friend bool operator==(const TextFieldColors&, const TextFieldColors&) = default;
+  };
+  std::optional<TextFieldColors> textFieldColors;
+  TextFieldColors resolvedTextFieldColors() const;
   std::shared_ptr<const ButtonStyle> buttonStyle;
   std::shared_ptr<const ToggleStyle> toggleStyle;
   PickerStyle pickerStyle = PickerStyle::automatic;

@@ -15,6 +15,14 @@ bool isInside(const Element* e, const Element& ancestor) {
   return false;
 }
 
+// Whether the element is not on show: inside a candidate of a view-that-fits that was not chosen
+// (or anything else that takes no clicks). Such a binding neither takes focus nor clears its flag.
+bool dormant(const Element& e) {
+  for (const Element* x = &e; x; x = x->parent)
+    if (x->hitTestingDisabled) return true;
+  return false;
+}
+
 Element* firstFocusable(Element& root) {
   Element* found = nullptr;
   root.visit([&](Element& e) {
@@ -37,12 +45,16 @@ class FocusBindingNode : public KindedModifier<FocusBindingNode> {
     Binding<bool> flag = binding;
     el.host.watchFocus(el, [flag, ref = el.ref()](Element* focused) {
       Element* self = ref.get();
-      if (!self) return;
+      if (!self || dormant(*self)) return;
       const bool inside = isInside(focused, *self);
       if (flag.get() != inside) flag.set(inside);
     });
     const bool want = binding.get();
     const bool inside = isInside(el.host.focused(), el);
+    if (dormant(el)) {
+      slot.last = want;
+      return;
+    }
     if (want && !inside) {
       if (Element* target = firstFocusable(el)) el.host.setFocus(target);
     } else if (!want && inside && slot.last) {

@@ -656,6 +656,18 @@ View View::rotationEffect(double d, UnitPoint a) const { return wrapped<Transfor
 View View::shadow(Color c, double r, double x, double y) const { return wrapped<ShadowNode>(ShadowStyle{c, r, x, y}); }
 View View::blendMode(BlendMode m) const { return wrapped<BlendNode>(m); }
 View View::hidden(bool h) const { return h ? wrapped<HiddenNode>() : *this; }
+
+namespace {
+class LaysOverOnPurposeNode : public KindedModifier<LaysOverOnPurposeNode> {
+ public:
+  using KindedModifier::KindedModifier;
+  bool paintsLike(const ViewNode&) const override { return true; }
+  bool laysOverOnPurpose() const override { return true; }
+  const char* debugName() const override { return "LaysOverOnPurpose"; }
+};
+}  // namespace
+
+View View::laysOverOnPurpose() const { return wrapped<LaysOverOnPurposeNode>(); }
 View View::colorEffect(std::string name, std::vector<EffectArgument> arguments) const {
   return wrapped<ColorEffectNode>(std::move(name), std::move(arguments));
 }

@@ -60,6 +60,8 @@ struct LazyAccessibilityChildren {
 
 struct AccessibilityInfo {
   std::optional<std::string> label, value, hint, identifier;
+  // A symbol image's name: alone it is its label; inside a combined label it says its meaning.
+  std::optional<std::string> symbolName;
   std::shared_ptr<const LazyAccessibilityChildren> lazyChildren;
   bool hidden = false;
   bool combine = false;

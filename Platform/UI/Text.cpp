@@ -138,6 +138,17 @@ class TextNode : public ViewNode {
     p.q.restore();
   }
   std::string text() const override { return plain; }
+  std::optional<std::string> drawnCutText(Element& el) const override {
+    if (plain.empty()) return std::nullopt;
+    auto l = layout(el, el.frame.size());
+    if (!l->truncated) return std::nullopt;
+    QString drawn;
+    for (const auto& line : l->lines) {
+      if (!drawn.isEmpty()) drawn += u' ';
+      drawn += line.text.trimmed();
+    }
+    return drawn.toStdString();
+  }
   const char* debugName() const override { return "Text"; }
 
   // ---- selection: positions are UTF-16 offsets into the shown string ----

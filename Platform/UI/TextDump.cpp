@@ -58,8 +58,14 @@ void gatherWords(const Element& e, std::string& out) {
   const AccessibilityInfo* a = a11y(e);
   if (a && a->hidden) return;
   std::optional<std::string> part;
-  if (a && a->label) part = *a->label;
-  else if (e.node && !e.node->text().empty()) part = e.node->text();
+  if (a && a->symbolName && a->label == a->symbolName) {
+    // A symbol says its meaning, or nothing.
+    part = std::string(spokenSymbolMeaning(*a->symbolName).value_or(""));
+  } else if (a && a->label) {
+    part = *a->label;
+  } else if (e.node && !e.node->text().empty()) {
+    part = e.node->text();
+  }
   if (part) {
     if (!part->empty()) {
       if (!out.empty()) out += kAccessibilityPartSeparator;
@@ -77,6 +83,13 @@ class Collector {
   void visit(Element& e, const Rect& clip) {
     if (!e.node) return;
     if (e.node->paintOpacity(e, now_) <= 0.01) return;
+    // Inside a view marked so, texts lie over others on purpose.
+    struct Restore {
+      bool& flag;
+      bool was;
+      ~Restore() { flag = was; }
+    } restore{onPurpose_, onPurpose_};
+    if (e.node->laysOverOnPurpose()) onPurpose_ = true;
     const AccessibilityInfo info = a11y(e) ? describedBy(e) : AccessibilityInfo{};
     if (info.hidden) return;
     const bool speaksForChildren = isControl(info.role) || info.label || info.combine;
@@ -85,27 +98,54 @@ class Collector {
       std::string words;
       if (info.label) words = *info.label;
       else for (auto& c : e.children) gatherWords(*c, words);
-      out_.push_back({e.frame, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words});
-      if (info.value) out_.push_back({e.frame, "value", *info.value});
+      out_.push_back(entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words));
+      if (info.value) out_.push_back(entry(e.frame, clip, "value", *info.value));
       return;
     }
     if (const std::string text = e.node->text(); !text.empty()) {
       // A text's own children (a numeric text's digits) repeat it.
-      if (shows(e.frame, clip)) out_.push_back({e.frame, "text", text});
+      if (shows(e.frame, clip)) {
+        VisibleText shown = entry(e.frame, clip, "text", text);
+        shown.drawnCut = e.node->drawnCutText(e);
+        shown.clipped = !inside(e.frame, clip);
+        out_.push_back(std::move(shown));
+      }
       return;
     }
-    if (info.value && shows(e.frame, clip)) out_.push_back({e.frame, "value", *info.value});
+    if (info.value && shows(e.frame, clip)) out_.push_back(entry(e.frame, clip, "value", *info.value));
     const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
     if (inner.isEmpty()) return;
+    struct RestoreClip {
+      std::optional<Rect>& clip;
+      std::optional<Rect> was;
+      ~RestoreClip() { clip = was; }
+    } restoreClip{innerClip_, innerClip_};
+    if (e.node->clipsContent()) innerClip_ = innerClip_ ? innerClip_->intersected(e.frame) : e.frame;
     for (auto& c : e.children) visit(*c, inner);
   }
 
  private:
   // An element shows when it has a size and its centre lies inside what its clips leave visible.
   static bool shows(const Rect& frame, const Rect& clip) { return !frame.isEmpty() && clip.contains(frame.center()); }
+  // Within the clips, give or take half a point of rounding.
+  static bool inside(const Rect& frame, const Rect& clip) {
+    constexpr double slack = 0.5;
+    return frame.x >= clip.x - slack && frame.y >= clip.y - slack && frame.maxX() <= clip.maxX() + slack &&
+           frame.maxY() <= clip.maxY() + slack;
+  }
+
+  VisibleText entry(const Rect& frame, const Rect& clip, std::string role, std::string text) const {
+    VisibleText out{frame, std::move(role), std::move(text)};
+    out.visibleFrame = frame.intersected(clip);
+    out.frameInClips = innerClip_ ? frame.intersected(*innerClip_) : frame;
+    out.laysOverOnPurpose = onPurpose_;
+    return out;
+  }
 
   std::vector<VisibleText>& out_;
   double now_;
+  bool onPurpose_ = false;
+  std::optional<Rect> innerClip_;  // the clips inside the window, intersected
 };
 
 // What a click at `p` lands on, front to back as the host tests it: an element with input
@@ -186,12 +226,17 @@ std::optional<Point> clickPointOf(ViewHost& host, std::string_view text) {
 }
 
 std::string textDumpLine(const VisibleText& entry) {
-  std::string text = entry.text;
-  for (char& c : text)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  return std::to_string(whole(entry.frame.x)) + "," + std::to_string(whole(entry.frame.y)) + "," +
-         std::to_string(whole(entry.frame.width)) + "," + std::to_string(whole(entry.frame.height)) + "\t" + entry.role +
-         "\t" + text;
+  auto oneLine = [](std::string text) {
+    for (char& c : text)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+  };
+  std::string line = std::to_string(whole(entry.frame.x)) + "," + std::to_string(whole(entry.frame.y)) + "," +
+                     std::to_string(whole(entry.frame.width)) + "," + std::to_string(whole(entry.frame.height)) + "\t" +
+                     entry.role + "\t" + oneLine(entry.text);
+  if (entry.drawnCut) line += "\tcut\t" + oneLine(*entry.drawnCut);
+  if (entry.clipped) line += "\tclipped";
+  return line;
 }
 
 }  // namespace platform::ui

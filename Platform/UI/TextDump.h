@@ -19,6 +19,15 @@ struct VisibleText {
   // "progress" or "image".
   std::string role;
   std::string text;
+  // A text drawn cut: what it draws (an ellipsis in it, lines left out), else nothing.
+  std::optional<std::string> drawnCut;
+  // A text whose frame runs past what its clips leave visible.
+  bool clipped = false;
+  // What its clips leave of the frame; what the clips inside the window (scroll views, clipped
+  // cells) leave of it, the window aside; and whether it lies over other texts on purpose.
+  Rect visibleFrame;
+  Rect frameInClips;
+  bool laysOverOnPurpose = false;
   friend bool operator==(const VisibleText&, const VisibleText&) = default;
 };
 
@@ -31,6 +40,7 @@ std::vector<VisibleText> visibleTexts(ViewHost& host);
 std::optional<Point> clickPointOf(ViewHost& host, std::string_view text);
 
 // "x,y,w,h<TAB>role<TAB>text", the frame in whole points; line breaks in the text become spaces.
+// A text drawn cut gains "<TAB>cut<TAB>" and what it draws; one its clips cut, "<TAB>clipped".
 std::string textDumpLine(const VisibleText& entry);
 
 }  // namespace platform::ui

@@ -152,6 +152,9 @@ class View {
   View shadow(ShadowStyle s) const { return shadow(s.color, s.radius, s.x, s.y); }
   View blendMode(BlendMode m) const;
   View hidden(bool isHidden = true) const;
+  // Marks texts inside as lying over others on purpose (a text on a badge, a tooltip): a layout
+  // check of overlapping texts leaves them alone. Changes nothing drawn.
+  View laysOverOnPurpose() const;
   // A named colour effect (Platform/UI/Effects) over the view's pixels. Over a flat colour fill it
   // takes the effect's cached filled picture (computed at the size the effect wants); the picture
   // is kept while the name, arguments, size and colour stay the same.

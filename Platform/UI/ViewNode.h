@@ -58,6 +58,12 @@ class ViewNode {
   virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
   // Text a test can find ("findText"); empty when the node shows none.
   virtual std::string text() const { return {}; }
+  // What the laid-out element draws of its text when that is not all of it (an ellipsis put in,
+  // lines left out by a line limit); nothing when it draws its text whole.
+  virtual std::optional<std::string> drawnCutText(Element&) const { return std::nullopt; }
+  // Whether the texts inside lie over other texts on purpose (a text on a badge, a tooltip), so a
+  // layout check leaves their overlaps alone.
+  virtual bool laysOverOnPurpose() const { return false; }
   // Whether this node (rather than only its children) takes part in hit testing for taps.
   virtual bool blocksHitTesting() const { return false; }
   // The transition this node plays when its view leaves the tree, if any.

@@ -265,6 +265,8 @@ bool AppSettings::isOTLPReceiverStoppedByUser() {
 void AppSettings::setOTLPReceiverStoppedByUser(bool value) {
   defaults().set(SettingsKey::otlpReceiverStoppedByUser, value);
 }
+bool AppSettings::isTraceListCollapsed() { return defaults().boolForKey(SettingsKey::traceListCollapsed); }
+void AppSettings::setTraceListCollapsed(bool value) { defaults().set(SettingsKey::traceListCollapsed, value); }
 bool AppSettings::isOTLPReceiverBindAll() { return defaults().boolForKey(SettingsKey::otlpReceiverBindAll); }
 void AppSettings::setOTLPReceiverBindAll(bool value) { defaults().set(SettingsKey::otlpReceiverBindAll, value); }
 bool AppSettings::isOpenClawGatewayCaptureEnabled() {

@@ -59,6 +59,7 @@ inline constexpr const char* demoModeEnabled = "skorvel.demoModeEnabled";
 inline constexpr const char* tracesDirectoryPath = "skorvel.tracesDirectoryPath";
 inline constexpr const char* watchTracesDirectory = "skorvel.watchTracesDirectory";
 inline constexpr const char* didCompleteOnboarding = "skorvel.didCompleteOnboarding";
+inline constexpr const char* traceListCollapsed = "skorvel.traceListCollapsed";
 inline constexpr const char* desktopAuthAuthorizeURL = "skorvel.desktopAuthAuthorizeURL";
 inline constexpr const char* legacyOpenClawGatewayBearerToken = "skorvel.openClawGatewayBearerToken";
 }  // namespace SettingsKey
@@ -97,6 +98,9 @@ public:
   static bool isOTLPReceiverStoppedByUser();
   static void setOTLPReceiverStoppedByUser(bool value);
   static std::uint16_t otlpReceiverPort();  // below 1 → 4318, above 65535 → 65535
+  // The trace workspace's trace list shown as a narrow rail (absent: shown whole).
+  static bool isTraceListCollapsed();
+  static void setTraceListCollapsed(bool value);
   static bool isOTLPReceiverBindAll();      // false: loopback only
   static void setOTLPReceiverBindAll(bool value);
   static std::int64_t tracePageSize();  // below 1 → 300, else 25...5000

@@ -43,6 +43,11 @@ Applied applyReceiver(SnapshotOptions& o, std::string_view) {
   return {};
 }
 
+Applied applyCheckLayout(SnapshotOptions& o, std::string_view) {
+  o.checkLayout = true;
+  return {};
+}
+
 Applied applyTimings(SnapshotOptions& o, std::string_view) {
   o.timings = true;
   return {};
@@ -241,6 +246,8 @@ constexpr std::array kOptions{
     SnapshotOption{"--theme", "NAME", "glass, soft-dark or soft-light (default: the saved theme)", applyTheme},
     SnapshotOption{"--receiver", "", "start the OTLP receiver and the folder watcher as the settings say", applyReceiver},
     SnapshotOption{"--timings", "", "print the ms from process start to traces loaded, page model built (its first frame), background work done and PNG written", applyTimings},
+    SnapshotOption{"--check-layout", "", "after writing, list overlapping texts and texts outside the window on standard error (exit 4 when any)",
+                   applyCheckLayout},
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
     SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},

@@ -42,6 +42,7 @@ struct SnapshotOptions {
   std::optional<ZolvaThemeMode> theme;
   bool receiver = false;
   bool timings = false;  // milliseconds from process start to each stage, on standard error
+  bool checkLayout = false;  // overlapping texts and texts outside the window, on standard error
   int waitMs = 10'000;
   std::string png;
   std::optional<std::string> text;

@@ -1,5 +1,7 @@
 #include "tools/snapshot/SnapshotPlayground.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
+#include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotRun.h"
 #include "tools/snapshot/SnapshotWork.h"
@@ -122,6 +125,7 @@ class PlaygroundDriver {
     if (options_.text) what += (what.empty() ? "" : " and ") + *options_.text;
     std::printf("wrote %s: playground %s, variant %s\n", what.c_str(), options_.playground->c_str(),
                 options_.variant ? options_.variant->c_str() : "(first)");
+    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFaults, {});
     finish(ExitStatus::written, {});
   }
 
@@ -140,6 +144,13 @@ class PlaygroundDriver {
   int status_ = notWritten;
 };
 
+// A playground's window keeps its minimum size: a smaller --size renders at that minimum.
+SnapshotOptions withinMinimumSize(SnapshotOptions options, ui::Size minimum) {
+  if (options.sizeGiven)
+    options.size = {std::max(options.size.width, minimum.width), std::max(options.size.height, minimum.height)};
+  return options;
+}
+
 }  // namespace
 
 std::string nothingToClick(const std::string& text) {
@@ -155,6 +166,7 @@ bool clickText(platform::host::Content& content, ui::ViewHost& host, const std::
   content.mouseUp(at);
   return true;
 }
+
 
 int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& options) {
   auto found = playgrounds::findPlayground(*options.playground);
@@ -183,7 +195,8 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
     const auto* start = options.section ? playgrounds::findStartOption(playground, "--section") : nullptr;
     auto content = playgrounds::makePlaygroundContent(
         playground.window, start ? start->makeRoot(*options.section) : playground.makeRoot(options.variant));
-    PlaygroundDriver driver(options, playground.window.contentSize, *content, observed);
+    const SnapshotOptions sized = withinMinimumSize(options, playground.window.minimumSize);  // the driver keeps a reference
+    PlaygroundDriver driver(sized, playground.window.contentSize, *content, observed);
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();
     handle.cancel();

@@ -33,6 +33,7 @@
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tools/snapshot/SnapshotPlayground.h"
+#include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotSelection.h"
 #include "tools/snapshot/SnapshotTimings.h"
@@ -208,6 +209,7 @@ class Driver {
     }
     std::printf("%s\n", summary().c_str());
     if (options_.timings) report(timings_.line());
+    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFaults, {});
     finish(ExitStatus::written, {});
   }
 

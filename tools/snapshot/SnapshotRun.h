@@ -6,7 +6,7 @@
 
 namespace skorvel::snapshot {
 
-enum ExitStatus : int { written = 0, notWritten = 1, badArguments = 2, timedOut = 3 };
+enum ExitStatus : int { written = 0, notWritten = 1, badArguments = 2, timedOut = 3, layoutFaults = 4 };
 
 int runSnapshot(const char* programPath, const SnapshotOptions& options);
 

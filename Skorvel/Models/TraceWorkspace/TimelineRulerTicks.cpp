@@ -61,6 +61,13 @@ std::string timelineRulerLabel(double seconds, double step, int extraDigits) {
   }
   const int digits = std::min(digitsForStep(s) + extra, maximumDigits);
   if (t < 60) return fixed(t, digits) + "s";
+  // Hours with minutes, rounded to the minute, while the ticks lie a minute or more apart.
+  if (t >= 3600 - 30 && s >= 60 && extra == 0) {
+    const auto minutes = static_cast<std::int64_t>(std::round(t / 60));
+    std::string out = std::to_string(minutes / 60) + "h";
+    if (minutes % 60 != 0) out += " " + std::to_string(minutes % 60) + "m";
+    return out;
+  }
   return hoursMinutesSeconds(t, digits);
 }
 
@@ -83,14 +90,21 @@ std::vector<TimelineRulerTick> computeTimelineRulerTicks(double traceDuration, i
   return ticks;
 }
 
-std::size_t timelineRulerLabelStride(const std::vector<double>& widths, double tickSpacing, double gap) {
-  if (widths.size() < 2) return 1;
+std::size_t timelineRulerLabelStride(const std::vector<double>& widths, const std::vector<double>& tickX, double canvasWidth,
+                                     double gap) {
+  if (widths.size() < 2 || tickX.size() != widths.size()) return 1;
   const std::size_t intervals = widths.size() - 1;
+  // Where each label is drawn: on its tick, or moved inwards at the canvas's edges.
+  std::vector<double> left(widths.size()), right(widths.size());
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const double centre = timelineRulerLabelCentre(tickX[i], widths[i], canvasWidth);
+    left[i] = centre - widths[i] / 2;
+    right[i] = centre + widths[i] / 2;
+  }
   for (std::size_t k = 1; k < intervals; ++k) {
     if (intervals % k != 0) continue;
     bool clear = true;
-    for (std::size_t i = 0; i + k < widths.size() && clear; i += k)
-      clear = (widths[i] + widths[i + k]) / 2 + gap <= double(k) * tickSpacing;
+    for (std::size_t i = 0; i + k < widths.size() && clear; i += k) clear = right[i] + gap <= left[i + k];
     if (clear) return k;
   }
   return intervals;

@@ -17,16 +17,20 @@ struct TimelineRulerTick {
 std::vector<TimelineRulerTick> computeTimelineRulerTicks(double traceDuration, int preferredTickCount = 10);
 
 // A tick's text on a ruler whose ticks lie `step` seconds apart: below one second milliseconds
-// ("760ms", "1000ms" for 0.9996 s), below a minute seconds ("1.52s"), then hours, minutes and
-// seconds ("1m 18s", "1h 0m 30s", trailing zero units left out). Decimals follow the step's
-// first two significant digits; `extraDigits` adds more where rounding still makes two equal.
+// ("760ms", "1000ms" for 0.9996 s), below a minute seconds ("1.52s"), then the two largest units
+// ("1m 18s", "22h 1m", trailing zero units left out), the second rounded. Decimals follow the
+// step's first two significant digits; `extraDigits` adds more where rounding still makes two
+// equal. Only a ruler of hours whose ticks lie less than a minute apart needs a third unit
+// ("1h 0m 30s").
 std::string timelineRulerLabel(double seconds, double step, int extraDigits = 0);
 
-// Which labels a ruler draws when its ticks lie `tickSpacing` apart and the labels are `widths`
-// wide: every k-th from the first, with k the smallest divisor of the interval count that keeps
-// neighbouring drawn labels `gap` apart (so the last tick, the trace's end, keeps its label).
-// Every tick is still drawn; a ruler too narrow for two labels labels its two ends only.
-std::size_t timelineRulerLabelStride(const std::vector<double>& widths, double tickSpacing, double gap = 8);
+// Which labels a ruler draws when its ticks lie at `tickX` in a canvas `canvasWidth` wide and the
+// labels are `widths` wide: every k-th from the first, with k the smallest divisor of the interval
+// count that keeps neighbouring drawn labels `gap` apart where they are drawn, the end labels moved
+// inwards included (so the last tick, the trace's end, keeps its label). Every tick is still
+// drawn; a ruler too narrow for two labels labels its two ends only.
+std::size_t timelineRulerLabelStride(const std::vector<double>& widths, const std::vector<double>& tickX, double canvasWidth,
+                                     double gap = 8);
 
 // The centre of a label `width` wide for a tick at `x`, moved inwards just enough to show whole
 // in a canvas `canvasWidth` wide (the first and last labels sit on the canvas's edges).

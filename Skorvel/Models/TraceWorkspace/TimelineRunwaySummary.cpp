@@ -1,5 +1,8 @@
 #include "Skorvel/Models/TraceWorkspace/TimelineRunwaySummary.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
@@ -27,6 +30,24 @@ std::string timelineTrackLabel(const TimelineLane& lane, std::size_t index) {
 std::string timelineInfoLine(std::size_t markerCount, std::size_t laneCount, double zoom) {
   return std::to_string(markerCount) + " markers \u2022 " + std::to_string(laneCount) + " lanes \u2022 zoom " +
          platform::foundation::formatFixed(zoom, 1) + "x";
+}
+
+std::string compactTileFigure(std::string_view figure) {
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  for (char c : figure) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || digits == 18) return std::string(figure);
+    value = value * 10 + std::uint64_t(c - '0');
+    ++digits;
+  }
+  if (digits < 4) return std::string(figure);
+  const bool millions = value >= 999'950;
+  // Halves round up (1,250,000 reads "1.3M"), as a reader rounds.
+  const double scaled = std::floor(double(value) / (millions ? 1e5 : 1e2) + 0.5) / 10;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f%s", scaled, millions ? "M" : "k");
+  return buffer;
 }
 
 }  // namespace skorvel

@@ -3,6 +3,7 @@
 // the lane labels and the legend's info line.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
@@ -24,6 +25,10 @@ struct TraceWorkspaceTimelineSummary {
 
 // The name of the lane's first span; "Lane n" (from 1) for a lane without items.
 std::string timelineTrackLabel(const TimelineLane& lane, std::size_t index);
+// A tile's figure where its digits do not fit: a whole number of four digits or more, grouped
+// or not, in thousands or millions with one decimal ("130,200" → "130.2k", "1,250,000" →
+// "1.3M"); any other text unchanged.
+std::string compactTileFigure(std::string_view figure);
 // "42 markers • 3 lanes • zoom 1.6x".
 std::string timelineInfoLine(std::size_t markerCount, std::size_t laneCount, double zoom);
 

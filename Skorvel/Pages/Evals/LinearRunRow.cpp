@@ -77,7 +77,8 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
                             .monospacedDigit()
                             .foreground(LinearPalette::textFaint)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle),
+                            .truncationMode(ui::TruncationMode::middle)
+                            .help(upperID),  // the whole id, where the column cuts it
                         T::id, ui::Alignment::leading()),
                    ui::HStack(VAlign::center, 6,
                               {ui::Text(run.evaluator).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),

@@ -125,14 +125,27 @@ ui::View IntelligenceClustersView::body(ui::Context& ctx) const {
   auto open = [app, target, reduceMotion](const std::string& traceID) { openTrace(traceID, *app, *target, reduceMotion); };
   // The list and the detail stand still while the member table scrolls beside them: their pixels
   // are kept between frames.
-  return ui::HStack(VAlign::top, 0,
-                    {ui::keptPicture(listColumn(state, reduceMotion)
-                                         .frame(ui::FrameBounds{.minWidth = 300, .idealWidth = 320, .maxWidth = 360,
-                                                                .maxHeight = ui::infinity})),
-                     ui::keptPicture(ui::View(ClusterDetailPanelView{})),
-                     ui::View(ClusterMembersView{open})
-                         .frame(ui::FrameBounds{.minWidth = 420, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
-                                                .alignment = ui::Alignment::topLeading()})})
+  // Below the three columns' minimum widths the member traces move under the detail, so no
+  // column runs under another or past the window. The columns are built here, where what they
+  // read is observed; the reader only arranges them.
+  static constexpr double listMinimum = 300, detailMinimum = 360, membersMinimum = 420, membersHeightBelow = 300;
+  ui::View list = ui::keptPicture(listColumn(state, reduceMotion)
+                                      .frame(ui::FrameBounds{.minWidth = listMinimum, .idealWidth = 320, .maxWidth = 360,
+                                                             .maxHeight = ui::infinity}));
+  ui::View detail = ui::keptPicture(ui::View(ClusterDetailPanelView{}));
+  ui::View members = ui::View(ClusterMembersView{open});
+  return ui::GeometryReader([list, detail, members](ui::Size size) -> ui::View {
+           if (size.width >= listMinimum + detailMinimum + membersMinimum)
+             return ui::HStack(VAlign::top, 0,
+                               {list, detail,
+                                members.frame(ui::FrameBounds{.minWidth = membersMinimum, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                              .alignment = ui::Alignment::topLeading()})});
+           return ui::HStack(VAlign::top, 0,
+                             {list, ui::VStack(ui::HAlign::leading, 0,
+                                               {detail.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+                                                members.frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = membersHeightBelow,
+                                                                              .maxHeight = membersHeightBelow, .alignment = ui::Alignment::topLeading()})})});
+         })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
 }
 

@@ -57,14 +57,24 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
                          .frame(26, 26)
                          .background(ui::RoundedRectangle(7).fill(C::surfaceRaised))
                          .overlay(ui::RoundedRectangle(7).strokeBorder(C::border, 0.5)),
+                     // The whole name, over up to three lines: the tree may have cut it.
                      ui::Text(d.title)
                          .font(ui::Font::system(15, FontWeight::semibold, ui::FontDesign::monospaced))
                          .foreground(C::textPrimary)
-                         .lineLimit(1)
+                         .lineLimit(3)
                          .truncationMode(ui::TruncationMode::middle)
-                         .layoutPriority(1),
+                         .layoutPriority(1)
+                         .help(d.title),
                      pill, ui::Spacer(), reveal,
-                     ui::Image("xmark").font(ui::Font::system(12, FontWeight::medium)).foreground(C::textSecondary).frame(26, 26)});
+                     ui::Button(ui::Image("xmark")
+                                    .font(ui::Font::system(12, FontWeight::medium))
+                                    .foreground(C::textSecondary)
+                                    .frame(26, 26)
+                                    .contentShape(ui::Rectangle()),
+                                [st] { st->closeDetail(); })
+                         .buttonStyle(ui::PlainButtonStyle{})
+                         .help("Close")
+                         .accessibilityLabel("Close span detail")});
 }
 
 ui::View fieldRow(const TraceViewerSample::DetailField& f) {

@@ -1,6 +1,8 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
@@ -94,29 +96,87 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
 
 }  // namespace
 
-SpanColumns SpanColumns::fitting(double panelWidth) {
+SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
   using C = SpanColumns;
   SpanColumns out;
-  // The columns that may drop, in the order they drop, and the flag each clears.
-  struct Optional {
-    double width;
-    bool SpanColumns::*shows;
+  const double want = std::clamp(wantedName, C::name, C::maximumWantedName);
+  // What the name and the waterfall share, and the columns that may drop.
+  const double shared = panelWidth - C::padding - C::index - C::duration - C::status;
+  // Each step keeps the columns it names while the name gets what it wants and the waterfall at
+  // least its floor; the name then takes all the rest but the waterfall's width.
+  struct Step {
+    bool type, tokens;
+    double waterfallFloor;
   };
-  constexpr Optional dropOrder[] = {{C::tokens, &C::showsTokens}, {C::type, &C::showsType}, {C::duration, &C::showsDuration},
-                                    {C::status, &C::showsStatus}};
-  double fixed = C::padding + C::index + C::type + C::duration + C::tokens + C::status;
-  for (const Optional& column : dropOrder) {
-    if (panelWidth >= fixed + C::minimumName + C::minimumWaterfall) break;
-    out.*column.shows = false;
-    fixed -= column.width;
-  }
-  if (panelWidth >= fixed + C::minimumName + C::minimumWaterfall) {
-    out.nameWidth = std::clamp(panelWidth - fixed - C::minimumWaterfall, C::minimumName, C::name);
+  constexpr Step steps[] = {{true, true, C::waterfall},
+                            {false, true, C::waterfall},
+                            {false, true, C::narrowWaterfall},
+                            {false, false, C::narrowWaterfall},
+                            {false, false, C::minimumWaterfall}};
+  for (const Step& step : steps) {
+    const double rest = shared - (step.type ? C::type : 0) - (step.tokens ? C::tokens : 0);
+    if (rest - want < step.waterfallFloor) continue;
+    out.showsType = step.type;
+    out.showsTokens = step.tokens;
+    out.waterfallWidth = std::min(C::waterfall, rest - want);
+    out.nameWidth = rest - out.waterfallWidth;
     return out;
   }
-  out.waterfall = false;
-  out.nameWidth = std::clamp(panelWidth - fixed, C::minimumName, C::name);
+  // Nothing else can give way: the name does, down to its floor.
+  out.showsType = out.showsTokens = false;
+  out.waterfallWidth = C::minimumWaterfall;
+  out.nameWidth = std::max(C::minimumName, shared - C::minimumWaterfall);
   return out;
+}
+
+bool SpanColumns::showsNamesWhole(double wantedName) const {
+  return nameWidth >= std::clamp(wantedName, name, maximumWantedName) && waterfallWidth >= narrowWaterfall;
+}
+
+namespace {
+
+// The node with its padding, an icon with its gap, and the gap before the next column.
+constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
+const ui::TextOptions& nameTextOptions() {
+  static const ui::TextOptions options{.font = ui::Font::system(12.5, FontWeight::medium)};
+  return options;
+}
+
+}  // namespace
+
+double spanNameCellWidth(const TraceViewerSample::Span& span) {
+  const auto text = ui::layoutText(QString::fromUtf8(span.name.view().data(), qsizetype(span.name.view().size())),
+                                   nameTextOptions(), std::nullopt, std::nullopt);
+  // One point more than the measure, so the laid-out text is never a hair short of its width.
+  return SpanRow::guideCellWidth * double(std::max<std::int64_t>(span.depth, 0)) + nodeWidth + (span.icon ? iconWidth : 0) +
+         std::ceil(text->size.width) + 1 + columnGap;
+}
+
+double wantedSpanNameWidth(std::span<const TraceViewerSample::Span> rows) {
+  // Estimated widths pick the candidates: 18 a level and about 7.5 a character of the name font.
+  constexpr size_t candidates = 32;
+  auto estimate = [](const TraceViewerSample::Span& s) {
+    return SpanRow::guideCellWidth * double(s.depth) + 7.5 * double(s.name.view().size());
+  };
+  std::vector<std::pair<double, size_t>> order;
+  order.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) order.emplace_back(estimate(rows[i]), i);
+  const size_t take = std::min(candidates, order.size());
+  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(), std::greater<>());
+  double wanted = 0;
+  for (size_t k = 0; k < take; ++k) wanted = std::max(wanted, spanNameCellWidth(rows[order[k].second]));
+  return std::min(wanted, SpanColumns::maximumWantedName);
+}
+
+double wantedSpanNameWidth(const std::shared_ptr<const std::vector<TraceViewerSample::Span>>& rows) {
+  static std::weak_ptr<const std::vector<TraceViewerSample::Span>> last;
+  static double lastWidth = 0;
+  if (!rows) return 0;
+  if (last.lock() != rows) {
+    lastWidth = wantedSpanNameWidth(std::span<const TraceViewerSample::Span>(*rows));
+    last = rows;
+  }
+  return lastWidth;
 }
 
 ui::View SpanRow::body(ui::Context&) const {
@@ -150,30 +210,25 @@ ui::View SpanRow::body(ui::Context&) const {
                  {// Long indexes spill into the padding rather than being cut.
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
-                  cell(name.clipped(), columns.nameWidth),
+                  // A name cut to its column reads whole in the tooltip (and in the detail header).
+                  cell(name.clipped(), columns.nameWidth).help(span.name.str()),
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),
-                  columns.showsDuration
-                      ? cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), SpanColumns::duration)
-                      : ui::EmptyView(),
+                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), SpanColumns::duration),
                   columns.showsTokens ? cell(ui::Text(span.tokens)
                                                      .font(ui::Font::monospaced(12))
                                                      .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
                                                      .lineLimit(1),
                                                  SpanColumns::tokens)
                                           : ui::EmptyView(),
-                  columns.showsStatus
-                      ? cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
-                                                                        failed ? TraceViewerStatusPill::Style::error
-                                                                               : TraceViewerStatusPill::Style::ok}),
-                                         ui::Spacer()}),
-                             SpanColumns::status)
-                      : ui::EmptyView(),
-                  columns.waterfall ? timelineBar(span)
-                                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
-                                          .padding(ui::EdgeInsets{0, 0, 0, 8})
-                                    : ui::Spacer()})
+                  cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
+                                                                  failed ? TraceViewerStatusPill::Style::error : TraceViewerStatusPill::Style::ok}),
+                                   ui::Spacer()}),
+                       SpanColumns::status),
+                  timelineBar(span)
+                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
+                      .padding(ui::EdgeInsets{0, 0, 0, 8})})
           .padding(ui::EdgeInsets{11, SpanColumns::padding / 2, 11, SpanColumns::padding / 2});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})
@@ -187,7 +242,11 @@ ui::View SpanRow::body(ui::Context&) const {
                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height, .alignment = ui::Alignment::leading()})
                        .contentShape(ui::Rectangle());
   auto tap = onTap;
-  return ui::Button(label, [tap] { if (tap) tap(); })
+  auto open = onOpen;
+  return ui::Button(label, [tap] { if (tap) tap(); }, [open, tap] {
+           if (open) open();
+           else if (tap) tap();
+         })
       .buttonStyle(ui::PlainButtonStyle{})
       .accessibilityLabel("Select span " + span.name.str());
 }

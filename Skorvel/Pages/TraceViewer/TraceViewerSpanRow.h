@@ -2,6 +2,7 @@
 // One row of the span tree table (index, tree guides, connector node, icon and name, type,
 // duration, tokens, status pill, waterfall bar), the status pill and the dashed leader line.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,27 +24,34 @@ struct TraceViewerStatusPill {
 // A horizontal line through the middle of its box.
 platform::ui::Shape DashedLine();
 
-// The table's columns at a panel width: all of them when they fit; a narrower panel first drops
-// the token and status columns, then the waterfall, and at last lets the name column give way, so
-// header and rows never run under the neighbouring panel.
-// Which columns of the span table show, and how wide the name is, in a panel of a given width.
-// Every column shows while the panel holds them with a name of at least `minimumName` and a
-// waterfall bar of at least `minimumWaterfall`: the name gives way first (240 down to 120). Narrower,
-// columns drop in the order tokens, type, duration, status and, last, the waterfall.
+// Which columns of the span table show, and how wide the name and the waterfall are, in a panel
+// of a given width. A trace tree is read by its names: the name column takes all the width the other
+// columns leave, and gets the width its longest name wants (`wantedName`, at least 240) before
+// anything but the type column: the TYPE column drops, the waterfall narrows to 120, the TOKENS
+// column drops, the waterfall narrows to 96, and only then does the name give way (to 240, and
+// below 240 only when nothing else can). Index, duration, status and waterfall always show.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
-  static constexpr double minimumWaterfall = 44, minimumName = 120;
-  // The narrowest panel that shows every column.
-  static constexpr double allColumnsWidth = padding + index + minimumName + type + duration + tokens + status + minimumWaterfall;
+  static constexpr double waterfall = 200, narrowWaterfall = 120, minimumWaterfall = 96, minimumName = 120;
+  // Longer names than this are middle-truncated rather than taking the other columns' room.
+  static constexpr double maximumWantedName = 440;
   bool showsType = true;
-  bool showsDuration = true;
   bool showsTokens = true;
-  bool showsStatus = true;
-  bool waterfall = true;
   double nameWidth = name;
-  static SpanColumns fitting(double panelWidth);
+  double waterfallWidth = waterfall;
+  static SpanColumns fitting(double panelWidth, double wantedName = name);
+  // Whether the name has at least what it wants (and 240) with a waterfall of at least 120.
+  bool showsNamesWhole(double wantedName) const;
   friend bool operator==(const SpanColumns&, const SpanColumns&) = default;
 };
+
+// The width the name cell of a span wants: its guides, node, icon and whole name.
+double spanNameCellWidth(const TraceViewerSample::Span& span);
+// The widest name cell over the rows, from the widest few by an estimate (a trace of 100,000
+// spans measures a handful of texts), capped at `SpanColumns::maximumWantedName`.
+double wantedSpanNameWidth(std::span<const TraceViewerSample::Span> rows);
+// The same for a snapshot's shared rows, worked out once per snapshot (main thread).
+double wantedSpanNameWidth(const std::shared_ptr<const std::vector<TraceViewerSample::Span>>& rows);
 
 struct SpanRow {
   static constexpr double height = 52;
@@ -56,6 +64,7 @@ struct SpanRow {
   bool isSelected = false;
   std::function<void()> onTap;
   SpanColumns columns;
+  std::function<void()> onOpen;  // a double click
 
   platform::ui::View body(platform::ui::Context& ctx) const;
   // The action is the same for the same span, so rows compare by what they show.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Concurrency/Task.h"
+#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/AccessibilityText.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
@@ -31,10 +32,22 @@ constexpr double rowHeight = 54;
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
-ui::View header() {
-  return ui::HStack(VAlign::center,
+ui::View railToggle(TraceViewerPlaygroundState* state, bool collapsed) {
+  return plain(ui::Button(ui::Image(collapsed ? "chevron.right" : "chevron.left")
+                              .font(ui::Font::system(11, FontWeight::semibold))
+                              .foreground(C::textSecondary)
+                              .frame(24, 24)
+                              .contentShape(ui::Rectangle()),
+                          [state] { toggleTraceList(*state); }))
+      .keyboardShortcut(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift)
+      .help(traceListToggleHint(collapsed))
+      .accessibilityLabel(collapsed ? "Show trace list" : "Collapse trace list");
+}
+
+ui::View header(TraceViewerPlaygroundState* state, bool offersRail) {
+  return ui::HStack(VAlign::center, 4,
                     {ui::Text("TRACES").font(ui::Font::system(11, FontWeight::semibold)).tracking(1.4).foreground(C::textTertiary),
-                     ui::Spacer(),
+                     ui::Spacer(), offersRail ? railToggle(state, false) : ui::EmptyView(),
                      ui::Image("plus")
                          .font(ui::Font::system(12, FontWeight::semibold))
                          .foreground(C::textSecondary)
@@ -149,6 +162,18 @@ ui::View list(TraceViewerPlaygroundState* state) {
 
 }  // namespace
 
+void toggleTraceList(TraceViewerPlaygroundState& state) { state.setTraceListCollapsed(!state.traceListCollapsed.peek()); }
+
+std::string traceListToggleHint(bool collapsed) {
+  return std::string(collapsed ? "Show the trace list (" : "Collapse the trace list (") + platform::host::commandShiftKeyHint("L") + ")";
+}
+
+ui::View TraceViewerTracesRail::body(ui::Context&) const {
+  return ui::VStack(0, {railToggle(state, true).padding(ui::EdgeInsets{16, 0, 0, 0}), ui::Spacer()})
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+      .background(C::panelBackground);
+}
+
 ui::View TraceViewerTracesPanel::body(State& s, ui::Context& ctx) const {
   TraceViewerPlaygroundState* st = state;
   const bool active = st->isConnectionActive();
@@ -166,7 +191,7 @@ ui::View TraceViewerTracesPanel::body(State& s, ui::Context& ctx) const {
   auto handle = ctx.state(s);
   // Nothing here follows the selected span: while spans are selected or the neighbouring panels
   // change, the column keeps its placement and its pixels.
-  return ui::keptPicture(ui::keptPlacement(ui::VStack(0, {header(), filterChips(st), sectionHeader(), list(st), footer})
+  return ui::keptPicture(ui::keptPlacement(ui::VStack(0, {header(st, offersRail), filterChips(st), sectionHeader(), list(st), footer})
                                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                                                .background(C::panelBackground)),
                          0, C::panelBackground)

@@ -25,17 +25,19 @@ ui::View tile(ui::View content) {
   return content.background(ui::RoundedRectangle(7).fill(C::surfaceRaised)).overlay(ui::RoundedRectangle(7).strokeBorder(C::border, 0.5));
 }
 
-ui::View spanSearch(TraceViewerPlaygroundState* state) {
+ui::View spanSearch(TraceViewerPlaygroundState* state, double width) {
   ui::Binding<std::string> text{[state] { return state->spanSearchText.get(); },
                                 [state](std::string v) { state->spanSearchText = std::move(v); }};
+  ui::Binding<bool> focused{[state] { return state->spanSearchFocused.peek(); }, [state](bool v) { state->spanSearchFocused = v; }};
   return tile(ui::HStack(VAlign::center, 7,
                          {ui::Image("magnifyingglass").font(ui::Font::system(11.5, FontWeight::medium)).foreground(C::textSecondary),
                           ui::TextField("Search spans\u2026", text, {.bordered = false})
                               .font(ui::Font::system(12))
                               .foreground(C::textPrimary)
+                              .focused(focused)
                               .accessibilityLabel("Search spans")})
                   .padding(ui::EdgeInsets{6, 10, 6, 10})
-                  .frame(230, std::nullopt, ui::Alignment::leading()));
+                  .frame(width, std::nullopt, ui::Alignment::leading()));
 }
 
 ui::View header(TraceViewerPlaygroundState* state) {
@@ -55,10 +57,13 @@ ui::View header(TraceViewerPlaygroundState* state) {
                              .foreground(C::textSecondary)
                              .rotationEffect(90)
                              .frame(30, 28));
-  // A narrow panel drops the inert controls before the search field.
-  ui::View controls = ui::ViewThatFits({ui::HStack(VAlign::center, 8, {spanSearch(state), runtime, waterfall, expand}),
-                                        ui::HStack(VAlign::center, 8, {spanSearch(state), expand}), spanSearch(state)},
-                                       ui::ScrollAxes::horizontal);
+  // A narrow panel narrows the search field (230 down to 140) before it drops the other controls.
+  ui::Views choices;
+  for (double width : {230.0, 190.0, 140.0})
+    choices.push_back(ui::HStack(VAlign::center, 8, {spanSearch(state, width), runtime, waterfall, expand}));
+  choices.push_back(ui::HStack(VAlign::center, 8, {spanSearch(state, 140), expand}));
+  choices.push_back(spanSearch(state, 140));
+  ui::View controls = ui::ViewThatFits(std::move(choices), ui::ScrollAxes::horizontal);
   return ui::HStack(VAlign::center,
                     {ui::Text("Trace Tree").font(ui::Font::system(17, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).fixedSize(),
                      ui::Spacer(), controls})
@@ -117,17 +122,15 @@ ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, co
   return ui::HStack(VAlign::center, 0,
                     {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
                      columns.showsType ? columnHeader("TYPE", SpanColumns::type) : ui::EmptyView(),
-                     columns.showsDuration ? columnHeader("DURATION", SpanColumns::duration) : ui::EmptyView(),
+                     columnHeader("DURATION", SpanColumns::duration),
                      columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
-                     columns.showsStatus ? columnHeader("STATUS", SpanColumns::status) : ui::EmptyView(),
+                     columnHeader("STATUS", SpanColumns::status),
                      // A narrow waterfall keeps the scale's ends.
-                     columns.waterfall
-                         ? ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
-                                             ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
-                                            ui::ScrollAxes::horizontal)
-                               .padding(ui::EdgeInsets{0, 4, 0, 4})
-                               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-                         : ui::Spacer()})
+                     ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                                       ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
+                                      ui::ScrollAxes::horizontal)
+                         .padding(ui::EdgeInsets{0, 4, 0, 4})
+                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})})
       .font(ui::Font::system(10.5, FontWeight::semibold))
       .tracking(0.6)
       .foreground(C::textTertiary)
@@ -156,6 +159,8 @@ struct TreeTop {
   TraceViewerPlaygroundState::AgentSubtitle subtitle;
   std::optional<SpanStatus> status;
   ui::View body(ui::Context&) const {
+    // Read here, so that Ctrl+F setting it renders the header again and the field takes focus.
+    (void)state->spanSearchFocused.get();
     return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, status)}));
   }
   bool operator==(const TreeTop&) const = default;
@@ -191,8 +196,9 @@ struct SpanRows {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
                             const std::string id = span.id.str();
-                            return ui::View(ListedSpanRow{
-                                SpanRow{span, {g.begin(), g.end()}, selected == span.id, [st, id] { st->selectSpan(id); }, columns}});
+                            return ui::View(ListedSpanRow{SpanRow{span, {g.begin(), g.end()}, selected == span.id,
+                                                                  [st, id] { st->clickSpan(id); }, columns,
+                                                                  [st, id] { st->openSpan(id); }}});
                           })
         .padding(ui::EdgeInsets{4, 0, 4, 0});
   }
@@ -206,10 +212,12 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   const bool empty = st->visibleSpans().empty();
   ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus()});
   auto [half, whole] = waterfallScale(st);
+  const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
+  ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([st, empty, top, half, whole](ui::Size size) {
-           const SpanColumns columns = SpanColumns::fitting(size.width);
+  return ui::GeometryReader([st, empty, top, half, whole, wanted](ui::Size size) {
+           const SpanColumns columns = SpanColumns::fitting(size.width, wanted);
            ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
                                                  : ui::ScrollView(ui::View(SpanRows{st, columns}))
@@ -222,7 +230,16 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
                .background(C::panelBackground)
                .frame(size.width, size.height, ui::Alignment::topLeading());
          })
-      .clipped();
+      .clipped()
+      .focusable()
+      .focused(focused)
+      // Return opens the selected span's detail, also after its close button.
+      .onKeyPress([st](const ui::KeyPress& k) {
+        if (k.phase == ui::KeyPhase::up || k.modifiers != ui::EventModifiers::none) return ui::KeyResult::ignored;
+        if (k.key.code != ui::KeyEquivalent::returnKey) return ui::KeyResult::ignored;
+        st->openSpan({});
+        return ui::KeyResult::handled;
+      });
 }
 
 }  // namespace skorvel

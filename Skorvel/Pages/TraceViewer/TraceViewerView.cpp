@@ -15,14 +15,15 @@ namespace skorvel {
 
 namespace ui = platform::ui;
 
-TraceViewerPanelWidths TraceViewerPanelWidths::fitting(double rowWidth) {
+TraceViewerPanelWidths TraceViewerPanelWidths::fitting(double rowWidth, double wantedName, bool collapsedByUser) {
   TraceViewerPanelWidths out;
-  double shortfall = SpanColumns::allColumnsWidth - (rowWidth - dividers - traces - detail);
-  if (!(shortfall > 0)) return out;
-  const double fromDetail = std::min(shortfall, detail - detailMinimum);
-  out.detailWidth -= fromDetail;
-  shortfall -= fromDetail;
-  out.tracesWidth -= std::min(shortfall, traces - tracesMinimum);
+  out.tracesCollapsed =
+      collapsedByUser || SpanColumns::fitting(rowWidth - traces - divider, wantedName).nameWidth < SpanColumns::name;
+  out.tracesWidth = out.tracesCollapsed ? TraceViewerTracesRail::width : traces;
+  out.treeWidthWithoutDetail = std::max(0.0, rowWidth - out.tracesWidth - divider);
+  const double beside = out.treeWidthWithoutDetail - divider - detail;
+  out.detailOverTree = !SpanColumns::fitting(beside, wantedName).showsNamesWhole(wantedName);
+  out.treeWidth = out.detailOverTree ? out.treeWidthWithoutDetail : std::max(0.0, beside);
   return out;
 }
 
@@ -31,16 +32,52 @@ ui::View TraceViewerView::body(ui::Context&) const {
   // stand on the window's colour, so the whole window is not filled a second time under them.
   auto divider = [] { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); };
   TraceViewerPlaygroundState* shared = state;
-  return ui::GeometryReader([shared, divider](ui::Size size) -> ui::View {
-           const TraceViewerPanelWidths widths = TraceViewerPanelWidths::fitting(size.width);
-           return ui::HStack(ui::VAlign::center, 0,
-                             {ui::View(TraceViewerTracesPanel{shared}).frame(widths.tracesWidth, std::nullopt), divider(),
-                              ui::View(TraceViewerTreePanel{shared})
-                                  .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-                              divider(), ui::View(TraceViewerDetailPanel{shared}).frame(widths.detailWidth, std::nullopt)})
-               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+  const double wanted = wantedSpanNameWidth(shared->sharedVisibleSpans());
+  const bool collapsedByUser = shared->traceListCollapsed.get();
+  const bool showsBeside = shared->showsDetail(false), showsOver = shared->showsDetail(true);
+  return ui::GeometryReader([shared, divider, wanted, collapsedByUser, showsBeside, showsOver](ui::Size size) -> ui::View {
+           const TraceViewerPanelWidths widths = TraceViewerPanelWidths::fitting(size.width, wanted, collapsedByUser);
+           const bool shown = widths.detailOverTree ? showsOver : showsBeside;
+           ui::View list = widths.tracesCollapsed ? ui::View(TraceViewerTracesRail{shared}) : ui::View(TraceViewerTracesPanel{shared, true});
+           ui::View tree = ui::View(TraceViewerTreePanel{shared})
+                               .frame(shown ? widths.treeWidth : widths.treeWidthWithoutDetail, std::nullopt, ui::Alignment::topLeading());
+           ui::View detail = ui::View(TraceViewerDetailPanel{shared}).frame(TraceViewerPanelWidths::detail, std::nullopt);
+           ui::Views row{list.frame(widths.tracesWidth, std::nullopt), divider()};
+           if (!shown) {
+             row.push_back(tree);
+           } else if (widths.detailOverTree) {
+             // Over the tree's right side; the rows under it stay where they are.
+             row.push_back(ui::ZStack(ui::Alignment::trailing(),
+                                      {tree, ui::HStack(0, {divider(), detail})
+                                                 .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)
+                                                 .laysOverOnPurpose()}));
+           } else {
+             row.insert(row.end(), {tree, divider(), detail});
+           }
+           return ui::HStack(ui::VAlign::center, 0, std::move(row))
+               .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
          })
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
+}
+
+ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, ui::View middle, double middleMinimum) {
+  auto divider = [] { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); };
+  const bool collapsed = state->traceListCollapsed.get();
+  const bool showsBeside = state->showsDetail(false), showsOver = state->showsDetail(true);
+  return ui::GeometryReader([=](ui::Size size) -> ui::View {
+    const double listWidth = collapsed ? TraceViewerTracesRail::width : TraceViewerPanelWidths::traces;
+    const double rest = size.width - listWidth - TraceViewerPanelWidths::divider;
+    const bool over = rest - TraceViewerPanelWidths::divider - TraceViewerPanelWidths::detail < middleMinimum;
+    const bool shown = over ? showsOver : showsBeside;
+    ui::View list = collapsed ? ui::View(TraceViewerTracesRail{state}) : ui::View(TraceViewerTracesPanel{state, true});
+    ui::View detail = ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
+    ui::View centre = middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+    ui::View rightSide = !shown ? centre
+                         : over ? ui::ZStack(ui::Alignment::trailing(), {centre, detail.laysOverOnPurpose()})
+                                : ui::HStack(0, {centre, detail});
+    return ui::HStack(0, {list.frame(listWidth, std::nullopt), divider(), rightSide.frame(std::max(0.0, rest), std::nullopt)})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
+  });
 }
 
 }  // namespace skorvel

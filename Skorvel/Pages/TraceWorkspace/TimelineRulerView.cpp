@@ -37,8 +37,10 @@ ui::View TimelineRulerView::body(ui::Context&) const {
                     std::vector<double> widths;
                     widths.reserve(ticks->size());
                     for (const auto& t : *ticks) widths.push_back(g.measure(t.label, font).width);
-                    const double spacing = ticks->size() > 1 ? U / double(ticks->size() - 1) : U;
-                    const std::size_t stride = timelineRulerLabelStride(widths, spacing);
+                    std::vector<double> tickX;
+                    tickX.reserve(ticks->size());
+                    for (const auto& t : *ticks) tickX.push_back(self.leftPadding + t.time / D * U);
+                    const std::size_t stride = timelineRulerLabelStride(widths, tickX, s.width);
                     for (std::size_t i = 0; i < ticks->size(); ++i) {
                       const auto& t = (*ticks)[i];
                       const double x = self.leftPadding + t.time / D * U;

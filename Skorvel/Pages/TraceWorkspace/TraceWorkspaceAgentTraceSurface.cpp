@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
@@ -14,7 +15,7 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
   ui::View middle;
   if (trace) {
     auto state = traceViewerState;
-    middle = ui::View(AgentTraceView{*trace, [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
+    middle = ui::View(AgentTraceView{*trace, [state](const zolva::tracekit::TelemetrySpan& span) { state->openSpan(span.spanId.text()); },
                                      [app, shown = *trace] {
                                        app->selectTrace(shown);
                                        (void)app->evaluations().createEvalSetFromSelectedTrace();
@@ -29,9 +30,7 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
     middle = ui::View(LinearRouteEmptyState{"point.3.filled.connected.trianglepath.dotted", "Agent trace", "Select a trace",
                                             "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
   }
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                        middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), TraceViewerVDivider(),
-                        ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
+  return traceSurfaceRow(traceViewerState.get(), middle)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::windowBackground);
 }

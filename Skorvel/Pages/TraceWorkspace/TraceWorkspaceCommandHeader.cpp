@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Host/Alert.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
@@ -59,6 +60,10 @@ ui::View TraceWorkspaceSearchField::body(ui::Context&) const {
     text = {[st = traceViewerState] { return st->sampleTraceSearchText.get(); },
             [st = traceViewerState](std::string v) { st->sampleTraceSearchText = std::move(v); }};
   const bool hasText = !text().empty();
+  TraceViewerPlaygroundState* st = traceViewerState.get();
+  // Read here, so that Ctrl+F setting it renders the field again and its focus follows.
+  (void)st->traceSearchFocused.get();
+  ui::Binding<bool> focused{[st] { return st->traceSearchFocused.peek(); }, [st](bool v) { st->traceSearchFocused = v; }};
   ui::View clear = ui::If(hasText,
                           ui::Button(ui::Image("xmark.circle.fill").font(ui::Font::system(12, FontWeight::medium)),
                                      [text] { text.set(std::string()); })
@@ -72,6 +77,7 @@ ui::View TraceWorkspaceSearchField::body(ui::Context&) const {
                             ui::TextField("Search traces", text, {.bordered = false})
                                 .font(ui::Font::system(12.5, FontWeight::regular))
                                 .foreground(C::textPrimary)
+                                .focused(focused)
                                 .accessibilityLabel("Search traces"),
                             clear})
                     .padding(12, 0)
@@ -158,10 +164,21 @@ ui::View TraceWorkspaceCommandHeader::body(State& s, ui::Context& ctx) const {
         if (!app->isDemoMode()) app->traceReloadCoordinator().request(false);
       }};
 
-  ui::View row = ui::HStack(VAlign::center, 12,
-                            {ui::View(TraceWorkspaceModeSwitcher{selectedSurface}).fixedSize(),
-                             ui::View(TraceWorkspaceSearchField{traceViewerState}).frame(ui::FrameBounds{.minWidth = 260, .idealWidth = 360, .maxWidth = 440}),
-                             ui::Spacer(8), ui::View(std::move(controls)).fixedSize()})
+  ui::View switcher = ui::View(TraceWorkspaceModeSwitcher{selectedSurface}).fixedSize();
+  ui::View search = ui::View(TraceWorkspaceSearchField{traceViewerState});
+  ui::View receiver = ui::View(std::move(controls)).fixedSize();
+  // A narrow window puts the search field on a row of its own under the switcher and controls.
+  ui::View row = ui::ViewThatFits({ui::HStack(VAlign::center, 12,
+                                              {switcher, search.frame(ui::FrameBounds{.minWidth = 260, .idealWidth = 260, .maxWidth = 440}),
+                                               ui::Spacer(8), receiver}),
+                                   ui::VStack(ui::HAlign::leading, 10,
+                                              {ui::HStack(VAlign::center, 12, {switcher, ui::Spacer(8), receiver}),
+                                               search.frame(ui::FrameBounds{.maxWidth = ui::infinity})}),
+                                   // Narrower still: the receiver controls move beside the search.
+                                   ui::VStack(ui::HAlign::leading, 10,
+                                              {switcher, ui::HStack(VAlign::center, 12,
+                                                                    {search.frame(ui::FrameBounds{.maxWidth = ui::infinity}), receiver})})},
+                                  ui::ScrollAxes::horizontal)
                      .padding(16, 10)
                      .background(C::panelBackground);
   // Always attached, so the band keeps its identity (and the search field its focus) when the

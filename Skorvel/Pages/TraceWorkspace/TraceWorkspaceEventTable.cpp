@@ -46,6 +46,11 @@ ui::View filterButton(const std::string& label, std::int64_t count, std::optiona
       .buttonStyle(ui::PlainButtonStyle{})
       .accessibilityLabel(label + ", " + std::to_string(count) + " events");
 }
+
+ui::View identifier(ui::View text, std::string_view whole) {
+  return text.lineLimit(1).truncationMode(ui::TruncationMode::middle).help(std::string(whole));
+}
+
 }  // namespace
 
 TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth) {
@@ -95,11 +100,12 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
       VAlign::center, 12,
       {ui::Text(std::string(event.time)).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
        badge.frame(columns.type, std::nullopt, ui::Alignment::leading()),
-       ui::Text(std::string(event.name)).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary).lineLimit(1)
+       // Identifiers: cut in the middle, so both ends read, and whole in the tooltip.
+       identifier(ui::Text(std::string(event.name)).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary), event.name)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-       ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary).lineLimit(1)
+       identifier(ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary), event.source)
            .frame(columns.source, std::nullopt, ui::Alignment::leading()),
-       ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted).lineLimit(1)
+       identifier(ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted), event.attribute)
            .frame(columns.attribute, std::nullopt, ui::Alignment::trailing()),
        ui::Image(isSelected ? "target" : "arrow.right")
            .font(ui::Font::system(11, ui::FontWeight::semibold))

@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -14,10 +15,7 @@ namespace F = TraceViewerTokens::Font;
 using ui::VAlign;
 
 ui::View TraceWorkspaceEventsSurface::body(ui::Context&) const {
-  return ui::HStack(VAlign::center, 0,
-                    {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                     ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}).frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                     TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
+  return traceSurfaceRow(traceViewerState.get(), ui::View(TraceWorkspaceEventsStreamPanel{traceViewerState}))
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }
@@ -108,7 +106,7 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
             return ui::View(TraceWorkspaceEventRow{item, items, selectedID == item.id,
                                                    [st, viewer, id = std::string(item.id), span = std::string(item.spanId)] {
                                                      st.update([&](State& v) { v.selectedEventId = id; });
-                                                     viewer->selectSpan(span);
+                                                     viewer->openSpan(span);
                                                      if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
                                                        viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
                                                    },

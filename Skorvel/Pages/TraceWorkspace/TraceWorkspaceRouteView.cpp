@@ -40,6 +40,14 @@ ui::View TraceWorkspaceRouteView::body(ui::Context& ctx) const {
                                                                  std::size_t(surface) == 2 ? content : ui::EmptyView(),
                                                                  std::size_t(surface) == 3 ? content : ui::EmptyView(),
                                                                  std::size_t(surface) == 4 ? content : ui::EmptyView()})});
+  // Ctrl+F: the span search while the span tree has focus, else the trace search.
+  TraceViewerPlaygroundState* st = traceViewerState.get();
+  ui::View focusSearch = ui::Button("", [st] { st->focusSearch(); })
+                             .keyboardShortcut(ui::KeyEquivalent('f'), ui::EventModifiers::command)
+                             .frame(0, 0)
+                             .opacity(0)
+                             .accessibilityHidden();
+  page = ui::ZStack(ui::Alignment::topLeading(), {page, focusSearch});
   return ui::View(LinearRouteCanvas{TraceViewerTokens::Color::windowBackground, true, 0.012, page})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::panelBackground);

@@ -1,4 +1,5 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -28,7 +29,12 @@ enum class MetricTone { neutral, critical };
 ui::View metricTile(const std::string& title, const std::string& value, MetricTone tone) {
   return ui::VStack(ui::HAlign::leading, 4,
                     {ui::Text(title).font(F::caption).foreground(C::textTertiary),
-                     ui::Text(value).font(F::mono).lineLimit(1).foreground(tone == MetricTone::critical ? C::danger : C::textPrimary)})
+                     // The whole figure, or its compact form where the digits do not fit.
+                     ui::ViewThatFits({ui::Text(value), ui::Text(compactTileFigure(value))}, ui::ScrollAxes::horizontal)
+                         .font(F::mono)
+                         .lineLimit(1)
+                         .foreground(tone == MetricTone::critical ? C::danger : C::textPrimary)
+                         .help(value)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .padding(12, 10)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
@@ -69,10 +75,7 @@ ui::View legendDot(const std::string& label, ui::Color color) {
 ui::View TraceWorkspaceTimelineSurface::body(ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
   ui::Binding<double> zoom{[app] { return app->timelineZoomScale(); }, [app](double z) { app->setTimelineZoomScale(z); }};
-  return ui::HStack(0, {ui::View(TraceViewerTracesPanel{traceViewerState.get()}).frame(290, std::nullopt), TraceViewerVDivider(),
-                        ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom})
-                            .frame(ui::FrameBounds{.maxWidth = ui::infinity}),
-                        TraceViewerVDivider(), ui::View(TraceViewerDetailPanel{traceViewerState.get()}).frame(440, std::nullopt)})
+  return traceSurfaceRow(traceViewerState.get(), ui::View(TraceWorkspaceTimelineRunway{traceViewerState, app->timelineMaxEventMarkers(), zoom}))
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::windowBackground);
 }
@@ -147,13 +150,29 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                         .padding(ui::EdgeInsets{18, 18, 14, 18})
                         .background(C::windowBackground);
 
-  ui::View legend = ui::HStack(VAlign::center, 12,
-                               {legendDot("Prompt", C::accent), legendDot("Decode", C::success), legendDot("Hardware", C::textSecondary),
-                                legendDot("Anomaly", C::warning), legendDot("Error", C::danger), ui::Spacer(),
-                                ui::Text(timelineInfoLine(summary.markerCount, s.viewModel->lanes().size(), zoom))
-                                    .font(F::monoSmall)
-                                    .foreground(C::textTertiary)
-                                    .lineLimit(1)})
+  // The legend's words and its count line stay whole: a narrow runway moves the count line, and
+  // then the last two words, onto lines of their own.
+  auto dots = [](std::initializer_list<std::pair<const char*, ui::Color>> entries) {
+    ui::Views out;
+    for (const auto& [label, color] : entries) out.push_back(legendDot(label, color));
+    return ui::HStack(VAlign::center, 12, std::move(out));
+  };
+  const std::initializer_list<std::pair<const char*, ui::Color>> first = {{"Prompt", C::accent}, {"Decode", C::success}, {"Hardware", C::textSecondary}};
+  const std::initializer_list<std::pair<const char*, ui::Color>> rest = {{"Anomaly", C::warning}, {"Error", C::danger}};
+  const std::initializer_list<std::pair<const char*, ui::Color>> all = {{"Prompt", C::accent}, {"Decode", C::success}, {"Hardware", C::textSecondary},
+                                                                       {"Anomaly", C::warning}, {"Error", C::danger}};
+  auto info = [&] {
+    return ui::Text(timelineInfoLine(summary.markerCount, s.viewModel->lanes().size(), zoom))
+        .font(F::monoSmall)
+        .foreground(C::textTertiary)
+        .lineLimit(1)
+        .fixedSize();
+  };
+  ui::View legend = ui::ViewThatFits({ui::HStack(VAlign::center, 12, {dots(all), ui::Spacer(), info()}),
+                                      ui::VStack(ui::HAlign::leading, 8, {dots(all), info()}),
+                                      ui::VStack(ui::HAlign::leading, 8, {dots(first), dots(rest), info()})},
+                                     ui::ScrollAxes::horizontal)
+                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 
@@ -172,11 +191,12 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                            .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})
                            .frame(laneLabelWidth, 26, ui::Alignment::leading());
                      })
-          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0});
+          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
+          .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,
-                                          [state](const zolva::tracekit::TelemetrySpan& span) { state->selectSpan(span.spanId.text()); },
+                                          [state](const zolva::tracekit::TelemetrySpan& span) { state->openSpan(span.spanId.text()); },
                                           summary.markerLimit, zoomScale, TimelineCanvasMetrics{}, nullptr, std::move(labelColumn),
                                           s.canvasScroll, laneLabelsInset + laneLabelWidth});
   ui::View canvasArea = canvas.background(C::windowBackground)

@@ -166,6 +166,12 @@ ui::View ObservatoryDashboardView::constellationLayer(ui::Size size) const {
       g.stroke(path, Obs::constellation.opacity(0.8), ui::StrokeStyle{.lineWidth = 0.5, .dash = {1.5, 3}});
     }
   }));
+  auto labelWidth = [&lines](std::size_t i) {
+    double room = 220;
+    for (std::size_t j = 0; j < lines.leaders.size(); ++j)
+      if (j != i) room = std::min(room, std::abs(lines.leaders[j].first.x - lines.leaders[i].first.x) - 8);
+    return std::max(60.0, room);
+  };
   for (std::size_t i = 0; i < constellations.size(); ++i) {
     const auto& c = constellations[i];
     for (const auto& star : c.stars) layers.push_back(starGlyph(star));
@@ -174,7 +180,9 @@ ui::View ObservatoryDashboardView::constellationLayer(ui::Size size) const {
                                      .tracking(1.8)
                                      .multilineTextAlignment(ui::TextAlignment::center),
                                  label(c.subtitle, serifCaption(), Obs::labelFaint).multilineTextAlignment(ui::TextAlignment::center)})
-                         .frame(220)
+                         // As wide as the neighbouring labels leave (220 at most): close stars wrap
+                         // their captions rather than writing over each other.
+                         .frame(labelWidth(i))
                          .position(lines.leaders[i].first.x, labelRowY));
   }
   return ui::ZStack(std::move(layers)).frame(size.width, size.height);

@@ -126,15 +126,17 @@ ui::View atlasCanvas(const Frame& f) {
       ui::Canvas([nodes, trace](ui::GraphicsContext& ctx, ui::Size size) { drawConnectors(ctx, size, *nodes, trace); })
           .frame(View_::canvasWidth, View_::canvasHeight)
           .allowsHitTesting(false),
+      // A plot: spans that start and last alike lie on one another, as the map places them.
       ui::ForEach(
           nodes->size(), [nodes](std::size_t i) { return (*nodes)[i].span.spanId.id; },
-          [views](std::size_t i) { return (*views)[i]; }),
+          [views](std::size_t i) { return (*views)[i]; })
+          .laysOverOnPurpose(),
   };
   if (f.s.hoveredSpanID) {
     for (const auto& node : *nodes) {
       if (node.id() != *f.s.hoveredSpanID) continue;
       const ui::Point c = View_::tooltipCenter(f.s.hoverLocation);
-      layers.push_back(tooltip(node).position(c.x, c.y).allowsHitTesting(false));
+      layers.push_back(tooltip(node).position(c.x, c.y).allowsHitTesting(false).laysOverOnPurpose());
       break;
     }
   }

@@ -134,7 +134,8 @@ ui::View WorkspaceStackedCardsVariant::body(State& s, ui::Context& ctx) const {
                         .animation(ui::Animation::spring(0.45, 0.82), key)
                         .id(ids[i]));
   }
-  auto deck = ui::ZStack(ui::Alignment::center(), std::move(cards)).frame(540, 360);
+  // A deck: the cards lie on one another by design.
+  auto deck = ui::ZStack(ui::Alignment::center(), std::move(cards)).laysOverOnPurpose().frame(540, 360);
 
   ui::Views chips;
   for (const auto& id : ids) {

@@ -19,6 +19,7 @@
 #include "Skorvel/Shell/ShellSettings.h"
 #include "Skorvel/Pages/Login/FleetAuthShellView.h"
 #include "Skorvel/Theme/Zolva.h"
+#include "Skorvel/Theme/ZolvaThemeManager.h"
 
 namespace skorvel::shell {
 
@@ -297,17 +298,24 @@ ui::View CommandCenterView::body(State& s, ui::Context& ctx) const {
   const ShellSettings& settings = found ? *found : fallback;
   const bool reduceMotion = ctx.env().reduceMotion;
 
+  // Text fields take the theme's surface, border and text colours.
+  const ZolvaThemeManager* theme = ctx.environmentIfPresent<ZolvaThemeManager>();
+  const ZolvaResolvedPalette& palette = theme ? theme->palette() : ZolvaThemeManager::glassPalette();
+  const ui::EnvironmentValues::TextFieldColors fields{palette.surface1, palette.border, palette.textFaint, palette.text};
+  auto themed = [fields](ui::View v) {
+    return v.transformEnvironment([fields](ui::EnvironmentValues& e) { e.textFieldColors = fields; });
+  };
   const bool gated = settings.isAccountGateEnabled() && !auth->isAuthenticated();
   if (gated) {
     auto controller = s.investorAccessController;
-    return ui::If(true,
-                  ui::View(FleetAuthShellView{[controller, app, auth](std::string email, std::string password) {
-                    return handleInvestorSignIn(email, password, *controller, *app, *auth);
-                  }}),
-                  ui::EmptyView());
+    return themed(ui::If(true,
+                         ui::View(FleetAuthShellView{[controller, app, auth](std::string email, std::string password) {
+                           return handleInvestorSignIn(email, password, *controller, *app, *auth);
+                         }}),
+                         ui::EmptyView()));
   }
   const PageRouteContext route{*app, *auth, s, ctx.state(s), ctx, reduceMotion};
-  return ui::If(false, ui::EmptyView(), authenticatedShell(route));
+  return themed(ui::If(false, ui::EmptyView(), authenticatedShell(route)));
 }
 
 std::shared_ptr<FlywheelWorkspaceState> CommandCenterView::makeInitialFlywheelState() {

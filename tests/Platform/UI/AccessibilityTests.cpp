@@ -40,7 +40,9 @@ TEST(Accessibility, CombinedLabelsTable) {
       {"hidden children are silent", HStack({Text("p").accessibilityHidden(), Text("q")}).accessibilityCombine(), "q"},
       {"nested combine counts once", HStack({HStack({Text("1"), Text("2")}).accessibilityCombine(), Text("3")}).accessibilityCombine(),
        "1, 2, 3"},
-      {"symbols say their name", HStack({Image("clock"), Text("Timeline")}).accessibilityCombine(), "clock, Timeline"},
+      // A symbol never reads its name: a decorative one says nothing, one with a meaning says it.
+      {"decorative symbols are silent", HStack({Image("clock"), Text("Timeline")}).accessibilityCombine(), "Timeline"},
+      {"symbols say their meaning", HStack({Image("xmark"), Text("Alpha")}).accessibilityCombine(), "Close, Alpha"},
       {"nothing to say", HStack({Rectangle().frame(4, 4)}).accessibilityCombine(), std::nullopt},
   };
   for (const auto& c : cases) {

@@ -19,6 +19,36 @@ struct PressProbe : ButtonStyle {
   }
 };
 
+// A row button: a click runs its action, the second click of a double click its opening action.
+TEST(Button, DoubleClickRunsTheOpeningAction) {
+  int clicks = 0, opens = 0;
+  Harness h(Button(Text("Row").frame(120, 30), [&] { ++clicks; }, [&] { ++opens; }).buttonStyle(PlainButtonStyle{}), {200, 100});
+  const Point row = h.findText("Row").frame().center();
+  h.click(row);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(opens, 0);
+  h.click(row, 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(opens, 1);
+  EXPECT_TRUE(h.press("Row"));  // pressing by its label is a click
+  EXPECT_EQ(clicks, 2);
+}
+
+// Bordered text fields take the theme's colours where it gives them, else light or dark ones by
+// the colour scheme: never a white box on a dark window.
+TEST(TextFieldColors, FromTheThemeOrTheColourScheme) {
+  EnvironmentValues light;
+  EXPECT_EQ(light.resolvedTextFieldColors().fill, Color::white());
+  EnvironmentValues dark;
+  dark.colorScheme = ColorScheme::dark;
+  const auto darkColors = dark.resolvedTextFieldColors();
+  EXPECT_LT(darkColors.fill.alpha, 0.2);
+  EXPECT_GT(darkColors.text.red, 0.8);
+  const EnvironmentValues::TextFieldColors theme{Color::rgb(0.1, 0.1, 0.1), Color::white(1, 0.2), Color::white(0.5), Color::white(0.95)};
+  dark.textFieldColors = theme;
+  EXPECT_EQ(dark.resolvedTextFieldColors(), theme);
+}
+
 TEST(Button, CustomStyleSeesPressedState) {
   int taps = 0;
   Harness h(Button("Tap", [&] { ++taps; }).buttonStyle(PressProbe{}), {200, 100});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
 
@@ -59,6 +60,31 @@ TEST(FocusBinding, FlagFocusesClickSetsAndFocusLossClears) {
   EXPECT_FALSE(h.find(role::textField).isFocused());
   h.type("z");
   EXPECT_EQ(h.find(role::textField).accessibilityValue(), "ab");
+}
+
+// The same bound field in two layouts of a view-that-fits: only the one on show takes focus, and
+// the other neither steals it nor clears the flag.
+struct FittingForm {
+  struct State {
+    std::string text;
+    bool focused = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto field = [&] { return TextField("Search", ctx.binding(s, &State::text)).focused(ctx.binding(s, &State::focused)).frame(120, 24); };
+    auto st = ctx.state(s);
+    return VStack({ViewThatFits({HStack({field(), Text("wide").frame(100, 24)}), VStack({field(), Text("narrow")})}, ScrollAxes::horizontal),
+                   Button("Focus", [st] { st.update([](State& v) { v.focused = true; }); }), Text(s.focused ? "flag on" : "flag off")});
+  }
+};
+
+TEST(FocusBinding, OnlyTheLayoutOnShowTakesFocus) {
+  Harness h(FittingForm{}, {300, 300});
+  h.press("Focus");
+  h.settle();
+  EXPECT_TRUE(h.findText("flag on").exists());
+  h.type("ab");
+  EXPECT_EQ(h.find(role::textField).accessibilityValue(), "ab");
+  EXPECT_TRUE(h.find(role::textField).isFocused());
 }
 
 TEST(Redaction, MarksTextsAndSymbolsInsideOnlyAndKeepsLayout) {

@@ -34,6 +34,11 @@ TEST(TextDump, RolesAndWhatSpeaksForItsChildren) {
        {"button:Dismiss error"}},
       {"a combined element reads its parts", VStack({HStack({Text("Healthy"), Text("12 ms")}).accessibilityCombine()}),
        {"label:Healthy, 12 ms"}},
+      // Symbols never read their names: a decorative one says nothing, one with a meaning says it.
+      {"a decorative symbol in a button says nothing", VStack({Button(HStack({Text("Open trace"), Image("arrow.up.right")}), [] {})}),
+       {"button:Open trace"}},
+      {"a symbol with a meaning says it", VStack({HStack({Image("plus"), Text("New")}).accessibilityCombine()}), {"label:Add, New"}},
+      {"a symbol alone keeps its name", VStack({Image("chevron.right")}), {"image:chevron.right"}},
       {"a labelled container", VStack({HStack({Text("3"), Text("traces")}).accessibilityLabel("3 traces")}),
        {"label:3 traces"}},
       {"a value follows its label", VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}),
@@ -53,6 +58,27 @@ TEST(TextDump, ClippedElementsAreLeftOut) {
   View tall = VStack(0, {Text("top").frame(100, 150), Text("below").frame(100, 150)})
                   .frame(300, 200, Alignment::top());
   EXPECT_EQ(lines(tall, {300, 200}), (Lines{"text:top"}));
+}
+
+// A text drawn cut says so and what it draws, so a check can tell "c…2" from the whole name; a
+// text that fits says nothing more, and one its clip cuts is marked clipped.
+TEST(TextDump, TextsDrawnCutCarryWhatTheyDraw) {
+  Harness h(VStack(0, {Text("chat claude-3-5-sonnet-20241022").lineLimit(1).truncationMode(TruncationMode::middle).frame(60, 20),
+                       Text("whole").frame(100, 20),
+                       HStack({Text("runs past its clip").fixedSize()}).frame(80, 20, Alignment::leading()).clipped()}),
+            {300, 200});
+  auto all = visibleTexts(h.host());
+  ASSERT_EQ(all.size(), 3u);
+  ASSERT_TRUE(all[0].drawnCut.has_value());
+  EXPECT_NE(all[0].drawnCut->find("\u2026"), std::string::npos);
+  EXPECT_LT(all[0].drawnCut->size(), all[0].text.size());
+  EXPECT_FALSE(all[0].clipped);
+  EXPECT_EQ(textDumpLine(all[0]).substr(textDumpLine(all[0]).find('\t')),
+            "\ttext\tchat claude-3-5-sonnet-20241022\tcut\t" + *all[0].drawnCut);
+  EXPECT_FALSE(all[1].drawnCut.has_value());
+  EXPECT_FALSE(all[1].clipped);
+  EXPECT_TRUE(all[2].clipped);
+  EXPECT_TRUE(textDumpLine(all[2]).ends_with("\tclipped"));
 }
 
 TEST(TextDump, LinesCarryWholePointFramesAndOneLineOfText) {

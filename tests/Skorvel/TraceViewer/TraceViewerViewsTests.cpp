@@ -12,7 +12,9 @@
 #include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerFlowLayout.h"
+#include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
@@ -57,15 +59,36 @@ TEST(SpanRowView, ANestedNameShowsInTheNarrowestNameColumn) {
   TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "chat claude-sonnet-4-5-20250929", .type = "llm",
                                .duration = "1s", .tokens = "12"};
   span.icon = std::string_view("sparkles");
-  SpanColumns narrow = SpanColumns::fitting(SpanColumns::allColumnsWidth);
+  const SpanColumns narrow = SpanColumns::fitting(400);
   ASSERT_DOUBLE_EQ(narrow.nameWidth, SpanColumns::minimumName);
-  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(SpanColumns::allColumnsWidth, 52),
-            {SpanColumns::allColumnsWidth, 52});
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(400, 52), {400, 52});
   const auto name = h.findText("chat claude-sonnet-4-5-20250929");
   ASSERT_TRUE(name.exists());
   EXPECT_GE(name.frame().width, 30);  // room for letters either side of the ellipsis
-  const double typeX = h.findText("llm").frame().x;
-  EXPECT_LE(typeX, 24 + 28 + 120 + 0.5);  // the type column starts where the name column ends
+  EXPECT_LE(h.findText("1s").frame().x, 24 + 28 + 120 + 0.5);  // the duration column starts where the name column ends
+}
+
+// A name as wide as the cell wants reads whole in a cell of that width; the estimate picks the
+// widest name of a long list.
+TEST(SpanRowView, TheWantedNameWidthShowsTheNameWhole) {
+  for (const char* text : {"chat claude-3-5-sonnet-20241022", "execute_tool get_weather", "invoke_agent travel-planner",
+                           "a name of exactly thirty-nine characters"}) {
+    TraceViewerSample::Span span{.id = "a", .index = 1, .depth = 3, .name = text, .type = "llm", .duration = "1s", .tokens = "1"};
+    span.icon = std::string_view("sparkles");
+    const double wanted = spanNameCellWidth(span);
+    const SpanColumns columns{.showsType = false, .showsTokens = false, .nameWidth = wanted, .waterfallWidth = 120};
+    Harness h(ui::View(SpanRow{span, {G::line, G::line, G::corner}, false, [] {}, columns}).frame(800, 52), {800, 52});
+    bool cut = false;
+    for (const auto& entry : ui::visibleTexts(h.host()))
+      if (entry.text == text) cut = entry.drawnCut.has_value();
+    EXPECT_FALSE(cut) << text;
+  }
+  std::vector<TraceViewerSample::Span> rows(2000, TraceViewerSample::Span{.id = "x", .depth = 1, .name = "execute_tool get_weather"});
+  rows[1234] = TraceViewerSample::Span{.id = "y", .depth = 4, .name = "chat claude-3-5-sonnet-20241022"};
+  EXPECT_DOUBLE_EQ(wantedSpanNameWidth(rows), spanNameCellWidth(rows[1234]));
+  rows[7] = TraceViewerSample::Span{.id = "z", .depth = 1, .name = std::string(300, 'w')};
+  EXPECT_DOUBLE_EQ(wantedSpanNameWidth(rows), SpanColumns::maximumWantedName);
+  EXPECT_DOUBLE_EQ(wantedSpanNameWidth(std::span<const TraceViewerSample::Span>()), 0);
 }
 
 TEST(FlowLayout, BreaksStrictlyPastTheWidth) {
@@ -187,95 +210,136 @@ TEST_F(TraceViewerViewTest, LongTitlesLeaveTheHeaderLabelsOnOneLine) {
   }
 }
 
-// The side panels keep their widths while the tree between them holds every column; narrower,
-// the detail panel and then the traces panel give way, down to their floors.
-TEST(TraceViewerPanelWidthsFit, SidePanelsGiveWayBeforeTheTreeDropsColumns) {
+// The rows of the tree surface at the page widths of a 1920, 1552 (a 1600-point screen), 1440,
+// 1100 and 960-point window: the trace list turns into the rail only where the tree would cut
+// names below 240 (or by the user's choice), and the detail lies over the tree wherever beside it
+// the names could not read whole with a 120-point waterfall.
+TEST(TraceViewerPanelWidthsFit, TheListCollapsesAndTheDetailGoesOverTheTreeForTheNames) {
   struct Case {
-    double row, traces, detail;
+    double row, wanted;
+    bool collapsedByUser, collapsed, over;
+    double tree, treeWithoutDetail;
   };
-  for (const Case& c : {Case{2000, 290, 440}, Case{1440, 290, 440}, Case{1308, 290, 440}, Case{1307, 290, 439}, Case{1258, 290, 390},
-                        Case{1200, 232, 390}, Case{1188, 220, 390}, Case{900, 220, 390}}) {
-    SCOPED_TRACE(c.row);
-    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row);
-    EXPECT_DOUBLE_EQ(w.tracesWidth, c.traces);
-    EXPECT_DOUBLE_EQ(w.detailWidth, c.detail);
-    if (c.row >= 1188) {
-      EXPECT_GE(c.row - 2 - w.tracesWidth - w.detailWidth, SpanColumns::allColumnsWidth);
+  for (const Case& c : {Case{1668, 240, false, false, false, 936, 1377}, Case{1668, 350, false, false, false, 936, 1377},
+                        Case{1668, 440, false, false, false, 936, 1377}, Case{1500, 440, false, false, true, 1209, 1209}, Case{1300, 240, false, false, true, 1009, 1009},
+                        Case{1300, 240, true, true, false, 814, 1255}, Case{1188, 350, false, false, true, 897, 897},
+                        Case{848, 240, false, true, true, 803, 803}, Case{708, 350, false, true, true, 663, 663}}) {
+    SCOPED_TRACE(testing::Message() << c.row << " wanting " << c.wanted);
+    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row, c.wanted, c.collapsedByUser);
+    EXPECT_EQ(w.tracesCollapsed, c.collapsed);
+    EXPECT_DOUBLE_EQ(w.tracesWidth, c.collapsed ? TraceViewerTracesRail::width : 290);
+    EXPECT_EQ(w.detailOverTree, c.over);
+    EXPECT_DOUBLE_EQ(w.treeWidth, c.tree);
+    EXPECT_DOUBLE_EQ(w.treeWidthWithoutDetail, c.treeWithoutDetail);
+    // Where the list shows whole, the names get at least 240 in the tree.
+    if (!c.collapsed) {
+      EXPECT_GE(SpanColumns::fitting(w.treeWidthWithoutDetail, c.wanted).nameWidth, SpanColumns::name);
     }
   }
 }
 
-TEST_F(TraceViewerViewTest, SidePanelsOnResize) {
-  load();
-  auto v = viewer();
-  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+// The name takes all the width the other columns leave and what it wants before anything but
+// the type column: TYPE drops, the waterfall narrows to 120, TOKENS drops, the waterfall narrows
+// to 96, and only then does the name give way (to 240, then below it).
+TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   struct Case {
-    double width, traces, detail;
-  };
-  for (const Case& c : {Case{1440, 290, 440}, Case{1200, 232, 390}, Case{1100, 220, 390}, Case{1440, 290, 440}}) {
-    SCOPED_TRACE(c.width);
-    h.resize({c.width, 900});
-    h.settle();
-    EXPECT_DOUBLE_EQ(h.findText("Trace Tree").frame().x, c.traces + 1 + 24);
-    EXPECT_GE(h.findText("Metadata").frame().minX(), c.width - c.detail);
-    EXPECT_LT(h.findText("TRACES").frame().x, c.traces);
-  }
-}
-
-// The name gives way first (240 down to 120, the waterfall keeping at least 44); then tokens,
-// type, duration and status drop in that order, and the waterfall last.
-TEST(SpanColumnsFit, TheNameGivesWayBeforeColumnsDropWaterfallLast) {
-  struct Case {
-    double width;
+    double width, wanted;
     SpanColumns expected;
   };
-  for (const Case& c : std::vector<Case>{{900, {}},
-                                         {696, {}},
-                                         {680, {.nameWidth = 224}},
-                                         {576, {.nameWidth = 120}},
-                                         {575, {.showsTokens = false, .nameWidth = 195}},
-                                         {500, {.showsTokens = false, .nameWidth = 120}},
-                                         {499, {.showsType = false, .showsTokens = false, .nameWidth = 203}},
-                                         {416, {.showsType = false, .showsTokens = false, .nameWidth = 120}},
-                                         {415, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 211}},
-                                         {324, {.showsType = false, .showsDuration = false, .showsTokens = false, .nameWidth = 120}},
-                                         {323, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 203}},
-                                         {240, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .nameWidth = 120}},
-                                         {239, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
-                                                .nameWidth = 163}},
-                                         {150, {.showsType = false, .showsDuration = false, .showsTokens = false, .showsStatus = false, .waterfall = false,
-                                                .nameWidth = 120}}}) {
-    EXPECT_EQ(SpanColumns::fitting(c.width), c.expected) << c.width;
+  for (const Case& c : std::vector<Case>{{1000, 240, {.nameWidth = 388, .waterfallWidth = 200}},
+                                         {852, 240, {.nameWidth = 240, .waterfallWidth = 200}},
+                                         {851, 240, {.showsType = false, .nameWidth = 323, .waterfallWidth = 200}},
+                                         {768, 240, {.showsType = false, .nameWidth = 240, .waterfallWidth = 200}},
+                                         {767, 240, {.showsType = false, .nameWidth = 240, .waterfallWidth = 199}},
+                                         {688, 240, {.showsType = false, .nameWidth = 240, .waterfallWidth = 120}},
+                                         {687, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 195}},
+                                         {612, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 120}},
+                                         {611, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 119}},
+                                         {588, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 96}},
+                                         {587, 240, {.showsType = false, .showsTokens = false, .nameWidth = 239, .waterfallWidth = 96}},
+                                         {400, 240, {.showsType = false, .showsTokens = false, .nameWidth = 120, .waterfallWidth = 96}},
+                                         // A wider name wanted (a 1440-point window's tree, the detail over it).
+                                         {897, 350, {.showsType = false, .nameWidth = 369, .waterfallWidth = 200}},
+                                         {897, 100, {.nameWidth = 285, .waterfallWidth = 200}},
+                                         {1200, 900, {.nameWidth = 588, .waterfallWidth = 200}}}) {
+    EXPECT_EQ(SpanColumns::fitting(c.width, c.wanted), c.expected) << c.width << " wanting " << c.wanted;
   }
-  EXPECT_DOUBLE_EQ(SpanColumns::allColumnsWidth, 576);
 }
 
-// Over the row widths of the tree surface (1188 is the page area of a 1440-point window), the
-// table's columns stay inside the tree panel; at 1188 and wider every column shows.
+// Over the row widths of the tree surface the header columns stay inside the tree panel (and
+// inside what the detail leaves of it when the detail lies beside it).
 TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
   load();
   auto v = viewer();
   Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
-  struct Case {
-    double width;
-    bool tokens, type, duration;
-  };
-  // At 1100 the tree is 488 wide (tokens and type drop), at 1000 388 (duration too); status stays.
-  for (const Case& c : {Case{1900, true, true, true}, Case{1440, true, true, true}, Case{1188, true, true, true},
-                        Case{1100, false, false, true}, Case{1000, false, false, false}}) {
-    SCOPED_TRACE(c.width);
-    h.resize({c.width, 900});
+  for (double width : {1900.0, 1440.0, 1188.0, 1100.0, 1000.0, 708.0}) {
+    SCOPED_TRACE(width);
+    h.resize({width, 900});
     h.settle();
-    const double treeEnd = c.width - TraceViewerPanelWidths::fitting(c.width).detailWidth - 1;
-    EXPECT_EQ(h.findText("TOKENS").exists(), c.tokens);
-    EXPECT_EQ(h.findText("TYPE").exists(), c.type);
-    EXPECT_EQ(h.findText("DURATION").exists(), c.duration);
+    const auto w = TraceViewerPanelWidths::fitting(width, wantedSpanNameWidth(v->sharedVisibleSpans()), false);
+    const double treeEnd = w.tracesWidth + 1 + (w.detailOverTree ? w.treeWidthWithoutDetail : w.treeWidth);
     ASSERT_TRUE(h.findText("STATUS").exists());
     EXPECT_LE(h.findText("STATUS").frame().maxX(), treeEnd);
-    if (c.duration) {
-      EXPECT_LE(h.findText("DURATION").frame().maxX(), treeEnd);
-    }
+    EXPECT_LE(h.findText("DURATION").frame().maxX(), treeEnd);
+    EXPECT_GE(h.findText("SPAN").frame().minX(), w.tracesWidth);
   }
+}
+
+// The close button hides the detail until a span is opened again: a click selects without
+// opening it, Return or a double click opens it. Where the detail lies over the tree it first
+// shows on a click.
+TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
+  load();
+  auto v = viewer();
+  v->selectTrace("700000000001-alpha");
+  Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
+  ASSERT_TRUE(h.findText("Metadata").exists());
+  ASSERT_TRUE(h.press("Close span detail"));
+  h.settle();
+  EXPECT_FALSE(h.findText("Metadata").exists());
+  const ui::Point child = h.findText("alpha.child").frame().center();
+  h.click(child);
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000012");
+  EXPECT_FALSE(h.findText("Metadata").exists());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  h.settle();
+  EXPECT_TRUE(h.findText("Metadata").exists());
+  ASSERT_TRUE(h.press("Close span detail"));
+  h.settle();
+  h.click(child, 2);
+  h.settle();
+  EXPECT_TRUE(h.findText("Metadata").exists());
+
+  // Over the tree (a narrow row): hidden at first, shown by a click on a row.
+  auto narrow = viewer();
+  narrow->selectTrace("700000000001-alpha");
+  Harness over(ui::View(TraceViewerView{narrow.get()}), {1000, 900});
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(1000, wantedSpanNameWidth(narrow->sharedVisibleSpans()), false).detailOverTree);
+  EXPECT_FALSE(over.findText("Metadata").exists());
+  over.click(over.findText("alpha.child").frame().center());
+  over.settle();
+  EXPECT_TRUE(over.findText("Metadata").exists());
+  EXPECT_GT(over.findText("Metadata").frame().minX(), 1000 - 441);
+}
+
+// The rail keeps the user's choice: its button and Ctrl+Shift+L collapse and show the list, and
+// the choice is remembered.
+TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
+  load();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1900, 900});
+  ASSERT_TRUE(h.findText("TRACES").exists());
+  ASSERT_TRUE(h.press("Collapse trace list"));
+  h.settle();
+  EXPECT_FALSE(h.findText("TRACES").exists());
+  EXPECT_TRUE(AppSettings::isTraceListCollapsed());
+  EXPECT_TRUE(viewer()->traceListCollapsed.peek());
+  EXPECT_NEAR(h.findText("Trace Tree").frame().x, TraceViewerTracesRail::width + 1 + 24, 0.5);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift));
+  h.settle();
+  EXPECT_TRUE(h.findText("TRACES").exists());
+  EXPECT_FALSE(AppSettings::isTraceListCollapsed());
 }
 
 QImage paintWindow(ui::ViewHost& host) {

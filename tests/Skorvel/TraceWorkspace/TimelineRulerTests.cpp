@@ -87,33 +87,86 @@ TEST(TimelineRuler, SingleLabels) {
   EXPECT_EQ(timelineRulerLabel(std::nan(""), 1), "0ms");
 }
 
-// Labels too close for their widths are thinned to every 2nd, 5th or 10th of ten intervals, so
-// the trace's end keeps its label.
-TEST(TimelineRuler, LabelStrideKeepsLabelsApart) {
+// Ticks `spacing` apart from `inset`, in a canvas `inset` wider than the last tick.
+std::vector<double> tickXs(std::size_t count, double spacing, double inset) {
+  std::vector<double> xs;
+  for (std::size_t i = 0; i < count; ++i) xs.push_back(inset + double(i) * spacing);
+  return xs;
+}
+
+// Labels too close for their widths where they are drawn (the end labels moved inwards) are
+// thinned to every 2nd, 5th or 10th of ten intervals, so the trace's end keeps its label.
+TEST(TimelineRuler, LabelStrideKeepsLabelsApartWhereTheyAreDrawn) {
   const std::vector<double> eleven(11, 40);  // "10m 26s" in the small mono font
   struct Case {
     std::vector<double> widths;
-    double spacing;
+    double spacing, inset;
     std::size_t stride;
   };
-  for (const Case& c : std::vector<Case>{{eleven, 48, 1},
-                                         {eleven, 47.9, 2},
-                                         {eleven, 24, 2},
-                                         {eleven, 23.9, 5},
-                                         {eleven, 9.6, 5},
-                                         {eleven, 9.5, 10},
-                                         {eleven, 1, 10},
-                                         {{30, 30, 30}, 38, 1},
-                                         {{30, 30, 30}, 37, 2},
-                                         {{30}, 10, 1},
-                                         {{}, 10, 1}}) {
-    EXPECT_EQ(timelineRulerLabelStride(c.widths, c.spacing), c.stride) << c.spacing << " over " << c.widths.size();
+  for (const Case& c : std::vector<Case>{{eleven, 48, 20, 1},
+                                         {eleven, 47.9, 20, 2},
+                                         // Ticks at the canvas's very edges: the end labels move in by half their width.
+                                         {eleven, 48, 0, 2},
+                                         {eleven, 68, 0, 1},
+                                         {eleven, 67.9, 0, 2},
+                                         {eleven, 24, 20, 2},
+                                         {eleven, 23.9, 20, 5},
+                                         {eleven, 9.5, 20, 10},
+                                         {eleven, 1, 20, 10},
+                                         {{30, 30, 30}, 38, 15, 1},
+                                         {{30, 30, 30}, 37, 15, 2},
+                                         {{30}, 10, 0, 1},
+                                         {{}, 10, 0, 1}}) {
+    const auto xs = tickXs(c.widths.size(), c.spacing, c.inset);
+    const double canvas = c.widths.empty() ? 0 : xs.back() + c.inset;
+    EXPECT_EQ(timelineRulerLabelStride(c.widths, xs, canvas), c.stride) << c.spacing << " from " << c.inset << " over " << c.widths.size();
   }
   // The two end labels keep inside the canvas; the others stay on their ticks.
   EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(16, 40, 428), 20);
   EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(412, 40, 428), 408);
   EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(200, 40, 428), 200);
   EXPECT_DOUBLE_EQ(timelineRulerLabelCentre(5, 60, 40), 20);
+}
+
+// A 22-hour trace: labels of two units, and the last two drawn labels (the end one moved in)
+// never overlap, whatever the ruler's width.
+TEST(TimelineRuler, ADayLongTraceReadsInTwoUnitsWithoutOverlaps) {
+  const double duration = 22 * 3600 + 60 + 19;
+  const auto ticks = computeTimelineRulerTicks(duration, 10);
+  EXPECT_EQ(ticks.back().label, "22h 1m");
+  EXPECT_EQ(ticks[8].label, "17h 37m");
+  EXPECT_EQ(ticks[1].label, "2h 12m");
+  for (const auto& t : ticks) EXPECT_LE(std::count(t.label.begin(), t.label.end(), ' '), 1) << t.label;
+  EXPECT_EQ(timelineRulerLabel(79.4, 8), "1m 19s");
+  EXPECT_EQ(timelineRulerLabel(3.2, 0.5), "3.2s");
+  for (double canvas = 120; canvas <= 1200; canvas += 7) {
+    std::vector<double> widths, xs;
+    for (const auto& t : ticks) {
+      widths.push_back(7.0 * double(t.label.size()));  // a monospaced small font
+      xs.push_back(16 + t.time / duration * (canvas - 32));
+    }
+    const std::size_t stride = timelineRulerLabelStride(widths, xs, canvas);
+    double previousRight = -1e9;
+    for (std::size_t i = 0; i < ticks.size(); i += stride) {
+      const double centre = timelineRulerLabelCentre(xs[i], widths[i], canvas);
+      EXPECT_GE(centre - widths[i] / 2, previousRight) << canvas << " at tick " << i;
+      previousRight = centre + widths[i] / 2;
+    }
+  }
+}
+
+// A tile's figure in its compact form where the digits do not fit.
+TEST(TimelineRunway, CompactTileFigures) {
+  for (const auto& [figure, compact] : std::vector<std::pair<std::string, std::string>>{{"130,200", "130.2k"},
+                                                                                       {"1,250,000", "1.3M"},
+                                                                                       {"999,949", "999.9k"},
+                                                                                       {"999,950", "1.0M"},
+                                                                                       {"4096", "4.1k"},
+                                                                                       {"936", "936"},
+                                                                                       {"\u2014", "\u2014"},
+                                                                                       {"22h 1m", "22h 1m"},
+                                                                                       {"", ""}})
+    EXPECT_EQ(compactTileFigure(figure), compact) << figure;
 }
 
 TEST(TimelineRunway, SummaryLabelsAndInfoLine) {

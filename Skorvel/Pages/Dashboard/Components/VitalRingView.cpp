@@ -67,6 +67,7 @@ ui::View VitalRingView::body(State& s, ui::Context& ctx) const {
                             .accessibilityLabel(observatory::ringAccessibilityLabel("Health", m.healthFill, m.hasHealthData)),
                         centre,
                     })
+      .laysOverOnPurpose()  // concentric rings around the score
       .frame(150, 150)
       .onAppear(appear);
 }

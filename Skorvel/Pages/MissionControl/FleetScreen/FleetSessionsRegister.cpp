@@ -164,7 +164,9 @@ ui::View sessionsRegister(const RegisterInputs& in) {
                            .padding(ui::EdgeInsets{0, 40, 10, 40})
                            // At least 64 points, and room under the bar's two rows before the header.
                            .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = 64,
-                                                  .alignment = ui::Alignment::topLeading()});
+                                                  .alignment = ui::Alignment::topLeading()})
+                           // The bar's rows first: a short window takes the room from the list below.
+                           .layoutPriority(1);
   ui::View body;
   if (visible > 0) {
     auto rows = in.rows;
@@ -176,10 +178,10 @@ ui::View sessionsRegister(const RegisterInputs& in) {
                               },
                               [inputs](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs); }),
                           ui::ScrollAxes::vertical, true);
-  } else if (filtered) {
-    body = registerEmptyFilterState(model).padding(ui::EdgeInsets{40, 0, 0, 0});
   } else {
-    body = registerEmptyZeroState().padding(ui::EdgeInsets{40, 0, 0, 0});
+    // Scrolled like the rows, so a short window takes its room from here, never from the bar.
+    body = ui::ScrollView((filtered ? registerEmptyFilterState(model) : registerEmptyZeroState()).padding(ui::EdgeInsets{40, 0, 0, 0}),
+                          ui::ScrollAxes::vertical, true);
   }
   return ui::VStack(ui::HAlign::leading, 0, {title, filterBar, registerColumnHeader(model), body})
       .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -126,9 +127,18 @@ ui::View ObservatoryFleetMissionControlView::body(State& s, ui::Context& ctx) co
                                   {sessionsRegister(reg), incidentRail(m, notables, timeWindowLabel, now)})
                            .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
 
-  ui::View column = ui::VStack(ui::HAlign::leading, 0,
-                               {topBar, heroStrip(m, reduceMotion), secondaryStrip(m, reduceMotion), runtimeStrip(m), workspace})
-                        .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
+  // A short window scrolls the whole screen, the register keeping a height of its own, rather
+  // than crushing the register under the strips above it.
+  ui::View strips = ui::VStack(ui::HAlign::leading, 0, {topBar, heroStrip(m, reduceMotion), secondaryStrip(m, reduceMotion), runtimeStrip(m)});
+  ui::View column = ui::GeometryReader([strips, workspace](ui::Size size) -> ui::View {
+                      static constexpr double tallEnough = 700, registerHeight = 460;
+                      if (size.height >= tallEnough)
+                        return ui::VStack(ui::HAlign::leading, 0, {strips, workspace})
+                            .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                                   .alignment = ui::Alignment::topLeading()});
+                      return ui::ScrollView(ui::VStack(ui::HAlign::leading, 0, {strips, workspace.frame(std::nullopt, registerHeight)}),
+                                            ui::ScrollAxes::vertical, true);
+                    }).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
 
   auto sessionsPtr = sessions;
   auto notablePtr = notable;

@@ -7,7 +7,6 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
-#include "Skorvel/Pages/MissionControl/FleetScreen/ChipRows.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
@@ -42,6 +41,8 @@ ui::View segment(const std::string& text, double tracking, bool selected, double
   ui::View body = ui::Text(text)
                       .font(controlLabel())
                       .tracking(tracking)
+                      .lineLimit(1)
+                      .fixedSize()
                       .foreground(selected ? white() : white(0.55))
                       .padding(insetX, 6)
                       .background(selected ? surfaceFocus : ui::Color::clear());
@@ -149,14 +150,30 @@ ui::View PulseSessionsFilterBar::body(ui::Context&) const {
   for (const auto& [w, title] : windows)
     pills.push_back(segment(title, 0.8, window == w, 10, std::string("Time window ") + title, [m, w] { m->timeWindow = w; }));
 
+  // The search field keeps room for its prompt: a narrow bar moves the toggles and the time
+  // pills onto a row of their own. The runtime chips take the whole width and wrap.
+  ui::View errorGroup = group(std::move(segments)), timeGroup = group(std::move(pills)).fixedSize();
+  ui::View firstRows =
+      ui::ViewThatFits({ui::HStack(ui::VAlign::center, 16,
+                                   {searchField.frame(ui::FrameBounds{.minWidth = 300, .maxWidth = 420}), ui::Spacer(), errorGroup,
+                                    notableToggle, timeGroup}),
+                        ui::VStack(ui::HAlign::leading, 10,
+                                   {searchField, ui::HStack(ui::VAlign::center, 16, {errorGroup, notableToggle, ui::Spacer(), timeGroup})})},
+                       ui::ScrollAxes::horizontal);
+  // The chips in as few even rows as the width takes; each choice states its own height, so the
+  // rows below never run under them.
+  ui::Views chipLayouts;
+  for (std::size_t rows = 1; rows <= 4; ++rows) {
+    const std::size_t perRow = (chips.size() + rows - 1) / rows;
+    ui::Views lines;
+    for (std::size_t start = 0; start < chips.size(); start += perRow)
+      lines.push_back(ui::HStack(ui::VAlign::center, 6,
+                                 ui::Views(chips.begin() + std::ptrdiff_t(start), chips.begin() + std::ptrdiff_t(std::min(chips.size(), start + perRow)))));
+    chipLayouts.push_back(ui::VStack(ui::HAlign::leading, 8, std::move(lines)));
+  }
   return ui::VStack(ui::HAlign::leading, 12,
-                    {ui::HStack(ui::VAlign::center, 16, {searchField, ui::Spacer(), group(std::move(segments)), notableToggle}),
-                     // The chips wrap onto a second row when the bar is narrower than all of them;
-                     // the time pills keep to the first row's trailing end.
-                     ui::HStack(ui::VAlign::top, 16,
-                                {ChipRows(6, 8, std::move(chips))
-                                     .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-                                 group(std::move(pills)).fixedSize()})});
+                    {firstRows, ui::ViewThatFits(std::move(chipLayouts), ui::ScrollAxes::horizontal)
+                                    .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
 }
 
 }  // namespace skorvel

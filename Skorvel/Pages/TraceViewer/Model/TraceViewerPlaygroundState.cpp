@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/LocaleText.h"
+#include "Skorvel/App/AppSettings.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
@@ -56,6 +57,7 @@ State::TraceViewerPlaygroundState(Backing backing, Environment environment)
     : backing_(backing), environment_(std::move(environment)), caches_(std::make_unique<Caches>()) {
   if (environment_.timeZone.empty()) environment_.timeZone = platform::foundation::hostTimeZoneID();
   if (backing_.isLive()) {
+    traceListCollapsed = AppSettings::isTraceListCollapsed();
     const AppState& app = *backing_.app;
     if (const auto& trace = app.selectedTrace()) {
       selectedTraceId = trace->id();
@@ -77,6 +79,37 @@ State::TraceViewerPlaygroundState(Backing backing, Environment environment)
 }
 
 State::~TraceViewerPlaygroundState() = default;
+
+void State::clickSpan(std::string_view id) {
+  selectSpan(id);
+  if (detailVisibility.peek() == DetailVisibility::automatic && !selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
+}
+
+void State::openSpan(std::string_view id) {
+  if (!id.empty()) selectSpan(id);
+  if (!selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
+}
+
+void State::closeDetail() { detailVisibility = DetailVisibility::closed; }
+
+bool State::showsDetail(bool overTree) const {
+  switch (detailVisibility.get()) {
+    case DetailVisibility::open: return true;
+    case DetailVisibility::closed: return false;
+    case DetailVisibility::automatic: return !overTree;
+  }
+  return !overTree;
+}
+
+void State::setTraceListCollapsed(bool collapsed) {
+  traceListCollapsed = collapsed;
+  if (backing_.isLive()) AppSettings::setTraceListCollapsed(collapsed);
+}
+
+void State::focusSearch() {
+  if (spanTreeFocused.peek()) spanSearchFocused = true;
+  else traceSearchFocused = true;
+}
 
 double State::now() const { return environment_.now ? environment_.now() : platform::foundation::currentDate(); }
 

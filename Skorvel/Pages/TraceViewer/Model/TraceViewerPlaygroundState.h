@@ -42,6 +42,10 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   };
   enum class Filter { all, ok, warn, error };
   enum class DetailTab { input, output, metadata, events, rawJSON };
+  // Whether the span detail shows: `automatic` until the user opens a span or closes the panel
+  // (beside the tree it shows, over the tree it waits for a click); `closed` after its close
+  // button, until a span is opened again; `open` after a span was opened.
+  enum class DetailVisibility { automatic, open, closed };
   struct StatusCounts {
     std::int64_t total = 0, ok = 0, warn = 0, error = 0;
     friend bool operator==(const StatusCounts&, const StatusCounts&) = default;
@@ -76,11 +80,28 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   platform::ui::Tracked<std::string> spanSearchText;
   // "Reveal values" of the detail header; back to masked whenever another span is selected.
   platform::ui::Tracked<bool> revealsCredentialValues{false};
+  platform::ui::Tracked<DetailVisibility> detailVisibility{DetailVisibility::automatic};
+  // The trace list shown as a narrow rail; the user's choice, remembered across launches.
+  platform::ui::Tracked<bool> traceListCollapsed{false};
+  // Keyboard focus of the two search fields (Ctrl+F), and whether the span tree holds focus.
+  platform::ui::Tracked<bool> traceSearchFocused{false};
+  platform::ui::Tracked<bool> spanSearchFocused{false};
+  platform::ui::Tracked<bool> spanTreeFocused{false};
 
   // Selection: by Trace.id or 32-digit trace id; by 16-digit span id; the status chip (the error
   // chip is the application's error-only filter).
   void selectTrace(std::string_view id);
   void selectSpan(std::string_view id);
+  // A click on a span row: selects it, and shows the detail unless the user closed it.
+  void clickSpan(std::string_view id);
+  // Selects the span and shows its detail (Return or a double click); empty: the selected span.
+  void openSpan(std::string_view id);
+  void closeDetail();
+  // Whether the detail shows, beside the tree or over it.
+  bool showsDetail(bool overTree) const;
+  void setTraceListCollapsed(bool collapsed);
+  // Ctrl+F: the span search while the tree has focus, else the trace search.
+  void focusSearch();
   void selectFilter(Filter filter);
   void setRevealsCredentialValues(bool reveal);
 

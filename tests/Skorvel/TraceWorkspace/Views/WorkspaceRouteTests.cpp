@@ -81,6 +81,35 @@ TEST(WorkspaceRoute, SwitcherChangesOnlyTheSurfaceAndKeepsTheSelectedSpan) {
   EXPECT_TRUE(h.findText("Traces").exists());  // under the page header
 }
 
+// Ctrl+F focuses the trace search, and the span search while the span tree has focus: typed
+// keys land in the one it focused.
+TEST(WorkspaceRoute, CommandFFocusesTheTraceSearchOrTheSpanSearch) {
+  Workspace w;
+  Trace t = agentTrace(3);
+  w.app.setTraces({t});
+  w.app.traceWorkspaceSurface = TraceWorkspaceSurface::tree;
+  auto& h = w.show(TraceWorkspaceRouteView{w.viewer, {}});
+  ASSERT_TRUE(h.key(platform::ui::KeyEquivalent('f'), platform::ui::EventModifiers::command));
+  h.settle();
+  h.type("q");
+  h.settle();
+  EXPECT_EQ(w.app.searchQuery.peek(), "q");
+  EXPECT_EQ(w.viewer->spanSearchText.peek(), "");
+  w.app.searchQuery = std::string();
+  h.settle();
+  // A click on a span row gives the tree focus.
+  const auto row = h.findLabel("Select span " + t.orderedSpans()[1].name);
+  ASSERT_TRUE(row.exists());
+  h.click(row.frame().center());
+  h.settle();
+  ASSERT_TRUE(h.key(platform::ui::KeyEquivalent('f'), platform::ui::EventModifiers::command));
+  h.settle();
+  h.type("s");
+  h.settle();
+  EXPECT_EQ(w.viewer->spanSearchText.peek(), "s");
+  EXPECT_EQ(w.app.searchQuery.peek(), "");
+}
+
 TEST(WorkspaceRoute, SearchFieldWritesTheQueryAndClears) {
   Workspace w;
   w.app.setTraces({agentTrace(2)});

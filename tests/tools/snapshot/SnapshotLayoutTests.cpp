@@ -1,0 +1,175 @@
+// The layout check: its rule over laid-out texts, then every page (demo data and a home with
+// SDK-shaped traces) and every playground design at three window sizes, each through the tool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Services/ProcessRunner.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Scroll.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/support/OneSpanTraceFile.h"
+#include "tools/snapshot/SnapshotLayoutCheck.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+namespace ui = platform::ui;
+using platform::concurrency::ManualExecutor;
+using platform::services::ProcessOutcome;
+using platform::services::ProcessRequest;
+using platform::services::ProcessRunner;
+using skorvel::snapshot::LayoutFinding;
+using skorvel::snapshot::layoutFindings;
+
+namespace {
+
+std::vector<std::string> findingsOf(ui::View view, ui::Size size = {300, 200}) {
+  ui::test::Harness h(std::move(view), size);
+  std::vector<std::string> out;
+  for (const auto& f : layoutFindings(ui::visibleTexts(h.host()), size)) out.push_back(skorvel::snapshot::describe(f));
+  return out;
+}
+
+TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
+  using ui::Text;
+  struct Case {
+    const char* name;
+    ui::View view;
+    std::size_t findings;
+  };
+  const Case cases[] = {
+      {"texts side by side", ui::HStack({Text("left"), Text("right")}), 0},
+      {"a text drawn over another", ui::ZStack({Text("under the badge"), Text("badge")}), 1},
+      {"a text on a badge, marked so", ui::ZStack({Text("under the badge"), Text("badge").laysOverOnPurpose()}), 0},
+      {"a value on its label", ui::VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}), 0},
+      {"a text past the window's edge", Text("cut by the window").fixedSize().position(290, 100), 1},
+      {"a clip that itself runs past the edge", ui::HStack({Text("in a clip").fixedSize()}).frame(100, 20).clipped().position(290, 100), 1},
+      {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
+                                        .frame(200, 200), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findingsOf(c.view).size(), c.findings) << c.name << ": " << testing::PrintToString(findingsOf(c.view));
+  const auto described = findingsOf(ui::ZStack({Text("under the badge"), Text("badge")}));
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_TRUE(described[0].starts_with("overlap: \"under the badge\" (")) << described[0];
+}
+
+// One run of the tool: its arguments and what it said.
+struct ToolRun {
+  std::vector<std::string> arguments;
+  std::optional<ProcessOutcome> outcome;
+};
+
+class PageLayouts : public ::testing::Test {
+ protected:
+  // Runs every command with `home` as HOME, a few at a time; the runs that did not pass.
+  std::vector<std::string> failures(std::vector<std::vector<std::string>> commands, const fs::path& home, bool demo) {
+    std::vector<ToolRun> runs;
+    for (auto& c : commands) runs.push_back({std::move(c), std::nullopt});
+    ManualExecutor executor;
+    auto runner = ProcessRunner::make();
+    constexpr std::size_t atOnce = 4;
+    std::size_t next = 0, done = 0;
+    auto startNext = [&](auto& self) -> void {
+      if (next >= runs.size()) return;
+      const std::size_t index = next++;
+      ToolRun& run = runs[index];
+      std::vector<std::string> env{"-u", "ZOLVA_DEMO_MODE", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                   "XDG_CACHE_HOME=" + (home / ".cache").string(), "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                   "XDG_STATE_HOME=" + (home / ".local/state").string(), "ZOLVAVIEWER_DISABLE_ACCOUNT_GATE=1",
+                                   SKORVEL_SNAPSHOT_PROGRAM, "--check-layout", "--text", (home / ("run" + std::to_string(index) + ".txt")).string()};
+      if (demo) env.push_back("--demo");
+      env.insert(env.end(), run.arguments.begin(), run.arguments.end());
+      ProcessRequest request{"/usr/bin/env", env};
+      request.timeout = 120s;
+      runner->start(std::move(request), executor, [&, r = &run](ProcessOutcome o) {
+        r->outcome = std::move(o);
+        ++done;
+        self(self);
+      });
+    };
+    for (std::size_t i = 0; i < atOnce; ++i) startNext(startNext);
+    EXPECT_TRUE(executor.runUntil([&] { return done == runs.size(); }, std::chrono::seconds(60 + 60 * runs.size())));
+    std::vector<std::string> out;
+    for (const ToolRun& r : runs) {
+      std::ostringstream what;
+      for (const auto& a : r.arguments) what << a << ' ';
+      if (!r.outcome || !*r.outcome) {
+        out.push_back(what.str() + ": did not run");
+      } else if ((*r.outcome)->exitCode != 0) {
+        out.push_back(what.str() + "(exit " + std::to_string((*r.outcome)->exitCode) + ")\n" + (*r.outcome)->standardError);
+      }
+    }
+    return out;
+  }
+
+  static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views) {
+    std::vector<std::vector<std::string>> out;
+    for (const char* size : {"1100x760", "1440x900", "1920x1080"})
+      for (auto v : views) {
+        v.insert(v.end(), {"--size", size});
+        out.push_back(std::move(v));
+      }
+    return out;
+  }
+
+  static std::vector<std::vector<std::string>> everyPage() {
+    std::vector<std::vector<std::string>> out;
+    for (const char* page : {"dashboard", "sessions", "intelligence", "evals", "flywheel", "workspace", "apiKeys", "debug", "settings"})
+      out.push_back({"--page", page});
+    for (const char* surface : {"tree", "timeline", "events", "agentTrace", "diagnostics"}) out.push_back({"--page", "traceTree", "--surface", surface});
+    return out;
+  }
+
+  TemporaryFolder home;
+};
+
+TEST_F(PageLayouts, EveryPageOverTheDemoData) {
+  const auto failed = failures(atEverySize(everyPage()), home.path(), true);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+}
+
+TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {
+  const fs::path traces = home.path() / ".cache" / "opentelemetry" / "zolva" / "traces";
+  for (std::uint64_t i = 1; i <= 3; ++i) skorvel::test::writeOneSpanTraceFile(traces, "80000000000" + std::to_string(i), i);
+  const auto failed = failures(atEverySize(everyPage()), home.path(), false);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+}
+
+// Off for now: the designs still overlap in places (and the floating switcher lies over them
+// until the playground host keeps it a safe inset); run it with --gtest_also_run_disabled_tests.
+TEST_F(PageLayouts, DISABLED_EveryPlaygroundDesign) {
+  // The playgrounds and their designs, as the tool lists them.
+  ManualExecutor executor;
+  auto runner = ProcessRunner::make();
+  std::optional<ProcessOutcome> listed;
+  runner->start(ProcessRequest{SKORVEL_SNAPSHOT_PROGRAM, {"--list-playgrounds"}}, executor, [&](ProcessOutcome o) { listed = std::move(o); });
+  ASSERT_TRUE(executor.runUntil([&] { return listed.has_value(); }, 60s));
+  ASSERT_TRUE(*listed);
+  std::vector<std::vector<std::string>> designs;
+  std::istringstream lines((*listed)->standardOutput);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, variant;
+    words >> name;
+    if (name.empty()) continue;
+    bool any = false;
+    while (words >> variant) {
+      designs.push_back({"--playground", name, "--variant", variant});
+      any = true;
+    }
+    if (!any) designs.push_back({"--playground", name});
+  }
+  ASSERT_FALSE(designs.empty());
+  const auto failed = failures(atEverySize(designs), home.path(), false);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "tools/snapshot/SnapshotLayoutCheck.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Platform/UI/ViewHost.h"
+
+namespace skorvel::snapshot {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Rounding and antialiased edges: a point either way is no overlap.
+constexpr double tolerance = 1;
+
+bool takesPart(const ui::VisibleText& t) {
+  return !t.text.empty() && t.role != "value" && t.role != "image" && t.role != "progress" && !t.visibleFrame.isEmpty();
+}
+
+bool overlap(const ui::Rect& a, const ui::Rect& b) {
+  const double w = std::min(a.maxX(), b.maxX()) - std::max(a.x, b.x);
+  const double h = std::min(a.maxY(), b.maxY()) - std::max(a.y, b.y);
+  return w > tolerance && h > tolerance;
+}
+
+bool outside(const ui::VisibleText& t, ui::Size window) {
+  // What the clips inside the window leave of it (a row scrolled half out of a scroll view is
+  // held by the scroll view) must lie inside the window.
+  const ui::Rect& f = t.frameInClips;
+  if (f.isEmpty()) return false;
+  return f.x < -tolerance || f.y < -tolerance || f.maxX() > window.width + tolerance || f.maxY() > window.height + tolerance;
+}
+
+std::string shown(const ui::VisibleText& t) {
+  auto whole = [](double v) { return std::to_string(std::lround(v)); };
+  return "\"" + t.text + "\" (" + whole(t.frame.x) + "," + whole(t.frame.y) + "," + whole(t.frame.width) + "," +
+         whole(t.frame.height) + ")";
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, ui::Size window) {
+  std::vector<LayoutFinding> out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const ui::VisibleText& a = texts[i];
+    if (!takesPart(a)) continue;
+    if (outside(a, window)) out.push_back({LayoutFinding::Kind::outsideWindow, a, std::nullopt});
+    if (a.laysOverOnPurpose) continue;
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const ui::VisibleText& b = texts[j];
+      if (!takesPart(b) || b.laysOverOnPurpose) continue;
+      if (overlap(a.visibleFrame, b.visibleFrame)) out.push_back({LayoutFinding::Kind::overlap, a, b});
+    }
+  }
+  return out;
+}
+
+std::string describe(const LayoutFinding& finding) {
+  if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);
+  return "overlap: " + shown(finding.first) + " and " + shown(*finding.second);
+}
+
+bool reportLayoutFindings(ui::ViewHost& host) {
+  const auto findings = layoutFindings(ui::visibleTexts(host), host.size());
+  for (const auto& f : findings) std::fprintf(stderr, "layout: %s\n", describe(f).c_str());
+  return findings.empty();
+}
+
+}  // namespace skorvel::snapshot

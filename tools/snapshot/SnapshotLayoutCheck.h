@@ -1,0 +1,31 @@
+#pragma once
+// The layout check of a rendered window: no two texts overlap (unless one lies over others on
+// purpose) and nothing lies outside the window.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/TextDump.h"
+
+namespace skorvel::snapshot {
+
+struct LayoutFinding {
+  enum class Kind { overlap, outsideWindow };
+  Kind kind = Kind::overlap;
+  platform::ui::VisibleText first;
+  std::optional<platform::ui::VisibleText> second;  // the other text of an overlap
+};
+
+// Two texts overlap when what their clips leave of them shares more than a point each way;
+// values (which sit on their labels) and symbol images take no part. An element lies outside
+// the window when what the clips inside the window leave of it runs past the window's edge.
+std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts, platform::ui::Size window);
+
+// "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...".
+std::string describe(const LayoutFinding& finding);
+
+// The findings of the laid-out window, one line each on standard error; whether there were none.
+bool reportLayoutFindings(platform::ui::ViewHost& host);
+
+}  // namespace skorvel::snapshot
