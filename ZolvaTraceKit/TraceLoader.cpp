@@ -86,14 +86,18 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     std::unique_lock<std::mutex> turn;
     if (buffer.size() > kLargeFileBytes) turn = std::unique_lock(largeFileTurn);
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
+    std::optional<TraceLoadFailure> failure;
+    if (!decoded) {
+      const std::string_view content = std::string_view(buffer).substr(1, contentSize);
+      failure = TraceLoadFailure{file.url, decoded.error(), diagnoseUndecodedTraceFile(content, decoded.error())};
+    }
+    // The diagnosis reads the file's bytes, so a large file's go only after it.
     if (turn) {
       std::string().swap(buffer);
       scratch.release();
     }
-    if (!decoded) {
-      const std::string_view content = std::string_view(buffer).substr(1, contentSize);
-      TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
-      out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
+    if (failure) {
+      out.failures.push_back(std::move(*failure));
       return;
     }
     spans = std::move(*decoded);
