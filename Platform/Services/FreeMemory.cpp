@@ -1,5 +1,7 @@
 #include "Platform/Services/FreeMemory.h"
 
+#include <cstdlib>  // defines __GLIBC__, which the check below reads
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
