@@ -94,12 +94,12 @@ ui::View workspaceHeader(const SidebarContext& c, bool running) {
                             .font(ui::Font::system(14, FontWeight::semibold))
                             .foreground(Zolva::Color::text)
                             .lineLimit(1)
-                            .minimumScaleFactor(0.85)
+                            .minimumScaleFactor(0.75)  // a workspace's name reads whole before it is cut
                             .layoutPriority(1),
                         [app] { app->activePage = AppPage::workspace; }))
            .layoutPriority(1)
-           .accessibilityLabel("Open workspace"),
-       ui::Spacer(0),
+           .accessibilityLabel("Open workspace")
+           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
        sidebarIconButton(c, "magnifyingglass", "Search", [app] { app->activePage = AppPage::traceTree; }),
        sidebarIconButton(c, "square.and.pencil", "New trace import", [app] { app->chooseTracesFolder(); })});
   ui::View row2 = ui::HStack(VAlign::center, 8,

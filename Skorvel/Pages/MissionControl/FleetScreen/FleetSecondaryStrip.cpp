@@ -1,5 +1,6 @@
 // The secondary band: THROUGHPUT, DECODE, FLEET, AGENTS and INCIDENTS.
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 
@@ -10,10 +11,14 @@ namespace {
 using Figures = FleetScreenFigures;
 
 ui::View secondaryDelta(double delta, bool hasBaseline) {
-  if (!hasBaseline)
-    return ui::HStack(ui::VAlign::center, 3,
-                      {ui::Text("\u2014").font(mono(11, ui::FontWeight::semibold)).foreground(white(0.35)),
-                       ui::Text("baseline").font(mono(10)).foreground(white(0.35))});
+  if (!hasBaseline) {
+    // A narrow cell keeps the dash alone rather than breaking the word.
+    ui::View dash = ui::Text("\u2014").font(mono(11, ui::FontWeight::semibold)).foreground(white(0.35));
+    return ui::ViewThatFits(
+        {ui::HStack(ui::VAlign::center, 3, {dash, ui::Text("baseline").font(mono(10)).foreground(white(0.35)).lineLimit(1)}),
+         dash},
+        ui::ScrollAxes::horizontal);
+  }
   const FleetDeltaText d = Figures::secondaryDelta(delta, "%", false);
   const ui::Color c = d.tone == FleetDeltaText::Tone::favourable   ? cyan
                       : d.tone == FleetDeltaText::Tone::unfavourable ? errorRed
