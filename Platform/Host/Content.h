@@ -90,6 +90,9 @@ class Content {
   // Frame clock: while needsFrame() is true the window calls advanceFrame() about 60 times a
   // second with seconds on a monotonic clock, then repaints.
   virtual bool needsFrame() const { return false; }
+  // While needsFrame(), when the next frame is due on that clock; the window sleeps until then
+  // (0: the next tick).
+  virtual double nextFrameTime() const { return 0; }
   virtual void advanceFrame(double /*seconds*/) {}
   // What the last frames changed and is not painted yet, in window coordinates (empty when
   // nothing); nothing means everything.

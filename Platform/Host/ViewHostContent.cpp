@@ -82,6 +82,7 @@ bool ViewHostContent::keyDown(const Key& key) {
 void ViewHostContent::keyUp(const Key& key) { host_->keyUp(uiKey(key, ui::KeyPhase::up)); }
 void ViewHostContent::reduceMotionChanged(bool on) { host_->setReduceMotion(on); }
 bool ViewHostContent::needsFrame() const { return host_->needsFrame(); }
+double ViewHostContent::nextFrameTime() const { return host_->nextFrameTime(); }
 void ViewHostContent::advanceFrame(double seconds) { host_->advanceFrame(seconds); }
 std::optional<QRegion> ViewHostContent::dirtyRegion() const {
   QRegion region;

@@ -30,6 +30,7 @@ class ViewHostContent final : public Content {
   void keyUp(const Key& key) override;
   void reduceMotionChanged(bool on) override;
   bool needsFrame() const override;
+  double nextFrameTime() const override;
   void advanceFrame(double seconds) override;
   std::optional<QRegion> dirtyRegion() const override;
 

@@ -1,5 +1,7 @@
 #include "Platform/Host/Window.h"
 
+#include <cmath>
+
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -59,6 +61,9 @@ class HostView final : public QWidget, public ContentHost {
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(16);
     QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { tick(); });
+    dueTimer_.setTimerType(Qt::PreciseTimer);
+    dueTimer_.setSingleShot(true);
+    QObject::connect(&dueTimer_, &QTimer::timeout, this, [this] { tick(); });
     clock_.start();
     reduceMotionToken_ = ReduceMotion::observe([this](bool on) {
       if (content_) content_->reduceMotionChanged(on);
@@ -248,8 +253,17 @@ class HostView final : public QWidget, public ContentHost {
     frameIfNeeded();
   }
 
+  // Ticks every frame while the content wants frames now; while its next frame is further off
+  // than a frame (a timeline between entries), one wake-up when it is due.
   void frameIfNeeded() {
     const bool wanted = content_ && content_->needsFrame() && isVisible();
+    const double wait = wanted ? content_->nextFrameTime() - seconds() : 0;
+    if (wanted && wait * 1000 > frameTimer_.interval()) {
+      frameTimer_.stop();
+      dueTimer_.start(int(std::ceil(wait * 1000)));
+      return;
+    }
+    dueTimer_.stop();
     if (wanted && !frameTimer_.isActive()) {
       frameTimer_.start();
     } else if (!wanted && frameTimer_.isActive()) {
@@ -260,6 +274,7 @@ class HostView final : public QWidget, public ContentHost {
   Window& owner_;
   std::unique_ptr<Content> content_;
   QTimer frameTimer_;
+  QTimer dueTimer_;
   bool tickPending_ = false;
   QElapsedTimer clock_;
   int reduceMotionToken_ = 0;

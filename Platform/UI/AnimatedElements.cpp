@@ -107,6 +107,23 @@ bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, doub
   });
 }
 
+double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd) {
+  if (!(animationsEnd > now)) return now;
+  auto it = table().find(&host);
+  if (it == table().end()) return now;
+  auto& a = it->second;
+  if (animationsEnd > a.latestEnd) return now;  // heard of without a note
+  prune(a, now);
+  // No note left: the next frame finds that out and lets the clock stop.
+  if (a.running.empty()) return now;
+  double due = animationsEnd;
+  for (const auto& n : a.running) {
+    if (n.reach == AnimationReach::paint) return now;
+    due = std::min(due, n.layoutDue);
+  }
+  return std::max(now, due);
+}
+
 void layoutDueAt(const Element& el, double time) {
   auto it = table().find(&el.host);
   if (it == table().end()) return;

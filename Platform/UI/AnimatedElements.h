@@ -32,6 +32,11 @@ bool layoutAnimatesWithin(const Element& root, double now);
 // waiting for a later time (layoutDueAt), or an animation the host heard of without a note.
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime);
 
+// When `host`, whose animations end at `animationsEnd`, next needs a frame for its animations:
+// `now` while one changes what is painted on every frame (or was heard of without a note), else
+// the soonest time a layout animation asks for layout again (a timeline's next entry).
+double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd);
+
 // Tells that `el`'s layout animation moves nothing before `time`: frames before it lay nothing out
 // for it (a timeline between its entries). Its next layout asks again.
 void layoutDueAt(const Element& el, double time);

@@ -107,6 +107,11 @@ bool ViewHost::needsFrame() const {
   return !dirtyComponents_.empty() || needsLayout_ || !deferred_.empty() || now_ < animationsEnd_;
 }
 
+double ViewHost::nextFrameTime() const {
+  if (!dirtyComponents_.empty() || needsLayout_ || !deferred_.empty()) return now_;
+  return nextAnimationFrame(*this, now_, animationsEnd_);
+}
+
 void ViewHost::advanceFrame(double seconds) {
   // Animations of elements that have gone (an endless pulse on a page left) hold no more frames;
   // asked at the previous frame's time, so an animation that ends now still gets its last frame.

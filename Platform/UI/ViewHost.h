@@ -13,7 +13,8 @@
 //     advanceFrame(seconds on a monotonic clock), then have the rectangles of dirtyRegion()
 //     painted with paint(painter, rect) over what the window shows (its backing store keeps the
 //     rest; an exposed rectangle is painted the same way); keep a frame timer running while
-//     needsFrame(). A frame where nothing changed has an empty region and paints nothing.
+//     needsFrame(), asleep until nextFrameTime(). A frame where nothing changed has an empty
+//     region and paints nothing.
 //   - optional hooks: onCursorChange (set the widget cursor), onTooltip (show or hide help text),
 //     readPasteboard / writePasteboard (the clipboard), setReduceMotion (accessibility setting).
 //   - the host gives the root content key focus when its window opens: keys go to the focused
@@ -55,6 +56,9 @@ class ViewHost {
 
   // Frames. advanceFrame renders what is dirty, advances animations to `seconds` and lays out.
   bool needsFrame() const;
+  // While needsFrame(), when the next frame is due on the frame clock: now() for work waiting or
+  // an animation that changes every frame, later while only timelines wait for their next entry.
+  double nextFrameTime() const;
   void advanceFrame(double seconds);
   // Renders and lays out without moving the clock.
   void update();

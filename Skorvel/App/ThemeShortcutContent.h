@@ -39,6 +39,7 @@ public:
   void focusChanged(bool focused) override { inner_->focusChanged(focused); }
   void reduceMotionChanged(bool on) override { inner_->reduceMotionChanged(on); }
   bool needsFrame() const override { return inner_->needsFrame(); }
+  double nextFrameTime() const override { return inner_->nextFrameTime(); }
   void advanceFrame(double seconds) override { inner_->advanceFrame(seconds); }
 
 private:

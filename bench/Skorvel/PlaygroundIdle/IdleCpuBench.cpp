@@ -1,5 +1,5 @@
 // Every animated design of the playgrounds left alone for 5 s at its window's default size: the
-// frames its animations ask for, at the window's 60 Hz, each painting only what changed. The
+// frames its animations ask for, at the window's 60 Hz or when the next is due, each painting only what changed. The
 // counter `core` is the CPU time spent over those 5 s as a share of one core (`painted`: the share of
 // the window a frame paints on average). Targets: 0.05 for a
 // design whose motion is one ring or dot, 0.15 for the starfield and ring designs; a design with
@@ -57,9 +57,10 @@ void idle(benchmark::State& state, const char* playgroundName, const char* varia
       painted = 0;
       int frames = 0;
       for (double t = 0; t < kIdleSeconds; t += kFrameSeconds) {
-        if (!host.needsFrame()) {
+        // The window's timer stops, or sleeps until the next frame is due: nothing runs.
+        if (!host.needsFrame() || host.nextFrameTime() > now + kFrameSeconds + 1e-9) {
           now += kFrameSeconds;
-          continue;  // the window's timer stops: nothing runs
+          continue;
         }
         frame();
         ++frames;

@@ -24,6 +24,7 @@ struct RecordingContent : platform::host::Content {
   int paints = 0;
   int frames = 0;
   int framesWanted = 0;  // needsFrame() while frames < framesWanted
+  double nextFrameDue = 0;  // nextFrameTime()
   bool handleKeys = true;
   std::vector<double> frameTimes;
   std::vector<std::pair<double, double>> scrolls;
@@ -55,6 +56,7 @@ struct RecordingContent : platform::host::Content {
   void focusChanged(bool f) override { events.push_back(f ? "focus" : "blur"); }
   void reduceMotionChanged(bool on) override { reduceMotionChanges.push_back(on); }
   bool needsFrame() const override { return frames < framesWanted; }
+  double nextFrameTime() const override { return nextFrameDue; }
   void advanceFrame(double seconds) override {
     ++frames;
     frameTimes.push_back(seconds);

@@ -155,6 +155,32 @@ TEST_F(WindowTest, FrameClockRunsOnlyWhileContentNeedsFrames) {
   EXPECT_LE(content->frames, settled + 2);  // an expose may still paint once or twice
 }
 
+TEST_F(WindowTest, FrameClockSleepsUntilTheNextFrameIsDue) {
+  RecordingContent* content = nullptr;
+  auto w = makeWindow(content, {.initialSize = {200, 100}});
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->qtWindow()));
+  content->framesWanted = 1000000;
+  w->view()->update();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->frames >= 3; }, 5000));
+  // Frames are wanted, but the next one only 0.4 s from now: no ticks until then.
+  const double due = content->frameTimes.back() + 0.4;
+  content->nextFrameDue = due;
+  w->view()->update();
+  QTest::qWait(40);
+  const int asleep = content->frames;
+  QTest::qWait(200);
+  EXPECT_LE(content->frames, asleep + 1);  // an expose may still paint once
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->frameTimes.back() >= due; }, 3000));
+  EXPECT_LE(content->frames, asleep + 3);
+  // Due now again: frames come on every tick.
+  content->nextFrameDue = 0;
+  const int awake = content->frames;
+  w->view()->update();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return content->frames >= awake + 5; }, 3000));
+  content->framesWanted = 0;
+}
+
 TEST_F(WindowTest, KeepsMinimumSize) {
   RecordingContent* content = nullptr;
   auto w = makeWindow(content, {.initialSize = {300, 200}, .minimumSize = {500, 400}});

@@ -91,6 +91,31 @@ TEST(TimelineView, FramesBetweenEntriesLayNothingOut) {
   EXPECT_TRUE(h.host().needsFrame());
 }
 
+// The host may sleep between a timeline's entries, but not while something changes every frame.
+TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
+  Harness periodic(TimelineView(TimelineSchedule::periodic(1), [](double t) { return Text("t=" + std::to_string(int(t))); }),
+                   {200, 100});
+  periodic.advance(100ms);
+  ASSERT_TRUE(periodic.host().needsFrame());
+  EXPECT_NEAR(periodic.host().nextFrameTime(), 1.0, 1e-6);
+  periodic.advance(1s);
+  EXPECT_TRUE(periodic.findText("t=1").exists());
+  EXPECT_NEAR(periodic.host().nextFrameTime(), 2.0, 1e-6);
+
+  Harness spaced(TimelineView(TimelineSchedule::animation(0.25), [](double) { return Text("entry"); }), {200, 100});
+  spaced.advance(50ms);
+  EXPECT_GT(spaced.host().nextFrameTime(), spaced.host().now() + 0.1);
+
+  // A spinner beside the timeline paints anew on every frame: the next frame is the next tick.
+  Harness busy(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), ProgressView()}),
+               {200, 100});
+  busy.advance(100ms);
+  EXPECT_DOUBLE_EQ(busy.host().nextFrameTime(), busy.host().now());
+  Harness everyFrame(TimelineView(TimelineSchedule::animation(), [](double) { return Text("entry"); }), {200, 100});
+  everyFrame.advance(100ms);
+  EXPECT_DOUBLE_EQ(everyFrame.host().nextFrameTime(), everyFrame.host().now());
+}
+
 TEST(TimelineView, AnimationWithAMinimumIntervalWaitsBetweenEntries) {
   std::vector<double> entries;
   Harness h(TimelineView(TimelineSchedule::animation(0.05), [&](double t) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "Platform/Foundation/LocaleText.h"
-#include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
@@ -97,13 +96,13 @@ ui::View railEmptyState() {
       .padding(ui::EdgeInsets{32, 0, 32, 0});
 }
 
+// The footer has no action, so it shows no key cap: a cap names a key that acts.
 ui::View newRunFooter() {
   return ui::VStack(ui::HAlign::center, 0,
                     {ui::Rectangle().fill(CMD::hairline).frame(std::nullopt, 1),
                      ui::HStack(VAlign::center, 6,
                                 {ui::Image("plus").font(ui::Font::system(9, FontWeight::semibold)),
-                                 ui::Text("new run").font(ui::Font::monospaced(10, FontWeight::medium)), ui::Spacer(),
-                                 ui::Text(platform::host::commandKeyHint("N")).font(ui::Font::monospaced(9, FontWeight::medium)).foreground(CMD::textGhost)})
+                                 ui::Text("new run").font(ui::Font::monospaced(10, FontWeight::medium)), ui::Spacer()})
                          .foreground(CMD::textMuted)
                          .padding(ui::EdgeInsets{12, 14, 12, 14})});
 }

@@ -76,9 +76,11 @@ TEST_F(CommandDashboardTest, DemoDataShowsItsFiguresAndNeverWritesTheSelection) 
                            "tokens / second  \u00B7  (t/s)", "p95 902ms", "STREAM"})
     EXPECT_TRUE(harness->findText(text).exists()) << text;
   EXPECT_FALSE(harness->findText("Awaiting events").exists());
-  // Key caps as this platform spells them; the palette's is its button's shortcut.
+  // Key caps as this platform spells them; the palette's is its button's shortcut. The "new run"
+  // footer has no action, so it shows no cap.
   EXPECT_TRUE(harness->findText("Ctrl+K").exists());
-  EXPECT_TRUE(harness->findText("Ctrl+N").exists());
+  EXPECT_TRUE(harness->findText("new run").exists());
+  EXPECT_FALSE(harness->findText("Ctrl+N").exists());
   EXPECT_FALSE(harness->findText("\u2318N").exists());
   EXPECT_TRUE(harness->key('k', ui::EventModifiers::command));
   EXPECT_TRUE(harness->findLabel("selected a1b2c3d").exists());
