@@ -1,5 +1,7 @@
 #include "ZolvaTraceKit/JsonParserPool.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +23,9 @@ Pool& pool() {
   return *p;
 }
 
+// The parser this thread gave back last: its buffers are likely still in this core's cache.
+thread_local const simdjson::dom::parser* lastGivenBack = nullptr;
+
 }  // namespace
 
 PooledJsonParser::PooledJsonParser() {
@@ -28,8 +33,10 @@ PooledJsonParser::PooledJsonParser() {
   {
     std::lock_guard lock(p.mutex);
     if (!p.idle.empty()) {
-      parser_ = std::move(p.idle.back());
-      p.idle.pop_back();
+      auto it = std::find_if(p.idle.rbegin(), p.idle.rend(), [](const auto& idle) { return idle.get() == lastGivenBack; });
+      auto taken = it == p.idle.rend() ? std::prev(p.idle.end()) : std::prev(it.base());
+      parser_ = std::move(*taken);
+      p.idle.erase(taken);
       p.capacity -= parser_->capacity();
     }
   }
@@ -43,6 +50,7 @@ PooledJsonParser::~PooledJsonParser() {
   std::lock_guard lock(p.mutex);
   if (p.capacity + capacity > kPooledParsersCapacityBudget) return;
   p.capacity += capacity;
+  lastGivenBack = parser_.get();
   p.idle.push_back(std::move(parser_));
 }
 

@@ -133,10 +133,10 @@ std::string spanJsonBody(int count) {
   return *zolva::tracekit::encodeTelemetrySpans(spans);
 }
 
-// The JSON path of the receiver's request threads, many at once: bodies of 100 spans and of a few
-// thousand (near the largest whose parser is kept warm).
+// The JSON path of the receiver's request threads, many at once: bodies of 100 spans and of a
+// thousand (some 420 kB, near the largest whose parser is kept warm).
 void BM_SpanJsonDecode(benchmark::State& state) {
-  static const std::string small = spanJsonBody(kSpansPerRequest), large = spanJsonBody(3000);
+  static const std::string small = spanJsonBody(kSpansPerRequest), large = spanJsonBody(1000);
   const std::string& body = state.range(0) == kSpansPerRequest ? small : large;
   for (auto _ : state) {
     auto spans = zolva::tracekit::decodeTelemetrySpans(body);
@@ -144,9 +144,9 @@ void BM_SpanJsonDecode(benchmark::State& state) {
   }
   state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
                                                  benchmark::Counter::kIsRate);
-  state.counters["bytes"] = static_cast<double>(body.size());
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(body.size()), benchmark::Counter::kAvgThreads);
 }
-BENCHMARK(BM_SpanJsonDecode)->Arg(kSpansPerRequest)->Arg(3000)->UseRealTime()->Threads(1)->Threads(8)->Threads(32);
+BENCHMARK(BM_SpanJsonDecode)->Arg(kSpansPerRequest)->Arg(1000)->UseRealTime()->Threads(1)->Threads(8)->Threads(32);
 
 // What the receiver does with each body apart from the network and the disk: the rich decode and
 // the trace-file encoding, on one thread.
