@@ -523,8 +523,8 @@ void decodeSpanArray(const element& e, const Path& path, std::vector<TelemetrySp
 template <typename T, typename F>
 std::expected<T, TelemetryJsonError> parseAndDecode(std::string_view json, F&& decode) {
   simdjson::padded_string padded(json.data(), json.size());
-  simdjson::dom::parser scratch;
-  auto root = detail::parsePadded(padded.data(), padded.size(), scratch);
+  detail::PooledJsonParser pooled;
+  auto root = detail::parsePadded(padded.data(), padded.size(), pooled.parser());
   if (!root) return std::unexpected(root.error());
   try {
     return decode(*root);
@@ -777,18 +777,15 @@ TelemetryJsonError malformedJsonError(simdjson::error_code code) {
 }
 
 std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char* data, std::size_t length,
-                                                                       simdjson::dom::parser& scratch) {
-  // Small documents (nearly every trace file holds one batch) reuse one parser per thread. The parser
-  // keeps roughly ten times its capacity in working memory, so the reused one stays small.
-  constexpr std::size_t kReuseLimit = 512u << 10;
-  thread_local simdjson::dom::parser reusable;
-  simdjson::dom::parser& parser = length <= kReuseLimit ? reusable : scratch;
+                                                                       simdjson::dom::parser& parser) {
   // The parser refuses any document above its maximum capacity, whatever it has allocated; the
-  // caller's size cap is the limit that counts, so the scratch parser takes this document's size.
+  // caller's size cap is the limit that counts, so the parser takes this document's size.
   if (parser.max_capacity() < length) parser = simdjson::dom::parser(length);
   if (parser.capacity() < length || parser.max_depth() != kMaxJsonDepth) {
-    std::size_t capacity = length;
-    if (&parser == &reusable) capacity = std::max(length, std::min(kReuseLimit, parser.capacity() * 2));
+    // Grown in steps while small, so that a warm parser seldom allocates again.
+    const std::size_t capacity = length <= kPooledParserCapacityLimit
+                                     ? std::max(length, std::min(kPooledParserCapacityLimit, parser.capacity() * 2))
+                                     : length;
     if (auto error = parser.allocate(capacity, kMaxJsonDepth)) return std::unexpected(malformedJsonError(error));
   }
   element root;

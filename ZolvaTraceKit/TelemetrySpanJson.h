@@ -47,6 +47,9 @@ std::string_view kindName(TelemetryJsonError::Kind kind);
 std::expected<TelemetrySpan, TelemetryJsonError> decodeTelemetrySpan(std::string_view json);
 // A JSON array of span records.
 std::expected<std::vector<TelemetrySpan>, TelemetryJsonError> decodeTelemetrySpans(std::string_view json);
+
+// Frees the JSON parsers kept warm for the next document (a receiver that stops lets go of them).
+void releaseIdleJsonParsers();
 // One attribute value object ({"string": {"_0": "x"}}) or attribute map object.
 std::expected<TelemetryAttributeValue, TelemetryJsonError> decodeTelemetryAttributeValue(std::string_view json);
 std::expected<TelemetryAttributes, TelemetryJsonError> decodeTelemetryAttributes(std::string_view json);

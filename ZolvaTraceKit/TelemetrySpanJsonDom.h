@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZolvaTraceKit/AttributeMapBuilder.h"
+#include "ZolvaTraceKit/JsonParserPool.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 namespace zolva::tracekit::detail {
@@ -20,9 +21,9 @@ std::expected<void, TelemetryJsonError> decodeSpanRuns(simdjson::dom::element ro
                                                        std::vector<TelemetrySpan>& out, SpanKeyMemos& keys);
 
 // Parses `length` bytes at `data`, which must be followed by simdjson::SIMDJSON_PADDING readable
-// bytes. Small documents reuse a per-thread parser; large ones get `scratch`, so a big file's
-// working memory is released when the caller's scratch parser goes away.
+// bytes, with `parser` (grown to fit; the root lives in it). Callers without a parser of their
+// own borrow one from the pool (JsonParserPool.h).
 std::expected<simdjson::dom::element, TelemetryJsonError> parsePadded(const char* data, std::size_t length,
-                                                                       simdjson::dom::parser& scratch);
+                                                                       simdjson::dom::parser& parser);
 
 }  // namespace zolva::tracekit::detail

@@ -51,10 +51,10 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::deco
   std::memcpy(out, kPrefix.data(), kPrefix.size());
   std::memcpy(out + kPrefix.size(), bytes.data(), bytes.size());
   std::memcpy(out + kPrefix.size() + bytes.size(), kSuffix.data(), kSuffix.size());
-  simdjson::dom::parser scratch;
+  detail::PooledJsonParser pooled;
   detail::SpanKeyMemos keys;
   detail::OnePassScratch onePass;
-  return decodePadded(wrapped.data(), length, scratch, keys, onePass);
+  return decodePadded(wrapped.data(), length, pooled.parser(), keys, onePass);
 }
 
 namespace detail {

@@ -26,9 +26,8 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
 // Bytes the loader leaves free after a file's content for decodeWrappedTraceFile.
 std::size_t wrappedTraceFileTailroom();
 
-// Working memory one load reuses from file to file: the parser for files too big for the per-thread
-// one, so a folder of large files sets it up once rather than per file, and the attribute keys of
-// the last span decoded. Freed with the object.
+// Working memory one load reuses from file to file: the parser, so a folder of files sets it up once
+// rather than per file, and the attribute keys of the last span decoded. Freed with the object.
 class WrappedDecodeScratch {
  public:
   struct Parser;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "Platform/Concurrency/ApplicationEnd.h"
 #include "Platform/Host/ReduceMotion.h"
 #include "Platform/Host/Window.h"
 
@@ -38,6 +39,8 @@ Application::Application(int& argc, char** argv, ApplicationInfo info) {
 Application::~Application() {
   if (gShared == this) gShared = nullptr;
   context_.reset();
+  // Caches of Qt values and open settings files end here, before the QApplication does.
+  platform::concurrency::runApplicationEndSteps();
 }
 
 Application* Application::shared() { return gShared; }

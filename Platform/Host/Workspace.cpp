@@ -114,6 +114,10 @@ bool Workspace::isOpenable(const std::string& url) {
   return false;
 }
 
+std::string Workspace::fileURL(const std::filesystem::path& path) {
+  return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded).toStdString();
+}
+
 bool Workspace::openURL(const std::string& url) {
   if (!isOpenable(url)) {
     qWarning("workspace: not opening a URL of an unsupported form");

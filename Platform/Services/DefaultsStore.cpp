@@ -82,16 +82,27 @@ std::optional<DefaultsValue> decode(const QString& stored) {
 }  // namespace
 
 struct IniDefaultsStore::Impl {
-    explicit Impl(const std::filesystem::path& file) : settings(QString::fromStdString(file.string()), QSettings::IniFormat) {}
-    QSettings settings;
+    explicit Impl(const std::filesystem::path& file)
+        : path(QString::fromStdString(file.string())), settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+
+    // Calls `use` with the open file object; once closed, with one made for this call alone.
+    template <class Use>
+    decltype(auto) with(Use&& use) {
+        if (settings) return use(*settings);
+        QSettings once(path, QSettings::IniFormat);
+        return use(once);
+    }
+
+    QString path;
+    std::unique_ptr<QSettings> settings;
 };
 
 IniDefaultsStore::IniDefaultsStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>(file)) {}
 
-IniDefaultsStore::~IniDefaultsStore() { impl_->settings.sync(); }
+IniDefaultsStore::~IniDefaultsStore() { close(); }
 
 std::optional<DefaultsValue> IniDefaultsStore::value(const std::string& key) const {
-    QVariant stored = impl_->settings.value(QString::fromStdString(key));
+    QVariant stored = impl_->with([&](QSettings& settings) { return settings.value(QString::fromStdString(key)); });
     if (!stored.isValid()) return std::nullopt;
     return decode(stored.toString());
 }
@@ -99,15 +110,29 @@ std::optional<DefaultsValue> IniDefaultsStore::value(const std::string& key) con
 // Every change goes to disk at once (QSettings replaces the file atomically), so nothing waits on
 // an event loop or is lost when the process ends abruptly.
 void IniDefaultsStore::setValue(const std::string& key, const DefaultsValue& value) {
-    impl_->settings.setValue(QString::fromStdString(key), encode(value));
-    impl_->settings.sync();
+    impl_->with([&](QSettings& settings) {
+        settings.setValue(QString::fromStdString(key), encode(value));
+        settings.sync();
+    });
 }
 
 void IniDefaultsStore::remove(const std::string& key) {
-    impl_->settings.remove(QString::fromStdString(key));
-    impl_->settings.sync();
+    impl_->with([&](QSettings& settings) {
+        settings.remove(QString::fromStdString(key));
+        settings.sync();
+    });
 }
 
-void IniDefaultsStore::flush() { impl_->settings.sync(); }
+void IniDefaultsStore::flush() {
+    impl_->with([](QSettings& settings) { settings.sync(); });
+}
+
+void IniDefaultsStore::close() {
+    if (!impl_->settings) return;
+    impl_->settings->sync();
+    impl_->settings.reset();
+}
+
+bool IniDefaultsStore::isOpen() const { return impl_->settings != nullptr; }
 
 }  // namespace platform::services

@@ -19,6 +19,9 @@ public:
     virtual void setValue(const std::string& key, const DefaultsValue& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void flush() = 0;
+    // Lets go of what the store holds open (a settings file object) once the application ends; it
+    // stays usable, opening what it needs for each call.
+    virtual void close() {}
 };
 
 // Kept in memory only (tests, harness mode).
@@ -42,6 +45,7 @@ public:
     void setValue(const std::string& key, const DefaultsValue& value) override { changes_[key] = value; }
     void remove(const std::string& key) override { changes_[key] = std::nullopt; }
     void flush() override {}
+    void close() override { base_->close(); }
 
 private:
     std::unique_ptr<DefaultsStore> base_;
@@ -59,6 +63,8 @@ public:
     void setValue(const std::string& key, const DefaultsValue& value) override;
     void remove(const std::string& key) override;
     void flush() override;
+    void close() override;
+    bool isOpen() const;  // whether it holds the file object
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "Platform/Services/UserDefaults.h"
 
+#include "Platform/Concurrency/ApplicationEnd.h"
 #include "Platform/Services/StandardFolders.h"
 
 #include <cctype>
@@ -78,8 +79,13 @@ std::string textFromDouble(double value) {
 UserDefaults::UserDefaults(std::unique_ptr<DefaultsStore> store) : store_(std::move(store)) {}
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(std::make_unique<IniDefaultsStore>(StandardFolders::userDefaultsFile()));
-    return defaults;
+    // Never destroyed, so the step below can reach it however late the application ends.
+    static UserDefaults* defaults = [] {
+        auto* made = new UserDefaults(std::make_unique<IniDefaultsStore>(StandardFolders::userDefaultsFile()));
+        platform::concurrency::atApplicationEnd([] { standard().closeStore(); });
+        return made;
+    }();
+    return *defaults;
 }
 
 void UserDefaults::registerDefaults(const std::map<std::string, DefaultsValue>& defaults) {
@@ -189,6 +195,11 @@ bool UserDefaults::isPersisted(const std::string& key) const {
 void UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
     store_->flush();
+}
+
+void UserDefaults::closeStore() {
+    std::lock_guard lock(mutex_);
+    store_->close();
 }
 
 void UserDefaults::keepChangesInMemory() {

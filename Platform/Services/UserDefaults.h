@@ -22,7 +22,8 @@ public:
     explicit UserDefaults(std::unique_ptr<DefaultsStore> store);
 
     // The process-wide instance, stored in the configuration folder ("Skorvel/UserDefaults.ini"),
-    // created on first use.
+    // created on first use and never destroyed. Its file object is closed as the application ends
+    // (a Qt object must not outlive the Qt application); later calls open the file for each call.
     static UserDefaults& standard();
 
     // Adds to the registration layer (a later registration of a key replaces the earlier one).
@@ -51,6 +52,8 @@ public:
     bool isPersisted(const std::string& key) const;
 
     void synchronize();
+    // Writes what is pending and lets go of the store's open file object (see DefaultsStore::close).
+    void closeStore();
 
     // From now on changes stay in this process: reads still see the persistent layer, every write
     // and removal lands in memory only. There is no way back.

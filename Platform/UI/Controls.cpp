@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Platform/UI/Lifecycle.h"
+#include "Platform/UI/ThreadCache.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/SymbolPicker.h"
@@ -582,11 +583,11 @@ const QImage& symbolImage(const std::string& name, Size size, double scale, Colo
                   k.rgba * 31u + size_t(k.weight));
     }
   };
-  thread_local std::unordered_map<Key, QImage, KeyHash> cache;
+  thread_local ThreadCache<std::unordered_map<Key, QImage, KeyHash>> cache;
   QColor qc = colour.toQColor();
   Key key{name, size.width * scale, size.height * scale, qc.rgba(), weight};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  if (cache.size() > 1024) cache.clear();
+  if (auto it = cache->find(key); it != cache->end()) return it->second;
+  if (cache->size() > 1024) cache->clear();
   QImage img(std::max(1, int(std::ceil(key.width))), std::max(1, int(std::ceil(key.height))),
              QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
@@ -594,7 +595,7 @@ const QImage& symbolImage(const std::string& name, Size size, double scale, Colo
     QPainter q(&img);
     symbols::paint(q, QRectF(0, 0, key.width, key.height), symbols::lookup(name), qc, weight);
   }
-  return cache.emplace(std::move(key), std::move(img)).first->second;
+  return cache->emplace(std::move(key), std::move(img)).first->second;
 }
 #endif
 

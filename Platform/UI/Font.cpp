@@ -1,4 +1,5 @@
 #include "Platform/UI/Font.h"
+#include "Platform/UI/ThreadCache.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -41,9 +42,9 @@ size_t Font::hash() const {
 }
 
 const QFont& Font::qfont() const {
-  thread_local std::unordered_map<Font, QFont, FontHash> cache;
-  auto it = cache.find(*this);
-  if (it != cache.end()) return it->second;
+  thread_local ThreadCache<std::unordered_map<Font, QFont, FontHash>> cache;
+  auto it = cache->find(*this);
+  if (it != cache->end()) return it->second;
   QFont f;
   switch (design) {
     case FontDesign::monospaced: f.setFamilies(QStringList() << QString("JetBrains Mono") << QString("DejaVu Sans Mono") << QString("monospace")); break;
@@ -56,7 +57,7 @@ const QFont& Font::qfont() const {
   f.setItalic(italic);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(true);
-  return cache.emplace(*this, f).first->second;
+  return cache->emplace(*this, f).first->second;
 }
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "Platform/UI/TextLayout.h"
 #include "Platform/UI/TextLayoutTesting.h"
+#include "Platform/UI/ThreadCache.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -48,8 +49,8 @@ struct Cache {
   size_t layouts = 0;  // laid out results over all sets, to bound memory
 };
 Cache& cache() {
-  thread_local Cache c;
-  return c;
+  thread_local ThreadCache<Cache> c;
+  return *c;
 }
 
 Qt::TextElideMode elideMode(TruncationMode m) {

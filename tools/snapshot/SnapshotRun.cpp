@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,17 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 constexpr auto kPollInterval = 2ms;
+
+// Whether the run frees all it made before it ends: always in a sanitized build, so that its runs
+// are checked for leaks, and when SKORVEL_SNAPSHOT_FULL_TEARDOWN=1 asks for it.
+bool endsWithFullTeardown() {
+#ifdef SKORVEL_SNAPSHOT_SANITIZED
+  return true;
+#else
+  const char* asked = std::getenv("SKORVEL_SNAPSHOT_FULL_TEARDOWN");
+  return asked && std::string_view(asked) == "1";
+#endif
+}
 
 // Lets the work the application left running see that it is gone (its tasks resume, find their
 // owner cancelled and end), so nothing is still in flight when the process ends. Bounded.
@@ -280,8 +292,9 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
     status = driver.status();
     // Freeing a large trace's state takes longer than drawing it did. Once everything is written,
     // with no receiver that could be storing a request and no background job running, the
-    // process ends without it.
-    if (status == ExitStatus::written && !options.receiver && pc::WorkerPool::shared().pendingJobCount() == 0) {
+    // process ends without it, unless the teardown itself is to be checked.
+    if (status == ExitStatus::written && !options.receiver && !endsWithFullTeardown() &&
+        pc::WorkerPool::shared().pendingJobCount() == 0) {
       AppLog::shared().flush();
       std::fflush(nullptr);
       std::_Exit(status);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Platform/Concurrency/ApplicationEnd.h"
 #include "Platform/UI/Effects/EffectSupport.h"
 
 namespace platform::ui::effects {
@@ -78,7 +79,8 @@ class KeyBuilder {
 // A least-recently-used image cache bounded in bytes.
 class ImageCache {
  public:
-  explicit ImageCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+  // Its images are Qt values: emptied while the application still lives.
+  explicit ImageCache(std::size_t maxBytes) : maxBytes_(maxBytes) { platform::concurrency::atApplicationEnd(&clearCaches); }
 
   std::optional<QImage> get(const std::string& key) {
     std::lock_guard lock(mutex_);

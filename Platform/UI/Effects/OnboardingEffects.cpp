@@ -23,7 +23,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Platform/Concurrency/ApplicationEnd.h"
 #include "Platform/UI/Effects/EffectSupport.h"
+#include "Platform/UI/Effects/Effects.h"
 #include "Platform/UI/Effects/ImageBands.h"
 
 namespace platform::ui::effects::detail {
@@ -317,6 +319,8 @@ struct LayerKey {
 
 class LayerCache {
  public:
+  // Its images are Qt values: emptied while the application still lives.
+  LayerCache() { platform::concurrency::atApplicationEnd(&clearCaches); }
   template <class Make>
   QImage get(const LayerKey& key, const Make& make) {
     {

@@ -226,6 +226,8 @@ void OTLPReceiver::stop() {
   // outlives this call.
   listener->cancel();
   listener.reset();
+  // The parsers kept warm for the next request are not needed while nothing arrives.
+  tk::releaseIdleJsonParsers();
 }
 
 bool OTLPReceiver::isRunning() const {

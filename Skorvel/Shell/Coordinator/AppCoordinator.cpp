@@ -221,7 +221,7 @@ void AppCoordinator::openTracesFolder() {
   // Where no file manager takes it, the path is shown to be copied and opened by hand.
   std::weak_ptr<AppCoordinator*> weak = self_;
   const std::string path = fs::absolute(folder).string();
-  platform::host::Workspace::openURL("file://" + path, [weak, path](bool opened) {
+  platform::host::Workspace::openURL(platform::host::Workspace::fileURL(path), [weak, path](bool opened) {
     auto alive = weak.lock();
     if (opened || !alive || !*alive) return;
     (*alive)->presentErrorAlert(kNoFileManager, path, {"OK", "Copy Path"}, [path](int button) {
@@ -310,7 +310,7 @@ void AppCoordinator::toggleAutomaticUpdateChecks() {
 void AppCoordinator::revealCrashReports() {
   // Core dumps and crash logs of the desktop live under the XDG state folder.
   fs::path folder = platform::services::StandardFolders::home() / ".local" / "state" / "Skorvel" / "crash-reports";
-  platform::host::Workspace::openURL("file://" + folder.string());
+  platform::host::Workspace::openURL(platform::host::Workspace::fileURL(folder));
 }
 
 bool AppCoordinator::isEnabled(Command command) const {

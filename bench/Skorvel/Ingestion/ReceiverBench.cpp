@@ -19,6 +19,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/Ingestion/Receiver/OTLPReceiver.h"
 #include "ZolvaTraceKit/OTLPRequestDecoder.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tests/support/Deflate.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/OTLPExportRequest.h"
@@ -115,6 +116,37 @@ void BM_BareKitDecode(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareKitDecode)->UseRealTime();
+
+// A JSON array of `count` span records, as a client that sends the kit's own span form posts it.
+std::string spanJsonBody(int count) {
+  std::vector<zolva::tracekit::TelemetrySpan> spans;
+  for (int i = 0; i < count; ++i) {
+    zolva::tracekit::TelemetrySpan span;
+    span.traceId = {1, 2};
+    span.spanId = {static_cast<std::uint64_t>(i + 1)};
+    span.name = "chat completion " + std::to_string(i);
+    span.startTime = 1000 + i;
+    span.endTime = 1001 + i;
+    span.hasEnded = true;
+    spans.push_back(std::move(span));
+  }
+  return *zolva::tracekit::encodeTelemetrySpans(spans);
+}
+
+// The JSON path of the receiver's request threads, many at once: bodies of 100 spans and of a
+// thousand (some 420 kB, near the largest whose parser is kept warm).
+void BM_SpanJsonDecode(benchmark::State& state) {
+  static const std::string small = spanJsonBody(kSpansPerRequest), large = spanJsonBody(1000);
+  const std::string& body = state.range(0) == kSpansPerRequest ? small : large;
+  for (auto _ : state) {
+    auto spans = zolva::tracekit::decodeTelemetrySpans(body);
+    benchmark::DoNotOptimize(spans);
+  }
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(body.size()), benchmark::Counter::kAvgThreads);
+}
+BENCHMARK(BM_SpanJsonDecode)->Arg(kSpansPerRequest)->Arg(1000)->UseRealTime()->Threads(1)->Threads(8)->Threads(32);
 
 // What the receiver does with each body apart from the network and the disk: the rich decode and
 // the trace-file encoding, on one thread.

@@ -135,6 +135,19 @@ TEST_F(ServicesTest, OpeningWithAnAnswerReportsWhetherTheHandlerOpenedIt) {
     std::getline(asked, url);
     EXPECT_EQ(url, "file:///tmp/traces");
   }
+  // A folder whose name holds a space and a '#' reaches the handler whole, by its escaped URL.
+  std::optional<bool> folderOpened;
+  const auto odd = bin.path() / "my traces #1";
+  Workspace::openURL(Workspace::fileURL(odd), [&](bool opened) { folderOpened = opened; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return folderOpened.has_value(); }, 10000));
+  EXPECT_EQ(folderOpened, false);  // the last script fails; it was still asked
+  {
+    std::ifstream asked(bin / "asked");
+    std::string url;
+    std::getline(asked, url);
+    EXPECT_EQ(url, "file://" + bin.path().string() + "/my%20traces%20%231");
+    EXPECT_EQ(QUrl(QString::fromStdString(url)).toLocalFile().toStdString(), odd.string());
+  }
   // A URL of a refused form is answered at once, and nothing runs.
   std::filesystem::remove(bin / "asked");
   std::optional<bool> refused;

@@ -34,6 +34,29 @@ TEST(UserDefaultsTests, RegisteredValuesShowUntilOverwrittenAndAreNotPersisted) 
     EXPECT_EQ(contents.find("skorvel.flag"), std::string::npos);
 }
 
+// As the application ends the store lets go of its file object; reads and writes go on, each
+// through the file.
+TEST(UserDefaultsTests, AClosedStoreStillReadsAndWritesTheFile) {
+    TemporaryFolder folder;
+    const auto file = folder / "defaults.ini";
+    auto store = std::make_unique<IniDefaultsStore>(file);
+    IniDefaultsStore* ini = store.get();
+    UserDefaults defaults(std::make_unique<OverlayDefaultsStore>(std::move(store)));
+    defaults.closeStore();
+    EXPECT_FALSE(ini->isOpen());
+    {
+        UserDefaults writer(std::make_unique<IniDefaultsStore>(file));
+        writer.set("skorvel.port", 9000);
+    }
+    EXPECT_EQ(defaults.integerForKey("skorvel.port"), 9000);
+    ini->setValue("skorvel.mode", DefaultsValue(std::string("graph")));
+    ini->remove("skorvel.port");
+    EXPECT_FALSE(ini->isOpen());
+    UserDefaults reopened(std::make_unique<IniDefaultsStore>(file));
+    EXPECT_EQ(reopened.stringForKey("skorvel.mode"), "graph");
+    EXPECT_FALSE(reopened.object("skorvel.port").has_value());
+}
+
 TEST(UserDefaultsTests, RemovingFallsBackToTheRegisteredValue) {
     auto defaults = inMemory();
     defaults.registerDefaults({{"mode", std::string("graph")}});

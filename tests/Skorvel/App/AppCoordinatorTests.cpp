@@ -1,5 +1,7 @@
 #include <QUrl>
 
+#include <cstdlib>
+
 #include "Platform/Host/MainMenu.h"
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Window.h"
@@ -95,6 +97,32 @@ TEST_F(AppCoordinatorTest, OpenTracesFolderCreatesItFirst) {
   EXPECT_TRUE(std::filesystem::is_directory(traces.path() / "traces"));
   EXPECT_TRUE(logHas("[INFO] traces.open_folder path=" + (traces.path() / "traces").string()));
   EXPECT_EQ(platform::host::Workspace::lastNotedURL(), "file://" + (traces.path() / "traces").string());
+  EXPECT_TRUE(alerts->shown.empty());
+}
+
+// Folders whose names a bare "file://" prefix would spoil: a space is refused, a '#' starts a fragment.
+TEST_F(AppCoordinatorTest, FoldersAreOpenedByTheirEscapedFileURL) {
+  std::vector<QUrl> asked;
+  platform::host::Workspace::setOpener([&](const QUrl& url) {
+    asked.push_back(url);
+    return true;
+  });
+  const auto odd = traces.path() / "my traces #1";
+  defaults.set(SettingsKey::tracesDirectoryPath, odd.string());
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  ::setenv("HOME", odd.c_str(), 1);
+  {
+    AppCoordinator coordinator;
+    coordinator.openTracesFolder();
+    coordinator.revealCrashReports();
+  }
+  ::setenv("HOME", home.c_str(), 1);
+  platform::host::Workspace::setOpener(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].toString(QUrl::FullyEncoded).toStdString(), "file://" + traces.path().string() + "/my%20traces%20%231");
+  EXPECT_EQ(asked[0].toLocalFile().toStdString(), odd.string());
+  EXPECT_EQ(asked[1].toLocalFile().toStdString(), (odd / ".local" / "state" / "Skorvel" / "crash-reports").string());
   EXPECT_TRUE(alerts->shown.empty());
 }
 

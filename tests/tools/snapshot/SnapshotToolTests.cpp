@@ -76,6 +76,17 @@ TEST_F(SnapshotTool, DemoShellShowsTheWorkspaceAndTheSidebarCount) {
   EXPECT_EQ(image.height(), 1600);
 }
 
+// Asked for, the run frees the application's state before it ends (as a sanitized build always
+// does) and still answers as the quick exit does.
+TEST_F(SnapshotTool, AFullTeardownEndsTheRunLikeTheQuickExit) {
+  const auto text = output("teardown.txt");
+  Outcome run = snapshot({"--demo", "--png", output("teardown.png").string(), "--text", text.string()},
+                         {{"SKORVEL_SNAPSHOT_FULL_TEARDOWN", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "page dashboard, 4 traces")) << run.out;
+  EXPECT_TRUE(contains(TemporaryFolder::readText(text), "\t4 traces"));
+}
+
 TEST_F(SnapshotTool, TraceAndPageGoThroughTheApplicationsSelection) {
   const auto png = output("trace.png");
   // The demo selects its first trace by itself: ask for the third, by trace id.
