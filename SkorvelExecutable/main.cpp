@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Concurrency/DelayedDispatcher.h"
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Host/Application.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     mainExecutor.post([&delegate] { delegate.applicationDidFinishLaunching(); });
     status = application.run();
     application.onQuit = nullptr;
+    // Timed work still waiting (a page's sleeping refresh task) goes now, while the views and state
+    // its frames refer to exist; left to the end of the process it would be destroyed after them.
+    platform::concurrency::DelayedDispatcher::shared().dropAll();
     // Background work runs dry (a few seconds at most) while the state it reads still exists.
     platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
   }

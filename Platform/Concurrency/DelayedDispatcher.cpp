@@ -56,6 +56,16 @@ void DelayedDispatcher::cancel(DelayedJobId id) {
     // `dropped` is destroyed outside the lock: its captures may post or cancel in turn.
 }
 
+void DelayedDispatcher::dropAll() {
+    std::map<DelayedJobId, std::pair<TimePoint, Job>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+        byDeadline_.clear();
+    }
+    // Destroyed outside the lock: their captures may post or cancel in turn.
+}
+
 std::size_t DelayedDispatcher::pendingCount() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();

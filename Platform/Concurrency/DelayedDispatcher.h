@@ -23,6 +23,9 @@ public:
 
     DelayedJobId schedule(TimePoint deadline, Job job);
     void cancel(DelayedJobId id);
+    // Drops every job not yet run, destroying it on the calling thread. An application calls this as
+    // it quits, while what the jobs' captures (sleeping tasks' frames) refer to still exists.
+    void dropAll();
     // Jobs scheduled and neither run nor cancelled yet: a snapshot, for checks that nothing piles up.
     std::size_t pendingCount() const;
 

@@ -12,11 +12,17 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/FreeLoopbackPort.h"
 #include "tests/support/RunToEnd.h"
 
@@ -101,6 +107,23 @@ class QuitUnderWindowManager : public ::testing::Test {
     return false;
   }
 
+  // Sends one OTLP/JSON span to the receiver of the running program and reads its answer.
+  bool sendOneSpan() const {
+    const int fd = skorvel::test::connectLoopback(port_, 10s);
+    if (fd < 0) return false;
+    const std::string body =
+        R"({"resourceSpans":[{"resource":{"attributes":[{"key":"service.name","value":{"stringValue":"quit-check"}}]},)"
+        R"("scopeSpans":[{"spans":[{"traceId":"5b8efff798038103d269b633813fc60c","spanId":"eee19b7ec3c1b174",)"
+        R"("name":"chat gpt-4o-mini","kind":3,"startTimeUnixNano":"1700000000000000000","endTimeUnixNano":"1700000000500000000"}]}]}]})";
+    const std::string request = "POST /v1/traces HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    bool ok = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    char answer[512] = {};
+    ok = ok && ::recv(fd, answer, sizeof answer - 1, 0) > 0 && std::string_view(answer).starts_with("HTTP/1.1 200");
+    ::close(fd);
+    return ok;
+  }
+
   // Starts skorvel over a fresh home (the first-run window open unless `onboarded`), runs
   // `drive` with the main window's id and the process id, and checks how the program ended.
   void runSkorvel(bool onboarded, const std::function<void(const std::string& window, const std::string& pid)>& drive) {
@@ -108,7 +131,7 @@ class QuitUnderWindowManager : public ::testing::Test {
     fs::create_directories(home / ".config" / "Skorvel");
     fs::permissions(home.path(), fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(home / ".config" / "Skorvel" / "UserDefaults.ini")
-        << "[General]\nskorvel.otlpReceiverPort=\"i:" << skorvel::test::freeLoopbackPort() << "\"\n"
+        << "[General]\nskorvel.otlpReceiverPort=\"i:" << (port_ = skorvel::test::freeLoopbackPort()) << "\"\n"
         << (onboarded ? "skorvel.didCompleteOnboarding=\"b:1\"\n" : "");
     const std::string h = home.path().string();
     std::vector<std::string> arguments = {"-u",
@@ -164,10 +187,11 @@ class QuitUnderWindowManager : public ::testing::Test {
 
   ManualExecutor executor_;
   std::optional<Running> windowManager_;
+  std::uint16_t port_ = 0;
 };
 
 // What the user does before quitting, and how they quit.
-enum class Before { menuOpenedAndClosed, watchingToggled, menuOpened };
+enum class Before { menuOpenedAndClosed, watchingToggled, menuOpened, traceReceived };
 enum class Quit { controlQ, menuItem };
 
 TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
@@ -183,6 +207,8 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
       {"View > Watch Traces Folder, Ctrl+Q", true, Before::watchingToggled, Quit::controlQ},
       {"first-run window: menu, Escape, Ctrl+Q", false, Before::menuOpenedAndClosed, Quit::controlQ},
       {"first-run window: menu, Quit", false, Before::menuOpened, Quit::menuItem},
+      // Mission Control then keeps a timed refresh waiting for the receiver to go quiet.
+      {"a trace received, Ctrl+Q", true, Before::traceReceived, Quit::controlQ},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -190,6 +216,9 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
       const int atRest = visibleWindows(pid);
       if (c.before == Before::watchingToggled) {
         ASSERT_TRUE(xdotool({"key", "ctrl+shift+w"}));
+      } else if (c.before == Before::traceReceived) {
+        ASSERT_TRUE(sendOneSpan());
+        std::this_thread::sleep_for(2s);  // the dashboard turns to Mission Control and starts its refresh
       } else {
         openApplicationMenu(window, pid);
       }

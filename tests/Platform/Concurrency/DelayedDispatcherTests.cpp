@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace platform::concurrency;
@@ -36,4 +37,22 @@ TEST(DelayedDispatcher, PendingCountLeavesOutJobsRunOrCancelled) {
     EXPECT_EQ(dispatcher.pendingCount(), 2u);
     dispatcher.cancel(later);
     EXPECT_EQ(dispatcher.pendingCount(), 1u);
+}
+
+// At quit the jobs still waiting are destroyed at once on the caller's thread (their captures go while
+// what they refer to still exists) and never run; the dispatcher takes new jobs afterwards.
+TEST(DelayedDispatcher, DropAllDestroysWaitingJobsNowWithoutRunningThem) {
+    DelayedDispatcher dispatcher;
+    std::atomic<int> ran{0};
+    auto alive = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = alive;
+    dispatcher.schedule(Clock::now() + 1h, [&, keep = alive] { ++ran; });
+    dispatcher.schedule(Clock::now() + 1h, [&, keep = std::move(alive)] { ++ran; });
+    ASSERT_FALSE(watch.expired());
+    dispatcher.dropAll();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(dispatcher.pendingCount(), 0u);
+    dispatcher.schedule(Clock::now() + 1ms, [&] { ran += 10; });
+    for (int i = 0; i < 400 && ran.load() < 10; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(ran.load(), 10);
 }
