@@ -296,6 +296,13 @@ std::size_t nextGraphemeBoundary(std::string_view utf8, std::size_t pos) {
   return next == icu::BreakIterator::DONE ? utf8.size() : static_cast<std::size_t>(next);
 }
 
+std::string_view utf8PrefixWithin(std::string_view utf8, std::size_t maxBytes) {
+  if (utf8.size() <= maxBytes) return utf8;
+  std::size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  return utf8.substr(0, cut);
+}
+
 std::string_view prefixGraphemes(std::string_view utf8, std::size_t count) {
   if (count == 0) return utf8.substr(0, 0);
   Utf8CharacterBreaks& breaks = Utf8CharacterBreaks::forThread();

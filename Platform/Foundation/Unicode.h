@@ -76,6 +76,10 @@ std::size_t nextGraphemeBoundary(std::string_view utf8, std::size_t pos);
 // The first `count` user-perceived characters of `utf8` (all of it when it has fewer).
 std::string_view prefixGraphemes(std::string_view utf8, std::size_t count);
 
+// The longest prefix of `utf8` of at most `maxBytes` bytes that does not split a code point's
+// encoding (all of it when it is no longer).
+std::string_view utf8PrefixWithin(std::string_view utf8, std::size_t maxBytes);
+
 // General-category tests: letters (L*), decimal digits (Nd), letters/marks/numbers (L*, M*, N*),
 // punctuation (P*), symbols (S*).
 bool isLetter(char32_t cp);

@@ -110,11 +110,7 @@ std::string decodedOrUnescaped(std::string_view body) {
 }
 
 std::string_view capped(std::string_view text) {
-  if (text.size() <= InsightsTraceAnalysis::maxParsedTextBytes) return text;
-  std::size_t cut = InsightsTraceAnalysis::maxParsedTextBytes;
-  // Do not split a UTF-8 sequence.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
+  return platform::foundation::utf8PrefixWithin(text, InsightsTraceAnalysis::maxParsedTextBytes);
 }
 
 }  // namespace

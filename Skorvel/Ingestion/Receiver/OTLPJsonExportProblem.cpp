@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <optional>
 
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonTypeWords.h"
+#include "Platform/Foundation/Unicode.h"
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 
 namespace skorvel {
@@ -25,13 +25,12 @@ std::string shown(const element& value) {
   if (value.type() != element_type::STRING) return std::string(jsonTypeWords(value.type()));
   std::string_view text = value.get_string().value_unsafe();
   // Cut at a character's first byte, so the answer stays UTF-8.
-  std::size_t cut = std::min(text.size(), kQuotedLimit);
-  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  const std::string_view kept = platform::foundation::utf8PrefixWithin(text, kQuotedLimit);
   std::string out;
-  out.reserve(cut + 8);
+  out.reserve(kept.size() + 8);
   out.push_back('"');
-  out.append(text.substr(0, cut));
-  if (cut < text.size()) out.append("\u2026");
+  out.append(kept);
+  if (kept.size() < text.size()) out.append("\u2026");
   out.push_back('"');
   return out;
 }

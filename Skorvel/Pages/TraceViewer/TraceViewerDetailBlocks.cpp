@@ -1,6 +1,7 @@
 // The events list, the error, tags and related blocks and the shared empty-state row.
 #include <fmt/format.h>
 
+#include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -24,10 +25,7 @@ ui::View card(ui::View v) {
 
 std::string shownText(std::string_view text) {
   if (text.size() <= shownLineChars) return std::string(text);
-  // Cut on a character boundary.
-  size_t cut = shownLineChars;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  std::string out(text.substr(0, cut));
+  std::string out(platform::foundation::utf8PrefixWithin(text, shownLineChars));
   out += "\u2026";
   return out;
 }

@@ -238,6 +238,19 @@ TEST(PrefixGraphemes, WholeCharacters) {
   EXPECT_EQ(prefixGraphemes("abc", 2), "ab");
 }
 
+TEST(Utf8PrefixWithin, NeverSplitsACodePoint) {
+  const std::string text = "a\xC3\xA9" "\xF0\x9F\x98\x80" "b";  // a, é (2 bytes), 😀 (4 bytes), b
+  struct Case {
+    std::size_t maxBytes;
+    std::string_view prefix;
+  };
+  for (const Case c : {Case{0, ""}, Case{1, "a"}, Case{2, "a"}, Case{3, "a\xC3\xA9"}, Case{6, "a\xC3\xA9"},
+                       Case{7, "a\xC3\xA9\xF0\x9F\x98\x80"}, Case{8, text}, Case{99, text}}) {
+    SCOPED_TRACE(c.maxBytes);
+    EXPECT_EQ(utf8PrefixWithin(text, c.maxBytes), c.prefix);
+  }
+}
+
 TEST(CharacterProperties, GeneralCategories) {
   EXPECT_TRUE(isLetter(U'a'));
   EXPECT_TRUE(isLetter(U'\u00E9'));
