@@ -5,6 +5,8 @@
 #include "Platform/UI/TextLayoutTesting.h"
 #include "Platform/UI/UI.h"
 
+#include <QFontInfo>
+
 using namespace platform::ui;
 using platform::ui::test::Harness;
 
@@ -180,6 +182,24 @@ TEST_F(TextTest, HeightOffersAgreeWithAFreshLayout) {
         }
       }
     }
+  }
+}
+
+// The faces the designs name are installed with the application (the bootstrap's font packages):
+// a design must never be set in whatever face the font system falls back to.
+TEST_F(TextTest, EveryFontDesignResolvesToItsNamedFace) {
+  struct Case {
+    FontDesign design;
+    FontWeight weight;
+    const char* family;
+  };
+  for (const Case& c : {Case{FontDesign::default_, FontWeight::regular, "Inter"}, Case{FontDesign::default_, FontWeight::bold, "Inter"},
+                        Case{FontDesign::rounded, FontWeight::medium, "Inter"},
+                        Case{FontDesign::monospaced, FontWeight::regular, "JetBrains Mono"},
+                        Case{FontDesign::serif, FontWeight::semibold, "DejaVu Serif"},
+                        Case{FontDesign::serif, FontWeight::regular, "DejaVu Serif"}}) {
+    const QFontInfo info(Font::system(48, c.weight, c.design).qfont());
+    EXPECT_EQ(info.family().toStdString(), c.family) << "design " << int(c.design) << ", weight " << int(c.weight);
   }
 }
 
