@@ -1,10 +1,17 @@
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundRoot.h"
 
+#include <iterator>
+
 #include "Platform/UI/Material.h"
 #include "Platform/UI/UI.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundVariant.h"
 #include "Skorvel/Playgrounds/Dashboard/Command/CommandDashboardView.h"
+#include "Skorvel/Playgrounds/Dashboard/Command/CommandPalette.h"
+#include "Skorvel/Playgrounds/Dashboard/EdgeDashboardModel.h"
+#include "Skorvel/Playgrounds/Dashboard/FlowDashboardModel.h"
+#include "Skorvel/Playgrounds/Dashboard/LiveOpsModel.h"
+#include "Skorvel/Playgrounds/Dashboard/ObservatoryModel.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/LiveOperationsDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
@@ -13,6 +20,7 @@
 #include "Skorvel/Playgrounds/Dashboard/Pulse/LinearPulseDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundSwitcher.h"
+#include "Skorvel/Theme/LinearControls.h"
 
 namespace skorvel {
 
@@ -46,6 +54,27 @@ ui::View dashboardPlaygroundDesign(std::size_t index) {
   return ui::EmptyView();
 }
 
+ui::View dashboardPlaygroundBackdrop(std::size_t index) {
+  if (index >= std::size(kAllDashboardPlaygroundVariants)) return ui::EmptyView();
+  switch (kAllDashboardPlaygroundVariants[index]) {
+    case DashboardPlaygroundVariant::linear:
+      return LinearCanvas{};
+    case DashboardPlaygroundVariant::liveOps:
+      return ui::Color_(LiveOpsStyle::bg);
+    case DashboardPlaygroundVariant::edge:
+      return ui::Color_(VE::bg);
+    case DashboardPlaygroundVariant::flow:
+      return ui::Color_(VF::bg);
+    case DashboardPlaygroundVariant::observatory:
+      return ui::Color_(observatory::Obs::void_);
+    case DashboardPlaygroundVariant::command:
+      return ui::Color_(command::CMD::bg);
+    case DashboardPlaygroundVariant::linearPulse:
+      return ui::Color_(LinearPulseDashboardView::background);
+  }
+  return ui::EmptyView();
+}
+
 ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
   auto st = ctx.state(s);
   const auto variants = dashboardPlaygroundVariants();
@@ -66,7 +95,7 @@ ui::View DashboardPlaygroundRoot::body(State& s, ui::Context& ctx) const {
               .background(ui::materialFill(ui::RoundedRectangle(14), ui::Material::thick))
               .overlay(ui::RoundedRectangle(14).strokeBorder(ui::Color::white().opacity(0.12), 1))
               .shadow(ui::Color::black().opacity(0.45), 18, 0, 8),
-          16)
+          16, 8, playgrounds::crossFadedDesign(dashboardPlaygroundBackdrop(current), variants[current].rawValue))
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   if (appState) root = root.environment(*appState);
   return playgrounds::withPlaygroundKeys(root, {.count = variants.size(), .select = select, .step = step});

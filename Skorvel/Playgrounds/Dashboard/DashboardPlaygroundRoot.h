@@ -22,5 +22,7 @@ struct DashboardPlaygroundRoot {
 
 // The design at `index` of the switcher, over fresh demo data.
 platform::ui::View dashboardPlaygroundDesign(std::size_t index);
+// What lies behind that design, the band under the switcher included.
+platform::ui::View dashboardPlaygroundBackdrop(std::size_t index);
 
 }  // namespace skorvel

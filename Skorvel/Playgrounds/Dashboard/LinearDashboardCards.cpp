@@ -133,10 +133,15 @@ ui::View miniTile(const MiniTileSpec& t) {
 }  // namespace
 
 ui::View LinearDashboardScope::miniTilesGrid() const {
-  ui::Views tiles;
-  for (const auto& t : miniTiles(s.metrics)) tiles.push_back(miniTile(t));
-  std::vector<ui::GridItem> columns(6, ui::GridItem::flexible(10, ui::infinity, 12));
-  return ui::LazyVGrid(columns, 12, std::move(tiles));
+  // The narrowest tile that holds "Latency p50" and its badge on one line.
+  constexpr double narrowest = 150;
+  auto grid = [&](std::size_t across) {
+    ui::Views tiles;
+    for (const auto& t : miniTiles(s.metrics)) tiles.push_back(miniTile(t));
+    return ui::LazyVGrid(std::vector<ui::GridItem>(across, ui::GridItem::flexible(narrowest, ui::infinity, 12)), 12, std::move(tiles));
+  };
+  // Six across where each keeps its label whole, else two rows of three.
+  return ui::ViewThatFits({grid(6), grid(3)}, ui::ScrollAxes::horizontal);
 }
 
 ui::View LinearDashboardScope::pipelineCard() const {

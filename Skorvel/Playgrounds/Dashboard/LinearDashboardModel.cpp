@@ -354,7 +354,8 @@ const std::vector<ActivityItem>& syntheticActivity() {
   static const std::vector<ActivityItem> items{
       {"exclamationmark.triangle.fill", "Latency anomaly detected on llama-3.1-8b-instruct", "2 min ago", Tone::warning},
       {"bolt.fill", "New session opened \u2014 Jorvan's iPhone 15 Pro", "6 min ago", Tone::info},
-      {"checkmark", "Throughput recovered \u2014 42.8 t/s median", "14 min ago", Tone::nominal},
+      // A no-break space and a word joiner keep the figure and its unit on one line.
+      {"checkmark", "Throughput recovered \u2014 42.8\u00A0t/\u2060s median", "14 min ago", Tone::nominal},
       {"xmark", "Error on trace a3f1\u202629b2 (timeout)", "28 min ago", Tone::danger},
       {"arrow.triangle.2.circlepath", "Model swap \u2014 phi-3-mini \u2192 gemma-2b-it", "44 min ago", Tone::neutral},
   };

@@ -38,8 +38,8 @@ ui::View activityItem(const ActivityItem& item) {
                     {ui::ZStack({dot(20, tone.opacity(0.12)), symbolImage(item.icon, 9, ui::FontWeight::bold).foreground(tone)}),
                      ui::VStack(ui::HAlign::leading, 2,
                                 {styledText(item.title, LinearType::body, LinearPalette::text).lineLimit(2).fixedSize(false, true),
-                                 styledText(item.timestamp, LinearType::monoSm, LinearPalette::textFaint).monospacedDigit()}),
-                     ui::Spacer(0)})
+                                 styledText(item.timestamp, LinearType::monoSm, LinearPalette::textFaint).monospacedDigit()})
+                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})})
       .padding(ui::EdgeInsets{.top = 8, .leading = 0, .bottom = 8, .trailing = 0});
 }
 

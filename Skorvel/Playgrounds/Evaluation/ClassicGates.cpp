@@ -41,7 +41,13 @@ ui::View gateSummaryPill(const std::string& text, ui::Color color) {
 
 ui::View gateHealthTile(const std::string& title, const std::string& value, ui::Color color) {
   auto tile = fillWidth(ui::VStack(HAlign::leading, 4, {
-                                       ui::Text(title).font(font(10, ui::FontWeight::medium)).foreground(style::textFaint),
+                                       // A word never breaks across lines: a narrow tile sets it smaller.
+                                       ui::Text(title)
+                                           .font(font(10, ui::FontWeight::medium))
+                                           .foreground(style::textFaint)
+                                           .lineLimit(1)
+                                           .minimumScaleFactor(0.8)
+                                           .help(title),
                                        ui::Text(value).font(font(16, ui::FontWeight::semibold, ui::FontDesign::rounded)).foreground(color),
                                    })
                                    .padding(10, 8))
@@ -127,11 +133,12 @@ ui::View chartAxisLabel(const std::string& text) {
 }
 
 ui::View trendMetric(const std::string& title, const std::string& value, ui::Color color) {
-  return fillWidth(ui::HStack(VAlign::center, 7, {
-                                  ui::Text(title).font(font(10, ui::FontWeight::medium)).foreground(style::textFaint),
-                                  ui::Spacer(),
-                                  ui::Text(value).font(mono(11, ui::FontWeight::semibold)).foreground(color),
-                              })
+  auto label = [&] { return ui::Text(title).font(font(10, ui::FontWeight::medium)).foreground(style::textFaint).lineLimit(1); };
+  auto figure = [&] { return ui::Text(value).font(mono(11, ui::FontWeight::semibold)).foreground(color).lineLimit(1); };
+  // Side by side where both fit, else the figure under its title: neither breaks inside a word.
+  return fillWidth(ui::ViewThatFits({ui::HStack(VAlign::center, 7, {label(), ui::Spacer(), figure()}),
+                                     ui::VStack(HAlign::leading, 2, {label().minimumScaleFactor(0.8).help(title), figure()})},
+                                    ui::ScrollAxes::horizontal)
                        .padding(9, 7))
       .background(ui::RoundedRectangle(7).fill(style::surface1));
 }

@@ -74,7 +74,8 @@ ui::View EvalPlaygroundRoot::body(State& s, ui::Context& ctx) const {
   ui::View fitted = ui::ViewThatFits({switcher(false), switcher(true)}, ui::ScrollAxes::horizontal)
                         .padding(ui::Edges::horizontal(), 16);
   ui::View root = pg::playgroundStage(pg::crossFadedDesign(evalDesignView(s.variant), rawValue(s.variant)),
-                                      ui::VerticalEdge::top, fitted, 40)
+                                      ui::VerticalEdge::top, fitted, 40, 8,
+                                      pg::crossFadedDesign(evalDesignBackdrop(s.variant), rawValue(s.variant)))
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                       .background(ui::Color_(LinearPalette::canvas));
   return pg::withPlaygroundKeys(root, {.count = kEvalVariants.size(), .digitPositions = 10, .select = select, .step = step});

@@ -7,6 +7,7 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceActions.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
+#include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundView.h"
 #include "Skorvel/Playgrounds/Evaluation/Planning/EvalChangesSinceLastCycleVariant.h"
@@ -18,6 +19,7 @@
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearListVariant.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearTriageVariant.h"
+#include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
@@ -53,6 +55,15 @@ ui::View evalDesignView(EvalVariant variant) {
     case EvalVariant::cycle: return ui::View(EvalLinearCycleVariant{});
   }
   return evalDesignPlaceholder(variant);
+}
+
+ui::View evalDesignBackdrop(EvalVariant variant) {
+  switch (variant) {
+    case EvalVariant::classic:
+    case EvalVariant::refined: return ui::Color_(EvaluationStyle::bg);
+    case EvalVariant::linearWorkspace: return ui::Color_(LinearPalette::canvas);
+    default: return LinearCanvas{};
+  }
 }
 
 }  // namespace skorvel

@@ -168,7 +168,6 @@ ui::View EvalRefinedClassicVariant::body(State& s, ui::Context& ctx) const {
                                     divider(),
                                     parts.inspector().frame(ui::FrameBounds{.minWidth = 380, .maxWidth = 380, .maxHeight = ui::infinity}),
                                 });
-  // The top band shows only the backdrop: the design switcher floats there.
   auto columns = ui::HStack(VAlign::center, 0, {
                                 parts.globalSidebar(),
                                 divider(),
@@ -177,8 +176,7 @@ ui::View EvalRefinedClassicVariant::body(State& s, ui::Context& ctx) const {
                                                ui::Fill(style::border).frame(std::nullopt, 1),
                                                workColumns,
                                            }),
-                            })
-                     .padding(ui::Edge::top, 96);
+                            });
   return ui::ZStack(ui::Alignment::center(), {
                         ui::Color_(style::bg),
                         ambientBackdrop().allowsHitTesting(false),

@@ -228,10 +228,11 @@ ui::View trendPanel() {
 }  // namespace
 
 ui::View Parts::gatesAndTrendSplit() const {
-  return ui::HStack(VAlign::top, 14, {
-                        qualityGatesPanel().frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}),
-                        trendPanel().frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}),
-                    });
+  auto panel = [](ui::View v) { return v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}); };
+  // Side by side where both fit whole, else the trend under the gates.
+  return ui::ViewThatFits({ui::HStack(VAlign::top, 14, {panel(qualityGatesPanel()), panel(trendPanel())}),
+                           ui::VStack(HAlign::center, 14, {panel(qualityGatesPanel()), panel(trendPanel())})},
+                          ui::ScrollAxes::horizontal);
 }
 
 }  // namespace skorvel::refined

@@ -139,6 +139,13 @@ constexpr Column kColumns[] = {{"EVALUATOR", 160, 158}, {"SUITE", 130, 130},   {
                                {"SCORE", 130, 130},     {"LATENCY", 86, 86},   {"RUNTIME", 110, 110},
                                {"STARTED", 96, 96, true}};
 
+// The header row's width: its columns and its 14-point insets.
+constexpr double tableWidth() {
+  double width = 2 * 14;
+  for (const auto& c : kColumns) width += c.header;
+  return width;
+}
+
 ui::Alignment alignmentOf(const Column& c) { return c.trailing ? ui::Alignment::trailing() : ui::Alignment::leading(); }
 
 ui::View tableHeaderRow() {
@@ -260,11 +267,12 @@ ui::View Parts::metricStrip() const {
   };
   ui::Views views;
   for (const auto& card : cards) views.push_back(metricCard(card));
-  return ui::HStack(VAlign::center, 12, std::move(views));
+  // As many across as hold a card whole (four in a wide column, two in a narrow one).
+  return ui::LazyVGrid({ui::GridItem::adaptive(200, ui::infinity, 12)}, 12, std::move(views));
 }
 
 ui::View Parts::runTable() const {
-  // Rows keep their widths at the leading edge; a narrower column clips the trailing side.
+  // Rows keep their widths at the leading edge.
   auto fixed = [](ui::View row) {
     return row.fixedSize(true, false).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   };
@@ -283,10 +291,13 @@ ui::View Parts::runTable() const {
     rows.push_back(groupHeader("EARLIER", earlier.size()));
     addGroup(earlier);
   }
-  return stroked(ui::VStack(HAlign::center, 0, std::move(rows))
-                     .background(ui::Color_(style::surface0))
-                     .clipShape(ui::RoundedRectangle(10)),
-                 10, style::border);
+  auto table = [&] {
+    return stroked(ui::VStack(HAlign::center, 0, rows).background(ui::Color_(style::surface0)).clipShape(ui::RoundedRectangle(10)), 10,
+                   style::border);
+  };
+  // A column too narrow for every column of the table scrolls it sideways.
+  return ui::ViewThatFits({table(), ui::ScrollView(table().frame(tableWidth(), std::nullopt), ui::ScrollAxes::horizontal, false)},
+                          ui::ScrollAxes::horizontal);
 }
 
 ui::View Parts::runRow(const EvaluationRunPreview& run) const {

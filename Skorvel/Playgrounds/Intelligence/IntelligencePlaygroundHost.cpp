@@ -12,6 +12,7 @@
 #include "Skorvel/Playgrounds/Intelligence/IntelligenceTriageView.h"
 #include "Skorvel/Playgrounds/PlaygroundStage.h"
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
+#include "Skorvel/Theme/LinearControls.h"
 
 namespace skorvel {
 
@@ -61,7 +62,7 @@ ui::View IntelligencePlaygroundRootView::body(State& s, ui::Context& ctx) const 
   ui::View root = playgrounds::playgroundStage(playgrounds::crossFadedDesign(design(s.variant), rawValue(s.variant)),
                                                ui::VerticalEdge::top,
                                                ui::View(IntelligenceVariantSwitcher{.variant = s.variant, .select = fromPill}),
-                                               12)
+                                               12, 8, ui::View(LinearCanvas{}))
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                       .background(ui::Color_(ui::Color::black()))
                       .transformEnvironment([shared](ui::EnvironmentValues& e) {

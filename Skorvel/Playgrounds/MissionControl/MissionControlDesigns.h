@@ -9,4 +9,8 @@ namespace skorvel::mcplayground {
 platform::ui::View missionControlDesign(MissionControlVariant variant, const MissionControlDesignInputs& data,
                                         bool receiverLive);
 
+// What lies behind a design, the band under the switcher included: its own backdrop colour, or
+// nothing where the design shows the window's theme colour (Zones, the Fleet screen).
+platform::ui::View missionControlDesignBackdrop(MissionControlVariant variant);
+
 }  // namespace skorvel::mcplayground

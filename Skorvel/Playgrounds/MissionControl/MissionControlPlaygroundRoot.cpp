@@ -70,15 +70,16 @@ ui::View PlaygroundRootView::body(State& s, ui::Context& ctx) const {
   ui::View design = content(s.variant)
                         .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top)))
                         .id(rawValue(s.variant));
+  ui::View backdrop = mcplayground::missionControlDesignBackdrop(s.variant).transition(ui::Transition::opacity()).id(rawValue(s.variant));
   // The switcher's pills narrow with the window, so the stage reads the window's width.
-  auto stage = [design, variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
+  auto stage = [design, backdrop, variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
     return playgrounds::playgroundStage(design, ui::VerticalEdge::top,
                                         ui::View(VariantSwitcher{.variant = variant,
                                                                  .developerMode = developerMode,
                                                                  .available = available,
                                                                  .select = select,
                                                                  .windowWidth = size.width}),
-                                        12);
+                                        12, 8, backdrop);
   };
   ui::View root =
       ui::ZStack(ui::Alignment::top(),

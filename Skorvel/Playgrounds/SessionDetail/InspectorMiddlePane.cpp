@@ -117,7 +117,9 @@ ui::View errorCard(const tk::TelemetrySpan& span) {
 
 ui::View attributeCell(const std::string& key, const std::string& value) {
   return ui::HStack(ui::VAlign::firstTextBaseline, 8, {
-      ui::Text(key).font(C::mono(10, ui::FontWeight::medium)).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::tail)
+      // A key too long for its column keeps both ends and reads whole on hover.
+      ui::Text(key).font(C::mono(10, ui::FontWeight::medium)).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+          .help(key)
           .frame(130, std::nullopt, ui::Alignment::leading()),
       ui::Text(value).font(C::mono(11)).foreground(C::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),

@@ -24,6 +24,10 @@ struct SessionDetailDesignInputs {
 // design joins the playground by replacing its line here.
 platform::ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDesignInputs& inputs);
 
+// What lies behind a design, the band under the switcher included: the Linear canvas of the
+// designs drawn on it, else nothing (the black of the modal shell and the window).
+platform::ui::View sessionDetailDesignBackdrop(SessionDetailVariant variant);
+
 // A design that is not built yet: its title in the middle of the area.
 platform::ui::View sessionDetailPlaceholder(SessionDetailVariant variant);
 

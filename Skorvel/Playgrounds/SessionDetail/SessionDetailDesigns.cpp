@@ -11,6 +11,7 @@
 #include "Skorvel/Playgrounds/SessionDetail/ReaderSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/ReelSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/TimelineSessionDetailView.h"
+#include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
 
@@ -68,6 +69,11 @@ ui::View sessionDetailDesign(SessionDetailVariant variant, const SessionDetailDe
     case SessionDetailVariant::atlas: return design<AtlasSessionDetailView>(inputs);
   }
   return sessionDetailPlaceholder(variant);
+}
+
+ui::View sessionDetailDesignBackdrop(SessionDetailVariant variant) {
+  if (variant == SessionDetailVariant::vitals || variant == SessionDetailVariant::ledger) return ui::Color_(LinearPalette::canvas);
+  return ui::EmptyView();
 }
 
 }  // namespace skorvel

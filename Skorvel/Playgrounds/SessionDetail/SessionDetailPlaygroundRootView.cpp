@@ -102,7 +102,9 @@ ui::View SessionDetailPlaygroundRootView::body(State& s, ui::Context& ctx) const
                 .sessionCount = count,
                 .currentSession = session};
   ui::View root = ui::ZStack(ui::Alignment::center(), {
-                                 playgrounds::playgroundStage(design, ui::VerticalEdge::top, ui::View(std::move(bar)), 8),
+                                 playgrounds::playgroundStage(design, ui::VerticalEdge::top, ui::View(std::move(bar)), 8, 8,
+                                                              playgrounds::crossFadedDesign(sessionDetailDesignBackdrop(s.variant),
+                                                                                            rawValue(s.variant))),
                                  keyboardShortcuts(st),
                              })
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})

@@ -450,11 +450,13 @@ ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
     ui::Views rows;
     for (std::size_t i = 0; i < attributes.size(); ++i) {
       rows.push_back(ui::HStack(VAlign::firstTextBaseline, 10, {
+                                    // A key too long for its column keeps both ends and reads whole on hover.
                                     ui::Text(attributes[i].first)
                                         .font(tl::mono(10, ui::FontWeight::medium))
                                         .foreground(tl::textMuted)
                                         .lineLimit(1)
-                                        .truncationMode(ui::TruncationMode::tail)
+                                        .truncationMode(ui::TruncationMode::middle)
+                                        .help(attributes[i].first)
                                         .frame(130, std::nullopt, ui::Alignment::leading()),
                                     ui::Text(attributes[i].second)
                                         .font(tl::mono(10))

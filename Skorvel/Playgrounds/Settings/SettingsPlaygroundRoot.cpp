@@ -5,6 +5,7 @@
 #include "Skorvel/Playgrounds/PlaygroundVariants.h"
 #include "Skorvel/Playgrounds/Settings/SettingsPreviewData.h"
 #include "Skorvel/Playgrounds/Settings/SettingsVariantSwitcher.h"
+#include "Skorvel/Theme/LinearStyle.h"
 
 namespace skorvel {
 
@@ -22,8 +23,10 @@ ui::View SettingsPlaygroundRoot::body(State& s, ui::Context& ctx) const {
   ui::View design = s.variant == SettingsVariant::linear
                         ? ui::View(SettingsLinearVariant{SettingsLinearVariant::Mode::preview(SettingsPreviewData::sampleLinearState())})
                         : ui::View(vercel);
+  const ui::Color backdrop = s.variant == SettingsVariant::linear ? LinearPalette::canvas : SettingsVercelVariant::v_bg;
   ui::View root = playgrounds::playgroundStage(playgrounds::crossFadedDesign(design, rawValue(s.variant)),
-                                               ui::VerticalEdge::top, ui::View(SettingsVariantSwitcher{variant}), 40)
+                                               ui::VerticalEdge::top, ui::View(SettingsVariantSwitcher{variant}), 40, 8,
+                                               ui::Color_(backdrop))
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
   return playgrounds::withPlaygroundKeys(
       root, {.count = allSettingsVariants.size(), .digitPositions = allSettingsVariants.size(), .select = select, .step = step});

@@ -244,8 +244,7 @@ ui::View V::body(State& s, ui::Context& ctx) const {
                                     ui::ScrollView(detail(s.section), ui::ScrollAxes::vertical, false)
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity}),
                                 });
-  ui::View column = ui::VStack(HAlign::center, 0, {topBar(), hairlineRow(), breadcrumb(s.section), hairlineRow(), mainRow})
-                        .padding(ui::Edge::top, 96);
+  ui::View column = ui::VStack(HAlign::center, 0, {topBar(), hairlineRow(), breadcrumb(s.section), hairlineRow(), mainRow});
   ui::Views saveLayer{ui::Spacer()};
   if (s.pendingChanges >= 1) saveLayer.push_back(saveBar(s.pendingChanges));
   return ui::ZStack({

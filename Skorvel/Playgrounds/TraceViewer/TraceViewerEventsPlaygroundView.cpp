@@ -131,8 +131,9 @@ ui::View filterPill(std::string_view title, std::int64_t n, bool selected) {
   char shown[24];
   std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(n));
   return ui::HStack(VAlign::center, 6,
-                    {ui::Text(std::string(title)).foreground(selected ? C::textPrimary : C::textSecondary),
+                    {ui::Text(std::string(title)).foreground(selected ? C::textPrimary : C::textSecondary).lineLimit(1),
                      ui::Text(shown).foreground(C::textTertiary)})
+      .fixedSize()
       .font(F::caption)
       .padding(ui::EdgeInsets{5, 9, 5, 9})
       .background(selected ? C::surfaceSelected : C::codeBackground)
@@ -147,7 +148,8 @@ ui::View filterBar() {
                                  EventCategory::anomalies, EventCategory::recommendations})
     items.push_back(filterPill(TraceViewerSample::text(category), count(category), false));
   items.push_back(ui::Spacer());
-  items.push_back(ui::Text("Click an event to select its source span").font(F::monoSmall).foreground(C::textTertiary).lineLimit(1));
+  const std::string hint = "Click an event to select its source span";
+  items.push_back(ui::Text(hint).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).help(hint));
   return ui::HStack(VAlign::center, 8, std::move(items)).padding(ui::EdgeInsets{10, 18, 10, 18}).background(C::surfaceRaised);
 }
 
@@ -156,17 +158,17 @@ ui::View cell(ui::View content, std::optional<double> width, ui::Alignment align
   return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
 }
 
-ui::View headerCell(const char* title) { return ui::Text(title).font(F::micro).foreground(C::textMuted).tracking(0.8); }
+ui::View headerCell(const char* title) { return ui::Text(title).font(F::micro).foreground(C::textMuted).tracking(0.8).lineLimit(1); }
 
 ui::View tableHeader(const TraceViewerEventsGrid& columns) {
-  return ui::HStack(VAlign::center, 12,
+  return ui::HStack(VAlign::center, TraceViewerEventsGrid::spacing,
                     {cell(headerCell("TIME"), columns.time, ui::Alignment::trailing()),
                      cell(headerCell("TYPE"), columns.type, ui::Alignment::leading()),
                      cell(headerCell("EVENT"), std::nullopt, ui::Alignment::leading()),
                      cell(headerCell("SOURCE"), columns.source, ui::Alignment::leading()),
                      cell(headerCell("ATTRIBUTE"), columns.attribute, ui::Alignment::trailing()),
                      ui::EmptyView().frame(columns.action, std::nullopt)})
-      .padding(ui::EdgeInsets{8, 18, 8, 18})
+      .padding(ui::EdgeInsets{8, TraceViewerEventsGrid::padding, 8, TraceViewerEventsGrid::padding})
       .background(C::windowBackground)
       .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
 }
@@ -188,22 +190,27 @@ ui::View rowBackground(bool selected) {
                      ui::RoundedRectangle(6).strokeBorder(C::borderStrong, 1).padding(ui::EdgeInsets{4, 8, 4, 8})});
 }
 
+// A name a narrow column cuts keeps both its ends and shows whole on hover.
+ui::View identifier(const std::string& text, const ui::Font& font, ui::Color color) {
+  return ui::Text(text).font(font).foreground(color).lineLimit(1).truncationMode(ui::TruncationMode::middle).help(text);
+}
+
 ui::View eventRowContent(const EventItem& event, bool selected, const TraceViewerEventsGrid& columns) {
-  return ui::HStack(VAlign::center, 12,
+  return ui::HStack(VAlign::center, TraceViewerEventsGrid::spacing,
                     {cell(ui::Text(event.time).font(F::monoSmall).foreground(C::textTertiary), columns.time, ui::Alignment::trailing()),
                      cell(categoryBadge(event.category, event.severity), columns.type, ui::Alignment::leading()),
-                     cell(ui::Text(event.name).font(F::mono).foreground(selected ? C::textPrimary : C::textSecondary).lineLimit(1),
-                          std::nullopt, ui::Alignment::leading()),
-                     cell(ui::Text(event.source).font(F::monoSmall).foreground(selected ? C::textPrimary : C::textTertiary).lineLimit(1),
-                          columns.source, ui::Alignment::leading()),
-                     cell(ui::Text(event.attribute).font(F::monoSmall).foreground(selected ? C::accent : C::textMuted).lineLimit(1),
-                          columns.attribute, ui::Alignment::trailing()),
+                     cell(identifier(event.name, F::mono, selected ? C::textPrimary : C::textSecondary), std::nullopt,
+                          ui::Alignment::leading()),
+                     cell(identifier(event.source, F::monoSmall, selected ? C::textPrimary : C::textTertiary), columns.source,
+                          ui::Alignment::leading()),
+                     cell(identifier(event.attribute, F::monoSmall, selected ? C::accent : C::textMuted), columns.attribute,
+                          ui::Alignment::trailing()),
                      cell(ui::Image(selected ? "target" : "arrow.right")
                               .font(ui::Font::system(11, ui::FontWeight::semibold))
                               .foreground(selected ? C::accent : C::textMuted),
                           columns.action, ui::Alignment::trailing())})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = rowHeight})
-      .padding(ui::EdgeInsets{0, 18, 0, 18})
+      .padding(ui::EdgeInsets{0, TraceViewerEventsGrid::padding, 0, TraceViewerEventsGrid::padding})
       .background(rowBackground(selected))
       .overlay(ui::Rectangle().fill(selected ? C::accent : ui::Color::clear()).frame(2, std::nullopt), ui::Alignment::leading())
       .overlay(TraceViewerHDivider(), ui::Alignment::bottom())
@@ -219,12 +226,29 @@ std::optional<std::string> initialTraceViewerEventId() {
   return std::nullopt;
 }
 
+TraceViewerEventsGrid TraceViewerEventsGrid::fitted(double width) const {
+  TraceViewerEventsGrid out = *this;
+  const double fixed = time + type + source + attribute + action + 5 * spacing + 2 * padding;
+  double missing = minimumEvent - (width - fixed);
+  if (missing <= 0) return out;
+  // The attribute gives way first, then the source.
+  const double fromAttribute = std::min(missing, std::max(0.0, attribute - minimumAttribute));
+  out.attribute -= fromAttribute;
+  missing -= fromAttribute;
+  out.source -= std::min(missing, std::max(0.0, source - minimumSource));
+  return out;
+}
+
 ui::View TraceViewerEventsStreamPanel::body(ui::Context&) const {
+  return ui::GeometryReader([panel = *this](ui::Size size) { return panel.table(size.width); });
+}
+
+ui::View TraceViewerEventsStreamPanel::table(double width) const {
   TraceViewerPlaygroundState* st = state;
   const auto selected = selectedEventId.get();
   const auto& events = TraceViewerSample::events();
   const auto binding = selectedEventId;
-  const TraceViewerEventsGrid grid = columns;
+  const TraceViewerEventsGrid grid = columns.fitted(width);
   ui::View list = ui::LazyVStack(
       ui::HAlign::center, 0, rowHeight, events.size(),
       [](size_t i) -> uint64_t { return std::hash<std::string>()(TraceViewerSample::events()[i].id); },

@@ -19,6 +19,13 @@ struct TraceViewerEventsGrid {
   double source = 160;
   double attribute = 190;
   double action = 24;
+  // A narrow table keeps the event name readable: source and attribute give way (down to
+  // their minimums) before the name goes below `minimumEvent`.
+  static constexpr double minimumEvent = 140, minimumSource = 100, minimumAttribute = 120;
+  // The space between a row's columns and the row's inset at each side.
+  static constexpr double spacing = 12, padding = 18;
+  // The widths for a table `width` points wide.
+  TraceViewerEventsGrid fitted(double width) const;
   friend bool operator==(const TraceViewerEventsGrid&, const TraceViewerEventsGrid&) = default;
 };
 
@@ -27,6 +34,8 @@ struct TraceViewerEventsStreamPanel {
   platform::ui::Binding<std::optional<std::string>> selectedEventId;
   TraceViewerEventsGrid columns;
   platform::ui::View body(platform::ui::Context& ctx) const;
+  // The table laid out for a panel `width` points wide.
+  platform::ui::View table(double width) const;
 };
 
 struct TraceViewerEventsPlaygroundView {

@@ -20,7 +20,7 @@ const WorkspacePreview& workspaceOrHome(std::string_view id) {
 }
 
 ui::View designFrame(ui::View design) {
-  return design.padding(ui::Edge::top, 96).transformEnvironment([](ui::EnvironmentValues& e) {
+  return design.transformEnvironment([](ui::EnvironmentValues& e) {
     e.colorScheme = ui::ColorScheme::dark;
   });
 }

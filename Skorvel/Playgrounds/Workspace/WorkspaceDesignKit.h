@@ -19,7 +19,7 @@ std::string hostedAddress(std::string_view slug);
 // The first sample whose id is `id`, else the first sample.
 const WorkspacePreview& workspaceOrHome(std::string_view id);
 
-// The design under the switcher's band, in the dark scheme.
+// The design in the dark scheme.
 platform::ui::View designFrame(platform::ui::View design);
 
 // The 48-high bar of the Linear designs, padded 20 at the sides.

@@ -1,5 +1,7 @@
 // Which view each design of the playground is, each in its initial state.
+#include "Skorvel/Pages/Workspace/WorkspaceChrome.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspaceConstellationVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspaceLinearCycleVariant.h"
 #include "Skorvel/Playgrounds/Workspace/WorkspaceLinearInboxVariant.h"
@@ -15,10 +17,7 @@ namespace ui = platform::ui;
 
 ui::View workspaceDesignView(WorkspaceVariant variant) {
   switch (variant) {
-    // The page starts below the switcher's band like the other designs, so the floating switcher
-    // does not cover its filter chips and search field.
-    case WorkspaceVariant::vercelDeploy:
-      return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true}).padding(ui::Edge::top, 96);
+    case WorkspaceVariant::vercelDeploy: return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
     case WorkspaceVariant::vercelAnalytics: return ui::View(WorkspaceVercelAnalyticsVariant{});
     case WorkspaceVariant::vercelCLI: return ui::View(WorkspaceVercelCLIVariant{});
     case WorkspaceVariant::linearInbox: return ui::View(WorkspaceLinearInboxVariant{});
@@ -27,7 +26,21 @@ ui::View workspaceDesignView(WorkspaceVariant variant) {
     case WorkspaceVariant::constellation: return ui::View(WorkspaceConstellationVariant{});
     case WorkspaceVariant::stackedCards: return ui::View(WorkspaceStackedCardsVariant{});
   }
-  return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true}).padding(ui::Edge::top, 96);
+  return ui::View(WorkspaceVercelDeployVariant{.includesPlaygroundChrome = true});
+}
+
+ui::View workspaceDesignBackdrop(WorkspaceVariant variant) {
+  switch (variant) {
+    case WorkspaceVariant::vercelDeploy:
+    case WorkspaceVariant::vercelAnalytics:
+    case WorkspaceVariant::vercelCLI: return ui::Color_(WorkspaceVercelPalette::bg);
+    case WorkspaceVariant::linearInbox:
+    case WorkspaceVariant::linearCycle:
+    case WorkspaceVariant::linearProject:
+    case WorkspaceVariant::constellation:
+    case WorkspaceVariant::stackedCards: return WorkspaceOLEDCanvas{};
+  }
+  return ui::Color_(WorkspaceVercelPalette::bg);
 }
 
 }  // namespace skorvel

@@ -56,7 +56,8 @@ ui::View WorkspacePlaygroundRoot::body(State& s, ui::Context& ctx) const {
                                                   ui::materialFill(bar, ui::Material::ultraThin, 0.55)}))
                           .overlay(bar.strokeBorder(P::hairlineMd, 1));
   ui::View root = pg::playgroundStage(pg::crossFadedDesign(workspaceDesignView(s.variant), rawValue(s.variant)),
-                                      ui::VerticalEdge::top, switcher, 40)
+                                      ui::VerticalEdge::top, switcher, 40, 8,
+                                      pg::crossFadedDesign(workspaceDesignBackdrop(s.variant), rawValue(s.variant)))
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})
                       .background(ui::Color_(P::canvas));
   return pg::withPlaygroundKeys(root, {.count = allWorkspaceVariants.size(), .digitPositions = 8, .select = select, .step = step});

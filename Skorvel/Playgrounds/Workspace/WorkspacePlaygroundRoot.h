@@ -11,6 +11,8 @@ namespace skorvel {
 
 // The design view of `variant`, in its initial state.
 platform::ui::View workspaceDesignView(WorkspaceVariant variant);
+// What lies behind a design, the band under the switcher included.
+platform::ui::View workspaceDesignBackdrop(WorkspaceVariant variant);
 
 struct WorkspacePlaygroundRoot {
   WorkspaceVariant initial = WorkspaceVariant::vercelDeploy;

@@ -250,6 +250,18 @@ TEST(VitalsSessionDetail, TheRootOfAnAgentRunShowsTheRunsQuestionAndAnswer) {
   EXPECT_EQ(first.output, "get_weather({\"city\":\"Paris\"})");
 }
 
+TEST(VitalsSessionDetail, TheSelectionChipSitsBelowTheAgentTraceNotOverItsRows) {
+  Fixture f;
+  for (const ui::Size size : {ui::Size{1200, 800}, kPage}) {
+    Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), size);
+    ASSERT_TRUE(f.prepared(h));
+    const ui::Rect trace = h.findLabel("Session Agent Trace").frame();
+    const ui::Rect chip = h.findText("SELECTED").frame();
+    ASSERT_FALSE(trace.isEmpty());
+    EXPECT_GE(chip.y, trace.maxY()) << size.width << "x" << size.height;
+  }
+}
+
 TEST(VitalsSessionDetail, TimeAxisReadsQuartersOfTheTrace) {
   Fixture f;
   Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);

@@ -143,9 +143,8 @@ TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
 }
 
-// Off for now: the designs still overlap in places (and the floating switcher lies over them
-// until the playground host keeps it a safe inset); run it with --gtest_also_run_disabled_tests.
-TEST_F(PageLayouts, DISABLED_EveryPlaygroundDesign) {
+// A design window below its minimum size renders at the minimum.
+TEST_F(PageLayouts, EveryPlaygroundDesign) {
   // The playgrounds and their designs, as the tool lists them.
   ManualExecutor executor;
   auto runner = ProcessRunner::make();

@@ -28,12 +28,16 @@ ui::View spansColumn(const Frame& f) {
                        .onOpenTree = f.view.onOpenTraceInTraces,
                        .allowsDisplayModeToggle = true,
                        .performanceMode = AgentTracePerformanceMode::embeddedSession};
-  ui::Views layers{ui::View(std::move(trace))
-                       .accessibilityLabel("Session Agent Trace")
-                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-                       .clipped()};
-  if (f.s.selectedSpanID) layers.push_back(selectionChip(*f.s.selectedSpanID).padding(ui::EdgeInsets{0, 18, 12, 0}));
-  return ui::ZStack(ui::Alignment::bottomLeading(), std::move(layers));
+  ui::Views rows{ui::View(std::move(trace))
+                     .accessibilityLabel("Session Agent Trace")
+                     .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                     .clipped()};
+  // The chip keeps a footer of its own below the trace, so it never covers the trace's last rows.
+  if (f.s.selectedSpanID)
+    rows.push_back(selectionChip(*f.s.selectedSpanID)
+                       .padding(ui::EdgeInsets{8, 18, 12, 0})
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}));
+  return ui::VStack(ui::HAlign::leading, 0, std::move(rows));
 }
 
 ui::View rule() { return ui::Rectangle().fill(tok::rule).frame(ui::FrameBounds{.minWidth = 1, .maxWidth = 1, .maxHeight = ui::infinity}); }

@@ -5,6 +5,7 @@
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
@@ -227,7 +228,12 @@ ui::View CommandDashboardView::body(State& s, ui::Context& ctx) const {
            .overlay(ui::Rectangle().fill(CMD::hairline).frame(1, std::nullopt), ui::Alignment::trailing())
            .opacity(shown)
            .offset(s.hasAppeared ? 0 : -8, 0),
-       command::centerColumn(parts).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+       // A window too short for the three rows of cards scrolls them rather than pushing the top
+       // bar out of the window.
+       ui::ViewThatFits({command::centerColumn(parts),
+                         ui::ScrollView(command::centerColumn(parts), ui::ScrollAxes::vertical, false)},
+                        ui::ScrollAxes::vertical)
+           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
        command::activityStream(parts)
            .frame(300, std::nullopt)
            .overlay(ui::Rectangle().fill(CMD::hairline).frame(1, std::nullopt), ui::Alignment::leading())

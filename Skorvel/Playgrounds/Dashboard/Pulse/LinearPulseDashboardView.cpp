@@ -33,7 +33,7 @@ using C = ui::Color;
 constexpr C hex(std::uint32_t rgb) {
   return C::rgb(double((rgb >> 16) & 0xFF) / 255.0, double((rgb >> 8) & 0xFF) / 255.0, double(rgb & 0xFF) / 255.0);
 }
-inline constexpr C bg = hex(0x06070A);
+inline constexpr C bg = LinearPulseDashboardView::background;
 inline constexpr C surface = hex(0x0C0E12);
 inline constexpr C surfaceHi = hex(0x111318);
 inline constexpr C hairline = C::rgb(1, 1, 1, 0.06);

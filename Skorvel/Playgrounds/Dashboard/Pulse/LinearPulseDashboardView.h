@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/Color.h"
 #include "Platform/UI/Component.h"
 #include "Skorvel/Models/Dashboard/Session/DashboardSessionModels.h"
 #include "Skorvel/Services/DashboardMetrics.h"
@@ -12,6 +13,9 @@
 namespace skorvel {
 
 struct LinearPulseDashboardView {
+  // The screen's backdrop colour (#06070A).
+  static constexpr platform::ui::Color background = platform::ui::Color::rgb(6 / 255.0, 7 / 255.0, 10 / 255.0);
+
   DashboardMetrics metrics;
   std::vector<DashboardSession> sessions;
   bool receiverLive = false;

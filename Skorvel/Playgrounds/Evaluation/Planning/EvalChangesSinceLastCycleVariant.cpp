@@ -171,7 +171,6 @@ ui::View EvalChangesSinceLastCycleVariant::body(State& s, ui::Context& ctx) cons
                              bodyColumn,
                          });
   return ui::ZStack({ui::View(LinearCanvas{}), ui::ScrollView(page, ui::ScrollAxes::vertical, false)})
-      .padding(ui::Edge::top, 96)
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
 }
 

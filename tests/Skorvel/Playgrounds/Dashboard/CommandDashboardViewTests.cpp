@@ -96,6 +96,19 @@ TEST_F(CommandDashboardTest, DemoDataShowsItsFiguresAndNeverWritesTheSelection) 
   }
 }
 
+// The area the playground leaves at its smallest window is shorter than the three rows of
+// cards: they scroll, and the top bar and the status bar stay whole in the window.
+TEST_F(CommandDashboardTest, AShortWindowScrollsTheCardsAndKeepsBothBars) {
+  AppState& app = make();
+  harness = std::make_unique<ui::test::Harness>(ui::View(demo()).environment(app), ui::Size{1280, 700});
+  step();
+  for (const char* text : {"zolva@command", "PULSE CORE", "SIGNAL", "STREAM", "SELECTED"}) {
+    const ui::Rect frame = harness->findText(text).frame();
+    EXPECT_GE(frame.y, 0) << text;
+    EXPECT_LE(frame.maxY(), 700) << text;
+  }
+}
+
 TEST_F(CommandDashboardTest, FiltersCountTheirRowsAndPausingShowsTheChip) {
   AppState& app = make();
   open(demo(), app);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Platform/UI/Charts/Chart.h"
+#include "Platform/UI/TextLayout.h"
+#include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardModel.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardScope.h"
@@ -220,6 +222,25 @@ TEST(ClassicHardware, MetersFillAndColourByShare) {
   EXPECT_DOUBLE_EQ(meters[2].maxValue, 56.25);
   EXPECT_DOUBLE_EQ(hardwareMeters(DashboardMetrics{})[1].maxValue, 1024);
   EXPECT_DOUBLE_EQ(hardwareMeters(DashboardMetrics{})[2].maxValue, 50);
+}
+
+// An activity title wraps only between words: never inside a figure and its unit ("42.8 t/s").
+TEST(LinearDashboardActivity, TitlesWrapBetweenWordsOnly) {
+  platform::ui::test::ensureApplication();
+  for (const auto& item : syntheticActivity()) {
+    const QString title = QString::fromStdString(item.title);
+    platform::ui::TextLayouts layouts(title, {.font = LinearType::body, .lineLimit = 2});
+    for (double width = 180; width <= 320; width += 2) {
+      const auto laid = layouts.forOffer(width, std::nullopt);
+      for (std::size_t i = 0; i + 1 < laid->lines.size(); ++i) {
+        const int end = laid->lines[i].start + laid->lines[i].length;
+        ASSERT_GT(end, 0);
+        const QChar before = title[end - 1];
+        EXPECT_TRUE(before.isSpace() || before == u'-' || before == u'\u2014') << item.title << " at " << width << ": breaks after \""
+                                                                               << title.left(end).toStdString() << "\"";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/LinearDashboardView.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
@@ -50,6 +51,23 @@ class ClassicDashboardTest : public AppStateFixture {
   playgrounds::FixedPlaygroundClock clock{kNow};
   std::unique_ptr<ui::test::Harness> harness;
 };
+
+// At the smallest window the tiles go two rows of three rather than cutting their labels.
+TEST_F(ClassicDashboardTest, TileLabelsReadWholeAtTheSmallestWindow) {
+  make();
+  settle();
+  for (const ui::Size size : {ui::Size{1280, 710}, ui::Size{1440, 810}}) {
+    harness = std::make_unique<ui::test::Harness>(ui::View(demo()).environment(*state), size);
+    pump();
+    std::size_t labels = 0;
+    for (const auto& t : ui::visibleTexts(harness->host())) {
+      if (t.text != "Latency p50" && t.text != "TTFT p50" && t.text != "Tokens / sec") continue;
+      ++labels;
+      EXPECT_FALSE(t.drawnCut) << t.text << " at " << size.width << ": drawn as " << *t.drawnCut;
+    }
+    EXPECT_GE(labels, 3u) << size.width;  // "TTFT p50" names a chart series too
+  }
+}
 
 TEST_F(ClassicDashboardTest, DemoInputsShowTheDemoFiguresAndLive) {
   make();

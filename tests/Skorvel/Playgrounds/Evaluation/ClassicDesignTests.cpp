@@ -46,6 +46,20 @@ class ClassicDesign : public ::testing::Test {
   }
 };
 
+// In the windows the playground opens at, the gate and trend tiles keep every word whole: a
+// title never breaks inside itself ("Thresho / ld", "7d scor / e").
+TEST(ClassicDesignTiles, TitlesStayOnOneLineAtEverySize) {
+  ui::test::ensureApplication();
+  for (const ui::Size size : {ui::Size{1300, 728}, ui::Size{1440, 808}, ui::Size{1920, 988}}) {
+    ui::test::Harness h(ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true}), size);
+    for (const char* title : {"Pass rate", "Threshold", "Blocking", "7d score", "Drift", "Failures"}) {
+      const auto found = h.findText(title);
+      if (!found.exists()) continue;  // scrolled out of a short window
+      EXPECT_LT(found.frame().height, 16) << title << " at " << size.width << "x" << size.height;
+    }
+  }
+}
+
 TEST_F(ClassicDesign, TheQualityCardFollowsTheSelectedSet) {
   struct Case {
     const char* set;

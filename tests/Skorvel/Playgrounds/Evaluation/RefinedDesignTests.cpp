@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalPlaygroundRoot.h"
 #include "Skorvel/Playgrounds/Evaluation/EvalRefinedClassicVariant.h"
@@ -41,6 +42,25 @@ class RefinedDesign : public ::testing::Test {
     return false;
   }
 };
+
+// In the areas the playground gives the design, the metric cards and the gates and trend
+// panels show whole: cards go two by two, the panels one under the other, rather than being cut.
+TEST(RefinedDesignLayout, CardsAndPanelsStayWholeInNarrowWindows) {
+  ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock{800'000'000};
+  const std::set<std::string> whole{"RUNTIME", "QUALITY", "REPLAY RUNS", "P95 LATENCY", "1.42s", "Quality Gates"};
+  for (const ui::Size size : {ui::Size{1300, 1000}, ui::Size{1440, 1000}}) {
+    ui::test::Harness h(ui::View(EvalRefinedClassicVariant{}), size);
+    std::set<std::string> seen;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      if (!whole.contains(t.text)) continue;
+      seen.insert(t.text);
+      EXPECT_FALSE(t.drawnCut) << t.text << " at " << size.width << ": drawn as " << *t.drawnCut;
+      EXPECT_FALSE(t.clipped) << t.text << " at " << size.width;
+    }
+    EXPECT_EQ(seen, whole) << size.width;
+  }
+}
 
 TEST_F(RefinedDesign, OpensOnTheReleaseSetAndTheFirstRun) {
   for (const char* text : {"on-device evaluator runtime", "12 evaluators", "TODAY", "EARLIER", "0.86 target", "+4.2% wow",

@@ -114,6 +114,23 @@ TEST(InspectorChain, ParentSiblingsAndChildren) {
   EXPECT_EQ(orphan.parentText, "\u2014 root \u2014");
 }
 
+// An attribute key longer than its column keeps both its ends and reads whole on hover.
+TEST(InspectorScreen, ALongAttributeKeyKeepsBothEndsAndShowsWholeOnHover) {
+  ui::test::ensureApplication();
+  const std::string key = "device.gpu.utilization_pct_of_peak";
+  auto session = fixtureSession({.id = "keys", .spans = {{.id = 1, .name = "agent.run", .start = 0, .end = 1,
+                                                          .attributes = {{key, Value::makeString("87")}}}}});
+  ui::test::Harness h(ui::View(Inspector{.session = session}), {1600, 1000});
+  h.settle();
+  const auto found = h.findText(key);
+  ASSERT_TRUE(found.exists());
+  EXPECT_EQ(found.help(), key);
+  const auto shown = found.element()->node->drawnCutText(*found.element());
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->starts_with("device.")) << *shown;
+  EXPECT_TRUE(shown->ends_with("of_peak")) << *shown;
+}
+
 TEST(InspectorScreen, ArrowsStepTheOutlineAndTheJumpWalksToTheRoot) {
   ui::test::ensureApplication();
   auto session = fixtureSession({.id = "insp", .errors = 1,

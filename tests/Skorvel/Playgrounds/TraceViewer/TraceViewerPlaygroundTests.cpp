@@ -72,6 +72,34 @@ TEST(TraceViewerPlayground, FirstDisplaySelectsTheEmailAgentAndTheTokenStall) {
   EXPECT_FALSE(screen.h.findAllText("Email Agent").empty());
 }
 
+// A narrow stream table keeps the event name readable: the attribute gives way first, then the
+// source, each down to its minimum.
+TEST(TraceViewerEventsGrid, ANarrowTableNarrowsAttributeThenSourceBeforeTheName) {
+  struct Case {
+    double width, source, attribute;
+  };
+  const TraceViewerEventsGrid wide;
+  // 662 points hold the fixed columns, their spacing and the row's insets.
+  for (const Case& c : {Case{1200, 160, 190}, Case{802, 160, 190}, Case{760, 160, 148}, Case{732, 160, 120}, Case{712, 140, 120}, Case{600, 100, 120}}) {
+    const TraceViewerEventsGrid fitted = wide.fitted(c.width);
+    EXPECT_DOUBLE_EQ(fitted.source, c.source) << c.width;
+    EXPECT_DOUBLE_EQ(fitted.attribute, c.attribute) << c.width;
+    EXPECT_EQ(fitted.time, wide.time);
+    EXPECT_EQ(fitted.type, wide.type);
+  }
+}
+
+TEST(TraceViewerPlayground, AtTheSmallestWindowEveryEventNameShows) {
+  MainExecutor executor;
+  auto state = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::sample());
+  Harness h{ui::View(TraceViewerEventsPlaygroundView{state}), {1440, 880}};
+  h.settle();
+  executor.manual.runUntilIdle();
+  h.settle();
+  EXPECT_LT(h.findText("EVENT").frame().height, 20);  // one line
+  for (const auto& event : TraceViewerSample::events()) EXPECT_GT(h.findText(event.name).frame().width, 60) << event.name;
+}
+
 TEST(TraceViewerPlayground, TilesAndPillsCountTheSampleEvents) {
   Screen screen;
   // Tiles come first in reading order, then the pills (whose "Anomalies" and so on repeat).
