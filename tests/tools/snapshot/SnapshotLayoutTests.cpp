@@ -52,6 +52,7 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
       {"a value on its label", ui::VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}), 0},
       {"a text past the window's edge", Text("cut by the window").fixedSize().position(290, 100), 1},
       {"a clip that itself runs past the edge", ui::HStack({Text("in a clip").fixedSize()}).frame(100, 20).clipped().position(290, 100), 1},
+      {"a word cut along by a clip", ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped(), 1},
       {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
                                         .frame(200, 200), 0},
   };
