@@ -4,6 +4,7 @@
 #include "Platform/Host/Panels.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
@@ -201,6 +202,52 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   ASSERT_TRUE(h.press("All, 9 events"));
   h.settle();
   EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
+}
+
+// The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
+// SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
+// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
+TEST(EventsSurface, ColumnsGiveWayInTurn) {
+  const TraceWorkspaceEventTextWidths demo{.type = 80, .event = 140, .source = 140, .attribute = 240};
+  struct Case {
+    double panel;
+    TraceWorkspaceEventTextWidths wanted;
+    double type, source, attribute;
+  };
+  const Case cases[] = {
+      {1300, {}, 128, 160, 190},       // nothing measured: the standard widths
+      {1300, demo, 128, 160, 240},     // ATTRIBUTE widens to its text
+      {866, demo, 128, 160, 240},      // and EVENT still holds its names
+      {805, demo, 80, 160, 240},       // TYPE narrows to its badges
+      {785, demo, 80, 140, 240},       // SOURCE shrinks to its text
+      {760, demo, 80, 140, 0},         // ATTRIBUTE drops
+      {558, demo, 80, 140, 0},
+      {400, demo, 80, 80, 0},          // SOURCE gives way down to 80
+  };
+  for (const Case& c : cases) {
+    const auto columns = TraceWorkspaceEventColumns::fitting(c.panel, c.wanted);
+    EXPECT_EQ(columns.type, c.type) << c.panel;
+    EXPECT_EQ(columns.source, c.source) << c.panel;
+    EXPECT_EQ(columns.attribute, c.attribute) << c.panel;
+  }
+}
+
+// In the page a 1100-point window leaves (the trace list beside the stream), an event's name and
+// its source read whole.
+TEST(EventsSurface, NamesAndSourcesReadWholeInANarrowPanel) {
+  Workspace w;
+  auto chat = span(1, 0, 2, "chat llama-3.2-3b-coreml");
+  chat.attributes["gen_ai.request.model"] = TelemetryAttributeValue::makeString("llama-3.2-3b-coreml");
+  for (const char* stage : {"message_start", "content_block_delta", "message_stop"})
+    chat.events.push_back(event(0.5, stage, {{"zolva.token.stage", TelemetryAttributeValue::makeString(stage)}}));
+  w.app.setTraces({trace({chat})});
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer}, {848, 700});
+  for (const char* text : {"content_block_delta", "llama-3.2-3b-coreml"}) {
+    const auto shown = h.findAllText(text);
+    ASSERT_FALSE(shown.empty()) << text;
+    for (const auto& t : shown)
+      if (!t.frame().isEmpty()) EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;  // a candidate not chosen has no frame
+  }
 }
 
 TEST(EventsSurface, EmptyStates) {
