@@ -5,6 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 
 namespace skorvel {
 
@@ -52,7 +53,7 @@ ui::View TraceWorkspaceEventsHeader::body(ui::Context&) const {
   };
   return ui::VStack(ui::HAlign::leading, 14,
                     {ui::HStack(VAlign::center, 8,
-                                {ui::Text(title).font(F::titleLarge).foreground(C::textPrimary).lineLimit(1), badge, ui::Spacer(16),
+                                {traceWorkspaceSurfaceTitle(title), badge, ui::Spacer(16),
                                  ui::Text("Trace event stream").font(F::monoSmall).foreground(C::textTertiary)}),
                      // The selected span's source (a model or tool name) reads whole where the
                      // row holds every tile whole; otherwise it takes its share, cut in the middle.

@@ -88,6 +88,28 @@ TEST(TimelineSurface, ManyLanesStayInsideTheWindow) {
   EXPECT_LT(title.frame().y, 120.0);
 }
 
+// On a runway too narrow for the trace's name, the timeline's and the event stream's titles cut
+// it in the middle, so both ends read, and show it whole in the tooltip.
+TEST(TimelineSurface, ANarrowRunwayCutsTheTitleInTheMiddle) {
+  const std::string name = "invoke_agent travel-planner-with-a-rather-long-itinerary";
+  for (int surface = 0; surface < 2; ++surface) {
+    SCOPED_TRACE(surface);
+    Workspace w;
+    w.app.setTraces({trace({span(1, 0, 2, name)})});
+    auto& h = surface == 0 ? w.show(TraceWorkspaceTimelineSurface{w.viewer}, {700, 640}) : w.show(TraceWorkspaceEventsSurface{w.viewer}, {700, 640});
+    const ui::test::Found* title = nullptr;
+    const auto shown = h.findAllText(name);
+    for (const auto& t : shown)
+      if (t.frame().y < 120 && t.frame().x > 290) title = &t;  // the surface's title, not the trace list's row
+    ASSERT_NE(title, nullptr);
+    const auto drawn = title->element()->node->drawnCutText(*title->element());
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(drawn->starts_with("invoke")) << *drawn;
+    EXPECT_TRUE(drawn->ends_with("rary")) << *drawn;
+    EXPECT_EQ(title->help(), name);
+  }
+}
+
 TEST(TimelineSurface, LaneLabelsScrollWithTheirLanes) {
   Workspace w;
   std::vector<TelemetrySpan> spans{span(1, 0, 2, "root")};
