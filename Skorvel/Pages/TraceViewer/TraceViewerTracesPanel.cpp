@@ -104,7 +104,12 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
   ui::View text =
       ui::VStack(ui::HAlign::leading, 5,
                  {ui::HStack(VAlign::center,
-                             {ui::Text(item.title).font(ui::Font::system(13, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).layoutPriority(1),
+                             {ui::Text(item.title)
+                                  .font(ui::Font::system(13, FontWeight::semibold))
+                                  .foreground(C::textPrimary)
+                                  .lineLimit(1)
+                                  .truncationMode(ui::TruncationMode::middle)  // "invoke_…planner": both ends of a name
+                                  .layoutPriority(1),
                               ui::Spacer(), ui::Text(item.time).font(ui::Font::system(11)).foreground(C::textTertiary).fixedSize(),
                               statusGlyph(item.status)}),
                   ui::HStack(VAlign::center,
@@ -130,6 +135,7 @@ struct TraceRow {
     const std::string id = item.id;
     return plain(ui::Button(traceRowContent(item, state->isTraceSelected(item)).contentShape(ui::Rectangle()),
                             [st, id] { st->selectTrace(id); }))
+        .help(item.title)
         .accessibilityLabel("Select trace " + item.title);
   }
   bool operator==(const TraceRow&) const = default;
