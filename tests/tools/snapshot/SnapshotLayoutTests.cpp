@@ -114,9 +114,12 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
-  static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views) {
+  // The three sizes of every check; pages also at the main window's minimum size.
+  static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views, bool andTheMinimum = false) {
     std::vector<std::vector<std::string>> out;
-    for (const char* size : {"1100x760", "1440x900", "1920x1080"})
+    std::vector<const char*> sizes{"1100x760", "1440x900", "1920x1080"};
+    if (andTheMinimum) sizes.push_back("960x600");
+    for (const char* size : sizes)
       for (auto v : views) {
         v.insert(v.end(), {"--size", size});
         out.push_back(std::move(v));
@@ -136,14 +139,14 @@ class PageLayouts : public ::testing::Test {
 };
 
 TEST_F(PageLayouts, EveryPageOverTheDemoData) {
-  const auto failed = failures(atEverySize(everyPage()), home.path(), true);
+  const auto failed = failures(atEverySize(everyPage(), true), home.path(), true);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
 }
 
 TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {
   const fs::path traces = home.path() / ".cache" / "opentelemetry" / "zolva" / "traces";
   for (std::uint64_t i = 1; i <= 3; ++i) skorvel::test::writeOneSpanTraceFile(traces, "80000000000" + std::to_string(i), i);
-  const auto failed = failures(atEverySize(everyPage()), home.path(), false);
+  const auto failed = failures(atEverySize(everyPage(), true), home.path(), false);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
 }
 
