@@ -80,9 +80,11 @@ TraceWorkspaceEventTextWidths TraceWorkspaceEventTextWidths::of(std::span<const 
   }
   TraceWorkspaceEventTextWidths w;
   for (EventCategory c : categories) w.type = std::max(w.type, textWidth(eventstream::badgeText(c), F::micro) + 2 * badgePadding);
-  w.event = event.empty() ? 0 : textWidth(event, F::mono);
-  w.source = source.empty() ? 0 : textWidth(source, F::monoSmall);
-  w.attribute = attribute.empty() ? 0 : textWidth(attribute, F::monoSmall);
+  // A long value (a prompt as an attribute's preview) wants no more than a wide column: beyond
+  // that it is cut in the middle rather than pushing the other columns out.
+  w.event = event.empty() ? 0 : std::min(textWidth(event, F::mono), maximumEvent);
+  w.source = source.empty() ? 0 : std::min(textWidth(source, F::monoSmall), maximumSource);
+  w.attribute = attribute.empty() ? 0 : std::min(textWidth(attribute, F::monoSmall), maximumAttribute);
   return w;
 }
 

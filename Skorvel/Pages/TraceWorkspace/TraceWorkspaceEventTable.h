@@ -15,6 +15,7 @@ namespace skorvel {
 // What the table's texts want: each column's widest (the TYPE badge with its padding); 0 unknown.
 struct TraceWorkspaceEventTextWidths {
   double type = 0, event = 0, source = 0, attribute = 0;
+  static constexpr double maximumEvent = 320, maximumSource = 240, maximumAttribute = 320;
   static TraceWorkspaceEventTextWidths of(std::span<const TraceWorkspaceEventItem> items);
   friend bool operator==(const TraceWorkspaceEventTextWidths&, const TraceWorkspaceEventTextWidths&) = default;
 };

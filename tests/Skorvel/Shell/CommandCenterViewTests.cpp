@@ -399,7 +399,9 @@ TEST(Sidebar, EveryEntryShowsAboveTheReceiverCard) {
       const auto row = shown(entry);
       ASSERT_NE(row, texts.end()) << entry;
       EXPECT_FALSE(row->clipped) << entry;
-      if (card != texts.end()) EXPECT_FALSE(row->visibleFrame.intersects(card->visibleFrame)) << entry;
+      if (card != texts.end()) {
+        EXPECT_FALSE(row->visibleFrame.intersects(card->visibleFrame)) << entry;
+      }
     }
   }
 }

@@ -231,7 +231,9 @@ TEST_F(PageLayouts, AnAgentRunOfAThousandSpansReadsWhole) {
       EXPECT_EQ(cut[row], 0) << name;
     }
     EXPECT_TRUE(ok);
-    if (views[i].size() > 8) EXPECT_FALSE(detail);  // opened by Return on a row, closed by its button
+    if (views[i].size() > 8) {
+      EXPECT_FALSE(detail);  // opened by Return on a row, closed by its button
+    }
   }
 }
 

@@ -246,6 +246,13 @@ TEST(EventsSurface, ColumnsGiveWayInTurn) {
       {558, demo, 80, 140, 0},
       {400, demo, 80, 80, 0},          // SOURCE gives way down to 80
   };
+  // A prompt as an attribute's preview wants no more than a wide column.
+  std::vector<TraceWorkspaceEventItem> items(1);
+  const std::string prompt(2000, 'p');
+  items[0].name = "gen_ai.content.prompt";
+  items[0].source = "chat";
+  items[0].attribute = prompt;
+  EXPECT_EQ(TraceWorkspaceEventTextWidths::of(items).attribute, TraceWorkspaceEventTextWidths::maximumAttribute);
   for (const Case& c : cases) {
     const auto columns = TraceWorkspaceEventColumns::fitting(c.panel, c.wanted);
     EXPECT_EQ(columns.type, c.type) << c.panel;
@@ -267,8 +274,10 @@ TEST(EventsSurface, NamesAndSourcesReadWholeInANarrowPanel) {
   for (const char* text : {"content_block_delta", "llama-3.2-3b-coreml"}) {
     const auto shown = h.findAllText(text);
     ASSERT_FALSE(shown.empty()) << text;
-    for (const auto& t : shown)
-      if (!t.frame().isEmpty()) EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;  // a candidate not chosen has no frame
+    for (const auto& t : shown) {
+      if (t.frame().isEmpty()) continue;  // a candidate not chosen has no frame
+      EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;
+    }
   }
 }
 
