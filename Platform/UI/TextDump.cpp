@@ -76,6 +76,19 @@ void gatherWords(const Element& e, std::string& out) {
   for (auto& c : e.children) gatherWords(*c, out);
 }
 
+// What the first text drawn cut among an element's descendants draws.
+std::optional<std::string> drawnCutInside(Element& e) {
+  for (auto& c : e.children) {
+    if (!c->node || c->frame.isEmpty()) continue;
+    if (!c->node->text().empty()) {
+      if (auto cut = c->node->drawnCutText(*c)) return cut;
+      continue;
+    }
+    if (auto cut = drawnCutInside(*c)) return cut;
+  }
+  return std::nullopt;
+}
+
 class Collector {
  public:
   Collector(std::vector<VisibleText>& out, double now) : out_(out), now_(now) {}
@@ -98,7 +111,9 @@ class Collector {
       std::string words;
       if (info.label) words = *info.label;
       else for (auto& c : e.children) gatherWords(*c, words);
-      out_.push_back(entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words));
+      VisibleText spoken = entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words);
+      spoken.drawnCut = drawnCutInside(e);  // a row whose name is cut says so, as the name's own line would
+      out_.push_back(std::move(spoken));
       if (info.value) out_.push_back(entry(e.frame, clip, "value", *info.value));
       return;
     }

@@ -19,7 +19,8 @@ struct VisibleText {
   // "progress" or "image".
   std::string role;
   std::string text;
-  // A text drawn cut: what it draws (an ellipsis in it, lines left out), else nothing.
+  // A text drawn cut: what it draws (an ellipsis in it, lines left out), else nothing; for an
+  // element that speaks for its children, what the first of their texts drawn cut draws.
   std::optional<std::string> drawnCut;
   // A text whose frame runs past what its clips leave visible.
   bool clipped = false;

@@ -189,22 +189,28 @@ ui::View GroupedNavSidebar::body(ui::Context& ctx) const {
   const bool running = receiver && receiver->isRunning();
   const std::string address = fmt::format("{}:{}", settings.receiverHost(), unsigned(settings.clampedReceiverPort()));
 
-  ui::Views sections;
-  for (SidebarSection s : SidebarSections::allCases()) sections.push_back(sidebarSection(c, s));
-  sections.push_back(ui::Spacer(12));
-  ui::View list = ui::ScrollView(ui::VStack(HAlign::leading, 18, std::move(sections)).padding(ui::EdgeInsets{0, 14, 16, 14}),
-                                 ui::ScrollAxes::vertical, false);
+  auto sections = [&](double bottom) {
+    ui::Views out;
+    for (SidebarSection s : SidebarSections::allCases()) out.push_back(sidebarSection(c, s));
+    return ui::VStack(HAlign::leading, 18, std::move(out)).padding(ui::EdgeInsets{0, 14, bottom, 14});
+  };
+  auto footer = [&] {
+    ui::Views out{receiverCard(c, running, address).padding(ui::EdgeInsets{0, 14, 0, 14})};
+    for (AppPage p : footerPages) out.push_back(sidebarRow(c, p).padding(ui::EdgeInsets{0, 14, 0, 14}));
+    out.push_back(connectionStatus(c, running, settings).padding(ui::EdgeInsets{0, 14, 14, 14}));
+    return ui::VStack(HAlign::leading, 10, std::move(out))
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+        .overlay(Zolva::Color::borderSubtle.isClear() ? ui::EmptyView() : ui::Rectangle().fill(Zolva::Color::borderSubtle).frame(std::nullopt, 1),
+                 ui::Alignment::top());
+  };
+  // The receiver card and the footer rows stay at the bottom while every page entry shows above
+  // them; in a window too short for both they follow the entries in one scrolling column, so
+  // that no entry is out of sight behind them.
+  ui::View pinned = ui::VStack(HAlign::leading, 0, {ui::ScrollView(sections(8), ui::ScrollAxes::vertical, false), ui::Spacer(20), footer()});
+  ui::View scrolling = ui::ScrollView(ui::VStack(HAlign::leading, 0, {sections(28), footer()}), ui::ScrollAxes::vertical, false);
+  ui::View below = ui::ViewThatFits({pinned, scrolling}, ui::ScrollAxes::vertical);
 
-  ui::Views footer{receiverCard(c, running, address).padding(ui::EdgeInsets{0, 14, 0, 14})};
-  for (AppPage p : footerPages) footer.push_back(sidebarRow(c, p).padding(ui::EdgeInsets{0, 14, 0, 14}));
-  footer.push_back(connectionStatus(c, running, settings).padding(ui::EdgeInsets{0, 14, 14, 14}));
-  ui::View footerView = ui::VStack(HAlign::leading, 10, std::move(footer))
-                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-                            .overlay(Zolva::Color::borderSubtle.isClear() ? ui::EmptyView()
-                                                                          : ui::Rectangle().fill(Zolva::Color::borderSubtle).frame(std::nullopt, 1),
-                                     ui::Alignment::top());
-
-  return ui::VStack(HAlign::leading, 0, {workspaceHeader(c, running), list, ui::Spacer(0), footerView})
+  return ui::VStack(HAlign::leading, 0, {workspaceHeader(c, running), below})
       .frame(ui::FrameBounds{.minWidth = 240, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
                              .alignment = ui::Alignment::topLeading()})
       .background(Zolva::Color::bg);

@@ -32,6 +32,13 @@ bool outside(const ui::VisibleText& t, ui::Size window) {
   return f.x < -tolerance || f.y < -tolerance || f.maxX() > window.width + tolerance || f.maxY() > window.height + tolerance;
 }
 
+bool cutSideways(const ui::VisibleText& t) {
+  if (!t.clipped || t.role != "text") return false;
+  const ui::Rect& f = t.frame;
+  const ui::Rect& v = t.visibleFrame;
+  return f.width - v.width > tolerance && f.height - v.height <= tolerance;
+}
+
 std::string shown(const ui::VisibleText& t) {
   auto whole = [](double v) { return std::to_string(std::lround(v)); };
   return "\"" + t.text + "\" (" + whole(t.frame.x) + "," + whole(t.frame.y) + "," + whole(t.frame.width) + "," +
@@ -46,6 +53,7 @@ std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& te
     const ui::VisibleText& a = texts[i];
     if (!takesPart(a)) continue;
     if (outside(a, window)) out.push_back({LayoutFinding::Kind::outsideWindow, a, std::nullopt});
+    else if (cutSideways(a)) out.push_back({LayoutFinding::Kind::cutSideways, a, std::nullopt});
     if (a.laysOverOnPurpose) continue;
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       const ui::VisibleText& b = texts[j];
@@ -58,6 +66,7 @@ std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& te
 
 std::string describe(const LayoutFinding& finding) {
   if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);
+  if (finding.kind == LayoutFinding::Kind::cutSideways) return "cut by a clip: " + shown(finding.first);
   return "overlap: " + shown(finding.first) + " and " + shown(*finding.second);
 }
 

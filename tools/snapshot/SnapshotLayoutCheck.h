@@ -11,7 +11,7 @@
 namespace skorvel::snapshot {
 
 struct LayoutFinding {
-  enum class Kind { overlap, outsideWindow };
+  enum class Kind { overlap, outsideWindow, cutSideways };
   Kind kind = Kind::overlap;
   platform::ui::VisibleText first;
   std::optional<platform::ui::VisibleText> second;  // the other text of an overlap
@@ -19,7 +19,9 @@ struct LayoutFinding {
 
 // Two texts overlap when what their clips leave of them shares more than a point each way;
 // values (which sit on their labels) and symbol images take no part. An element lies outside
-// the window when what the clips inside the window leave of it runs past the window's edge.
+// the window when what the clips inside the window leave of it runs past the window's edge. A
+// text is cut sideways when a clip takes its start or its end but leaves its whole height: a
+// row scrolled half out of view is cut across, a word cut to "Timeou" along.
 std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts, platform::ui::Size window);
 
 // "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...".

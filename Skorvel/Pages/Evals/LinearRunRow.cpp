@@ -72,18 +72,18 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
     content = ui::HStack(
                   VAlign::center, T::spacing,
                   {cell(ui::View(LinearStatusIcon{run.status, 14}), T::status, ui::Alignment::center()),
-                   cell(ui::Text(upperID)
-                            .font(LinearType::monoSm)
-                            .monospacedDigit()
-                            .foreground(LinearPalette::textFaint)
-                            .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle)
-                            .help(upperID),  // the whole id, where the column cuts it
-                        T::id, ui::Alignment::leading()),
-                   ui::HStack(VAlign::center, 6,
-                              {ui::Text(run.evaluator).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
-                               ui::Text("\u00B7").font(ui::Font::system(11)).foreground(LinearPalette::textGhost),
-                               ui::Text(run.suite).font(LinearType::body).foreground(LinearPalette::textMuted).lineLimit(1)}),
+                   columns.idCell(ui::Text(upperID)
+                                      .font(LinearType::monoSm)
+                                      .monospacedDigit()
+                                      .foreground(LinearPalette::textFaint)
+                                      .lineLimit(1)
+                                      .truncationMode(ui::TruncationMode::middle)
+                                      .help(upperID)),  // the whole id, where the column cuts it
+                   columns.evaluatorCell(ui::HStack(
+                       VAlign::center, 6,
+                       {ui::Text(run.evaluator).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
+                        ui::Text("\u00B7").font(ui::Font::system(11)).foreground(LinearPalette::textGhost),
+                        ui::Text(run.suite).font(LinearType::body).foreground(LinearPalette::textMuted).lineLimit(1)})),
                    ui::Spacer(T::gap),
                    cell(scoreColumn, T::score, ui::Alignment::trailing()),
                    cell(latency, T::latency, ui::Alignment::trailing()),

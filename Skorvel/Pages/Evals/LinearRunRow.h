@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "Platform/UI/Component.h"
+#include "Skorvel/Pages/Evals/LinearRunColumns.h"
 #include "Skorvel/Pages/Evals/Model/EvalLinearWorkspaceState.h"
 
 namespace skorvel {
 
-// The run table's column widths, shared by the column header and the rows.
+// The run table's column widths, shared by the column header and the rows (`id`: the least the
+// ID column keeps, see LinearRunColumns).
 namespace EvalRunTable {
 inline constexpr double spacing = 12;
 inline constexpr double status = 14, id = 64, gap = 12, score = 104, latency = 58, runtime = 64, started = 54,
@@ -23,6 +25,7 @@ struct LinearRunRow {
   bool isSelected = false;
   bool isCompact = false;
   std::function<void()> onSelect;
+  LinearRunColumns columns;  // the table's, in the regular layout
 
   struct State {
     bool hovered = false;

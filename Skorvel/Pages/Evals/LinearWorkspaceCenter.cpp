@@ -233,12 +233,13 @@ ui::View runTableView(ui::StateHandle<CenterState> st, const Snapshot& snapshot,
         .accessibilityLabel("Sort runs by " + text);
   };
   namespace T = EvalRunTable;
+  const LinearRunColumns columns = LinearRunColumns::fitting(state.runs, visible);
   ui::View tableHeader =
       isCompact ? ui::HStack(VAlign::center, {plainHeader("Run"), ui::Spacer(), sortHeader("Result", EvalLinearSortOrder::score)})
                 : ui::HStack(VAlign::center, T::spacing,
                              {ui::Text("").frame(T::status, std::nullopt),
-                              plainHeader("ID").frame(T::id, std::nullopt, ui::Alignment::leading()),
-                              plainHeader("Evaluator"),
+                              columns.idCell(plainHeader("ID")),
+                              columns.evaluatorCell(plainHeader("Evaluator")),
                               ui::Spacer(T::gap),
                               sortHeader("Score", EvalLinearSortOrder::score).frame(T::score, std::nullopt, ui::Alignment::trailing()),
                               plainHeader("Latency").frame(T::latency, std::nullopt, ui::Alignment::trailing()),
@@ -275,11 +276,11 @@ ui::View runTableView(ui::StateHandle<CenterState> st, const Snapshot& snapshot,
         auto key = [snapshot, members](size_t i) {
           return std::hash<std::string>{}(snapshot->runs[(*members)[i]].id);
         };
-        auto row = [snapshot, members, compact = isCompact, select](size_t i) {
+        auto row = [snapshot, members, compact = isCompact, select, columns](size_t i) {
           std::shared_ptr<const RunRow> r(snapshot, &snapshot->runs[(*members)[i]]);
           const std::string id = r->id;
           const bool selected = snapshot->selectedRunID == id;
-          return ui::View(LinearRunRow{std::move(r), selected, compact, [select, id] { if (select) select(id); }}).id(id);
+          return ui::View(LinearRunRow{std::move(r), selected, compact, [select, id] { if (select) select(id); }, columns}).id(id);
         };
         rows.push_back(ui::LazyVStack(HAlign::center, 2, isCompact ? T::compactRowHeight : T::rowHeight, members->size(),
                                       std::move(key), std::move(row)));

@@ -134,17 +134,22 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
   ui::View revealButton = ui::View(LinearIconButton{"folder", 12, avail.canRevealArtifacts, actions.revealArtifacts})
                               .accessibilityLabel("Reveal eval artifacts");
   auto na = [run](const std::string RunRow::*field) { return run ? run->*field : std::string("n/a"); };
+  const std::string shownID = pf::uppercased(run ? run->id : "no-run");
+  auto idText = [&shownID] {
+    return ui::Text(shownID).font(LinearType::monoSm).foreground(LinearPalette::textFaint).lineLimit(1).truncationMode(ui::TruncationMode::middle).help(shownID);
+  };
+  auto topRow = [&](std::optional<ui::View> id) {
+    ui::Views items{ui::View(LinearStatusIcon{status, 14})};
+    if (id) items.push_back(*id);
+    items.insert(items.end(), {ui::View(LinearStatusPill{look.label, look.tone}).fixedSize(), ui::Spacer(), collapse, exportButton, revealButton});
+    return ui::HStack(VAlign::center, 10, std::move(items));
+  };
+  // The id beside the status where the row holds it whole, else on a line of its own under it.
+  ui::View idAndStatus = ui::ViewThatFits({topRow(idText().fixedSize()), ui::VStack(HAlign::leading, 8, {topRow(std::nullopt), idText()})},
+                                          ui::ScrollAxes::horizontal);
   ui::View header =
       ui::VStack(HAlign::leading, 8,
-                 {ui::HStack(VAlign::center, 10,
-                             {ui::View(LinearStatusIcon{status, 14}),
-                              ui::Text(pf::uppercased(run ? run->id : "no-run"))
-                                  .font(LinearType::monoSm)
-                                  .foreground(LinearPalette::textFaint)
-                                  .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle),
-                              ui::View(LinearStatusPill{look.label, look.tone}).fixedSize(), ui::Spacer(), collapse, exportButton,
-                              revealButton}),
+                 {idAndStatus,
                   ui::HStack(VAlign::firstTextBaseline, 6,
                              {ui::Text(run ? run->evaluator : "No run selected")
                                   .font(LinearType::titleLg)

@@ -104,7 +104,12 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
   ui::View text =
       ui::VStack(ui::HAlign::leading, 5,
                  {ui::HStack(VAlign::center,
-                             {ui::Text(item.title).font(ui::Font::system(13, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).layoutPriority(1),
+                             {ui::Text(item.title)
+                                  .font(ui::Font::system(13, FontWeight::semibold))
+                                  .foreground(C::textPrimary)
+                                  .lineLimit(1)
+                                  .truncationMode(ui::TruncationMode::middle)  // "invoke_…planner": both ends of a name
+                                  .layoutPriority(1),
                               ui::Spacer(), ui::Text(item.time).font(ui::Font::system(11)).foreground(C::textTertiary).fixedSize(),
                               statusGlyph(item.status)}),
                   ui::HStack(VAlign::center,
@@ -130,6 +135,7 @@ struct TraceRow {
     const std::string id = item.id;
     return plain(ui::Button(traceRowContent(item, state->isTraceSelected(item)).contentShape(ui::Rectangle()),
                             [st, id] { st->selectTrace(id); }))
+        .help(item.title)
         .accessibilityLabel("Select trace " + item.title);
   }
   bool operator==(const TraceRow&) const = default;
@@ -169,7 +175,21 @@ std::string traceListToggleHint(bool collapsed) {
 }
 
 ui::View TraceViewerTracesRail::body(ui::Context&) const {
-  return ui::VStack(0, {railToggle(state, true).padding(ui::EdgeInsets{16, 0, 0, 0}), ui::Spacer()})
+  // Under the button, what the rail holds: the list's symbol and how many traces it shows.
+  const std::size_t count = state->traceItems().size();
+  const std::string what = "Trace list, " + std::to_string(count) + (count == 1 ? " trace" : " traces");
+  ui::View contents = ui::VStack(ui::HAlign::center, 4,
+                                 {ui::Image("list.bullet").font(ui::Font::system(12)).foreground(C::textTertiary),
+                                  ui::Text(std::to_string(count))
+                                      .font(ui::Font::monospaced(10))
+                                      .foreground(C::textTertiary)
+                                      .lineLimit(1)
+                                      .minimumScaleFactor(0.6)})
+                          .frame(TraceViewerTracesRail::width - 8, std::nullopt)
+                          .accessibilityCombine()
+                          .accessibilityLabel(what)
+                          .help(what);
+  return ui::VStack(0, {railToggle(state, true).padding(ui::EdgeInsets{16, 0, 0, 0}), contents.padding(ui::EdgeInsets{12, 0, 0, 0}), ui::Spacer()})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::panelBackground);
 }

@@ -88,7 +88,8 @@ ui::View markerBadge(const TimelineMarkerRenderState& r) {
       .overlay(ui::RoundedRectangle(6).strokeBorder(C::border, 1))
       .accessibilityLabel("Timeline marker status")
       .accessibilityValue(text)
-      .padding(10);
+      .padding(10)
+      .laysOverOnPurpose();  // in the canvas's corner, on its own backdrop
 }
 
 // Bars and markers share one kept picture, which changes with the layout, the selection and

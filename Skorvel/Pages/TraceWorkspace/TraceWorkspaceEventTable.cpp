@@ -1,10 +1,13 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextLayout.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
@@ -53,15 +56,62 @@ ui::View identifier(ui::View text, std::string_view whole) {
 
 }  // namespace
 
-TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth) {
-  TraceWorkspaceEventColumns c;
-  const double rest = panelWidth - 2 * 18 - 5 * 12 - c.time - c.type - c.symbol;
-  const double wanted = c.source + c.attribute;
-  if (rest - wanted >= 200) return c;
-  const double k = std::clamp((rest - 200) / wanted, 0.0, 1.0);
-  c.source = std::max(80.0, c.source * k);
-  c.attribute = std::max(80.0, c.attribute * k);
-  return c;
+namespace {
+
+// A text's width on one line, a point more so that the laid-out text is never a hair short.
+double textWidth(std::string_view text, const ui::Font& font) {
+  const auto laid = ui::layoutText(QString::fromUtf8(text.data(), qsizetype(text.size())), ui::TextOptions{.font = font}, std::nullopt, std::nullopt);
+  return std::ceil(laid->size.width) + 1;
+}
+
+constexpr double badgePadding = 7;
+
+}  // namespace
+
+TraceWorkspaceEventTextWidths TraceWorkspaceEventTextWidths::of(std::span<const TraceWorkspaceEventItem> items) {
+  // The columns' fonts are monospaced: the longest text of each is its widest.
+  std::string_view event, source, attribute;
+  std::set<EventCategory> categories;
+  for (const auto& item : items) {
+    if (item.name.size() > event.size()) event = item.name;
+    if (item.source.size() > source.size()) source = item.source;
+    if (item.attribute.size() > attribute.size()) attribute = item.attribute;
+    categories.insert(item.category);
+  }
+  TraceWorkspaceEventTextWidths w;
+  for (EventCategory c : categories) w.type = std::max(w.type, textWidth(eventstream::badgeText(c), F::micro) + 2 * badgePadding);
+  // A long value (a prompt as an attribute's preview) wants no more than a wide column: beyond
+  // that it is cut in the middle rather than pushing the other columns out.
+  w.event = event.empty() ? 0 : std::min(textWidth(event, F::mono), maximumEvent);
+  w.source = source.empty() ? 0 : std::min(textWidth(source, F::monoSmall), maximumSource);
+  w.attribute = attribute.empty() ? 0 : std::min(textWidth(attribute, F::monoSmall), maximumAttribute);
+  return w;
+}
+
+TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth, const TraceWorkspaceEventTextWidths& wanted) {
+  const TraceWorkspaceEventColumns standard;
+  auto eventRoom = [panelWidth](const TraceWorkspaceEventColumns& c) {
+    const double gaps = c.attribute > 0 ? 5 : 4;
+    return panelWidth - 2 * 18 - gaps * 12 - c.time - c.type - c.source - c.attribute - c.symbol;
+  };
+  const double event = wanted.event > 0 ? wanted.event : 200;
+  auto orStandard = [](double want, double fallback) { return want > 0 ? want : fallback; };
+  TraceWorkspaceEventColumns widened = standard;
+  widened.source = std::max(standard.source, wanted.source);
+  widened.attribute = std::max(standard.attribute, wanted.attribute);
+  TraceWorkspaceEventColumns narrowType = widened;
+  narrowType.type = std::min(standard.type, orStandard(wanted.type, standard.type));
+  TraceWorkspaceEventColumns toTexts = narrowType;
+  toTexts.source = orStandard(wanted.source, standard.source);
+  toTexts.attribute = orStandard(wanted.attribute, standard.attribute);
+  TraceWorkspaceEventColumns noAttribute = toTexts;
+  noAttribute.attribute = 0;
+  for (const auto& c : {widened, narrowType, toTexts, noAttribute})
+    if (eventRoom(c) >= event) return c;
+  // Nothing holds every text: SOURCE gives way down to 80 before EVENT is cut.
+  TraceWorkspaceEventColumns tight = noAttribute;
+  tight.source = std::clamp(eventRoom(noAttribute) + noAttribute.source - event, 80.0, noAttribute.source);
+  return tight;
 }
 
 ui::View TraceWorkspaceEventFilterBar::body(ui::Context&) const {
@@ -81,7 +131,8 @@ ui::View TraceWorkspaceEventTableHeader::body(ui::Context&) const {
   return ui::HStack(VAlign::center, 12,
                     {title("TIME", c.time, ui::Alignment::trailing()), title("TYPE", c.type, ui::Alignment::leading()),
                      title("EVENT", std::nullopt, ui::Alignment::leading()), title("SOURCE", c.source, ui::Alignment::leading()),
-                     title("ATTRIBUTE", c.attribute, ui::Alignment::trailing()), ui::Spacer().frame(c.symbol, 0)})
+                     c.attribute > 0 ? title("ATTRIBUTE", c.attribute, ui::Alignment::trailing()) : ui::EmptyView(),
+                     ui::Spacer().frame(c.symbol, 0)})
       .padding(18, 8)
       .background(C::windowBackground)
       .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
@@ -93,7 +144,7 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
                        .font(F::micro)
                        .lineLimit(1)
                        .foreground(sev)
-                       .padding(7, 3)
+                       .padding(badgePadding, 3)
                        .background(sev.opacity(0.13))
                        .clipShape(ui::RoundedRectangle(6));
   ui::View cells = ui::HStack(
@@ -105,8 +156,10 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
        identifier(ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary), event.source)
            .frame(columns.source, std::nullopt, ui::Alignment::leading()),
-       identifier(ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted), event.attribute)
-           .frame(columns.attribute, std::nullopt, ui::Alignment::trailing()),
+       columns.attribute > 0
+           ? identifier(ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted), event.attribute)
+                 .frame(columns.attribute, std::nullopt, ui::Alignment::trailing())
+           : ui::EmptyView(),
        ui::Image(isSelected ? "target" : "arrow.right")
            .font(ui::Font::system(11, ui::FontWeight::semibold))
            .foreground(isSelected ? C::accent : C::textMuted)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Platform/UI/Component.h"
@@ -11,11 +12,21 @@
 
 namespace skorvel {
 
-// Widths of the fixed columns; EVENT takes the rest. In a narrow panel SOURCE and ATTRIBUTE give
-// up width (down to 80 each) before EVENT drops below 200, so event names stay readable.
+// What the table's texts want: each column's widest (the TYPE badge with its padding); 0 unknown.
+struct TraceWorkspaceEventTextWidths {
+  double type = 0, event = 0, source = 0, attribute = 0;
+  static constexpr double maximumEvent = 320, maximumSource = 240, maximumAttribute = 320;
+  static TraceWorkspaceEventTextWidths of(std::span<const TraceWorkspaceEventItem> items);
+  friend bool operator==(const TraceWorkspaceEventTextWidths&, const TraceWorkspaceEventTextWidths&) = default;
+};
+
+// Widths of the fixed columns; EVENT takes the rest. SOURCE and ATTRIBUTE widen to their widest
+// texts where EVENT keeps its own (or 200 points); in a narrower panel TYPE narrows to its badges,
+// then SOURCE and ATTRIBUTE to their texts, then ATTRIBUTE drops (0), then SOURCE gives way down
+// to 80, so that identifiers are cut (in the middle) only where the panel cannot hold them.
 struct TraceWorkspaceEventColumns {
   double time = 64, type = 128, source = 160, attribute = 190, symbol = 24;
-  static TraceWorkspaceEventColumns fitting(double panelWidth);
+  static TraceWorkspaceEventColumns fitting(double panelWidth, const TraceWorkspaceEventTextWidths& wanted = {});
   friend bool operator==(const TraceWorkspaceEventColumns&, const TraceWorkspaceEventColumns&) = default;
 };
 

@@ -5,7 +5,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
-#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 
 namespace skorvel {
 
@@ -23,13 +23,16 @@ ui::View TraceWorkspaceEventsSurface::body(ui::Context&) const {
 namespace {
 enum class Tone { neutral, accent, warning };
 
-ui::View metricTile(const std::string& label, const std::string& value, Tone tone) {
+enum class TileWidth { share, value };
+
+// A tile takes its share of the row, or (`value`) the width its value wants.
+ui::View metricTile(const std::string& label, const std::string& value, Tone tone, TileWidth width = TileWidth::share) {
   const ui::Color color = tone == Tone::accent ? C::accent : tone == Tone::warning ? C::warning : C::textPrimary;
-  return ui::VStack(ui::HAlign::leading, 3,
-                    {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(0.75),
-                     ui::Text(value).font(F::mono).lineLimit(1).foreground(color)})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-      .padding(10, 9)
+  ui::View tile = ui::VStack(ui::HAlign::leading, 3,
+                             {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(0.75),
+                              ui::Text(value).font(F::mono).lineLimit(1).truncationMode(ui::TruncationMode::middle).foreground(color).help(value)});
+  tile = width == TileWidth::value ? tile.fixedSize(true, false) : tile.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+  return tile.padding(10, 9)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
       .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
 }
@@ -40,16 +43,21 @@ ui::View TraceWorkspaceEventsHeader::body(ui::Context&) const {
   const ui::Color color = status == S::error ? C::danger : status == S::warn ? C::warning : C::success;
   const char* word = status == S::error ? "Error" : status == S::warn ? "Warn" : "OK";
   ui::View badge = ui::Text(word).font(F::micro).foreground(color).padding(8, 4).background(color.opacity(0.13)).clipShape(ui::RoundedRectangle(6));
+  auto tiles = [this](TileWidth selected) {
+    return ui::HStack(VAlign::center, 8,
+                      {metricTile("Events", std::to_string(summary.eventCount), Tone::neutral),
+                       metricTile("Anomalies", std::to_string(summary.anomalyCount), Tone::warning),
+                       metricTile("Hardware", std::to_string(summary.hardwareCount), Tone::neutral),
+                       metricTile("Policy", std::to_string(summary.policyCount), Tone::neutral),
+                       metricTile("Selected span", selectedSource, Tone::accent, selected)});
+  };
   return ui::VStack(ui::HAlign::leading, 14,
                     {ui::HStack(VAlign::center, 8,
-                                {ui::Text(title).font(F::titleLarge).foreground(C::textPrimary).lineLimit(1), badge, ui::Spacer(16),
+                                {traceWorkspaceSurfaceTitle(title), badge, ui::Spacer(16),
                                  ui::Text("Trace event stream").font(F::monoSmall).foreground(C::textTertiary)}),
-                     ui::HStack(VAlign::center, 8,
-                                {metricTile("Events", std::to_string(summary.eventCount), Tone::neutral),
-                                 metricTile("Anomalies", std::to_string(summary.anomalyCount), Tone::warning),
-                                 metricTile("Hardware", std::to_string(summary.hardwareCount), Tone::neutral),
-                                 metricTile("Policy", std::to_string(summary.policyCount), Tone::neutral),
-                                 metricTile("Selected span", selectedSource, Tone::accent)})})
+                     // The selected span's source (a model or tool name) reads whole where the
+                     // row holds every tile whole; otherwise it takes its share, cut in the middle.
+                     ui::ViewThatFits({tiles(TileWidth::value), tiles(TileWidth::share)}, ui::ScrollAxes::horizontal)})
       .padding(ui::EdgeInsets{18, 18, 14, 18})
       .background(C::windowBackground);
 }
@@ -71,6 +79,7 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
     s.traceId = trace->id();
     s.generation = generation;
     s.items = std::make_shared<const TraceWorkspaceEventItems>(TraceWorkspaceEventItem::makeItems(*trace));
+    s.textWidths = TraceWorkspaceEventTextWidths::of(*s.items);
   }
   auto items = s.items;
   const TraceWorkspaceEventSummary summary(*items);
@@ -87,8 +96,8 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
   auto viewer = traceViewerState;
   const std::optional<EventCategory> chosen = s.selectedCategory;
   // The table's columns follow the panel's width, so header and rows always line up.
-  ui::View table = ui::GeometryReader([=](ui::Size size) -> ui::View {
-    const auto columns = TraceWorkspaceEventColumns::fitting(size.width);
+  ui::View table = ui::GeometryReader([=, textWidths = s.textWidths](ui::Size size) -> ui::View {
+    const auto columns = TraceWorkspaceEventColumns::fitting(size.width, textWidths);
     ui::View rows;
     if (items->empty())
       rows = ui::View(LinearRouteEmptyState{"list.bullet.rectangle.portrait", "Event stream", "No events in this trace",

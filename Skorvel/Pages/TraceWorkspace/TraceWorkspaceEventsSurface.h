@@ -12,6 +12,7 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
@@ -42,6 +43,7 @@ struct TraceWorkspaceEventsStreamPanel {
     std::string traceId;
     std::uint64_t generation = 0;
     std::shared_ptr<const TraceWorkspaceEventItems> items;
+    TraceWorkspaceEventTextWidths textWidths;  // of `items`
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };

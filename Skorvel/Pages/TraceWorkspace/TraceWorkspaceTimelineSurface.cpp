@@ -9,6 +9,7 @@
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 #include "Skorvel/Pages/TraceWorkspace/TimelineRulerView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
 
 namespace skorvel {
@@ -136,7 +137,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
       VAlign::center, 14,
       {ui::VStack(ui::HAlign::leading, 4,
                   {ui::HStack(VAlign::center, 8,
-                              {ui::Text(shown.displayName()).font(F::titleLarge).foreground(C::textPrimary).lineLimit(1),
+                              {traceWorkspaceSurfaceTitle(shown.displayName()),
                                statusBadge(summary.errorCount > 0)}),
                    ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2)}),
        ui::Spacer(16), zoomControls});
@@ -186,6 +187,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                            .font(F::monoSmall)
                            .foreground(C::textTertiary)
                            .lineLimit(1)
+                           .truncationMode(ui::TruncationMode::middle)  // a span name's model or tool is at its end
                            .padding(5, 2)
                            .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
                            .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})

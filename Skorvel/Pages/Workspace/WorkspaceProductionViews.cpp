@@ -38,18 +38,19 @@ struct ColumnSpec {
   const char* title;
   double width;  // 0: the remaining width
   bool trailing;
+  double compactWidth = 0;  // in a narrow table: as wide as the title and its cells need
 };
-constexpr ColumnSpec kColumns[] = {{"Name", 0, false},    {"Environment", 126, false}, {"Region", 92, false},
-                                   {"Traces", 86, true},  {"Status", 96, false},       {"Updated", 92, true}};
+constexpr ColumnSpec kColumns[] = {{"Name", 0, false},          {"Environment", 126, false, 84}, {"Region", 92, false},
+                                   {"Traces", 86, true, 48},    {"Status", 96, false, 64},       {"Updated", 92, true}};
 constexpr double kColumnSpacing = 14;
 // A row: two lines of text, 10 points above and below, 2 points of space on each side.
 constexpr double kRowHeight = 58;
 
-ui::View columnCell(ui::View content, const ColumnSpec& column, bool exact) {
+ui::View columnCell(ui::View content, const ColumnSpec& column, bool compact) {
   const ui::Alignment alignment = column.trailing ? ui::Alignment::trailing() : ui::Alignment::leading();
   if (column.width == 0) return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = alignment});
-  if (exact) return content.frame(column.width, std::nullopt, alignment);
-  return content.frame(ui::FrameBounds{.maxWidth = column.width, .alignment = alignment});
+  // A narrow table gives the name the room its other columns do not need.
+  return content.frame(compact && column.compactWidth > 0 ? column.compactWidth : column.width, std::nullopt, alignment);
 }
 
 // Region and Updated give way first when the table is narrow.
@@ -61,7 +62,7 @@ ui::View tableHeader(bool compact) {
     if (!shows(i, compact)) continue;
     const auto& column = kColumns[i];
     // The same widths as the rows' cells, so each title stands above its column.
-    cells.push_back(columnCell(ui::Text(column.title).font(F::metaMedium), column, true));
+    cells.push_back(columnCell(ui::Text(column.title).font(F::metaMedium), column, compact));
   }
   return ui::HStack(VAlign::center, kColumnSpacing, std::move(cells)).foreground(P::textFaint).padding(30, 9);
 }
@@ -118,7 +119,7 @@ ui::View WorkspaceProductionRow::body(ui::Context&) const {
       statusCell, ui::Text(row.age).font(F::meta).foreground(P::textFaint)};
   ui::Views shown;
   for (std::size_t i = 0; i < std::size(kColumns); ++i)
-    if (shows(i, compact)) shown.push_back(columnCell(contents[i], kColumns[i], true));
+    if (shows(i, compact)) shown.push_back(columnCell(contents[i], kColumns[i], compact));
   ui::View cells = ui::HStack(VAlign::center, kColumnSpacing, std::move(shown));
   return ui::View(LinearTableRow{isSelected, isHovered, accent, cells.padding(12, 10)}).padding(0, 2);
 }

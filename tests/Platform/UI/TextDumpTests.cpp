@@ -81,6 +81,24 @@ TEST(TextDump, TextsDrawnCutCarryWhatTheyDraw) {
   EXPECT_TRUE(textDumpLine(all[2]).ends_with("\tclipped"));
 }
 
+// A button speaks for its texts; where one of them is drawn cut, the button's line says so with
+// what that text draws, and a button whose texts fit says nothing more.
+TEST(TextDump, AControlWithATextDrawnCutSaysSo) {
+  auto row = [](double width) {
+    return Button(HStack({Text("chat claude-3-5-sonnet-20241022").lineLimit(1).truncationMode(TruncationMode::middle), Text("1.2s").fixedSize()})
+                      .frame(width, 20, Alignment::leading()),
+                  [] {})
+        .accessibilityLabel("Select span chat claude-3-5-sonnet-20241022");
+  };
+  Harness h(VStack(0, {row(90), row(290)}), {300, 200});
+  auto all = visibleTexts(h.host());
+  ASSERT_EQ(all.size(), 2u);
+  ASSERT_TRUE(all[0].drawnCut.has_value());
+  EXPECT_NE(all[0].drawnCut->find("\u2026"), std::string::npos);
+  EXPECT_TRUE(textDumpLine(all[0]).ends_with("\tcut\t" + *all[0].drawnCut));
+  EXPECT_FALSE(all[1].drawnCut.has_value());
+}
+
 TEST(TextDump, LinesCarryWholePointFramesAndOneLineOfText) {
   VisibleText entry{Rect(10.4, 20.6, 99.5, 14), "text", "two\nlines\tand tab"};
   EXPECT_EQ(textDumpLine(entry), "10,21,100,14\ttext\ttwo lines and tab");

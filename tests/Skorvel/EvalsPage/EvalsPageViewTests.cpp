@@ -57,6 +57,28 @@ TEST(EvalsPageView, NarrowWindowsStackThePanes) {
   narrow.writePng("evals-demo-1100.png", 1);
 }
 
+// The demo's run ids read whole in the table (its ID column widens to them) and in the inspector
+// (under the status where the row beside it cannot hold them), at the page's width in a
+// 1552-point window and a wider one; the column header stays over its cells.
+TEST(EvalsPageView, RunIdsReadWholeWhereThereIsRoom) {
+  EvalsPage f;
+  f.applyDemoData();
+  for (ui::Size size : {ui::Size{1312, 900}, ui::Size{1680, 1000}}) {
+    SCOPED_TRACE(size.width);
+    auto h = f.harness(size);
+    const double idColumn = h->findText("ID").frame().x, evaluatorColumn = h->findText("Evaluator").frame().x;
+    for (const char* id : {"DEMO-RUN-DEMO-RELEASE-GATE-LATEST", "DEMO-RUN-DEMO-RELEASE-GATE-WARNING", "DEMO-QUEUE-DEMO-RELEASE-GATE",
+                           "DEMO-RUN-DEMO-RELEASE-GATE-GREEN"}) {
+      const auto shown = h->findAllText(id);
+      ASSERT_FALSE(shown.empty()) << id;
+      for (const auto& text : shown) EXPECT_EQ(text.element()->node->drawnCutText(*text.element()), std::nullopt) << id;
+      EXPECT_NEAR(shown.front().frame().x, idColumn, 1) << id;
+    }
+    const auto evaluators = h->findAllText("Replay");  // the four rows' evaluator, and the inspector's title
+    EXPECT_EQ(std::ranges::count_if(evaluators, [&](const auto& e) { return std::abs(e.frame().x - evaluatorColumn) <= 1; }), 4);
+  }
+}
+
 TEST(EvalsPageView, SearchWithoutMatchesShowsTheFilteredEmptyState) {
   EvalsPage f;
   f.applyDemoData();

@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ChipRows.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryFleetMissionControlView.h"
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlViewModel.h"
@@ -285,6 +286,27 @@ TEST(FleetScreenView, RuntimeChipsWrapRatherThanBeCut) {
       for (const ui::Rect& other : chips) EXPECT_FALSE(r.intersects(other)) << runtime;
       chips.push_back(r);
     }
+  }
+}
+
+// In the page a 1100-point window leaves (848 points), the strips' texts draw whole: the AGENTS
+// subtitle uses its cell's trailing room, and the error legend moves under the runtime chips.
+TEST(FleetScreenView, StripTextsReadWholeInANarrowWindow) {
+  ScreenFixture f;
+  auto m = std::make_shared<MissionControlMetrics>();
+  m->throughput.uniqueAgents = 1;
+  m->throughput.uniqueTools = 4;
+  m->throughput.uniqueModels = 4;
+  m->throughput.hasAgentTelemetry = m->throughput.hasToolTelemetry = m->throughput.hasModelTelemetry = true;
+  for (TraceRuntimeFilter r : {TraceRuntimeFilter::coreML, TraceRuntimeFilter::foundationModels, TraceRuntimeFilter::mlx, TraceRuntimeFilter::ollama})
+    m->runtimeBreakdown.push_back({.runtime = r, .traceCount = 1, .errorRate = r == TraceRuntimeFilter::ollama ? 1.0 : 0.0});
+  Harness h(f.wrap(ObservatoryFleetMissionControlView::make(m, false)), {848, 760});
+  const auto texts = ui::visibleTexts(h.host());
+  for (const char* text : {"4 tools \u00B7 4 models", "Timeout 0", "Load fail 0", "OOM 0", "Tool fail 0", "Safety 0"}) {
+    const auto shown = std::ranges::find(texts, std::string(text), &ui::VisibleText::text);
+    ASSERT_NE(shown, texts.end()) << text;
+    EXPECT_EQ(shown->drawnCut, std::nullopt) << text;
+    EXPECT_FALSE(shown->clipped) << text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Platform/Foundation/Sha256.h"
+#include "Platform/UI/TextDump.h"
 #include "ShellFixture.h"
 #include "Skorvel/Auth/LocalPreviewAPIClient.h"
 #include "Skorvel/Pages/Login/FleetAuthShellView.h"
@@ -376,6 +377,31 @@ TEST(Sidebar, ReceiverTexts) {
     if (!c.running) {
       // No "OTLP host:port" line; the pages may still name the protocol in their own texts.
       for (const auto& text : h.allTexts()) EXPECT_FALSE(text.starts_with("OTLP ")) << text;
+    }
+  }
+}
+
+// With the receiver live, down to the window's smallest size, every page entry shows whole: where
+// the entries and the receiver card do not both fit, the card follows the entries as they scroll.
+TEST(Sidebar, EveryEntryShowsAboveTheReceiverCard) {
+  Fixture f;
+  signIn(f);
+  f.startReceiver();
+  for (ui::Size size : {ui::Size{960, 600}, ui::Size{1100, 760}, ui::Size{1440, 900}}) {
+    SCOPED_TRACE(size.width);
+    Harness h(f.wrap(CommandCenterView{}), size);
+    const auto texts = ui::visibleTexts(h.host());
+    auto shown = [&](const std::string& text) {
+      return std::ranges::find_if(texts, [&](const ui::VisibleText& t) { return t.text == text && t.frame.x < 240; });
+    };
+    const auto card = shown("Receiver status");
+    for (const char* entry : {"Dashboard", "Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys"}) {
+      const auto row = shown(entry);
+      ASSERT_NE(row, texts.end()) << entry;
+      EXPECT_FALSE(row->clipped) << entry;
+      if (card != texts.end()) {
+        EXPECT_FALSE(row->visibleFrame.intersects(card->visibleFrame)) << entry;
+      }
     }
   }
 }

@@ -336,6 +336,12 @@ TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
   EXPECT_TRUE(AppSettings::isTraceListCollapsed());
   EXPECT_TRUE(viewer()->traceListCollapsed.peek());
   EXPECT_NEAR(h.findText("Trace Tree").frame().x, TraceViewerTracesRail::width + 1 + 24, 0.5);
+  // The rail still says what it holds, to the eye (the list's symbol and count) and aloud.
+  const std::size_t count = v->traceItems().size();
+  const auto rail = h.findLabel("Trace list, " + std::to_string(count) + " traces");
+  ASSERT_TRUE(rail.exists());
+  EXPECT_EQ(rail.help(), "Trace list, " + std::to_string(count) + " traces");
+  EXPECT_LE(rail.frame().maxX(), TraceViewerTracesRail::width);
   ASSERT_TRUE(h.key(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift));
   h.settle();
   EXPECT_TRUE(h.findText("TRACES").exists());

@@ -111,4 +111,17 @@ TEST(WorkspacePage, ANarrowTableGivesUpRegionAndUpdatedBeforeTheName) {
   EXPECT_GT(narrow.findText("Beta Lab").frame().width, 40);
 }
 
+// In the table a 1100-point window leaves (500 points), the narrow columns shrink to their titles
+// and the names read whole, the current one's badge beside it.
+TEST(WorkspacePage, ANarrowTableKeepsTheNamesWhole) {
+  const AppSessionSnapshot signedIn = twoWorkspaces();
+  const auto snapshot = WorkspaceProductionSnapshot::make(&signedIn, nullptr);
+  Harness h(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {500, 400});
+  for (const char* text : {"Alpha Team", "Beta Lab", "Current", "Environment", "Traces", "Status"}) {
+    const auto shown = h.findText(text);
+    ASSERT_TRUE(shown.exists()) << text;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << text;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 #include "tests/support/OneSpanTraceFile.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +55,7 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
       {"a value on its label", ui::VStack({Text("CPU").accessibilityLabel("Load").accessibilityValue("42%")}), 0},
       {"a text past the window's edge", Text("cut by the window").fixedSize().position(290, 100), 1},
       {"a clip that itself runs past the edge", ui::HStack({Text("in a clip").fixedSize()}).frame(100, 20).clipped().position(290, 100), 1},
+      {"a word cut along by a clip", ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped(), 1},
       {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
                                         .frame(200, 200), 0},
   };
@@ -110,9 +114,12 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
-  static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views) {
+  // The three sizes of every check; pages also at the main window's minimum size.
+  static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views, bool andTheMinimum = false) {
     std::vector<std::vector<std::string>> out;
-    for (const char* size : {"1100x760", "1440x900", "1920x1080"})
+    std::vector<const char*> sizes{"1100x760", "1440x900", "1920x1080"};
+    if (andTheMinimum) sizes.push_back("960x600");
+    for (const char* size : sizes)
       for (auto v : views) {
         v.insert(v.end(), {"--size", size});
         out.push_back(std::move(v));
@@ -132,15 +139,102 @@ class PageLayouts : public ::testing::Test {
 };
 
 TEST_F(PageLayouts, EveryPageOverTheDemoData) {
-  const auto failed = failures(atEverySize(everyPage()), home.path(), true);
+  const auto failed = failures(atEverySize(everyPage(), true), home.path(), true);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
 }
 
 TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {
   const fs::path traces = home.path() / ".cache" / "opentelemetry" / "zolva" / "traces";
   for (std::uint64_t i = 1; i <= 3; ++i) skorvel::test::writeOneSpanTraceFile(traces, "80000000000" + std::to_string(i), i);
-  const auto failed = failures(atEverySize(everyPage()), home.path(), false);
+  const auto failed = failures(atEverySize(everyPage(), true), home.path(), false);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+}
+
+// A 1,000-span agent run over 22 hours 1 minute 19 seconds, with the span names the OpenTelemetry
+// GenAI conventions give: an agent, its model calls and its tool calls, two levels down.
+void writeAgentRunFile(const fs::path& folder, const std::string& name) {
+  namespace tk = zolva::tracekit;
+  fs::create_directories(folder);
+  constexpr double start = 800'000'000, length = 22 * 3600 + 60 + 19;
+  std::vector<tk::TelemetrySpan> spans;
+  auto add = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string spanName, double from, double to) {
+    tk::TelemetrySpan s;
+    s.traceId = {0x5a4f, 0x66};
+    s.spanId = {id};
+    if (parent) s.parentSpanId = tk::TelemetrySpanId{*parent};
+    s.name = std::move(spanName);
+    s.startTime = start + from;
+    s.endTime = start + to;
+    s.status = tk::TelemetryStatus::ok();
+    s.hasEnded = true;
+    spans.push_back(std::move(s));
+    return &spans.back();
+  };
+  spans.reserve(1000);
+  add(1, std::nullopt, "invoke_agent travel-planner", 0, length);
+  const char* tools[] = {"execute_tool web_search", "execute_tool get_weather"};
+  for (std::uint64_t step = 0; spans.size() < 1000; ++step) {
+    const double at = 1 + double(step) * 235;  // 333 steps end inside the agent's span
+    const std::uint64_t chat = 2 + step * 3;
+    add(chat, 1, "chat claude-3-5-sonnet-20241022", at, at + 30)
+        ->attributes["gen_ai.request.model"] = tk::TelemetryAttributeValue::makeString("claude-3-5-sonnet-20241022");
+    for (std::uint64_t t = 0; t < 2 && spans.size() < 1000; ++t) add(chat + 1 + t, chat, tools[t], at + 31 + 60 * double(t), at + 90 + 60 * double(t));
+  }
+  std::ofstream(folder / name) << *tk::encodeTraceFileRun(spans);
+}
+
+// At the window a user has, the Tree of such a run shows its names whole (no cut mark in the
+// dump) beside their status, the detail's close button closes it, and the 22-hour timeline lays
+// out with no two texts over each other.
+TEST_F(PageLayouts, AnAgentRunOfAThousandSpansReadsWhole) {
+  writeAgentRunFile(home.path() / ".cache" / "opentelemetry" / "zolva" / "traces", "800000000000");
+  std::vector<std::vector<std::string>> views;
+  for (const char* size : {"1440x900", "1600x1000"}) {
+    views.push_back({"--page", "traceTree", "--surface", "tree", "--trace", "0000000000005a4f0000000000000066", "--size", size});
+    views.push_back({"--page", "traceTree", "--surface", "tree", "--trace", "0000000000005a4f0000000000000066", "--click",
+                     "chat claude-3-5-sonnet-20241022", "--keys", "Return", "--click", "Close span detail", "--size", size});
+    views.push_back({"--page", "traceTree", "--surface", "timeline", "--trace", "0000000000005a4f0000000000000066", "--size", size});
+  }
+  const auto failed = failures(views, home.path(), false);
+  ASSERT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    SCOPED_TRACE(testing::PrintToString(views[i]));
+    std::ifstream dump(home.path() / ("run" + std::to_string(i) + ".txt"));
+    std::map<std::string, int> whole, cut;
+    bool detail = false, ok = false, duration = false;
+    for (std::string line; std::getline(dump, line);) {
+      std::vector<std::string> fields;
+      for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+      }
+      if (fields.size() < 3) continue;
+      const bool isCut = fields.size() > 3 && fields[3] == "cut";
+      ++(isCut ? cut : whole)[fields[2]];
+      detail = detail || fields[2] == "Metadata";
+      ok = ok || fields[2] == "OK";
+      duration = duration || fields[2] == "22h 1m";
+      if (fields[2] == "Select trace invoke_agent travel-planner" && isCut) {
+        // The trace list's row, where it is too narrow: both ends of the name read.
+        EXPECT_TRUE(fields[4].starts_with("invoke") && fields[4].ends_with("lanner")) << fields[4];
+      }
+    }
+    if (views[i][3] == "timeline") {
+      EXPECT_TRUE(duration);  // the tile's two units (the ruler's labels are drawn, checked by its own tests)
+      continue;
+    }
+    for (const char* name : {"invoke_agent travel-planner", "chat claude-3-5-sonnet-20241022", "execute_tool web_search", "execute_tool get_weather"}) {
+      const std::string row = std::string("Select span ") + name;  // a tree row speaks for its cells
+      EXPECT_GT(whole[row], 0) << name;
+      EXPECT_EQ(cut[row], 0) << name;
+    }
+    EXPECT_TRUE(ok);
+    if (views[i].size() > 8) {
+      EXPECT_FALSE(detail);  // opened by Return on a row, closed by its button
+    }
+  }
 }
 
 // A design window below its minimum size renders at the minimum.

@@ -77,6 +77,26 @@ ui::View errorCategoriesInlineLegend(const std::map<ErrorCategory, std::int64_t>
   return ui::HStack(ui::VAlign::center, 10, std::move(items));
 }
 
+// A row that keeps its items whole and lets a clip take what the band cannot hold.
+ui::View clippedRow(ui::Views items, double spacing) {
+  return ui::HStack(ui::VAlign::center, spacing, std::move(items))
+      .fixedSize(true, false)
+      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+      .clipped();
+}
+
+// The chips with the legend after them; where the band is too narrow for both, the legend takes
+// a line of its own under the chips rather than running out of the band.
+ui::View chipsAndLegend(ui::Views chips, const MissionControlMetrics& m, std::int64_t total) {
+  if (total < 1) return clippedRow(std::move(chips), 18);
+  ui::Views oneLine = chips;
+  oneLine.push_back(errorCategoriesInlineLegend(m.errorBreakdown));
+  return ui::ViewThatFits({ui::HStack(ui::VAlign::center, 18, std::move(oneLine)),
+                           ui::VStack(ui::HAlign::leading, 4,
+                                      {clippedRow(std::move(chips), 18), clippedRow({errorCategoriesInlineLegend(m.errorBreakdown)}, 0)})},
+                          ui::ScrollAxes::horizontal);
+}
+
 }  // namespace
 
 ui::View runtimeStrip(const MissionControlMetrics& m) {
@@ -91,13 +111,7 @@ ui::View runtimeStrip(const MissionControlMetrics& m) {
                        .frame(ui::FrameBounds{.minWidth = 160, .maxWidth = 160, .alignment = ui::Alignment::leading()});
   ui::Views chips;
   for (const auto& stat : m.runtimeBreakdown) chips.push_back(runtimeChip(stat, denom).id(stat.id()));
-  if (total >= 1) chips.push_back(errorCategoriesInlineLegend(m.errorBreakdown));
-  ui::View body = ui::VStack(ui::HAlign::leading, 8,
-                             {proportionalBar(m.runtimeBreakdown),
-                              ui::HStack(ui::VAlign::center, 18, std::move(chips))
-                                  .fixedSize(true, false)
-                                  .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-                                  .clipped()})
+  ui::View body = ui::VStack(ui::HAlign::leading, 8, {proportionalBar(m.runtimeBreakdown), chipsAndLegend(std::move(chips), m, total)})
                       .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   return ui::HStack(ui::VAlign::center, 24, {title, body})
       .padding(40, 10)

@@ -43,13 +43,16 @@ ui::View secondaryCell(const Cell& c, bool reduceMotion) {
                        .foreground(c.emphasised ? errorRed : white())
                        .lineLimit(1);
   if (!reduceMotion) value = value.animation(ui::Animation::easeOut(0.5), ui::AnyValue(text));
-  ui::Views valueRow{value};
+  // The figure first; the delta takes what it leaves (the baseline word gives way to its dash).
+  ui::Views valueRow{value.layoutPriority(1)};
   if (c.delta) valueRow.push_back(secondaryDelta(*c.delta, c.hasBaseline));
   return ui::VStack(ui::HAlign::leading, 8,
                     {ui::Text(c.label).font(mono(10, ui::FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
                      ui::HStack(ui::VAlign::firstTextBaseline, 8, std::move(valueRow)),
                      ui::Text(c.subtitle).font(mono(11)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::tail)})
-      .padding(24, 0)
+      // Content is leading-aligned, so the trailing inset is only room: a subtitle may run into it
+      // and still end 24 points before the next cell's text.
+      .padding(ui::EdgeInsets{0, 24, 0, 0})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
 

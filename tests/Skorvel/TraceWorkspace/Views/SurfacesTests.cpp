@@ -4,6 +4,7 @@
 #include "Platform/Host/Panels.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceTimelineSurface.h"
@@ -85,6 +86,28 @@ TEST(TimelineSurface, ManyLanesStayInsideTheWindow) {
   ASSERT_TRUE(title.exists());
   EXPECT_GE(title.frame().y, 0.0);
   EXPECT_LT(title.frame().y, 120.0);
+}
+
+// On a runway too narrow for the trace's name, the timeline's and the event stream's titles cut
+// it in the middle, so both ends read, and show it whole in the tooltip.
+TEST(TimelineSurface, ANarrowRunwayCutsTheTitleInTheMiddle) {
+  const std::string name = "invoke_agent travel-planner-with-a-rather-long-itinerary";
+  for (int surface = 0; surface < 2; ++surface) {
+    SCOPED_TRACE(surface);
+    Workspace w;
+    w.app.setTraces({trace({span(1, 0, 2, name)})});
+    auto& h = surface == 0 ? w.show(TraceWorkspaceTimelineSurface{w.viewer}, {700, 640}) : w.show(TraceWorkspaceEventsSurface{w.viewer}, {700, 640});
+    const ui::test::Found* title = nullptr;
+    const auto shown = h.findAllText(name);
+    for (const auto& t : shown)
+      if (t.frame().y < 120 && t.frame().x > 290) title = &t;  // the surface's title, not the trace list's row
+    ASSERT_NE(title, nullptr);
+    const auto drawn = title->element()->node->drawnCutText(*title->element());
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(drawn->starts_with("invoke")) << *drawn;
+    EXPECT_TRUE(drawn->ends_with("rary")) << *drawn;
+    EXPECT_EQ(title->help(), name);
+  }
 }
 
 TEST(TimelineSurface, LaneLabelsScrollWithTheirLanes) {
@@ -201,6 +224,61 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   ASSERT_TRUE(h.press("All, 9 events"));
   h.settle();
   EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
+}
+
+// The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
+// SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
+// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
+TEST(EventsSurface, ColumnsGiveWayInTurn) {
+  const TraceWorkspaceEventTextWidths demo{.type = 80, .event = 140, .source = 140, .attribute = 240};
+  struct Case {
+    double panel;
+    TraceWorkspaceEventTextWidths wanted;
+    double type, source, attribute;
+  };
+  const Case cases[] = {
+      {1300, {}, 128, 160, 190},       // nothing measured: the standard widths
+      {1300, demo, 128, 160, 240},     // ATTRIBUTE widens to its text
+      {866, demo, 128, 160, 240},      // and EVENT still holds its names
+      {805, demo, 80, 160, 240},       // TYPE narrows to its badges
+      {785, demo, 80, 140, 240},       // SOURCE shrinks to its text
+      {760, demo, 80, 140, 0},         // ATTRIBUTE drops
+      {558, demo, 80, 140, 0},
+      {400, demo, 80, 80, 0},          // SOURCE gives way down to 80
+  };
+  // A prompt as an attribute's preview wants no more than a wide column.
+  std::vector<TraceWorkspaceEventItem> items(1);
+  const std::string prompt(2000, 'p');
+  items[0].name = "gen_ai.content.prompt";
+  items[0].source = "chat";
+  items[0].attribute = prompt;
+  EXPECT_EQ(TraceWorkspaceEventTextWidths::of(items).attribute, TraceWorkspaceEventTextWidths::maximumAttribute);
+  for (const Case& c : cases) {
+    const auto columns = TraceWorkspaceEventColumns::fitting(c.panel, c.wanted);
+    EXPECT_EQ(columns.type, c.type) << c.panel;
+    EXPECT_EQ(columns.source, c.source) << c.panel;
+    EXPECT_EQ(columns.attribute, c.attribute) << c.panel;
+  }
+}
+
+// In the page a 1100-point window leaves (the trace list beside the stream), an event's name and
+// its source read whole.
+TEST(EventsSurface, NamesAndSourcesReadWholeInANarrowPanel) {
+  Workspace w;
+  auto chat = span(1, 0, 2, "chat llama-3.2-3b-coreml");
+  chat.attributes["gen_ai.request.model"] = TelemetryAttributeValue::makeString("llama-3.2-3b-coreml");
+  for (const char* stage : {"message_start", "content_block_delta", "message_stop"})
+    chat.events.push_back(event(0.5, stage, {{"zolva.token.stage", TelemetryAttributeValue::makeString(stage)}}));
+  w.app.setTraces({trace({chat})});
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer}, {848, 700});
+  for (const char* text : {"content_block_delta", "llama-3.2-3b-coreml"}) {
+    const auto shown = h.findAllText(text);
+    ASSERT_FALSE(shown.empty()) << text;
+    for (const auto& t : shown) {
+      if (t.frame().isEmpty()) continue;  // a candidate not chosen has no frame
+      EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;
+    }
+  }
 }
 
 TEST(EventsSurface, EmptyStates) {

@@ -1,0 +1,45 @@
+#include "Skorvel/Pages/Evals/LinearRunColumns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/TextLayout.h"
+#include "Skorvel/Pages/Evals/LinearRunRow.h"
+#include "Skorvel/Theme/LinearStyle.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+
+namespace {
+
+double textWidth(const std::string& text, ui::Font font) {
+  const auto laid = ui::layoutText(QString::fromStdString(text), ui::TextOptions{.font = font}, std::nullopt, std::nullopt);
+  return std::ceil(laid->size.width) + 1;  // a point more, so the laid-out text is never a hair short
+}
+
+}  // namespace
+
+LinearRunColumns LinearRunColumns::fitting(std::span<const EvalLinearWorkspaceState::RunRow> runs, std::span<const size_t> shown) {
+  LinearRunColumns out;
+  const double dotAndGaps = 6 + textWidth("\u00B7", ui::Font::system(11)) + 6;
+  for (size_t i : shown) {
+    if (i >= runs.size()) continue;
+    const auto& run = runs[i];
+    out.id = std::max(out.id, textWidth(platform::foundation::uppercased(run.id), LinearType::monoSm));
+    out.evaluator = std::max(out.evaluator, textWidth(run.evaluator, LinearType::bodyEm) + dotAndGaps + textWidth(run.suite, LinearType::body));
+  }
+  return out;
+}
+
+ui::View LinearRunColumns::idCell(ui::View content) const {
+  return content.frame(ui::FrameBounds{.minWidth = EvalRunTable::id, .maxWidth = id, .alignment = ui::Alignment::leading()});
+}
+
+ui::View LinearRunColumns::evaluatorCell(ui::View content) const {
+  // Laid out before the ID column, which keeps its 64 points of what is left.
+  return content.frame(ui::FrameBounds{.minWidth = 0, .maxWidth = evaluator, .alignment = ui::Alignment::leading()}).layoutPriority(1);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,19 @@
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
+
+#include "Platform/UI/Text.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+
+ui::View traceWorkspaceSurfaceTitle(const std::string& name) {
+  return ui::Text(name)
+      .font(TraceViewerTokens::Font::titleLarge)
+      .foreground(TraceViewerTokens::Color::textPrimary)
+      .lineLimit(1)
+      .truncationMode(ui::TruncationMode::middle)
+      .help(name);
+}
+
+}  // namespace skorvel
