@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Nodes.h"
@@ -355,7 +356,10 @@ QImage ViewHost::renderImage(double scale, Color background) {
   img.fill(background.toQColor());
   QPainter q(&img);
   q.scale(scale, scale);
+  // The picture's background stands for the window's, whatever the window's host set.
+  const std::optional<Color> window = std::exchange(windowBackground, background);
   paint(q, Rect(0, 0, size_.width, size_.height));
+  windowBackground = window;
   q.end();
   return img;
 }

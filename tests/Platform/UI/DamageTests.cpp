@@ -305,6 +305,18 @@ TEST(Damage, NothingOfAnEarlierFrameShowsWhereTheContentPaintsNothing) {
   }
 }
 
+// A picture of a window (a snapshot) shows the background it is asked for where the content paints
+// nothing, not the window's.
+TEST(Damage, APictureOfTheWindowShowsItsOwnBackground) {
+  auto shift = std::make_shared<ui::StateHandle<int>>();
+  Harness h(ui::View(Card{shift}), kSize);
+  h.host().windowBackground = ui::Color::white();
+  h.settle();
+  const QImage picture = h.host().renderImage(1, ui::Color::black());
+  EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(h.host().windowBackground, ui::Color::white());
+}
+
 // A window whose backing store is wider than the view asks for a rectangle past its edge: that
 // part shows no pixel of before either.
 TEST(Damage, APaintPastTheViewsEdgeLeavesNothingOfBefore) {
