@@ -1,6 +1,8 @@
 #include "Platform/Host/ViewHostContent.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/ReduceMotion.h"
@@ -39,6 +41,12 @@ Cursor hostCursor(ui::CursorShape c) { return static_cast<Cursor>(static_cast<in
 
 ViewHostContent::ViewHostContent(ui::View root, ui::EnvironmentValues environment)
     : host_(std::make_unique<ui::ViewHost>(std::move(root), ui::Size{0, 0}, std::move(environment))) {
+  // A window paints every pixel it is asked for: where the tree paints nothing it shows what a
+  // window without content shows.
+  if (qGuiApp) {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    host_->windowBackground = ui::Color::rgb(window.redF(), window.greenF(), window.blueF());
+  }
   host_->setReduceMotion(ReduceMotion::isOn());
   host_->readPasteboard = [] { return Pasteboard::string().value_or(std::string()); };
   host_->writePasteboard = [](const std::string& s) { Pasteboard::setString(s); };

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Nodes.h"
@@ -24,6 +25,7 @@ struct ViewHost::RetainedFrame {
     QPainter::RenderHints hints;
     Rect dirty;
     QRect deviceArea;
+    std::optional<Color> background;
     std::vector<ElementRef> hovered;
     ElementRef focused, pressed, dragging;
     bool overlay = false;
@@ -278,7 +280,7 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   RetainedFrame::Key key;
   if (area) {
     key = RetainedFrame::Key{q.device(), QSize(q.device()->width(), q.device()->height()), q.worldTransform(),
-                             q.renderHints(), dirty, *area, hovered_, focused_, pressed_, dragging_, overlay_ != nullptr};
+                             q.renderHints(), dirty, *area, windowBackground, hovered_, focused_, pressed_, dragging_, overlay_ != nullptr};
   }
   if (!area || !still || !retained_ || !(retained_->key == key)) {
     retained_.reset();
@@ -315,6 +317,13 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);
   q.setClipRect(toQRect(dirty), Qt::IntersectClip);
+  if (windowBackground) {
+    // Laid first, replacing what the rectangle held: content that moved or went leaves no copy.
+    q.save();
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.fillRect(toQRect(dirty), windowBackground->toQColor());
+    q.restore();
+  }
   const Rect window(0, 0, size_.width, size_.height);
   // Visible is the whole window whatever part is painted, so that kept pictures stay the same.
   Painter p(q, window, now_);
@@ -347,7 +356,10 @@ QImage ViewHost::renderImage(double scale, Color background) {
   img.fill(background.toQColor());
   QPainter q(&img);
   q.scale(scale, scale);
+  // The picture's background stands for the window's, whatever the window's host set.
+  const std::optional<Color> window = std::exchange(windowBackground, background);
   paint(q, Rect(0, 0, size_.width, size_.height));
+  windowBackground = window;
   q.end();
   return img;
 }

@@ -11,8 +11,9 @@
 //     content's top-left corner;
 //   - drive frames: when onNeedsRepaint fires, schedule a frame; on the frame, call
 //     advanceFrame(seconds on a monotonic clock), then have the rectangles of dirtyRegion()
-//     painted with paint(painter, rect) over what the window shows (its backing store keeps the
-//     rest; an exposed rectangle is painted the same way); keep a frame timer running while
+//     painted with paint(painter, rect), every pixel of each from the windowBackground the host
+//     sets (its backing store keeps the rest; an exposed rectangle is painted the same way), so
+//     nothing of an earlier frame stays inside one; keep a frame timer running while
 //     needsFrame(), asleep until nextFrameTime(). A frame where nothing changed has an empty
 //     region and paints nothing.
 //   - optional hooks: onCursorChange (set the widget cursor), onTooltip (show or hide help text),
@@ -67,7 +68,8 @@ class ViewHost {
   // whole window when unsure), and their bounds. Painting a rectangle takes it off.
   const std::vector<Rect>& dirtyRegion() const { return damage_; }
   Rect dirtyRect() const;
-  // Paints `dirty` (root coordinates) afresh, clipped to it, over the previous frame.
+  // Paints `dirty` (root coordinates) afresh, clipped to it, from windowBackground up when there
+  // is one, else over what the device holds there.
   void paint(QPainter& painter, const Rect& dirty);
   // Paints every rectangle of dirtyRegion().
   void paintDirty(QPainter& painter);
@@ -126,6 +128,10 @@ class ViewHost {
   std::string pasteboard() const;
   void setPasteboard(const std::string& s);
   double displayScale = 1;
+  // What a window shows where the content paints nothing (around a root smaller than the
+  // window, under its clear parts, past its edge in a backing store wider than the view), so that
+  // nothing of an earlier frame shows there. Unset for a picture composed over something else.
+  std::optional<Color> windowBackground;
   // Last frames of views with a matched-geometry id, so a new one can start where the old one was.
   std::unordered_map<std::string, Rect> matchedFrames;
   const std::string& tooltip() const { return tooltip_; }

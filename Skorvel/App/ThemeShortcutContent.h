@@ -41,6 +41,8 @@ public:
   bool needsFrame() const override { return inner_->needsFrame(); }
   double nextFrameTime() const override { return inner_->nextFrameTime(); }
   void advanceFrame(double seconds) override { inner_->advanceFrame(seconds); }
+  // Without it the window would repaint the whole of itself on every frame.
+  std::optional<QRegion> dirtyRegion() const override { return inner_->dirtyRegion(); }
 
 private:
   std::unique_ptr<platform::host::Content> inner_;

@@ -41,6 +41,7 @@ void idle(benchmark::State& state, const char* playgroundName, const char* varia
     const ui::Size size = playground.window.contentSize;
     QImage target(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
     ui::ViewHost host(pg::playgroundContentView(playground.window, playground.makeRoot(std::string(variant))), size);
+    host.windowBackground = ui::Color::black();  // the window's host paints from its background
     double now = 0;
     double painted = 0;  // of the window's area, summed over frames
     auto frame = [&] {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Component.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Scroll.h"
@@ -244,6 +245,94 @@ TEST(Damage, MatchesANewHostAtTheSameState) {
     fresh.frame(0.2);
     EXPECT_EQ(differingPixels(w.shown, fresh.full()), 0) << scale;
   }
+}
+
+// A window's host paints from its background: where the content paints nothing (around a root
+// smaller than the window, under its clear parts, past the view's edge in a backing store wider
+// than it) nothing of the frames before shows, so a card that moves or a window that grows shows
+// no second, older card.
+struct Card {
+  std::shared_ptr<ui::StateHandle<int>> shift;
+  using State = int;
+  ui::View body(int& dx, ui::Context& ctx) const {
+    *shift = ctx.state(dx);
+    return ui::Text("1.12s").foreground(ui::Color::black()).padding(8).background(ui::Color::rgb(0.9, 0.8, 0.3)).offset(dx, 0);
+  }
+};
+
+TEST(Damage, NothingOfAnEarlierFrameShowsWhereTheContentPaintsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(Harness&, ui::StateHandle<int>&, QImage& shown)> change;
+  };
+  const std::vector<Case> cases = {
+      {"the card moves over a clear root", [](Harness&, ui::StateHandle<int>& shift, QImage&) { shift.update([](int& dx) { dx = 60; }); }},
+      {"the window grows and the card is centred again",
+       [](Harness& h, ui::StateHandle<int>&, QImage& shown) {
+         h.host().resize({kSize.width + 80, kSize.height});
+         QImage grown(int(kSize.width + 80), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+         grown.fill(Qt::black);
+         QPainter q(&grown);
+         q.drawImage(0, 0, shown);
+         q.end();
+         shown = grown;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto shift = std::make_shared<ui::StateHandle<int>>();
+    Harness h(ui::View(Card{shift}), kSize);
+    h.host().windowBackground = ui::Color::white();
+    h.settle();
+    QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);
+    {
+      QPainter q(&shown);
+      h.host().paintDirty(q);
+    }
+    c.change(h, *shift, shown);
+    h.host().advanceFrame(1);
+    {
+      QPainter q(&shown);
+      h.host().paintDirty(q);
+    }
+    QImage fresh(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(Qt::magenta);
+    {
+      QPainter q(&fresh);
+      h.host().paint(q, ui::Rect(0, 0, shown.width(), shown.height()));
+    }
+    EXPECT_EQ(differingPixels(shown, fresh), 0) << c.name;
+  }
+}
+
+// A picture of a window (a snapshot) shows the background it is asked for where the content paints
+// nothing, not the window's.
+TEST(Damage, APictureOfTheWindowShowsItsOwnBackground) {
+  auto shift = std::make_shared<ui::StateHandle<int>>();
+  Harness h(ui::View(Card{shift}), kSize);
+  h.host().windowBackground = ui::Color::white();
+  h.settle();
+  const QImage picture = h.host().renderImage(1, ui::Color::black());
+  EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(h.host().windowBackground, ui::Color::white());
+}
+
+// A window whose backing store is wider than the view asks for a rectangle past its edge: that
+// part shows no pixel of before either.
+TEST(Damage, APaintPastTheViewsEdgeLeavesNothingOfBefore) {
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(Page{control}), kSize);
+  h.host().windowBackground = ui::Color::black();
+  h.settle();
+  QImage shown(int(kSize.width) + 40, int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::magenta);  // what an earlier, wider frame left there
+  QPainter q(&shown);
+  h.host().paint(q, ui::Rect(0, 0, kSize.width + 40, kSize.height));
+  q.end();
+  int left = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = int(kSize.width); x < shown.width(); ++x) left += shown.pixel(x, y) == qRgb(255, 0, 255);
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

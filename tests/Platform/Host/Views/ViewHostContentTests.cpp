@@ -1,13 +1,17 @@
 #include "Platform/Host/ViewHostContent.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QMainWindow>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Window.h"
+#include "Platform/UI/Component.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/UI.h"
 #include "tests/Platform/Host/HostTestSupport.h"
@@ -58,6 +62,37 @@ TEST(ViewHostContent, PaintsTheTree) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.qtWindow()));
   const QImage shot = w.view()->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(255, 0, 0));
+}
+
+// A card smaller than the window that moves: the window's backing store, painted only where the
+// frame changed, shows no older card where it was.
+TEST(ViewHostContent, AMovedCardLeavesNoCopyInTheBackingStore) {
+  hosttest::app();
+  struct Card {
+    std::shared_ptr<ui::StateHandle<double>> shift;
+    using State = double;
+    ui::View body(double& dx, ui::Context& ctx) const {
+      *shift = ctx.state(dx);
+      return ui::Color_(ui::Color::rgb(1, 0, 0)).frame(40, 40).offset(dx, 0);
+    }
+  };
+  auto shift = std::make_shared<ui::StateHandle<double>>();
+  host::Window w({.initialSize = {320, 200}});
+  w.setContent(std::make_unique<host::ViewHostContent>(ui::View(Card{shift})));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.qtWindow()));
+  QCoreApplication::processEvents();
+  shift->update([](double& dx) { dx = 100; });
+  for (int i = 0; i < 20; ++i) {
+    QTest::qWait(10);
+    QCoreApplication::processEvents();
+  }
+  QBackingStore* store = w.view()->backingStore();
+  ASSERT_TRUE(store && store->paintDevice() && store->paintDevice()->devType() == QInternal::Image);
+  const QImage& shown = *static_cast<const QImage*>(store->paintDevice());
+  const QPoint centre = w.view()->mapTo(w.view()->window(), QPoint(160, 100));
+  EXPECT_NE(QColor(shown.pixel(centre)), QColor(255, 0, 0));  // where the card was
+  EXPECT_EQ(QColor(shown.pixel(centre + QPoint(100, 0))), QColor(255, 0, 0));
 }
 
 // A small screen with text, symbols and grain in a real host window, for people to look at.
