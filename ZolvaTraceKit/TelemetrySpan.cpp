@@ -430,6 +430,26 @@ bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes
   return true;
 }
 
+bool identicalScopes(const TelemetryScope& a, const TelemetryScope& b) {
+  if (a.name != b.name || a.version != b.version || a.schemaUrl != b.schemaUrl) return false;
+  if (a.attributes.has_value() != b.attributes.has_value()) return false;
+  return !a.attributes || identicalAttributes(*a.attributes, *b.attributes);
+}
+
+SharedTelemetryScope::SharedTelemetryScope(TelemetryScope scope) {
+  if (!identicalScopes(scope, empty())) scope_ = std::make_shared<const TelemetryScope>(std::move(scope));
+}
+
+SharedTelemetryScope SharedTelemetryScope::share(const TelemetryScope& scope) {
+  if (!identicalScopes(scope, get())) *this = SharedTelemetryScope(scope);
+  return *this;
+}
+
+const TelemetryScope& SharedTelemetryScope::empty() {
+  static const TelemetryScope* const none = new TelemetryScope();
+  return *none;
+}
+
 std::string attributesText(const TelemetryAttributes& attributes) {
   std::string out;
   appendAttributesText(out, attributes);
