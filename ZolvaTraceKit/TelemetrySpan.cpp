@@ -1,9 +1,12 @@
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
+#include "ZolvaTraceKit/AttributeTextSlabs.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <bit>
 #include <cstring>
 #include <fmt/format.h>
@@ -207,10 +210,13 @@ TextSlab* slabOf(const void* text) {
   return reinterpret_cast<TextSlab*>(reinterpret_cast<std::uintptr_t>(text) & ~std::uintptr_t{kSlabBytes - 1});
 }
 
+std::atomic<std::size_t> liveSlabs{0};
+
 void dropSlab(TextSlab* slab) noexcept {
   if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     slab->~TextSlab();
     std::free(slab);
+    liveSlabs.fetch_sub(1, std::memory_order_relaxed);
   }
 }
 
@@ -220,14 +226,16 @@ struct SlabCursor {
   SlabCursor() = default;
   SlabCursor(const SlabCursor&) = delete;
   SlabCursor& operator=(const SlabCursor&) = delete;
-  ~SlabCursor() {
-    if (current) dropSlab(current);
+  ~SlabCursor() { release(); }
+  void release() {
+    if (current) dropSlab(std::exchange(current, nullptr));
   }
   char* take(std::size_t size) {
     if (!current || kSlabBytes - current->used < size) {
       void* raw = std::aligned_alloc(kSlabBytes, kSlabBytes);
       if (!raw) throw std::bad_alloc();
-      if (current) dropSlab(current);
+      liveSlabs.fetch_add(1, std::memory_order_relaxed);
+      release();
       current = ::new (raw) TextSlab{};
       current->refs.store(1, std::memory_order_relaxed);
       current->used = sizeof(TextSlab);
@@ -242,6 +250,10 @@ struct SlabCursor {
 thread_local SlabCursor slabCursor;
 
 }  // namespace
+
+void releaseThreadTextSlab() { slabCursor.release(); }
+
+std::size_t liveTextSlabCount() { return liveSlabs.load(std::memory_order_relaxed); }
 
 void TelemetryAttributeValue::setText(std::string_view text) {
   if (text.size() < AttributeValueText::kInlineEnd) {
