@@ -577,6 +577,16 @@ class Reader {
     return true;
   }
 
+  // The text of `member` when it comes next, else none; a text kept from the span before keeps its buffer.
+  static bool writtenOptionalString(const char*& p, std::string_view member, std::optional<std::string>& out) {
+    if (!skipLiteral(p, member)) {
+      out.reset();
+      return true;
+    }
+    if (!out) out.emplace();
+    return writtenString(p, *out);
+  }
+
   bool writtenAttributes(const char*& p, KeyMemo* memo, TelemetryAttributes& out) {
     const std::size_t first = pending_.size();
     const char* end = writtenAttributesAt(p, pending_);
@@ -642,12 +652,12 @@ class Reader {
     }
     shareResource(span.resource);
     TelemetryScope& scope = scope_;
-    scope.version.reset();
-    scope.schemaUrl.reset();
     scope.attributes.reset();
-    if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name)) return false;
-    if (skipLiteral(p, R"(,"version":)") && !writtenString(p, scope.version.emplace())) return false;
-    if (skipLiteral(p, R"(,"schemaUrl":)") && !writtenString(p, scope.schemaUrl.emplace())) return false;
+    if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name) ||
+        !writtenOptionalString(p, R"(,"version":)", scope.version) ||
+        !writtenOptionalString(p, R"(,"schemaUrl":)", scope.schemaUrl)) {
+      return false;
+    }
     if (skipLiteral(p, R"(,"attributes":)") && !writtenAttributes(p, nullptr, scope.attributes.emplace())) {
       return false;
     }
