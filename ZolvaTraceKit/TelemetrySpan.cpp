@@ -1,9 +1,12 @@
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
+#include "ZolvaTraceKit/AttributeTextSlabs.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <bit>
 #include <cstring>
 #include <fmt/format.h>
@@ -207,10 +210,13 @@ TextSlab* slabOf(const void* text) {
   return reinterpret_cast<TextSlab*>(reinterpret_cast<std::uintptr_t>(text) & ~std::uintptr_t{kSlabBytes - 1});
 }
 
+std::atomic<std::size_t> liveSlabs{0};
+
 void dropSlab(TextSlab* slab) noexcept {
   if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     slab->~TextSlab();
     std::free(slab);
+    liveSlabs.fetch_sub(1, std::memory_order_relaxed);
   }
 }
 
@@ -220,14 +226,16 @@ struct SlabCursor {
   SlabCursor() = default;
   SlabCursor(const SlabCursor&) = delete;
   SlabCursor& operator=(const SlabCursor&) = delete;
-  ~SlabCursor() {
-    if (current) dropSlab(current);
+  ~SlabCursor() { release(); }
+  void release() {
+    if (current) dropSlab(std::exchange(current, nullptr));
   }
   char* take(std::size_t size) {
     if (!current || kSlabBytes - current->used < size) {
       void* raw = std::aligned_alloc(kSlabBytes, kSlabBytes);
       if (!raw) throw std::bad_alloc();
-      if (current) dropSlab(current);
+      liveSlabs.fetch_add(1, std::memory_order_relaxed);
+      release();
       current = ::new (raw) TextSlab{};
       current->refs.store(1, std::memory_order_relaxed);
       current->used = sizeof(TextSlab);
@@ -242,6 +250,10 @@ struct SlabCursor {
 thread_local SlabCursor slabCursor;
 
 }  // namespace
+
+void releaseThreadTextSlab() { slabCursor.release(); }
+
+std::size_t liveTextSlabCount() { return liveSlabs.load(std::memory_order_relaxed); }
 
 void TelemetryAttributeValue::setText(std::string_view text) {
   if (text.size() < AttributeValueText::kInlineEnd) {
@@ -428,6 +440,26 @@ bool identicalAttributes(const TelemetryAttributes& a, const TelemetryAttributes
     if (!(x.key(i) == y.key(i)) || !identicalValues(x.value(i), y.value(i))) return false;
   }
   return true;
+}
+
+bool identicalScopes(const TelemetryScope& a, const TelemetryScope& b) {
+  if (a.name != b.name || a.version != b.version || a.schemaUrl != b.schemaUrl) return false;
+  if (a.attributes.has_value() != b.attributes.has_value()) return false;
+  return !a.attributes || identicalAttributes(*a.attributes, *b.attributes);
+}
+
+SharedTelemetryScope::SharedTelemetryScope(TelemetryScope scope) {
+  if (!identicalScopes(scope, empty())) scope_ = std::make_shared<const TelemetryScope>(std::move(scope));
+}
+
+SharedTelemetryScope SharedTelemetryScope::share(const TelemetryScope& scope) {
+  if (!identicalScopes(scope, get())) *this = SharedTelemetryScope(scope);
+  return *this;
+}
+
+const TelemetryScope& SharedTelemetryScope::empty() {
+  static const TelemetryScope* const none = new TelemetryScope();
+  return *none;
 }
 
 std::string attributesText(const TelemetryAttributes& attributes) {

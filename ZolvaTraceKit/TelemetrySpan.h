@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -325,6 +326,39 @@ struct TelemetryScope {
   friend bool operator==(const TelemetryScope&, const TelemetryScope&) = default;
 };
 
+// Whether two scopes may stand in for each other down to the JSON written for them (their
+// attributes compared as identicalAttributes does).
+bool identicalScopes(const TelemetryScope& a, const TelemetryScope& b);
+
+// A span's instrumentation scope, held once for all the spans that name it: a trace's spans come
+// from a handful of scopes, and a copy of its own in each span would cost more than a hundred bytes
+// a span. A plain value that cannot change in place; copies share one immutable scope, and equality
+// compares the scopes.
+class SharedTelemetryScope {
+ public:
+  SharedTelemetryScope() = default;  // the empty scope, without allocating
+  SharedTelemetryScope(TelemetryScope scope);
+
+  const TelemetryScope& get() const { return scope_ ? *scope_ : empty(); }
+  const TelemetryScope& operator*() const { return get(); }
+  const TelemetryScope* operator->() const { return &get(); }
+
+  // `scope` as a shared value: this one when it holds an identical scope, else a copy, which this
+  // becomes. Decoders keep one of these for the spans they decode one after another.
+  SharedTelemetryScope share(const TelemetryScope& scope);
+  // Whether both hold the very same stored scope.
+  bool sharesStorageWith(const SharedTelemetryScope& other) const { return scope_ == other.scope_; }
+
+  friend bool operator==(const SharedTelemetryScope& a, const SharedTelemetryScope& b) {
+    return a.scope_ == b.scope_ || a.get() == b.get();
+  }
+
+ private:
+  static const TelemetryScope& empty();
+
+  std::shared_ptr<const TelemetryScope> scope_;
+};
+
 enum class TelemetrySpanKind { internal, server, client, producer, consumer };
 
 // "internal", "server", "client", "producer", "consumer".
@@ -386,7 +420,7 @@ struct TelemetrySpan {
   TelemetryTraceState traceState;
   std::optional<TelemetrySpanId> parentSpanId;
   TelemetryResource resource;
-  TelemetryScope instrumentationScope;
+  SharedTelemetryScope instrumentationScope;
   std::string name;
   TelemetryDate startTime = 0;
   TelemetryAttributes attributes;

@@ -421,9 +421,10 @@ int spanKeyIndex(std::string_view key) {
 }
 
 // Blocks that consecutive spans of one decode may share. Spans of one batch nearly always come from
-// one resource; each keeps the one copy of its attributes instead of its own.
+// one resource and a few scopes; each keeps the one copy of its attributes and scope instead of its own.
 struct SharedBlocks {
   TelemetryAttributes resourceAttributes;
+  SharedTelemetryScope scope;
   detail::SpanKeyMemos ownKeys;
   detail::SpanKeyMemos& keys = ownKeys;
 
@@ -468,7 +469,7 @@ void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, Te
         decodeAttributes(required(ro, p, "attributes"), p.child(std::string_view("attributes")), &shared.keys.resource);
     shared.share(span.resource.attributes);
   }
-  span.instrumentationScope = decodeScope(get(kScope), sub(kScope));
+  span.instrumentationScope = shared.scope.share(decodeScope(get(kScope), sub(kScope)));
   span.name = std::string(asStringView(get(kName), sub(kName)));
   {
     std::string_view kindText = asStringView(get(kKind), sub(kKind));
@@ -563,7 +564,7 @@ bool isFiniteAttributes(const TelemetryAttributes& attributes) {
 bool isFiniteSpan(const TelemetrySpan& span) {
   if (!std::isfinite(span.startTime) || !std::isfinite(span.endTime)) return false;
   if (!isFiniteAttributes(span.attributes) || !isFiniteAttributes(span.resource.attributes)) return false;
-  if (span.instrumentationScope.attributes && !isFiniteAttributes(*span.instrumentationScope.attributes)) {
+  if (span.instrumentationScope->attributes && !isFiniteAttributes(*span.instrumentationScope->attributes)) {
     return false;
   }
   for (const auto& event : span.events) {
@@ -692,16 +693,13 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.endObject();
   w.key("instrumentationScope");
   w.beginObject();
-  w.member("name", std::string_view(span.instrumentationScope.name));
-  if (span.instrumentationScope.version) {
-    w.member("version", std::string_view(*span.instrumentationScope.version));
-  }
-  if (span.instrumentationScope.schemaUrl) {
-    w.member("schemaUrl", std::string_view(*span.instrumentationScope.schemaUrl));
-  }
-  if (span.instrumentationScope.attributes) {
+  const TelemetryScope& scope = *span.instrumentationScope;
+  w.member("name", std::string_view(scope.name));
+  if (scope.version) w.member("version", std::string_view(*scope.version));
+  if (scope.schemaUrl) w.member("schemaUrl", std::string_view(*scope.schemaUrl));
+  if (scope.attributes) {
     w.key("attributes");
-    writeAttributes(w, *span.instrumentationScope.attributes);
+    writeAttributes(w, *scope.attributes);
   }
   w.endObject();
   w.member("name", std::string_view(span.name));

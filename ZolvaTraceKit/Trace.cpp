@@ -93,7 +93,6 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
 
   storage->given.reserve(all.size());
   for (const auto& span : all) storage->given.push_back(&span);
-  storage->ordered = storage->given;
   const TelemetrySpan* base = all.data();
   const TraceSpanFacts* facts = gathered.data();
   auto factsOf = [base, facts](const TelemetrySpan* span) -> const TraceSpanFacts& { return facts[span - base]; };
@@ -103,14 +102,18 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
     if (x.startTime < y.startTime) return true;
     return x.startTime == y.startTime && x.endTime < y.endTime;
   };
-  // Merged and recorded spans usually come in start order already.
-  if (!std::is_sorted(storage->ordered.begin(), storage->ordered.end(), startThenEnd))
+  // Merged and recorded spans usually come in start order already; then the given order serves as
+  // the ordered one too.
+  if (!std::is_sorted(storage->given.begin(), storage->given.end(), startThenEnd)) {
+    storage->ordered = storage->given;
     std::stable_sort(storage->ordered.begin(), storage->ordered.end(), startThenEnd);
+  }
+  const auto& ordered = storage->orderedList();
 
-  double start = factsOf(storage->ordered.front()).startTime;
-  double end = factsOf(storage->ordered.front()).endTime;
+  double start = factsOf(ordered.front()).startTime;
+  double end = factsOf(ordered.front()).endTime;
   bool hasError = false;
-  for (const TelemetrySpan* span : storage->ordered) {
+  for (const TelemetrySpan* span : ordered) {
     const TraceSpanFacts& f = factsOf(span);
     start = std::min(start, f.startTime);
     end = std::max(end, f.endTime);
@@ -125,7 +128,7 @@ std::expected<Trace, TraceModelError> Trace::make(std::string fileName, std::vec
   storage->endTime = end;
   storage->duration = end - start;
   storage->hasError = hasError;
-  storage->displayName = storage->roots.empty() ? storage->ordered.front()->name : storage->roots.front()->name;
+  storage->displayName = storage->roots.empty() ? ordered.front()->name : storage->roots.front()->name;
   return Trace(std::move(storage));
 }
 

@@ -154,7 +154,7 @@ class Trace {
   // The spans as given to make().
   TraceSpanList spans() const { return list(storage_->given, storage_->startTime, storage_->endTime); }
   // Stable sort by start time, then end time.
-  TraceSpanList orderedSpans() const { return list(storage_->ordered, storage_->startTime, storage_->endTime); }
+  TraceSpanList orderedSpans() const { return list(storage_->orderedList(), storage_->startTime, storage_->endTime); }
   // The ordered spans without a parent span id.
   TraceSpanList rootSpans() const { return list(storage_->roots, storage_->rootsStart, storage_->rootsEnd); }
   TelemetryDate startTime() const { return storage_->startTime; }
@@ -188,7 +188,8 @@ class Trace {
     std::vector<TelemetrySpan> spans;
     TraceSpanFactsCache facts{spans};  // one per span, in the order of `spans`, when first asked
     std::vector<const TelemetrySpan*> given;
-    std::vector<const TelemetrySpan*> ordered;
+    std::vector<const TelemetrySpan*> ordered;  // empty when `given` is in that order already
+    const std::vector<const TelemetrySpan*>& orderedList() const { return ordered.empty() ? given : ordered; }
     std::vector<const TelemetrySpan*> roots;
     std::vector<std::pair<std::uint64_t, const TelemetrySpan*>> byId;  // sorted by id
     TelemetryDate startTime = 0;

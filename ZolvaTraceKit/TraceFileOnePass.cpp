@@ -458,6 +458,7 @@ class Reader {
     out.resize(size);
     pending_.clear();
     lastResource_ = TelemetryAttributes();
+    lastScope_ = SharedTelemetryScope();
     return false;
   }
 
@@ -466,6 +467,9 @@ class Reader {
   std::vector<PendingAttribute>& pending_;
   // The resource attributes of the previous span, which the next span shares when they are the same.
   TelemetryAttributes lastResource_;
+  // Likewise the previous span's scope, and the scope being read, whose text buffers the next span reuses.
+  SharedTelemetryScope lastScope_;
+  TelemetryScope scope_;
 
   void readSpan(od::value& value, TelemetrySpan& span) {
     static constexpr std::string_view names[] = {
@@ -482,7 +486,7 @@ class Reader {
           if (!take(v.is_null())) span.parentSpanId = readSpanId(v);
           break;
         case 5: readResource(v, span.resource); break;
-        case 6: span.instrumentationScope = readScope(v); break;
+        case 6: span.instrumentationScope = lastScope_.share(readScope(v)); break;
         case 7: span.name = std::string(readString(v)); break;
         case 8: {
           auto kind = spanKindFromText(readString(v));
@@ -569,8 +573,18 @@ class Reader {
   static bool writtenString(const char*& p, std::string& out) {
     std::string_view text;
     if (!writtenText(p, text)) return false;
-    out = std::string(text);
+    out.assign(text);
     return true;
+  }
+
+  // The text of `member` when it comes next, else none; a text kept from the span before keeps its buffer.
+  static bool writtenOptionalString(const char*& p, std::string_view member, std::optional<std::string>& out) {
+    if (!skipLiteral(p, member)) {
+      out.reset();
+      return true;
+    }
+    if (!out) out.emplace();
+    return writtenString(p, *out);
   }
 
   bool writtenAttributes(const char*& p, KeyMemo* memo, TelemetryAttributes& out) {
@@ -637,13 +651,17 @@ class Reader {
       return false;
     }
     shareResource(span.resource);
-    TelemetryScope& scope = span.instrumentationScope;
-    if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name)) return false;
-    if (skipLiteral(p, R"(,"version":)") && !writtenString(p, scope.version.emplace())) return false;
-    if (skipLiteral(p, R"(,"schemaUrl":)") && !writtenString(p, scope.schemaUrl.emplace())) return false;
+    TelemetryScope& scope = scope_;
+    scope.attributes.reset();
+    if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name) ||
+        !writtenOptionalString(p, R"(,"version":)", scope.version) ||
+        !writtenOptionalString(p, R"(,"schemaUrl":)", scope.schemaUrl)) {
+      return false;
+    }
     if (skipLiteral(p, R"(,"attributes":)") && !writtenAttributes(p, nullptr, scope.attributes.emplace())) {
       return false;
     }
+    span.instrumentationScope = lastScope_.share(scope);
     std::string_view kind;
     if (!skipLiteral(p, R"(},"name":)") || !writtenString(p, span.name) || !skipLiteral(p, R"(,"kind":)") ||
         !writtenText(p, kind)) {

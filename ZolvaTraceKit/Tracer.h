@@ -48,7 +48,7 @@ class Tracer {
  private:
   std::uint64_t nonZero();
 
-  TelemetryScope scope_;
+  SharedTelemetryScope scope_;
   TelemetryResource resource_;
   std::function<std::uint64_t()> nextId_;
   std::optional<TelemetryTraceId> traceId_;

@@ -102,3 +102,29 @@ TEST(SpanKindAndStatus, Texts) {
   EXPECT_NE(TelemetryStatus::error("a"), TelemetryStatus::error("b"));
   EXPECT_NE(TelemetryStatus::ok(), TelemetryStatus::unset());
 }
+
+// A span's scope is a value: copies share one stored scope, equality compares the scopes, and a
+// decoder's running scope hands out the stored one again only for an identical scope.
+TEST(SharedScope, CopiesShareAndEqualityComparesScopes) {
+  const SharedTelemetryScope none;
+  EXPECT_EQ(none->name, "");
+  EXPECT_FALSE(none->version.has_value());
+  EXPECT_EQ(none, SharedTelemetryScope(TelemetryScope{}));
+
+  const TelemetryScope scope{"agent.sdk", "1.0", std::nullopt, std::nullopt};
+  const SharedTelemetryScope one(scope);
+  const SharedTelemetryScope copy = one;
+  EXPECT_TRUE(copy.sharesStorageWith(one));
+  EXPECT_EQ(SharedTelemetryScope(scope), one);  // stored apart, equal all the same
+  EXPECT_FALSE(SharedTelemetryScope(scope).sharesStorageWith(one));
+  EXPECT_NE(one, SharedTelemetryScope(TelemetryScope{"agent.sdk", "1.1", std::nullopt, std::nullopt}));
+
+  SharedTelemetryScope running;
+  const SharedTelemetryScope first = running.share(scope);
+  EXPECT_TRUE(running.share(scope).sharesStorageWith(first));
+  const TelemetryScope other{"agent.sdk", std::nullopt, std::nullopt, std::nullopt};
+  const SharedTelemetryScope second = running.share(other);
+  EXPECT_FALSE(second.sharesStorageWith(first));
+  EXPECT_EQ(*second, other);
+  EXPECT_EQ(*first, scope);  // the earlier spans keep theirs
+}

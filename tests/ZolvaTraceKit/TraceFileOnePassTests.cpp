@@ -75,6 +75,9 @@ void expectSameSpans(const std::vector<TelemetrySpan>& a, const std::vector<Tele
     EXPECT_EQ(a[i].resource.attributes.sharesStorageWith(a[0].resource.attributes),
               b[i].resource.attributes.sharesStorageWith(b[0].resource.attributes))
         << input;
+    EXPECT_EQ(a[i].instrumentationScope.sharesStorageWith(a[0].instrumentationScope),
+              b[i].instrumentationScope.sharesStorageWith(b[0].instrumentationScope))
+        << input;
     for (std::size_t e = 0; e < a[i].events.size(); ++e) {
       expectSameMap(a[i].events[e].attributes, b[i].events[e].attributes, input);
     }
@@ -150,6 +153,35 @@ TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
     EXPECT_TRUE(fast.taken) << file;
     expectSameSpans(fast.spans, *slow, file);
   }
+}
+
+// Spans one after another from the same scope hold one stored scope between them, whichever
+// decoder read them; a span from another scope, even one differing only in an attribute, has its own.
+TEST(TraceFileOnePass, SpansOfOneScopeShareOneStoredScope) {
+  const TelemetryScope scope{"openinference.instrumentation.langchain", "0.1.0", std::nullopt,
+                             TelemetryAttributes{{"weight", V::makeDouble(0.0)}}};
+  TelemetryScope other = scope;
+  other.attributes = TelemetryAttributes{{"weight", V::makeDouble(0.5)}};
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t id = 1; id <= 4; ++id) spans.push_back(attributedSpan(1, id, 2));
+  for (std::size_t i = 0; i < 3; ++i) spans[i].instrumentationScope = scope;
+  spans[3].instrumentationScope = other;
+  const std::string file = runOf(spans);
+  auto slow = tree(file);
+  ASSERT_TRUE(slow.has_value());
+  const Outcome fast = onePass(file);
+  ASSERT_TRUE(fast.taken);
+  const std::vector<TelemetrySpan>& slowSpans = *slow;
+  for (const std::vector<TelemetrySpan>* decoded : {&fast.spans, &slowSpans}) {
+    ASSERT_EQ(decoded->size(), 4u);
+    const auto& d = *decoded;
+    EXPECT_EQ(d[0].instrumentationScope, scope);
+    EXPECT_TRUE(d[1].instrumentationScope.sharesStorageWith(d[0].instrumentationScope));
+    EXPECT_TRUE(d[2].instrumentationScope.sharesStorageWith(d[0].instrumentationScope));
+    EXPECT_FALSE(d[3].instrumentationScope.sharesStorageWith(d[0].instrumentationScope));
+    EXPECT_EQ(d[3].instrumentationScope, other);
+  }
+  EXPECT_EQ(runOf(fast.spans), file);
 }
 
 // Documents in the written form are read from their bytes, others through the iterator; documents

@@ -23,7 +23,7 @@ inline TelemetrySpan makeSpan(std::uint64_t traceLo, std::uint64_t spanId, doubl
   span.spanId = TelemetrySpanId{spanId};
   if (parent) span.parentSpanId = TelemetrySpanId{*parent};
   span.name = std::move(name);
-  span.instrumentationScope.name = "test";
+  span.instrumentationScope = TelemetryScope{"test"};
   span.startTime = start;
   span.endTime = end;
   span.status = TelemetryStatus::unset();

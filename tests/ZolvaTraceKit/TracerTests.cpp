@@ -36,7 +36,7 @@ TEST(Tracer, ExportsInEndOrderWithIdsFromTheSourceAndAFixedResource) {
   EXPECT_EQ(spans[0].endTime, 11.0);
   EXPECT_EQ(spans[0].status, TelemetryStatus::error("went wrong"));
   EXPECT_EQ(spans[0].attributes.size(), 1u);
-  EXPECT_EQ(spans[0].instrumentationScope.name, "test.scope");
+  EXPECT_EQ(spans[0].instrumentationScope->name, "test.scope");
   EXPECT_EQ(*spans[1].resource.attributes.at("service.name").asString(), "unknown_service");
   EXPECT_TRUE(spans[0].hasEnded);
 

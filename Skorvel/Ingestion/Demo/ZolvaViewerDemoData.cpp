@@ -70,9 +70,7 @@ std::optional<tk::Trace> makeTrace(const DemoTraceSpec& spec, platform::foundati
       {"zolva.device.is_simulator", TV::makeBool(false)},
       {"zolva.session.id", TV::makeString(spec.id)},
   };
-  tk::TelemetryScope scope;
-  scope.name = "zolva.demo";
-  scope.version = "1.0";
+  const tk::SharedTelemetryScope scope(tk::TelemetryScope{"zolva.demo", "1.0", {}, {}});
 
   auto base = [&] {
     PersistedSpanData span;

@@ -240,9 +240,7 @@ std::vector<tk::TelemetrySpan> OllamaLogTraceLoader::renderSpans(const std::vect
   std::vector<tk::TelemetrySpan> spans;
   if (entries.empty()) return spans;
   const tk::TelemetryResource resource{processResource()};
-  tk::TelemetryScope scope;
-  scope.name = "com.zolva.skorvel.ollama-log-loader";
-  scope.version.emplace(std::string_view("1"));
+  const tk::SharedTelemetryScope scope(tk::TelemetryScope{"com.zolva.skorvel.ollama-log-loader", "1", {}, {}});
   spans.reserve(entries.size());
   for (const auto& entry : entries) {
     using TV = tk::TelemetryAttributeValue;

@@ -15,6 +15,7 @@
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Services/FreeMemory.h"
 #include "Skorvel/Ingestion/Receiver/FreeMemoryPacer.h"
+#include "ZolvaTraceKit/AttributeTextSlabs.h"
 #include "ZolvaTraceKit/OTLPDecompressor.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
@@ -423,6 +424,9 @@ void OTLPReceiver::dispatchRequest(const std::shared_ptr<Connection>& connection
         }
       });
     }
+    // The request's decoded spans are gone by now; their texts' slab goes with them instead of
+    // staying with this thread, which may idle for long (64 such threads held 2 MB after a stop).
+    tk::releaseThreadTextSlab();
     if (requestMemoryPacer().requestEnded(FreeMemoryPacer::Clock::now())) ps::returnFreeMemoryToSystem();
   });
 }

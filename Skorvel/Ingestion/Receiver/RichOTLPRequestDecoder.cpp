@@ -158,7 +158,7 @@ std::unexpected<Error> wrongIdLength(std::string_view path, std::string_view fie
 }
 
 std::expected<PersistedSpanData, Error> mapSpan(const pbt::Span& span, const ResourceModel& resource,
-                                                const tk::TelemetryScope& scope, std::string_view path) {
+                                                const tk::SharedTelemetryScope& scope, std::string_view path) {
   if (span.trace_id().size() != 16) return wrongIdLength(path, "traceId", 16, span.trace_id().size());
   if (span.span_id().size() != 8) return wrongIdLength(path, "spanId", 8, span.span_id().size());
   std::optional<tk::TelemetrySpanId> parent;
@@ -248,7 +248,7 @@ std::expected<std::vector<PersistedSpanData>, Error> mapRequest(const ExportRequ
     ResourceModel resource = mapResource(rs);
     std::size_t scopeIndex = 0;
     for (const auto& ss : rs.scope_spans()) {
-      tk::TelemetryScope scope = mapInstrumentationScope(ss);
+      const tk::SharedTelemetryScope scope = mapInstrumentationScope(ss);
       std::size_t spanIndex = 0;
       for (const auto& span : ss.spans()) {
         // The path is written only for a span that fails.

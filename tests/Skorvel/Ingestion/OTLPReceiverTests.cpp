@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IngestionTestSupport.h"
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Foundation/Json.h"
+#include "ZolvaTraceKit/AttributeTextSlabs.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
+#include "tests/support/OTLPExportRequest.h"
 #include "tests/support/PlainErrorText.h"
 
 namespace skorvel {
@@ -168,6 +172,31 @@ TEST_F(OTLPReceiverTest, RequestArrivingInPiecesIsAnsweredOnceComplete) {
   std::string reply = roundTrip(port, pieces);
   EXPECT_EQ(protobufAnswer(reply), "ok");
   EXPECT_EQ(storedSpanCount(), 2u);
+}
+
+// A request's decoded spans are gone once it is answered; the slabs their texts were packed into go
+// with them rather than staying with the request threads, which idle on after the receiver stops.
+TEST_F(OTLPReceiverTest, AnsweredRequestsLeaveNoTextSlabsBehind) {
+  startReceiver();
+  const std::size_t before = tk::liveTextSlabCount();
+  // 40 KB of texts of 400 bytes: more than one slab a request.
+  const std::string body = skorvel::test::syntheticExportRequest(7, 20, "slabs", [](auto& span, int i) {
+    for (int a = 0; a < 5; ++a) {
+      auto* attribute = span.add_attributes();
+      attribute->set_key("gen_ai.prompt." + std::to_string(a));
+      attribute->mutable_value()->set_string_value(std::string(400, static_cast<char>('a' + (i + a) % 26)));
+    }
+  });
+  for (int request = 0; request < 8; ++request) {
+    ASSERT_EQ(statusLine(roundTrip(port, {post(body, "Content-Type: application/x-protobuf\r\n")})), "HTTP/1.1 200 OK");
+  }
+  // A request thread ends its job a moment after the answer leaves.
+  for (int wait = 0; wait < 200 && tk::liveTextSlabCount() != before; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(tk::liveTextSlabCount(), before);
+  receiver->stop();
+  EXPECT_EQ(tk::liveTextSlabCount(), before);
 }
 
 struct RouteCase {

@@ -52,7 +52,7 @@ TEST_F(OllamaLogTraceLoaderTest, AccessLineBecomesAServerSpan) {
   EXPECT_EQ(*span.attributes.at("source.line").asInt(), 3);
   EXPECT_EQ(*span.attributes.at("zolva.runtime").asString(), "ollama");
   EXPECT_EQ(span.status, tk::TelemetryStatus::ok());
-  EXPECT_EQ(span.instrumentationScope.name, "com.zolva.skorvel.ollama-log-loader");
+  EXPECT_EQ(span.instrumentationScope->name, "com.zolva.skorvel.ollama-log-loader");
 
   auto failed = OllamaLogTraceLoader::parse(gin("2024/05/01", "12:34:56", 404, "1.5ms"), "server.log", 3);
   EXPECT_EQ(OllamaLogTraceLoader::renderSpans({*failed})[0].status, tk::TelemetryStatus::error("HTTP 404"));

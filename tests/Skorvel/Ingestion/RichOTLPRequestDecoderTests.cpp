@@ -153,10 +153,10 @@ TEST(RichOTLPRequestDecoder, SpanMapping) {
   EXPECT_TRUE(s.links[0].context.isRemote);
   EXPECT_EQ(s.links[0].context.spanId, tk::TelemetrySpanId{7});
   EXPECT_EQ(s.totalRecordedLinks, 3);
-  EXPECT_EQ(s.instrumentationScope.name, "scope");
-  EXPECT_EQ(s.instrumentationScope.version, "1.0");
-  EXPECT_FALSE(s.instrumentationScope.schemaUrl.has_value());
-  EXPECT_FALSE(s.instrumentationScope.attributes.has_value());
+  EXPECT_EQ(s.instrumentationScope->name, "scope");
+  EXPECT_EQ(s.instrumentationScope->version, "1.0");
+  EXPECT_FALSE(s.instrumentationScope->schemaUrl.has_value());
+  EXPECT_FALSE(s.instrumentationScope->attributes.has_value());
   EXPECT_TRUE(s.hasEnded);
 }
 
@@ -192,8 +192,8 @@ TEST(RichOTLPRequestDecoder, ScopeWithoutMessageButWithSchemaUrl) {
   span->set_span_id(bytesOf(3, 8));
   auto result = RichOTLPRequestDecoder{}.decode({}, request.SerializeAsString());
   ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(result->front().instrumentationScope.name, "");
-  EXPECT_EQ(result->front().instrumentationScope.schemaUrl, "https://s");
+  EXPECT_EQ(result->front().instrumentationScope->name, "");
+  EXPECT_EQ(result->front().instrumentationScope->schemaUrl, "https://s");
 }
 
 TEST(PersistedSpanData, FallbackConversionAndJsonForm) {
