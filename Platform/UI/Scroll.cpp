@@ -68,6 +68,7 @@ class ScrollNode : public ViewNode {
     handlers.scroll = [this](Element& el, double dx, double dy) { return scrollBy(el, dx, dy); };
   }
   const void* kind() const override { return kindOf<ScrollNode>(); }
+  bool scrollsContent() const override { return true; }
   bool vertical() const { return axes != ScrollAxes::horizontal; }
   bool horizontal() const { return axes != ScrollAxes::vertical; }
   void update(Element& el) const override {

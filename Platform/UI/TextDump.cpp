@@ -123,6 +123,7 @@ class Collector {
         VisibleText shown = entry(e.frame, clip, "text", text);
         shown.drawnCut = e.node->drawnCutText(e);
         shown.clipped = !inside(e.frame, clip);
+        shown.clippedOnlyByScrolling = shown.clipped && clipSinceScroll_ && inside(e.frame, *clipSinceScroll_);
         out_.push_back(std::move(shown));
       }
       return;
@@ -134,8 +135,10 @@ class Collector {
       std::optional<Rect>& clip;
       std::optional<Rect> was;
       ~RestoreClip() { clip = was; }
-    } restoreClip{innerClip_, innerClip_};
+    } restoreClip{innerClip_, innerClip_}, restoreClipSinceScroll{clipSinceScroll_, clipSinceScroll_};
     if (e.node->clipsContent()) innerClip_ = innerClip_ ? innerClip_->intersected(e.frame) : e.frame;
+    if (e.node->scrollsContent()) clipSinceScroll_ = Rect(-1e9, -1e9, 2e9, 2e9);
+    else if (e.node->clipsContent() && clipSinceScroll_) clipSinceScroll_ = clipSinceScroll_->intersected(e.frame);
     for (auto& c : e.children) visit(*c, inner);
   }
 
@@ -161,6 +164,9 @@ class Collector {
   double now_;
   bool onPurpose_ = false;
   std::optional<Rect> innerClip_;  // the clips inside the window, intersected
+  // Inside a scroll view, the clips between the innermost one and the element, intersected: what
+  // they leave uncut, a scroll brings into view.
+  std::optional<Rect> clipSinceScroll_;
 };
 
 // What a click at `p` lands on, front to back as the host tests it: an element with input

@@ -22,8 +22,10 @@ struct VisibleText {
   // A text drawn cut: what it draws (an ellipsis in it, lines left out), else nothing; for an
   // element that speaks for its children, what the first of their texts drawn cut draws.
   std::optional<std::string> drawnCut;
-  // A text whose frame runs past what its clips leave visible.
+  // A text whose frame runs past what its clips leave visible; and whether only scroll views'
+  // viewports cut it (a scroll brings the rest in).
   bool clipped = false;
+  bool clippedOnlyByScrolling = false;
   // What its clips leave of the frame; what the clips inside the window (scroll views, clipped
   // cells) leave of it, the window aside; and whether it lies over other texts on purpose.
   Rect visibleFrame;

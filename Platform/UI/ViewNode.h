@@ -70,6 +70,8 @@ class ViewNode {
   virtual const Transition* removalTransition() const { return nullptr; }
   // Whether points outside this node's frame miss its children too (clips, scroll views).
   virtual bool clipsContent() const { return false; }
+  // Whether that clip is a viewport its content scrolls through (what it cuts, a scroll brings in).
+  virtual bool scrollsContent() const { return false; }
   virtual const char* debugName() const { return "View"; }
   // The opacity this node applies to its content when painted at `time` (tests read it).
   virtual double paintOpacity(Element&, double) const { return 1; }

@@ -33,7 +33,8 @@ bool outside(const ui::VisibleText& t, ui::Size window) {
 }
 
 bool cutSideways(const ui::VisibleText& t) {
-  if (!t.clipped || t.role != "text") return false;
+  // A column at a sideways scroll's edge is not cut: the scroll brings the rest in.
+  if (!t.clipped || t.clippedOnlyByScrolling || t.role != "text") return false;
   const ui::Rect& f = t.frame;
   const ui::Rect& v = t.visibleFrame;
   return f.width - v.width > tolerance && f.height - v.height <= tolerance;

@@ -58,6 +58,12 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
       {"a word cut along by a clip", ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped(), 1},
       {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
                                         .frame(200, 200), 0},
+      {"a column at a sideways scroll's edge", ui::ScrollView(ui::HStack(0, {Text("NAME").frame(225, 20), Text("LATENCY").fixedSize()}), ui::ScrollAxes::horizontal)
+                                                   .frame(270, 20), 0},
+      {"a column at a sideways scroll's edge inside a card's clip",
+       ui::ScrollView(ui::HStack(0, {Text("NAME").frame(225, 20), Text("LATENCY").fixedSize()}), ui::ScrollAxes::horizontal).frame(270, 20).clipped(), 0},
+      {"a word cut by a clip inside a sideways scroll", ui::ScrollView(ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped(), ui::ScrollAxes::horizontal)
+                                                            .frame(270, 20), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(findingsOf(c.view).size(), c.findings) << c.name << ": " << testing::PrintToString(findingsOf(c.view));
   const auto described = findingsOf(ui::ZStack({Text("under the badge"), Text("badge")}));
