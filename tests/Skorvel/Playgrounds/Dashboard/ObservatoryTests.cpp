@@ -2,7 +2,11 @@
 // corner texts, and the chart over demo data.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "Platform/Services/HostName.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
@@ -148,6 +152,32 @@ TEST(ObservatoryPage, ShowsTheMarginaliaOverDemoData) {
     EXPECT_TRUE(h.findText(live ? "TRANSMISSION LIVE" : "TRANSMISSION DARK").exists());
   }
   platform::services::setHostNameLookupForTesting({});
+}
+
+// The starfield's tick paints the window afresh (its stars lie all over it) between two kept
+// pictures, the opaque sky copied under it and the chart laid over it, 20 times a second.
+TEST(ObservatoryPage, TheStarfieldTicksTwentyTimesASecondOverAKeptSky) {
+  platform::ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock(1'735'560'000 - 978'307'200);
+  platform::ui::test::Harness h(platform::ui::View(ObservatoryDashboardView{
+                                    .metrics = makeDashboardDemoMetrics(), .sessions = makeDashboardDemoSessions(0), .receiverLive = true}),
+                                {1440, 900});
+  h.settle();
+  QImage window(1440, 900, QImage::Format_ARGB32_Premultiplied);
+  const std::uint64_t opaqueBefore = platform::ui::keptOpaquePicturesMade();
+  double now = h.host().now();
+  int painted = 0;
+  for (int tick = 0; tick < 60; ++tick) {  // a second of a 60 Hz window, asleep while no frame is due
+    const bool due = h.host().needsFrame() && h.host().nextFrameTime() <= now + 1.0 / 60 + 1e-9;
+    now += 1.0 / 60;
+    if (!due) continue;
+    h.host().advanceFrame(now);
+    painted += !h.host().dirtyRegion().empty();
+    QPainter q(&window);
+    h.host().paintDirty(q);
+  }
+  EXPECT_NEAR(painted, 20, 1);
+  EXPECT_GT(platform::ui::keptOpaquePicturesMade(), opaqueBefore);
 }
 
 }  // namespace
