@@ -134,6 +134,29 @@ TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
   EXPECT_DOUBLE_EQ(everyFrame.host().nextFrameTime(), everyFrame.host().now());
 }
 
+// Under a 60 Hz clock, summed from its frame steps, every frame a 1/20 s timeline asks for shows
+// its next entry: none is spent finding the entry not quite due.
+TEST(TimelineView, EachFrameAPeriodicTimelineAsksForShowsAnEntry) {
+  std::vector<double> entries;
+  Harness h(TimelineView(TimelineSchedule::periodic(1.0 / 20), [&](double t) {
+              if (entries.empty() || entries.back() != t) entries.push_back(t);
+              return Text("entry");
+            }),
+            {200, 100});
+  double now = h.host().now();
+  int frames = 0;
+  const std::size_t before = entries.size();
+  for (int tick = 0; tick < 60; ++tick) {
+    const bool due = h.host().needsFrame() && h.host().nextFrameTime() <= now + 1.0 / 60 + 1e-9;
+    now += 1.0 / 60;
+    if (!due) continue;
+    h.host().advanceFrame(now);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 20, 1);
+  EXPECT_EQ(entries.size() - before, std::size_t(frames));
+}
+
 TEST(TimelineView, AnimationWithAMinimumIntervalWaitsBetweenEntries) {
   std::vector<double> entries;
   Harness h(TimelineView(TimelineSchedule::animation(0.05), [&](double t) {
