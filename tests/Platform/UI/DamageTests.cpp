@@ -289,7 +289,7 @@ TEST(Damage, ATransformedViewRepaintsWhereItDraws) {
     for (double scale : {1.0, 2.0}) {
       Window w(ui::View(c.moving).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}).background(ui::Color::rgb(0.1, 0.1, 0.12)),
                scale);
-      for (int i = 0; i < 24; ++i) {
+      for (int i = 0; i < 14; ++i) {  // a pass and the start of the next
         w.h.host().advanceFrame(w.clock += 0.05);
         for (const ui::Rect& r : w.h.host().dirtyRegion()) EXPECT_LE(r.width, c.widest.value_or(r.width)) << c.name << " frame " << i;
         QPainter q(&w.shown);
