@@ -1,8 +1,11 @@
 #include <QPaintDevice>
 #include "Platform/UI/AnimatedElements.h"
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/ElementPicture.h"
