@@ -1,9 +1,6 @@
 // Animation curves, transactions, value-driven animations and reduce motion, on the frame clock.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
-
 #include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -361,36 +358,18 @@ struct Breathing {
   }
 };
 
-// Frames a window's 60 Hz clock gives `h` over a second, asleep while the next is not due, and
-// how many of them painted something.
-int paintingFramesInASecond(Harness& h) {
-  double now = h.host().now();
-  int painted = 0;
-  for (int tick = 0; tick < 60; ++tick) {
-    const bool due = h.host().needsFrame() && h.host().nextFrameTime() <= now + 1.0 / 60 + 1e-9;
-    now += 1.0 / 60;
-    if (!due) continue;
-    h.host().advanceFrame(now);
-    painted += !h.host().dirtyRegion().empty();
-    QImage target(200, 100, QImage::Format_ARGB32_Premultiplied);
-    QPainter q(&target);
-    h.host().paintDirty(q);
-  }
-  return painted;
-}
-
 // A pulse that runs for as long as it shows paints 30 times a second, in steps too small to tell
 // from the display's rate; an animation that ends runs at the display's rate.
 TEST(AnimatedElements, AnEndlessAnimationPaintsThirtyTimesASecond) {
   Harness endless(Breathing{}, {200, 100});
   endless.advance(100ms);
   const double first = endless.findLabel("dot").opacity();
-  EXPECT_NEAR(paintingFramesInASecond(endless), 30, 1);
+  EXPECT_NEAR(endless.runAsWindow(1).painted, 30, 1);
   EXPECT_LT(endless.findLabel("dot").opacity(), first - 0.2);  // it still swings
   EXPECT_TRUE(endless.host().needsFrame());
   Harness once(Breathing{.endless = false}, {200, 100});
   once.advance(16ms);
-  EXPECT_GE(paintingFramesInASecond(once), 58);
+  EXPECT_GE(once.runAsWindow(1).painted, 58);
 }
 
 }  // namespace

@@ -143,16 +143,8 @@ TEST(TimelineView, EachFrameAPeriodicTimelineAsksForShowsAnEntry) {
               return Text("entry");
             }),
             {200, 100});
-  double now = h.host().now();
-  int frames = 0;
   const std::size_t before = entries.size();
-  for (int tick = 0; tick < 60; ++tick) {
-    const bool due = h.host().needsFrame() && h.host().nextFrameTime() <= now + 1.0 / 60 + 1e-9;
-    now += 1.0 / 60;
-    if (!due) continue;
-    h.host().advanceFrame(now);
-    ++frames;
-  }
+  const int frames = h.runAsWindow(1).frames;
   EXPECT_NEAR(frames, 20, 1);
   EXPECT_EQ(entries.size() - before, std::size_t(frames));
 }

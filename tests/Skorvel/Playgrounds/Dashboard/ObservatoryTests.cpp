@@ -2,9 +2,6 @@
 // corner texts, and the chart over demo data.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
-
 #include "Platform/Services/HostName.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -163,19 +160,8 @@ TEST(ObservatoryPage, TheStarfieldTicksTwentyTimesASecondOverAKeptSky) {
                                     .metrics = makeDashboardDemoMetrics(), .sessions = makeDashboardDemoSessions(0), .receiverLive = true}),
                                 {1440, 900});
   h.settle();
-  QImage window(1440, 900, QImage::Format_ARGB32_Premultiplied);
   const std::uint64_t opaqueBefore = platform::ui::keptOpaquePicturesMade();
-  double now = h.host().now();
-  int painted = 0;
-  for (int tick = 0; tick < 60; ++tick) {  // a second of a 60 Hz window, asleep while no frame is due
-    const bool due = h.host().needsFrame() && h.host().nextFrameTime() <= now + 1.0 / 60 + 1e-9;
-    now += 1.0 / 60;
-    if (!due) continue;
-    h.host().advanceFrame(now);
-    painted += !h.host().dirtyRegion().empty();
-    QPainter q(&window);
-    h.host().paintDirty(q);
-  }
+  const int painted = h.runAsWindow(1).painted;
   EXPECT_NEAR(painted, 20, 1);
   EXPECT_GT(platform::ui::keptOpaquePicturesMade(), opaqueBefore);
 }
