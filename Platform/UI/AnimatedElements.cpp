@@ -1,6 +1,7 @@
 #include "Platform/UI/AnimatedElements.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -118,8 +119,13 @@ double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd
   if (a.running.empty()) return now;
   double due = animationsEnd;
   for (const auto& n : a.running) {
-    if (n.reach == AnimationReach::paint) return now;
-    due = std::min(due, n.layoutDue);
+    if (n.reach == AnimationReach::layout) {
+      due = std::min(due, n.layoutDue);
+    } else if (std::isinf(n.end)) {
+      due = std::min(due, now + kEndlessAnimationFrameInterval);
+    } else {
+      return now;
+    }
   }
   return std::max(now, due);
 }

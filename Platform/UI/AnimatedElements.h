@@ -32,9 +32,15 @@ bool layoutAnimatesWithin(const Element& root, double now);
 // waiting for a later time (layoutDueAt), or an animation the host heard of without a note.
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime);
 
+// How often an animation that repeats forever (a pulse, a breathing ring, a spinner) is painted
+// again at most: its steps are too small to tell apart at the display's rate, and it runs for as
+// long as it is on show.
+inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 30;
+
 // When `host`, whose animations end at `animationsEnd`, next needs a frame for its animations:
-// `now` while one changes what is painted on every frame (or was heard of without a note), else
-// the soonest time a layout animation asks for layout again (a timeline's next entry).
+// `now` while one that ends changes what is painted on every frame (or was heard of without a
+// note), else the soonest of `now` + kEndlessAnimationFrameInterval while an endless one paints
+// and the time a layout animation asks for layout again (a timeline's next entry).
 double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd);
 
 // Tells that `el`'s layout animation moves nothing before `time`: frames before it lay nothing out

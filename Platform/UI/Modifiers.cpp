@@ -1,8 +1,11 @@
 #include <QPaintDevice>
 #include "Platform/UI/AnimatedElements.h"
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/ElementPicture.h"
@@ -316,8 +319,14 @@ class TransformNode : public KindedModifier<TransformNode> {
  public:
   TransformNode(View c, double sx, double sy, double degrees, UnitPoint anchor)
       : KindedModifier(std::move(c)), sx(sx), sy(sy), degrees(degrees), anchor(anchor) {}
+  struct Values {
+    double x = 1, y = 1, degrees = 0;
+    bool identity() const { return x == 1 && y == 1 && degrees == 0; }
+  };
   struct Slot : ElementSlot {
     Animated<double> sx, sy, rot;
+    // What the last paint drew with: the next frame's damage covers where that drew as well.
+    std::optional<Values> painted;
   };
   void update(Element& el) const override {
     auto& s = el.slotAs<Slot>();
@@ -331,6 +340,7 @@ class TransformNode : public KindedModifier<TransformNode> {
   void paint(Element& el, Painter& p) const override {
     auto& s = el.slotAs<Slot>();
     double x = s.sx.value(p.time), y = s.sy.value(p.time), r = s.rot.value(p.time);
+    s.painted = Values{x, y, r};
     if (x == 1 && y == 1 && r == 0) { el.children[0]->paint(p); return; }
     Point a = anchor.in(el.frame);
     p.q.save();
@@ -348,18 +358,54 @@ class TransformNode : public KindedModifier<TransformNode> {
     const auto& o = static_cast<const TransformNode&>(shown);
     return o.sx == sx && o.sy == sy && o.degrees == degrees && o.anchor == anchor;
   }
-  // Scaled or turned, the content may draw anywhere within its size around the frame: at the
-  // values it moves to and at those it shows now.
+  // How far outside its frame the scaled or turned content draws: with the values it shows now and
+  // those it was last painted with, the frames under it grown by what each draws outside them, as
+  // transformed about the anchor. A subtree too large to measure may draw anywhere within its size
+  // around the frame.
   double paintReach(const Element& el) const override {
-    double x = sx, y = sy, r = degrees;
-    if (const auto* s = static_cast<const Slot*>(el.slot.get())) {
+    const auto* s = static_cast<const Slot*>(el.slot.get());
+    std::vector<Values> shown;
+    if (s) {
       const double now = el.host.now();
-      x = std::max(std::abs(x), std::abs(s->sx.value(now)));
-      y = std::max(std::abs(y), std::abs(s->sy.value(now)));
-      r = std::max(std::abs(r), std::abs(s->rot.value(now)));
+      shown.push_back({s->sx.value(now), s->sy.value(now), s->rot.value(now)});
+      if (s->painted) shown.push_back(*s->painted);
+    } else {
+      shown.push_back({sx, sy, degrees});
     }
-    if (x == 1 && y == 1 && r == 0) return 0;
-    return std::max(el.frame.width, el.frame.height) * std::max({1.0, std::abs(x), std::abs(y)});
+    if (std::all_of(shown.begin(), shown.end(), [](const Values& v) { return v.identity(); })) return 0;
+    int budget = kMeasuredElements;
+    std::optional<Rect> drawn = el.frame;
+    for (const auto& c : el.children)
+      if (drawn) drawn = unitedExtent(*drawn, *c, budget);
+    if (!drawn) {
+      double most = 1;
+      for (const Values& v : shown) most = std::max({most, std::abs(v.x), std::abs(v.y)});
+      return std::max(el.frame.width, el.frame.height) * most;
+    }
+    const Point a = anchor.in(el.frame);
+    double reach = 0;
+    for (const Values& v : shown) {
+      QTransform t;
+      t.translate(a.x, a.y);
+      t.rotate(v.degrees);
+      t.scale(v.x, v.y);
+      t.translate(-a.x, -a.y);
+      const QRectF b = t.mapRect(toQRect(*drawn));
+      reach = std::max({reach, el.frame.x - b.left(), b.right() - el.frame.maxX(), el.frame.y - b.top(),
+                        b.bottom() - el.frame.maxY()});
+    }
+    return std::ceil(reach);
+  }
+  // Elements measured under a transform before its reach falls back to the whole size.
+  static constexpr int kMeasuredElements = 64;
+  // `r` united with where `e` and its subtree draw in layout coordinates; nullopt past `budget`.
+  static std::optional<Rect> unitedExtent(const Rect& r, const Element& e, int& budget) {
+    if (--budget < 0) return std::nullopt;
+    const double reach = e.node ? e.node->paintReach(e) : 0;
+    std::optional<Rect> out = r.united(Rect(e.frame.x - reach, e.frame.y - reach, e.frame.width + 2 * reach, e.frame.height + 2 * reach));
+    for (const auto& c : e.children)
+      if (out) out = unitedExtent(*out, *c, budget);
+    return out;
   }
   double sx, sy, degrees;
   UnitPoint anchor;

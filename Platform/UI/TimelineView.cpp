@@ -42,11 +42,13 @@ class TimelineNode : public ViewNode {
     }
     rebuild(el);
   }
-  // When the entry after `shown` is due: frames before it need no layout for this timeline.
+  // When the entry after `shown` is due: frames before it need no layout for this timeline. A
+  // hair early, as entryTime rounds: a clock summed from frame steps reaches an entry's time a
+  // rounding error short of it, and that frame must show the entry rather than wait one more.
   double nextEntry(double shown) const {
     if (schedule.interval <= 0) return 0;  // every frame
     if (schedule.kind == TimelineSchedule::Kind::animation) return shown + schedule.interval - 1e-9;
-    return (std::floor(shown / schedule.interval + 1e-9) + 1) * schedule.interval;
+    return (std::floor(shown / schedule.interval + 1e-9) + 1) * schedule.interval - 1e-9;
   }
   void place(Element& el, const Rect& r) const override {
     auto& s = el.slotAs<TimelineSlot>();

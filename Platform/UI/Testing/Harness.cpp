@@ -4,6 +4,9 @@
 #include "Platform/UI/AccessibilityChildren.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -434,6 +437,25 @@ void Harness::advanceSeconds(double s) {
     host_->advanceFrame(clock_);
   }
   settle();
+}
+Harness::WindowFrames Harness::runAsWindow(double seconds) {
+  constexpr double kTick = 1.0 / 60;
+  const Size size = host_->size();
+  QImage window(std::max(1, int(std::ceil(size.width))), std::max(1, int(std::ceil(size.height))), QImage::Format_ARGB32_Premultiplied);
+  window.fill(Qt::transparent);
+  WindowFrames out;
+  for (long tick = std::lround(seconds / kTick); tick > 0; --tick) {
+    const bool due = host_->needsFrame() && host_->nextFrameTime() <= clock_ + kTick + 1e-9;
+    clock_ += kTick;
+    if (onAdvance) onAdvance(clock_);
+    if (!due) continue;
+    host_->advanceFrame(clock_);
+    ++out.frames;
+    out.painted += !host_->dirtyRegion().empty();
+    QPainter q(&window);
+    host_->paintDirty(q);
+  }
+  return out;
 }
 void Harness::resize(Size s) {
   host_->resize(s);

@@ -84,6 +84,13 @@ class Harness {
   void advanceSeconds(double s);
   void resize(Size s);
   void settle();  // renders until nothing is dirty
+  // Runs the clock for `seconds` as a 60 Hz window does: a frame on each tick the host says is
+  // due, none while it sleeps until the next, each frame's dirty region painted over the last.
+  struct WindowFrames {
+    int frames = 0;   // frames run
+    int painted = 0;  // of them, frames that painted something
+  };
+  WindowFrames runAsWindow(double seconds);
 
   QImage render(double scale = 2);
   // Writes <SKORVEL_UI_PNG_DIR>/<name> when that variable is set; returns the path or empty.

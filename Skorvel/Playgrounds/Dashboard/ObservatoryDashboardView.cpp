@@ -1,5 +1,6 @@
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include "Platform/Foundation/LocaleText.h"
@@ -99,23 +100,31 @@ ui::View ObservatoryDashboardView::body(ui::Context&) const {
                                                                      .startRadius = 20,
                                                                      .endRadius = 520})
                                              .blendMode(ui::BlendMode::plusLighter)});
-           // Only this canvas follows the 1/30 s timeline; the other layers stay as built.
-           ui::View stars = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [](double time) {
+           // Only this canvas follows the timeline; the other layers stay as built. Its stars lie
+           // all over the window, so each tick paints the whole window: 20 ticks a second (a twinkle
+           // step of at most 3 levels of 255) keep that under a sixth of a core.
+           ui::View stars = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 20), [](double time) {
              return ui::Canvas([time](ui::GraphicsContext& g, ui::Size canvasSize) {
-               const ui::Color cool = hsbColor(0.58, 0.12, 0.95), warm = hsbColor(0.08, 0.25, 0.9);
+               const QColor cool = hsbColor(0.58, 0.12, 0.95).toQColor(), warm = hsbColor(0.08, 0.25, 0.9).toQColor();
+               // Straight to the painter: a path and a brush made for each of 280 stars cost more
+               // than the discs.
+               QPainter& q = g.painter();
+               q.save();
+               q.setPen(Qt::NoPen);
                for (const auto& star : starfield(canvasSize, time)) {
-                 QPainterPath path;
-                 path.addEllipse(star.rect.x, star.rect.y, star.rect.width, star.rect.height);
-                 g.fill(path, (star.warm ? warm : cool).opacity(star.opacity));
+                 QColor c = star.warm ? warm : cool;
+                 c.setAlphaF(float(c.alphaF() * star.opacity));
+                 q.setBrush(c);
+                 q.drawEllipse(QRectF(star.rect.x, star.rect.y, star.rect.width, star.rect.height));
                }
+               q.restore();
              });
            });
            // The layers that stand still keep their pixels, so a starfield tick repaints the canvas
-           // and copies the rest.
-           return ui::ZStack({ui::keptPicture(nebula), stars, ui::keptPicture(view.constellationLayer(size), 40),
-                              ui::keptPicture(view.cornerMarginalia(size))})
-               .frame(size.width, size.height)
-               .background(ui::Fill(Obs::void_));
+           // between two pictures: the opaque sky under it, copied, and what lies over it, laid over.
+           return ui::ZStack({ui::keptPicture(nebula, 0, Obs::void_), stars,
+                              ui::keptPicture(ui::ZStack({view.constellationLayer(size), view.cornerMarginalia(size)}), 40)})
+               .frame(size.width, size.height);
          })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
 }

@@ -343,4 +343,33 @@ TEST(AnimatedElements, EndlessAnimationStopsHoldingFramesWhenItsViewGoes) {
   EXPECT_FALSE(h.host().needsFrame());
 }
 
+// A dot whose opacity swings for ever, or once, from when it appears.
+struct Breathing {
+  bool endless = true;
+  struct State {
+    bool out = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    const Animation swing = endless ? Animation::easeInOut(1.2).repeatForever(true) : Animation::easeInOut(1.2);
+    return Circle().fill(Color::rgb(0.2, 0.7, 0.4)).frame(8, 8).accessibilityLabel("dot").opacity(s.out ? 0.2 : 1).onAppear([st, swing] {
+      withAnimation(swing, [&] { st.update([](State& v) { v.out = true; }); });
+    });
+  }
+};
+
+// A pulse that runs for as long as it shows paints 30 times a second, in steps too small to tell
+// from the display's rate; an animation that ends runs at the display's rate.
+TEST(AnimatedElements, AnEndlessAnimationPaintsThirtyTimesASecond) {
+  Harness endless(Breathing{}, {200, 100});
+  endless.advance(100ms);
+  const double first = endless.findLabel("dot").opacity();
+  EXPECT_NEAR(endless.runAsWindow(1).painted, 30, 1);
+  EXPECT_LT(endless.findLabel("dot").opacity(), first - 0.2);  // it still swings
+  EXPECT_TRUE(endless.host().needsFrame());
+  Harness once(Breathing{.endless = false}, {200, 100});
+  once.advance(16ms);
+  EXPECT_GE(once.runAsWindow(1).painted, 58);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/UI/Animation.h"
@@ -86,7 +87,8 @@ struct Window {
   double scale;
   double clock = 0;
   QImage shown;
-  Window(std::shared_ptr<Control> c, double s) : h(ui::View(Page{c}), kSize), control(std::move(c)), scale(s) {
+  Window(std::shared_ptr<Control> c, double s) : Window(ui::View(Page{c}), s) { control = std::move(c); }
+  Window(ui::View root, double s) : h(std::move(root), kSize), scale(s) {
     h.settle();
     shown = QImage(int(kSize.width * scale), int(kSize.height * scale), QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::black);  // what the window shows before it paints
@@ -333,6 +335,60 @@ TEST(Damage, APaintPastTheViewsEdgeLeavesNothingOfBefore) {
   for (int y = 0; y < shown.height(); ++y)
     for (int x = int(kSize.width); x < shown.width(); ++x) left += shown.pixel(x, y) == qRgb(255, 0, 255);
   EXPECT_EQ(left, 0);
+}
+
+// Swells or turns its content about an anchor for ever, from when it appears.
+struct Moving {
+  ui::View content;
+  double scale = 1, degrees = 0;
+  ui::UnitPoint anchor = ui::UnitPoint::center();
+  struct State {
+    bool moved = false;
+  };
+  ui::View body(State& s, ui::Context& ctx) const {
+    auto st = ctx.state(s);
+    return content.scaleEffect(s.moved ? scale : 1, anchor)
+        .rotationEffect(s.moved ? degrees : 0, anchor)
+        .onAppear([st] {
+          ui::withAnimation(ui::Animation::easeOut(0.6).repeatForever(false), [&] { st.update([](State& v) { v.moved = true; }); });
+        });
+  }
+};
+
+// What a frame of a scaled or turned view paints is where it draws, as it drew and as it draws
+// now (its own outset, a shadow under it): not a square grown by the view's whole size.
+TEST(Damage, ATransformedViewRepaintsWhereItDraws) {
+  const ui::View ring = ui::Circle().strokeBorder(ui::Color::rgb(0.1, 0.7, 0.8), 1).frame(26, 26);
+  const ui::View shadowed = ui::Rectangle().fill(ui::Color::white()).frame(20, 20).shadow(ui::Color(0, 0, 0, 0.5), 4, 0, 3);
+  const ui::View bar = ui::Rectangle().fill(ui::Color::rgb(0.8, 0.3, 0.2)).frame(40, 6);
+  struct Case {
+    const char* name;
+    Moving moving;
+    // Points: how wide a rectangle of a frame's damage may be (one reach grows every side); a
+    // shadow's own damage, scaled with it, is wider than the card's.
+    std::optional<double> widest;
+  };
+  const std::vector<Case> cases = {
+      {"a breathing ring", {ring, 1.35}, 26 * 1.35 + 16},
+      {"a card and its shadow", {shadowed, 1.3}, std::nullopt},
+      {"a bar turning", {bar, 1, 30}, 40 + 2 * (10 + 6)},
+      {"a ring swelling from its corner", {ring, 1.35, 0, ui::UnitPoint::topLeading()}, 26 + 2 * (12 + 6)},
+  };
+  for (const Case& c : cases) {
+    for (double scale : {1.0, 2.0}) {
+      Window w(ui::View(c.moving).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}).background(ui::Color::rgb(0.1, 0.1, 0.12)),
+               scale);
+      for (int i = 0; i < 14; ++i) {  // a pass and the start of the next
+        w.h.host().advanceFrame(w.clock += 0.05);
+        for (const ui::Rect& r : w.h.host().dirtyRegion()) EXPECT_LE(r.width, c.widest.value_or(r.width)) << c.name << " frame " << i;
+        QPainter q(&w.shown);
+        q.scale(scale, scale);
+        w.h.host().paintDirty(q);
+        q.end();
+        EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << c.name << " frame " << i << " at ratio " << scale;
+      }
+    }
+  }
 }
 
 }  // namespace

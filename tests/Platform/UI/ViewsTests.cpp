@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Table.h"
@@ -76,6 +77,19 @@ struct CountingLayout : Layout {
   }
 };
 
+// Fades in over a second once shown.
+struct FadingIn {
+  struct State {
+    bool shown = false;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    return Text("fading").opacity(s.shown ? 1 : 0).onAppear([st] {
+      withAnimation(Animation::easeInOut(1), [&] { st.update([](State& v) { v.shown = true; }); });
+    });
+  }
+};
+
 TEST(TimelineView, FramesBetweenEntriesLayNothingOut) {
   // A clock's age that changes once a second in the window: the frames in between place nothing.
   int passes = 0;
@@ -106,14 +120,33 @@ TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
   spaced.advance(50ms);
   EXPECT_GT(spaced.host().nextFrameTime(), spaced.host().now() + 0.1);
 
-  // A spinner beside the timeline paints anew on every frame: the next frame is the next tick.
-  Harness busy(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), ProgressView()}),
-               {200, 100});
+  // A fade beside the timeline paints anew on every frame: the next frame is the next tick.
+  Harness busy(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), FadingIn{}}), {200, 100});
   busy.advance(100ms);
   EXPECT_DOUBLE_EQ(busy.host().nextFrameTime(), busy.host().now());
+  // A spinner beside it goes round for ever: it paints again at its own, lower rate.
+  Harness spinning(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), ProgressView()}),
+                   {200, 100});
+  spinning.advance(100ms);
+  EXPECT_DOUBLE_EQ(spinning.host().nextFrameTime(), spinning.host().now() + kEndlessAnimationFrameInterval);
   Harness everyFrame(TimelineView(TimelineSchedule::animation(), [](double) { return Text("entry"); }), {200, 100});
   everyFrame.advance(100ms);
   EXPECT_DOUBLE_EQ(everyFrame.host().nextFrameTime(), everyFrame.host().now());
+}
+
+// Under a 60 Hz clock, summed from its frame steps, every frame a 1/20 s timeline asks for shows
+// its next entry: none is spent finding the entry not quite due.
+TEST(TimelineView, EachFrameAPeriodicTimelineAsksForShowsAnEntry) {
+  std::vector<double> entries;
+  Harness h(TimelineView(TimelineSchedule::periodic(1.0 / 20), [&](double t) {
+              if (entries.empty() || entries.back() != t) entries.push_back(t);
+              return Text("entry");
+            }),
+            {200, 100});
+  const std::size_t before = entries.size();
+  const int frames = h.runAsWindow(1).frames;
+  EXPECT_NEAR(frames, 20, 1);
+  EXPECT_EQ(entries.size() - before, std::size_t(frames));
 }
 
 TEST(TimelineView, AnimationWithAMinimumIntervalWaitsBetweenEntries) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Services/HostName.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
@@ -148,6 +149,21 @@ TEST(ObservatoryPage, ShowsTheMarginaliaOverDemoData) {
     EXPECT_TRUE(h.findText(live ? "TRANSMISSION LIVE" : "TRANSMISSION DARK").exists());
   }
   platform::services::setHostNameLookupForTesting({});
+}
+
+// The starfield's tick paints the window afresh (its stars lie all over it) between two kept
+// pictures, the opaque sky copied under it and the chart laid over it, 20 times a second.
+TEST(ObservatoryPage, TheStarfieldTicksTwentyTimesASecondOverAKeptSky) {
+  platform::ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock(1'735'560'000 - 978'307'200);
+  platform::ui::test::Harness h(platform::ui::View(ObservatoryDashboardView{
+                                    .metrics = makeDashboardDemoMetrics(), .sessions = makeDashboardDemoSessions(0), .receiverLive = true}),
+                                {1440, 900});
+  h.settle();
+  const std::uint64_t opaqueBefore = platform::ui::keptOpaquePicturesMade();
+  const int painted = h.runAsWindow(1).painted;
+  EXPECT_NEAR(painted, 20, 1);
+  EXPECT_GT(platform::ui::keptOpaquePicturesMade(), opaqueBefore);
 }
 
 }  // namespace
