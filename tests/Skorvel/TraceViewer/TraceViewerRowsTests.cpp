@@ -171,7 +171,9 @@ TEST(SpanAdapter, TokenTexts) {
   }
 }
 
-TEST(SpanAdapter, RowsFollowTheOrderedSpansWithDepthsAndBars) {
+// Rows list each span under its parent: roots in start order, each followed by its children's
+// subtrees in start order, even where a later sibling or another root starts in between.
+TEST(SpanAdapter, RowsFollowTheTreeInStartOrderWithDepthsAndBars) {
   auto trace = makeTrace({{.id = 1, .name = "root", .start = 0, .end = 10},
                           {.id = 2, .parent = 1, .name = "late child", .start = 6, .end = 8},
                           {.id = 3, .parent = 1, .name = "early child", .start = 1, .end = 1},
@@ -179,22 +181,51 @@ TEST(SpanAdapter, RowsFollowTheOrderedSpansWithDepthsAndBars) {
                           {.id = 5, .parent = 4, .name = "orphan child", .start = 3, .end = 4}});
   auto rows = TraceViewerSpanAdapter::adapt(trace, "0000000000000003");
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].name, "root");
-  EXPECT_EQ(rows[1].name, "early child");
-  EXPECT_EQ(rows[1].depth, 1);
+  std::vector<std::string> names;
+  std::vector<std::int64_t> depths, indices;
+  for (const auto& r : rows) {
+    names.push_back(r.name.str());
+    depths.push_back(r.depth);
+    indices.push_back(r.index);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"root", "early child", "late child", "orphan", "orphan child"}));
+  EXPECT_EQ(depths, (std::vector<std::int64_t>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(indices, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(rows[1].isSelected);
   EXPECT_DOUBLE_EQ(rows[1].widthFraction, 0.001);
-  EXPECT_EQ(rows[2].name, "orphan");
-  EXPECT_EQ(rows[2].depth, 0);
-  EXPECT_EQ(rows[2].status, TraceViewerSample::SpanStatus::error);
-  EXPECT_TRUE(rows[2].hasError);
-  EXPECT_DOUBLE_EQ(rows[2].startFraction, 0.1);
-  EXPECT_DOUBLE_EQ(rows[2].widthFraction, 0.9);
-  EXPECT_EQ(rows[3].depth, 1);
-  EXPECT_EQ(rows[4].name, "late child");
-  EXPECT_EQ(rows[4].index, 5);
-  EXPECT_EQ(rows[4].duration, "2s");
+  EXPECT_EQ(rows[2].duration, "2s");
+  EXPECT_EQ(rows[3].status, TraceViewerSample::SpanStatus::error);
+  EXPECT_TRUE(rows[3].hasError);
+  EXPECT_DOUBLE_EQ(rows[3].startFraction, 0.1);
+  EXPECT_DOUBLE_EQ(rows[3].widthFraction, 0.9);
   EXPECT_FALSE(TraceViewerSpanAdapter::adapt(trace, "000000000000003")[1].isSelected);
+}
+
+TEST(SpanAdapter, AChildStartingWithItsParentComesAfterIt) {
+  struct Case {
+    const char* name;
+    std::vector<SpanSpec> spans;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      // Start order puts the shorter child first (ties by end time).
+      {"same start", {{.id = 1, .name = "agent", .start = 0, .end = 10}, {.id = 2, .parent = 1, .name = "chat", .start = 0, .end = 5},
+                      {.id = 3, .parent = 2, .name = "tool", .start = 1, .end = 2}, {.id = 4, .parent = 1, .name = "reply", .start = 6, .end = 9}},
+       {"agent", "chat", "tool", "reply"}},
+      // Two parallel calls: the first one's child starts after the second call.
+      {"parallel siblings", {{.id = 1, .name = "agent", .start = 0, .end = 10}, {.id = 2, .parent = 1, .name = "call a", .start = 1, .end = 8},
+                             {.id = 3, .parent = 1, .name = "call b", .start = 2, .end = 4}, {.id = 4, .parent = 2, .name = "inside a", .start = 5, .end = 6}},
+       {"agent", "call a", "inside a", "call b"}},
+      // A parent cycle's members are roots; what hangs below one follows it.
+      {"cycle", {{.id = 1, .parent = 3, .name = "one", .start = 0}, {.id = 2, .parent = 1, .name = "two", .start = 1},
+                 {.id = 3, .parent = 2, .name = "three", .start = 2}, {.id = 4, .parent = 1, .name = "below one", .start = 3}},
+       {"one", "below one", "two", "three"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    for (const auto& r : TraceViewerSpanAdapter::adapt(makeTrace(c.spans), "")) names.push_back(r.name.str());
+    EXPECT_EQ(names, c.rows) << c.name;
+  }
 }
 
 TEST(SpanAdapter, ZeroLengthTraceAndParentCycles) {
@@ -304,9 +335,10 @@ TEST(RowTexts, RowsOfOneNameShareItsTextAndIdsMatchTheSpans) {
   const auto trace = agentRun(3, 4);
   const auto rows = TraceViewerSpanAdapter::adapt(trace, "");
   ASSERT_EQ(rows.size(), trace.spanCount());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].id, trace.orderedSpans()[i].spanId.text());
-    EXPECT_EQ(rows[i].name, trace.orderedSpans()[i].name);
+  for (const Span& row : rows) {
+    const auto* span = TraceViewerSpanAdapter::findSpan(trace, row.id.view());
+    ASSERT_NE(span, nullptr) << row.id.view();
+    EXPECT_EQ(row.name, span->name);
   }
   const Span* first = nullptr;
   for (const Span& r : rows) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "Platform/Concurrency/ForkJoin.h"
@@ -195,11 +196,69 @@ std::optional<std::int64_t> TraceViewerSpanAdapter::tokens(const tk::TelemetrySp
   return rowTokens(pickAttributes(span.attributes, rowKeys));
 }
 
+std::vector<std::size_t> TraceViewerSpanAdapter::treeOrder(const tk::Trace& trace, const std::vector<std::int64_t>& depths) {
+  const auto ordered = trace.orderedSpans();
+  const std::size_t n = ordered.size();
+  // Each span's position in the ordered list, then each position's parent position (roots, spans
+  // whose parent is missing and the members of a parent cycle have depth 0 and none).
+  std::vector<std::size_t> positionOf(n);
+  for (std::size_t i = 0; i < n; ++i) positionOf[indexOf(trace, &ordered[i])] = i;
+  constexpr std::size_t none = SIZE_MAX;
+  std::vector<std::size_t> parentOf(n, none), childCount(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (depths[i] <= 0) continue;
+    const tk::TelemetrySpan* parent = trace.span(*ordered[i].parentSpanId);
+    parentOf[i] = positionOf[indexOf(trace, parent)];
+    ++childCount[parentOf[i] + 1];
+  }
+  // Usually start order is tree order already: each span's parent is the nearest row above it
+  // one level up.
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  std::vector<std::size_t> lastAtDepth;
+  bool alreadyInTreeOrder = true;
+  for (std::size_t i = 0; i < n && alreadyInTreeOrder; ++i) {
+    const auto d = std::size_t(depths[i]);
+    alreadyInTreeOrder = d <= lastAtDepth.size() && (d == 0 || lastAtDepth[d - 1] == parentOf[i]);
+    lastAtDepth.resize(d);
+    lastAtDepth.push_back(i);
+  }
+  if (alreadyInTreeOrder) {
+    for (std::size_t i = 0; i < n; ++i) order.push_back(i);
+    return order;
+  }
+  // Children of each position, in start order, as one list with offsets.
+  for (std::size_t i = 0; i < n; ++i) childCount[i + 1] += childCount[i];
+  std::vector<std::size_t> children(childCount[n]), filled(childCount.begin(), childCount.end() - 1);
+  for (std::size_t i = 0; i < n; ++i)
+    if (parentOf[i] != none) children[filled[parentOf[i]]++] = i;
+  // Depth first from each root, children in start order; iterative, as traces can be deep.
+  std::vector<std::pair<std::size_t, std::size_t>> stack;  // a position and its next child's slot
+  for (std::size_t root = 0; root < n; ++root) {
+    if (parentOf[root] != none) continue;
+    order.push_back(root);
+    stack.emplace_back(root, childCount[root]);
+    while (!stack.empty()) {
+      auto& [at, next] = stack.back();
+      if (next == childCount[at + 1]) {
+        stack.pop_back();
+        continue;
+      }
+      const std::size_t child = children[next++];
+      order.push_back(child);
+      stack.emplace_back(child, childCount[child]);
+    }
+  }
+  return order;
+}
+
 std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Trace& trace, std::string_view selectedID) {
   const auto ordered = trace.orderedSpans();
   std::vector<TraceViewerSample::Span> rows;
   if (ordered.empty()) return rows;
   const std::vector<std::int64_t> depths = computeDepths(trace);
+  // A row sits under its parent: spans in start order, each parent's subtree kept together.
+  const std::vector<std::size_t> order = treeOrder(trace, depths);
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
   rows.reserve(ordered.size());
@@ -209,14 +268,14 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
   inRuns(ordered.size(), [&](std::size_t begin, std::size_t end) {
     NameClasses names;
     for (size_t i = begin; i < end; ++i) {
-      const tk::TelemetrySpan& s = ordered[i];
+      const tk::TelemetrySpan& s = ordered[order[i]];
       const NameClass& byName = names.of(s.name);
       TraceViewerSample::Span& row = rows[i];
       char hex[16];
       platform::foundation::hex016(s.spanId.id, hex);  // as TelemetrySpanId::text(), without a string
       row.id = std::string_view(hex, sizeof hex);
       row.index = std::int64_t(i) + 1;
-      row.depth = depths[i];
+      row.depth = depths[order[i]];
       row.name = byName.name;
       row.icon = byName.icon;
       const Picked picked = pickAttributes(s.attributes, rowKeys);
