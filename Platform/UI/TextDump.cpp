@@ -92,6 +92,9 @@ std::optional<std::string> drawnCutInside(Element& e) {
 class Collector {
  public:
   Collector(std::vector<VisibleText>& out, double now) : out_(out), now_(now) {}
+  // Also gathers, into `pastWindow`, what does not show because its centre lies past `window`.
+  Collector(std::vector<VisibleText>& out, double now, std::vector<VisibleText>& pastWindow, const Rect& window)
+      : out_(out), now_(now), pastWindow_(&pastWindow), window_(window) {}
 
   void visit(Element& e, const Rect& clip) {
     if (!e.node) return;
@@ -107,14 +110,15 @@ class Collector {
     if (info.hidden) return;
     const bool speaksForChildren = isControl(info.role) || info.label || info.combine;
     if (speaksForChildren || (info.role == AccessibilityRole::image && info.label)) {
-      if (!shows(e.frame, clip)) return;
+      const bool showing = shows(e.frame, clip);
+      if (!showing && !liesPastWindow(e.frame)) return;
       std::string words;
       if (info.label) words = *info.label;
       else for (auto& c : e.children) gatherWords(*c, words);
       VisibleText spoken = entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words);
       spoken.drawnCut = drawnCutInside(e);  // a row whose name is cut says so, as the name's own line would
-      out_.push_back(std::move(spoken));
-      if (info.value) out_.push_back(entry(e.frame, clip, "value", *info.value));
+      (showing ? out_ : *pastWindow_).push_back(std::move(spoken));
+      if (info.value && showing) out_.push_back(entry(e.frame, clip, "value", *info.value));
       return;
     }
     if (const std::string text = e.node->text(); !text.empty()) {
@@ -125,12 +129,16 @@ class Collector {
         shown.clipped = !inside(e.frame, clip);
         shown.clippedOnlyByScrolling = shown.clipped && clipSinceScroll_ && inside(e.frame, *clipSinceScroll_);
         out_.push_back(std::move(shown));
+      } else if (liesPastWindow(e.frame)) {
+        pastWindow_->push_back(entry(e.frame, clip, "text", text));
       }
       return;
     }
     if (info.value && shows(e.frame, clip)) out_.push_back(entry(e.frame, clip, "value", *info.value));
     const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
-    if (inner.isEmpty()) return;
+    // Past the window, only what the clips inside it leave can still lie outside it.
+    const bool innerClipsLeaveSome = !e.node->clipsContent() || !innerClip_ || !innerClip_->intersected(e.frame).isEmpty();
+    if (inner.isEmpty() && !(pastWindow_ && innerClipsLeaveSome)) return;
     struct RestoreClip {
       std::optional<Rect>& clip;
       std::optional<Rect> was;
@@ -152,6 +160,14 @@ class Collector {
            frame.maxY() <= clip.maxY() + slack;
   }
 
+  // Not shown, yet what the clips inside the window leave of it runs past the window: pushed off
+  // the window rather than scrolled out of a view or cut by a cell inside it.
+  bool liesPastWindow(const Rect& frame) const {
+    if (!pastWindow_ || frame.isEmpty() || window_.contains(frame.center())) return false;
+    const Rect left = innerClip_ ? frame.intersected(*innerClip_) : frame;
+    return !left.isEmpty() && !inside(left, window_);
+  }
+
   VisibleText entry(const Rect& frame, const Rect& clip, std::string role, std::string text) const {
     VisibleText out{frame, std::move(role), std::move(text)};
     out.visibleFrame = frame.intersected(clip);
@@ -162,6 +178,8 @@ class Collector {
 
   std::vector<VisibleText>& out_;
   double now_;
+  std::vector<VisibleText>* pastWindow_ = nullptr;
+  Rect window_;
   bool onPurpose_ = false;
   std::optional<Rect> innerClip_;  // the clips inside the window, intersected
   // Inside a scroll view, the clips between the innermost one and the element, intersected: what
@@ -198,6 +216,15 @@ std::vector<VisibleText> visibleTexts(ViewHost& host) {
   if (Element* root = host.rootElement()) collector.visit(*root, window);
   if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
   return out;
+}
+
+std::vector<VisibleText> textsPastTheWindow(ViewHost& host) {
+  std::vector<VisibleText> shown, past;
+  const Rect window(0, 0, host.size().width, host.size().height);
+  Collector collector(shown, host.now(), past, window);
+  if (Element* root = host.rootElement()) collector.visit(*root, window);
+  if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
+  return past;
 }
 
 namespace {

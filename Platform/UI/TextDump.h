@@ -37,6 +37,11 @@ struct VisibleText {
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);
 
+// The texts and elements that do not show because their centre lies past the window's edge,
+// though no clip inside the window (a scroll view's viewport, a clipped cell) hides them: pushed
+// off the window. Their frames as `visibleTexts` gives them. Call after the host has laid out.
+std::vector<VisibleText> textsPastTheWindow(ViewHost& host);
+
 // The centre of the first shown element in reading order whose own text or accessibility label,
 // trimmed, is `text` and that a click at its centre reaches: elements covered by something in
 // front are skipped. Nothing when there is none.

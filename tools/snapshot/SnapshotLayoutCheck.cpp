@@ -14,9 +14,9 @@ namespace {
 // Rounding and antialiased edges: a point either way is no overlap.
 constexpr double tolerance = 1;
 
-bool takesPart(const ui::VisibleText& t) {
-  return !t.text.empty() && t.role != "value" && t.role != "image" && t.role != "progress" && !t.visibleFrame.isEmpty();
-}
+bool speaks(const ui::VisibleText& t) { return !t.text.empty() && t.role != "value" && t.role != "image" && t.role != "progress"; }
+
+bool takesPart(const ui::VisibleText& t) { return speaks(t) && !t.visibleFrame.isEmpty(); }
 
 bool overlap(const ui::Rect& a, const ui::Rect& b) {
   const double w = std::min(a.maxX(), b.maxX()) - std::max(a.x, b.x);
@@ -48,8 +48,11 @@ std::string shown(const ui::VisibleText& t) {
 
 }  // namespace
 
-std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, ui::Size window) {
+std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, const std::vector<ui::VisibleText>& pastTheWindow,
+                                          ui::Size window) {
   std::vector<LayoutFinding> out;
+  for (const ui::VisibleText& t : pastTheWindow)
+    if (speaks(t) && outside(t, window)) out.push_back({LayoutFinding::Kind::outsideWindow, t, std::nullopt});
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const ui::VisibleText& a = texts[i];
     if (!takesPart(a)) continue;
@@ -72,7 +75,7 @@ std::string describe(const LayoutFinding& finding) {
 }
 
 bool reportLayoutFindings(ui::ViewHost& host) {
-  const auto findings = layoutFindings(ui::visibleTexts(host), host.size());
+  const auto findings = layoutFindings(ui::visibleTexts(host), ui::textsPastTheWindow(host), host.size());
   for (const auto& f : findings) std::fprintf(stderr, "layout: %s\n", describe(f).c_str());
   return findings.empty();
 }

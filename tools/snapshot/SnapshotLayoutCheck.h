@@ -19,10 +19,12 @@ struct LayoutFinding {
 
 // Two texts overlap when what their clips leave of them shares more than a point each way;
 // values (which sit on their labels) and symbol images take no part. An element lies outside
-// the window when what the clips inside the window leave of it runs past the window's edge. A
+// the window when what the clips inside the window leave of it runs past the window's edge,
+// whether the window shows it (`texts`) or its centre lies past the edge (`pastTheWindow`). A
 // text is cut sideways when a clip takes its start or its end but leaves its whole height: a
 // row scrolled half out of view is cut across, a word cut to "Timeou" along.
-std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts, platform::ui::Size window);
+std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts,
+                                          const std::vector<platform::ui::VisibleText>& pastTheWindow, platform::ui::Size window);
 
 // "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...".
 std::string describe(const LayoutFinding& finding);

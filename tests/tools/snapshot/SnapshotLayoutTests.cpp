@@ -37,7 +37,7 @@ namespace {
 std::vector<std::string> findingsOf(ui::View view, ui::Size size = {300, 200}) {
   ui::test::Harness h(std::move(view), size);
   std::vector<std::string> out;
-  for (const auto& f : layoutFindings(ui::visibleTexts(h.host()), size)) out.push_back(skorvel::snapshot::describe(f));
+  for (const auto& f : layoutFindings(ui::visibleTexts(h.host()), ui::textsPastTheWindow(h.host()), size)) out.push_back(skorvel::snapshot::describe(f));
   return out;
 }
 
@@ -56,6 +56,14 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
       {"a text past the window's edge", Text("cut by the window").fixedSize().position(290, 100), 1},
       {"a clip that itself runs past the edge", ui::HStack({Text("in a clip").fixedSize()}).frame(100, 20).clipped().position(290, 100), 1},
       {"a word cut along by a clip", ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped(), 1},
+      {"a text pushed above the window's top", ui::VStack({Text("pushed off").fixedSize()}).frame(300, 20).position(150, -4), 1},
+      {"a text whose centre is past the right edge", Text("past the right edge").fixedSize().position(330, 100), 1},
+      {"a text wholly past the window's bottom", Text("below the window").fixedSize().position(150, 260), 1},
+      {"a row scrolled out of a scroll view, past the window",
+       ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 100), Text("row two").frame(200, 150), Text("row three").frame(200, 150)}))
+           .frame(200, 100),
+       0},
+      {"a name its cell's clip cuts, at the window's edge", ui::ZStack({Text("a long span name").fixedSize().position(-30, 10)}).frame(40, 20).clipped().position(20, 100), 0},
       {"rows scrolled under a clip", ui::ScrollView(ui::VStack(0, {Text("row one").frame(200, 150), Text("row two").frame(200, 150)}))
                                         .frame(200, 200), 0},
       {"a column at a sideways scroll's edge", ui::ScrollView(ui::HStack(0, {Text("NAME").frame(225, 20), Text("LATENCY").fixedSize()}), ui::ScrollAxes::horizontal)
