@@ -1,5 +1,6 @@
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressMissionControlView.h"
 
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressColumns.h"
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressStyle.h"
 #include "Skorvel/Playgrounds/MissionControl/AtlasPress/AtlasPressText.h"
@@ -68,7 +69,11 @@ ui::View footer(const MissionControlMetrics& m, bool receiverLive) {
       .padding(32, 14);
 }
 
-ui::View column(ui::View stack) { return stack.frame(kFill).padding(ui::Edges::horizontal(), 22); }
+// A column longer than the band scrolls on its own, so the footer stays in the window.
+ui::View column(ui::View stack) {
+  const ui::FrameBounds fullWidth{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()};
+  return ui::ScrollView(stack.frame(fullWidth)).frame(kFill).padding(ui::Edges::horizontal(), 22);
+}
 
 }  // namespace
 
