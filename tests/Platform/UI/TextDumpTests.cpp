@@ -58,6 +58,17 @@ TEST(TextDump, ClippedElementsAreLeftOut) {
   View tall = VStack(0, {Text("top").frame(100, 150), Text("below").frame(100, 150)})
                   .frame(300, 200, Alignment::top());
   EXPECT_EQ(lines(tall, {300, 200}), (Lines{"text:top"}));
+  // Those pushed off the window are listed apart; one a clip inside the window hides is not.
+  auto past = [](View v) {
+    Harness h(std::move(v), {300, 200});
+    Lines out;
+    for (const auto& entry : textsPastTheWindow(h.host())) out.push_back(entry.role + ":" + entry.text);
+    return out;
+  };
+  EXPECT_EQ(past(tall), (Lines{"text:below"}));
+  EXPECT_EQ(past(VStack({clipped})), Lines{});
+  EXPECT_EQ(past(VStack(0, {Text("top").frame(100, 150), Button("Below", [] {}).frame(100, 150)}).frame(300, 200, Alignment::top())),
+            (Lines{"button:Below"}));
 }
 
 // A text drawn cut says so and what it draws, so a check can tell "c…2" from the whole name; a
