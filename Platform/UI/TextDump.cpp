@@ -92,7 +92,7 @@ std::optional<std::string> drawnCutInside(Element& e) {
 class Collector {
  public:
   Collector(std::vector<VisibleText>& out, double now) : out_(out), now_(now) {}
-  // Also gathers, into `pastWindow`, what does not show because its centre lies past `window`.
+  // Also gathers, into `pastWindow`, what does not show though part of it lies past `window`.
   Collector(std::vector<VisibleText>& out, double now, std::vector<VisibleText>& pastWindow, const Rect& window)
       : out_(out), now_(now), pastWindow_(&pastWindow), window_(window) {}
 
@@ -163,7 +163,7 @@ class Collector {
   // Not shown, yet what the clips inside the window leave of it runs past the window: pushed off
   // the window rather than scrolled out of a view or cut by a cell inside it.
   bool liesPastWindow(const Rect& frame) const {
-    if (!pastWindow_ || frame.isEmpty() || window_.contains(frame.center())) return false;
+    if (!pastWindow_ || frame.isEmpty()) return false;
     const Rect left = innerClip_ ? frame.intersected(*innerClip_) : frame;
     return !left.isEmpty() && !inside(left, window_);
   }

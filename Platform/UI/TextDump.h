@@ -37,9 +37,10 @@ struct VisibleText {
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);
 
-// The texts and elements that do not show because their centre lies past the window's edge,
-// though no clip inside the window (a scroll view's viewport, a clipped cell) hides them: pushed
-// off the window. Their frames as `visibleTexts` gives them. Call after the host has laid out.
+// The texts and elements that do not show (their centre lies past the window's edge or a clip's)
+// though what the clips inside the window (a scroll view's viewport, a clipped cell) leave of them
+// runs past the window: pushed off it. Their frames as `visibleTexts` gives them. Call after the
+// host has laid out.
 std::vector<VisibleText> textsPastTheWindow(ViewHost& host);
 
 // The centre of the first shown element in reading order whose own text or accessibility label,
