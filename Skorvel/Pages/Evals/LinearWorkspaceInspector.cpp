@@ -134,6 +134,7 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
   ui::View revealButton = ui::View(LinearIconButton{"folder", 12, avail.canRevealArtifacts, actions.revealArtifacts})
                               .accessibilityLabel("Reveal eval artifacts");
   auto na = [run](const std::string RunRow::*field) { return run ? run->*field : std::string("n/a"); };
+  const std::string meta = "Started " + na(&RunRow::started) + " \u00B7 " + na(&RunRow::runtime) + " \u00B7 " + na(&RunRow::model);
   const std::string shownID = pf::uppercased(run ? run->id : "no-run");
   auto idText = [&shownID] {
     return ui::Text(shownID).font(LinearType::monoSm).foreground(LinearPalette::textFaint).lineLimit(1).truncationMode(ui::TruncationMode::middle).help(shownID);
@@ -162,12 +163,13 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
                                   .lineLimit(1)}),
                   ui::HStack(VAlign::center, 4,
                              {ui::Image("clock").font(ui::Font::system(9)).foreground(LinearPalette::textFaint),
-                              ui::Text("Started " + na(&RunRow::started) + " \u00B7 " + na(&RunRow::runtime) + " \u00B7 " +
-                                       na(&RunRow::model))
+                              ui::Text(meta)
                                   .font(LinearType::monoSm)
                                   .foreground(LinearPalette::textFaint)
-                                  .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle)})})
+                                  // A narrow inspector wraps the model onto a second line rather than cut the runtime.
+                                  .lineLimit(2)
+                                  .fixedSize(false, true)
+                                  .help(meta)})})
           .padding(ui::EdgeInsets{12, 16, 12, 16})
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
           .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));

@@ -35,7 +35,8 @@ ui::View cell(ui::View content, double width, ui::Alignment alignment) {
 }
 
 ui::View headerCell(const char* title, double width, ui::Alignment alignment) {
-  return cell(ui::Text(pf::uppercased(title)).font(LinearType::monoMicro).tracking(0.9).foreground(LinearPalette::textFaint).lineLimit(1),
+  const std::string shown = pf::uppercased(title);
+  return cell(ui::Text(shown).font(LinearType::monoMicro).tracking(0.9).foreground(LinearPalette::textFaint).lineLimit(1).help(shown),
               width, alignment);
 }
 
@@ -52,8 +53,9 @@ ui::View tableHeader(const Cols& c) {
       .background(LinearPalette::canvasLift);
 }
 
-// A cell's text; the row sets the mono font and the single line for all of its cells at once.
-ui::View mono(const std::string& line, ui::Color color) { return ui::Text(line).foreground(color); }
+// A cell's text; the row sets the mono font and the single line for all of its cells at once. The
+// member columns are narrow: what a cell cuts reads whole on hover.
+ui::View mono(const std::string& line, ui::Color color) { return ui::Text(line).foreground(color).help(line); }
 
 ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf::Date now,
                    const std::function<void(const std::string&)>& openTrace, const Cols& c) {
@@ -70,7 +72,7 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
                             .accessibilityLabel("Open trace in inspector");
   ui::View row =
       ui::HStack(VAlign::center, Cols::spacing,
-                 {cell(mono(text::shortTraceID(m.traceID), LinearPalette::text), Cols::trace, ui::Alignment::leading()),
+                 {cell(ui::Text(text::shortTraceID(m.traceID)).foreground(LinearPalette::text).help(m.traceID), Cols::trace, ui::Alignment::leading()),
                   cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.flexible,
                        ui::Alignment::leading()),
                   cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.versionWidth, ui::Alignment::leading()),

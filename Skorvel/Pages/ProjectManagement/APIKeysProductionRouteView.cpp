@@ -31,7 +31,8 @@ using ui::VAlign;
 
 namespace {
 
-constexpr double kRegistryWidth = 300;
+// Room for an app's platform and bundle identifier ("Android · com.example.dava-assistant.android").
+constexpr double kRegistryWidth = 340;
 constexpr double kActionWidth = 64;
 using Model = std::shared_ptr<ProjectManagementState>;
 using Handle = ui::StateHandle<APIKeysProductionRouteView::State>;
@@ -78,7 +79,12 @@ ui::View sectionTitle(const std::string& title, const std::string& newLabel, boo
 ui::View registryRow(const std::string& title, const std::string& detail, bool selected, std::function<void()> select) {
   ui::View label = ui::VStack(HAlign::leading, 2,
                               {ui::Text(title).font(LinearType::bodyEm).foreground(selected ? LinearPalette::text : LinearPalette::textMuted).lineLimit(1),
-                               ui::Text(detail).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1)})
+                               ui::Text(detail)
+                                   .font(LinearType::meta)
+                                   .foreground(LinearPalette::textFaint)
+                                   .lineLimit(1)
+                                   .truncationMode(ui::TruncationMode::middle)  // a bundle identifier keeps both ends
+                                   .help(detail)})
                        .padding(10, 7)
                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                        .background(ui::RoundedRectangle(6).fill(selected ? LinearPalette::hairlineMd : ui::Color::clear()))

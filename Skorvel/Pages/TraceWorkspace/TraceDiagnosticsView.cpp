@@ -63,8 +63,10 @@ ui::View mono(const std::string& text, ui::Color color, ui::Font font = T::monoS
   return ui::Text(text).font(font).foreground(color).lineLimit(1);
 }
 
+// A name over an id; a name longer than its column keeps both ends and reads whole on hover.
 ui::View twoLines(const std::string& top, ui::Color topColor, const std::string& bottom) {
-  return ui::VStack(ui::HAlign::leading, 2, {mono(top, topColor), mono(bottom, P::textGhost, T::monoMicro)});
+  return ui::VStack(ui::HAlign::leading, 2,
+                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).help(top), mono(bottom, P::textGhost, T::monoMicro)});
 }
 
 // A section: title and summary over a panel of column titles and rows.
@@ -132,9 +134,12 @@ ui::View linkageSection(std::shared_ptr<const TraceDiagnosticsSnapshot> snap) {
   return section("Span Linkage", diagnostics::linkageSummary(l), titles, rows);
 }
 
+// Room for a tool span's dotted name ("tool.call.retrieve_context"); the value column gives way.
+constexpr double kEvidenceSpanWidth = 240;
+
 ui::View runtimeSection(std::shared_ptr<const TraceDiagnosticsSnapshot> snap) {
   const auto& r = snap->runtimeDiagnostics;
-  ui::View titles = ui::HStack(VAlign::center, {columnTitle("SPAN", 160, ui::Alignment::leading()),
+  ui::View titles = ui::HStack(VAlign::center, {columnTitle("SPAN", kEvidenceSpanWidth, ui::Alignment::leading()),
                                                 columnTitle("KEY", 170, ui::Alignment::leading()),
                                                 columnTitle("VALUE", std::nullopt, ui::Alignment::leading()),
                                                 columnTitle("MATCH", 90, ui::Alignment::leading()),
@@ -152,7 +157,7 @@ ui::View runtimeSection(std::shared_ptr<const TraceDiagnosticsSnapshot> snap) {
                             ui::View match = e.matchedRuntime
                                                  ? mono(std::string(TraceRuntimeFilters::shortName(*e.matchedRuntime)), P::accentHi)
                                                  : mono("\u2014", P::textGhost);
-                            return dataRow({cell(twoLines(e.spanName, P::textMuted, e.spanID), 160, ui::Alignment::leading()),
+                            return dataRow({cell(twoLines(e.spanName, P::textMuted, e.spanID), kEvidenceSpanWidth, ui::Alignment::leading()),
                                             cell(mono(e.key, P::textFaint), 170, ui::Alignment::leading()),
                                             cell(twoLines(e.rawValue, P::text, e.normalizedValue), std::nullopt, ui::Alignment::leading()),
                                             cell(match, 90, ui::Alignment::leading()),

@@ -118,7 +118,8 @@ ui::View metricCard(const MetricCard& c) {
                                         }),
                              ui::HStack(VAlign::center, 6, {
                                             deltaPill,
-                                            ui::Text(c.detail).font(font(11)).foreground(style::textMuted).lineLimit(1),
+                                            // A narrow card wraps its detail rather than cut it.
+                                            ui::Text(c.detail).font(font(11)).foreground(style::textMuted).lineLimit(2).help(c.detail),
                                             ui::Spacer(),
                                         }),
                          })

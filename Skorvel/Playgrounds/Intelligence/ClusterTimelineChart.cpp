@@ -99,7 +99,8 @@ ui::View ClusterTimelineChart::body(ui::Context&) const {
                                    ui::Text(c.title)
                                        .font(LinearType::monoSm)
                                        .foreground(lit ? LinearPalette::text : LinearPalette::textMuted)
-                                       .lineLimit(1)})
+                                       .lineLimit(1)
+                                       .help(c.title)})
                            .frame(labelWidth - 8, std::nullopt, ui::Alignment::leading())
                            .position((labelWidth - 8) / 2, y)
                            .id(c.id));

@@ -79,6 +79,20 @@ TEST(EvalsPageView, RunIdsReadWholeWhereThereIsRoom) {
   }
 }
 
+// The inspector's meta line reads whole at the page's width in the default windows (1440 and 1552
+// points): a narrow inspector wraps it rather than cut the runtime out of its middle.
+TEST(EvalsPageView, TheInspectorsMetaLineReadsWhole) {
+  EvalsPage f;
+  f.applyDemoData();
+  for (ui::Size size : {ui::Size{1200, 860}, ui::Size{1312, 900}}) {
+    SCOPED_TRACE(size.width);
+    auto h = f.harness(size);
+    const auto meta = h->findText("Started 2m ago \u00B7 CoreML \u00B7 llama-3.2-3b-coreml");
+    ASSERT_TRUE(meta.exists());
+    EXPECT_EQ(meta.element()->node->drawnCutText(*meta.element()), std::nullopt);
+  }
+}
+
 TEST(EvalsPageView, SearchWithoutMatchesShowsTheFilteredEmptyState) {
   EvalsPage f;
   f.applyDemoData();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -307,6 +308,30 @@ TEST(FleetScreenView, StripTextsReadWholeInANarrowWindow) {
     ASSERT_NE(shown, texts.end()) << text;
     EXPECT_EQ(shown->drawnCut, std::nullopt) << text;
     EXPECT_FALSE(shown->clipped) << text;
+  }
+}
+
+// At the page's width in the default windows (1440 and 1552 points) the register's device, runtime
+// and model texts read whole or, where their columns give way, show whole on hover.
+TEST(FleetScreenView, RegisterTextsCutShowWholeOnHover) {
+  ScreenFixture f;
+  auto mac = session("a", "MacBook Pro M3 Max", TraceRuntimeFilter::mlx, 5, 0, 10);
+  mac.modelName = "qwen2.5-coder-7b-mlx";
+  auto pad = session("b", "iPad Pro M4", TraceRuntimeFilter::foundationModels, 5, 0, 20);
+  pad.modelName = "apple-foundation-language";
+  const std::set<std::string> texts{"MacBook Pro M3 Max", "qwen2.5-coder-7b-mlx \u00B7 MLX", "iPad Pro M4", "Foundation Models",
+                                    "apple-foundation-language \u00B7 Foundation Models"};
+  for (const ui::Size size : {ui::Size{1208, 860}, ui::Size{1320, 912}}) {
+    SCOPED_TRACE(size.width);
+    Harness h(f.wrap(ObservatoryFleetMissionControlView::make(metricsWith({mac, pad}), false)), size);
+    std::set<std::string> seen;
+    for (const auto& text : texts)
+      for (const auto& found : h.findAllText(text)) {
+        if (found.element()->node->drawnCutText(*found.element()) == std::nullopt) continue;
+        seen.insert(text);
+        EXPECT_EQ(found.help(), text);
+      }
+    EXPECT_FALSE(seen.empty());  // the fixture is wider than the columns
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Models/Intelligence/HTTPIntelligenceAPIClient.h"
 #include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
@@ -48,12 +49,12 @@ class IntelligencePageTest : public ::testing::Test {
       harness->settle();
     }
   }
-  void showDemoPage() {
+  void showDemoPage(ui::Size size = {1440, 860}) {
     fixture.scope.defaults.set(SettingsKey::demoModeEnabled, true);
     fixture.applyDemoData();
     fixture.settle();
     fixture.auth.persist(demoWorkspaceSession(fixture.auth.now()));
-    show(ui::View(IntelligenceProductionRouteView{&state, &fixture.auth}));
+    show(ui::View(IntelligenceProductionRouteView{&state, &fixture.auth}), size);
   }
   // The page state filled without a client.
   void fill(std::vector<IntelligenceCluster> clusters, std::vector<IntelligenceIssueSummary> summaries = {},
@@ -86,6 +87,27 @@ TEST_F(IntelligencePageTest, TheDemoSampleShowsRankedWithTheTopClusterOpen) {
     EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
   EXPECT_TRUE(h.findLabel("Impact: 0.9").exists());
   EXPECT_EQ(state.selectedClusterID(), "cluster_preview_001");
+}
+
+// At the default windows the member table's narrow columns cut the project / app / env triple and
+// the version; each cut text, headers too, reads whole on hover.
+TEST_F(IntelligencePageTest, TheMemberTablesCutTextsReadWholeOnHover) {
+  for (const ui::Size size : {ui::Size{1208, 860}, ui::Size{1320, 912}}) {
+    SCOPED_TRACE(size.width);
+    showDemoPage(size);
+    auto& h = *harness;
+    const double tableX = h.findTextContaining("MEMBER TRACES").frame().minX();
+    std::size_t cut = 0;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      if (!t.drawnCut || t.frame.minX() < tableX - 1) continue;
+      ++cut;
+      bool whole = false;
+      for (const auto& found : h.findAllText(t.text))
+        if (found.frame() == t.frame && found.help() == t.text) whole = true;
+      EXPECT_TRUE(whole) << t.text << " drawn as " << *t.drawnCut;
+    }
+    EXPECT_GT(cut, 0u);  // the demo's triple is wider than its column
+  }
 }
 
 TEST_F(IntelligencePageTest, AMemberRowOpensItsLoadedTraceInTraces) {

@@ -37,8 +37,8 @@ class APIKeysPageTest : public ::testing::Test {
     manual.runUntilIdle();
     pc::setMainExecutor(nullptr);
   }
-  Harness& show() {
-    harness = std::make_unique<Harness>(ui::View(APIKeysProductionRouteView{auth.get(), state}), ui::Size{1400, 860});
+  Harness& show(ui::Size size = {1400, 860}) {
+    harness = std::make_unique<Harness>(ui::View(APIKeysProductionRouteView{auth.get(), state}), size);
     settle();
     return *harness;
   }
@@ -94,6 +94,21 @@ TEST_F(APIKeysPageTest, SignedInShowsTheRegistryTheEnvironmentAndItsKeys) {
   for (const char* column : {"Name", "Key", "Status", "Created", "Last used", "Created by"})
     EXPECT_TRUE(h.findText(column).exists()) << column;
   EXPECT_TRUE(h.findText("Check connection").exists());
+}
+
+// At the page's width in the default windows (1440 and 1552 points) an app's bundle identifier
+// reads whole in the registry, and shows whole on hover where a narrower page cuts it.
+TEST_F(APIKeysPageTest, AnAppsBundleIdentifierReadsWholeAtTheDefaultWindow) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  const std::string detail = "Android \u00B7 com.example.dava-assistant.android";
+  for (const ui::Size size : {ui::Size{1144, 796}, ui::Size{1312, 900}}) {
+    SCOPED_TRACE(size.width);
+    auto& h = show(size);
+    const auto found = h.findText(detail);
+    ASSERT_TRUE(found.exists());
+    EXPECT_EQ(found.element()->node->drawnCutText(*found.element()), std::nullopt);
+    EXPECT_EQ(found.help(), detail);
+  }
 }
 
 TEST_F(APIKeysPageTest, ACreatedKeyShowsOnceUntilDone) {

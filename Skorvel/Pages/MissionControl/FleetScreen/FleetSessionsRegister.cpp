@@ -89,11 +89,19 @@ ui::View registerRow(const SessionSummary& s, const RegisterInputs& in) {
   const bool highlighted = hovered || focused;
   const bool erroneous = s.errorCount > 0;
   const std::string runtime(TraceRuntimeFilters::title(s.runtime));
+  const std::string model = MissionControlSessionPresentation::modelLabel(s);
+  // Where the columns give way a device name keeps both ends and a model its start (its end repeats
+  // the runtime column); each reads whole on hover.
   ui::Views cells{
-      cell(ui::Text(s.deviceName).font(sans(12, ui::FontWeight::medium)).foreground(white()).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+      cell(ui::Text(s.deviceName)
+               .font(sans(12, ui::FontWeight::medium))
+               .foreground(white())
+               .lineLimit(1)
+               .truncationMode(ui::TruncationMode::middle)
+               .help(s.deviceName),
            kColumns[0]),
-      cell(ui::Text(runtime).font(mono(10, ui::FontWeight::medium)).foreground(white(0.7)).lineLimit(1), kColumns[1]),
-      cell(ui::Text(MissionControlSessionPresentation::modelLabel(s)).font(mono(11)).foreground(white(0.5)).lineLimit(1),
+      cell(ui::Text(runtime).font(mono(10, ui::FontWeight::medium)).foreground(white(0.7)).lineLimit(1).help(runtime), kColumns[1]),
+      cell(ui::Text(model).font(mono(11)).foreground(white(0.5)).lineLimit(1).help(model),
            kColumns[2]),
       cell(ui::Text(std::to_string(s.spanCount)).font(mono(11)).foreground(white(0.7)), kColumns[3]),
       cell(ui::Text(MissionControlNumberText::formatTTFT(s.ttft)).font(mono(11)).foreground(white(0.7)), kColumns[4]),

@@ -198,9 +198,9 @@ ui::View scoreBar(double value) {
 ui::View contributorRow(const EvaluationSetPreview& set) {
   auto row = ui::HStack(ui::VAlign::center, 8, {
                             ui::Circle().fill(insightsStatusColor(set.status)).frame(6, 6),
-                            ui::Text(set.name).font(LT::bodyEm).foreground(LP::text).lineLimit(1).layoutPriority(1),
+                            ui::Text(set.name).font(LT::bodyEm).foreground(LP::text).lineLimit(1).layoutPriority(1).help(set.name),
                             ui::Spacer(8),
-                            scoreBar(set.score).frame(80, 4),
+                            scoreBar(set.score).frame(56, 4),
                             // The figures keep their width; a long name is the one to shorten.
                             ui::Text(insightsFormat("%.2f", set.score)).font(LT::monoSm).foreground(LP::text).fixedSize(),
                             ui::View(LinearDelta{.value = (set.score - 0.8) * 100, .good = set.score >= 0.85, .format = "%.1f%%"}).fixedSize(),
@@ -236,7 +236,7 @@ ui::View drilldownStrip(int index) {
   contributors.push_back(ui::Spacer(0));
   auto side = ui::VStack(ui::HAlign::leading, 8, contributors)
                   .padding(16)
-                  .frame(ui::FrameBounds{.minWidth = 320, .maxWidth = 320, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
+                  .frame(ui::FrameBounds{.minWidth = 380, .maxWidth = 380, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
   auto shape = ui::RoundedRectangle(12);
   return ui::HStack(ui::VAlign::top, 0, {trend, ui::View(LinearDivider{.axis = ui::Axis::vertical, .color = LP::hairline}), side})
       .frame(ui::FrameBounds{.minHeight = 180})

@@ -2,7 +2,11 @@
 // highlight, and the chart, failure bar and latency histogram place what they draw.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Evaluation/Runs/EvalLinearInsightsVariant.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -34,6 +38,24 @@ TEST(InsightsDesign, CardClickMovesTheDrilldownAndPillsMoveOnlyTheirHighlight) {
   EXPECT_TRUE(h.press("24h"));
   h.settle();
   EXPECT_EQ(h.allTexts(), before);
+}
+
+// At the default windows the top contributors' names read whole beside their score bars.
+TEST(InsightsDesign, TopContributorsReadWholeAtTheDefaultWindow) {
+  ui::test::ensureApplication();
+  const std::set<std::string> names{"Release Gate", "Safety Regression", "Tool Use Accuracy"};
+  for (const ui::Size size : {ui::Size{1440, 900}, ui::Size{1552, 952}}) {
+    SCOPED_TRACE(size.width);
+    ui::test::Harness h(ui::View(EvalLinearInsightsVariant{}), size);
+    const double contributorsX = h.findText("TOP CONTRIBUTORS").frame().minX();
+    std::set<std::string> seen;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      if (!names.contains(t.text) || t.frame.minX() < contributorsX) continue;
+      seen.insert(t.text);
+      EXPECT_FALSE(t.drawnCut) << t.text << " drawn as " << *t.drawnCut;
+    }
+    EXPECT_EQ(seen, names);
+  }
 }
 
 TEST(InsightsDesign, AreaChartPoints) {

@@ -62,6 +62,22 @@ TEST(RefinedDesignLayout, CardsAndPanelsStayWholeInNarrowWindows) {
   }
 }
 
+// However many cards go across, a card's detail line wraps rather than cut ("2 queued · 1 running").
+TEST(RefinedDesignLayout, CardDetailsWrapRatherThanCut) {
+  ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock{800'000'000};
+  for (double width = 1300; width <= 1700; width += 25) {
+    ui::test::Harness h(ui::View(EvalRefinedClassicVariant{}), {width, 1000});
+    std::size_t details = 0;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      if (t.text != "2 queued \u00B7 1 running" && t.text != "auto-trigger on push" && t.text != "+220ms vs budget") continue;
+      ++details;
+      EXPECT_FALSE(t.drawnCut) << t.text << " at " << width << ": drawn as " << *t.drawnCut;
+    }
+    EXPECT_EQ(details, 3u) << width;
+  }
+}
+
 TEST_F(RefinedDesign, OpensOnTheReleaseSetAndTheFirstRun) {
   for (const char* text : {"on-device evaluator runtime", "12 evaluators", "TODAY", "EARLIER", "0.86 target", "+4.2% wow",
                            "PROVENANCE", "SELECTED EVALUATION", "warn", "+18%", "run-8241", "6 issues"})

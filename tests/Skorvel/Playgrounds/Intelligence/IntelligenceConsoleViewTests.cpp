@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Intelligence/IntelligenceConsoleView.h"
 #include "tests/Skorvel/Playgrounds/Intelligence/IntelligencePlaygroundTestSupport.h"
 
@@ -115,6 +116,25 @@ TEST_F(ConsoleScreenTest, NoClustersShowZerosAndTheEmptyAxis) {
   EXPECT_EQ(h.findAllText("0").size(), 6u);  // five tiles and the count pill
   EXPECT_TRUE(h.findText("CRITICAL").exists());
   EXPECT_TRUE(h.findText("UPDATED").exists());
+}
+
+// At the default windows a cluster title the timeline's label column cuts shows whole on hover;
+// every text the design draws cut does.
+TEST_F(ConsoleScreenTest, ACutTitleReadsWholeOnHover) {
+  for (const ui::Size size : {ui::Size{1440, 900}, ui::Size{1552, 952}}) {
+    SCOPED_TRACE(size.width);
+    ui::test::Harness h(inEnvironment(ui::View(IntelligenceConsoleView{}), makePlaygroundState()), {size.width, 2000});
+    std::size_t cut = 0;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      if (!t.drawnCut) continue;
+      ++cut;
+      bool whole = false;
+      for (const auto& found : h.findAllText(t.text))
+        if (found.frame() == t.frame && found.help() == t.text) whole = true;
+      EXPECT_TRUE(whole) << t.text << " drawn as " << *t.drawnCut;
+    }
+    EXPECT_GT(cut, 0u);  // the sample's titles are longer than the label column
+  }
 }
 
 }  // namespace

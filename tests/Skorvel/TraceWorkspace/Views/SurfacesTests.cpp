@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
@@ -336,6 +337,41 @@ class Alerts : public platform::host::AlertPresenter {
     done(0);
   }
 };
+
+// At the default window the evidence table's span column holds a tool span's dotted name whole;
+// a name longer than the column keeps both ends and reads whole on hover.
+TEST(DiagnosticsView, EvidenceSpanNamesReadWholeOrKeepBothEnds) {
+  const std::string tool = "tool.call.retrieve_context";
+  const std::string longName = "tool.call.retrieve_context_from_the_workspace_knowledge_base_index";
+  for (const platform::ui::Size size : {platform::ui::Size{1440, 900}, platform::ui::Size{1552, 952}}) {
+    SCOPED_TRACE(size.width);
+    Workspace w;
+    std::vector<TelemetrySpan> spans{span(1, 0, 3, "zolva.session"), span(2, 0.5, 1, tool, 1), span(3, 1, 2, longName, 1)};
+    for (auto& s : spans) s.attributes["zolva.runtime"] = TelemetryAttributeValue::makeString("coreml");
+    w.app.setTraces({trace(spans)});
+    auto& h = w.show(TraceDiagnosticsView{}, size);
+    const auto evidenceTitle = h.findText("Runtime Evidence").frame();
+    std::size_t toolRows = 0, longRows = 0;
+    for (const auto& t : platform::ui::visibleTexts(h.host())) {
+      if (t.frame.minY() < evidenceTitle.maxY()) continue;
+      if (t.text == tool) {
+        ++toolRows;
+        EXPECT_FALSE(t.drawnCut) << *t.drawnCut;
+      }
+    }
+    for (const auto& found : h.findAllText(longName)) {
+      if (found.frame().minY() < evidenceTitle.maxY()) continue;
+      ++longRows;
+      EXPECT_EQ(found.help(), longName);
+      const auto drawn = found.element()->node->drawnCutText(*found.element());
+      ASSERT_TRUE(drawn.has_value());
+      EXPECT_TRUE(drawn->starts_with("tool.")) << *drawn;
+      EXPECT_TRUE(drawn->ends_with("index")) << *drawn;
+    }
+    EXPECT_EQ(toolRows, 1u);
+    EXPECT_EQ(longRows, 1u);
+  }
+}
 
 TEST(DiagnosticsView, NoTracesPickerRulesCopyAndExport) {
   {
