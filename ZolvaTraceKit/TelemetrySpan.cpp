@@ -488,8 +488,17 @@ std::optional<TelemetrySpanKind> spanKindFromText(std::string_view text) {
   return std::nullopt;
 }
 
+constinit const TelemetryStatus::Case TelemetryStatus::kOk{Code::ok};
+constinit const TelemetryStatus::Case TelemetryStatus::kUnset{Code::unset};
+constinit const TelemetryStatus::Case TelemetryStatus::kError{Code::error};
+
+const std::string& TelemetryStatus::noText() {
+  static const std::string empty;
+  return empty;
+}
+
 std::string_view TelemetryStatus::caseName() const {
-  switch (code) {
+  switch (code()) {
     case Code::ok: return "ok";
     case Code::unset: return "unset";
     case Code::error: return "error";

@@ -366,25 +366,70 @@ std::string_view spanKindText(TelemetrySpanKind kind);
 // Exact, lower-case match only.
 std::optional<TelemetrySpanKind> spanKindFromText(std::string_view text);
 
-// ok, unset, or error with a description (empty for the other two cases).
-struct TelemetryStatus {
-  enum class Code { ok, unset, error };
+// ok, unset, or error with a description (empty for the other two cases). One pointer: to a
+// shared constant for each case without a text, and to a block of its own only for an error that
+// has a description, which few spans carry.
+class TelemetryStatus {
+ public:
+  enum class Code : std::uint8_t { ok, unset, error };
 
-  Code code = Code::unset;
-  std::string description;
+  TelemetryStatus() noexcept = default;  // unset
+  TelemetryStatus(const TelemetryStatus& other) : block_(other.owned() ? new Text(other.text()) : other.block_) {}
+  TelemetryStatus(TelemetryStatus&& other) noexcept : block_(std::exchange(other.block_, &kUnset)) {}
+  TelemetryStatus& operator=(const TelemetryStatus& other) {
+    if (this != &other) {
+      TelemetryStatus copy(other);
+      std::swap(block_, copy.block_);
+    }
+    return *this;
+  }
+  TelemetryStatus& operator=(TelemetryStatus&& other) noexcept {
+    TelemetryStatus moved(std::move(other));
+    std::swap(block_, moved.block_);
+    return *this;
+  }
+  ~TelemetryStatus() {
+    if (owned()) delete &text();
+  }
 
-  static TelemetryStatus ok() { return {Code::ok, {}}; }
-  static TelemetryStatus unset() { return {Code::unset, {}}; }
-  static TelemetryStatus error(std::string description) { return {Code::error, std::move(description)}; }
+  static TelemetryStatus ok() noexcept { return TelemetryStatus(&kOk); }
+  static TelemetryStatus unset() noexcept { return TelemetryStatus(&kUnset); }
+  static TelemetryStatus error(std::string description) {
+    if (description.empty()) return TelemetryStatus(&kError);
+    return TelemetryStatus(new Text{{Code::error}, std::move(description)});
+  }
 
-  bool isError() const { return code == Code::error; }
+  Code code() const { return block_->code; }
+  bool isError() const { return code() == Code::error; }
+  // The error's text; empty for ok and unset.
+  const std::string& description() const { return owned() ? text().description : noText(); }
   // "ok", "unset" or "error"; the case key of the JSON form.
   std::string_view caseName() const;
 
   friend bool operator==(const TelemetryStatus& a, const TelemetryStatus& b) {
-    return a.code == b.code && (a.code != Code::error || a.description == b.description);
+    return a.code() == b.code() && a.description() == b.description();
   }
+
+ private:
+  struct Case {
+    Code code;
+  };
+  struct Text : Case {
+    std::string description;
+  };
+  static const Case kOk;
+  static const Case kUnset;
+  static const Case kError;
+  static const std::string& noText();
+
+  explicit TelemetryStatus(const Case* block) noexcept : block_(block) {}
+  bool owned() const { return block_ != &kOk && block_ != &kUnset && block_ != &kError; }
+  const Text& text() const { return *static_cast<const Text*>(block_); }
+
+  const Case* block_ = &kUnset;
 };
+
+static_assert(sizeof(TelemetryStatus) == sizeof(void*));
 
 struct TelemetrySpanContext {
   TelemetryTraceId traceId;

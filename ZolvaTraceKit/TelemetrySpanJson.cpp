@@ -382,7 +382,7 @@ TelemetryStatus decodeStatus(const element& e, const Path& path) {
   if (found != 1) {
     fail(TelemetryJsonError::Kind::dataCorrupted, path, std::string(kOneKeyMessage), std::string(kOneKeyProblem));
   }
-  if (code != TelemetryStatus::Code::error) return TelemetryStatus{code, {}};
+  if (code != TelemetryStatus::Code::error) return code == TelemetryStatus::Code::ok ? TelemetryStatus::ok() : TelemetryStatus::unset();
   Path errorPath = path.child(std::string_view("error"));
   auto eo = asObject(inner, errorPath);
   return TelemetryStatus::error(std::string(
@@ -746,7 +746,7 @@ void writeSpan(JsonWriter& w, const TelemetrySpan& span) {
   w.key(span.status.caseName());
   w.beginObject();
   if (span.status.isError()) {
-    w.member("description", std::string_view(span.status.description));
+    w.member("description", std::string_view(span.status.description()));
   }
   w.endObject();
   w.endObject();

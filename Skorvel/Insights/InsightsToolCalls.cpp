@@ -427,8 +427,8 @@ std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::inferredToolCallsUnca
     spanId = span.spanId.text();
     if (auto message = TTA::stringValue(span.attributes, TTA::statusMessageKeys))
       append(parseToolInvocations(*message, InsightsToolCallSource::status, span.endTime));
-    if (span.status.isError() && !span.status.description.empty())
-      append(parseToolInvocations(span.status.description, InsightsToolCallSource::error, span.endTime));
+    if (span.status.isError() && !span.status.description().empty())
+      append(parseToolInvocations(span.status.description(), InsightsToolCallSource::error, span.endTime));
     for (const auto& event : span.events) {
       if (auto structured = parseStructuredToolInvocation(event)) {
         structured->sourceSpanId = spanId;

@@ -81,6 +81,31 @@ TEST(TelemetrySpanJson, WritesAttributeValuesAndStatusInCaseForm) {
   EXPECT_NE(encodeTelemetrySpan(span)->find("\"status\":{\"error\":{\"description\":\"bad\"}}"), std::string::npos);
 }
 
+// Each status case writes its case form and reads back as the same status, an error with an empty
+// description included.
+TEST(TelemetrySpanJson, StatusCasesRoundTrip) {
+  const struct {
+    TelemetryStatus status;
+    const char* json;
+  } cases[] = {
+      {TelemetryStatus::ok(), "\"status\":{\"ok\":{}}"},
+      {TelemetryStatus::unset(), "\"status\":{\"unset\":{}}"},
+      {TelemetryStatus::error(""), "\"status\":{\"error\":{\"description\":\"\"}}"},
+      {TelemetryStatus::error("tool \"x\" failed"), "\"status\":{\"error\":{\"description\":\"tool \\\"x\\\" failed\"}}"},
+  };
+  for (const auto& c : cases) {
+    auto span = makeSpan(1, 2, 0, 0);
+    span.status = c.status;
+    const std::string json = *encodeTelemetrySpan(span);
+    EXPECT_NE(json.find(c.json), std::string::npos) << json;
+    auto decoded = decodeTelemetrySpan(json);
+    ASSERT_TRUE(decoded.has_value()) << json;
+    EXPECT_EQ(decoded->status, c.status) << json;
+    EXPECT_EQ(decoded->status.description(), c.status.description()) << json;
+    EXPECT_EQ(*encodeTelemetrySpan(*decoded), json);
+  }
+}
+
 TEST(TelemetrySpanJson, RoundTripsEveryField) {
   auto span = fullSpan();
   auto json = encodeTelemetrySpan(span);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <unordered_set>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
@@ -101,6 +102,55 @@ TEST(SpanKindAndStatus, Texts) {
   EXPECT_FALSE(TelemetryStatus::unset().isError());
   EXPECT_NE(TelemetryStatus::error("a"), TelemetryStatus::error("b"));
   EXPECT_NE(TelemetryStatus::ok(), TelemetryStatus::unset());
+}
+
+// A status is a value: copies hold their own text, a moved-from status is unset, and an error's
+// text counts in equality whether or not it is empty.
+TEST(SpanKindAndStatus, StatusCopiesAndEquality) {
+  const std::string longText(100, 'x');
+  auto original = std::make_unique<TelemetryStatus>(TelemetryStatus::error(longText));
+  const TelemetryStatus copy = *original;
+  original.reset();
+  EXPECT_EQ(copy.description(), longText);
+  EXPECT_EQ(copy, TelemetryStatus::error(longText));
+
+  TelemetryStatus assigned = TelemetryStatus::error("old");
+  assigned = copy;
+  EXPECT_EQ(assigned, copy);
+  const TelemetryStatus& self = assigned;
+  assigned = self;
+  EXPECT_EQ(assigned.description(), longText);
+  assigned = TelemetryStatus::ok();
+  EXPECT_EQ(assigned, TelemetryStatus::ok());
+
+  TelemetryStatus from = TelemetryStatus::error("moved");
+  const TelemetryStatus to = std::move(from);
+  EXPECT_EQ(to.description(), "moved");
+  EXPECT_EQ(from, TelemetryStatus::unset());  // NOLINT(bugprone-use-after-move): its stated state
+  EXPECT_EQ(TelemetryStatus(), TelemetryStatus::unset());
+
+  struct Case {
+    TelemetryStatus a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {TelemetryStatus::ok(), TelemetryStatus::ok(), true},
+      {TelemetryStatus::ok(), TelemetryStatus::unset(), false},
+      {TelemetryStatus::error(""), TelemetryStatus::error(""), true},
+      {TelemetryStatus::error(""), TelemetryStatus::error("a"), false},
+      {TelemetryStatus::error(""), TelemetryStatus::unset(), false},
+      {TelemetryStatus::error("a"), TelemetryStatus::error("a"), true},
+      {TelemetryStatus::error("a"), TelemetryStatus::error("b"), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a == c.b, c.equal) << c.a.caseName() << " '" << c.a.description() << "' against " << c.b.caseName()
+                                   << " '" << c.b.description() << "'";
+  }
+  for (const auto& status : {TelemetryStatus::ok(), TelemetryStatus::unset(), TelemetryStatus::error("")}) {
+    EXPECT_EQ(status.description(), "") << status.caseName();
+  }
+  EXPECT_EQ(TelemetryStatus::error("").caseName(), "error");
+  EXPECT_TRUE(TelemetryStatus::error("").isError());
 }
 
 // A span's scope is a value: copies share one stored scope, equality compares the scopes, and a

@@ -137,6 +137,17 @@ std::string richFile() {
   return runOf(first) + runOf(second);
 }
 
+// One span of each status, an error without a description and one whose text needs escapes among them.
+std::string statusFile() {
+  std::vector<TelemetrySpan> spans;
+  for (auto status : {TelemetryStatus::ok(), TelemetryStatus::unset(), TelemetryStatus::error(""),
+                      TelemetryStatus::error("tool \"x\"\nfailed")}) {
+    spans.push_back(makeSpan(1, spans.size() + 1, 1.5, 2));
+    spans.back().status = std::move(status);
+  }
+  return runOf(spans);
+}
+
 TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
   const std::vector<std::string> files = {
       "",
@@ -145,6 +156,7 @@ TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
       richFile(),
       runOf({attributedSpan(1, 1, 30), attributedSpan(1, 2, 30), attributedSpan(1, 3, 29)}),
       " \n" + runOf({richSpan(1)}) + "\n" + runOf({}) + " ",
+      statusFile(),
   };
   for (const auto& file : files) {
     Outcome fast = onePass(file);

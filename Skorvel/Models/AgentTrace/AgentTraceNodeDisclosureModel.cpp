@@ -297,7 +297,7 @@ AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGrap
   const FlowNodeKind& k = node.kind;
   if (whyLine && !isBlank(*whyLine)) m.insight = trimmed(*whyLine);
   if (node.status.get() == FlowNodeStatus::error)
-    m.errorText = span && span->status.isError() && !isBlank(span->status.description) ? span->status.description : "Error";
+    m.errorText = span && span->status.isError() && !isBlank(span->status.description()) ? span->status.description() : "Error";
 
   switch (k.kindCase()) {
     case FlowNodeKind::Case::agent: {

@@ -198,7 +198,7 @@ std::vector<Row> Ledger::allRows(Date now) const {
   const auto spans = session.trace.orderedSpans();
   for (const auto& span : spans) {
     const std::string value = Format::whole((span.endTime - span.startTime) * 1000) + " ms \u00B7 " + std::string(designchrome::spanKindWord(span.kind));
-    const bool failed = span.status.code == zolva::tracekit::TelemetryStatus::Code::error;
+    const bool failed = span.status.isError();
     add(Kind::span, span.name, value, failed ? Severity::critical : Severity::nominal);
   }
 

@@ -46,7 +46,7 @@ std::string timeOfDay(Date date) {
   return platform::foundation::formatDate(date, "HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
 }
 
-bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
+bool failed(const TelemetrySpan& span) { return span.status.isError(); }
 
 Segment prose(std::string text) { return {std::move(text), false, tok::textPrimary}; }
 Segment value(std::string text, ui::Color color = tok::textPrimary) { return {std::move(text), true, color}; }

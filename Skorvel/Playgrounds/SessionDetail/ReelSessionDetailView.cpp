@@ -33,7 +33,7 @@ namespace {
 ui::Font mono(double size, ui::FontWeight weight = ui::FontWeight::regular) { return tok::mono(size, weight); }
 ui::Font heroFont() { return mono(64, ui::FontWeight::semibold); }
 
-bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
+bool failed(const TelemetrySpan& span) { return span.status.isError(); }
 
 ui::View cardLabel(std::string text) { return ui::Text(std::move(text)).font(mono(11, ui::FontWeight::semibold)).tracking(2.4).foreground(tok::cyan); }
 

@@ -40,7 +40,7 @@ constexpr double kInspectorWidth = 360;
 
 ui::View band() { return ui::Fill(tl::rule).frame(std::nullopt, 1); }
 
-bool failed(const TelemetrySpan& span) { return span.status.code == zolva::tracekit::TelemetryStatus::Code::error; }
+bool failed(const TelemetrySpan& span) { return span.status.isError(); }
 
 std::string upper(std::string_view text) {
   std::string out(text);

@@ -277,9 +277,9 @@ Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
 Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
   if (span.status.isError()) {
     Lines lines{"// no output \u2014 call failed", "{"};
-    if (!span.status.description.empty()) {
+    if (!span.status.description().empty()) {
       lines.push_back("  \"error\": {");
-      lines.push_back("    \"message\": \"" + jsonEscaped(span.status.description) + "\"");
+      lines.push_back("    \"message\": \"" + jsonEscaped(span.status.description()) + "\"");
       lines.push_back("  }");
     } else {
       lines.push_back("  \"error\": \"unknown\"");
@@ -347,7 +347,7 @@ Factory::Lines Factory::makeRawJSON(const Span& span, bool reveal) {
   lines.push_back("  \"end\":   " + millis(span.endTime) + ",");
   lines.push_back("  \"status\": {");
   lines.push_back("    \"code\": \"" + std::string(span.status.caseName()) + "\",");
-  lines.push_back("    \"message\": \"" + (span.status.isError() ? jsonEscaped(span.status.description) : std::string()) +
+  lines.push_back("    \"message\": \"" + (span.status.isError() ? jsonEscaped(span.status.description()) : std::string()) +
                   "\"");
   lines.push_back("  },");
   lines.push_back("  \"attributes\": {");
@@ -499,7 +499,7 @@ std::vector<SpanEvent> makeEvents(const tk::TelemetrySpan& span, double traceSta
 std::vector<std::string> makeErrorLines(const tk::TelemetrySpan& span) {
   std::vector<std::string> lines;
   if (!span.status.isError()) return lines;
-  lines.push_back(span.status.description.empty() ? "Span ended with status .error" : span.status.description);
+  lines.push_back(span.status.description().empty() ? "Span ended with status .error" : span.status.description());
   if (auto extra = stringAttribute(span.attributes, {"error.upstream", "http.url", "tool.endpoint"}))
     lines.push_back(*extra);
   return lines;

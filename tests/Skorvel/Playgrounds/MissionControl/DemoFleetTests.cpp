@@ -139,15 +139,15 @@ TEST(DemoFleetGenerator, ErrorsMarkTheLastChildrenBeforeTheDecodeAndTheRoot) {
     const bool marked = i >= n - 4 && i < n - 1;
     EXPECT_EQ(kids[i].status.isError(), marked) << i << " " << kids[i].name;
     if (!marked) continue;
-    EXPECT_EQ(text(kids[i], "error.message"), kids[i].status.description);
+    EXPECT_EQ(text(kids[i], "error.message"), kids[i].status.description());
     if (kids[i].name == "tool.call") {
-      EXPECT_EQ(kids[i].status.description, "tool returned non-2xx status (504)");
+      EXPECT_EQ(kids[i].status.description(), "tool returned non-2xx status (504)");
       EXPECT_EQ(text(kids[i], "error.kind"), "tool_call_failure");
     } else if (kids[i].name == "ollama.decode_token") {
       EXPECT_EQ(text(kids[i], "error.kind"), "inference_timeout");
       const std::vector<std::string> texts{"thermal throttle entered serious", "OOM during sample",
                                            "context window exceeded", "tokenizer eos race"};
-      EXPECT_NE(std::find(texts.begin(), texts.end(), kids[i].status.description), texts.end());
+      EXPECT_NE(std::find(texts.begin(), texts.end(), kids[i].status.description()), texts.end());
     }
   }
   EXPECT_EQ(rootOf(*trace).status, tk::TelemetryStatus::error("3 child spans failed"));
