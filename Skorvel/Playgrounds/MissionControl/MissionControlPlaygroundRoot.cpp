@@ -70,7 +70,7 @@ ui::View PlaygroundRootView::body(State& s, ui::Context& ctx) const {
   ui::View design = content(s.variant)
                         .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top)))
                         .id(rawValue(s.variant));
-  ui::View backdrop = mcplayground::missionControlDesignBackdrop(s.variant).transition(ui::Transition::opacity()).id(rawValue(s.variant));
+  ui::View backdrop = playgrounds::crossFadedDesign(mcplayground::missionControlDesignBackdrop(s.variant), rawValue(s.variant));
   // The switcher's pills narrow with the window, so the stage reads the window's width.
   auto stage = [design, backdrop, variant = s.variant, developerMode = s.developerMode, available, select](ui::Size size) {
     return playgrounds::playgroundStage(design, ui::VerticalEdge::top,
