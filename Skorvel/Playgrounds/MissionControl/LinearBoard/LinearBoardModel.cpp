@@ -55,12 +55,17 @@ std::string formatSeconds(std::optional<double> seconds) {
   return formatted("%.0fms", std::round(*seconds * 1000));
 }
 
+std::string deltaMagnitude(double delta, bool seconds) {
+  const double size = std::abs(delta);
+  return seconds     ? formatted("%.0fms", size * 1000)
+         : size >= 1 ? formatted("%.1f", size)
+                     : formatted("%.1f%%", size * 100);
+}
+
 BoardDeltaLook boardDelta(double delta, bool invert, bool seconds) {
   if (!std::isfinite(delta)) return {"\u00b7\u2014", DeltaTone::faint, "Delta \u2014"};
   const double size = std::abs(delta);
-  const std::string magnitude = seconds     ? formatted("%.0fms", size * 1000)
-                                : size >= 1 ? formatted("%.1f", size)
-                                            : formatted("%.1f%%", size * 100);
+  const std::string magnitude = deltaMagnitude(delta, seconds);
   const bool up = delta >= 0;
   BoardDeltaLook look;
   look.accessibilityLabel = std::string("Delta ") + (up ? "up" : "down") + " " + magnitude;

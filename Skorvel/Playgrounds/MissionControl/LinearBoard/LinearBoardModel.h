@@ -36,6 +36,9 @@ struct BoardDeltaLook {
   DeltaTone tone = DeltaTone::faint;
   std::string accessibilityLabel;  // "Delta up 1.5"
 };
+// The size of a delta as its chip reads it: "18ms" for a latency (`seconds`), "1.5" from one up,
+// else a percentage ("12.0%").
+std::string deltaMagnitude(double delta, bool seconds);
 // A latency delta (`seconds`) reads in milliseconds, the unit the fleet model carries: "▼18ms".
 BoardDeltaLook boardDelta(double delta, bool invert, bool seconds = false);
 

@@ -7,6 +7,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
+#include "Skorvel/Playgrounds/MissionControl/LinearBoard/LinearBoardModel.h"
 #include "Skorvel/Playgrounds/MissionControl/LinearInbox/LinearInboxModel.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
@@ -62,9 +63,7 @@ ui::View columnCell(ui::View content, std::optional<double> width, ui::HAlign al
 ui::View deltaChip(double delta, bool invert, bool seconds) {
   const double size = std::abs(delta);
   const bool up = delta >= 0;
-  const std::string magnitude = seconds     ? formatted("%.0fms", size * 1000)
-                                : size >= 1 ? formatted("%.1f", size)
-                                            : formatted("%.1f%%", size * 100);
+  const std::string magnitude = linearboard::deltaMagnitude(delta, seconds);
   const ui::Color color = size < 0.0001 ? C::textFaint : (up != invert ? C::success : C::error);
   const ui::Font font = ui::Font::system(9, ui::FontWeight::semibold, ui::FontDesign::monospaced);
   return ui::HStack(ui::VAlign::center, 1, {
