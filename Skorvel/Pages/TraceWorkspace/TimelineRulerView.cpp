@@ -34,16 +34,17 @@ ui::View TimelineRulerView::body(ui::Context&) const {
                     g.stroke(base, C::divider, 1);
                     const ui::Font font = TraceViewerTokens::Font::monoSmall;
                     // Labels that would run into each other are thinned evenly; the ticks all stay.
-                    std::vector<double> widths;
+                    std::vector<double> widths, tickX;
                     widths.reserve(ticks->size());
-                    for (const auto& t : *ticks) widths.push_back(g.measure(t.label, font).width);
-                    std::vector<double> tickX;
                     tickX.reserve(ticks->size());
-                    for (const auto& t : *ticks) tickX.push_back(self.leftPadding + t.time / D * U);
+                    for (const auto& t : *ticks) {
+                      widths.push_back(g.measure(t.label, font).width);
+                      tickX.push_back(self.leftPadding + t.time / D * U);
+                    }
                     const std::size_t stride = timelineRulerLabelStride(widths, tickX, s.width);
                     for (std::size_t i = 0; i < ticks->size(); ++i) {
                       const auto& t = (*ticks)[i];
-                      const double x = self.leftPadding + t.time / D * U;
+                      const double x = tickX[i];
                       QPainterPath tick;
                       tick.moveTo(x, H - self.tickHeight);
                       tick.lineTo(x, H);

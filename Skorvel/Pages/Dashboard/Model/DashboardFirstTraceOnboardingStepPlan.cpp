@@ -29,15 +29,10 @@ Outcome installOutcome(std::optional<Status> sdk, std::optional<Status> trace) {
   return sdk == Status::passed || arrived ? Outcome::done : Outcome::notYet;
 }
 
-Outcome exporterOutcome(std::optional<Status> receiver) {
-  if (receiver == Status::passed) return Outcome::done;
-  if (receiver == Status::failed) return Outcome::failed;
-  return Outcome::notYet;
-}
-
-Outcome runOutcome(std::optional<Status> trace) {
-  if (trace == Status::passed) return Outcome::done;
-  if (trace == Status::failed) return Outcome::failed;
+// The exporter step (the receiver's check) and the run step (the trace's): done once passed.
+Outcome passedOrFailedOutcome(std::optional<Status> status) {
+  if (status == Status::passed) return Outcome::done;
+  if (status == Status::failed) return Outcome::failed;
   return Outcome::notYet;
 }
 
@@ -66,8 +61,8 @@ StepState openState(Outcome outcome) {
 
 Plan Plan::resolve(const DashboardFirstTraceReadiness& r) {
   const auto trace = statusOf(r, Kind::trace);
-  const Outcome outcomes[] = {installOutcome(statusOf(r, Kind::sdk), trace), exporterOutcome(statusOf(r, Kind::receiver)),
-                              runOutcome(trace), validateOutcome(statusOf(r, Kind::metadata))};
+  const Outcome outcomes[] = {installOutcome(statusOf(r, Kind::sdk), trace), passedOrFailedOutcome(statusOf(r, Kind::receiver)),
+                              passedOrFailedOutcome(trace), validateOutcome(statusOf(r, Kind::metadata))};
 
   Plan plan;
   plan.steps = {
