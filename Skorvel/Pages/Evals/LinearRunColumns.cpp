@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/TextLayout.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Pages/Evals/LinearRunRow.h"
 #include "Skorvel/Theme/LinearStyle.h"
 
@@ -12,23 +13,14 @@ namespace skorvel {
 
 namespace ui = platform::ui;
 
-namespace {
-
-double textWidth(const std::string& text, ui::Font font) {
-  const auto laid = ui::layoutText(QString::fromStdString(text), ui::TextOptions{.font = font}, std::nullopt, std::nullopt);
-  return std::ceil(laid->size.width) + 1;  // a point more, so the laid-out text is never a hair short
-}
-
-}  // namespace
-
 LinearRunColumns LinearRunColumns::fitting(std::span<const EvalLinearWorkspaceState::RunRow> runs, std::span<const size_t> shown) {
   LinearRunColumns out;
-  const double dotAndGaps = 6 + textWidth("\u00B7", ui::Font::system(11)) + 6;
+  const double dotAndGaps = 6 + ui::oneLineTextWidth("\u00B7", ui::Font::system(11)) + 6;
   for (size_t i : shown) {
     if (i >= runs.size()) continue;
     const auto& run = runs[i];
-    out.id = std::max(out.id, textWidth(platform::foundation::uppercased(run.id), LinearType::monoSm));
-    out.evaluator = std::max(out.evaluator, textWidth(run.evaluator, LinearType::bodyEm) + dotAndGaps + textWidth(run.suite, LinearType::body));
+    out.id = std::max(out.id, ui::oneLineTextWidth(platform::foundation::uppercased(run.id), LinearType::monoSm));
+    out.evaluator = std::max(out.evaluator, ui::oneLineTextWidth(run.evaluator, LinearType::bodyEm) + dotAndGaps + ui::oneLineTextWidth(run.suite, LinearType::body));
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
@@ -137,19 +138,14 @@ namespace {
 
 // The node with its padding, an icon with its gap, and the gap before the next column.
 constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
-const ui::TextOptions& nameTextOptions() {
-  static const ui::TextOptions options{.font = ui::Font::system(12.5, FontWeight::medium)};
-  return options;
-}
+// The name's font, as the row sets it.
+const ui::Font nameFont = ui::Font::system(12.5, FontWeight::medium);
 
 }  // namespace
 
 double spanNameCellWidth(const TraceViewerSample::Span& span) {
-  const auto text = ui::layoutText(QString::fromUtf8(span.name.view().data(), qsizetype(span.name.view().size())),
-                                   nameTextOptions(), std::nullopt, std::nullopt);
-  // One point more than the measure, so the laid-out text is never a hair short of its width.
   return SpanRow::guideCellWidth * double(std::max<std::int64_t>(span.depth, 0)) + nodeWidth + (span.icon ? iconWidth : 0) +
-         std::ceil(text->size.width) + 1 + columnGap;
+         ui::oneLineTextWidth(span.name.view(), nameFont) + columnGap;
 }
 
 double wantedSpanNameWidth(std::span<const TraceViewerSample::Span> rows) {
@@ -198,7 +194,7 @@ ui::View SpanRow::body(ui::Context&) const {
                                               .padding(ui::EdgeInsets{0, 0, 0, 6})
                                         : ui::EmptyView(),
                               ui::Text(span.name)
-                                  .font(ui::Font::system(12.5, FontWeight::medium))
+                                  .font(nameFont)
                                   .foreground(C::textPrimary)
                                   .lineLimit(1)
                                   .truncationMode(ui::TruncationMode::middle)

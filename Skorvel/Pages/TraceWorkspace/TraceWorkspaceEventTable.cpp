@@ -8,6 +8,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextLayout.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
@@ -58,12 +59,6 @@ ui::View identifier(ui::View text, std::string_view whole) {
 
 namespace {
 
-// A text's width on one line, a point more so that the laid-out text is never a hair short.
-double textWidth(std::string_view text, const ui::Font& font) {
-  const auto laid = ui::layoutText(QString::fromUtf8(text.data(), qsizetype(text.size())), ui::TextOptions{.font = font}, std::nullopt, std::nullopt);
-  return std::ceil(laid->size.width) + 1;
-}
-
 constexpr double badgePadding = 7;
 
 }  // namespace
@@ -79,12 +74,12 @@ TraceWorkspaceEventTextWidths TraceWorkspaceEventTextWidths::of(std::span<const 
     categories.insert(item.category);
   }
   TraceWorkspaceEventTextWidths w;
-  for (EventCategory c : categories) w.type = std::max(w.type, textWidth(eventstream::badgeText(c), F::micro) + 2 * badgePadding);
+  for (EventCategory c : categories) w.type = std::max(w.type, ui::oneLineTextWidth(eventstream::badgeText(c), F::micro) + 2 * badgePadding);
   // A long value (a prompt as an attribute's preview) wants no more than a wide column: beyond
   // that it is cut in the middle rather than pushing the other columns out.
-  w.event = event.empty() ? 0 : std::min(textWidth(event, F::mono), maximumEvent);
-  w.source = source.empty() ? 0 : std::min(textWidth(source, F::monoSmall), maximumSource);
-  w.attribute = attribute.empty() ? 0 : std::min(textWidth(attribute, F::monoSmall), maximumAttribute);
+  w.event = event.empty() ? 0 : std::min(ui::oneLineTextWidth(event, F::mono), maximumEvent);
+  w.source = source.empty() ? 0 : std::min(ui::oneLineTextWidth(source, F::monoSmall), maximumSource);
+  w.attribute = attribute.empty() ? 0 : std::min(ui::oneLineTextWidth(attribute, F::monoSmall), maximumAttribute);
   return w;
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// The room a text takes on one line, for columns sized to their texts.
+#include <string_view>
+
+#include "Platform/UI/Font.h"
+
+namespace platform::ui {
+
+// The text's ideal width on one line in `options`' font, rounded up and one point more, so that a
+// frame of that width never lays the text out a hair short (cut or wrapped).
+double oneLineTextWidth(std::string_view text, const Font& font);
+
+}  // namespace platform::ui
