@@ -129,10 +129,23 @@ void inRuns(std::size_t count, Work&& work) {
 
 }  // namespace
 
-std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace& trace) {
+namespace {
+
+constexpr std::size_t noParent = SIZE_MAX;
+
+// Of each span of spanVector(), its depth and the index there of its parent (noParent for a
+// root). Iterative: a span whose parent is not in the trace is a root, and spans on a parent
+// cycle get depth 0.
+struct SpanLinks {
+  std::vector<std::int64_t> depth;
+  std::vector<std::size_t> parent;
+};
+
+SpanLinks linksOf(const tk::Trace& trace) {
   const auto& spans = trace.spanVector();
   constexpr std::int64_t unknown = -1, visiting = -2;
-  std::vector<std::int64_t> depth(spans.size(), unknown);
+  SpanLinks links{std::vector<std::int64_t>(spans.size(), unknown), std::vector<std::size_t>(spans.size(), noParent)};
+  auto& depth = links.depth;
   std::vector<size_t> chain;
   // Siblings follow one another: the last parent found is asked first.
   std::optional<tk::TelemetrySpanId> lastParentId;
@@ -150,7 +163,10 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
       if (depth[cur] == visiting) {
         // The chain from `cur` on is a cycle: its members are roots.
         auto pos = size_t(std::find(chain.begin(), chain.end(), cur) - chain.begin());
-        for (size_t k = pos; k < chain.size(); ++k) depth[chain[k]] = 0;
+        for (size_t k = pos; k < chain.size(); ++k) {
+          depth[chain[k]] = 0;
+          links.parent[chain[k]] = noParent;
+        }
         chain.resize(pos);
         base = 0;
         break;
@@ -166,13 +182,69 @@ std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace&
       }
       const tk::TelemetrySpan* parent = lastParent;
       if (!parent) break;
-      cur = indexOf(trace, parent);
+      links.parent[cur] = indexOf(trace, parent);
+      cur = links.parent[cur];
     }
     for (size_t k = chain.size(); k-- > 0;) depth[chain[k]] = ++base;
   }
+  return links;
+}
+
+// Positions in the ordered list in tree order: roots in start order, each followed by its
+// children's subtrees in start order. `parents` are ordered positions (noParent for a root).
+std::vector<std::size_t> treeOrder(const std::vector<std::int64_t>& depths, const std::vector<std::size_t>& parents) {
+  const std::size_t n = depths.size();
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  // Usually start order is tree order already: each span's parent is the nearest row above it
+  // one level up.
+  std::vector<std::size_t> lastAtDepth;
+  bool alreadyInTreeOrder = true;
+  for (std::size_t i = 0; i < n && alreadyInTreeOrder; ++i) {
+    const auto d = std::size_t(depths[i]);
+    alreadyInTreeOrder = d <= lastAtDepth.size() && (d == 0 || lastAtDepth[d - 1] == parents[i]);
+    lastAtDepth.resize(d);
+    lastAtDepth.push_back(i);
+  }
+  if (alreadyInTreeOrder) {
+    for (std::size_t i = 0; i < n; ++i) order.push_back(i);
+    return order;
+  }
+  // Children of each position, in start order, as one list with offsets.
+  std::vector<std::size_t> childCount(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (parents[i] != noParent) ++childCount[parents[i] + 1];
+  for (std::size_t i = 0; i < n; ++i) childCount[i + 1] += childCount[i];
+  std::vector<std::size_t> children(childCount[n]), filled(childCount.begin(), childCount.end() - 1);
+  for (std::size_t i = 0; i < n; ++i)
+    if (parents[i] != noParent) children[filled[parents[i]]++] = i;
+  // Depth first from each root, children in start order; iterative, as traces can be deep.
+  std::vector<std::pair<std::size_t, std::size_t>> stack;  // a position and its next child's slot
+  for (std::size_t root = 0; root < n; ++root) {
+    if (parents[root] != noParent) continue;
+    order.push_back(root);
+    stack.emplace_back(root, childCount[root]);
+    while (!stack.empty()) {
+      auto& [at, next] = stack.back();
+      if (next == childCount[at + 1]) {
+        stack.pop_back();
+        continue;
+      }
+      const std::size_t child = children[next++];
+      order.push_back(child);
+      stack.emplace_back(child, childCount[child]);
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace& trace) {
+  const SpanLinks links = linksOf(trace);
   std::vector<std::int64_t> ordered;
-  ordered.reserve(spans.size());
-  for (const tk::TelemetrySpan& s : trace.orderedSpans()) ordered.push_back(depth[indexOf(trace, &s)]);
+  ordered.reserve(links.depth.size());
+  for (const tk::TelemetrySpan& s : trace.orderedSpans()) ordered.push_back(links.depth[indexOf(trace, &s)]);
   return ordered;
 }
 
@@ -196,69 +268,23 @@ std::optional<std::int64_t> TraceViewerSpanAdapter::tokens(const tk::TelemetrySp
   return rowTokens(pickAttributes(span.attributes, rowKeys));
 }
 
-std::vector<std::size_t> TraceViewerSpanAdapter::treeOrder(const tk::Trace& trace, const std::vector<std::int64_t>& depths) {
-  const auto ordered = trace.orderedSpans();
-  const std::size_t n = ordered.size();
-  // Each span's position in the ordered list, then each position's parent position (roots, spans
-  // whose parent is missing and the members of a parent cycle have depth 0 and none).
-  std::vector<std::size_t> positionOf(n);
-  for (std::size_t i = 0; i < n; ++i) positionOf[indexOf(trace, &ordered[i])] = i;
-  constexpr std::size_t none = SIZE_MAX;
-  std::vector<std::size_t> parentOf(n, none), childCount(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (depths[i] <= 0) continue;
-    const tk::TelemetrySpan* parent = trace.span(*ordered[i].parentSpanId);
-    parentOf[i] = positionOf[indexOf(trace, parent)];
-    ++childCount[parentOf[i] + 1];
-  }
-  // Usually start order is tree order already: each span's parent is the nearest row above it
-  // one level up.
-  std::vector<std::size_t> order;
-  order.reserve(n);
-  std::vector<std::size_t> lastAtDepth;
-  bool alreadyInTreeOrder = true;
-  for (std::size_t i = 0; i < n && alreadyInTreeOrder; ++i) {
-    const auto d = std::size_t(depths[i]);
-    alreadyInTreeOrder = d <= lastAtDepth.size() && (d == 0 || lastAtDepth[d - 1] == parentOf[i]);
-    lastAtDepth.resize(d);
-    lastAtDepth.push_back(i);
-  }
-  if (alreadyInTreeOrder) {
-    for (std::size_t i = 0; i < n; ++i) order.push_back(i);
-    return order;
-  }
-  // Children of each position, in start order, as one list with offsets.
-  for (std::size_t i = 0; i < n; ++i) childCount[i + 1] += childCount[i];
-  std::vector<std::size_t> children(childCount[n]), filled(childCount.begin(), childCount.end() - 1);
-  for (std::size_t i = 0; i < n; ++i)
-    if (parentOf[i] != none) children[filled[parentOf[i]]++] = i;
-  // Depth first from each root, children in start order; iterative, as traces can be deep.
-  std::vector<std::pair<std::size_t, std::size_t>> stack;  // a position and its next child's slot
-  for (std::size_t root = 0; root < n; ++root) {
-    if (parentOf[root] != none) continue;
-    order.push_back(root);
-    stack.emplace_back(root, childCount[root]);
-    while (!stack.empty()) {
-      auto& [at, next] = stack.back();
-      if (next == childCount[at + 1]) {
-        stack.pop_back();
-        continue;
-      }
-      const std::size_t child = children[next++];
-      order.push_back(child);
-      stack.emplace_back(child, childCount[child]);
-    }
-  }
-  return order;
-}
-
 std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Trace& trace, std::string_view selectedID) {
   const auto ordered = trace.orderedSpans();
   std::vector<TraceViewerSample::Span> rows;
   if (ordered.empty()) return rows;
-  const std::vector<std::int64_t> depths = computeDepths(trace);
-  // A row sits under its parent: spans in start order, each parent's subtree kept together.
-  const std::vector<std::size_t> order = treeOrder(trace, depths);
+  // Depths and parents as ordered positions, then the rows in tree order: a row sits under its
+  // parent, each parent's subtree kept together.
+  const SpanLinks links = linksOf(trace);
+  std::vector<std::size_t> positionOf(ordered.size());
+  for (std::size_t i = 0; i < ordered.size(); ++i) positionOf[indexOf(trace, &ordered[i])] = i;
+  std::vector<std::int64_t> depths(ordered.size());
+  std::vector<std::size_t> parents(ordered.size(), noParent);
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    const std::size_t at = indexOf(trace, &ordered[i]);
+    depths[i] = links.depth[at];
+    if (links.parent[at] != noParent) parents[i] = positionOf[links.parent[at]];
+  }
+  const std::vector<std::size_t> order = treeOrder(depths, parents);
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
   rows.reserve(ordered.size());

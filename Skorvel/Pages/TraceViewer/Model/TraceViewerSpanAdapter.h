@@ -24,8 +24,6 @@ struct TraceViewerSpanAdapter {
   // Depth of each ordered span from its parent chain. Iterative: a span whose parent is not in
   // the trace is a root, and spans on a parent cycle get depth 0.
   static std::vector<std::int64_t> computeDepths(const zolva::tracekit::Trace& trace);
-  // The positions of the ordered spans in tree order (as adapt lists them), given their depths.
-  static std::vector<std::size_t> treeOrder(const zolva::tracekit::Trace& trace, const std::vector<std::int64_t>& depths);
   // One of a fixed set of symbol names (static texts).
   static std::optional<std::string_view> icon(std::string_view loweredName);
   static std::string typeLabel(const zolva::tracekit::TelemetrySpan& span, std::string_view loweredName);
