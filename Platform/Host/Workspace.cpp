@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include <QDesktopServices>
@@ -102,6 +103,23 @@ bool startWatchedOpen(const QUrl& url, std::function<void(bool)>& done) {
   return true;
 }
 
+// Whether the URL was opened when that is settled without the desktop's handler: refused (with a
+// warning) for an unsupported form, else by a test's opener or, under the test harness, noted.
+// Nothing when the handler is to open `u`, set to the parsed URL.
+std::optional<bool> openedWithoutDesktop(const std::string& url, QUrl& u) {
+  if (!Workspace::isOpenable(url)) {
+    qWarning("workspace: not opening a URL of an unsupported form");
+    return false;
+  }
+  u = QUrl(QString::fromStdString(url), QUrl::StrictMode);
+  if (opener()) return opener()(u);
+  if (underTestHarness()) {
+    noted() = u.toString().toStdString();
+    return true;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Workspace::isOpenable(const std::string& url) {
@@ -119,36 +137,19 @@ std::string Workspace::fileURL(const std::filesystem::path& path) {
 }
 
 bool Workspace::openURL(const std::string& url) {
-  if (!isOpenable(url)) {
-    qWarning("workspace: not opening a URL of an unsupported form");
-    return false;
-  }
-  const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
-  if (opener()) return opener()(u);
-  if (underTestHarness()) {
-    noted() = u.toString().toStdString();
-    return true;
-  }
+  QUrl u;
+  if (const auto opened = openedWithoutDesktop(url, u)) return *opened;
   return QDesktopServices::openUrl(u);
 }
 
 void Workspace::openURL(const std::string& url, std::function<void(bool opened)> done) {
-  auto tell = [&done](bool opened) {
-    if (done) done(opened);
-  };
-  if (!isOpenable(url)) {
-    qWarning("workspace: not opening a URL of an unsupported form");
-    tell(false);
+  QUrl u;
+  if (const auto opened = openedWithoutDesktop(url, u)) {
+    if (done) done(*opened);
     return;
   }
-  const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
-  if (opener()) return tell(opener()(u));
-  if (underTestHarness()) {
-    noted() = u.toString().toStdString();
-    return tell(true);
-  }
   if (startWatchedOpen(u, done)) return;
-  tell(QDesktopServices::openUrl(u));
+  if (done) done(QDesktopServices::openUrl(u));
 }
 
 std::string Workspace::lastNotedURL() { return noted(); }

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "Platform/UI/Nodes.h"
+
 namespace platform::ui {
 
 std::optional<std::string_view> spokenSymbolMeaning(std::string_view symbolName) {
@@ -24,6 +26,11 @@ std::optional<std::string_view> spokenSymbolMeaning(std::string_view symbolName)
   for (const auto& [name, meaning] : meanings)
     if (name == symbolName) return meaning;
   return std::nullopt;
+}
+
+std::optional<std::string_view> spokenSymbolPart(const AccessibilityInfo& info) {
+  if (!info.symbolName || info.label != info.symbolName) return std::nullopt;
+  return spokenSymbolMeaning(*info.symbolName).value_or("");
 }
 
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 
 namespace platform::ui {
 
+struct AccessibilityInfo;
+
 // The parts of a combined element, joined as they are read.
 inline constexpr std::string_view kAccessibilityPartSeparator = ", ";
 
@@ -25,5 +27,9 @@ inline std::string accessibilityCountedLabel(std::string_view title, std::string
 // "Close"); nothing for a decorative one (arrows, chevrons, dots), so a label never reads a
 // symbol's name aloud.
 std::optional<std::string_view> spokenSymbolMeaning(std::string_view symbolName);
+
+// For a symbol image labelled by its name, what it says inside a combined label: its meaning, or
+// "" for a decorative one. Nothing for any other element, whose label speaks as it is.
+std::optional<std::string_view> spokenSymbolPart(const AccessibilityInfo& info);
 
 }  // namespace platform::ui

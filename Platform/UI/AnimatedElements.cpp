@@ -97,28 +97,37 @@ bool layoutAnimatesWithin(const Element& root, double now) {
   return false;
 }
 
-bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime) {
+namespace {
+
+// `host`'s notes, pruned at `now`, where they account for the animations it heard of (ending at
+// `animationsEnd`); nothing where it has no notes or heard of an animation without one.
+HostAnimations* notedAnimations(const ViewHost& host, double now, double animationsEnd) {
   auto it = table().find(&host);
-  if (it == table().end()) return animationsEnd > now;
+  if (it == table().end()) return nullptr;
   auto& a = it->second;
-  if (animationsEnd > a.latestEnd) return animationsEnd > now;  // heard of without a note
+  if (animationsEnd > a.latestEnd) return nullptr;  // heard of without a note
   prune(a, now);
-  return std::any_of(a.running.begin(), a.running.end(), [frameTime](const Noted& n) {
+  return &a;
+}
+
+}  // namespace
+
+bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime) {
+  HostAnimations* a = notedAnimations(host, now, animationsEnd);
+  if (!a) return animationsEnd > now;
+  return std::any_of(a->running.begin(), a->running.end(), [frameTime](const Noted& n) {
     return n.reach == AnimationReach::layout && n.layoutDue <= frameTime;
   });
 }
 
 double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd) {
   if (!(animationsEnd > now)) return now;
-  auto it = table().find(&host);
-  if (it == table().end()) return now;
-  auto& a = it->second;
-  if (animationsEnd > a.latestEnd) return now;  // heard of without a note
-  prune(a, now);
-  // No note left: the next frame finds that out and lets the clock stop.
-  if (a.running.empty()) return now;
+  HostAnimations* a = notedAnimations(host, now, animationsEnd);
+  // Heard of without a note, or no note left (the next frame finds that out and lets the clock
+  // stop): a frame now.
+  if (!a || a->running.empty()) return now;
   double due = animationsEnd;
-  for (const auto& n : a.running) {
+  for (const auto& n : a->running) {
     if (n.reach == AnimationReach::layout) {
       due = std::min(due, n.layoutDue);
     } else if (std::isinf(n.end)) {
@@ -138,14 +147,11 @@ void layoutDueAt(const Element& el, double time) {
 }
 
 double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd) {
-  auto it = table().find(&host);
-  if (it == table().end()) return animationsEnd;
-  auto& a = it->second;
-  if (animationsEnd > a.latestEnd) return animationsEnd;  // heard of without a note
-  prune(a, now);
+  HostAnimations* a = notedAnimations(host, now, animationsEnd);
+  if (!a) return animationsEnd;
   double end = 0;
-  for (const auto& n : a.running) end = std::max(end, n.end);
-  a.latestEnd = end;
+  for (const auto& n : a->running) end = std::max(end, n.end);
+  a->latestEnd = end;
   return std::min(end, animationsEnd);
 }
 

@@ -341,7 +341,7 @@ class TransformNode : public KindedModifier<TransformNode> {
     auto& s = el.slotAs<Slot>();
     double x = s.sx.value(p.time), y = s.sy.value(p.time), r = s.rot.value(p.time);
     s.painted = Values{x, y, r};
-    if (x == 1 && y == 1 && r == 0) { el.children[0]->paint(p); return; }
+    if (s.painted->identity()) { el.children[0]->paint(p); return; }
     Point a = anchor.in(el.frame);
     p.q.save();
     p.q.translate(a.x, a.y);
@@ -402,7 +402,7 @@ class TransformNode : public KindedModifier<TransformNode> {
   static std::optional<Rect> unitedExtent(const Rect& r, const Element& e, int& budget) {
     if (--budget < 0) return std::nullopt;
     const double reach = e.node ? e.node->paintReach(e) : 0;
-    std::optional<Rect> out = r.united(Rect(e.frame.x - reach, e.frame.y - reach, e.frame.width + 2 * reach, e.frame.height + 2 * reach));
+    std::optional<Rect> out = r.united(e.frame.insetBy(-reach, -reach));
     for (const auto& c : e.children)
       if (out) out = unitedExtent(*out, *c, budget);
     return out;

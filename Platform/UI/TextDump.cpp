@@ -58,9 +58,8 @@ void gatherWords(const Element& e, std::string& out) {
   const AccessibilityInfo* a = a11y(e);
   if (a && a->hidden) return;
   std::optional<std::string> part;
-  if (a && a->symbolName && a->label == a->symbolName) {
-    // A symbol says its meaning, or nothing.
-    part = std::string(spokenSymbolMeaning(*a->symbolName).value_or(""));
+  if (const auto symbol = a ? spokenSymbolPart(*a) : std::nullopt) {
+    part = std::string(*symbol);
   } else if (a && a->label) {
     part = *a->label;
   } else if (e.node && !e.node->text().empty()) {

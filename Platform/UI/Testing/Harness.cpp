@@ -81,9 +81,8 @@ std::optional<std::string> combinedLabel(Element& e) {
 void gatherLabels(Element& e, std::vector<std::string>& parts) {
   const AccessibilityInfo* a = a11y(e);
   if (a && a->hidden) return;
-  if (a && a->symbolName && a->label == a->symbolName) {
-    // A symbol says its meaning, or nothing.
-    if (auto meaning = spokenSymbolMeaning(*a->symbolName)) parts.emplace_back(*meaning);
+  if (const auto symbol = a ? spokenSymbolPart(*a) : std::nullopt) {
+    if (!symbol->empty()) parts.emplace_back(*symbol);
     return;
   }
   if (a && a->label) {

@@ -15,6 +15,7 @@
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/Workspace.h"
 #include "tests/Platform/Host/HostTestSupport.h"
+#include "tests/Platform/Services/ScopedEnvironment.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 
 using namespace platform::host;
@@ -82,28 +83,6 @@ TEST_F(ServicesTest, HarnessNotesURLsInsteadOfStartingABrowser) {
     unsetenv("ZOLVAVIEWER_RUNNING_TESTS");
   }
 }
-
-// An environment variable set for one scope and put back as it was.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* before = std::getenv(name)) saved_ = before;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 // xdg-open's exit status is the answer: a desktop with nothing to open folders with says so.
 TEST_F(ServicesTest, OpeningWithAnAnswerReportsWhetherTheHandlerOpenedIt) {

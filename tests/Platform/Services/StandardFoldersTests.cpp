@@ -6,33 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "tests/Platform/Services/ScopedEnvironment.h"
+
 using namespace platform::services;
-
-namespace {
-// Sets an environment variable for the scope of a test and restores it afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-}  // namespace
 
 TEST(StandardFoldersTests, XdgVariablesWinWhenAbsolute) {
     ScopedEnvironment home("HOME", "/home/tester");
