@@ -208,21 +208,33 @@ long whole(double v) { return std::lround(v); }
 
 }  // namespace
 
-std::vector<VisibleText> visibleTexts(ViewHost& host) {
-  std::vector<VisibleText> out;
-  Collector collector(out, host.now());
+namespace {
+
+void collectFromContentAndMenu(ViewHost& host, Collector& collector) {
   const Rect window(0, 0, host.size().width, host.size().height);
   if (Element* root = host.rootElement()) collector.visit(*root, window);
   if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
+}
+
+}  // namespace
+
+std::vector<VisibleText> visibleTexts(ViewHost& host) {
+  std::vector<VisibleText> out;
+  Collector collector(out, host.now());
+  collectFromContentAndMenu(host, collector);
+  return out;
+}
+
+std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow) {
+  std::vector<VisibleText> out;
+  Collector collector(out, host.now(), pastTheWindow, Rect(0, 0, host.size().width, host.size().height));
+  collectFromContentAndMenu(host, collector);
   return out;
 }
 
 std::vector<VisibleText> textsPastTheWindow(ViewHost& host) {
-  std::vector<VisibleText> shown, past;
-  const Rect window(0, 0, host.size().width, host.size().height);
-  Collector collector(shown, host.now(), past, window);
-  if (Element* root = host.rootElement()) collector.visit(*root, window);
-  if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
+  std::vector<VisibleText> past;
+  visibleTexts(host, past);
   return past;
 }
 

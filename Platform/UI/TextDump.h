@@ -37,6 +37,9 @@ struct VisibleText {
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);
 
+// The same, with what `textsPastTheWindow` lists gathered into `pastTheWindow` in the same walk.
+std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow);
+
 // The texts and elements that do not show (their centre lies past the window's edge or a clip's)
 // though what the clips inside the window (a scroll view's viewport, a clipped cell) leave of them
 // runs past the window: pushed off it. Their frames as `visibleTexts` gives them. Call after the

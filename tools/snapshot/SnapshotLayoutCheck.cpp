@@ -75,7 +75,9 @@ std::string describe(const LayoutFinding& finding) {
 }
 
 bool reportLayoutFindings(ui::ViewHost& host) {
-  const auto findings = layoutFindings(ui::visibleTexts(host), ui::textsPastTheWindow(host), host.size());
+  std::vector<ui::VisibleText> pastTheWindow;
+  const auto shown = ui::visibleTexts(host, pastTheWindow);
+  const auto findings = layoutFindings(shown, pastTheWindow, host.size());
   for (const auto& f : findings) std::fprintf(stderr, "layout: %s\n", describe(f).c_str());
   return findings.empty();
 }

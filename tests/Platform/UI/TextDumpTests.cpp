@@ -63,6 +63,9 @@ TEST(TextDump, ClippedElementsAreLeftOut) {
     Harness h(std::move(v), {300, 200});
     Lines out;
     for (const auto& entry : textsPastTheWindow(h.host())) out.push_back(entry.role + ":" + entry.text);
+    // Gathering them on the way changes nothing of what shows.
+    std::vector<VisibleText> alsoPast;
+    EXPECT_EQ(visibleTexts(h.host(), alsoPast), visibleTexts(h.host()));
     return out;
   };
   EXPECT_EQ(past(tall), (Lines{"text:below"}));

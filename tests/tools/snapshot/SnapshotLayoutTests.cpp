@@ -37,7 +37,9 @@ namespace {
 std::vector<std::string> findingsOf(ui::View view, ui::Size size = {300, 200}) {
   ui::test::Harness h(std::move(view), size);
   std::vector<std::string> out;
-  for (const auto& f : layoutFindings(ui::visibleTexts(h.host()), ui::textsPastTheWindow(h.host()), size)) out.push_back(skorvel::snapshot::describe(f));
+  std::vector<ui::VisibleText> pastTheWindow;
+  const auto shown = ui::visibleTexts(h.host(), pastTheWindow);
+  for (const auto& f : layoutFindings(shown, pastTheWindow, size)) out.push_back(skorvel::snapshot::describe(f));
   return out;
 }
 
