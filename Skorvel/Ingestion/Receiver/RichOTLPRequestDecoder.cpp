@@ -331,26 +331,24 @@ auto parseJsonExport(std::string_view json, ExportRequest& request) {
 }  // namespace
 
 std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPRequestDecoder::decodeJsonExport(
-    std::string_view json) const {
+    std::string_view json, std::string* parserDetail) const {
   if (static_cast<std::int64_t>(json.size()) > limits.maxDecompressedBytes) {
-    return std::unexpected(Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes}));
+    Error error = Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes});
+    if (parserDetail) *parserDetail = error.description();
+    return std::unexpected(std::move(error));
   }
   ExportRequest request;
   // The parser's own text names protobuf types; the sender is told the field in its own terms.
-  if (!parseJsonExport(json, request).ok()) {
+  if (const auto status = parseJsonExport(json, request); !status.ok()) {
+    if (parserDetail) *parserDetail = std::string(status.message());
     return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
   }
   auto records = mapRequest(request);
-  if (!records) return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  if (!records) {
+    if (parserDetail) *parserDetail = records.error().description();
+    return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  }
   return records;
-}
-
-std::string RichOTLPRequestDecoder::jsonExportParserDetail(std::string_view json) {
-  ExportRequest request;
-  const auto status = parseJsonExport(json, request);
-  if (!status.ok()) return std::string(status.message());
-  auto records = mapRequest(request);
-  return records ? std::string("accepted") : records.error().description();
 }
 
 const std::string* RichOTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {
