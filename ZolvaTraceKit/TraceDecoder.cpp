@@ -13,13 +13,6 @@ namespace {
 constexpr std::string_view kPrefix = "[";
 constexpr std::string_view kSuffix = "null]";
 
-bool onlyWhitespace(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-  }
-  return true;
-}
-
 // The one-pass reader first; the tree decoder for what it does not take, so that errors and
 // unusual documents come out exactly as the tree decoder gives them.
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length,
@@ -41,7 +34,7 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const
 }  // namespace
 
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::decodeSpans(std::string_view bytes) const {
-  if (onlyWhitespace(bytes)) return std::vector<TelemetrySpan>{};
+  if (detail::onlyWhitespace(bytes)) return std::vector<TelemetrySpan>{};
 
   // The one copy of the content: wrapped so that the runs form a single array, with the parser's
   // padding after it.
@@ -58,6 +51,13 @@ std::expected<std::vector<TelemetrySpan>, TraceDecodingError> TraceDecoder::deco
 }
 
 namespace detail {
+
+bool onlyWhitespace(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
 
 std::size_t wrappedTraceFileTailroom() { return kSuffix.size() + simdjson::SIMDJSON_PADDING; }
 

@@ -8,6 +8,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
@@ -42,6 +43,9 @@ class WrappedDecodeScratch {
  private:
   std::unique_ptr<Parser> parser_;
 };
+
+// Whether `bytes` holds nothing but JSON whitespace: a trace file with no runs in it.
+bool onlyWhitespace(std::string_view bytes);
 
 // `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
 // closing bytes and parser padding to the buffer itself.

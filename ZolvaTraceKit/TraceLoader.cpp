@@ -48,10 +48,6 @@ TraceFileProblem problemOf(TraceModelError error, const TelemetryTraceId& traceI
 
 namespace {
 
-bool onlyWhitespace(std::string_view bytes) {
-  return bytes.find_first_not_of(" \t\n\r") == std::string_view::npos;
-}
-
 // What one file gave: its traces (one per trace id, in order of first appearance) or its failures,
 // or that it was empty.
 struct FileOutcome {
@@ -79,7 +75,7 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       return;
     }
     const std::size_t contentSize = buffer.size() - 1;
-    if (onlyWhitespace(std::string_view(buffer).substr(1))) {
+    if (detail::onlyWhitespace(std::string_view(buffer).substr(1))) {
       out.empty = true;
       return;
     }

@@ -157,7 +157,6 @@ Problem checkSpan(const element& span, const std::string& path) {
 // Walks `key` of `owner` as an array of objects, calling `each(item, itemPath)`.
 template <class Each>
 Problem eachOf(const element& owner, std::string_view key, const std::string& path, Each each) {
-  Problem problem;
   const std::string listPath = path.empty() ? std::string(key) : path + "." + std::string(key);
   element value;
   if (owner.at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
@@ -167,7 +166,7 @@ Problem eachOf(const element& owner, std::string_view key, const std::string& pa
     const std::string itemPath = fmt::format("{}[{}]", listPath, i++);
     if (auto p = each(item, itemPath)) return p;
   }
-  return problem;
+  return std::nullopt;
 }
 
 }  // namespace

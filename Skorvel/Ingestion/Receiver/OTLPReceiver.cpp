@@ -530,7 +530,8 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
       // SDK exporters send OTLP/JSON: an export-request object rather than an array of records.
       std::string_view trimmed = pf::trimWhitespace(body);
       if (!trimmed.empty() && trimmed.front() == '{') {
-        auto records = richOTLPDecoder_.decodeJsonExport(body);
+        std::string parserDetail;
+        auto records = richOTLPDecoder_.decodeJsonExport(body, &parserDetail);
         if (records) {
           auto response = ingestPersistedSpans(*records, encoding);
           if (!response) return ingestFailureResponse(response.error(), encoding);
@@ -538,7 +539,7 @@ std::string OTLPReceiver::processRequest(std::string_view method, std::string_vi
           return *response;
         }
         return refusal("Failed to decode spans: " + records.error().description(), encoding,
-                       "OTLP/JSON: " + RichOTLPRequestDecoder::jsonExportParserDetail(body) +
+                       "OTLP/JSON: " + parserDetail +
                            "; span records: " + spans.error().description());
       }
       return refusal("Failed to decode spans: " + spans.error().plainText(), encoding, spans.error().description());

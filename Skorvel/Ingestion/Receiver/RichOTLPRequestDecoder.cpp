@@ -150,20 +150,29 @@ tk::TelemetrySpanKind mapKind(int kind) {
 
 constexpr std::uint32_t kRemoteParentBits = 0x300;
 
-// "<path>.traceId: expected 16 bytes, got 3": the field as OTLP/JSON names it, for the sender.
-std::unexpected<Error> wrongIdLength(std::string_view path, std::string_view field, std::size_t expected,
+// Where a span stands in its request; named as OTLP/JSON names it only for a span that fails.
+struct SpanPosition {
+  std::size_t resource = 0;
+  std::size_t scope = 0;
+  std::size_t span = 0;
+};
+
+// "resourceSpans[0].scopeSpans[0].spans[2].traceId: expected 16 bytes, got 3": the field as
+// OTLP/JSON names it, for the sender.
+std::unexpected<Error> wrongIdLength(const SpanPosition& at, std::string_view field, std::size_t expected,
                                      std::size_t actual) {
-  return std::unexpected(
-      Error::malformedData(fmt::format("{}.{}: expected {} bytes, got {}", path, field, expected, actual)));
+  return std::unexpected(Error::malformedData(fmt::format("resourceSpans[{}].scopeSpans[{}].spans[{}].{}: expected "
+                                                          "{} bytes, got {}",
+                                                          at.resource, at.scope, at.span, field, expected, actual)));
 }
 
 std::expected<PersistedSpanData, Error> mapSpan(const pbt::Span& span, const ResourceModel& resource,
-                                                const tk::SharedTelemetryScope& scope, std::string_view path) {
-  if (span.trace_id().size() != 16) return wrongIdLength(path, "traceId", 16, span.trace_id().size());
-  if (span.span_id().size() != 8) return wrongIdLength(path, "spanId", 8, span.span_id().size());
+                                                const tk::SharedTelemetryScope& scope, const SpanPosition& at) {
+  if (span.trace_id().size() != 16) return wrongIdLength(at, "traceId", 16, span.trace_id().size());
+  if (span.span_id().size() != 8) return wrongIdLength(at, "spanId", 8, span.span_id().size());
   std::optional<tk::TelemetrySpanId> parent;
   if (!span.parent_span_id().empty()) {
-    if (span.parent_span_id().size() != 8) return wrongIdLength(path, "parentSpanId", 8, span.parent_span_id().size());
+    if (span.parent_span_id().size() != 8) return wrongIdLength(at, "parentSpanId", 8, span.parent_span_id().size());
     parent = tk::TelemetrySpanId{readBigEndian(span.parent_span_id(), 0)};
   }
 
@@ -243,28 +252,22 @@ std::expected<std::vector<PersistedSpanData>, Error> mapRequest(const ExportRequ
   }
   std::vector<PersistedSpanData> out;
   out.reserve(total);
-  std::size_t resourceIndex = 0;
+  SpanPosition at;
   for (const auto& rs : request->resource_spans()) {
     ResourceModel resource = mapResource(rs);
-    std::size_t scopeIndex = 0;
+    at.scope = 0;
     for (const auto& ss : rs.scope_spans()) {
       const tk::SharedTelemetryScope scope = mapInstrumentationScope(ss);
-      std::size_t spanIndex = 0;
+      at.span = 0;
       for (const auto& span : ss.spans()) {
-        // The path is written only for a span that fails.
-        const bool sound = span.trace_id().size() == 16 && span.span_id().size() == 8 &&
-                           (span.parent_span_id().empty() || span.parent_span_id().size() == 8);
-        const std::string path =
-            sound ? std::string()
-                  : fmt::format("resourceSpans[{}].scopeSpans[{}].spans[{}]", resourceIndex, scopeIndex, spanIndex);
-        auto mapped = mapSpan(span, resource, scope, path);
+        auto mapped = mapSpan(span, resource, scope, at);
         if (!mapped) return std::unexpected(mapped.error());
         out.push_back(std::move(*mapped));
-        ++spanIndex;
+        ++at.span;
       }
-      ++scopeIndex;
+      ++at.scope;
     }
-    ++resourceIndex;
+    ++at.resource;
   }
   return out;
 }
@@ -328,26 +331,24 @@ auto parseJsonExport(std::string_view json, ExportRequest& request) {
 }  // namespace
 
 std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> RichOTLPRequestDecoder::decodeJsonExport(
-    std::string_view json) const {
+    std::string_view json, std::string* parserDetail) const {
   if (static_cast<std::int64_t>(json.size()) > limits.maxDecompressedBytes) {
-    return std::unexpected(Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes}));
+    Error error = Error::Case(Error::DecompressedSizeLimitExceeded{limits.maxDecompressedBytes});
+    if (parserDetail) *parserDetail = error.description();
+    return std::unexpected(std::move(error));
   }
   ExportRequest request;
   // The parser's own text names protobuf types; the sender is told the field in its own terms.
-  if (!parseJsonExport(json, request).ok()) {
+  if (const auto status = parseJsonExport(json, request); !status.ok()) {
+    if (parserDetail) *parserDetail = std::string(status.message());
     return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
   }
   auto records = mapRequest(request);
-  if (!records) return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  if (!records) {
+    if (parserDetail) *parserDetail = records.error().description();
+    return std::unexpected(Error::malformedData(otlpJsonExportProblem(json)));
+  }
   return records;
-}
-
-std::string RichOTLPRequestDecoder::jsonExportParserDetail(std::string_view json) {
-  ExportRequest request;
-  const auto status = parseJsonExport(json, request);
-  if (!status.ok()) return std::string(status.message());
-  auto records = mapRequest(request);
-  return records ? std::string("accepted") : records.error().description();
 }
 
 const std::string* RichOTLPRequestDecoder::headerValue(std::string_view name, const Headers& headers) {

@@ -43,9 +43,10 @@ class RichOTLPRequestDecoder {
 
   // An export request in the OTLP/JSON form ({"resourceSpans": [...]}, ids in hex), as SDK
   // exporters send it with a JSON content type.
-  std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> decodeJsonExport(std::string_view json) const;
-  // What the JSON parser itself said of a refused export, for the log (its text names protobuf types).
-  static std::string jsonExportParserDetail(std::string_view json);
+  // `parserDetail`, when given, receives for a refused export what the JSON parser itself said, for
+  // the log (its text names protobuf types).
+  std::expected<std::vector<PersistedSpanData>, RichOTLPDecodeError> decodeJsonExport(
+      std::string_view json, std::string* parserDetail = nullptr) const;
 
   // The exact key first, else a key equal ignoring case.
   static const std::string* headerValue(std::string_view name, const Headers& headers);
