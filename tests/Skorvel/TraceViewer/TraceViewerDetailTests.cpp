@@ -159,6 +159,11 @@ TEST(SpanDetailTexts, ToolCallArgumentsAndResultShowOnInputAndOutput) {
                                               {"gen_ai.tool.call.result", str("3 rows")}}});
   EXPECT_EQ(F::makeInputCode(keyed), (Lines{"{", R"(  "input.query": "x")", "}"}));
   EXPECT_EQ(F::makeOutputCode(keyed), Lines{"3 rows"});
+  // The tool keys of older instrumentations count as the call's payload too.
+  const auto older = makeSpan({.name = "lookup", .attributes = {{"tool.arguments", str(R"({"q":"x"})")},
+                                                              {"tool.output", str("[1, 2]")}}});
+  EXPECT_EQ(F::makeInputCode(older), (Lines{"{", R"(  "q": "x")", "}"}));
+  EXPECT_EQ(F::makeOutputCode(older), (Lines{"[", "  1,", "  2", "]"}));
   auto failed = keyed;
   failed.status = tkv::TelemetryStatus::error("timeout");
   EXPECT_EQ(F::makeOutputCode(failed).front(), "// no output \u2014 call failed");
