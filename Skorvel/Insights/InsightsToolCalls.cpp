@@ -7,6 +7,7 @@
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Insights/InsightsTraceAnalysisCache.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ToolCallPayload.h"
 
 // Tool calls of a trace. The printed invocations come from sender-controlled text, so every
 // scanner here is linear: field values are read by a hand-written quote scanner (no backtracking
@@ -107,6 +108,19 @@ std::string removeBackslashesBeforeQuotes(std::string_view s) {
 std::string decodedOrUnescaped(std::string_view body) {
   if (auto decoded = InsightsTraceAnalysis::decodeJsonStringBody(body)) return *decoded;
   return removeBackslashesBeforeQuotes(body);
+}
+
+// Sizes and one-line previews of a call's arguments and result.
+void fillPayload(InsightsToolPayloadMeta& payload, const std::optional<std::string>& arguments,
+                 const std::optional<std::string>& result) {
+  if (arguments) {
+    payload.argumentsLength = argumentCharacters(*arguments);
+    payload.argumentsPreview = InsightsTraceAnalysis::sanitizePreview(arguments, 220);
+  }
+  if (result) {
+    payload.resultLength = argumentCharacters(*result);
+    payload.resultPreview = InsightsTraceAnalysis::sanitizePreview(result, 220);
+  }
 }
 
 std::string_view capped(std::string_view text) {
@@ -337,8 +351,8 @@ std::optional<InsightsToolCallRecord> InsightsTraceAnalysis::parseStructuredTool
   const std::string eventName = trimmedLower(event.name);
   const bool isToolEvent = !eventName.empty() && isStructuredToolEventName(eventName);
   const auto name = TTA::stringValue(event.attributes, kStructuredToolNameKeys);
-  const auto arguments = TTA::stringValue(event.attributes, kStructuredToolArgumentsKeys);
-  const auto result = TTA::stringValue(event.attributes, kStructuredToolResultKeys);
+  const auto arguments = ToolCallPayload::input(event.attributes, kStructuredToolArgumentsKeys);
+  const auto result = ToolCallPayload::output(event.attributes, kStructuredToolResultKeys);
   if (!isToolEvent && !name && !arguments && !result) return std::nullopt;
 
   InsightsToolCallRecord r;
@@ -354,14 +368,7 @@ std::optional<InsightsToolCallRecord> InsightsTraceAnalysis::parseStructuredTool
   r.source = InsightsToolCallSource::event;
   r.reason = "structured invocation event";
   r.observedAt = event.timestamp;
-  if (arguments) {
-    r.payload.argumentsLength = argumentCharacters(*arguments);
-    r.payload.argumentsPreview = sanitizePreview(arguments, 220);
-  }
-  if (result) {
-    r.payload.resultLength = argumentCharacters(*result);
-    r.payload.resultPreview = sanitizePreview(result, 220);
-  }
+  fillPayload(r.payload, arguments, result);
   return r;
 }
 
@@ -407,6 +414,7 @@ std::vector<InsightsToolCallRecord> InsightsTraceAnalysis::explicitToolCalls(con
     r.reason = "tool span";
     r.observedAt = span.startTime;
     r.sourceSpanId = span.spanId.text();
+    fillPayload(r.payload, ToolCallPayload::input(span.attributes), ToolCallPayload::output(span.attributes));
     records.push_back(std::move(r));
   }
   std::stable_sort(records.begin(), records.end(),

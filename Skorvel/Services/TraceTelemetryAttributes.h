@@ -59,6 +59,10 @@ public:
                                             "tool.input.location",     "tool.payload"};
   inline static const KeyList toolOutputKeys{"zolva.fm.tool.result", "gen_ai.tool.result", "tool.result",
                                              "tool.output", "tool.response"};
+  // A tool call's arguments and result as an `execute_tool` span of the GenAI conventions carries
+  // them (JSON text as sent). Read through ToolCallPayload, after the keys each reader knew before.
+  inline static const KeyList toolCallArgumentsKeys{"gen_ai.tool.call.arguments"};
+  inline static const KeyList toolCallResultKeys{"gen_ai.tool.call.result"};
   inline static const KeyList statusMessageKeys{"otel.status.message", "status.message"};
   inline static const KeyList sessionIDKeys{"zolva.session.id", "session.id"};
   inline static const KeyList previousSessionIDKeys{"zolva.session.previous_id", "session.previous_id"};

@@ -10,6 +10,7 @@
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ToolCallPayload.h"
 
 namespace skorvel {
 
@@ -251,13 +252,17 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     if (primary->durationMs) duration = *primary->durationMs / 1000;
     else if (primary->payload.durationMs) duration = *primary->payload.durationMs / 1000;
   }
+  // An explicit record's previews are a one-line cut of its own span's payload: this node's span
+  // is read whole after the other sources, and another span's payload is not this node's.
   std::optional<std::string> arguments, result;
   for (auto* r : related)
-    if (r->payload.argumentsPreview) { arguments = r->payload.argumentsPreview; break; }
+    if (r->kind != InsightsToolCallKind::explicit_ && r->payload.argumentsPreview) { arguments = r->payload.argumentsPreview; break; }
   if (!arguments) arguments = eventPayload(span, "zolva.fm.tool.arguments");
+  if (!arguments && span) arguments = ToolCallPayload::input(span->attributes);
   for (auto* r : related)
-    if (r->payload.resultPreview) { result = r->payload.resultPreview; break; }
+    if (r->kind != InsightsToolCallKind::explicit_ && r->payload.resultPreview) { result = r->payload.resultPreview; break; }
   if (!result) result = eventPayload(span, "zolva.fm.tool.result");
+  if (!result && span) result = ToolCallPayload::output(span->attributes);
   const bool isError = primary ? primary->isError : span ? span->status.isError() : node.status.get() == FlowNodeStatus::error;
 
   m.chips.push_back({"Tool", name, Tone::neutral, false});

@@ -106,6 +106,38 @@ TEST(AgentTraceNodeDisclosureModel, TwoCallsOfOneToolEachShowTheirOwn) {
   EXPECT_TRUE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node, t.span({3})));
 }
 
+// A tool span of the GenAI conventions: its arguments and result fill the sections whole, after
+// the sources read before them (a tool event's payload); the not-captured sentences stay.
+TEST(AgentTraceNodeDisclosureModel, ToolCallArgumentsAndResultFillTheSections) {
+  const std::string longResult = "{\"forecast\":\"" + std::string(300, 'r') + "\"}";
+  const TelemetryAttributes weather{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")},
+                                    {"gen_ai.tool.call.id", text("call_1")},
+                                    {"gen_ai.tool.call.arguments", text(R"({"city":"Paris"})")},
+                                    {"gen_ai.tool.call.result", text(longResult)}};
+  auto t = trace({span({.id = 1, .start = 0, .end = 10}), span({.id = 2, .attributes = weather, .start = 1, .end = 2, .parent = 1})});
+  auto m = modelOf(t, 2);
+  ASSERT_EQ(m.sections.size(), 2u);
+  EXPECT_EQ(m.sections[0].state, PayloadSection::State::captured);
+  EXPECT_EQ(m.sections[0].preview, R"({"city":"Paris"})");
+  EXPECT_EQ(m.sections[1].state, PayloadSection::State::captured);
+  EXPECT_EQ(m.sections[1].preview, longResult);
+
+  auto withEvent = span({.id = 2, .attributes = weather, .start = 1, .end = 2, .parent = 1});
+  withEvent.events.push_back({1.5, "progress", {{"zolva.fm.tool.arguments", text("city=Paris")}}});
+  auto e = modelOf(trace({span({.id = 1, .start = 0, .end = 10}), withEvent}), 2);
+  EXPECT_EQ(e.sections[0].preview, "city=Paris");
+  EXPECT_EQ(e.sections[1].preview, longResult);
+
+  // A second call of the same tool that sent nothing does not borrow the first one's payload.
+  const TelemetryAttributes bare{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")}};
+  auto b = modelOf(trace({span({.id = 1, .start = 0, .end = 10}), span({.id = 2, .attributes = weather, .start = 1, .end = 2, .parent = 1}),
+                          span({.id = 3, .attributes = bare, .start = 3, .end = 4, .parent = 1})}),
+                   3);
+  EXPECT_EQ(b.sections[0].preview, "Arguments not captured.");
+  EXPECT_EQ(b.sections[0].state, PayloadSection::State::unavailable);
+  EXPECT_EQ(b.sections[1].preview, "Result not captured.");
+}
+
 TEST(AgentTraceNodeDisclosureModel, ErrorTextChildrenAndKinds) {
   auto t = trace({span({.id = 1, .name = "root", .start = 0, .end = 9, .error = true, .errorDescription = "  boom\n"}),
                   span({.id = 2, .start = 1, .end = 2, .parent = 1}), span({.id = 3, .start = 3, .end = 4, .parent = 1}),

@@ -54,6 +54,29 @@ TEST_F(InsightsToolCallTest, ExplicitToolSpans) {
   EXPECT_EQ(w.payload, InsightsToolPayloadMeta{});
 }
 
+// A tool span of the GenAI conventions carries its arguments and result: its record has their
+// sizes and one-line previews, as the records of tool events have.
+TEST_F(InsightsToolCallTest, ExplicitCallsCarryTheSpansArgumentsAndResult) {
+  auto t = uniqueTrace({
+      span({.id = 3, .name = "execute_tool get_weather",
+            .attributes = {{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")},
+                           {"gen_ai.tool.call.arguments", text(R"({"city":"Paris"})")},
+                           {"gen_ai.tool.call.result", text("{\n  \"temp_c\": 18,\n  \"sky\": \"cloudy\"\n}")}}}),
+      span({.id = 4, .name = "execute_tool noop", .attributes = {{"gen_ai.operation.name", text("execute_tool")},
+                                                                 {"gen_ai.tool.call.result", text("  ")}},
+            .start = 2, .end = 3}),
+  });
+  const auto calls = A::explicitToolCalls(t);
+  ASSERT_EQ(calls.size(), 2u);
+  InsightsToolPayloadMeta weather;
+  weather.argumentsLength = 16;
+  weather.argumentsPreview = R"({"city":"Paris"})";
+  weather.resultLength = 37;
+  weather.resultPreview = R"({ "temp_c": 18, "sky": "cloudy" })";
+  EXPECT_EQ(calls[0].payload, weather);
+  EXPECT_EQ(calls[1].payload, InsightsToolPayloadMeta{});
+}
+
 TEST_F(InsightsToolCallTest, StatusMessageInvocation) {
   auto records = A::parseToolInvocations(kInvocation, Source::status, unix(1700000000.5));
   ASSERT_EQ(records.size(), 1u);
@@ -189,6 +212,18 @@ TEST_F(InsightsToolCallTest, StructuredEvents) {
   auto anon = A::parseStructuredToolInvocation({0, "  ", {{"zolva.fm.tool.arguments", text("{}")}}});
   ASSERT_TRUE(anon);
   EXPECT_EQ(anon->id.rfind("inferred-event-tool-", 0), 0u);
+
+  // The conventions' tool-call keys are read after the SDK's own.
+  auto current = A::parseStructuredToolInvocation(
+      {0, "progress", {{"gen_ai.tool.call.arguments", text("{\"q\":1}")}, {"gen_ai.tool.call.result", text("done")}}});
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->confidence, Confidence::high);
+  EXPECT_EQ(current->payload.argumentsPreview, "{\"q\":1}");
+  EXPECT_EQ(current->payload.resultPreview, "done");
+  auto own = A::parseStructuredToolInvocation(
+      {0, "tool_call", {{"zolva.fm.tool.arguments", text("a")}, {"gen_ai.tool.call.arguments", text("b")}}});
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->payload.argumentsPreview, "a");
 }
 
 TEST_F(InsightsToolCallTest, Previews) {

@@ -250,6 +250,29 @@ TEST(VitalsSessionDetail, TheRootOfAnAgentRunShowsTheRunsQuestionAndAnswer) {
   EXPECT_EQ(first.output, "get_weather({\"city\":\"Paris\"})");
 }
 
+// A tool span of the GenAI conventions in focus shows its arguments and result as the tool's
+// input and output; the tool keys read before them still come first.
+TEST(VitalsSessionDetail, ToolSpansShowTheirCallArgumentsAndResult) {
+  const auto trace = makeTrace("tools", {SpanBuilder(1, 1).name("invoke_agent travel-agent").time(T0, T0 + 2),
+                                         SpanBuilder(1, 2).parent(1).name("execute_tool get_weather").time(T0 + 0.5, T0 + 1)
+                                             .attr("gen_ai.operation.name", str("execute_tool"))
+                                             .attr("gen_ai.tool.name", str("get_weather"))
+                                             .attr("gen_ai.tool.call.arguments", str(R"({"city":"Paris"})"))
+                                             .attr("gen_ai.tool.call.result", str(R"({"temp_c":18,"sky":"cloudy"})")),
+                                         SpanBuilder(1, 3).parent(1).name("execute_tool lookup").time(T0 + 1, T0 + 1.5)
+                                             .attr("gen_ai.operation.name", str("execute_tool"))
+                                             .attr("tool.input", str("q=x"))
+                                             .attr("gen_ai.tool.call.arguments", str(R"({"q":"x"})"))});
+  const auto model = SessionDetailRenderModel::make(sessionOf(trace), {}, {}, {});
+  const auto weather = VitalsSessionDetailView::contextTexts(model, trace.span(zolva::tracekit::TelemetrySpanId{2}));
+  EXPECT_EQ(weather.toolName, "get_weather");
+  EXPECT_EQ(weather.toolInput, R"({"city":"Paris"})");
+  EXPECT_EQ(weather.toolOutput, R"({"temp_c":18,"sky":"cloudy"})");
+  const auto lookup = VitalsSessionDetailView::contextTexts(model, trace.span(zolva::tracekit::TelemetrySpanId{3}));
+  EXPECT_EQ(lookup.toolInput, "q=x");
+  EXPECT_FALSE(lookup.toolOutput);
+}
+
 TEST(VitalsSessionDetail, TheSelectionChipSitsBelowTheAgentTraceNotOverItsRows) {
   Fixture f;
   for (const ui::Size size : {ui::Size{1200, 800}, kPage}) {

@@ -117,7 +117,8 @@ TEST(SpanDetailTexts, MalformedMessagesShowTheirRawText) {
 TEST(SpanDetailTexts, InputOutputAndFailureObjects) {
   auto tool = makeSpan({.name = "lookup", .attributes = {{"input.query", str("x")}, {"args.limit", num(5)}, {"other", str("y")}}});
   EXPECT_EQ(F::makeInputCode(tool), (Lines{"{", "  \"args.limit\": 5,", "  \"input.query\": \"x\"", "}"}));
-  EXPECT_EQ(F::makeInputCode(makeSpan({.name = "lookup"})), Lines{"{ }"});
+  EXPECT_EQ(F::makeInputCode(makeSpan({.name = "lookup"})), Lines{"// Input payload not captured"});
+  EXPECT_EQ(F::makeOutputCode(makeSpan({.name = "lookup"})), Lines{"// Output payload not captured"});
   EXPECT_EQ(F::makeOutputCode(makeSpan({.name = "lookup", .attributes = {{"result.rows", num(3)}}})),
             (Lines{"{", "  \"result.rows\": 3", "}"}));
   auto failed = makeSpan({.name = "lookup", .error = true});
@@ -129,6 +130,43 @@ TEST(SpanDetailTexts, InputOutputAndFailureObjects) {
   // Control characters in keys and values are escaped, so every built line stays one line.
   auto odd = makeSpan({.name = "x", .attributes = {{"input.a\tb", str("v\x01")}}});
   EXPECT_EQ(F::makeInputCode(odd)[1], "  \"input.a\\tb\": \"v\\u0001\"");
+}
+
+// An `execute_tool` span of the GenAI conventions carries its arguments and result as JSON text:
+// the Input and Output tabs show them decoded, as key and value fields.
+TEST(SpanDetailTexts, ToolCallArgumentsAndResultShowOnInputAndOutput) {
+  const auto span = makeSpan({.name = "execute_tool get_weather",
+                              .attributes = {{"gen_ai.operation.name", str("execute_tool")},
+                                             {"gen_ai.tool.name", str("get_weather")},
+                                             {"gen_ai.tool.call.id", str("call_1")},
+                                             {"gen_ai.tool.call.arguments", str(R"({"city":"Paris"})")},
+                                             {"gen_ai.tool.call.result", str(R"({"temp_c":18,"sky":"cloudy"})")}}});
+  const auto d = F::makeDetail(span, makeTrace({{.id = 1}}), utc);
+  EXPECT_EQ(d.primaryTabLabel, "Input");
+  EXPECT_EQ(d.primaryCode, (Lines{"{", R"(  "city": "Paris")", "}"}));
+  EXPECT_EQ(d.outputCode, (Lines{"{", R"(  "temp_c": 18,)", R"(  "sky": "cloudy")", "}"}));
+  const auto p = traceViewerPresentation(d);
+  using traceviewer::PayloadField;
+  using traceviewer::PayloadFieldTone;
+  EXPECT_EQ(p.primary.fields, (std::vector<PayloadField>{{"city", "Paris", PayloadFieldTone::normal}}));
+  EXPECT_EQ(p.output.fields, (std::vector<PayloadField>{{"temp_c", "18", PayloadFieldTone::number},
+                                                        {"sky", "cloudy", PayloadFieldTone::normal}}));
+
+  // Input and output keys the tabs have always shown come first; a result that is no JSON shows
+  // as it was sent; a failed call still shows its failure object.
+  const auto keyed = makeSpan({.name = "execute_tool lookup",
+                               .attributes = {{"input.query", str("x")}, {"gen_ai.tool.call.arguments", str("{}")},
+                                              {"gen_ai.tool.call.result", str("3 rows")}}});
+  EXPECT_EQ(F::makeInputCode(keyed), (Lines{"{", R"(  "input.query": "x")", "}"}));
+  EXPECT_EQ(F::makeOutputCode(keyed), Lines{"3 rows"});
+  // The tool keys of older instrumentations count as the call's payload too.
+  const auto older = makeSpan({.name = "lookup", .attributes = {{"tool.arguments", str(R"({"q":"x"})")},
+                                                              {"tool.output", str("[1, 2]")}}});
+  EXPECT_EQ(F::makeInputCode(older), (Lines{"{", R"(  "q": "x")", "}"}));
+  EXPECT_EQ(F::makeOutputCode(older), (Lines{"[", "  1,", "  2", "]"}));
+  auto failed = keyed;
+  failed.status = tkv::TelemetryStatus::error("timeout");
+  EXPECT_EQ(F::makeOutputCode(failed).front(), "// no output \u2014 call failed");
 }
 
 // Long texts are skipped a word at a time; each escaped byte lands where a byte-by-byte escape
@@ -275,7 +313,8 @@ TEST(SpanDetailFactory, RootAgentSpan) {
   EXPECT_EQ(d.fields[3].badge, "OK");
   EXPECT_EQ(d.fields[6].value, "\u2014");
   EXPECT_EQ(d.primaryTabLabel, "Input");
-  EXPECT_EQ(d.primaryCode, Lines{"{ }"});
+  EXPECT_EQ(d.primaryCode, Lines{"// Input payload not captured"});
+  EXPECT_EQ(d.outputCode, Lines{"// Output payload not captured"});
   EXPECT_FALSE(d.inference);
   EXPECT_FALSE(d.relatedRunId);
   ASSERT_EQ(d.tags.size(), 1u);

@@ -17,6 +17,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ToolCallPayload.h"
 
 namespace skorvel {
 
@@ -191,8 +192,8 @@ VitalsSessionDetailView::ContextTexts VitalsSessionDetailView::contextTexts(cons
   }
   t.toolName = A::stringValue(a, A::toolNameKeys);
   if (!t.toolName) t.toolName = A::fallbackToolName(*span);
-  t.toolInput = A::stringValue(a, A::toolInputKeys);
-  t.toolOutput = A::stringValue(a, A::toolOutputKeys);
+  t.toolInput = ToolCallPayload::input(a, A::toolInputKeys);
+  t.toolOutput = ToolCallPayload::output(a, A::toolOutputKeys);
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include "Skorvel/Services/GenAIMessages.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "Skorvel/Services/ToolCallPayload.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
 namespace skorvel {
@@ -266,9 +267,28 @@ std::string Factory::displayJSON(const tk::TelemetryAttributeValue* v) {
   return out;
 }
 
+namespace {
+
+constexpr std::string_view inputNotCaptured = "// Input payload not captured";
+constexpr std::string_view outputNotCaptured = "// Output payload not captured";
+
+// A span that is no model call: its input or output keys as an object; without any, the tool
+// call's payload (the vocabulary's tool keys, then the conventions') decoded; without that, a
+// line saying nothing was captured.
+Factory::Lines payloadLines(Factory::Lines keyed, const std::optional<std::string>& toolPayload, std::string_view missing) {
+  if (keyed.size() != 1 || keyed[0] != "{ }") return keyed;
+  if (toolPayload)
+    if (auto lines = ToolCallPayload::displayLines(*toolPayload); !lines.empty()) return lines;
+  return {std::string(missing)};
+}
+
+}  // namespace
+
 Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
   const auto& attrs = span.attributes;
-  if (!isInferenceSpan(span)) return objectLines(attrs, isInputKey, reveal);
+  if (!isInferenceSpan(span))
+    return payloadLines(objectLines(attrs, isInputKey, reveal),
+                        ToolCallPayload::input(attrs, TraceTelemetryAttributes::toolInputKeys), inputNotCaptured);
   const auto messages = GenAIMessageReader::read(span).input;
   if (!messages.empty()) return messageLines(messages);
   return {"// Prompt payload not captured"};
@@ -293,7 +313,10 @@ Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
     if (!messages.empty()) return messageLines(messages);
   }
   Lines lines = objectLines(span.attributes, inference ? isInferenceOutputKey : isOutputKey, reveal);
-  if (lines.size() == 1 && lines[0] == "{ }" && inference) return {"// Response payload not captured"};
+  if (!inference)
+    return payloadLines(std::move(lines), ToolCallPayload::output(span.attributes, TraceTelemetryAttributes::toolOutputKeys),
+                        outputNotCaptured);
+  if (lines.size() == 1 && lines[0] == "{ }") return {"// Response payload not captured"};
   return lines;
 }
 
