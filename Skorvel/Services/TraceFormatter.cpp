@@ -55,6 +55,27 @@ std::string TraceFormatter::duration(double seconds) {
   return std::string(unavailable);
 }
 
+std::string TraceFormatter::spanDuration(double seconds) {
+  if (!std::isfinite(seconds)) return std::string(unavailable);
+  if (seconds < 1) {
+    if (seconds * 1000 <= -9.0e18) return std::string(unavailable);
+    std::string out;
+    appendInt(out, std::llround(seconds * 1000));
+    out += "ms";
+    return out;
+  }
+  if (seconds < 60) return platform::foundation::formatFixed(seconds, 2) + "s";
+  if (seconds >= 9.0e18) return std::string(unavailable);
+  // Whole minutes and seconds, cut rather than rounded.
+  const auto whole = static_cast<std::int64_t>(seconds);
+  std::string out;
+  appendInt(out, whole / 60);
+  out += "m ";
+  appendInt(out, whole % 60);
+  out += 's';
+  return out;
+}
+
 std::string TraceFormatter::errorRate(double fraction) {
   const double percent = fraction * 100;
   if (percent == 0) return "0%";

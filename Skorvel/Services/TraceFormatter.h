@@ -19,6 +19,12 @@ public:
   /// a value too large to show (or infinite) gives "—".
   static std::string duration(double seconds);
 
+  /// A span's length as the trace's rows and graph show it, so that one span reads the same on
+  /// every surface: rounded whole milliseconds below one second ("328ms", a negative count for a
+  /// negative value), "%.2fs" below a minute ("1.54s"), then minutes and seconds without an hour
+  /// unit ("2m 5s"). "—" when not finite or too large to show.
+  static std::string spanDuration(double seconds);
+
   /// The abbreviated form alone: hours, minutes and seconds, at most two units, zero units left out,
   /// seconds rounded to the nearest whole second. Empty for a negative or non-finite value.
   static std::string abbreviatedDuration(double seconds);

@@ -11,8 +11,8 @@ enum class AgentTracePerformanceMode { full, embeddedSession };
 
 struct AgentTraceFormat {
   AgentTraceFormat() = delete;
-  // Step rows and table: rounded whole milliseconds below 1 s ("4ms", a negative count for a
-  // negative value), "%.2fs" below a minute, then "2m 5s" (no hour unit). "—" when not finite.
+  // Step rows and table: TraceFormatter::spanDuration, the form a span's length takes on every
+  // surface ("4ms", "1.54s", "2m 5s").
   static std::string duration(double seconds);
   // Detail card: the same ranges, milliseconds cut rather than rounded, "0ms" below 1 ms.
   static std::string disclosureDuration(double seconds);

@@ -215,8 +215,12 @@ std::optional<DeployEnvironment> deployEnvironmentFromRawValue(std::string_view 
 
 namespace {
 
-std::string planDetail(const WorkspaceEntitlements* entitlements) {
-  if (!entitlements) return "Session restored without entitlement snapshot";
+std::string planDetail(const AppSessionSnapshot* session, const WorkspaceEntitlements* entitlements) {
+  if (!entitlements) {
+    // Without a session nothing was restored: the row says that nobody is signed in.
+    if (!session) return "Not signed in";
+    return "Session restored without entitlement snapshot";
+  }
   return entitlements->hostedIngest ? "Hosted ingest enabled" : "Local trace viewing only";
 }
 
@@ -241,7 +245,7 @@ WorkspaceProductionSnapshot WorkspaceProductionSnapshot::make(const AppSessionSn
   const std::int64_t active = entitlements ? entitlements->usage.activeDevicesLast30Days : 0;
   const std::int64_t allowance = entitlements ? entitlements->usage.includedDeviceAllowance : 0;
   snapshot.usageRows = {
-      {"Plan", snapshot.planName, planDetail(entitlements)},
+      {"Plan", snapshot.planName, planDetail(session, entitlements)},
       {"Active devices", WorkspaceNumberFormat::compact(active),
        allowance >= 1 ? WorkspaceNumberFormat::compact(allowance) + " included" : std::string("Local-only allowance")},
   };

@@ -50,7 +50,10 @@ TEST(SessionDetailRenderModel, PhasesFollowDecodeSpansAndTheTokenizer) {
        std::nullopt, "PROMPT:100 ms;TTFT:200 ms;DECODE:500 ms;POSTPROC:200 ms;", "2 tok/s"},
       {"no decode, no tokenizer: ttft ends the prompt window", {{"run", {0, 2}}}, 0.05,
        "PROMPT:50 ms;TTFT:0 ms;DECODE:1950 ms;POSTPROC:0 ms;", "\u2014"},
-      {"no decode and no ttft", {{"run", {0, 1}}}, std::nullopt, "PROMPT:0 ms;TTFT:0 ms;DECODE:1000 ms;POSTPROC:0 ms;", "\u2014"},
+      // Without a first token (an SDK session) there is no time to first token and no decode.
+      {"no decode and no ttft", {{"run", {0, 1}}}, std::nullopt, "", "\u2014"},
+      {"no decode and no ttft, measured prompt", {{"run", {0, 1}}, {"tokenizer.encode", {0, 0.12}}}, std::nullopt, "PROMPT:120 ms;",
+       "\u2014"},
   };
   for (const auto& c : cases) {
     std::vector<zolva::tracekit::TelemetrySpan> spans;
@@ -70,7 +73,7 @@ TEST(SessionDetailRenderModel, PhasesFollowDecodeSpansAndTheTokenizer) {
 }
 
 TEST(SessionDetailRenderModel, ZeroDurationTraceGetsTheFloorAndEmptyBins) {
-  const Model m = build(sessionOf(makeTrace("z", {SpanBuilder(1, 1).time(T0, T0)})));
+  const Model m = build(sessionOf(makeTrace("z", {SpanBuilder(1, 1).time(T0, T0)}), 0, 0.0));
   EXPECT_DOUBLE_EQ(m.traceDuration, 0.0001);
   ASSERT_EQ(m.activityBins.size(), 200u);
   for (const auto& b : m.activityBins) EXPECT_EQ(b.count, 0);

@@ -11,6 +11,7 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/TextDump.h"
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/ViewNode.h"
 #include "Skorvel/Models/MissionControl/FollowUp/SessionFollowUpStore.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
@@ -285,12 +286,55 @@ TEST(VitalsSessionDetail, TheSelectionChipSitsBelowTheAgentTraceNotOverItsRows) 
   }
 }
 
+// Quarters are rounded to whole milliseconds, never cut: 2,400 ms ticks at 600, not 599.
 TEST(VitalsSessionDetail, TimeAxisReadsQuartersOfTheTrace) {
+  struct Case {
+    double seconds;
+    std::vector<const char*> labels;
+  };
+  const Case cases[] = {{0.8627, {"0 ms", "216 ms", "431 ms", "647 ms", "863 ms"}}, {2.4, {"0 ms", "600 ms", "1200 ms", "1800 ms", "2400 ms"}}};
+  for (const auto& c : cases) {
+    Fixture f;
+    Harness h(f.wrapped(f.view(sessionOf(simpleTrace("s", c.seconds)))), kPage);
+    ASSERT_TRUE(f.prepared(h));
+    for (const char* label : c.labels) EXPECT_TRUE(h.findText(label).exists()) << c.seconds << ": " << label;
+    EXPECT_TRUE(h.findText("1 span").exists());
+  }
+}
+
+// An SDK session reports no time to first token: the band draws no TTFT or decode phase, as the
+// figures under it show none.
+TEST(VitalsSessionDetail, WithoutATimeToFirstTokenTheBandDrawsNoDecodePhase) {
   Fixture f;
-  Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);
+  Harness h(f.wrapped(f.view(sessionOf(simpleTrace("sdk", 2.4)))), kPage);
   ASSERT_TRUE(f.prepared(h));
-  for (const char* label : {"0 ms", "215 ms", "431 ms", "647 ms", "863 ms"}) EXPECT_TRUE(h.findText(label).exists()) << label;
-  EXPECT_TRUE(h.findText("1 span").exists());
+  // The ribbon lies between the band's title and its wave, 76 points above the time axis.
+  const double top = h.findText("TRACE LIFELINE").frame().maxY(), bottom = h.findText("0 ms").frame().y - 76;
+  ASSERT_LT(top, bottom);
+  for (const char* phase : {"PROMPT", "TTFT", "DECODE", "POSTPROC"})
+    for (const auto& found : h.findAllText(phase)) {
+      const ui::Rect r = found.frame();
+      EXPECT_FALSE(r.y >= top && r.maxY() <= bottom) << phase << " drawn in the phase ribbon";
+    }
+  EXPECT_TRUE(h.findText("DECODE").exists());  // the figure, "DECODE —"
+}
+
+// Short phases still show their whole labels where the band has room for them.
+TEST(VitalsSessionDetail, PhaseLabelsAreWholeWhereTheBandHasRoom) {
+  Fixture f;
+  auto session = sessionOf(simpleTrace("t", 2));
+  session.ttft = 0.05;
+  Harness h(f.wrapped(f.view(session)), kPage);
+  ASSERT_TRUE(f.prepared(h));
+  for (const char* label : {"PROMPT", "50 ms", "TTFT", "0 ms", "1950 ms", "POSTPROC"}) {
+    bool seen = false;
+    for (const auto& found : h.findAllText(label)) {
+      seen = true;
+      EXPECT_EQ(found.element()->node->drawnCutText(*found.element()), std::nullopt) << label;
+    }
+    EXPECT_TRUE(seen) << label;
+  }
+  EXPECT_EQ(h.findAllText("DECODE").size(), 2u);  // the phase and the figure
 }
 
 TEST(VitalsSessionDetail, ARelatedRowSelectsThatSessionOnce) {

@@ -7,6 +7,7 @@
 
 #include "Skorvel/Services/CredentialMasking.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerLiveSnapshots.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetailFactory.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "tests/Skorvel/Services/GenAIMessageFixtures.h"
@@ -320,6 +321,19 @@ TEST(SpanDetailFactory, RootAgentSpan) {
   ASSERT_EQ(d.tags.size(), 1u);
   EXPECT_EQ(d.tags[0].label, "internal");
   EXPECT_NE(d, F::makeDetail(span, trace, utc));  // fresh ids every time
+}
+
+// The detail beside the tree reads the span's length as its row does.
+TEST(SpanDetailFactory, DurationReadsAsTheSpanRow) {
+  auto trace = makeTrace({{.id = 1, .name = "chat", .start = 0.5, .end = 1.86,
+                           .attributes = {{"gen_ai.request.model", str("m")}, {"gen_ai.usage.input_tokens", num(3)}}}});
+  const auto& span = trace.spans()[0];
+  auto d = F::makeDetail(span, trace, utc);
+  ASSERT_EQ(labels(d)[6], "Duration");
+  EXPECT_EQ(d.fields[6].value, "1.36s");
+  EXPECT_EQ(d.fields[6].value, TraceViewerSpanAdapter::adapt(trace, "")[0].duration);
+  ASSERT_TRUE(d.inference);
+  EXPECT_EQ(d.inference->duration, "1.36s");
 }
 
 TEST(SpanDetailFactory, ToolRuleComesFirstAndErrors) {

@@ -8,6 +8,7 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
+#include "Skorvel/Services/TraceFormatter.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
 
 namespace skorvel {
@@ -168,6 +169,23 @@ TEST(SpanAdapter, TokenTexts) {
   for (const auto& c : cases) {
     auto trace = makeTrace({{.id = 1, .attributes = c.attributes}});
     EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].tokens, c.tokens) << c.what;
+    // The trace's total of one span reads as its row: no count where the row shows none.
+    EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), c.tokens) << c.what;
+  }
+}
+
+// A span's length reads as the agent graph shows it: two decimals from one second on.
+TEST(SpanAdapter, DurationsReadAsOnEverySurface) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0.328, "328ms"}, {0.9996, "1000ms"}, {1, "1.00s"}, {1.08, "1.08s"}, {1.36, "1.36s"},
+                        {1.52, "1.52s"}, {59.999, "60.00s"}, {75.5, "1m 15s"}, {-0.002, "-2ms"}};
+  for (const auto& c : cases) {
+    auto trace = makeTrace({{.id = 1, .start = 0.25, .end = 0.25 + c.seconds}});
+    EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].duration, c.text) << c.seconds;
+    EXPECT_EQ(TraceFormatter::spanDuration(c.seconds), c.text) << c.seconds;
   }
 }
 
@@ -193,7 +211,7 @@ TEST(SpanAdapter, RowsFollowTheTreeInStartOrderWithDepthsAndBars) {
   EXPECT_EQ(indices, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(rows[1].isSelected);
   EXPECT_DOUBLE_EQ(rows[1].widthFraction, 0.001);
-  EXPECT_EQ(rows[2].duration, "2s");
+  EXPECT_EQ(rows[2].duration, "2.00s");
   EXPECT_EQ(rows[3].status, TraceViewerSample::SpanStatus::error);
   EXPECT_TRUE(rows[3].hasError);
   EXPECT_DOUBLE_EQ(rows[3].startFraction, 0.1);
@@ -253,7 +271,7 @@ TEST(SpanAdapter, FindSpanAndTotals) {
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ff"), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, ""), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "1,234");
-  EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "0");
+  EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "\u2014");
 }
 
 TEST(Rows, EqualityCoversEveryFieldAndFreshIds) {

@@ -56,8 +56,12 @@ TEST(WorkspaceRows, SnapshotWithoutSessionOrEntitlements) {
   EXPECT_TRUE(empty.activityRows.empty());
   EXPECT_EQ(empty.planName, "Unknown");
   EXPECT_EQ(empty.usageRows,
-            (std::vector<WorkspaceProductionUsageRow>{{"Plan", "Unknown", "Session restored without entitlement snapshot"},
+            (std::vector<WorkspaceProductionUsageRow>{{"Plan", "Unknown", "Not signed in"},
                                                       {"Active devices", "0", "Local-only allowance"}}));
+  // A session restored before its entitlements arrive says so.
+  auto restored = session({workspace("a", "A", "a")}, "a");
+  EXPECT_EQ(WorkspaceProductionSnapshot::make(&restored, nullptr).usageRows[0],
+            (WorkspaceProductionUsageRow{"Plan", "Unknown", "Session restored without entitlement snapshot"}));
 }
 
 TEST(WorkspaceRows, SnapshotSelectionUnknownAndDoubledIDs) {

@@ -57,14 +57,22 @@ class PhaseBounds {
   }
   std::int64_t decodeSpans() const { return decodeSpans_; }
   std::vector<TracePhase> phases(double D, const SessionSummary& session) const {
-    const double ttftEnd = decodeStart_ ? *decodeStart_ : session.ttft.value_or(0);
+    auto phase = [D](std::string label, double length, double shown, SessionDetailTint tint) {
+      return TracePhase{std::move(label), std::max(length / D, 0.04), msText(shown), tint};
+    };
+    const std::optional<double> firstToken = decodeStart_ ? decodeStart_ : session.ttft;
+    if (!firstToken) {
+      // Without a first token nothing tells where the prompt gave way to decoding, so there is
+      // no time to first token and no decode phase to draw; only a measured prompt is shown.
+      if (!promptEnd_) return {};
+      const double a = std::max(*promptEnd_, 0.0);
+      return {phase("PROMPT", a, a, kCyan)};
+    }
+    const double ttftEnd = *firstToken;
     const double decodeStop = decodeEnd_ ? *decodeEnd_ : D;
     const double a = std::max(promptEnd_.value_or(std::min(0.05 * D, ttftEnd)), 0.0);
     const double b = std::max(ttftEnd, a);
     const double c = std::max(decodeStop, b);
-    auto phase = [D](std::string label, double length, double shown, SessionDetailTint tint) {
-      return TracePhase{std::move(label), std::max(length / D, 0.04), msText(shown), tint};
-    };
     return {phase("PROMPT", a, a, kCyan), phase("TTFT", b - a, b - a, kAmber),
             phase("DECODE", c - b, c - b, session.errorCount > 0 ? kCritical : kCyan),
             phase("POSTPROC", D - c, std::max(D - c, 0.0), SessionDetailTint{0x22D3EE, 0.7})};

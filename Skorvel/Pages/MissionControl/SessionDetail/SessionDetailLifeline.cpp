@@ -2,6 +2,8 @@
 // (the activity wave), when the first token and first failure came, and five headline numbers.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -9,6 +11,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
+#include "Skorvel/Models/MissionControl/SessionDetail/PhaseRibbonLayout.h"
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 
@@ -43,12 +47,23 @@ ui::View phaseSegment(const TracePhase& p) {
                          .padding(ui::EdgeInsets{0, 6, 0, 6})});
 }
 
+// The room a segment's label and duration take, paddings included.
+double phaseLabelWidth(const TracePhase& p) {
+  return 6 + ui::oneLineTextWidth(p.label, tok::labelFont(), 1.4) + 6 + ui::oneLineTextWidth(p.durationText, tok::mono(9)) + 6;
+}
+
 ui::View phaseRibbon(const Frame& f) {
   auto phases = f.model.phases;
-  return ui::GeometryReader([phases](ui::Size size) {
+  std::vector<double> fractions, labelWidths;
+  for (const auto& p : phases) {
+    fractions.push_back(p.fraction);
+    labelWidths.push_back(phaseLabelWidth(p));
+  }
+  return ui::GeometryReader([phases, fractions, labelWidths](ui::Size size) {
+           const std::vector<double> widths = phaseSegmentWidths(fractions, labelWidths, size.width);
            ui::Views segments;
-           for (const auto& p : phases)
-             segments.push_back(phaseSegment(p).frame(std::max(p.fraction * size.width - 1, 28.0), 22).clipShape(ui::RoundedRectangle(2)));
+           for (std::size_t i = 0; i < phases.size(); ++i)
+             segments.push_back(phaseSegment(phases[i]).frame(widths[i], 22).clipShape(ui::RoundedRectangle(2)));
            return ui::HStack(ui::VAlign::center, 1, std::move(segments)).frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
          })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 22, .maxHeight = 22})
@@ -140,8 +155,9 @@ ui::View activityWave(const Frame& f) {
 
 ui::View timeAxis(const Frame& f) {
   const double D = f.model.traceDuration;
+  // Rounded, not cut: a quarter of 2,400 ms reads 600 ms, never 599 ms.
   auto quarter = [&](int i) {
-    const double v = std::trunc(D * 1000 * i * 0.25);
+    const double v = std::round(D * 1000 * i * 0.25);
     auto n = Format::wholeNumber(v);
     return n ? fmt::format("{} ms", *n) : std::string(Format::emDash);
   };

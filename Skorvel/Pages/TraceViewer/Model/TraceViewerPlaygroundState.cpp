@@ -297,7 +297,7 @@ const State::SpanTreeSnapshot& State::spanTree() {
     if (activeCopy) {
       rows = filterSpans(TraceViewerSpanAdapter::adapt(*activeCopy, ""), s.spanSearch);
       s.agentTitle = activeCopy->displayName();
-      s.agentSubtitle = {TraceFormatter::duration(activeCopy->duration()),
+      s.agentSubtitle = {TraceFormatter::spanDuration(activeCopy->duration()),
                          TraceViewerSpanAdapter::totalTokens(*activeCopy) + " tokens",
                          std::to_string(activeCopy->spanCount()) + " spans"};
       s.agentStatus = activeCopy->hasError() ? SpanStatus::error : SpanStatus::ok;

@@ -310,7 +310,7 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
       if (typed) row.type = attributeText(*typed);
       else if (byName.type) row.type = *byName.type;
       else row.type = tk::spanKindText(s.kind);
-      row.duration = TraceFormatter::duration(s.endTime - s.startTime);
+      row.duration = TraceFormatter::spanDuration(s.endTime - s.startTime);
       const auto count = rowTokens(picked);
       row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
       row.hasError = s.status.isError();
@@ -343,24 +343,36 @@ std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
   auto add = [](std::int64_t& total, std::int64_t v) {
     if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
   };
+  struct RunTotal {
+    std::int64_t total = 0;
+    bool reported = false;  // some span of the run shows a count in its row
+  };
   const auto& spans = trace.spanVector();
-  std::vector<std::int64_t> runTotals(runCount(spans.size()), 0);
+  std::vector<RunTotal> runTotals(runCount(spans.size()));
   inRuns(spans.size(), [&](std::size_t begin, std::size_t end) {
-    std::int64_t& total = runTotals[begin / kSpansPerRun];
+    RunTotal& run = runTotals[begin / kSpansPerRun];
     for (std::size_t i = begin; i < end; ++i) {
+      const Picked picked = pickAttributes(spans[i].attributes, rowKeys);
+      if (rowTokens(picked)) run.reported = true;
       std::int64_t v = 0;
-      const TokenCounts c = tokenCounts(pickAttributes(spans[i].attributes, rowKeys));
+      const TokenCounts c = tokenCounts(picked);
       if (c.total) {
         v = *c.total;
       } else {
         if (__builtin_add_overflow(c.in, c.out, &v)) v = 0;
         v = std::max<std::int64_t>(0, v);
       }
-      add(total, v);
+      add(run.total, v);
     }
   });
   std::int64_t total = 0;
-  for (std::int64_t v : runTotals) add(total, v);
+  bool reported = false;
+  for (const RunTotal& run : runTotals) {
+    add(total, run.total);
+    reported = reported || run.reported;
+  }
+  // Where no row shows a count, neither does the total.
+  if (!reported) return std::string(TraceFormatter::unavailable);
   return groupedCount(total);
 }
 

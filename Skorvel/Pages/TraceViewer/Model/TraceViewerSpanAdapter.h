@@ -18,7 +18,8 @@ struct TraceViewerSpanAdapter {
   static std::vector<TraceViewerSample::Span> adapt(const zolva::tracekit::Trace& trace, std::string_view selectedID);
   // The span whose 16-digit lower-case hex id is `id`, or nullptr.
   static const zolva::tracekit::TelemetrySpan* findSpan(const zolva::tracekit::Trace& trace, std::string_view id);
-  // The token total of every span of the trace, "," grouped; "0" without any.
+  // The token total of every span of the trace, "," grouped; "—" (as a row without a count reads)
+  // when no span's row shows a count.
   static std::string totalTokens(const zolva::tracekit::Trace& trace);
 
   // Depth of each ordered span from its parent chain. Iterative: a span whose parent is not in

@@ -67,6 +67,29 @@ TEST_F(SessionDetailDemoTest, TwelveSessionsWorstFirstAndSteppingWraps) {
   EXPECT_TRUE(h.findText("2/12 \u00B7 Ollama").exists());
 }
 
+// A demo session counts the failed spans of its own trace (the root fails with its children), so a
+// design's header and its trace panels read one figure.
+TEST_F(SessionDetailDemoTest, ErrorCountsAreTheFailedSpansOfEachTrace) {
+  auto failedSpans = [](const SessionSummary& s) {
+    std::int64_t n = 0;
+    for (const auto& span : s.trace.spanVector()) n += span.status.isError() ? 1 : 0;
+    return n;
+  };
+  std::size_t failing = 0;
+  for (const auto* sessions : {&SessionDetailPlaygroundData::allSessions(), &SessionDetailPlaygroundData::orderedSessions(),
+                               &SessionDetailPlaygroundData::metrics().allSessions})
+    for (const auto& s : *sessions) {
+      EXPECT_EQ(s.errorCount, failedSpans(s)) << s.id();
+      failing += s.errorCount > 0 ? 1 : 0;
+    }
+  EXPECT_GT(failing, 0u);
+
+  const SessionSummary& worst = SessionDetailPlaygroundData::orderedSessions().front();
+  ui::test::Harness h(root(SessionDetailVariant::atlas), {1600, 1000});
+  h.advance(500ms);
+  EXPECT_TRUE(h.findText(std::to_string(failedSpans(worst)) + " ERRORS").exists());
+}
+
 TEST_F(SessionDetailDemoTest, DigitsShowAtlasAndANewSessionStartsItAfresh) {
   ui::test::Harness h(root(SessionDetailVariant::vitals), {1600, 1000});
   h.key('8');
