@@ -5,8 +5,11 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/TextKeptTail.h"
 #include "Platform/UI/TextLineBreaks.h"
 
 namespace platform::ui {
@@ -32,12 +35,15 @@ const SelectionSlot* selectionIn(Element& el);
 
 class TextNode : public ViewNode {
  public:
-  explicit TextNode(std::vector<TextRun> r) : runs(std::move(r)) {
+  explicit TextNode(std::vector<TextRun> r, int tail = 0) : runs(std::move(r)), keptTail(tail) {
     for (auto& run : runs) plain += run.text;
     qtext = QString::fromStdString(plain);
   }
   const void* kind() const override { return kindOf<TextNode>(); }
-  bool paintsLike(const ViewNode& shown) const override { return static_cast<const TextNode&>(shown).runs == runs; }
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& other = static_cast<const TextNode&>(shown);
+    return other.runs == runs && other.keptTail == keptTail;
+  }
   QString shown(const EnvironmentValues& e) const {
     switch (e.textCase) {
       case TextCase::uppercase: return qtext.toUpper();
@@ -49,6 +55,8 @@ class TextNode : public ViewNode {
     std::shared_ptr<TextLayouts> layouts;
     EnvPtr env;
     const TextNode* node = nullptr;
+    // Layouts whose cut line was made again to keep the tail, by the layout they were made from.
+    std::vector<std::pair<std::shared_ptr<const TextLayoutResult>, std::shared_ptr<const TextLayoutResult>>> tailCuts;
   };
   TextLayouts& layouts(Element& el) const {
     // The element keeps the layout set of its text and environment; a new description or
@@ -64,7 +72,30 @@ class TextNode : public ViewNode {
     return *s.layouts;
   }
   std::shared_ptr<const TextLayoutResult> layout(Element& el, ProposedSize p) const {
-    return layouts(el).forOffer(p.width, p.height);
+    auto l = layouts(el).forOffer(p.width, p.height);
+    if (keptTail <= 0 || !l->truncated || l->lines.empty() || !l->lines.back().elided || !p.width) return l;
+    return keepingTail(el, l, *p.width);
+  }
+  // The layout with its last line cut again so that the text's end stays whole.
+  std::shared_ptr<const TextLayoutResult> keepingTail(Element& el, const std::shared_ptr<const TextLayoutResult>& l,
+                                                      double width) const {
+    auto& cuts = el.slotAs<Slot>().tailCuts;
+    for (const auto& [from, made] : cuts)
+      if (from == l) return made;
+    auto r = std::make_shared<TextLayoutResult>(*l);
+    TextLine& last = r->lines.back();
+    const QString rest = layouts(el).text().mid(last.start).replace(u'\n', u' ');
+    const double wrapWidth = std::max(0.0, width);
+    QFontMetricsF fm(r->font);
+    last.text = elidedKeepingTail(fm, rest, keptTail, el.env->truncation, wrapWidth);
+    last.width = fm.horizontalAdvance(last.text);
+    last.shaped.reset();
+    double maxW = 0;
+    for (const TextLine& line : r->lines) maxW = std::max(maxW, line.width);
+    r->size.width = std::ceil(std::min(maxW, wrapWidth) * 100) / 100;
+    if (cuts.size() >= 4) cuts.erase(cuts.begin());
+    cuts.emplace_back(l, r);
+    return r;
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override { return layout(el, p)->size; }
   std::optional<double> firstBaseline(Element& el, Size s) const override {
@@ -186,6 +217,7 @@ class TextNode : public ViewNode {
     p.q.fillRect(QRectF(xa, el.frame.y + line.y, std::max(1.0, xb - xa), l.lineHeight), el.env->tint.opacity(0.28).toQColor());
   }
   std::vector<TextRun> runs;
+  int keptTail = 0;  // characters at the end a cut leaves whole
   std::string plain;
   QString qtext;
 };
@@ -337,6 +369,9 @@ class NumericTextNode : public ViewNode {
 }  // namespace
 
 View Text(std::string text) { return View(std::make_shared<TextNode>(std::vector<TextRun>{{std::move(text)}})); }
+View TextKeepingTail(std::string text, int characters) {
+  return View(std::make_shared<TextNode>(std::vector<TextRun>{{std::move(text)}}, std::max(0, characters)));
+}
 View Text(std::vector<TextRun> runs) {
   if (runs.empty()) runs.push_back({});
   return View(std::make_shared<TextNode>(std::move(runs)));

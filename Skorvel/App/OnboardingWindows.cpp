@@ -84,48 +84,72 @@ View onboardingView(const OnboardingActions& actions, ZolvaThemeManager& theme) 
 
 namespace {
 
-bool overlaps(const PlacementRect& a, const PlacementRect& b) {
-  return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
-}
-
 PlacementRect grown(const PlacementRect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 }  // namespace
 
 PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen,
-                          std::span<const PlacementRect> keepClear) {
+                          std::span<const PlacementRect> keepClear, double minimumHeight) {
   constexpr double gap = 16;
   const double top = std::clamp(main.y, screen.y, std::max(screen.y, screen.maxY() - size.height));
   if (main.maxX() + gap + size.width <= screen.maxX()) return {main.maxX() + gap, top, size.width, size.height};
   if (main.x - gap - size.width >= screen.x) return {main.x - gap - size.width, top, size.width, size.height};
-  // No room beside it: the screen's lower edge, as far right as it can stand without covering
-  // what must stay in view (next to each such part, or in the screen's corner).
-  const double bottom = std::max(screen.y, screen.maxY() - size.height);
-  std::vector<double> lefts{screen.maxX() - gap - size.width};
+  // No room beside it: over the main window, in a band of the screen that reaches into no part
+  // that must stay in view (nor a margin around it). Its left edge stands next to such a part or
+  // in the screen's corner, its top below one or at the screen's top; in each place it takes the
+  // height the band leaves, at most its own, at least `minimumHeight`, on the band's lower edge.
+  const double shortest = std::min(size.height, minimumHeight > 0 ? minimumHeight : size.height);
+  std::vector<PlacementRect> clear;
+  for (const auto& r : keepClear) clear.push_back(grown(r, gap - 0.5));  // touching the margin is fine
+  std::vector<double> lefts{screen.maxX() - gap - size.width, screen.x + gap};
+  std::vector<double> tops{screen.y};
   for (const auto& r : keepClear) {
     lefts.push_back(r.maxX() + gap);
     lefts.push_back(r.x - gap - size.width);
+    tops.push_back(r.maxY() + gap);
   }
-  std::optional<double> best;
+  std::optional<PlacementRect> best;
+  auto better = [](const PlacementRect& a, const PlacementRect& b) {
+    // Taller first, then lower on the screen, then further right.
+    if (a.height != b.height) return a.height > b.height;
+    if (a.y != b.y) return a.y > b.y;
+    return a.x > b.x;
+  };
   for (double x : lefts) {
-    const PlacementRect frame{x, bottom, size.width, size.height};
-    if (x < screen.x || frame.maxX() > screen.maxX()) continue;
-    // Touching the margin around a part is fine; reaching into it is not.
-    if (std::ranges::any_of(keepClear, [&](const PlacementRect& r) { return overlaps(frame, grown(r, gap - 0.5)); }))
-      continue;
-    if (!best || x > *best) best = x;
+    if (x < screen.x || x + size.width > screen.maxX()) continue;
+    for (double y : tops) {
+      if (y < screen.y) continue;
+      // The band runs down from `y` to the screen's edge or the first part below it in its column.
+      double bottom = screen.maxY();
+      bool blocked = false;
+      for (const auto& r : clear) {
+        if (!(x < r.maxX() && r.x < x + size.width)) continue;
+        if (r.maxY() <= y) continue;
+        if (r.y <= y) {
+          blocked = true;
+          break;
+        }
+        bottom = std::min(bottom, r.y);
+      }
+      if (blocked || bottom - y < shortest) continue;
+      const double height = std::min(size.height, bottom - y);
+      const PlacementRect frame{x, bottom - height, size.width, height};
+      if (!best || better(frame, *best)) best = frame;
+    }
   }
-  if (best) return {*best, bottom, size.width, size.height};
-  const double x = std::max(screen.x, screen.maxX() - gap - size.width);
-  return {x, bottom, size.width, size.height};
+  if (best) return *best;
+  // Nowhere clear: the screen's lower right corner at its own size.
+  return {std::max(screen.x, screen.maxX() - gap - size.width), std::max(screen.y, screen.maxY() - size.height), size.width,
+          size.height};
 }
 
 OnboardingWindowController::OnboardingWindowController(OnboardingActions actions, ZolvaThemeManager& theme)
     : actions_(std::move(actions)) {
   platform::host::WindowOptions options;
   options.title = "Welcome to Skorvel";
-  options.initialSize = QSize(560, 420);
-  options.minimumSize = QSize(560, 420);
+  options.initialSize = QSize(int(contentSize.width), int(contentSize.height));
+  // Where the setup leaves less than its own height, it takes what its content needs.
+  options.minimumSize = QSize(int(contentSize.width), int(shortestContentHeight));
   window_ = std::make_unique<platform::host::Window>(options);
   window_->setContent(std::make_unique<platform::host::ViewHostContent>(onboardingView(actions_, theme)));
 }
@@ -161,12 +185,12 @@ void OnboardingWindowController::showWindow(const platform::host::Window* mainWi
 
 void OnboardingWindowController::place(const Placement& placement) {
   const QMargins margins = window_->decorationMargins();
-  const QSize content = window_->frame().size();
-  const PlacementSize outer{double(content.width() + margins.left() + margins.right()),
-                            double(content.height() + margins.top() + margins.bottom())};
-  const PlacementRect frame = besideFrame(placement.main, outer, placement.screen, placement.keepClear);
+  const double across = margins.left() + margins.right(), down = margins.top() + margins.bottom();
+  const PlacementSize outer{contentSize.width + across, contentSize.height + down};
+  const PlacementRect frame =
+      besideFrame(placement.main, outer, placement.screen, placement.keepClear, shortestContentHeight + down);
   window_->setFrame(QRect(int(std::lround(frame.x)) + margins.left(), int(std::lround(frame.y)) + margins.top(),
-                          content.width(), content.height()));
+                          int(contentSize.width), int(std::lround(frame.height - down))));
 }
 
 std::string quickstartSnippet() {

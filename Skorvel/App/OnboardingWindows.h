@@ -35,14 +35,20 @@ struct OnboardingActions {
 platform::ui::View onboardingView(const OnboardingActions& actions, ZolvaThemeManager& theme);
 
 // Where a window of `size` opens beside `main` on `screen`: to its right, else to its left, level
-// with its top. Where neither has room, on the screen's lower edge, as far right as it goes without
-// reaching into any rectangle of `keepClear` (the parts of the main window that must stay in view)
-// or a margin around it; in the screen's lower right corner when no such place exists.
+// with its top. Where neither has room, over `main` without reaching into any rectangle of
+// `keepClear` (the parts of the main window that must stay in view) or a margin around it: as tall
+// as it can be up to its own height and no shorter than `minimumHeight` (0: its own height), then
+// as low and as far right as it goes; in the screen's lower right corner at its own size when no
+// such place exists.
 PlacementRect besideFrame(const PlacementRect& main, PlacementSize size, const PlacementRect& screen,
-                          std::span<const PlacementRect> keepClear = {});
+                          std::span<const PlacementRect> keepClear = {}, double minimumHeight = 0);
 
 class OnboardingWindowController {
 public:
+  // Its content's own size, and the least height that content needs (Done included).
+  static constexpr PlacementSize contentSize{560, 420};
+  static constexpr double shortestContentHeight = 268;
+
   OnboardingWindowController(OnboardingActions actions, ZolvaThemeManager& theme);
   ~OnboardingWindowController();
   platform::host::Window& window() { return *window_; }

@@ -1,6 +1,9 @@
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "Platform/Host/PlatformWords.h"
 #include "Platform/UI/Controls.h"
@@ -8,6 +11,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextLayout.h"
 #include "Skorvel/App/BuildSettings.h"
 #include "Skorvel/Pages/Dashboard/Components/DashboardFirstTraceValidationRow.h"
 #include "Skorvel/Pages/Dashboard/Components/FleetOnboardingButtonStyle.h"
@@ -39,6 +43,32 @@ constexpr double kFlowMaxWidth = 920;
 constexpr double kFlowPaddingX = 44;
 // Wide enough for the longest state label ("CURRENT", "WAITING") in its font.
 constexpr double kStatusColumnWidth = 56;
+
+constexpr const char* kIntroTitle = "First Trace Setup";
+constexpr const char* kIntroText =
+    "Follow these steps in order. ZolvaViewer will keep listening, validate the first real trace, then move into Fleet when the trace can be rendered.";
+constexpr double kIntroTextMaxWidth = 680;
+constexpr double kMarkerColumnWidth = 34;
+constexpr double kCardSpacing = 18;
+constexpr double kPanelPadding = 16;
+constexpr double kCodePadding = 12;
+
+std::string_view installDetailTitle() {
+  return platform::host::hostIsMacOS ? "Add the Swift package" : "Point your OpenTelemetry exporter here";
+}
+std::string_view installDetailText() {
+  return platform::host::hostIsMacOS
+             ? "Install Zolva in the app you want to observe. This step stays active until a device is discovered or a trace arrives."
+             : "Set these in the environment of the app you want to observe: any OpenTelemetry SDK reads them. This step stays active until a device is discovered or a trace arrives.";
+}
+
+// The height `text` takes in `font` at `width` (unbounded when nothing), as the screen lays it out.
+double textHeight(std::string_view text, const ui::Font& font, std::optional<double> width, double lineSpacing = 0) {
+  ui::TextOptions options;
+  options.font = font;
+  options.lineSpacing = lineSpacing;
+  return ui::layoutText(QString::fromUtf8(text.data(), qsizetype(text.size())), options, width, std::nullopt)->size.height;
+}
 
 const char* phaseText(Phase phase) {
   switch (phase) {
@@ -89,7 +119,26 @@ std::string DashboardFirstTraceOnboardingView::exporterSettings(const std::strin
 DashboardFirstTraceOnboardingView::Landmarks DashboardFirstTraceOnboardingView::landmarks(double width) {
   // The labels end each step's title row, at the trailing edge of the step flow.
   const double statusMaxX = kFlowPaddingX + std::clamp(width - 2 * kFlowPaddingX, 0.0, kFlowMaxWidth);
-  return {2 * kHeaderPaddingY + kIndicatorHeight + 1, std::max(0.0, statusMaxX - kStatusColumnWidth), statusMaxX};
+  const double flowWidth = statusMaxX - kFlowPaddingX;
+  const double headerHeight = 2 * kHeaderPaddingY + kIndicatorHeight + 1;
+  // Down the step flow to the install step's code block, open at a fresh start: the intro, the
+  // step's title row, then its panel's detail above the block.
+  const auto firstStep = DashboardFirstTraceOnboardingStepPlan::resolve(DashboardFirstTraceReadiness{}).steps.front();
+  const double panelWidth = std::max(0.0, flowWidth - kMarkerColumnWidth - kCardSpacing - 2 * kPanelPadding);
+  const double intro = textHeight(kIntroTitle, sys(30, FontWeight::semibold), std::nullopt) + 10 +
+                       textHeight(kIntroText, sys(13), std::min(kIntroTextMaxWidth, flowWidth), 4);
+  const double titleRow = textHeight(firstStep.title, sys(18, FontWeight::semibold), std::nullopt) + 4 +
+                          textHeight(firstStep.subtitle, sys(12), std::nullopt);
+  const double detail = textHeight(installDetailTitle(), sys(13, FontWeight::semibold), std::nullopt) + 4 +
+                        textHeight(installDetailText(), sys(12), panelWidth, 3);
+  const std::string code = platform::host::hostIsMacOS ? packageDependencyLine() : sdkEnvironment("http://localhost:4318/v1/traces");
+  const double codeTop = headerHeight + 38 + intro + 28 + titleRow + 14 + kPanelPadding + detail + 14;
+  const double codeHeight = 2 * kCodePadding + textHeight(code, ui::Font::monospaced(11), panelWidth - 2 * kCodePadding);
+  const double codeMinX = kFlowPaddingX + kMarkerColumnWidth + kCardSpacing + kPanelPadding;
+  return {headerHeight,
+          std::max(0.0, statusMaxX - kStatusColumnWidth),
+          statusMaxX,
+          {codeMinX, codeTop, std::max(0.0, statusMaxX - kPanelPadding - codeMinX), codeHeight}};
 }
 
 ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
@@ -129,13 +178,10 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
     switch (step.kind) {
       case Step::Kind::installSDK:
         if (platform::host::hostIsMacOS) {
-          parts = {detail("Add the Swift package",
-                          "Install Zolva in the app you want to observe. This step stays active until a device is discovered or a trace arrives."),
-                   codeBlock(packageDependencyLine())};
+          parts = {detail(std::string(installDetailTitle()), std::string(installDetailText())), codeBlock(packageDependencyLine())};
         } else {
           const std::string lines = sdkEnvironment(readiness.endpoint);
-          parts = {detail("Point your OpenTelemetry exporter here",
-                          "Set these in the environment of the app you want to observe: any OpenTelemetry SDK reads them. This step stays active until a device is discovered or a trace arrives."),
+          parts = {detail(std::string(installDetailTitle()), std::string(installDetailText())),
                    codeBlock(lines),
                    ui::Button(ui::HStack(VAlign::center, 6, {ui::Image("doc.on.doc"), ui::Text("Copy")}),
                               [host, lines] { host->setPasteboard(lines); })
@@ -255,12 +301,12 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
   ui::View flow =
       ui::VStack(HAlign::leading, 28,
                  {ui::VStack(HAlign::leading, 10,
-                             {ui::Text("First Trace Setup").font(sys(30, FontWeight::semibold)).foreground(ui::Color::white()),
-                              ui::Text("Follow these steps in order. ZolvaViewer will keep listening, validate the first real trace, then move into Fleet when the trace can be rendered.")
+                             {ui::Text(kIntroTitle).font(sys(30, FontWeight::semibold)).foreground(ui::Color::white()),
+                              ui::Text(kIntroText)
                                   .font(sys(13))
                                   .foreground(white(0.58))
                                   .lineSpacing(4)
-                                  .frame(ui::FrameBounds{.maxWidth = 680, .alignment = ui::Alignment::leading()})}),
+                                  .frame(ui::FrameBounds{.maxWidth = kIntroTextMaxWidth, .alignment = ui::Alignment::leading()})}),
                   ui::VStack(HAlign::leading, 0, std::move(steps))})
           .frame(ui::FrameBounds{.maxWidth = kFlowMaxWidth, .alignment = ui::Alignment::topLeading()})
           .padding(kFlowPaddingX, 38)

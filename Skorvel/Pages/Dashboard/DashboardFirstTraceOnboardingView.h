@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Geometry.h"
 #include "Skorvel/Pages/Dashboard/Model/DashboardFirstTraceReadiness.h"
 
 namespace skorvel {
@@ -24,13 +25,15 @@ struct DashboardFirstTraceOnboardingView {
   static std::string sdkEnvironment(const std::string& endpoint);
   static std::string exporterSettings(const std::string& endpoint);
 
-  // Where, on a screen `width` points wide, the header (with its hairline) ends and the column of
-  // the steps' state labels stands, from the screen's top leading corner: the parts a window
-  // opened over the screen must leave in view.
+  // Where, on a screen `width` points wide, the header (with its hairline) ends, the column of
+  // the steps' state labels stands and, at a fresh start, the install step's code block (the
+  // exporter lines) lies, from the screen's top leading corner: the parts a window opened over
+  // the screen must leave in view.
   struct Landmarks {
     double headerHeight = 0;
     double statusMinX = 0;
     double statusMaxX = 0;
+    platform::ui::Rect installCode;
     friend bool operator==(const Landmarks&, const Landmarks&) = default;
   };
   static Landmarks landmarks(double width);

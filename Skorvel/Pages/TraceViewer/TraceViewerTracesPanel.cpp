@@ -12,6 +12,8 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextKeptTail.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceTitleTail.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
@@ -103,18 +105,26 @@ ui::View statusGlyph(SpanStatus status) {
 ui::View traceRowContent(const TraceItem& item, bool selected) {
   ui::View text =
       ui::VStack(ui::HAlign::leading, 5,
-                 {ui::HStack(VAlign::center,
-                             {ui::Text(item.title)
+                 {// The title has the first line to itself but for the status: the time waits on the
+                  // second. A run's name stays whole while its operation word gives way
+                  // ("invoke_a… TravelAgent-proto"); other titles keep both ends.
+                  ui::HStack(VAlign::center,
+                             {ui::TextKeepingTail(item.title, int(traceviewer::runNameTailLength(item.title)))
                                   .font(ui::Font::system(13, FontWeight::semibold))
                                   .foreground(C::textPrimary)
                                   .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle)  // "invoke_…planner": both ends of a name
+                                  .truncationMode(ui::TruncationMode::middle)
+                                  .layoutPriority(1),
+                              ui::Spacer(), statusGlyph(item.status)}),
+                  // Short of room the run id keeps both of its ends.
+                  ui::HStack(VAlign::center, 6,
+                             {ui::Text(item.runId)
+                                  .font(ui::Font::monospaced(10.5))
+                                  .foreground(C::textTertiary)
+                                  .lineLimit(1)
+                                  .truncationMode(ui::TruncationMode::middle)
                                   .layoutPriority(1),
                               ui::Spacer(), ui::Text(item.time).font(ui::Font::system(11)).foreground(C::textTertiary).fixedSize(),
-                              statusGlyph(item.status)}),
-                  ui::HStack(VAlign::center,
-                             {ui::Text(item.runId).font(ui::Font::monospaced(10.5)).foreground(C::textTertiary).lineLimit(1).layoutPriority(1),
-                              ui::Spacer(),
                               ui::Text(item.duration).font(ui::Font::monospaced(10.5)).foreground(C::textTertiary).fixedSize()})})
           .padding(ui::EdgeInsets{9, 12, 9, 12});
   return ui::ZStack(ui::Alignment::leading(),

@@ -13,6 +13,7 @@
 #include "Platform/Host/Window.h"
 #include "Platform/Host/Workspace.h"
 #include "Platform/Services/StandardFolders.h"
+#include "Platform/UI/Observable.h"
 #include "Platform/UI/OpenURLAction.h"
 #include "Skorvel/App/AboutPanel.h"
 #include "Skorvel/App/AppLog.h"
@@ -167,15 +168,11 @@ void AppCoordinator::showOnboarding() {
   actions.toggleWatchFolder = with(&AppCoordinator::toggleWatchTracesFolder);
   actions.showQuickstart = with(&AppCoordinator::showQuickstart);
   actions.complete = [weak] {
-    AppSettings::defaults().set(SettingsKey::didCompleteOnboarding, true);
-    auto alive = weak.lock();
-    if (!alive || !*alive) return;
-    AppCoordinator& self = **alive;
-    if (!self.onboardingWindowController_) return;
-    // Dropped after this job: the callback running now belongs to the window's view.
-    std::shared_ptr<OnboardingWindowController> closing(std::move(self.onboardingWindowController_));
-    closing->window().close();
-    platform::concurrency::mainExecutor().post([closing] {});
+    if (auto alive = weak.lock(); alive && *alive) {
+      (*alive)->completeOnboarding();
+    } else {
+      AppSettings::defaults().set(SettingsKey::didCompleteOnboarding, true);
+    }
   };
   onboardingWindowController_ = std::make_unique<OnboardingWindowController>(std::move(actions), *themeManager_);
   std::vector<PlacementRect> keepClear;
@@ -186,6 +183,39 @@ void AppCoordinator::showOnboarding() {
         appState_->sidebarCollapsed.peek(), appState_->errorMessage.peek().has_value());
   }
   onboardingWindowController_->showWindow(window_.get(), keepClear);
+  watchForFirstTrace();
+}
+
+void AppCoordinator::completeOnboarding() {
+  AppSettings::defaults().set(SettingsKey::didCompleteOnboarding, true);
+  firstTraceWatch_.reset();
+  if (!onboardingWindowController_) return;
+  // Dropped after this job: a callback running now may belong to the window's view.
+  std::shared_ptr<OnboardingWindowController> closing(std::move(onboardingWindowController_));
+  closing->window().close();
+  platform::concurrency::mainExecutor().post([closing] {});
+}
+
+void AppCoordinator::watchForFirstTrace() {
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  firstTraceWatch_ = std::make_shared<platform::ui::ObservationSubscriber>();
+  // Told while the traces are being assigned: looked at in a job of its own, once they are in.
+  firstTraceWatch_->onChange = [weak] {
+    platform::concurrency::mainExecutor().post([weak] {
+      if (auto alive = weak.lock(); alive && *alive) (*alive)->completeOnboardingOnceTraced();
+    });
+  };
+  {
+    platform::ui::ObservationRegistrar::Scope reads(firstTraceWatch_);
+    (void)appState_->traces();
+  }
+  completeOnboardingOnceTraced();
+}
+
+void AppCoordinator::completeOnboardingOnceTraced() {
+  if (!firstTraceWatch_ || appState_->traces().empty()) return;
+  logInfo("onboarding.complete reason=first_trace");
+  completeOnboarding();
 }
 
 void AppCoordinator::showQuickstart() {

@@ -18,6 +18,7 @@ class MainMenu;
 class Window;
 }  // namespace platform::host
 namespace platform::ui {
+struct ObservationSubscriber;
 struct OpenURLAction;
 }  // namespace platform::ui
 
@@ -86,6 +87,12 @@ public:
 
 private:
   void showOnboarding();
+  // Records onboarding as done and closes the first-run window (Done, or the first trace).
+  void completeOnboarding();
+  // The setup is done once a trace is loaded: the first-run window then goes, as on Done, instead
+  // of staying over the data.
+  void watchForFirstTrace();
+  void completeOnboardingOnceTraced();
   // Logged, then shown as a sheet on the main window; `buttons` empty: a single "OK".
   void presentErrorAlert(const std::string& message, const std::string& error, std::vector<std::string> buttons = {},
                          std::function<void(int)> done = {});
@@ -105,6 +112,8 @@ private:
   std::unique_ptr<platform::host::MainMenu> menu_;
   std::unique_ptr<OnboardingWindowController> onboardingWindowController_;
   std::unique_ptr<QuickstartWindowController> quickstartWindowController_;
+  // Told of every change of the loaded traces while the first-run window waits for the first.
+  std::shared_ptr<platform::ui::ObservationSubscriber> firstTraceWatch_;
   // Handed to callbacks that may outlive the coordinator; they check it before touching us.
   std::shared_ptr<AppCoordinator*> self_;
 };

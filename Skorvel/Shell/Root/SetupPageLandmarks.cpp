@@ -18,6 +18,7 @@ std::vector<PlacementRect> setupPageLandmarks(const PlacementRect& content, bool
   return {
       {content.x, content.y, content.width, headerBottom - content.y},
       {pageX + page.statusMinX, headerBottom, page.statusMaxX - page.statusMinX, std::max(0.0, pageBottom - headerBottom)},
+      {pageX + page.installCode.x, pageY + page.installCode.y, page.installCode.width, page.installCode.height},
   };
 }
 

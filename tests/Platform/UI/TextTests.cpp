@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
+#include "Platform/UI/TextKeptTail.h"
 #include "Platform/UI/TextLayoutTesting.h"
 #include "Platform/UI/UI.h"
 
 #include <QFontInfo>
+#include <optional>
+#include <string>
+#include <string_view>
 
 using namespace platform::ui;
 using platform::ui::test::Harness;
@@ -95,6 +100,54 @@ INSTANTIATE_TEST_SUITE_P(Modes, Truncation,
                          ::testing::Values(TruncCase{TruncationMode::head, true, false},
                                            TruncCase{TruncationMode::middle, false, false},
                                            TruncCase{TruncationMode::tail, false, true}));
+
+// A kept tail survives the cut whole, what precedes it giving way from its end; where the tail
+// itself does not fit, or is the whole text, the truncation mode cuts as before.
+TEST_F(TextTest, AKeptTailStaysWholeWhileTheRestGivesWay) {
+  const QString text = "invoke_agent TravelAgent-proto";
+  const QString tail = " TravelAgent-proto";
+  const QString ellipsis(QChar(0x2026));
+  const QFontMetricsF fm(fontWithTracking(Font::system(13), 0));
+  const double full = fm.horizontalAdvance(text), tailWidth = fm.horizontalAdvance(tail);
+  const int kept = int(tail.size());
+  struct Case {
+    const char* name;
+    int keptTail;
+    double width;
+    QString expected;  // empty: as the truncation mode alone cuts it
+  };
+  const Case cases[] = {
+      {"room for the whole text", kept, full + 1, text},
+      {"room for the tail and an ellipsis only", kept, tailWidth + fm.horizontalAdvance(ellipsis) + 1, ellipsis + tail},
+      {"no room for the tail", kept, tailWidth / 2, {}},
+      {"a tail as long as the text", int(text.size()) + 4, full / 2, {}},
+      {"no tail kept", 0, full / 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString shown = elidedKeepingTail(fm, text, c.keptTail, TruncationMode::middle, c.width);
+    EXPECT_LE(fm.horizontalAdvance(shown), c.width + 0.01) << shown.toStdString();
+    EXPECT_EQ(shown, c.expected.isEmpty() ? fm.elidedText(text, Qt::ElideMiddle, c.width) : c.expected);
+  }
+  // Room for part of the head: it is shortened from its end, the tail follows whole.
+  const double partWidth = tailWidth + fm.horizontalAdvance("invoke_a" + ellipsis) + 0.5;
+  EXPECT_EQ(elidedKeepingTail(fm, text, kept, TruncationMode::middle, partWidth), "invoke_a" + ellipsis + tail);
+  // A character outside the basic plane counts as one.
+  const QString wide = QString("agent ") + QString::fromUcs4(U"\U0001F680x");
+  EXPECT_TRUE(elidedKeepingTail(fm, wide, 2, TruncationMode::tail, fm.horizontalAdvance(wide) - 1)
+                  .endsWith(QString::fromUcs4(U"\U0001F680x")));
+}
+
+// Through the view: the last line of a text cut to its frame keeps the tail, as the dump shows.
+TEST_F(TextTest, TextKeepingTailCutsItsLastLineSo) {
+  Harness h(TextKeepingTail("invoke_agent OpenAIWeather", 14).font(Font::system(13)).lineLimit(1).frame(140, 20), {140, 20});
+  std::optional<std::string> cut;
+  for (const auto& entry : visibleTexts(h.host()))
+    if (entry.text == "invoke_agent OpenAIWeather") cut = entry.drawnCut;
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_TRUE(cut->ends_with("\u2026 OpenAIWeather")) << *cut;
+  EXPECT_TRUE(cut->starts_with("inv")) << *cut;
+}
 
 TEST_F(TextTest, MinimumScaleFactorShrinksBeforeTruncating) {
   auto o = opts(1);

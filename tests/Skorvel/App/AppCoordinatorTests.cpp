@@ -316,6 +316,30 @@ TEST_F(AppCoordinatorTest, OnboardingOpensUntilDoneAndDoneRecordsIt) {
   EXPECT_TRUE(logHas("[INFO] app.start"));
 }
 
+// The first trace completes the setup: the first-run window goes, as on Done, instead of staying
+// over the data, and later launches no longer open it. Until then it stays.
+TEST_F(AppCoordinatorTest, TheFirstTraceCompletesOnboardingAndClosesItsWindow) {
+  {
+    AppCoordinator coordinator;
+    coordinator.start();
+    settle(coordinator);
+    ASSERT_NE(coordinator.onboardingWindowController(), nullptr);
+    coordinator.reloadTraces();
+    settle(coordinator);
+    ASSERT_NE(coordinator.onboardingWindowController(), nullptr);  // nothing arrived yet
+    writeTraceFile(traces.path() / "traces", "800000000001", 1);
+    coordinator.reloadTraces();
+    settle(coordinator);
+    ASSERT_EQ(coordinator.appState().traces().size(), 1u);
+    EXPECT_EQ(coordinator.onboardingWindowController(), nullptr);
+    EXPECT_TRUE(defaults.boolForKey(SettingsKey::didCompleteOnboarding));
+    EXPECT_TRUE(logHas("[INFO] onboarding.complete reason=first_trace"));
+  }
+  AppCoordinator coordinator;
+  coordinator.start();
+  EXPECT_EQ(coordinator.onboardingWindowController(), nullptr);
+}
+
 TEST_F(AppCoordinatorTest, NoOnboardingOnceCompleted) {
   defaults.set(SettingsKey::didCompleteOnboarding, true);
   AppCoordinator coordinator;

@@ -1,11 +1,13 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "ShellFixture.h"
 #include "Skorvel/App/OnboardingWindows.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
@@ -29,6 +31,20 @@ TEST_F(OnboardingWindowsTest, ShowsItsTextsAndButtons) {
     EXPECT_TRUE(h.findText(title).exists()) << title;
   }
   h.writePng("onboarding.png");
+}
+
+// Where the setup page leaves less than its own height, the window takes the least height its
+// content needs: every text and button still shows whole, Done above the window's inset.
+TEST_F(OnboardingWindowsTest, TheShortestHeightShowsEverythingWhole) {
+  const double height = OnboardingWindowController::shortestContentHeight;
+  ui::test::Harness h(onboardingView(OnboardingActions{}, theme), {OnboardingWindowController::contentSize.width, height});
+  const auto entries = ui::visibleTexts(h.host());
+  for (const auto& entry : entries) {
+    EXPECT_FALSE(entry.drawnCut.has_value()) << entry.text;
+    EXPECT_FALSE(entry.clipped) << entry.text;
+    EXPECT_LE(entry.frame.maxY(), height - 18 + 0.5) << entry.text;  // buttons whole, within the inset
+  }
+  EXPECT_TRUE(std::ranges::any_of(entries, [](const ui::VisibleText& e) { return e.role == "button" && e.text == "Done"; }));
 }
 
 TEST_F(OnboardingWindowsTest, TakesTheColoursOfTheThemesLook) {
@@ -97,6 +113,32 @@ TEST(OnboardingWindowPlacement, WithoutRoomBesideItKeepsClearOfWhatMustStayInVie
   };
   for (const auto& c : cases) {
     EXPECT_EQ(besideFrame(main, size, screen, c.keepClear), c.expected) << c.name;
+  }
+}
+
+// Allowed to be shorter, it takes the tallest band clear of what must stay in view, on the band's
+// lower edge; below its least height no band counts.
+TEST(OnboardingWindowPlacement, ShorterWhereOnlyAShorterBandIsClear) {
+  const PlacementSize size{560, 420};
+  const PlacementRect screen{0, 0, 1280, 800};
+  const PlacementRect main{24, 24, 1232, 752};
+  const PlacementRect header{24, 24, 1232, 100};
+  const PlacementRect column{1144, 124, 56, 622};
+  struct Case {
+    const char* name;
+    PlacementRect lines;  // a band across the page that must stay readable
+    double minimumHeight;
+    PlacementRect expected;
+  };
+  const Case cases[] = {
+      {"room below the lines", {376, 420, 760, 60}, 250, {568, 496, 560, 304}},
+      {"more room above the lines", {376, 560, 760, 60}, 250, {568, 140, 560, 404.5}},
+      {"too little room either side: the corner", {376, 420, 760, 60}, 320, {704, 380, 560, 420}},
+      {"full height below the lines", {376, 200, 760, 60}, 250, {568, 380, 560, 420}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PlacementRect> keepClear{header, column, c.lines};
+    EXPECT_EQ(besideFrame(main, size, screen, keepClear, c.minimumHeight), c.expected) << c.name;
   }
 }
 

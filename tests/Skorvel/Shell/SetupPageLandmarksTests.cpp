@@ -3,6 +3,8 @@
 // screen sizes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ShellFixture.h"
 #include "Skorvel/App/MainWindowPlacement.h"
 #include "Skorvel/App/OnboardingWindows.h"
@@ -39,9 +41,17 @@ TEST(SetupPageLandmarks, HoldTheListeningAddressAndEveryStepsStateAtTheFourScree
     f.scope.manual.runUntilIdle();
     h.settle();
     const auto landmarks = setupPageLandmarks({0, 0, window.width, window.height}, false, false);
-    ASSERT_EQ(landmarks.size(), 2u);
+    ASSERT_EQ(landmarks.size(), 3u);
     const PlacementRect& header = landmarks[0];
     const PlacementRect& states = landmarks[1];
+    const PlacementRect& exporter = landmarks[2];
+    // The first step's exporter lines, the step's very instructions.
+    const auto lines = h.findTextContaining("OTEL_EXPORTER_OTLP_ENDPOINT=");
+    ASSERT_TRUE(lines.exists()) << h.dump();
+    const ui::Rect r = lines.frame();
+    EXPECT_TRUE(inside(r, exporter)) << "lines at " << r.x << "," << r.y << " " << r.width << "x" << r.height << " block "
+                                     << exporter.x << "," << exporter.y << " " << exporter.width << "x" << exporter.height;
+    EXPECT_NE(lines.text().find("OTEL_EXPORTER_OTLP_PROTOCOL="), std::string::npos) << lines.text();
     const auto listening = h.findTextContaining("Listening at http://");
     ASSERT_TRUE(listening.exists()) << h.dump();
     EXPECT_TRUE(inside(listening.frame(), header));
@@ -61,6 +71,7 @@ TEST(SetupPageLandmarks, HoldTheListeningAddressAndEveryStepsStateAtTheFourScree
 }
 
 TEST(SetupPageLandmarks, FollowTheCollapsedSidebarAndTheErrorBanner) {
+  ui::test::ensureApplication();
   const PlacementRect content{100, 50, 1232, 752};
   const auto open = setupPageLandmarks(content, false, false);
   const auto collapsed = setupPageLandmarks(content, true, false);
@@ -72,22 +83,36 @@ TEST(SetupPageLandmarks, FollowTheCollapsedSidebarAndTheErrorBanner) {
   EXPECT_LE(open[1].maxY(), content.maxY());
 }
 
-// The first-run window at its own size, with room for a window manager's title bar above it.
-TEST(FirstRunWindowPlacement, LeavesTheSetupPagesHeaderAndStatesInViewAtTheFourScreenSizes) {
+// The first-run window as its controller places it, with a window manager's title bar above it:
+// clear of the header, the states and the exporter lines, on the screen, at its own height where
+// that fits beside them and never below what its content needs.
+TEST(FirstRunWindowPlacement, LeavesTheSetupPagesHeaderStatesAndExporterLinesInViewAtTheFourScreenSizes) {
   constexpr double titleBar = 30;
-  const PlacementSize own{560, 420};
-  for (const auto& size : screens) {
-    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
-    const PlacementRect screen{0, 0, size.width, size.height};
+  const PlacementSize own = OnboardingWindowController::contentSize;
+  const double shortest = OnboardingWindowController::shortestContentHeight;
+  struct Case {
+    PlacementSize screen;
+    bool ownHeight;  // its 420 points fit beside what must stay in view
+  };
+  const Case cases[] = {{{1280, 800}, false}, {{1440, 900}, false}, {{1600, 1000}, true}, {{1920, 1080}, true}};
+  ui::test::ensureApplication();  // the landmarks measure the page's texts
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.width << "x" << c.screen.height);
+    const PlacementRect screen{0, 0, c.screen.width, c.screen.height};
     const PlacementRect main = MainWindowPlacement::defaultContentFrame(screen);
     const auto keepClear = setupPageLandmarks(main, false, false);
-    const PlacementRect frame = besideFrame(main, own, screen, keepClear);
-    const PlacementRect decorated{frame.x, frame.y - titleBar, frame.width, frame.height + titleBar};
-    for (const auto& part : keepClear) EXPECT_FALSE(overlaps(decorated, part));
+    const PlacementRect frame =
+        besideFrame(main, {own.width, own.height + titleBar}, screen, keepClear, shortest + titleBar);
+    SCOPED_TRACE(::testing::Message() << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+                                      << " lines " << keepClear[2].x << "," << keepClear[2].y << " " << keepClear[2].width
+                                      << "x" << keepClear[2].height);
+    for (const auto& part : keepClear) EXPECT_FALSE(overlaps(frame, part));
     EXPECT_GE(frame.x, screen.x);
     EXPECT_LE(frame.maxX(), screen.maxX());
-    // No room beside the main window at these sizes: it takes the lower edge.
-    EXPECT_EQ(frame.maxY(), screen.maxY());
+    EXPECT_GE(frame.y, screen.y);
+    EXPECT_LE(frame.maxY(), screen.maxY());
+    EXPECT_GE(frame.height, shortest + titleBar);
+    EXPECT_EQ(frame.height == own.height + titleBar, c.ownHeight);
   }
 }
 

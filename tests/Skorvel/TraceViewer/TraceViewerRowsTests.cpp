@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "Skorvel/Pages/TraceViewer/Model/TraceTitleTail.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
@@ -365,6 +366,23 @@ TEST(RowTexts, RowsOfOneNameShareItsTextAndIdsMatchTheSpans) {
     EXPECT_EQ(&r.name.str(), &first->name.str());
   }
   ASSERT_NE(first, nullptr);
+}
+
+// The part of a title that names its run, kept whole when a list row cuts the title.
+TEST(TraceTitleTail, NamesTheRunAfterAnOperationWord) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"invoke_agent TravelAgent-proto", 18},    // " TravelAgent-proto", with its space
+      {"chat gpt-4o", 7},
+      {"execute_tool get_weather", 12},
+      {"invoke_agent Reisebüro", 10},            // counted in characters, not bytes
+      {"invoke_agent", 0},                       // nothing named
+      {"invoke_agent   ", 0},
+      {"agent.executor", 0},                     // no operation word
+      {"POST /v1/traces", 0},
+      {"Invoke_agent TravelAgent", 0},           // the words are written in lower case
+      {"", 0},
+  };
+  for (const auto& [title, tail] : cases) EXPECT_EQ(traceviewer::runNameTailLength(title), tail) << title;
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 // fixed columns and what a selection change lays out and paints again.
 #include <QImage>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <QPainter>
 
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextDump.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/ViewNode.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
@@ -161,6 +167,37 @@ TEST_F(TraceViewerViewTest, TraceRowsChipsAndSpans) {
   h.settle();
   EXPECT_FALSE(state->showOnlyErrors.get());
   EXPECT_TRUE(h.findText("Alpha").exists());
+}
+
+// Agent runs differ only after their shared operation word: at the trace page's size in the
+// default window on a 1440 x 900 screen, each row still names its agent whole, the operation
+// word giving way first.
+TEST_F(TraceViewerViewTest, TraceRowsNameTheirAgentsWhole) {
+  constexpr double start = 777682688;  // 10:58:08 PM UTC, as wide as a time of day gets
+  const std::pair<const char*, const char*> runs[] = {{"invoke_agent TravelAgent-proto", "TravelAgent-proto"},
+                                                      {"invoke_agent OpenAIWeather", "OpenAIWeather"},
+                                                      {"invoke_agent long-runner", "long-runner"}};
+  std::vector<zolva::tracekit::Trace> traces;
+  std::uint64_t n = 0;
+  for (const auto& [title, agent] : runs) {
+    ++n;
+    traces.push_back(test::makeTrace({{.id = 0x10 * n, .name = title, .start = start + double(n), .end = start + double(n) + 2}},
+                                     "70000000000" + std::to_string(n) + "-run", n));
+  }
+  state->setTraces(std::move(traces));
+  auto v = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*state),
+                                                        TraceViewerPlaygroundState::Environment{.now = [] { return start + 60; }, .timeZone = "UTC"});
+  // The default window's content on that screen, less the shell's sidebar, tab row and dock.
+  Harness h(ui::View(TraceViewerView{v.get()}), {1392 - 240 - 12, 852 - 44 - 30});
+  for (const auto& [title, agent] : runs) {
+    SCOPED_TRACE(title);
+    const auto shown = h.findText(title);
+    ASSERT_TRUE(shown.exists());
+    const std::optional<std::string> cut = shown.element()->node->drawnCutText(*shown.element());
+    if (cut) {
+      EXPECT_TRUE(cut->ends_with(std::string(" ") + agent)) << *cut;
+    }
+  }
 }
 
 TEST_F(TraceViewerViewTest, TabsShowTheirContentAndCopy) {

@@ -1,0 +1,46 @@
+#include "Platform/UI/TextKeptTail.h"
+
+namespace platform::ui {
+
+namespace {
+
+Qt::TextElideMode elideMode(TruncationMode m) {
+  switch (m) {
+    case TruncationMode::head: return Qt::ElideLeft;
+    case TruncationMode::middle: return Qt::ElideMiddle;
+    case TruncationMode::tail: return Qt::ElideRight;
+  }
+  return Qt::ElideRight;
+}
+
+// Where the last `characters` characters of `text` begin.
+int tailStart(const QString& text, int characters) {
+  int i = int(text.size());
+  for (int n = 0; n < characters && i > 0; ++n) {
+    --i;
+    if (i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --i;
+  }
+  return i;
+}
+
+}  // namespace
+
+QString elidedKeepingTail(const QFontMetricsF& metrics, const QString& text, int characters, TruncationMode mode,
+                          double width) {
+  if (metrics.horizontalAdvance(text) <= width + 0.01) return text;
+  const int start = characters > 0 ? tailStart(text, characters) : 0;
+  if (start > 0) {
+    const QString tail = text.mid(start);
+    double room = width - metrics.horizontalAdvance(tail);
+    // Kerning across the join can widen the whole by a fraction: a few tries with a little less.
+    for (int attempt = 0; attempt < 3 && room >= metrics.horizontalAdvance(QChar(0x2026)); ++attempt, room -= 1) {
+      const QString head = metrics.elidedText(text.left(start), Qt::ElideRight, room);
+      if (head.isEmpty()) break;
+      QString joined = head + tail;
+      if (metrics.horizontalAdvance(joined) <= width + 0.01) return joined;
+    }
+  }
+  return metrics.elidedText(text, elideMode(mode), width);
+}
+
+}  // namespace platform::ui
