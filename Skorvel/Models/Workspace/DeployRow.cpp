@@ -242,15 +242,24 @@ WorkspaceProductionSnapshot WorkspaceProductionSnapshot::make(const AppSessionSn
   }
   if (!snapshot.current && !workspaces.empty()) snapshot.current = workspaces.front();
   snapshot.planName = entitlements ? entitlements->plan.displayName : std::string("Unknown");
-  const std::int64_t active = entitlements ? entitlements->usage.activeDevicesLast30Days : 0;
+  // Only the entitlements count devices; without them the count is not known, not 0.
+  const std::string active =
+      entitlements ? WorkspaceNumberFormat::compact(entitlements->usage.activeDevicesLast30Days) : std::string("\u2014");
   const std::int64_t allowance = entitlements ? entitlements->usage.includedDeviceAllowance : 0;
   snapshot.usageRows = {
       {"Plan", snapshot.planName, planDetail(session, entitlements)},
-      {"Active devices", WorkspaceNumberFormat::compact(active),
+      {"Active devices", active,
        allowance >= 1 ? WorkspaceNumberFormat::compact(allowance) + " included" : std::string("Local-only allowance")},
   };
   if (session) snapshot.memberLabels = {session->email};
+  snapshot.signedIn = session != nullptr;
   return snapshot;
+}
+
+WorkspaceProductionEmptyState WorkspaceProductionEmptyState::of(const WorkspaceProductionSnapshot& snapshot) {
+  if (!snapshot.rows.empty()) return {};
+  if (!snapshot.signedIn) return {"No workspaces to show.", "Not signed in."};
+  return {"No workspaces to show.", "This session lists no workspaces."};
 }
 
 }  // namespace skorvel

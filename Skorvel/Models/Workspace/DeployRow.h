@@ -72,9 +72,22 @@ struct WorkspaceProductionSnapshot {
   std::vector<std::string> memberLabels;
   std::vector<WorkspaceProductionUsageRow> usageRows;
   std::vector<std::string> activityRows;
+  // Made from a session: somebody is signed in.
+  bool signedIn = false;
   friend bool operator==(const WorkspaceProductionSnapshot&, const WorkspaceProductionSnapshot&) = default;
 
+  // Without entitlements the device count is not known and shows as "—", not as 0.
   static WorkspaceProductionSnapshot make(const AppSessionSnapshot* session, const WorkspaceEntitlements* entitlements);
+};
+
+// What the workspace table says when it shows no row. Only when the session has workspaces that
+// the filter or the search hides does it speak of them; with none to list it says why.
+struct WorkspaceProductionEmptyState {
+  std::string title = "No workspaces match this filter.";
+  std::string detail = "Clear the search or switch back to All.";
+  friend bool operator==(const WorkspaceProductionEmptyState&, const WorkspaceProductionEmptyState&) = default;
+
+  static WorkspaceProductionEmptyState of(const WorkspaceProductionSnapshot& snapshot);
 };
 
 // The word of a tier: "free", "pro", "enterprise".

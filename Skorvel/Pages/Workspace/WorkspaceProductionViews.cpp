@@ -85,6 +85,10 @@ ui::View property(const std::string& label, const std::string& value, std::optio
 
 ui::View card(ui::View content) { return ui::View(LinearInspectorCard{16, std::move(content)}); }
 
+// The status line's dot and word: live green for a workspace's row; muted when there is no row,
+// so "Unavailable" is never drawn as a success.
+ui::Color statusLineColor(const std::optional<DeployRow>& selectedRow) { return selectedRow ? P::green : P::textMuted; }
+
 }  // namespace
 
 ui::View WorkspaceProductionRow::body(ui::Context&) const {
@@ -138,8 +142,8 @@ ui::View WorkspaceProductionTable::content(bool compact) const {
   if (rows.empty()) {
     bodyView = ui::VStack(HAlign::center, 8,
                           {ui::Image("magnifyingglass").font(ui::Font::system(16, ui::FontWeight::medium)).foreground(P::textGhost),
-                           ui::Text("No workspaces match this filter.").font(F::bodyMedium).foreground(P::textMuted),
-                           ui::Text("Clear the search or switch back to All.").font(F::meta).foreground(P::textFaint)})
+                           ui::Text(empty.title).font(F::bodyMedium).foreground(P::textMuted),
+                           ui::Text(empty.detail).font(F::meta).foreground(P::textFaint)})
                    .padding(ui::Edge::top, 80)
                    .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
   } else {
@@ -178,8 +182,8 @@ std::string WorkspaceProductionInspector::workspaceInitial(const std::optional<W
   return std::string(platform::foundation::prefixGraphemes(current->name, 1));
 }
 
-ui::ShadowStyle WorkspaceProductionInspector::liveDotGlow(bool pulse) {
-  return {P::green.opacity(pulse ? 0.55 : 0.2), pulse ? 3.0 : 1.0, 0, 0};
+ui::ShadowStyle WorkspaceProductionInspector::liveDotGlow(bool pulse, ui::Color colour) {
+  return {colour.opacity(pulse ? 0.55 : 0.2), pulse ? 3.0 : 1.0, 0, 0};
 }
 
 ui::View WorkspaceProductionInspector::body(ui::Context&) const {
@@ -199,10 +203,11 @@ ui::View WorkspaceProductionInspector::body(ui::Context&) const {
                       .foreground(tierColor)
                       .padding(5, 1)
                       .overlay(ui::RoundedRectangle(4).strokeBorder(tierColor.opacity(0.5), 1));
+  const ui::Color statusColor = statusLineColor(selectedRow);
   ui::View liveDot = ui::Circle()
-                         .fill(P::green)
+                         .fill(statusColor)
                          .frame(5, 5)
-                         .shadow(liveDotGlow(pulse))
+                         .shadow(liveDotGlow(pulse, statusColor))
                          .accessibilityHidden();
   ui::View identity = ui::HStack(
       VAlign::top, 12,
@@ -213,7 +218,7 @@ ui::View WorkspaceProductionInspector::body(ui::Context&) const {
                                chip}),
                    ui::Text(current ? current->slug : std::string("missing workspace")).font(F::meta).foreground(P::textMuted),
                    ui::HStack(VAlign::center, 6,
-                              {liveDot, ui::Text(statusLabel).font(F::metaMedium).foreground(P::green),
+                              {liveDot, ui::Text(statusLabel).font(F::metaMedium).foreground(statusColor),
                                ui::Text("\u00B7").font(F::meta).foreground(P::textGhost),
                                ui::Text(selectedRow ? selectedRow->age : std::string("not synced")).font(F::meta).foreground(P::textFaint)})})
            .layoutPriority(1),
@@ -232,7 +237,9 @@ ui::View WorkspaceProductionInspector::body(ui::Context&) const {
                                {sectionTitle("Members"), ui::Spacer(),
                                 ui::Text(std::to_string(snapshot.memberLabels.size()) + " visible").font(F::meta).foreground(P::textGhost)})};
   if (snapshot.memberLabels.empty()) {
-    members.push_back(ui::Text("No member roster is available in the local desktop session.")
+    // With a session there is always its own member; without one nobody is signed in.
+    members.push_back(ui::Text(snapshot.signedIn ? "No member roster is available in the local desktop session."
+                                                 : "Nobody is signed in, so no member roster is shown.")
                           .font(F::meta)
                           .foreground(P::textMuted)
                           .fixedSize(false, true));

@@ -31,6 +31,8 @@ struct WorkspaceProductionTable {
   std::optional<std::string> hoveredID;
   std::function<void(const std::string&)> onSelect;
   std::function<void(std::optional<std::string>)> onHover;
+  // What the table says without rows; the page tells it why there are none.
+  WorkspaceProductionEmptyState empty;
   platform::ui::View body(platform::ui::Context& ctx) const;
   platform::ui::View content(bool compact) const;
 };
@@ -41,8 +43,8 @@ struct WorkspaceProductionInspector {
   bool pulse = false;
   // The first user-perceived character of the current name, case kept; "?" without one.
   static std::string workspaceInitial(const std::optional<WorkspaceSummary>& current);
-  // The live dot's glow: it breathes between these two as the page's pulse swings.
-  static platform::ui::ShadowStyle liveDotGlow(bool pulse);
+  // The live dot's glow in the dot's colour: it breathes between these two as the page's pulse swings.
+  static platform::ui::ShadowStyle liveDotGlow(bool pulse, platform::ui::Color colour);
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

@@ -136,7 +136,8 @@ ui::View WorkspaceVercelDeployVariant::body(State& s, ui::Context& ctx) const {
         handle.update([id](State& v) { v.selectedID = id; });
         if (select) select(id);
       },
-      [handle](std::optional<std::string> id) { handle.update([id](State& v) { v.hoveredRowID = id; }); }});
+      [handle](std::optional<std::string> id) { handle.update([id](State& v) { v.hoveredRowID = id; }); },
+      WorkspaceProductionEmptyState::of(snapshot)});
   ui::View inspector = ui::View(WorkspaceProductionInspector{snapshot, productionCurrentRow(snapshot, selectedID), s.pulse})
                            .frame(inspectorWidth, std::nullopt);
   const std::optional<std::string> currentName = snapshot.current ? std::optional(snapshot.current->name) : std::nullopt;

@@ -1,9 +1,15 @@
 // The production Workspace page: its table, its inspector and the selection they share.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Pages/Workspace/WorkspaceProductionViews.h"
 #include "Skorvel/Pages/Workspace/WorkspaceVercelDeployVariant.h"
+#include "Skorvel/Pages/Workspace/WorkspaceVercelPalette.h"
 
 using namespace skorvel;
 namespace ui = platform::ui;
@@ -20,6 +26,8 @@ AppSessionSnapshot twoWorkspaces() {
   return s;
 }
 
+ui::Color foregroundOf(const ui::test::Found& f) { return f.element()->env->foregroundColor(); }
+
 TEST(WorkspacePage, EmptyTableShowsItsEmptyState) {
   Harness h(ui::View(WorkspaceProductionTable{{}, "", std::nullopt, {}, {}}), {900, 500});
   EXPECT_TRUE(h.findText("Deployments").exists());
@@ -28,6 +36,76 @@ TEST(WorkspacePage, EmptyTableShowsItsEmptyState) {
   EXPECT_TRUE(h.findText("Environment").exists());
   EXPECT_TRUE(h.findText("No workspaces match this filter.").exists());
   EXPECT_TRUE(h.findText("Clear the search or switch back to All.").exists());
+}
+
+// With no row on show the table says why: nobody is signed in, the session lists no workspace, or
+// the filter hides them all. Only the last speaks of a filter.
+TEST(WorkspacePage, TheEmptyTableSaysWhyNoRowShows) {
+  AppSessionSnapshot noWorkspaces = twoWorkspaces();
+  noWorkspaces.workspaces.clear();
+  noWorkspaces.selectedWorkspaceID.clear();
+  struct Case {
+    const char* name;
+    std::optional<AppSessionSnapshot> session;
+    const char* chip;  // pressed before looking, or none
+    const char* title;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"nobody signed in", std::nullopt, nullptr, "No workspaces to show.", "Not signed in."},
+      {"nobody signed in, a status chosen", std::nullopt, "Error", "No workspaces to show.", "Not signed in."},
+      {"a session without workspaces", noWorkspaces, nullptr, "No workspaces to show.", "This session lists no workspaces."},
+      {"the status hides every workspace", twoWorkspaces(), "Error", "No workspaces match this filter.",
+       "Clear the search or switch back to All."},
+  };
+  for (const auto& c : cases) {
+    Harness h(ui::View(WorkspaceVercelDeployVariant{false, c.session, std::nullopt, {}}), {1440, 900});
+    if (c.chip) {
+      ASSERT_TRUE(h.press(c.chip)) << c.name;
+    }
+    EXPECT_TRUE(h.findText(c.title).exists()) << c.name;
+    EXPECT_TRUE(h.findText(c.detail).exists()) << c.name;
+    for (const char* other : {"No workspaces to show.", "Not signed in.", "This session lists no workspaces.",
+                              "No workspaces match this filter.", "Clear the search or switch back to All."})
+      if (std::string_view(other) != c.title && std::string_view(other) != c.detail) {
+        EXPECT_FALSE(h.findText(other).exists()) << c.name << ": " << other;
+      }
+  }
+}
+
+// With nobody signed in the inspector shows no figure it does not know and speaks of no session.
+TEST(WorkspacePage, WithNobodySignedInTheInspectorSaysWhatHolds) {
+  Harness h(ui::View(WorkspaceVercelDeployVariant{false, std::nullopt, std::nullopt, {}}), {1440, 900});
+  const auto devices = h.findText("Active devices").frame();
+  const auto figure = h.findText("\u2014");
+  ASSERT_TRUE(figure.exists());
+  EXPECT_NEAR(figure.frame().midY(), devices.midY(), 2);
+  EXPECT_TRUE(h.findText("Nobody is signed in, so no member roster is shown.").exists());
+  EXPECT_FALSE(h.findText("No member roster is available in the local desktop session.").exists());
+}
+
+// The status line under the workspace's name takes a colour that agrees with its word.
+TEST(WorkspacePage, TheStatusLineColourAgreesWithItsWord) {
+  struct Case {
+    const char* name;
+    std::optional<AppSessionSnapshot> session;
+    const char* word;
+    ui::Color colour;
+  };
+  const Case cases[] = {{"nobody signed in", std::nullopt, "Unavailable", WorkspaceVercelPalette::textMuted},
+                        {"a selected workspace", twoWorkspaces(), "Ready", WorkspaceVercelPalette::green}};
+  for (const auto& c : cases) {
+    Harness h(ui::View(WorkspaceVercelDeployVariant{false, c.session, std::nullopt, {}}), {1440, 900});
+    // In the inspector the status line stands above the "Status" property, which shows the same
+    // word in `text`.
+    std::optional<ui::test::Found> statusLine;
+    for (const auto& f : h.findAllText(c.word))
+      if (f.frame().minX() > 1440 - WorkspaceVercelDeployVariant::inspectorWidth &&
+          (!statusLine || f.frame().y < statusLine->frame().y))
+        statusLine = f;
+    ASSERT_TRUE(statusLine) << c.name;
+    EXPECT_EQ(foregroundOf(*statusLine), c.colour) << c.name;
+  }
 }
 
 TEST(WorkspacePage, ClickingBetweenCellsSelectsAndTheBadgeMoves) {
@@ -67,7 +145,7 @@ TEST(WorkspacePage, InspectorPlaceholdersWithoutASession) {
   Harness h(ui::View(WorkspaceProductionInspector{WorkspaceProductionSnapshot::make(nullptr, nullptr), std::nullopt, false}),
             {330, 900});
   for (const char* text : {"?", "No workspace selected", "NONE", "missing workspace", "Unavailable", "not synced", "none",
-                           "Unknown", "0 visible", "No member roster is available in the local desktop session.",
+                           "Unknown", "0 visible", "Nobody is signed in, so no member roster is shown.",
                            "No remote workspace activity has been loaded by this desktop route."})
     EXPECT_TRUE(h.findText(text).exists()) << text;
   EXPECT_EQ(WorkspaceProductionInspector::workspaceInitial(WorkspaceSummary{"x", "dava", "d"}), "d");
@@ -91,8 +169,8 @@ TEST(WorkspacePage, SignedInShowsTheCurrentWorkspaceAndItsPlan) {
 }
 
 TEST(WorkspacePage, TheLiveDotGlowsWithThePulse) {
-  const auto rest = WorkspaceProductionInspector::liveDotGlow(false);
-  const auto lit = WorkspaceProductionInspector::liveDotGlow(true);
+  const auto rest = WorkspaceProductionInspector::liveDotGlow(false, WorkspaceVercelPalette::green);
+  const auto lit = WorkspaceProductionInspector::liveDotGlow(true, WorkspaceVercelPalette::green);
   EXPECT_NEAR(rest.color.alpha, 0.2, 1e-6);
   EXPECT_EQ(rest.radius, 1);
   EXPECT_NEAR(lit.color.alpha, 0.55, 1e-6);

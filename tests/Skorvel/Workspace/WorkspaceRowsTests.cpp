@@ -1,9 +1,22 @@
 // The Workspace page's rows, hashes, filters, sorts and production snapshot.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "Skorvel/Models/Workspace/DeployRow.h"
 
 using namespace skorvel;
+
+namespace skorvel {
+void PrintTo(const WorkspaceProductionUsageRow& row, std::ostream* out) {
+  *out << '{' << row.label << " / " << row.value << " / " << row.detail << '}';
+}
+void PrintTo(const WorkspaceProductionEmptyState& state, std::ostream* out) {
+  *out << '{' << state.title << " / " << state.detail << '}';
+}
+}  // namespace skorvel
 
 namespace {
 
@@ -55,13 +68,51 @@ TEST(WorkspaceRows, SnapshotWithoutSessionOrEntitlements) {
   EXPECT_TRUE(empty.memberLabels.empty());
   EXPECT_TRUE(empty.activityRows.empty());
   EXPECT_EQ(empty.planName, "Unknown");
-  EXPECT_EQ(empty.usageRows,
-            (std::vector<WorkspaceProductionUsageRow>{{"Plan", "Unknown", "Not signed in"},
-                                                      {"Active devices", "0", "Local-only allowance"}}));
-  // A session restored before its entitlements arrive says so.
-  auto restored = session({workspace("a", "A", "a")}, "a");
-  EXPECT_EQ(WorkspaceProductionSnapshot::make(&restored, nullptr).usageRows[0],
-            (WorkspaceProductionUsageRow{"Plan", "Unknown", "Session restored without entitlement snapshot"}));
+}
+
+// Without entitlements the device count is not known: it shows as a dash, not as 0. A known count
+// of 0 still reads 0. A session restored before its entitlements arrive says so; without a
+// session, nobody is signed in.
+TEST(WorkspaceRows, UsageRowsSayWhatIsKnown) {
+  const auto restored = session({workspace("a", "A", "a")}, "a");
+  WorkspaceEntitlements none;
+  none.plan.displayName = "Free";
+  struct Case {
+    const char* name;
+    const AppSessionSnapshot* session;
+    const WorkspaceEntitlements* entitlements;
+    std::vector<WorkspaceProductionUsageRow> rows;
+  };
+  const Case cases[] = {
+      {"nobody signed in", nullptr, nullptr,
+       {{"Plan", "Unknown", "Not signed in"}, {"Active devices", "\u2014", "Local-only allowance"}}},
+      {"restored, entitlements pending", &restored, nullptr,
+       {{"Plan", "Unknown", "Session restored without entitlement snapshot"},
+        {"Active devices", "\u2014", "Local-only allowance"}}},
+      {"entitlements with no device", &restored, &none,
+       {{"Plan", "Free", "Local trace viewing only"}, {"Active devices", "0", "Local-only allowance"}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WorkspaceProductionSnapshot::make(c.session, c.entitlements).usageRows, c.rows) << c.name;
+}
+
+// Without rows the table names the reason: nobody signed in, a session without workspaces, or a
+// filter that hides the session's workspaces.
+TEST(WorkspaceRows, EmptyStateSaysWhyNoRowShows) {
+  const auto none = session({}, "");
+  const auto some = session({workspace("a", "A", "a")}, "a");
+  struct Case {
+    const char* name;
+    const AppSessionSnapshot* session;
+    WorkspaceProductionEmptyState state;
+  };
+  const Case cases[] = {
+      {"nobody signed in", nullptr, {"No workspaces to show.", "Not signed in."}},
+      {"a session without workspaces", &none, {"No workspaces to show.", "This session lists no workspaces."}},
+      {"a session with workspaces", &some, {"No workspaces match this filter.", "Clear the search or switch back to All."}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WorkspaceProductionEmptyState::of(WorkspaceProductionSnapshot::make(c.session, nullptr)), c.state) << c.name;
 }
 
 TEST(WorkspaceRows, SnapshotSelectionUnknownAndDoubledIDs) {
