@@ -85,9 +85,11 @@ ui::View property(const std::string& label, const std::string& value, std::optio
 
 ui::View card(ui::View content) { return ui::View(LinearInspectorCard{16, std::move(content)}); }
 
-// The status line's dot and word: live green for a workspace's row; muted when there is no row,
-// so "Unavailable" is never drawn as a success.
-ui::Color statusLineColor(const std::optional<DeployRow>& selectedRow) { return selectedRow ? P::green : P::textMuted; }
+// The status line's dot and word take the colour of the status they name, as the rows do; muted when
+// there is no row, so "Unavailable" is never drawn as a success.
+ui::Color statusLineColor(const std::optional<DeployRow>& selectedRow) {
+  return selectedRow ? workspaceStatusColor(selectedRow->status) : P::textMuted;
+}
 
 }  // namespace
 
