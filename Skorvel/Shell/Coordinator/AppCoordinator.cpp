@@ -142,7 +142,10 @@ void AppCoordinator::start() {
   MainWindowPlacement::finalizeLaunchPlacementAfterLayout(window_, used);
   if (auto* app = platform::host::Application::shared()) app->activate();
   logInfo("app.start");
-  if (!AppSettings::defaults().boolForKey(SettingsKey::didCompleteOnboarding)) showOnboarding();
+  // Demo mode runs no receiver and already holds its traces: there is nothing to set up, and
+  // its traces are not the user's first.
+  if (!AppSettings::defaults().boolForKey(SettingsKey::didCompleteOnboarding) && !appState_->isDemoMode())
+    showOnboarding();
 }
 
 void AppCoordinator::showMainWindow() {

@@ -235,6 +235,26 @@ TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
   EXPECT_EQ(state.traces().size(), 4u);
 }
 
+// The welcome window asks for an exporter pointed at the receiver, which demo mode does not run;
+// and the demo traces are not the user's first, so the welcome is still owed to a later real start.
+TEST_F(AppCoordinatorTest, DemoModeOpensNoWelcomeWindowAndLeavesItOwed) {
+  environment["ZOLVA_DEMO_MODE"] = "1";
+  AppSettingsSourcesInstall();
+  {
+    AppCoordinator coordinator;
+    coordinator.start();
+    settle(coordinator);
+    EXPECT_EQ(coordinator.onboardingWindowController(), nullptr);
+    EXPECT_FALSE(defaults.boolForKey(SettingsKey::didCompleteOnboarding));
+  }
+  environment.erase("ZOLVA_DEMO_MODE");
+  AppSettingsSourcesInstall();
+  AppCoordinator coordinator;
+  coordinator.start();
+  settle(coordinator);
+  EXPECT_NE(coordinator.onboardingWindowController(), nullptr);
+}
+
 TEST_F(AppCoordinatorTest, DemoModeOffRestoresNothingAndSignsOut) {
   AppCoordinator coordinator;
   // Nothing is stored (the session store is in memory under tests): signed out at once.
