@@ -56,7 +56,7 @@ TEST_F(SpanInspectorTest, RowLimitFollowsTheSetting) {
 TEST_F(SpanInspectorTest, SubtitleAndCells) {
   SpanDetailViewController detail;
   update(detail, withError(spanWithEvents(2)));
-  EXPECT_EQ(detail.subtitle(), "call  \u2022  2s  \u2022  ERROR");
+  EXPECT_EQ(detail.subtitle(), "call  \u2022  1.50s  \u2022  ERROR");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, "Key"), "a");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, "Value"), "1");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, std::nullopt), "1");
@@ -76,6 +76,28 @@ TEST_F(SpanInspectorTest, SubtitleAndCells) {
   EXPECT_EQ(detail.subtitle(), "fine  \u2022  250ms  \u2022  OK");
   update(detail, makeSpan(3, "plain", {}, 0, 0.25));
   EXPECT_EQ(detail.subtitle(), "plain  \u2022  250ms  \u2022  UNSET");
+}
+
+// The list row and the detail's subtitle read a span's length as the span tree and the agent graph
+// do: two decimals from one second on, where the whole-second form read 1.08 s as "1s".
+TEST_F(SpanInspectorTest, RowsAndSubtitleReadSpanLengthsAsEverySurface) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0.328, "328ms"}, {1.08, "1.08s"},  {1.36, "1.36s"},  {1.52, "1.52s"},
+                        {59.999, "60.00s"}, {125.9, "2m 5s"}, {3725, "62m 5s"}, {-0.002, "-2ms"}};
+  SpanListViewController list;
+  SpanDetailViewController detail;
+  for (const auto& c : cases) {
+    const auto span = makeSpan(1, "step", {}, 100, 100 + c.seconds);
+    list.setRows(makeTrace({span}));
+    const auto runs = list.rowText(0);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].text, std::string("  ") + c.text) << c.seconds;
+    update(detail, span);
+    EXPECT_EQ(detail.subtitle(), std::string("step  \u2022  ") + c.text + "  \u2022  UNSET") << c.seconds;
+  }
 }
 
 TEST_F(SpanInspectorTest, TabsAndColumns) {
@@ -120,7 +142,7 @@ TEST_F(SpanInspectorTest, ListRowsSelectionAndWiring) {
   list.tableViewSelectionDidChange(1);
   ASSERT_EQ(heard, std::vector<std::string>{"child"});
   main.runUntil([&] { return !split->spanDetailViewController.subtitle().empty(); });
-  EXPECT_EQ(split->spanDetailViewController.subtitle(), "child  \u2022  1s  \u2022  UNSET");
+  EXPECT_EQ(split->spanDetailViewController.subtitle(), "child  \u2022  1.00s  \u2022  UNSET");
 }
 
 TEST_F(SpanInspectorTest, ViewsShowTheirTexts) {
