@@ -155,5 +155,21 @@ TEST_F(SpanInspectorTest, ViewsShowTheirTexts) {
   EXPECT_TRUE(h.findTextContaining("root-span").exists());
 }
 
+// Drawn, the list reads each span's length and the detail's subtitle the selected one's, as the
+// trace's other surfaces read them.
+TEST_F(SpanInspectorTest, ViewsShowSpanLengthsAsEverySurface) {
+  auto split = SpanInspectorSplitViewController::make();
+  split->spanListViewController.setRows(makeTrace({makeSpan(1, "invoke_agent planner", {}, 0, 1.52),
+                                                   withParent(makeSpan(2, "chat llama-3.1-8b", {}, 0.02, 1.10), 1),
+                                                   withParent(makeSpan(3, "execute_tool web_search", {}, 0.1, 1.46), 1)}));
+  split->spanListViewController.tableViewSelectionDidChange(2);
+  ASSERT_TRUE(main.runUntil([&] { return !split->spanDetailViewController.subtitle().empty(); }));
+  platform::ui::test::Harness h(split->view(600), {800, 600});
+  for (const char* row : {"invoke_agent planner  1.52s", "chat llama-3.1-8b  1.08s", "execute_tool web_search  1.36s"})
+    EXPECT_TRUE(h.findTextContaining(row).exists()) << row;
+  EXPECT_TRUE(h.findText("execute_tool web_search  \u2022  1.36s  \u2022  UNSET").exists());
+  h.writePng("span-inspector-durations.png");
+}
+
 }  // namespace
 }  // namespace skorvel
