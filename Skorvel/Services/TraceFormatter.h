@@ -16,7 +16,8 @@ public:
 
   /// Below one second whole milliseconds ("250ms"); from one second the abbreviated hour, minute and
   /// second form with at most two units ("1m 5s", "2h 3m", "1s"). Negative and NaN count as 0;
-  /// a value too large to show (or infinite) gives "—".
+  /// a value too large to show (or infinite) gives "—". The form of aggregate figures such as
+  /// latency percentiles; the length of one span or trace reads as spanDuration gives it.
   static std::string duration(double seconds);
 
   /// A span's length as the trace's rows and graph show it, so that one span reads the same on

@@ -16,7 +16,9 @@
 #include "Skorvel/Pages/Dashboard/Components/SessionSwitcherCard.h"
 #include "Skorvel/Pages/Dashboard/Components/SparklineView.h"
 #include "Skorvel/Pages/Dashboard/Components/VitalRingView.h"
+#include "Skorvel/Pages/Dashboard/ObservatoryCards.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 namespace ui = platform::ui;
 using namespace skorvel;
@@ -226,6 +228,23 @@ TEST(SparklineView, LineCoverageInksWhatAStrokeInks) {
       EXPECT_LT(difference / pixels, 8) << data.size() << " values at scale " << scale;
       EXPECT_NEAR(inkCoverage / pixels, inkReference / pixels, 0.02) << data.size() << " values at scale " << scale;
     }
+}
+
+// The agent-flow card's header reads the trace's length as the flow's own card below it reads
+// its root's (and as the trace's rows do), where it read "75.50s" over "1m 15s".
+TEST(AgentFlowCard, HeaderReadsTheTraceLengthAsTheFlowBelowIt) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0.0005, "1ms"}, {0.328, "328ms"}, {1.52, "1.52s"}, {75.5, "1m 15s"}, {3725, "62m 5s"}};
+  Themed t;
+  for (const auto& c : cases) {
+    observatory::AgentFlowInputs in;
+    in.trace = skorvel::testing::makeTrace("flow", {skorvel::testing::SpanBuilder(1, 1).name("agent").time(0, c.seconds)});
+    Harness h(t.wrap(observatory::agentFlowCard(in, t.theme.palette())), {700, 500});
+    EXPECT_EQ(h.findAllText(c.text).size(), 2u) << c.seconds;  // the card's header and the root's
+  }
 }
 
 TEST(MiniGaugeView, ClampsAndLabels) {

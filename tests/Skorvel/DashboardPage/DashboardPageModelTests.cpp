@@ -9,6 +9,7 @@
 #include "Skorvel/Pages/Dashboard/Model/ObservatoryCardModels.h"
 #include "Skorvel/Pages/Dashboard/Model/ObservatoryFormatters.h"
 #include "Skorvel/Pages/Dashboard/Model/ObservatoryInsightRules.h"
+#include "tests/Skorvel/DashboardSessionModel/TraceFixtures.h"
 
 using namespace skorvel;
 using namespace skorvel::observatory;
@@ -411,6 +412,25 @@ TEST(KPIFigures, StripPillsAndTheErrorsToggle) {
   EXPECT_FALSE(kpi::errorsFilterAfterClick(true, 0.1));
   EXPECT_FALSE(kpi::errorsFilterAfterClick(false, 0));
   EXPECT_FALSE(kpi::errorsFilterAfterClick(true, 0));  // an active filter always clears
+}
+
+// The P50 pill of a selected trace is that trace's length, read as the trace list and the span
+// tree read it; over all traces it stays the percentile's abbreviated form.
+TEST(KPIFigures, P50OfASelectedTraceReadsItsLengthAsEverySurface) {
+  struct Case {
+    double seconds;
+    const char* selected;
+    const char* percentile;
+  };
+  const Case cases[] = {{0.328, "328ms", "328ms"}, {1.08, "1.08s", "1s"},    {1.36, "1.36s", "1s"},
+                        {1.52, "1.52s", "2s"},     {125.9, "2m 5s", "2m 6s"}, {3725, "62m 5s", "1h 2m"}};
+  for (const auto& c : cases) {
+    const auto trace = skorvel::testing::makeTrace("p50", {skorvel::testing::SpanBuilder(1, 1).time(100, 100 + c.seconds)});
+    DashboardMetrics m;
+    m.p50Duration = c.seconds;
+    EXPECT_EQ(kpi::stripPills(m, trace, std::nullopt)[5].value, c.selected) << c.seconds;
+    EXPECT_EQ(kpi::stripPills(m, std::nullopt, std::nullopt)[5].value, c.percentile) << c.seconds;
+  }
 }
 
 }  // namespace

@@ -88,5 +88,21 @@ TEST(InlineStepDetailModel, OverviewCellsByKind) {
   EXPECT_FALSE(InlineStepDetailModel::inputPreview(span({.attributes = {{"gen_ai.prompt", text("   ")}}})));
 }
 
+// The DURATION cell reads a step's length as the span tree and the agent graph do.
+TEST(InlineStepDetailModel, DurationCellReadsSpanLengthsAsEverySurface) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0.328, "328ms"},   {1.08, "1.08s"},  {1.36, "1.36s"},  {1.52, "1.52s"},
+                        {59.999, "60.00s"}, {125.9, "2m 5s"}, {3725, "62m 5s"}, {-0.25, "-250ms"}};
+  for (const auto& c : cases) {
+    const auto cells = InlineStepDetailModel::overviewCells(span({.start = 100, .end = 100 + c.seconds}));
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(cells[1].label, "DURATION");
+    EXPECT_EQ(cells[1].value, c.text) << c.seconds;
+  }
+}
+
 }  // namespace
 }  // namespace skorvel

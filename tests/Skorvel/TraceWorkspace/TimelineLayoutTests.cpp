@@ -126,6 +126,21 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
 }
 
+// A bar reads its span's length as the span tree and the agent graph do, not in whole seconds.
+TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
+  struct Case {
+    double seconds;
+    const char* label;
+  };
+  const Case cases[] = {{0.328, "step, 328ms"},     {1.08, "step, 1.08s"},     {1.36, "step, 1.36s"},
+                        {1.52, "step, 1.52s"},      {59.999, "step, 60.00s"},  {125.9, "step, 2m 5s"},
+                        {3725, "step, 62m 5s"},     {-0.002, "step, -2ms"}};
+  for (const auto& c : cases) {
+    auto s = span(1, 10, 10 + c.seconds, "step");
+    EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&s, {}, false, false, 0}), c.label) << c.seconds;
+  }
+}
+
 TEST(TimelineLayout, ZoomSteps) {
   struct Case { double from; double in, out; };
   for (Case c : {Case{1, 1.25, 0.8}, Case{4.5, 5, 3.6}, Case{5, 5, 4}, Case{0.55, 0.6875, 0.5}, Case{0.5, 0.625, 0.5}}) {

@@ -178,7 +178,7 @@ TEST(TimelineRunway, SummaryLabelsAndInfoLine) {
   b.events = {event(0.6, "z")};
   Trace t = trace({a, b});
   auto s = TraceWorkspaceTimelineSummary::make(t, 1200, "1,234,567");
-  EXPECT_EQ(s.duration, "2s");
+  EXPECT_EQ(s.duration, "2.00s");
   EXPECT_EQ(s.spanCount, 2u);
   EXPECT_EQ(s.errorCount, 1u);
   EXPECT_EQ(s.markerCount, 3u);
@@ -191,6 +191,20 @@ TEST(TimelineRunway, SummaryLabelsAndInfoLine) {
   EXPECT_EQ(timelineInfoLine(42, 3, 1.5625), "42 markers \u2022 3 lanes \u2022 zoom 1.6x");
   EXPECT_EQ(timelineInfoLine(30000, 1, 0.512), "30000 markers \u2022 1 lanes \u2022 zoom 0.5x");
   EXPECT_EQ(timelineInfoLine(0, 2, 1), "0 markers \u2022 2 lanes \u2022 zoom 1.0x");
+}
+
+// The Duration tile reads the trace's length as the trace list and the span tree's header do.
+TEST(TimelineRunway, DurationTileReadsTheTraceLengthAsEverySurface) {
+  using namespace workspacetest;
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0.4, "400ms"}, {1.08, "1.08s"}, {1.36, "1.36s"}, {1.52, "1.52s"}, {75.5, "1m 15s"}, {3725, "62m 5s"}};
+  for (const auto& c : cases) {
+    const Trace t = trace({span(1, 0, c.seconds, "root")});
+    EXPECT_EQ(TraceWorkspaceTimelineSummary::make(t, 1200, "0").duration, c.text) << c.seconds;
+  }
 }
 
 }  // namespace

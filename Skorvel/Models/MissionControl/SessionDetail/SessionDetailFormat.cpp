@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/NumberText.h"
 #include "Skorvel/Services/CredentialMasking.h"
+#include "Skorvel/Services/TraceFormatter.h"
 
 namespace skorvel {
 
@@ -65,13 +66,10 @@ std::string SessionDetailFormat::msSuffixed(std::optional<double> seconds) {
 }
 
 std::string SessionDetailFormat::duration(double seconds) {
-  if (!std::isfinite(seconds)) return std::string(emDash);
+  // Milliseconds keep the blank of the session detail's other figures ("412 ms"); from one second
+  // on a trace's length reads as on every other surface.
   if (seconds < 1) return msSuffixed(seconds);
-  if (seconds < 60) return platform::foundation::formatFixed(seconds, 2) + "s";
-  auto minutes = truncated(seconds / 60);
-  auto rest = truncated(std::fmod(seconds, 60));
-  if (!minutes || !rest) return std::string(emDash);
-  return fmt::format("{}m {}s", *minutes, *rest);
+  return TraceFormatter::spanDuration(seconds);
 }
 
 std::string SessionDetailFormat::relative(Date date, Date now) {

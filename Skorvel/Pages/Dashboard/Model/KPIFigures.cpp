@@ -50,14 +50,16 @@ std::vector<Pill> stripPills(const DashboardMetrics& m, const std::optional<zolv
   const std::int64_t calls = scoped ? focus->totalToolCalls : m.toolCallCount;
   const std::int64_t agents = scoped ? std::int64_t(focus->agents.size()) : m.uniqueAgents;
   const std::int64_t models = scoped ? std::int64_t(focus->models.size()) : m.uniqueModels;
-  const double p50 = selected ? selected->duration() : m.p50Duration;
+  // With a trace selected the figure is that trace's length, read as its rows read it; the
+  // percentile over all traces keeps the abbreviated form.
+  const std::string p50 = selected ? TraceFormatter::spanDuration(selected->duration()) : duration(m.p50Duration);
   return {
       {"CALLS", "phone.arrow.up.right.fill", count(calls), T::pipeline, T::normal},
       {"AGENTS", "cpu.fill", count(agents), T::pipeline, T::normal},
       {"MODELS", "brain.fill", count(models), T::pipeline, T::normal},
       {"EVENTS", "bolt.fill", count(m.totalEventCount), T::health, T::normal},
       {"ERRORS", "xmark.octagon.fill", formattedErrorRate(m.errorRate), T::perf, m.errorRate > 0 ? T::perf : T::normal},
-      {"P50", "stopwatch.fill", duration(p50), T::perf, T::normal},
+      {"P50", "stopwatch.fill", p50, T::perf, T::normal},
       {"SPANS", "network", count(m.totalSpans), T::hardware, T::normal},
   };
 }
