@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
+#include "ZolvaTraceKit/TraceLoadScratchBudget.h"
 
 namespace zolva::tracekit {
 
@@ -59,17 +59,63 @@ struct FileOutcome {
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
 constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
-// A parser's working memory is a few times the size of the file it last took, and each thread
-// keeps its own: files above this size are decoded one at a time, and the thread lets go of their
-// bytes and its parser after each, so that a folder of large files holds that memory once.
-constexpr std::size_t kLargeFileBytes = 16u << 20;
 
-void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, std::string& buffer,
-              detail::WrappedDecodeScratch& scratch, std::mutex& largeFileTurn, FileOutcome& out) {
+// One decode thread's buffer and parsers, which serve its files one after another, and its share of
+// the load's scratch budget for them. Their memory grows to the largest file the thread took.
+struct DecodeThreadScratch {
+  detail::TraceLoadScratchBudget& budget;
+  std::string buffer;
+  detail::WrappedDecodeScratch parsers;
+  std::size_t held = 0;  // of the budget
+
+  ~DecodeThreadScratch() { budget.give(held); }
+
+  // Holds enough of the budget for a file of `contentBytes`. When the budget lacks it, the thread
+  // first lets go of its own memory, so that no thread waits while holding any.
+  void holdFor(std::size_t contentBytes) {
+    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes);
+    if (need <= held) return;
+    if (budget.tryTake(need - held)) {
+      held = need;
+      return;
+    }
+    letGo();
+    budget.take(need);
+    held = need;
+  }
+
+  // After a file: what the buffer and parsers hold is counted as it is, and given up when another
+  // thread waits for room.
+  void settle() {
+    const std::size_t now = buffer.capacity() + parsers.workingBytes();
+    if (now > held) {
+      budget.takeNow(now - held);
+      held = now;
+    }
+    if (budget.othersWaiting()) letGo();
+  }
+
+  void letGo() {
+    std::string().swap(buffer);
+    parsers.release();
+    budget.give(held);
+    held = 0;
+  }
+};
+
+void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
+              FileOutcome& out) {
   std::vector<TelemetrySpan> spans;
   {
+    auto opened = detail::openTraceFile(file, maxFileSizeBytes, folder);
+    if (!opened) {
+      out.failures.push_back(TraceLoadFailure{file.url, opened.error(), problemOf(opened.error())});
+      return;
+    }
+    scratch.holdFor(static_cast<std::size_t>(opened->size()));
+    std::string& buffer = scratch.buffer;
     buffer.assign(1, '[');
-    auto read = detail::appendTraceFile(file, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom(), folder);
+    auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
     if (!read) {
       out.failures.push_back(TraceLoadFailure{file.url, read.error(), problemOf(read.error())});
       return;
@@ -79,19 +125,14 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.empty = true;
       return;
     }
-    std::unique_lock<std::mutex> turn;
-    if (buffer.size() > kLargeFileBytes) turn = std::unique_lock(largeFileTurn);
-    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
+    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch.parsers);
     // A failed file is diagnosed from its bytes, so they go only after that.
     if (!decoded) {
       const std::string_view content = std::string_view(buffer).substr(1, contentSize);
       TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
       out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
     }
-    if (turn) {
-      std::string().swap(buffer);
-      scratch.release();
-    }
+    scratch.settle();
     if (!decoded) return;
     spans = std::move(*decoded);
   }
@@ -158,12 +199,11 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // Each thread reads its files straight into one buffer the decoder parses ("[" + content +
   // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
   std::atomic<std::size_t> next{0};
-  std::mutex largeFileTurn;
+  detail::TraceLoadScratchBudget budget(scratchBudgetBytes);
   auto work = [&] {
-    std::string buffer;
-    detail::WrappedDecodeScratch scratch;
+    DecodeThreadScratch scratch{budget};
     for (std::size_t i = next++; i < count; i = next++) {
-      loadFile(files[first + i], reader.maxFileSizeBytes, folder, buffer, scratch, largeFileTurn, outcomes[i]);
+      loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i]);
     }
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
@@ -179,6 +219,8 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     }
     work();
   }
+
+  result.peakScratchBytes = budget.peak();
 
   for (std::size_t i = 0; i < count; ++i) {
     FileOutcome& outcome = outcomes[i];
