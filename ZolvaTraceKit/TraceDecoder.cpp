@@ -82,7 +82,7 @@ std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes) {
   return 2 * wrapped;
 }
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
                                                                                      WrappedDecodeScratch& scratch) {
   if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
   buffer += kSuffix;

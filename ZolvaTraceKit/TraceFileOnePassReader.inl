@@ -129,6 +129,84 @@ constexpr double kTwoTo64 = 18446744073709551616.0;
 #endif
 }
 
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A string with escapes, unescaped as the parser unescapes it: from its text at `text` (after the
+// opening quote) whose first backslash is at `q`, into `out`; `end` is set after the closing quote.
+// Only the two-character escapes and \u escapes of characters outside the surrogates are taken,
+// where the parser's rules are plain; anything else is false, for the general path to decide.
+bool unescapedText(const char* text, const char* q, std::string& out, const char*& end) {
+  out.assign(text, q);
+  for (;;) {
+    if (*q == '"') {
+      end = q + 1;
+      return true;
+    }
+    char c = 0;
+    switch (q[1]) {
+      case '"': c = '"'; break;
+      case '\\': c = '\\'; break;
+      case '/': c = '/'; break;
+      case 'b': c = '\b'; break;
+      case 'f': c = '\f'; break;
+      case 'n': c = '\n'; break;
+      case 'r': c = '\r'; break;
+      case 't': c = '\t'; break;
+      case 'u': {
+        std::uint32_t point = 0;
+        for (int i = 2; i < 6; ++i) {
+          const int digit = hexDigit(q[i]);
+          if (digit < 0) return false;
+          point = point * 16 + static_cast<std::uint32_t>(digit);
+        }
+        if (point >= 0xD800 && point <= 0xDFFF) return false;
+        if (point < 0x80) {
+          out.push_back(static_cast<char>(point));
+        } else if (point < 0x800) {
+          out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+          out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+        } else {
+          out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+          out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+          out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+        }
+        q += 6;
+        break;
+      }
+      default: return false;
+    }
+    if (c != 0) {
+      out.push_back(c);
+      q += 2;
+    }
+    const char* next = quoteOrBackslash(q);
+    out.append(q, next);
+    q = next;
+  }
+}
+
+// The text of a string from after its opening quote, with its escapes undone; `end` is set after
+// the closing quote. A text without escapes is its own bytes; one with them is unescaped into this
+// thread's scratch, valid until the next such text. False for escapes left to the general path.
+bool writtenTextAt(const char* text, std::string_view& out, const char*& end) {
+  const char* q = quoteOrBackslash(text);
+  if (*q == '"') {
+    out = std::string_view(text, static_cast<std::size_t>(q - text));
+    end = q + 1;
+    return true;
+  }
+  thread_local std::string unescaped;
+  if (!unescapedText(text, q, unescaped, end)) return false;
+  out = unescaped;
+  return true;
+}
+
 // What may follow a number token in a document stage 1 has accepted.
 bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -384,11 +462,11 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
 }
 
 // The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
-// with no escapes in the text, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
+// with the text's escapes as writtenTextAt takes them, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
 // {"double":{"_0":1.5}} with a plain decimal or such an integer.
 // Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
 // can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
-// Anything else (blanks, escapes, other cases) gets nullopt and goes the general way.
+// Anything else (blanks, other escapes, other cases) gets nullopt and goes the general way.
 // `p` is where the value starts; `end` is set past its last byte.
 bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& out) {
   using V = TelemetryAttributeValue;
@@ -403,11 +481,11 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
   constexpr std::string_view kDouble = R"({"double":{"_0":)";
   if (startsWith(p, kString)) {
     // Stage 1 has checked that every string is closed and its bytes are sound.
-    const char* text = p + kString.size();
-    const char* q = quoteOrBackslash(text);
-    if (*q == '\\' || !closes(q + 1)) return false;
-    end = q + 3;
-    out = V::makeString(std::string_view(text, static_cast<std::size_t>(q - text)));
+    std::string_view text;
+    const char* after = nullptr;
+    if (!writtenTextAt(p + kString.size(), text, after) || !closes(after)) return false;
+    end = after + 2;
+    out = V::makeString(text);
     return true;
   }
   if (startsWith(p, kBool)) {
@@ -517,8 +595,9 @@ class Reader {
     if (out.capacity() != out.size()) out.shrink_to_fit();
   }
 
- // The whole document in the written form, read from its bytes without the iterator: runs of spans
-  // whose members come in the writer's order with no blanks, texts without escapes, numbers and
+  // The whole document in the written form, read from its bytes without the iterator: runs of spans
+  // whose members come in the writer's order with no blanks, texts with the escapes writtenTextAt
+  // takes, numbers and
   // attribute objects in the forms the helpers above read, no trace state entries and no links.
   // Within that form it gives what readRuns gives. False, with `out` back at its size and this
   // reader as it was made, for anything else, which then goes through readRuns. `p` is the
@@ -635,13 +714,12 @@ class Reader {
     return skipLiteral(p, "false");
   }
 
+  // A string's text, valid until the next text read (writtenTextAt).
   static bool writtenText(const char*& p, std::string_view& out) {
     if (*p != '"') return false;
-    const char* text = p + 1;
-    const char* q = quoteOrBackslash(text);
-    if (*q == '\\') return false;
-    out = std::string_view(text, static_cast<std::size_t>(q - text));
-    p = q + 1;
+    const char* end = nullptr;
+    if (!writtenTextAt(p + 1, out, end)) return false;
+    p = end;
     return true;
   }
 

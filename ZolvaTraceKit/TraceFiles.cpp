@@ -114,7 +114,8 @@ namespace detail {
 // A buffer for a large file is fresh memory on every load, and faulting it in a page of 4 KB at a
 // time costs more than reading into it; huge pages, where the system offers them on request, take
 // that in steps of 2 MB.
-static void adviseHugePages(std::string& buffer) {
+template <typename Buffer>
+void adviseHugePages(Buffer& buffer) {
   constexpr std::size_t kHuge = 2u << 20;
   if (buffer.capacity() < 4 * kHuge) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
@@ -153,15 +154,11 @@ OpenedTraceFile::~OpenedTraceFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
-                                                    std::string& out, std::size_t tailroom, int folder) {
-  auto opened = openTraceFile(file, maxFileSizeBytes, folder);
-  if (!opened) return std::unexpected(opened.error());
-  return appendOpenedTraceFile(*opened, maxFileSizeBytes, out, tailroom);
-}
+namespace {
 
-std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes,
-                                                          std::string& out, std::size_t tailroom) {
+template <typename Buffer>
+std::expected<void, TraceFileError> appendOpened(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes, Buffer& out,
+                                                 std::size_t tailroom) {
   const fs::path& path = file.path();
   const int fd = file.fd();
   const std::int64_t cap = std::max<std::int64_t>(maxFileSizeBytes, 0);
@@ -172,7 +169,13 @@ std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile&
   const std::size_t limit = static_cast<std::size_t>(cap) + 1;
   std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit);
   std::size_t filled = 0;
-  out.reserve(base + want + tailroom);
+  if (out.capacity() < base + want + tailroom) {
+    // A fresh buffer of the exact size: growing this one would double its capacity.
+    Buffer exact;
+    exact.reserve(base + want + tailroom);
+    exact.append(out);
+    out.swap(exact);
+  }
   adviseHugePages(out);
   while (true) {
     if (filled == want) {
@@ -204,6 +207,20 @@ std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile&
     return std::unexpected(TraceFileError::fileTooLarge(path, actual, maxFileSizeBytes));
   }
   return {};
+}
+
+}  // namespace
+
+std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes,
+                                                          TraceFileBuffer& out, std::size_t tailroom) {
+  return appendOpened(file, maxFileSizeBytes, out, tailroom);
+}
+
+std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
+                                                    std::string& out, std::size_t tailroom, int folder) {
+  auto opened = openTraceFile(file, maxFileSizeBytes, folder);
+  if (!opened) return std::unexpected(opened.error());
+  return appendOpened(*opened, maxFileSizeBytes, out, tailroom);
 }
 
 }  // namespace detail

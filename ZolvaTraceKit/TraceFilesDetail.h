@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/TraceFileBuffer.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
 #include "ZolvaTraceKit/TraceFiles.h"
 
@@ -47,7 +48,7 @@ class OpenedTraceFile {
 // Appends the opened file's content to `out` (a file that grew past the cap since it was opened
 // fails), with capacity left for `tailroom` more bytes. On failure `out` is as it was.
 std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes,
-                                                          std::string& out, std::size_t tailroom);
+                                                          TraceFileBuffer& out, std::size_t tailroom);
 
 // Appends the file's content to `out` under the reader's rules, with capacity left for `tailroom`
 // more bytes. On failure `out` is as it was. `folder`, when not -1, is an open descriptor of the
@@ -87,7 +88,7 @@ bool onlyWhitespace(std::string_view bytes);
 
 // `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
 // closing bytes and parser padding to the buffer itself.
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
                                                                                      WrappedDecodeScratch& scratch);
 
 }  // namespace zolva::tracekit::detail

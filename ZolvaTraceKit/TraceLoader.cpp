@@ -64,7 +64,7 @@ constexpr std::size_t kFilesPerThread = 2;
 // the load's scratch budget for them. Their memory grows to the largest file the thread took.
 struct DecodeThreadScratch {
   detail::TraceLoadScratchBudget& budget;
-  std::string buffer;
+  detail::TraceFileBuffer buffer;
   detail::WrappedDecodeScratch parsers;
   std::size_t held = 0;  // of the budget
 
@@ -72,58 +72,60 @@ struct DecodeThreadScratch {
 
   // Holds enough of the budget for a file of `contentBytes`. When the budget lacks it, the thread
   // first lets go of its own memory, so that no thread waits while holding any.
-  void holdFor(std::size_t contentBytes) {
+  // Returns whether the thread had to wait for room.
+  bool holdFor(std::size_t contentBytes) {
     const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes);
-    if (need <= held) return;
+    if (need <= held) return false;
     if (budget.tryTake(need - held)) {
       held = need;
-      return;
+      return false;
     }
     letGo();
     budget.take(need);
     held = need;
+    return true;
   }
 
-  // After a file: what the buffer and parsers hold is counted as it is, and given up when another
-  // thread waits for room.
+  // After a file: what the buffer and parsers hold is counted as it is.
   void settle() {
     const std::size_t now = buffer.capacity() + parsers.workingBytes();
     if (now > held) {
       budget.takeNow(now - held);
       held = now;
     }
-    if (budget.othersWaiting()) letGo();
   }
 
   void letGo() {
-    std::string().swap(buffer);
+    detail::TraceFileBuffer().swap(buffer);
     parsers.release();
     budget.give(held);
     held = 0;
   }
 };
 
-void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
+// Returns whether the thread had to wait for scratch room.
+bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
               FileOutcome& out) {
+  bool waited = false;
   std::vector<TelemetrySpan> spans;
   {
     auto opened = detail::openTraceFile(file, maxFileSizeBytes, folder);
     if (!opened) {
       out.failures.push_back(TraceLoadFailure{file.url, opened.error(), problemOf(opened.error())});
-      return;
+      return waited;
     }
-    scratch.holdFor(static_cast<std::size_t>(opened->size()));
-    std::string& buffer = scratch.buffer;
+    waited = scratch.holdFor(static_cast<std::size_t>(opened->size()));
+    detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
     auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
     if (!read) {
       out.failures.push_back(TraceLoadFailure{file.url, read.error(), problemOf(read.error())});
-      return;
+      return waited;
     }
     const std::size_t contentSize = buffer.size() - 1;
     if (detail::onlyWhitespace(std::string_view(buffer).substr(1))) {
       out.empty = true;
-      return;
+      return waited;
     }
     auto decoded = detail::decodeWrappedTraceFile(buffer, scratch.parsers);
     // A failed file is diagnosed from its bytes, so they go only after that.
@@ -133,10 +135,10 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
     }
     scratch.settle();
-    if (!decoded) return;
+    if (!decoded) return waited;
     spans = std::move(*decoded);
   }
-  if (spans.empty()) return;
+  if (spans.empty()) return waited;
 
   // Group by trace id, keeping file order within a group and first appearance across groups.
   std::vector<std::vector<TelemetrySpan>> groups;
@@ -161,6 +163,7 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.failures.push_back(TraceLoadFailure{file.url, trace.error(), problemOf(trace.error(), traceId)});
     }
   }
+  return waited;
 }
 
 }  // namespace
@@ -200,11 +203,19 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
   std::atomic<std::size_t> next{0};
   detail::TraceLoadScratchBudget budget(scratchBudgetBytes);
+  // A thread that had to wait for room stops after its file, while others go on: the threads the
+  // budget leaves room for then keep their buffers and parsers from file to file, where more threads
+  // would take turns, each mapping its memory afresh. The last one never stops.
+  std::atomic<std::size_t> running{0};
   auto work = [&] {
+    ++running;
     DecodeThreadScratch scratch{budget};
     for (std::size_t i = next++; i < count; i = next++) {
-      loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i]);
+      const bool waited = loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i]);
+      if (waited && running.fetch_sub(1) > 1) return;
+      if (waited) ++running;
     }
+    --running;
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min({kMaxDecodeThreads, hardware, std::max<std::size_t>(1, count / kFilesPerThread)});

@@ -61,8 +61,9 @@ struct TraceLoadResult {
 };
 
 // What a load's file buffers and parsers may hold together unless told otherwise: room for a few
-// files of a large trace at once. A file that needs more than the whole budget is decoded alone.
-inline constexpr std::size_t kDefaultTraceLoadScratchBudgetBytes = std::size_t(96) << 20;
+// files of a large trace at once (the 5,000-span files of a trace with 30 attributes a span are
+// about 10 MB). A file that needs more than the whole budget is decoded alone.
+inline constexpr std::size_t kDefaultTraceLoadScratchBudgetBytes = std::size_t(64) << 20;
 
 struct TraceLoader {
   TraceFileLocator locator;

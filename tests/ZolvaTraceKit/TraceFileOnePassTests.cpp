@@ -355,6 +355,14 @@ TEST(TraceFileOnePass, AttributeObjectsAndNumbersReadFromTheirBytesMatchTheTreeD
       {R"("attributes":{})", "\"attributes\":{\"" + quote16 + "\\\\k\":{\"string\":{\"_0\":\"v\"}}}"},
       {R"("attributes":{})", "\"attributes\":{\"k\":{\"string\":{\"_0\":\"" + quote16 + "\\\"x\"}}}"},
       {R"("attributes":{})", R"("attributes":{"":{"string":{"_0":""}}})"},
+      // Escaped texts are unescaped from the bytes as the parser unescapes them; surrogate pairs go
+      // the general way.
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\" \\ \/ \b \f \n \r \t"}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\u0041\u00e9\u20AC\u0000\u007f\u0800\uFFFF"}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":")" + quote16 + R"(\n)" + quote16 + R"(\""}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\ud83d\ude00 x"}}})"},
+      {R"("name":"span")", R"("name":"sp\"a\"n\n")"},
+      {R"({"unset":{}})", R"({"error":{"description":"tool \"x\"\nfailed \u00e9"}})"},
       // Objects a little off the written form.
       {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}} ,"b":{"int":{"_0":2}}})"},
       {R"("attributes":{})", R"("attributes":{"a" :{"int":{"_0":1}}})"},
@@ -457,6 +465,11 @@ TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
       replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"x\x01\"}}}"),
       replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"\xC3\"}}}"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":01}}})"),
+      // Escapes the parser refuses.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\qy"}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\u12G4"}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\u12"}}})"),
+      replaced(run, R"("name":"span")", R"("name":"sp\an")"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":12345678901234567890}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"bool":{"_0":truex}}})"),
