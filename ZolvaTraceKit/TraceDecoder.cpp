@@ -77,9 +77,8 @@ std::size_t WrappedDecodeScratch::workingBytes() const {
   return parser_->onePass.workingBytes() + 3 * parser_->dom.capacity();
 }
 
-std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes) {
-  const std::size_t wrapped = kPrefix.size() + contentBytes + wrappedTraceFileTailroom();
-  return 2 * wrapped;
+std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch) {
+  return kPrefix.size() + contentBytes + wrappedTraceFileTailroom() + scratch.workingBytes();
 }
 
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,

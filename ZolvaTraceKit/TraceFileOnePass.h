@@ -73,11 +73,11 @@ class OnePassScratch {
 };
 
 // Decodes `length` bytes at `data` (the wrapped form "[" + content + "null]", followed by
-// simdjson::SIMDJSON_PADDING readable bytes), appending the spans to `out`. True when the document
+// simdjson::SIMDJSON_PADDING zero bytes), appending the spans to `out`. True when the document
 // was taken: `out` then holds exactly what the tree decoder would give. False when it was not: `out`
 // is unspecified and the caller decodes the document with the tree decoder. A document wholly in the
-// written form is read straight from its bytes once stage 1 has accepted them, unless
-// `bytesFirst` is false (tests compare the two routes); others go through the iterator.
+// written form is read straight from its bytes, without simdjson's stage 1, unless `bytesFirst` is
+// false (tests compare the two routes); others go through the iterator.
 bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
                            SpanKeyMemos& keys, OnePassScratch& scratch, bool bytesFirst = true);
 

@@ -111,20 +111,24 @@ constexpr int kMaxValueDepth = 32;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
-// The first quote or backslash from `p` on, in a string that stage 1 has checked closes. Sixteen
-// bytes at a time where SSE2 is there (every x86-64): the reads may pass the quote by up to fifteen
-// bytes, which the padding after the document covers.
-[[gnu::always_inline]] inline const char* quoteOrBackslash(const char* p) {
+// The first quote, backslash or control character from `p` on, in a string's text. A text runs
+// at the latest to the zero bytes of the padding after the document, which stop the scan, so the
+// scan needs no check that the text closes. Sixteen bytes at a time where SSE2 is there (every
+// x86-64): the reads may pass the stop by up to fifteen bytes, which the padding covers.
+[[gnu::always_inline]] inline const char* textStop(const char* p) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
   for (;; p += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+    const int hits = _mm_movemask_epi8(stops);
     if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
   }
 #else
-  while (*p != '"' && *p != '\\') ++p;
+  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
   return p;
 #endif
 }
@@ -148,6 +152,7 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
       end = q + 1;
       return true;
     }
+    if (*q != '\\') return false;  // a control character, which JSON texts may not hold
     char c = 0;
     switch (q[1]) {
       case '"': c = '"'; break;
@@ -185,7 +190,7 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
       out.push_back(c);
       q += 2;
     }
-    const char* next = quoteOrBackslash(q);
+    const char* next = textStop(q);
     out.append(q, next);
     q = next;
   }
@@ -195,19 +200,20 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
 // the closing quote. A text without escapes is its own bytes; one with them is unescaped into this
 // thread's scratch, valid until the next such text. False for escapes left to the general path.
 bool writtenTextAt(const char* text, std::string_view& out, const char*& end) {
-  const char* q = quoteOrBackslash(text);
+  const char* q = textStop(text);
   if (*q == '"') {
     out = std::string_view(text, static_cast<std::size_t>(q - text));
     end = q + 1;
     return true;
   }
+  if (*q != '\\') return false;
   thread_local std::string unescaped;
   if (!unescapedText(text, q, unescaped, end)) return false;
   out = unescaped;
   return true;
 }
 
-// What may follow a number token in a document stage 1 has accepted.
+// What may follow a number token in a document stage 1 has accepted (the iterator's route).
 bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // A JSON integer in its plain form, read straight from the input: an optional minus sign, then 1 to
@@ -480,7 +486,6 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
   constexpr std::string_view kInt = R"({"int":{"_0":)";
   constexpr std::string_view kDouble = R"({"double":{"_0":)";
   if (startsWith(p, kString)) {
-    // Stage 1 has checked that every string is closed and its bytes are sound.
     std::string_view text;
     const char* after = nullptr;
     if (!writtenTextAt(p + kString.size(), text, after) || !closes(after)) return false;
@@ -552,11 +557,10 @@ const char* writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pe
   if (*p == '}') return p + 1;
   for (;;) {
     if (*p != '"') return fail();
-    // Stage 1 has checked that the string closes; following the grammar from the brace keeps this
-    // scan on the same tokens as the iterator.
+    // Following the grammar from the brace keeps this scan on the same tokens as the iterator.
     const char* key = ++p;
-    p = quoteOrBackslash(p);
-    if (*p == '\\' || p[1] != ':') return fail();
+    p = textStop(p);
+    if (*p != '"' || p[1] != ':') return fail();
     // Filled in place: a member built aside and then copied in costs more than its reading.
     PendingAttribute& member = pending.emplace_back();
     member.key = std::string_view(key, static_cast<std::size_t>(p - key));
@@ -597,11 +601,12 @@ class Reader {
 
   // The whole document in the written form, read from its bytes without the iterator: runs of spans
   // whose members come in the writer's order with no blanks, texts with the escapes writtenTextAt
-  // takes, numbers and
-  // attribute objects in the forms the helpers above read, no trace state entries and no links.
-  // Within that form it gives what readRuns gives. False, with `out` back at its size and this
-  // reader as it was made, for anything else, which then goes through readRuns. `p` is the
-  // document's first byte and `end` its end; stage 1 has accepted it.
+  // takes, numbers and attribute objects in the forms the helpers above read, no trace state
+  // entries and no links. Within that form it gives what readRuns gives. False, with `out` back at
+  // its size and this reader as it was made, for anything else, which then goes through readRuns.
+  // `p` is the document's first byte and `end` its end, after which come the zero bytes of the
+  // padding. It needs no stage 1: it follows the grammar token by token, its texts stop at control
+  // characters and the padding, and the caller has checked the encoding.
   bool readWrittenRuns(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
     const std::size_t size = out.size();
     if (readWrittenRunsFrom(p, end, out)) {
@@ -1160,12 +1165,16 @@ bool decode(const char* data, std::size_t length, std::vector<TelemetrySpan>& ou
             OnePassParser& parser, std::vector<PendingAttribute>& pending, bool bytesFirst) {
   pending.clear();
   try {
+    Reader reader(keys, pending);
+    // A document in the written form is read straight from its bytes once their encoding is checked,
+    // without stage 1 and its index (as much memory again as the document); others go through the
+    // iterator.
+    if (bytesFirst && simdjson::validate_utf8(data, length) && reader.readWrittenRuns(data, data + length, out)) {
+      return true;
+    }
     od::document document =
         take(static_cast<KernelParser&>(parser).parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
-    Reader reader(keys, pending);
-    // Stage 1 has checked the bytes (encoding, strings closed, no raw control characters); a
-    // document in the written form is then read from them, others through the iterator.
-    if (!bytesFirst || !reader.readWrittenRuns(data, data + length, out)) reader.readRuns(document, data + length, out);
+    reader.readRuns(document, data + length, out);
     return true;
   } catch (const NotTaken&) {
   } catch (const simdjson::simdjson_error&) {

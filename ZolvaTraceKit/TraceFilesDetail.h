@@ -79,9 +79,11 @@ class WrappedDecodeScratch {
   std::unique_ptr<Parser> parser_;
 };
 
-// About what a buffer and the parsers hold at the most for decoding a file of `contentBytes`
-// through the one-pass reader: the wrapped content, and as much again of the parser's index.
-std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes);
+// About what a buffer and `scratch` hold at the most for decoding a file of `contentBytes`: the
+// wrapped content and the parsers' working memory as it stands. A file in the written form needs no
+// more; one outside it grows the parser's index to about its own size, which the caller counts once
+// it is there (WrappedDecodeScratch::workingBytes).
+std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch);
 
 // Whether `bytes` holds nothing but JSON whitespace: a trace file with no runs in it.
 bool onlyWhitespace(std::string_view bytes);

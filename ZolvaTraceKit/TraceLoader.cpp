@@ -74,7 +74,7 @@ struct DecodeThreadScratch {
   // first lets go of its own memory, so that no thread waits while holding any.
   // Returns whether the thread had to wait for room.
   bool holdFor(std::size_t contentBytes) {
-    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes);
+    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
     if (need <= held) return false;
     if (budget.tryTake(need - held)) {
       held = need;

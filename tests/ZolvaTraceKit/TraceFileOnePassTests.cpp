@@ -517,7 +517,8 @@ TEST(TraceFileOnePass, DeepValuesAreLeftToTheTreeDecoder) {
 // it to the same spans.
 TEST(TraceFileOnePass, DamagedFilesItTakesMatchTheTreeDecoder) {
   const std::string original = richFile();
-  const std::string alphabet = "{}[]:,\"\\0123456789.eE-+ntrufalsx_";
+  // With control characters and bytes outside UTF-8 too: the byte route reads without stage 1.
+  const std::string alphabet = std::string("{}[]:,\"\\0123456789.eE-+ntrufalsx_u\x01\x1f\x7f\xc3\xa9\xff") + '\0';
   std::mt19937_64 rng(20261218);
   int taken = 0;
   for (int round = 0; round < 4000; ++round) {
