@@ -233,9 +233,8 @@ TEST(TraceLoading, ManyFilesKeepTheirOrderWhateverThreadReadsThem) {
   EXPECT_EQ(spanNames(result->traces.front().spanVector()), (std::vector<std::string>{"A", "B"}));
 }
 
-// Files larger than the scratch budget allows beside others are decoded alone and their working
-// memory is let go when another thread waits: the files around them, good and bad, still load as
-// before.
+// Large files take their room in the decode threads' scratch budget beside the files around them,
+// good and bad, which still load as before.
 TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
   ScratchFolder folder;
   std::vector<TelemetrySpan> large;
