@@ -71,7 +71,17 @@ WrappedDecodeScratch::WrappedDecodeScratch() : parser_(std::make_unique<Parser>(
 WrappedDecodeScratch::~WrappedDecodeScratch() = default;
 void WrappedDecodeScratch::release() { parser_ = std::make_unique<Parser>(); }
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+std::size_t WrappedDecodeScratch::workingBytes() const {
+  // The tree decoder's parser, used only for documents the one-pass reader leaves, fills an index
+  // and a tape of about three bytes per byte of document.
+  return parser_->onePass.workingBytes() + 3 * parser_->dom.capacity();
+}
+
+std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch) {
+  return kPrefix.size() + contentBytes + wrappedTraceFileTailroom() + scratch.workingBytes();
+}
+
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
                                                                                      WrappedDecodeScratch& scratch) {
   if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
   buffer += kSuffix;

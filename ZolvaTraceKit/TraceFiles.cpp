@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "Platform/Foundation/NumberText.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 
@@ -106,24 +108,14 @@ std::string TraceFileError::description() const {
   return fmt::format("readFailed({})", fileUrlText(url));
 }
 
-namespace {
-
-// Closes the descriptor on every path out of read().
-struct FileDescriptor {
-  int fd = -1;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
 
 namespace detail {
 
 // A buffer for a large file is fresh memory on every load, and faulting it in a page of 4 KB at a
 // time costs more than reading into it; huge pages, where the system offers them on request, take
 // that in steps of 2 MB.
-static void adviseHugePages(std::string& buffer) {
+template <typename Buffer>
+void adviseHugePages(Buffer& buffer) {
   constexpr std::size_t kHuge = 2u << 20;
   if (buffer.capacity() < 4 * kHuge) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
@@ -132,32 +124,58 @@ static void adviseHugePages(std::string& buffer) {
   if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
-                                                    std::string& out, std::size_t tailroom, int folder) {
+std::expected<OpenedTraceFile, TraceFileError> openTraceFile(const TraceFileReference& file,
+                                                           std::int64_t maxFileSizeBytes, int folder) {
   const fs::path& path = file.url;
   // Non-blocking open so that a FIFO never stalls us; whatever is not a regular file is refused below
   // before a byte is read.
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  FileDescriptor f{folder >= 0 ? ::openat(folder, file.fileName.c_str(), kFlags) : ::open(path.c_str(), kFlags)};
-  if (f.fd < 0) {
+  OpenedTraceFile opened(folder >= 0 ? ::openat(folder, file.fileName.c_str(), kFlags) : ::open(path.c_str(), kFlags),
+                         path);
+  if (opened.fd() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::unexpected(TraceFileError::fileMissing(path));
     return std::unexpected(TraceFileError::readFailed(path));
   }
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return std::unexpected(TraceFileError::readFailed(path));
-  const std::int64_t cap = std::max<std::int64_t>(maxFileSizeBytes, 0);
+  if (::fstat(opened.fd(), &st) != 0) return std::unexpected(TraceFileError::readFailed(path));
   const std::int64_t size = static_cast<std::int64_t>(st.st_size);
   // A folder's size says nothing about content (and differs between file systems), so the type is
   // checked before the size.
   if (!S_ISREG(st.st_mode)) return std::unexpected(TraceFileError::readFailed(path));
   if (size > maxFileSizeBytes) return std::unexpected(TraceFileError::fileTooLarge(path, size, maxFileSizeBytes));
+  opened.size_ = size;
+  return opened;
+}
+
+OpenedTraceFile::OpenedTraceFile(OpenedTraceFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(other.path_) {}
+
+OpenedTraceFile::~OpenedTraceFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+template <typename Buffer>
+std::expected<void, TraceFileError> appendOpened(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes, Buffer& out,
+                                                 std::size_t tailroom) {
+  const fs::path& path = file.path();
+  const int fd = file.fd();
+  const std::int64_t cap = std::max<std::int64_t>(maxFileSizeBytes, 0);
+  const std::int64_t size = file.size();
 
   // Read at most cap + 1 bytes: one byte beyond the cap proves the file grew past it.
   const std::size_t base = out.size();
   const std::size_t limit = static_cast<std::size_t>(cap) + 1;
   std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, limit);
   std::size_t filled = 0;
-  out.reserve(base + want + tailroom);
+  if (out.capacity() < base + want + tailroom) {
+    // A fresh buffer of the exact size: growing this one would double its capacity.
+    Buffer exact;
+    exact.reserve(base + want + tailroom);
+    exact.append(out);
+    out.swap(exact);
+  }
   adviseHugePages(out);
   while (true) {
     if (filled == want) {
@@ -167,7 +185,7 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
     }
     ssize_t n = 0;
     out.resize_and_overwrite(base + want, [&](char* data, std::size_t) {
-      n = ::read(f.fd, data + base + filled, want - filled);
+      n = ::read(fd, data + base + filled, want - filled);
       return base + filled + (n > 0 ? static_cast<std::size_t>(n) : 0);
     });
     if (n < 0) {
@@ -184,11 +202,25 @@ std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& fi
   if (static_cast<std::int64_t>(filled) > maxFileSizeBytes) {
     struct stat now {};
     std::int64_t actual = static_cast<std::int64_t>(filled);
-    if (::fstat(f.fd, &now) == 0) actual = std::max<std::int64_t>(actual, static_cast<std::int64_t>(now.st_size));
+    if (::fstat(fd, &now) == 0) actual = std::max<std::int64_t>(actual, static_cast<std::int64_t>(now.st_size));
     out.resize(base);
     return std::unexpected(TraceFileError::fileTooLarge(path, actual, maxFileSizeBytes));
   }
   return {};
+}
+
+}  // namespace
+
+std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes,
+                                                          TraceFileBuffer& out, std::size_t tailroom) {
+  return appendOpened(file, maxFileSizeBytes, out, tailroom);
+}
+
+std::expected<void, TraceFileError> appendTraceFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes,
+                                                    std::string& out, std::size_t tailroom, int folder) {
+  auto opened = openTraceFile(file, maxFileSizeBytes, folder);
+  if (!opened) return std::unexpected(opened.error());
+  return appendOpened(*opened, maxFileSizeBytes, out, tailroom);
 }
 
 }  // namespace detail

@@ -6,16 +6,49 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ZolvaTraceKit/TelemetrySpan.h"
+#include "ZolvaTraceKit/TraceFileBuffer.h"
 #include "ZolvaTraceKit/TraceDecoder.h"
 #include "ZolvaTraceKit/TraceFiles.h"
 
 namespace zolva::tracekit::detail {
+
+class OpenedTraceFile;
+
+// Opens the file and checks its type and size. `folder` as for appendTraceFile.
+std::expected<OpenedTraceFile, TraceFileError> openTraceFile(const TraceFileReference& file,
+                                                           std::int64_t maxFileSizeBytes, int folder = -1);
+
+// A trace file opened under the reader's rules (a regular file, not above the size cap), not yet read.
+class OpenedTraceFile {
+ public:
+  OpenedTraceFile(int fd, const std::filesystem::path& path) : fd_(fd), path_(&path) {}
+  OpenedTraceFile(OpenedTraceFile&& other) noexcept;
+  OpenedTraceFile& operator=(OpenedTraceFile&&) = delete;
+  ~OpenedTraceFile();
+
+  int fd() const { return fd_; }
+  // Its size when it was opened.
+  std::int64_t size() const { return size_; }
+  const std::filesystem::path& path() const { return *path_; }
+
+ private:
+  friend std::expected<OpenedTraceFile, TraceFileError> openTraceFile(const TraceFileReference&, std::int64_t, int);
+  int fd_;
+  std::int64_t size_ = 0;
+  const std::filesystem::path* path_;  // the reference's, which outlives this
+};
+
+// Appends the opened file's content to `out` (a file that grew past the cap since it was opened
+// fails), with capacity left for `tailroom` more bytes. On failure `out` is as it was.
+std::expected<void, TraceFileError> appendOpenedTraceFile(const OpenedTraceFile& file, std::int64_t maxFileSizeBytes,
+                                                          TraceFileBuffer& out, std::size_t tailroom);
 
 // Appends the file's content to `out` under the reader's rules, with capacity left for `tailroom`
 // more bytes. On failure `out` is as it was. `folder`, when not -1, is an open descriptor of the
@@ -39,17 +72,25 @@ class WrappedDecodeScratch {
   Parser& parser() { return *parser_; }
   // Lets go of the parsers' working memory; the next file sets it up again.
   void release();
+  // About what the parsers' working memory holds resident now, in bytes.
+  std::size_t workingBytes() const;
 
  private:
   std::unique_ptr<Parser> parser_;
 };
+
+// About what a buffer and `scratch` hold at the most for decoding a file of `contentBytes`: the
+// wrapped content and the parsers' working memory as it stands. A file in the written form needs no
+// more; one outside it grows the parser's index to about its own size, which the caller counts once
+// it is there (WrappedDecodeScratch::workingBytes).
+std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch);
 
 // Whether `bytes` holds nothing but JSON whitespace: a trace file with no runs in it.
 bool onlyWhitespace(std::string_view bytes);
 
 // `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
 // closing bytes and parser padding to the buffer itself.
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(std::string& buffer,
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
                                                                                      WrappedDecodeScratch& scratch);
 
 }  // namespace zolva::tracekit::detail

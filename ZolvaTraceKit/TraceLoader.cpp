@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
+#include "ZolvaTraceKit/TraceLoadScratchBudget.h"
 
 namespace zolva::tracekit {
 
@@ -59,43 +59,86 @@ struct FileOutcome {
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
 constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
-// A parser's working memory is a few times the size of the file it last took, and each thread
-// keeps its own: files above this size are decoded one at a time, and the thread lets go of their
-// bytes and its parser after each, so that a folder of large files holds that memory once.
-constexpr std::size_t kLargeFileBytes = 16u << 20;
 
-void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, std::string& buffer,
-              detail::WrappedDecodeScratch& scratch, std::mutex& largeFileTurn, FileOutcome& out) {
+// One decode thread's buffer and parsers, which serve its files one after another, and its share of
+// the load's scratch budget for them. Their memory grows to the largest file the thread took.
+struct DecodeThreadScratch {
+  detail::TraceLoadScratchBudget& budget;
+  detail::TraceFileBuffer buffer;
+  detail::WrappedDecodeScratch parsers;
+  std::size_t held = 0;  // of the budget
+
+  ~DecodeThreadScratch() { budget.give(held); }
+
+  // Holds enough of the budget for a file of `contentBytes`. When the budget lacks it, the thread
+  // first lets go of its own memory, so that no thread waits while holding any.
+  // Returns whether the thread had to wait for room.
+  bool holdFor(std::size_t contentBytes) {
+    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
+    if (need <= held) return false;
+    if (budget.tryTake(need - held)) {
+      held = need;
+      return false;
+    }
+    letGo();
+    budget.take(need);
+    held = need;
+    return true;
+  }
+
+  // After a file: what the buffer and parsers hold is counted as it is.
+  void settle() {
+    const std::size_t now = buffer.capacity() + parsers.workingBytes();
+    if (now > held) {
+      budget.takeNow(now - held);
+      held = now;
+    }
+  }
+
+  void letGo() {
+    detail::TraceFileBuffer().swap(buffer);
+    parsers.release();
+    budget.give(held);
+    held = 0;
+  }
+};
+
+// Returns whether the thread had to wait for scratch room.
+bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
+              FileOutcome& out) {
+  bool waited = false;
   std::vector<TelemetrySpan> spans;
   {
+    auto opened = detail::openTraceFile(file, maxFileSizeBytes, folder);
+    if (!opened) {
+      out.failures.push_back(TraceLoadFailure{file.url, opened.error(), problemOf(opened.error())});
+      return waited;
+    }
+    waited = scratch.holdFor(static_cast<std::size_t>(opened->size()));
+    detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
-    auto read = detail::appendTraceFile(file, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom(), folder);
+    auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
     if (!read) {
       out.failures.push_back(TraceLoadFailure{file.url, read.error(), problemOf(read.error())});
-      return;
+      return waited;
     }
     const std::size_t contentSize = buffer.size() - 1;
     if (detail::onlyWhitespace(std::string_view(buffer).substr(1))) {
       out.empty = true;
-      return;
+      return waited;
     }
-    std::unique_lock<std::mutex> turn;
-    if (buffer.size() > kLargeFileBytes) turn = std::unique_lock(largeFileTurn);
-    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch);
+    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch.parsers);
     // A failed file is diagnosed from its bytes, so they go only after that.
     if (!decoded) {
       const std::string_view content = std::string_view(buffer).substr(1, contentSize);
       TraceFileProblem problem = diagnoseUndecodedTraceFile(content, decoded.error());
       out.failures.push_back(TraceLoadFailure{file.url, decoded.error(), std::move(problem)});
     }
-    if (turn) {
-      std::string().swap(buffer);
-      scratch.release();
-    }
-    if (!decoded) return;
+    scratch.settle();
+    if (!decoded) return waited;
     spans = std::move(*decoded);
   }
-  if (spans.empty()) return;
+  if (spans.empty()) return waited;
 
   // Group by trace id, keeping file order within a group and first appearance across groups.
   std::vector<std::vector<TelemetrySpan>> groups;
@@ -120,6 +163,7 @@ void loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.failures.push_back(TraceLoadFailure{file.url, trace.error(), problemOf(trace.error(), traceId)});
     }
   }
+  return waited;
 }
 
 }  // namespace
@@ -158,13 +202,20 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // Each thread reads its files straight into one buffer the decoder parses ("[" + content +
   // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
   std::atomic<std::size_t> next{0};
-  std::mutex largeFileTurn;
+  detail::TraceLoadScratchBudget budget(scratchBudgetBytes);
+  // A thread that had to wait for room stops after its file, while others go on: the threads the
+  // budget leaves room for then keep their buffers and parsers from file to file, where more threads
+  // would take turns, each mapping its memory afresh. The last one never stops.
+  std::atomic<std::size_t> running{0};
   auto work = [&] {
-    std::string buffer;
-    detail::WrappedDecodeScratch scratch;
+    ++running;
+    DecodeThreadScratch scratch{budget};
     for (std::size_t i = next++; i < count; i = next++) {
-      loadFile(files[first + i], reader.maxFileSizeBytes, folder, buffer, scratch, largeFileTurn, outcomes[i]);
+      const bool waited = loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i]);
+      if (waited && running.fetch_sub(1) > 1) return;
+      if (waited) ++running;
     }
+    --running;
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min({kMaxDecodeThreads, hardware, std::max<std::size_t>(1, count / kFilesPerThread)});
@@ -179,6 +230,8 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     }
     work();
   }
+
+  result.peakScratchBytes = budget.peak();
 
   for (std::size_t i = 0; i < count; ++i) {
     FileOutcome& outcome = outcomes[i];

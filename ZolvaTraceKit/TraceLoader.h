@@ -3,6 +3,7 @@
 // Loads the newest trace files of the traces folder into traces, collecting per file what failed.
 // Runs entirely on the caller's thread and keeps no state between calls.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -54,12 +55,22 @@ struct TraceLoadResult {
   std::vector<SkippedTraceFolderFile> skipped;
   std::int64_t loadedFileCount = 0;  // files the load attempted
   std::int64_t totalFileCount = 0;   // files the folder listed
+  // The most the load's file buffers and parsers held at once, in bytes (their resident size as the
+  // loader estimates it).
+  std::size_t peakScratchBytes = 0;
 };
+
+// What a load's file buffers and parsers may hold together unless told otherwise: room for a few
+// files of a large trace at once (the 5,000-span files of a trace with 30 attributes a span are
+// about 10 MB). A file that needs more than the whole budget is decoded alone.
+inline constexpr std::size_t kDefaultTraceLoadScratchBudgetBytes = std::size_t(64) << 20;
 
 struct TraceLoader {
   TraceFileLocator locator;
   TraceFileReader reader;
   TraceDecoder decoder;
+  // Bytes the decode threads' buffers and parsers may hold at once.
+  std::size_t scratchBudgetBytes = kDefaultTraceLoadScratchBudgetBytes;
 
   // Loads the newest max(0, maxFiles) files (all when absent), oldest first. Within a file, traces
   // come in the order their trace ids first appear. Fails only when the folder cannot be listed.

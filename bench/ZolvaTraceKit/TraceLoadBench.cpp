@@ -1,6 +1,9 @@
 // Loading trace files beside simdjson's raw parse of the same bytes. Target: loading runs at no
-// less than 1/2.5 of the raw parse throughput. Shapes: many small files, one 20,000-span file
-// (about 36 MB) and one 100,000-span trace written as ten files of 10,000 spans.
+// less than 1/1.5 of the raw parse throughput on one core, for every shape. Shapes: many small
+// files, one 20,000-span file (about 36 MB) and one 100,000-span trace written as ten files of
+// 10,000 spans. Both sides count the CPU time of all their threads (the load decodes on several),
+// so the figures are those of one core and hold while other work shares the machine; the rates
+// ("bytes_per_second", "spans/s") are per CPU second.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -135,13 +138,13 @@ void loadTraces(benchmark::State& state) {
 }  // namespace
 
 // Each shape {files, spans a file, one trace}: raw parse, then the full load.
-BENCHMARK(rawParse)->Args({300, 100, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({300, 100, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(rawParse)->Args({5000, 10, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({5000, 10, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(rawParse)->Args({1, 20000, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({1, 20000, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(rawParse)->Args({10, 10000, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(loadTraces)->Args({10, 10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({300, 100, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({300, 100, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({5000, 10, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({5000, 10, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({1, 20000, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({1, 20000, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rawParse)->Args({10, 10000, 1})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTraces)->Args({10, 10000, 1})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

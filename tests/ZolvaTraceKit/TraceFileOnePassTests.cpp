@@ -2,6 +2,7 @@
 // as the tree decoder gives it, and whatever it does not take is left to the tree decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -38,12 +39,33 @@ struct Outcome {
   std::vector<TelemetrySpan> spans;
 };
 
-Outcome onePass(std::string_view content, bool bytesFirst = true) {
-  Wrapped w(content);
+void expectSameSpans(const std::vector<TelemetrySpan>& a, const std::vector<TelemetrySpan>& b,
+                     const std::string& input);
+
+Outcome onePassWith(const detail::OnePassKernel& kernel, const Wrapped& w, bool bytesFirst) {
   detail::SpanKeyMemos keys;
-  detail::OnePassScratch scratch;
+  detail::OnePassScratch scratch(kernel);
   Outcome out;
   out.taken = detail::decodeSpanRunsOnePass(w.bytes.data(), w.length, out.spans, keys, scratch, bytesFirst);
+  return out;
+}
+
+// The reader as the loader runs it, on the kernel preferred here; every other kernel this machine
+// runs must take the same documents and give the same spans, written back to the same bytes.
+Outcome onePass(std::string_view content, bool bytesFirst = true) {
+  Wrapped w(content);
+  const detail::OnePassKernel& preferred = detail::preferredOnePassKernel();
+  Outcome out = onePassWith(preferred, w, bytesFirst);
+  for (const detail::OnePassKernel* kernel : detail::runnableOnePassKernels()) {
+    if (kernel == &preferred) continue;
+    const std::string where = std::string(kernel->name) + " against " + std::string(preferred.name) + ": " +
+                              std::string(content);
+    Outcome other = onePassWith(*kernel, w, bytesFirst);
+    EXPECT_EQ(other.taken, out.taken) << where;
+    if (!other.taken || !out.taken) continue;
+    expectSameSpans(other.spans, out.spans, where);
+    EXPECT_EQ(encodeTraceFileRun(other.spans), encodeTraceFileRun(out.spans)) << where;
+  }
   return out;
 }
 
@@ -146,6 +168,35 @@ std::string statusFile() {
     spans.back().status = std::move(status);
   }
   return runOf(spans);
+}
+
+// The reader is compiled for each of simdjson's kernels and reads with the one simdjson itself runs
+// here (its first stage's); the portable kernel, last, runs anywhere. Every test of this file
+// compares all the kernels this machine has (onePass).
+TEST(TraceFileOnePass, ReadsWithTheKernelSimdjsonRunsHere) {
+  const auto kernels = detail::runnableOnePassKernels();
+  ASSERT_FALSE(kernels.empty());
+  const std::string_view active = simdjson::get_active_implementation()->name();
+  bool activeCompiled = false;
+  for (const detail::OnePassKernel* kernel : kernels) {
+    EXPECT_NE(kernel->decode, nullptr) << kernel->name;
+    const simdjson::implementation* implementation = simdjson::get_available_implementations()[kernel->name];
+    ASSERT_NE(implementation, nullptr) << kernel->name;
+    EXPECT_TRUE(implementation->supported_by_runtime_system()) << kernel->name;
+    activeCompiled = activeCompiled || kernel->name == active;
+  }
+#if defined(__x86_64__)
+  EXPECT_EQ(kernels.back()->name, "fallback");
+  // Every x86-64 kernel simdjson has is compiled, so its own choice is among them.
+  EXPECT_TRUE(activeCompiled) << active;
+  for (std::string_view name : {"icelake", "haswell", "westmere"}) {
+    const simdjson::implementation* implementation = simdjson::get_available_implementations()[name];
+    if (implementation == nullptr || !implementation->supported_by_runtime_system()) continue;
+    EXPECT_TRUE(std::any_of(kernels.begin(), kernels.end(), [&](auto* k) { return k->name == name; })) << name;
+  }
+#endif
+  if (activeCompiled) EXPECT_EQ(detail::preferredOnePassKernel().name, active);
+  EXPECT_EQ(&detail::OnePassScratch().kernel(), &detail::preferredOnePassKernel());
 }
 
 TEST(TraceFileOnePass, WrittenFilesAreTakenAndMatchTheTreeDecoder) {
@@ -304,6 +355,14 @@ TEST(TraceFileOnePass, AttributeObjectsAndNumbersReadFromTheirBytesMatchTheTreeD
       {R"("attributes":{})", "\"attributes\":{\"" + quote16 + "\\\\k\":{\"string\":{\"_0\":\"v\"}}}"},
       {R"("attributes":{})", "\"attributes\":{\"k\":{\"string\":{\"_0\":\"" + quote16 + "\\\"x\"}}}"},
       {R"("attributes":{})", R"("attributes":{"":{"string":{"_0":""}}})"},
+      // Escaped texts are unescaped from the bytes as the parser unescapes them; surrogate pairs go
+      // the general way.
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\" \\ \/ \b \f \n \r \t"}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\u0041\u00e9\u20AC\u0000\u007f\u0800\uFFFF"}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":")" + quote16 + R"(\n)" + quote16 + R"(\""}}})"},
+      {R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"\ud83d\ude00 x"}}})"},
+      {R"("name":"span")", R"("name":"sp\"a\"n\n")"},
+      {R"({"unset":{}})", R"({"error":{"description":"tool \"x\"\nfailed \u00e9"}})"},
       // Objects a little off the written form.
       {R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":1}} ,"b":{"int":{"_0":2}}})"},
       {R"("attributes":{})", R"("attributes":{"a" :{"int":{"_0":1}}})"},
@@ -406,6 +465,11 @@ TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
       replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"x\x01\"}}}"),
       replaced(run, R"("attributes":{})", "\"attributes\":{\"a\":{\"string\":{\"_0\":\"\xC3\"}}}"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":01}}})"),
+      // Escapes the parser refuses.
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\qy"}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\u12G4"}}})"),
+      replaced(run, R"("attributes":{})", R"("attributes":{"a":{"string":{"_0":"x\u12"}}})"),
+      replaced(run, R"("name":"span")", R"("name":"sp\an")"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":-}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"int":{"_0":12345678901234567890}}})"),
       replaced(run, R"("attributes":{})", R"("attributes":{"a":{"bool":{"_0":truex}}})"),
@@ -453,7 +517,8 @@ TEST(TraceFileOnePass, DeepValuesAreLeftToTheTreeDecoder) {
 // it to the same spans.
 TEST(TraceFileOnePass, DamagedFilesItTakesMatchTheTreeDecoder) {
   const std::string original = richFile();
-  const std::string alphabet = "{}[]:,\"\\0123456789.eE-+ntrufalsx_";
+  // With control characters and bytes outside UTF-8 too: the byte route reads without stage 1.
+  const std::string alphabet = std::string("{}[]:,\"\\0123456789.eE-+ntrufalsx_u\x01\x1f\x7f\xc3\xa9\xff") + '\0';
   std::mt19937_64 rng(20261218);
   int taken = 0;
   for (int round = 0; round < 4000; ++round) {

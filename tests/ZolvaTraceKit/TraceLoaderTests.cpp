@@ -233,8 +233,8 @@ TEST(TraceLoading, ManyFilesKeepTheirOrderWhateverThreadReadsThem) {
   EXPECT_EQ(spanNames(result->traces.front().spanVector()), (std::vector<std::string>{"A", "B"}));
 }
 
-// Files above 16 MiB are decoded one at a time and their working memory is let go after each:
-// the files around them, good and bad, still load as before.
+// Large files take their room in the decode threads' scratch budget beside the files around them,
+// good and bad, which still load as before.
 TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
   ScratchFolder folder;
   std::vector<TelemetrySpan> large;
@@ -259,6 +259,47 @@ TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
     const auto spans = result->traces[t].spanVector();
     ASSERT_EQ(spans.size(), 17u);
     EXPECT_EQ(spans.back().name, large.back().name);
+  }
+}
+
+// The decode threads' file buffers and parsers share one budget: over many large files the most
+// they hold at once stays within it, whatever the number of threads, and a file that needs more
+// than the whole budget is decoded alone. The traces are those of a load with room to spare.
+TEST(TraceLoading, FileBuffersAndParsersStayWithinTheScratchBudget) {
+  ScratchFolder folder;
+  std::vector<TelemetrySpan> spans;
+  for (std::uint64_t i = 0; i < 1500; ++i) spans.push_back(attributedSpan(1, 10 + i, 4));
+  const std::string content = runOf(spans);
+  for (int f = 10; f < 34; ++f) folder.write(std::to_string(f), content);
+  auto roomy = loaderFor(folder.path()).loadTracesWithFailures();
+  ASSERT_TRUE(roomy);
+  ASSERT_EQ(roomy->traces.size(), 24u);
+  EXPECT_TRUE(roomy->failures.empty());
+
+  auto traceIds = [](const TraceLoadResult& result) {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& trace : result.traces) out.emplace_back(trace.id(), trace.spanVector().size());
+    return out;
+  };
+  struct Case {
+    const char* label;
+    std::size_t budget;
+    std::size_t mostHeld;  // what the load may hold at once under it
+  };
+  // About two files' buffers and parsers fit in the first budget; in the second not even one.
+  const std::vector<Case> cases = {
+      {"two files' room", 5 * content.size(), 5 * content.size()},
+      {"less than one file's room", content.size(), 3 * content.size()},
+  };
+  for (const auto& c : cases) {
+    TraceLoader loader = loaderFor(folder.path());
+    loader.scratchBudgetBytes = c.budget;
+    auto result = loader.loadTracesWithFailures();
+    ASSERT_TRUE(result) << c.label;
+    EXPECT_TRUE(result->failures.empty()) << c.label;
+    EXPECT_EQ(traceIds(*result), traceIds(*roomy)) << c.label;
+    EXPECT_GT(result->peakScratchBytes, content.size()) << c.label;
+    EXPECT_LE(result->peakScratchBytes, c.mostHeld) << c.label;
   }
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: a trace file's bytes, as the loader decodes them (runs of span records). A file
 // that fails gets a reason for the user. What decodes must survive being written back: written, it
 // decodes to the same spans. And whatever the one-pass reader takes, the tree decoder reads to the
-// same spans.
+// same spans, and every kernel of the reader this machine runs takes it too, to the same bytes.
 #include "FuzzSupport.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
@@ -14,31 +14,51 @@ namespace {
 using namespace zolva::tracekit;
 using skorvel::fuzz::require;
 
+struct OnePassOutcome {
+  bool taken = false;
+  std::vector<TelemetrySpan> spans;
+};
+
+OnePassOutcome onePass(const detail::OnePassKernel& kernel, const std::string& wrapped, std::size_t length,
+                       bool bytesFirst) {
+  detail::SpanKeyMemos keys;
+  detail::OnePassScratch scratch(kernel);
+  OnePassOutcome out;
+  out.taken = detail::decodeSpanRunsOnePass(wrapped.data(), length, out.spans, keys, scratch, bytesFirst);
+  return out;
+}
+
 void checkOnePassAgainstTree(std::string_view content) {
   std::string wrapped = "[" + std::string(content) + "null]";
   const std::size_t length = wrapped.size();
   wrapped.append(simdjson::SIMDJSON_PADDING, '\0');
-  detail::SpanKeyMemos keys;
-  detail::OnePassScratch scratch;
-  std::vector<TelemetrySpan> fast;
-  const bool taken = detail::decodeSpanRunsOnePass(wrapped.data(), length, fast, keys, scratch);
+  const detail::OnePassKernel& preferred = detail::preferredOnePassKernel();
+  const OnePassOutcome fast = onePass(preferred, wrapped, length, true);
   // The route through the iterator alone takes the same documents and gives the same spans as the
   // one that reads documents in the written form from their bytes.
-  detail::SpanKeyMemos iteratedKeys;
-  detail::OnePassScratch iteratedScratch;
-  std::vector<TelemetrySpan> iterated;
-  const bool iteratedTaken =
-      detail::decodeSpanRunsOnePass(wrapped.data(), length, iterated, iteratedKeys, iteratedScratch, false);
-  require(taken == iteratedTaken, "both routes of the one-pass reader take the same documents");
-  if (!taken) return;
-  require(fast == iterated, "both routes of the one-pass reader give the same spans");
+  const OnePassOutcome iterated = onePass(preferred, wrapped, length, false);
+  require(fast.taken == iterated.taken, "both routes of the one-pass reader take the same documents");
+  // Each kernel of the reader, on both routes, does as the preferred one.
+  for (const detail::OnePassKernel* kernel : detail::runnableOnePassKernels()) {
+    if (kernel == &preferred) continue;
+    for (bool bytesFirst : {true, false}) {
+      const OnePassOutcome other = onePass(*kernel, wrapped, length, bytesFirst);
+      require(other.taken == fast.taken, "every kernel of the one-pass reader takes the same documents");
+      if (!fast.taken) continue;
+      require(other.spans == fast.spans, "every kernel of the one-pass reader gives the same spans");
+      require(encodeTraceFileRun(other.spans) == encodeTraceFileRun(fast.spans),
+              "every kernel's spans are written to the same bytes");
+    }
+  }
+  if (!fast.taken) return;
+  require(fast.spans == iterated.spans, "both routes of the one-pass reader give the same spans");
   simdjson::dom::parser parser;
   auto root = detail::parsePadded(wrapped.data(), length, parser);
   require(root.has_value(), "what the one-pass reader takes is valid JSON");
   detail::SpanKeyMemos treeKeys;
   std::vector<TelemetrySpan> slow;
   require(detail::decodeSpanRuns(*root, slow, treeKeys).has_value(), "what the one-pass reader takes decodes");
-  require(fast == slow, "the one-pass reader and the tree decoder give the same spans");
+  require(fast.spans == slow, "the one-pass reader and the tree decoder give the same spans");
 }
 
 }  // namespace

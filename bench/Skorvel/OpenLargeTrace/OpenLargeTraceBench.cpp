@@ -284,6 +284,81 @@ void BM_OpenLargeTraceToPicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenLargeTraceToPicture)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A heavier trace on the tree surface: the same agent run with every span carrying 30 attributes
+// (its own, then others of the four scalar kinds, and a model reply of two lines with a quote, whose
+// escapes take the reader off its byte route), which sets the load's scratch and its decode time. Targets: 100,000 spans in 600 ms and at most 2.0 KB a span.
+constexpr std::size_t kHeavyAttributes = 30;
+
+std::vector<tk::TelemetrySpan> heavyAgentRun(std::size_t spans) {
+  auto run = agentRun(spans);
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    auto& attributes = run[i].attributes;
+    if (attributes.size() < kHeavyAttributes) {
+      attributes.emplace("gen_ai.completion", str("Step " + std::to_string(i) + ": searched \"agent memory\".\nRead two pages, kept notes."));
+    }
+    for (std::size_t a = 0; attributes.size() < kHeavyAttributes; ++a) {
+      const std::string key = "app.detail." + std::to_string(a);
+      switch (a % 4) {
+        case 0: attributes.emplace(key, str("detail value " + std::to_string((i * 31 + a) % 1000))); break;
+        case 1: attributes.emplace(key, num(std::int64_t((i * 7 + a) % 100000))); break;
+        case 2: attributes.emplace(key, tk::TelemetryAttributeValue::makeDouble(double((i + a) % 10000) / 7.0)); break;
+        default: attributes.emplace(key, tk::TelemetryAttributeValue::makeBool((i + a) % 2 == 0)); break;
+      }
+    }
+  }
+  return run;
+}
+
+// Written once per size into an empty corpus's folder, in files of 5,000 spans like the others.
+const Corpus& heavyCorpus(std::size_t spans) {
+  static std::map<std::size_t, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[spans];
+  if (slot) return *slot;
+  slot = std::make_unique<Corpus>(0);
+  const auto run = heavyAgentRun(spans);
+  const tk::TraceFileWriter writer{slot->folder};
+  for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
+    const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
+                                               run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
+    const auto content = tk::encodeTraceFileRun(batch);
+    if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
+    slot->bytes += content->size();
+  }
+  return *slot;
+}
+
+void BM_OpenLargeTraceToPictureHeavy(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = heavyCorpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0).peakMB;
+  PictureRun sum;
+  double peak = 0;
+  for (auto _ : state) {
+    const PictureRun run = pictureOnce(c, spans);
+    if (!run.ok) {
+      state.SkipWithError("the snapshot tool did not write its picture");
+      return;
+    }
+    state.SetIterationTime(run.wallMs / 1000);
+    sum.wallMs += run.wallMs;
+    sum.pngMs += run.pngMs;
+    peak = std::max(peak, run.peakMB);
+  }
+  const double n = double(state.iterations());
+  state.counters["wall ms"] = sum.wallMs / n;
+  state.counters["PNG ms"] = sum.pngMs / n;
+  state.counters["peak MB"] = peak;
+  state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
+  state.counters["file MB"] = double(c.bytes) / 1e6;
+}
+
+BENCHMARK(BM_OpenLargeTraceToPictureHeavy)
+    ->Name("BM_OpenLargeTraceToPicture/attributes:30")
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK_MAIN();
