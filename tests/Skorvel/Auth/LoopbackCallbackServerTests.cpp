@@ -144,9 +144,11 @@ TEST_F(LoopbackCallbackServerTest, RacingGetsDeliverOneResult) {
   const bool firstWon = url->ends_with("code=1");
   EXPECT_TRUE(firstWon || url->ends_with("code=2")) << *url;
   EXPECT_EQ(firstWon ? first : second, LoopbackCallbackServer::successResponse);
-  // The other connection was answered or closed, never left hanging.
+  // The other connection was answered or closed, never left hanging; one that comes after the win
+  // finds the listener closed and is refused.
   const std::string& other = firstWon ? second : first;
-  EXPECT_TRUE(other.empty() || other == LoopbackCallbackServer::successResponse);
+  EXPECT_TRUE(other.empty() || other == LoopbackCallbackServer::successResponse || other == "<no connection>")
+      << other;
   // Asking again gives the same single result.
   EXPECT_EQ(resultOf(await(wait)), *url);
 }
