@@ -209,6 +209,11 @@ class AppState final : public platform::ui::Observable {
   // Enrichment of the selected and shown traces, cached per trace id.
   std::optional<TraceEnrichmentSnapshot> traceEnrichment(const std::optional<zolva::tracekit::Trace>& trace) const;
   void requestEnrichment(const zolva::tracekit::Trace& trace);
+  // Enriches a trace whose id has no snapshot and no task yet: what a view that shows enrichment
+  // asks for when it appears, so a large trace is enriched only once something shows it.
+  void requestEnrichmentIfAbsent(const zolva::tracekit::Trace& trace);
+  // The cached snapshot of the trace's id in place (no copy of its per-span lines), or nullptr.
+  const TraceEnrichmentSnapshot* cachedEnrichment(const zolva::tracekit::Trace& trace) const;
   const std::map<std::string, TraceEnrichmentSnapshot>& enrichmentByTraceID() const;
   const std::map<std::string, TraceEnrichmentStatus>& enrichmentStatusByTraceID() const;
   const TraceEnrichmentOrchestrator& traceEnrichmentOrchestrator() const { return *enrichment_; }

@@ -116,8 +116,9 @@ View payloadSection(const PayloadSection& section, bool expanded, std::function<
 
 View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
   std::optional<std::string> why;
-  if (AppState* app = ctx.environmentIfPresent<AppState>())
-    if (auto snapshot = app->traceEnrichment(trace)) {
+  AppState* app = ctx.environmentIfPresent<AppState>();
+  if (app)
+    if (const auto* snapshot = app->cachedEnrichment(trace)) {
       auto it = snapshot->whyLinesByNodeID.find(node->spanId);
       if (it != snapshot->whyLinesByNodeID.end()) why = it->second;
     }
@@ -166,7 +167,12 @@ View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
                ui::Alignment::leading())
       .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.14)).frame(std::nullopt, 1), ui::Alignment::top())
       .clipped()
-      .accessibilityLabel("Expanded details for " + model.title);
+      .accessibilityLabel("Expanded details for " + model.title)
+      // The card is what shows the enrichment: a trace too large to be enriched on selection is
+      // enriched when its first card opens.
+      .onAppear([app, trace = trace] {
+        if (app) app->requestEnrichmentIfAbsent(trace);
+      });
 }
 
 }  // namespace skorvel

@@ -209,11 +209,10 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
                      content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
       .onAppear([app, traceCopy, st, actions] {
-        if (app) {
-          app->requestEnrichment(traceCopy);
-          // A large trace's graph waits for this surface.
-          app->requestSelectedTraceGraph();
-        }
+        // A large trace is enriched when its first detail card opens (the cards show the
+        // enrichment). The flow graph of the application state is not asked for: the rows draw
+        // the render model's own nodes, made for the rows in view.
+        if (app && traceCopy.spanCount() <= AppState::eagerSelectionWorkSpanCount) app->requestEnrichment(traceCopy);
         st.update([&](State& x) { x.glowStartTime = actions.now(); });
       })
       .task(ui::AnyValue(preparationKey(trace)), [prep]() -> cc::Task<void> { return prepareForTrace(prep); })
