@@ -1,5 +1,6 @@
 #include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <list>
 #include <mutex>
@@ -57,10 +58,23 @@ struct TraceFacts {
   std::unordered_map<std::uint64_t, std::int64_t> childCounts;
 };
 
+struct RecentFacts {
+  std::mutex mutex;
+  std::list<std::pair<std::string, std::shared_ptr<const TraceFacts>>> recent;  // most recent first
+};
+
+RecentFacts& recentFacts() {
+  static RecentFacts cache;
+  return cache;
+}
+
+std::string factsKey(const Trace& trace) {
+  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+}
+
 std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
-  static std::mutex mutex;
-  static std::list<std::pair<std::string, std::shared_ptr<const TraceFacts>>> recent;  // most recent first
-  const std::string key = trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+  auto& [mutex, recent] = recentFacts();
+  const std::string key = factsKey(trace);
   {
     std::lock_guard lock(mutex);
     for (auto it = recent.begin(); it != recent.end(); ++it)
@@ -87,6 +101,9 @@ std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   }
   if (facts->inferenceSpans == 1) facts->summary = InsightsTraceAnalysis::inferenceContentSummary(trace);
   std::lock_guard lock(mutex);
+  // Made twice at once (a card and a worker): the first one made stays.
+  for (const auto& [made, kept] : recent)
+    if (made == key) return kept;
   recent.emplace_front(key, facts);
   if (recent.size() > 8) recent.pop_back();
   return facts;
@@ -287,6 +304,15 @@ bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord
   NodeMatcher m(node, span);
   return m.matches(record, normalized(record.name), record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
 }
+
+bool AgentTraceNodeDisclosureModel::hasTraceFacts(const Trace& trace) {
+  auto& [mutex, recent] = recentFacts();
+  const std::string key = factsKey(trace);
+  std::lock_guard lock(mutex);
+  return std::any_of(recent.begin(), recent.end(), [&](const auto& entry) { return entry.first == key; });
+}
+
+void AgentTraceNodeDisclosureModel::prepareTraceFacts(const Trace& trace) { (void)factsFor(trace); }
 
 AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGraphNode& node, const Trace& trace,
                                                                   const std::optional<std::string>& whyLine) {
