@@ -48,11 +48,38 @@ std::string printf1(const char* pattern, double v) {
   return buf;
 }
 
+// Where to look for the records that may belong to a tool step with a call id: those of its own
+// span, those with its call id and those without one (any other call id rejects a record).
+struct CallIndex {
+  std::unordered_map<std::string, std::vector<std::uint32_t>> bySpan, byCallID;  // call ids normalized
+  std::vector<std::uint32_t> withoutCallID;
+
+  void build(const std::vector<InsightsToolCallRecord>& calls, const std::vector<std::optional<std::string>>& ids) {
+    for (std::uint32_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].sourceSpanId) bySpan[*calls[i].sourceSpanId].push_back(i);
+      if (ids[i]) byCallID[*ids[i]].push_back(i);
+      else withoutCallID.push_back(i);
+    }
+  }
+  // The candidates in record order.
+  std::vector<std::uint32_t> candidates(const std::string& spanId, const std::string& callID) const {
+    std::vector<std::uint32_t> out = withoutCallID;
+    for (const auto* map : {&bySpan, &byCallID}) {
+      const auto it = map->find(map == &bySpan ? spanId : callID);
+      if (it != map->end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+};
+
 // What the cards of one trace share, made once per (trace id, span count).
 struct TraceFacts {
   std::vector<InsightsToolCallRecord> explicitCalls, inferredCalls;
   std::vector<std::string> explicitNames, inferredNames;  // trimmed, lower-cased
   std::vector<std::optional<std::string>> explicitCallIDs, inferredCallIDs;
+  CallIndex explicitIndex, inferredIndex;
   std::size_t inferenceSpans = 0;
   std::optional<InsightsInferenceContentSummary> summary;  // only with exactly one inference span
   std::unordered_map<std::uint64_t, std::int64_t> childCounts;
@@ -95,6 +122,8 @@ std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   };
   index(facts->explicitCalls, facts->explicitNames, facts->explicitCallIDs);
   index(facts->inferredCalls, facts->inferredNames, facts->inferredCallIDs);
+  facts->explicitIndex.build(facts->explicitCalls, facts->explicitCallIDs);
+  facts->inferredIndex.build(facts->inferredCalls, facts->inferredCallIDs);
   for (const TelemetrySpan& s : trace.spanVector()) {
     if (TTA::isInferenceSpan(s)) ++facts->inferenceSpans;
     if (s.parentSpanId) ++facts->childCounts[s.parentSpanId->id];
@@ -242,22 +271,32 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     return isExplicit ? matcher.matches(facts.explicitCalls[i], facts.explicitNames[i], facts.explicitCallIDs[i])
                       : matcher.matches(facts.inferredCalls[i], facts.inferredNames[i], facts.inferredCallIDs[i]);
   };
+  // A step with a call id looks only at the records that can belong to it (a trace of thousands of
+  // tool calls would otherwise be read whole for every card); one without looks at every record.
+  std::vector<std::uint32_t> explicitOnes, inferredOnes;
+  if (matcher.callID) {
+    explicitOnes = facts.explicitIndex.candidates(matcher.spanId, *matcher.callID);
+    inferredOnes = facts.inferredIndex.candidates(matcher.spanId, *matcher.callID);
+  } else {
+    for (std::uint32_t i = 0; i < facts.explicitCalls.size(); ++i) explicitOnes.push_back(i);
+    for (std::uint32_t i = 0; i < facts.inferredCalls.size(); ++i) inferredOnes.push_back(i);
+  }
   // The primary record: the node's own explicit record, else the first explicit one that belongs,
   // then the same among the inferred ones.
   const InsightsToolCallRecord* primary = nullptr;
-  for (const auto& r : facts.explicitCalls)
-    if (matcher.ownSpan(r)) { primary = &r; break; }
-  for (std::size_t i = 0; !primary && i < facts.explicitCalls.size(); ++i)
-    if (belongs(true, i)) primary = &facts.explicitCalls[i];
-  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
-    if (matcher.ownSpan(facts.inferredCalls[i])) primary = &facts.inferredCalls[i];
-  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
-    if (belongs(false, i)) primary = &facts.inferredCalls[i];
+  for (auto i : explicitOnes)
+    if (matcher.ownSpan(facts.explicitCalls[i])) { primary = &facts.explicitCalls[i]; break; }
+  for (std::size_t k = 0; !primary && k < explicitOnes.size(); ++k)
+    if (belongs(true, explicitOnes[k])) primary = &facts.explicitCalls[explicitOnes[k]];
+  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
+    if (matcher.ownSpan(facts.inferredCalls[inferredOnes[k]])) primary = &facts.inferredCalls[inferredOnes[k]];
+  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
+    if (belongs(false, inferredOnes[k])) primary = &facts.inferredCalls[inferredOnes[k]];
   std::vector<const InsightsToolCallRecord*> related;
   if (primary) related.push_back(primary);
-  for (std::size_t i = 0; i < facts.inferredCalls.size(); ++i)
+  for (auto i : inferredOnes)
     if (belongs(false, i)) related.push_back(&facts.inferredCalls[i]);
-  for (std::size_t i = 0; i < facts.explicitCalls.size(); ++i)
+  for (auto i : explicitOnes)
     if (belongs(true, i)) related.push_back(&facts.explicitCalls[i]);
 
   std::string name = primary ? primary->name : node.toolName ? *node.toolName : tool ? tool->name : std::string();

@@ -5,7 +5,8 @@
 // BM_ScrollToTheEnd scrolls from the top to the last step a page a frame; BM_ExpandOneStep opens
 // the detail cards of an agent step in the middle of the run and of each of its four calls, one
 // key a frame (Return opens the focused step, Down moves to the next), and closes them again.
-// Counters: "max frame ms" (target 16), "mean frame ms" and "frames".
+// Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
+// (how many frames took longer: on a loaded machine a frame can be descheduled).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -141,12 +142,16 @@ struct Screen {
   bool key(ui::KeyEquivalent k) { return host().keyDown(ui::KeyPress{.key = k, .phase = ui::KeyPhase::down}); }
 };
 
-void report(benchmark::State& state, const std::vector<double>& frames) {
-  double sum = 0, worst = 0;
-  for (double f : frames) sum += f, worst = std::max(worst, f);
-  state.counters["max frame ms"] = worst;
-  state.counters["mean frame ms"] = frames.empty() ? 0 : sum / double(frames.size());
+void report(benchmark::State& state, std::vector<double> frames) {
+  if (frames.empty()) return;
+  double sum = 0, over = 0;
+  for (double f : frames) sum += f, over += f > 16 ? 1 : 0;
+  std::sort(frames.begin(), frames.end());
+  state.counters["max frame ms"] = frames.back();
+  state.counters["p99 frame ms"] = frames[frames.size() * 99 / 100];
+  state.counters["mean frame ms"] = sum / double(frames.size());
   state.counters["frames"] = double(frames.size());
+  state.counters["over 16 ms"] = over;
 }
 
 void BM_ScrollToTheEnd(benchmark::State& state) {
