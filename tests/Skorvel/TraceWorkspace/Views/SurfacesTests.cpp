@@ -320,8 +320,8 @@ TEST(AgentTraceSurface, EmptyWordingFollowsTheReceiverAndEvalSetUsesTheShownTrac
 }
 
 // The surface draws its rows from its own render model: a trace too large to be prepared on
-// selection gets no application flow graph and no enrichment from opening the surface; its first
-// detail card asks for the enrichment it shows.
+// selection gets no application flow graph, no span-tree rows and no enrichment from opening the
+// surface; its first detail card asks for the enrichment it shows.
 TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlowGraph) {
   using namespace std::chrono_literals;
   Workspace w;
@@ -338,6 +338,7 @@ TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlo
   w.scope.manual.runUntil([] { return false; }, 200ms);  // what the opening started has time to run
   h.settle();
   EXPECT_EQ(w.app.flowGraphModel(), nullptr);
+  EXPECT_EQ(w.viewer->liveCacheBuildCounts().spanTree, 0);  // the tree surface's rows
   EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
   EXPECT_EQ(w.app.cachedEnrichment(t), nullptr);
   EXPECT_FALSE(h.findText("Insight").exists());
