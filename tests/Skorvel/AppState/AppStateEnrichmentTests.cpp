@@ -292,7 +292,7 @@ std::vector<tk::TelemetrySpan> spansOfOneTrace(std::size_t count) {
   return spans;
 }
 
-TEST_F(EnrichmentTest, ALargeSelectionWaitsForTheSurfaceThatShowsItsGraph) {
+TEST_F(EnrichmentTest, ALargeSelectionBuildsItsGraphOnlyWhenAskedFor) {
   struct Case {
     std::size_t spans;
     bool atOnce;
