@@ -457,8 +457,11 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     knownTraceIDs_.set(std::move(all));
   }
 
-  // A large selection whose flow graph nobody asked for is not enriched by reloads either.
-  if (selectedTrace_.peek() && graphSelectionToken_ == selectionToken_) requestEnrichment(*selectedTrace_.peek());
+  // A large selection is enriched by reloads once something asked for its graph or its
+  // enrichment (a view that shows it), so what it shows stays fresh as the trace grows.
+  if (const auto& selected = selectedTrace_.peek();
+      selected && (graphSelectionToken_ == selectionToken_ || enrichment_->hasSnapshotOrTask(*selected)))
+    requestEnrichment(*selected);
   isLoading_.set(false);
 }
 

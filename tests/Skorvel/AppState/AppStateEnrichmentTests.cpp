@@ -329,6 +329,32 @@ TEST_F(EnrichmentTest, ALargeSelectionBuildsItsGraphOnlyWhenAskedFor) {
   }
 }
 
+// Once a view asked for a large selection's enrichment (its first step card does), reloads keep
+// it fresh like a small selection's: a stale snapshot is made again.
+TEST_F(EnrichmentTest, AShownLargeSelectionIsEnrichedByReloads) {
+  writeFile("800000000009", spansOfOneTrace(AppState::eagerSelectionWorkSpanCount + 1));
+  AppState& s = makeControlled();
+  ASSERT_EQ(s.traces().size(), 1u);
+  const tk::Trace t = s.traces().front();
+  s.selectTrace(t);
+  s.requestReload();
+  settle();
+  EXPECT_FALSE(status(t).has_value());  // nothing shows it yet
+  s.requestEnrichmentIfAbsent(t);
+  manual.runUntilIdle();
+  ASSERT_EQ(primary->pending.size(), 1u);
+  answerPrimary(snapshotAt(0));  // long past freshness
+  ASSERT_EQ(status(t), TraceEnrichmentStatus::ready(TraceEnrichmentProviderKind::foundationModels));
+  s.requestEnrichmentIfAbsent(t);  // a second card reuses what is there
+  manual.runUntilIdle();
+  EXPECT_EQ(primary->pending.size(), 1u);
+
+  s.requestReload();
+  settle();
+  EXPECT_EQ(status(t), TraceEnrichmentStatus::loading());
+  EXPECT_EQ(primary->pending.size(), 2u);
+}
+
 TEST_F(EnrichmentTest, ALargeSelectionDropsThePreviousGraph) {
   writeFile("800000000009", spansOfOneTrace(AppState::eagerSelectionWorkSpanCount + 1));
   AppState& s = makeControlled();
