@@ -457,8 +457,11 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     knownTraceIDs_.set(std::move(all));
   }
 
-  // A selection whose background work waits for its surface is not enriched by reloads either.
-  if (selectedTrace_.peek() && graphSelectionToken_ == selectionToken_) requestEnrichment(*selectedTrace_.peek());
+  // A large selection is enriched by reloads once something asked for its graph or its
+  // enrichment (a view that shows it), so what it shows stays fresh as the trace grows.
+  if (const auto& selected = selectedTrace_.peek();
+      selected && (graphSelectionToken_ == selectionToken_ || enrichment_->hasSnapshotOrTask(*selected)))
+    requestEnrichment(*selected);
   isLoading_.set(false);
 }
 
@@ -751,8 +754,8 @@ void AppState::selectTrace(std::optional<tk::Trace> trace) {
   expandedStreamSpanId = std::nullopt;
   if (newID != previousID) telemetryFocusFilters = TraceTelemetryFocus::Filters{};
   const std::uint64_t token = ++selectionToken_;
-  // A large trace's graph and enrichment wait for a surface that shows them; a small one's cost
-  // less than a frame and are ready before anyone asks.
+  // A large trace's graph and enrichment wait until they are asked for; a small one's cost less
+  // than a frame and are ready before anyone asks.
   if (!trace || trace->spanCount() > eagerSelectionWorkSpanCount) {
     flowGraphModel_.set(nullptr);
     streamingController_.reset();

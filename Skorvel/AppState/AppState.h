@@ -140,10 +140,12 @@ class AppState final : public platform::ui::Observable {
   const std::optional<zolva::tracekit::TelemetrySpan>& selectedSpan() const { return selectedSpan_.get(); }
   std::vector<zolva::tracekit::Trace> filteredTraces() const;
   // A trace of up to eagerSelectionWorkSpanCount spans gets its flow graph and enrichment at once;
-  // a larger one's wait until a surface that shows them asks (requestSelectedTraceGraph).
+  // a larger one gets its flow graph only when asked (requestSelectedTraceGraph) and its
+  // enrichment when a view that shows it asks (the agent trace's step cards).
   void selectTrace(std::optional<zolva::tracekit::Trace> trace);
-  // Builds the selected trace's flow graph unless it is built or building for this selection; the
-  // surfaces that draw it call this when they open.
+  // Builds the selected trace's flow graph unless it is built or building for this selection. No
+  // view draws the flow graph (the agent trace makes its own nodes for the rows in view), so
+  // nothing asks for a large trace's.
   void requestSelectedTraceGraph();
   void selectSpan(std::optional<zolva::tracekit::TelemetrySpan> span);
   void selectDashboardSession(std::optional<std::string> id);
@@ -209,6 +211,11 @@ class AppState final : public platform::ui::Observable {
   // Enrichment of the selected and shown traces, cached per trace id.
   std::optional<TraceEnrichmentSnapshot> traceEnrichment(const std::optional<zolva::tracekit::Trace>& trace) const;
   void requestEnrichment(const zolva::tracekit::Trace& trace);
+  // Enriches a trace whose id has no snapshot and no task yet: what a view that shows enrichment
+  // asks for when it appears, so a large trace is enriched only once something shows it.
+  void requestEnrichmentIfAbsent(const zolva::tracekit::Trace& trace);
+  // The cached snapshot of the trace's id in place (no copy of its per-span lines), or nullptr.
+  const TraceEnrichmentSnapshot* cachedEnrichment(const zolva::tracekit::Trace& trace) const;
   const std::map<std::string, TraceEnrichmentSnapshot>& enrichmentByTraceID() const;
   const std::map<std::string, TraceEnrichmentStatus>& enrichmentStatusByTraceID() const;
   const TraceEnrichmentOrchestrator& traceEnrichmentOrchestrator() const { return *enrichment_; }

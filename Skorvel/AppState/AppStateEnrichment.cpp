@@ -19,6 +19,16 @@ void AppState::requestEnrichment(const tk::Trace& trace) {
   enrichment_->request(trace, settings);
 }
 
+void AppState::requestEnrichmentIfAbsent(const tk::Trace& trace) {
+  if (!enrichment_->hasSnapshotOrTask(trace)) requestEnrichment(trace);
+}
+
+const TraceEnrichmentSnapshot* AppState::cachedEnrichment(const tk::Trace& trace) const {
+  const auto& snapshots = enrichment_->snapshotsByTraceID();
+  auto it = snapshots.find(TraceEnrichmentOrchestrator::cacheKey(trace));
+  return it == snapshots.end() ? nullptr : &it->second;
+}
+
 const std::map<std::string, TraceEnrichmentSnapshot>& AppState::enrichmentByTraceID() const {
   return enrichment_->snapshotsByTraceID();
 }

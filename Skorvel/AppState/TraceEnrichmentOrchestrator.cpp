@@ -51,6 +51,11 @@ void TraceEnrichmentOrchestrator::setStatus(const std::string& key, TraceEnrichm
   statuses_.mutate([&](auto& map) { map.insert_or_assign(key, std::move(status)); });
 }
 
+bool TraceEnrichmentOrchestrator::hasSnapshotOrTask(const tk::Trace& trace) const {
+  const std::string key = cacheKey(trace);
+  return tasks_.contains(key) || snapshots_.peek().contains(key);
+}
+
 void TraceEnrichmentOrchestrator::request(const tk::Trace& trace, const Settings& settings) {
   const std::string key = cacheKey(trace);
   if (!settings.enabled) {

@@ -54,6 +54,8 @@ class TraceEnrichmentOrchestrator {
   const std::map<std::string, TraceEnrichmentSnapshot>& snapshotsByTraceID() const { return snapshots_.get(); }
   const std::map<std::string, TraceEnrichmentStatus>& statusByTraceID() const { return statuses_.get(); }
   std::size_t taskCount() const { return tasks_.size(); }
+  // Whether the trace's id has a snapshot or a task running for it.
+  bool hasSnapshotOrTask(const zolva::tracekit::Trace& trace) const;
 
  private:
   struct RegisteredTask {

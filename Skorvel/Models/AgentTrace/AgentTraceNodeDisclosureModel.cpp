@@ -1,5 +1,6 @@
 #include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <list>
 #include <mutex>
@@ -48,20 +49,60 @@ std::string printf1(const char* pattern, double v) {
   return buf;
 }
 
+// Where to look for the records that may belong to a tool step with a call id: those of its own
+// span, those with its call id and those without one (any other call id rejects a record).
+struct CallIndex {
+  std::unordered_map<std::string, std::vector<std::uint32_t>> bySpan, byCallID;  // call ids normalized
+  std::vector<std::uint32_t> withoutCallID;
+
+  void build(const std::vector<InsightsToolCallRecord>& calls, const std::vector<std::optional<std::string>>& ids) {
+    for (std::uint32_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].sourceSpanId) bySpan[*calls[i].sourceSpanId].push_back(i);
+      if (ids[i]) byCallID[*ids[i]].push_back(i);
+      else withoutCallID.push_back(i);
+    }
+  }
+  // The candidates in record order.
+  std::vector<std::uint32_t> candidates(const std::string& spanId, const std::string& callID) const {
+    std::vector<std::uint32_t> out = withoutCallID;
+    for (const auto* map : {&bySpan, &byCallID}) {
+      const auto it = map->find(map == &bySpan ? spanId : callID);
+      if (it != map->end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+};
+
 // What the cards of one trace share, made once per (trace id, span count).
 struct TraceFacts {
   std::vector<InsightsToolCallRecord> explicitCalls, inferredCalls;
   std::vector<std::string> explicitNames, inferredNames;  // trimmed, lower-cased
   std::vector<std::optional<std::string>> explicitCallIDs, inferredCallIDs;
+  CallIndex explicitIndex, inferredIndex;
   std::size_t inferenceSpans = 0;
   std::optional<InsightsInferenceContentSummary> summary;  // only with exactly one inference span
   std::unordered_map<std::uint64_t, std::int64_t> childCounts;
 };
 
+struct RecentFacts {
+  std::mutex mutex;
+  std::list<std::pair<std::string, std::shared_ptr<const TraceFacts>>> recent;  // most recent first
+};
+
+RecentFacts& recentFacts() {
+  static RecentFacts cache;
+  return cache;
+}
+
+std::string factsKey(const Trace& trace) {
+  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+}
+
 std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
-  static std::mutex mutex;
-  static std::list<std::pair<std::string, std::shared_ptr<const TraceFacts>>> recent;  // most recent first
-  const std::string key = trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+  auto& [mutex, recent] = recentFacts();
+  const std::string key = factsKey(trace);
   {
     std::lock_guard lock(mutex);
     for (auto it = recent.begin(); it != recent.end(); ++it)
@@ -82,12 +123,17 @@ std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   };
   index(facts->explicitCalls, facts->explicitNames, facts->explicitCallIDs);
   index(facts->inferredCalls, facts->inferredNames, facts->inferredCallIDs);
+  facts->explicitIndex.build(facts->explicitCalls, facts->explicitCallIDs);
+  facts->inferredIndex.build(facts->inferredCalls, facts->inferredCallIDs);
   for (const TelemetrySpan& s : trace.spanVector()) {
     if (TTA::isInferenceSpan(s)) ++facts->inferenceSpans;
     if (s.parentSpanId) ++facts->childCounts[s.parentSpanId->id];
   }
   if (facts->inferenceSpans == 1) facts->summary = InsightsTraceAnalysis::inferenceContentSummary(trace);
   std::lock_guard lock(mutex);
+  // Made twice at once (a card and a worker): the first one made stays.
+  for (const auto& [made, kept] : recent)
+    if (made == key) return kept;
   recent.emplace_front(key, facts);
   if (recent.size() > 8) recent.pop_back();
   return facts;
@@ -226,22 +272,32 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     return isExplicit ? matcher.matches(facts.explicitCalls[i], facts.explicitNames[i], facts.explicitCallIDs[i])
                       : matcher.matches(facts.inferredCalls[i], facts.inferredNames[i], facts.inferredCallIDs[i]);
   };
+  // A step with a call id looks only at the records that can belong to it (a trace of thousands of
+  // tool calls would otherwise be read whole for every card); one without looks at every record.
+  std::vector<std::uint32_t> explicitOnes, inferredOnes;
+  if (matcher.callID) {
+    explicitOnes = facts.explicitIndex.candidates(matcher.spanId, *matcher.callID);
+    inferredOnes = facts.inferredIndex.candidates(matcher.spanId, *matcher.callID);
+  } else {
+    for (std::uint32_t i = 0; i < facts.explicitCalls.size(); ++i) explicitOnes.push_back(i);
+    for (std::uint32_t i = 0; i < facts.inferredCalls.size(); ++i) inferredOnes.push_back(i);
+  }
   // The primary record: the node's own explicit record, else the first explicit one that belongs,
   // then the same among the inferred ones.
   const InsightsToolCallRecord* primary = nullptr;
-  for (const auto& r : facts.explicitCalls)
-    if (matcher.ownSpan(r)) { primary = &r; break; }
-  for (std::size_t i = 0; !primary && i < facts.explicitCalls.size(); ++i)
-    if (belongs(true, i)) primary = &facts.explicitCalls[i];
-  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
-    if (matcher.ownSpan(facts.inferredCalls[i])) primary = &facts.inferredCalls[i];
-  for (std::size_t i = 0; !primary && i < facts.inferredCalls.size(); ++i)
-    if (belongs(false, i)) primary = &facts.inferredCalls[i];
+  for (auto i : explicitOnes)
+    if (matcher.ownSpan(facts.explicitCalls[i])) { primary = &facts.explicitCalls[i]; break; }
+  for (std::size_t k = 0; !primary && k < explicitOnes.size(); ++k)
+    if (belongs(true, explicitOnes[k])) primary = &facts.explicitCalls[explicitOnes[k]];
+  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
+    if (matcher.ownSpan(facts.inferredCalls[inferredOnes[k]])) primary = &facts.inferredCalls[inferredOnes[k]];
+  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
+    if (belongs(false, inferredOnes[k])) primary = &facts.inferredCalls[inferredOnes[k]];
   std::vector<const InsightsToolCallRecord*> related;
   if (primary) related.push_back(primary);
-  for (std::size_t i = 0; i < facts.inferredCalls.size(); ++i)
+  for (auto i : inferredOnes)
     if (belongs(false, i)) related.push_back(&facts.inferredCalls[i]);
-  for (std::size_t i = 0; i < facts.explicitCalls.size(); ++i)
+  for (auto i : explicitOnes)
     if (belongs(true, i)) related.push_back(&facts.explicitCalls[i]);
 
   std::string name = primary ? primary->name : node.toolName ? *node.toolName : tool ? tool->name : std::string();
@@ -292,6 +348,15 @@ bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord
   NodeMatcher m(node, span);
   return m.matches(record, normalized(record.name), record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
 }
+
+bool AgentTraceNodeDisclosureModel::hasTraceFacts(const Trace& trace) {
+  auto& [mutex, recent] = recentFacts();
+  const std::string key = factsKey(trace);
+  std::lock_guard lock(mutex);
+  return std::any_of(recent.begin(), recent.end(), [&](const auto& entry) { return entry.first == key; });
+}
+
+void AgentTraceNodeDisclosureModel::prepareTraceFacts(const Trace& trace) { (void)factsFor(trace); }
 
 AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGraphNode& node, const Trace& trace,
                                                                   const std::optional<std::string>& whyLine) {

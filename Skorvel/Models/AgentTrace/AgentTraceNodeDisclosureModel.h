@@ -56,6 +56,13 @@ struct AgentTraceNodeDisclosureModel {
   static AgentTraceNodeDisclosureModel make(const FlowGraphNode& node, const zolva::tracekit::Trace& trace,
                                             const std::optional<std::string>& whyLine);
 
+  // What the cards of one trace share (its tool calls, inference spans and child counts) is made
+  // once per trace and kept for the few traces shown last: whether it is made for this trace, and
+  // making it (safe from any thread), so a large trace's first card can wait for it off the main
+  // thread instead of making it in a frame.
+  static bool hasTraceFacts(const zolva::tracekit::Trace& trace);
+  static void prepareTraceFacts(const zolva::tracekit::Trace& trace);
+
   // Whether a tool-call record belongs to the node: a record seen on the node's own span does;
   // then unequal call ids reject it; then one seen within the span's time window, or one whose
   // name is among the node's tool names, belongs to it.

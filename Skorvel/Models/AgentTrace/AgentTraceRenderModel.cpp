@@ -159,8 +159,29 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
     m.contentSize = {widest.x + widest.width + Engine::margin, bottom + Engine::margin};
   }
 
-  if (m.hasActiveLines_) m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
+  if (m.hasActiveLines_) {
+    m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
+    for (std::uint32_t i = 0; i < m.lines.size(); ++i)
+      if (m.lines[i].isError || m.lines[i].isRunning) m.activeLines.push_back(i);
+  }
   return m;
+}
+
+std::optional<std::size_t> AgentTraceRenderModel::parentPosition(std::size_t position) const {
+  const std::uint32_t parent = treeNode(position).parent;
+  if (parent == SpanTreeNode::none) return std::nullopt;
+  return positionOfTreeIndex(parent);
+}
+
+std::size_t AgentTraceRenderModel::firstPositionReaching(double y, double offset, bool strictly) const {
+  std::size_t lo = 0, hi = visibleCount_;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const double at = frame(mid).y + offset;
+    if (strictly ? at > y : at >= y) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
 }
 
 std::uint32_t AgentTraceRenderModel::positionOfTreeIndex(std::uint32_t treeIndex) const {

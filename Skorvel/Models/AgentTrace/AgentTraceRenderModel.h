@@ -149,8 +149,16 @@ class AgentTraceRenderModel {
   bool hasLine(std::uint64_t fromSpan, std::uint64_t toSpan) const;
   // One anchor per visible child of the step at `position`, in child order.
   std::vector<AgentTraceLineAnchor> anchors(std::size_t position) const;
+  // The visible position of the step's parent; none for a root (a visible step's parent shows).
+  std::optional<std::size_t> parentPosition(std::size_t position) const;
+  // The first visible position whose frame's top plus `offset` is at least `y`, or with
+  // `strictly` beyond it (visibleCount() when there is none): frames go down the canvas in
+  // display order.
+  std::size_t firstPositionReaching(double y, double offset, bool strictly = false) const;
   // Whether a line is running or failed (the animated layer exists only then).
   bool hasActiveLines() const { return hasActiveLines_; }
+  // The indices in `lines` of the running and failed lines, ascending.
+  std::vector<std::uint32_t> activeLines;
   // The box from icon centre to icon centre around every running or failed line (empty without).
   platform::ui::Rect activeLineBounds;
 

@@ -1,6 +1,8 @@
 #include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/LayerEffect.h"
@@ -44,16 +46,71 @@ struct Stroke {
   bool runOnly = false;
 };
 
+}  // namespace
+
+std::vector<std::uint32_t> connectorLinesNear(const AgentTraceRenderModel& model, double top, double bottom) {
+  std::vector<std::uint32_t> out;
+  const std::size_t n = model.visibleCount();
+  // A line meets the band when its child's icon is no higher than 2 above the top and its
+  // parent's icon no lower than 2 below the bottom (icons are 20 into their rows).
+  const std::size_t first = model.firstPositionReaching(top, 22);
+  const std::size_t pastParents = model.firstPositionReaching(bottom, 18, true);
+  if (first >= n || pastParents == 0) return out;
+  // Children whose icons lie this far below the bottom are past the band whatever their bend.
+  const std::size_t past = model.firstPositionReaching(bottom + kLineWidth, 20 - 6, true);
+  auto toAt = [&](std::uint32_t i) { return model.lines[i].toPosition; };
+  auto visitParent = [&](std::size_t parent, std::size_t fromChild) {
+    auto [b, e] = model.linesByPosition[parent];
+    auto byChild = [&](std::uint32_t lo, std::size_t position) {
+      std::uint32_t hi = e;
+      while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (toAt(mid) >= position) hi = mid;
+        else lo = mid + 1;
+      }
+      return lo;
+    };
+    const std::uint32_t start = byChild(b, fromChild), split = byChild(start, past);
+    for (std::uint32_t i = start; i < split; ++i) out.push_back(i);
+    if (split == e) return;
+    // Past the band: the first solid, finished line stands for its siblings' shared run; the
+    // running and failed ones are stroked on their own.
+    const auto& active = model.activeLines;
+    auto a = std::lower_bound(active.begin(), active.end(), split);
+    std::uint32_t plain = split;
+    for (auto k = a; plain < e && k != active.end() && *k == plain; ++k) ++plain;
+    for (; a != active.end() && *a < e; ++a) {
+      if (plain < *a && plain < e) out.push_back(plain), plain = e;
+      out.push_back(*a);
+    }
+    if (plain < e) out.push_back(plain);
+  };
+  // Parents above the band reach into it only as ancestors of its first row.
+  std::vector<std::size_t> ancestors;
+  for (auto p = model.parentPosition(first); p; p = model.parentPosition(*p)) ancestors.push_back(*p);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) visitParent(*it, first);
+  for (std::size_t p = first; p < pastParents; ++p) visitParent(p, 0);
+  return out;
+}
+
+namespace {
+
 // Calls visit(stroke) for each connector stroke drawn over the band [top, bottom]. Siblings whose
 // runs reach past the band all show the same stretch of their parent's run there: a solid one is
 // stroked once per parent and colour, as that stretch alone (runOnly). A parent with thousands of
-// children then costs one stroke, not thousands.
+// children then costs one stroke, not thousands, and once drawn in only the lines near the band
+// are looked at; during the draw-in, whose fractions differ by line, every line is.
 template <class Visit>
 void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode,
-                   const EdgeProgressFn& progress, Visit&& visit) {
+                   const EdgeProgressFn& progress, Visit&& visit, bool everyLine = false) {
   std::uint32_t sharedParent = UINT32_MAX;
   bool sharedDrawn[2] = {false, false};  // plain, error
-  for (const auto& line : model.lines) {
+  std::vector<std::uint32_t> near;
+  const bool walksAll = everyLine || progress;
+  if (!walksAll) near = connectorLinesNear(model, top, bottom);
+  const std::size_t count = walksAll ? model.lines.size() : near.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto& line = model.lines[walksAll ? k : near[k]];
     if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
     const double fraction = progress ? progress(line) : 1.0;
     if (fraction <= 0) continue;
@@ -85,6 +142,16 @@ std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, do
   std::size_t n = 0;
   forEachStroke(model, top, bottom, mode, {}, [&](const Stroke&) { ++n; });
   return n;
+}
+
+std::vector<ConnectorStroke> connectorStrokes(const AgentTraceRenderModel& model, double top, double bottom,
+                                              LineDrawMode mode, bool everyLine) {
+  std::vector<ConnectorStroke> out;
+  forEachStroke(
+      model, top, bottom, mode, {},
+      [&](const Stroke& s) { out.push_back({static_cast<std::uint32_t>(&s.line - model.lines.data()), s.runOnly}); },
+      everyLine);
+  return out;
 }
 
 void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& model, double dashPhase, LineDrawMode mode,

@@ -1,7 +1,9 @@
 #pragma once
 // The graph mode of the agent trace view: a two-axis scroll view over the base connectors, the
 // animated layer of running and failed connectors, and the step rows with their detail cards.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Platform/UI/Canvas.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
@@ -20,6 +22,21 @@ void drawConnectingLines(platform::ui::GraphicsContext& context, const AgentTrac
 
 // How many strokes drawConnectingLines makes for a visible band (for tests and benchmarks).
 std::size_t connectorsMeeting(const AgentTraceRenderModel& model, double top, double bottom, LineDrawMode mode);
+
+// The indices in model.lines that a band [top, bottom] of the drawn-in graph can show, ascending:
+// the lines of its rows and of their ancestors that meet it, and past its bottom only what the
+// shared runs and the running or failed lines need.
+std::vector<std::uint32_t> connectorLinesNear(const AgentTraceRenderModel& model, double top, double bottom);
+
+// The strokes of a drawn-in band (line index, whether only the parent's run shows), found from the
+// lines near it or, with everyLine, by walking every line (the two agree).
+struct ConnectorStroke {
+  std::uint32_t line = 0;
+  bool runOnly = false;
+  friend bool operator==(const ConnectorStroke&, const ConnectorStroke&) = default;
+};
+std::vector<ConnectorStroke> connectorStrokes(const AgentTraceRenderModel& model, double top, double bottom,
+                                              LineDrawMode mode, bool everyLine);
 
 struct AgentTraceGraphInputs {
   std::shared_ptr<const AgentTraceRenderModel> model;

@@ -1,5 +1,6 @@
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 
+#include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -114,14 +115,54 @@ View payloadSection(const PayloadSection& section, bool expanded, std::function<
 
 }  // namespace
 
+namespace {
+
+View cardFrame(View content) {
+  return content.background(Zolva::Color::surface1.opacity(0.22))
+      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.45)).frame(2, std::nullopt).padding(ui::Edge::leading, 10),
+               ui::Alignment::leading())
+      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.14)).frame(std::nullopt, 1), ui::Alignment::top())
+      .clipped();
+}
+
+}  // namespace
+
 View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
+  AppState* app = ctx.environmentIfPresent<AppState>();
+  // The card is what shows the enrichment: a trace too large to be enriched on selection is
+  // enriched when its first card opens.
+  auto requestEnrichment = [app, trace = trace] {
+    if (app) app->requestEnrichmentIfAbsent(trace);
+  };
+  if (trace.spanCount() > factsOnWorkerSpanCount && !AgentTraceNodeDisclosureModel::hasTraceFacts(trace)) {
+    auto st = ctx.state(s);
+    View waiting = ui::HStack(ui::VAlign::center, 8,
+                              {ui::ProgressView().scaleEffect(0.6).tint(Zolva::Color::accent),
+                               ui::Text("Gathering step details\u2026").font(Zolva::Font::caption).foreground(Zolva::Color::textFaint)})
+                       .padding(ui::EdgeInsets{10, 16, 10, 12})
+                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                              .alignment = ui::Alignment::topLeading()});
+    return cardFrame(waiting)
+        .onAppear(requestEnrichment)
+        .task(ui::AnyValue(trace.id() + "-" + std::to_string(trace.spanCount())),
+              [st, trace = trace]() -> platform::concurrency::Task<void> {
+                auto job = [trace] { AgentTraceNodeDisclosureModel::prepareTraceFacts(trace); };
+                co_await platform::concurrency::runOnWorker(std::move(job));
+                st.update([](State& x) { x.factsArrived = true; });
+              });
+  }
   std::optional<std::string> why;
-  if (AppState* app = ctx.environmentIfPresent<AppState>())
-    if (auto snapshot = app->traceEnrichment(trace)) {
+  if (app)
+    if (const auto* snapshot = app->cachedEnrichment(trace)) {
       auto it = snapshot->whyLinesByNodeID.find(node->spanId);
       if (it != snapshot->whyLinesByNodeID.end()) why = it->second;
     }
-  const auto model = AgentTraceNodeDisclosureModel::make(*node, trace, why);
+  // The same inputs give the same model: made again only when one of them changes.
+  std::string traceKey = trace.id() + "#" + std::to_string(trace.spanCount());
+  const FlowNodeStatus status = node->status.get();
+  if (!s.made || s.made->node != node || s.made->status != status || s.made->traceKey != traceKey || s.made->why != why)
+    s.made = State::Made{node, status, std::move(traceKey), why, AgentTraceNodeDisclosureModel::make(*node, trace, why)};
+  const AgentTraceNodeDisclosureModel& model = s.made->model;
   const bool reduceMotion = ctx.env().reduceMotion;
   auto st = ctx.state(s);
 
@@ -160,13 +201,9 @@ View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
   View content = ui::VStack(ui::HAlign::leading, 6, std::move(column))
                      .padding(ui::EdgeInsets{10, 16, 10, 12})
                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
-  return ui::ScrollView(content, ui::ScrollAxes::vertical, true)
-      .background(Zolva::Color::surface1.opacity(0.22))
-      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.45)).frame(2, std::nullopt).padding(ui::Edge::leading, 10),
-               ui::Alignment::leading())
-      .overlay(ui::Rectangle().fill(Zolva::Color::border.opacity(0.14)).frame(std::nullopt, 1), ui::Alignment::top())
-      .clipped()
-      .accessibilityLabel("Expanded details for " + model.title);
+  return cardFrame(ui::ScrollView(content, ui::ScrollAxes::vertical, true))
+      .accessibilityLabel("Expanded details for " + model.title)
+      .onAppear(requestEnrichment);
 }
 
 }  // namespace skorvel

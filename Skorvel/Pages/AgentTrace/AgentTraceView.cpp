@@ -23,10 +23,10 @@ using zolva::tracekit::Trace;
 using State = AgentTraceView::State;
 using namespace std::chrono_literals;
 
-cc::Task<AgentTracePrepared> prepareAgentTraceOnWorkers(Trace trace, std::set<std::string> expanded) {
-  auto job = [trace, expanded] {
+cc::Task<AgentTracePrepared> prepareAgentTraceOnWorkers(Trace trace, std::set<std::string> expanded, bool withTableRows) {
+  auto job = [trace, expanded, withTableRows] {
     AgentTracePrepared out;
-    cc::forkJoin(2, 1, [&](std::size_t i) {
+    cc::forkJoin(withTableRows ? 2 : 1, 1, [&](std::size_t i) {
       if (i == 0) out.model = std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(trace, expanded));
       else out.rows = std::make_shared<const AgentTraceTableRows>(AgentTraceTableRows::make(trace));
     });
@@ -80,6 +80,7 @@ struct Preparation {
   Trace trace;
   AgentTracePreparer prepare;
   AgentTracePerformanceMode mode;
+  bool offersTable = false;
 };
 
 cc::Task<void> prepareForTrace(Preparation p) {
@@ -108,7 +109,7 @@ cc::Task<void> prepareForTrace(Preparation p) {
 
   // Named first: GCC 12 mishandles a task temporary made inside a co_await expression.
   cc::Task<AgentTracePrepared> building =
-      p.prepare ? p.prepare(p.trace, expanded) : prepareAgentTraceOnWorkers(p.trace, expanded);
+      p.prepare ? p.prepare(p.trace, expanded) : prepareAgentTraceOnWorkers(p.trace, expanded, p.offersTable);
   AgentTracePrepared built = co_await std::move(building);
 
   const State* now = st.get();
@@ -202,18 +203,17 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
   }
   content = content.clipped();
 
-  Preparation prep{actions, trace, prepare, performanceMode};
+  Preparation prep{actions, trace, prepare, performanceMode, allowsDisplayModeToggle};
   auto traceCopy = trace;
   return ui::VStack(ui::HAlign::center, 0,
                     {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
                      content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
       .onAppear([app, traceCopy, st, actions] {
-        if (app) {
-          app->requestEnrichment(traceCopy);
-          // A large trace's graph waits for this surface.
-          app->requestSelectedTraceGraph();
-        }
+        // A large trace is enriched when its first detail card opens (the cards show the
+        // enrichment). The flow graph of the application state is not asked for: the rows draw
+        // the render model's own nodes, made for the rows in view.
+        if (app && traceCopy.spanCount() <= AppState::eagerSelectionWorkSpanCount) app->requestEnrichment(traceCopy);
         st.update([&](State& x) { x.glowStartTime = actions.now(); });
       })
       .task(ui::AnyValue(preparationKey(trace)), [prep]() -> cc::Task<void> { return prepareForTrace(prep); })

@@ -30,9 +30,11 @@ struct AgentTracePrepared {
 using AgentTracePreparer =
     std::function<platform::concurrency::Task<AgentTracePrepared>(zolva::tracekit::Trace, std::set<std::string>)>;
 
-// The render model and the table rows, built at the same time on worker threads.
+// The render model and the table rows, built at the same time on worker threads; without
+// `withTableRows` only the model (a view that offers no table never shows the rows).
 platform::concurrency::Task<AgentTracePrepared> prepareAgentTraceOnWorkers(zolva::tracekit::Trace trace,
-                                                                           std::set<std::string> expanded);
+                                                                           std::set<std::string> expanded,
+                                                                           bool withTableRows = true);
 
 struct AgentTraceView {
   zolva::tracekit::Trace trace;

@@ -12,7 +12,8 @@
 // a user starting the program sees it: "wall ms" (process start to exit), "PNG ms" (its own
 // timing of the picture written), "peak MB" (the process's peak resident memory) and "KB/span"
 // (that peak above the empty home's, a span). Targets: 100,000 spans in 500 ms and at most
-// 2.0 KB a span (260 MB in all); 1,000 spans in 300 ms.
+// 2.0 KB a span (260 MB in all); 1,000 spans in 300 ms. BM_OpenLargeTraceToPicture_AgentTrace
+// does the same without --surface, so the page opens on its Agent Trace surface.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -211,7 +213,8 @@ struct PictureRun {
 };
 
 // A fresh home whose traces folder is the corpus; the tool writes its picture, log and settings there.
-PictureRun pictureOnce(const Corpus& c, std::size_t spans) {
+// `surface` is the --surface argument, or none for the page's own first surface (Agent Trace).
+PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::string> surface = "tree") {
   std::string pattern = (fs::temp_directory_path() / "open-large-trace-home-XXXXXX").string();
   const fs::path home = ::mkdtemp(pattern.data());
   fs::create_directories(home / ".cache" / "opentelemetry" / "zolva");
@@ -221,7 +224,8 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans) {
   // Through GNU time: a child spawned from this large process would count its resident set as
   // the child's own peak, a grandchild of the small time process does not.
   std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree",
-                                "--surface", "tree", "--timings", "--png", png};
+                                "--timings", "--png", png};
+  if (surface) args.insert(args.end(), {"--surface", *surface});
   if (spans > 0) args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
   std::vector<std::string> env{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
   auto pointers = [](std::vector<std::string>& v) {
@@ -359,6 +363,35 @@ BENCHMARK(BM_OpenLargeTraceToPictureHeavy)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The same on the surface the Traces page opens on, Agent Trace (no --surface), as a new user
+// meets it; "KB/span" is the peak above the empty home's on the same surface. Targets: 100,000
+// spans in 600 ms (at most 3x the empty home's run) and at most 2.0 KB a span; 1,000 spans in
+// 300 ms.
+void BM_OpenLargeTraceToPicture_AgentTrace(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, std::nullopt).peakMB;
+  double wall = 0, png = 0, peak = 0;
+  for (auto _ : state) {
+    const PictureRun run = pictureOnce(c, spans, std::nullopt);
+    if (!run.ok) {
+      state.SkipWithError("the snapshot tool did not write its picture");
+      return;
+    }
+    state.SetIterationTime(run.wallMs / 1000);
+    wall += run.wallMs;
+    png += run.pngMs;
+    peak = std::max(peak, run.peakMB);
+  }
+  const double n = double(state.iterations());
+  state.counters["wall ms"] = wall / n;
+  state.counters["PNG ms"] = png / n;
+  state.counters["peak MB"] = peak;
+  if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPicture_AgentTrace)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK_MAIN();

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
@@ -57,6 +61,55 @@ TEST(AgentTraceConnectors, SiblingsPastTheBandShareOneStrokeOfTheirParentsRun) {
   const ui::Rect child = model.frame(205);
   EXPECT_TRUE(painted(image, int(child.x + 19), int(child.y + 20 - top)));
   EXPECT_FALSE(painted(image, runX + 3, int(child.y - top)));  // between rows, only the run
+}
+
+// Three levels of agents, steps and calls, with running and failed calls scattered among them.
+Trace nestedRun() {
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t id = 1;
+  for (int a = 0; a < 3; ++a) {
+    const std::uint64_t agent = id++;
+    spans.push_back(span({.id = agent, .name = "agent", .start = a * 100.0, .end = a * 100.0 + 99}));
+    for (int s = 0; s < 12; ++s) {
+      const std::uint64_t step = id++;
+      const double t = a * 100.0 + s * 8;
+      spans.push_back(span({.id = step, .name = "step", .start = t, .end = t + 7, .parent = agent}));
+      for (int c = 0; c < 4; ++c) {
+        const std::uint64_t call = id++;
+        const bool running = call % 7 == 0;
+        spans.push_back(span({.id = call, .name = "call", .start = t + c, .end = running ? t + c : t + c + 0.5,
+                              .parent = step, .error = call % 5 == 0, .ended = !running}));
+      }
+    }
+  }
+  return trace(std::move(spans));
+}
+
+// Once drawn in, a band looks only at the lines near it: the strokes are those a walk over
+// every line makes, for bands anywhere on the canvas, short and tall, with cards open or not.
+TEST(AgentTraceConnectors, TheLinesNearABandGiveTheStrokesOfEveryLine) {
+  const Trace t = nestedRun();
+  const auto collapsedModel = AgentTraceRenderModel::make(t, {});
+  const std::set<std::string> someOpen{collapsedModel.id(0), collapsedModel.id(3), collapsedModel.id(40),
+                                       collapsedModel.id(collapsedModel.visibleCount() - 1)};
+  struct Case {
+    const char* name;
+    AgentTraceRenderModel model;
+  };
+  const std::vector<Case> cases{{"wide", wideRun()}, {"nested", collapsedModel},
+                                {"cards open", AgentTraceRenderModel::make(t, someOpen)},
+                                {"collapsed below depth 1", AgentTraceRenderModel::make(t, {}, 200, 1)}};
+  ASSERT_GT(collapsedModel.activeLines.size(), 10u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double height = c.model.contentSize.height;
+    for (double band : {4.0, 30.0, 200.0, 800.0})
+      for (double top = -50; top < height + 50; top += 37) {
+        SCOPED_TRACE(top);
+        for (auto mode : {LineDrawMode::base, LineDrawMode::active})
+          ASSERT_EQ(connectorStrokes(c.model, top, top + band, mode, false), connectorStrokes(c.model, top, top + band, mode, true));
+      }
+  }
 }
 
 }  // namespace

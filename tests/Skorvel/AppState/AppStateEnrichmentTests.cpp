@@ -292,7 +292,7 @@ std::vector<tk::TelemetrySpan> spansOfOneTrace(std::size_t count) {
   return spans;
 }
 
-TEST_F(EnrichmentTest, ALargeSelectionWaitsForTheSurfaceThatShowsItsGraph) {
+TEST_F(EnrichmentTest, ALargeSelectionBuildsItsGraphOnlyWhenAskedFor) {
   struct Case {
     std::size_t spans;
     bool atOnce;
@@ -327,6 +327,32 @@ TEST_F(EnrichmentTest, ALargeSelectionWaitsForTheSurfaceThatShowsItsGraph) {
     manual.runUntilIdle();
     primary->pending.clear();
   }
+}
+
+// Once a view asked for a large selection's enrichment (its first step card does), reloads keep
+// it fresh like a small selection's: a stale snapshot is made again.
+TEST_F(EnrichmentTest, AShownLargeSelectionIsEnrichedByReloads) {
+  writeFile("800000000009", spansOfOneTrace(AppState::eagerSelectionWorkSpanCount + 1));
+  AppState& s = makeControlled();
+  ASSERT_EQ(s.traces().size(), 1u);
+  const tk::Trace t = s.traces().front();
+  s.selectTrace(t);
+  s.requestReload();
+  settle();
+  EXPECT_FALSE(status(t).has_value());  // nothing shows it yet
+  s.requestEnrichmentIfAbsent(t);
+  manual.runUntilIdle();
+  ASSERT_EQ(primary->pending.size(), 1u);
+  answerPrimary(snapshotAt(0));  // long past freshness
+  ASSERT_EQ(status(t), TraceEnrichmentStatus::ready(TraceEnrichmentProviderKind::foundationModels));
+  s.requestEnrichmentIfAbsent(t);  // a second card reuses what is there
+  manual.runUntilIdle();
+  EXPECT_EQ(primary->pending.size(), 1u);
+
+  s.requestReload();
+  settle();
+  EXPECT_EQ(status(t), TraceEnrichmentStatus::loading());
+  EXPECT_EQ(primary->pending.size(), 2u);
 }
 
 TEST_F(EnrichmentTest, ALargeSelectionDropsThePreviousGraph) {

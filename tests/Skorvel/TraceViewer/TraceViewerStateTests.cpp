@@ -60,6 +60,9 @@ TEST_F(TraceViewerStateTest, ReadsBuildOncePerChangeOfTheirInputs) {
 
   app().setTraces(app().traces());  // a new generation
   v->selectedDetail();
+  // The detail reads the span's trace, not the tree's rows: those are made again when read.
+  EXPECT_EQ(v->liveCacheBuildCounts(), (Counts{2, 1, 2}));
+  v->visibleSpans();
   EXPECT_EQ(v->liveCacheBuildCounts(), (Counts{2, 2, 2}));
 
   // Blanks and letter case of the span search change nothing; the trace search is taken as typed.

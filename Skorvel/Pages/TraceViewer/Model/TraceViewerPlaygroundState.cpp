@@ -316,7 +316,6 @@ const State::SpanTreeSnapshot& State::spanTree() {
 
 const State::DetailSnapshot& State::detailSnapshot() {
   auto& cache = caches_->detail;
-  const SpanTreeSnapshot& tree = spanTree();
   const bool reveal = revealsCredentialValues.get();
   if (!backing_.isLive()) {
     const std::string& id = selectedSpanId.get();
@@ -332,14 +331,13 @@ const State::DetailSnapshot& State::detailSnapshot() {
     return *cache;
   }
   AppState& app = *backing_.app;
-  const tk::TelemetrySpan* span = nullptr;
-  if (tree.trace) {
-    span = live::effectiveSpan(*tree.trace, app, selectedSpanId.get());
-    live::reconcile(*this, app, &*tree.trace, span);
-  }
+  // The span's trace, not the span tree's rows: beside the agent trace, the timeline or the event
+  // stream the detail shows a span of a trace nothing lays out as a tree.
+  const std::optional<tk::Trace> trace = activeLiveTrace();
+  const tk::TelemetrySpan* span = trace ? live::effectiveSpan(*trace, app, selectedSpanId.get()) : nullptr;
   const std::uint64_t generation = app.tracesGeneration();
   const std::string spanID = span ? span->spanId.text() : std::string();
-  const std::string_view traceID = tree.trace ? std::string_view(tree.trace->id()) : std::string_view();
+  const std::string_view traceID = trace ? std::string_view(trace->id()) : std::string_view();
   if (cache && cache->tracesGeneration == generation && cache->traceID == traceID && cache->spanID == spanID &&
       cache->revealed == reveal)
     return *cache;
@@ -348,7 +346,7 @@ const State::DetailSnapshot& State::detailSnapshot() {
   s.traceID = std::string(traceID);
   s.spanID = spanID;
   s.revealed = reveal;
-  s.detail = span ? TraceViewerSpanDetailFactory::makeDetail(*span, *tree.trace,
+  s.detail = span ? TraceViewerSpanDetailFactory::makeDetail(*span, *trace,
                                                              {.revealCredentials = reveal, .timeZone = environment_.timeZone})
                   : SpanDetail::empty();
   s.presentation = traceViewerPresentation(s.detail);
@@ -361,7 +359,16 @@ const SpanDetail& State::selectedDetail() { return detailSnapshot().detail; }
 const TraceViewerDetailPresentation& State::selectedDetailPresentation() { return detailSnapshot().presentation; }
 std::optional<tk::Trace> State::activeLiveTrace() {
   if (!backing_.isLive()) return std::nullopt;
-  return spanTree().trace;
+  // The trace the span tree would show, without making the tree's rows: the surfaces that ask
+  // (agent trace, timeline, events) draw the trace their own way.
+  AppState& app = *backing_.app;
+  const auto& list = live::list(*caches_, app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_);
+  const tk::Trace* active = live::activeTrace(list.filteredTraces, app, selectedTraceId.get());
+  std::optional<tk::Trace> copy;
+  if (active) copy = *active;
+  // The selection follows the shown trace as it does when the tree is made.
+  live::reconcile(*this, app, copy ? &*copy : nullptr, copy ? live::effectiveSpan(*copy, app, selectedSpanId.get()) : nullptr);
+  return copy;
 }
 const std::vector<TraceViewerSample::Span>& State::visibleSpans() { return *spanTree().spans; }
 const TraceViewerGuideTable& State::spanGuides() { return *spanTree().guides; }

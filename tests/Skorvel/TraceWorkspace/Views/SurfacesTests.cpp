@@ -319,6 +319,43 @@ TEST(AgentTraceSurface, EmptyWordingFollowsTheReceiverAndEvalSetUsesTheShownTrac
   EXPECT_EQ(e.app.selectedTrace()->id(), b.id());
 }
 
+// The surface draws its rows from its own render model: a trace too large to be prepared on
+// selection gets no application flow graph, no span-tree rows and no enrichment from opening the
+// surface; its first detail card asks for the enrichment it shows.
+TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlowGraph) {
+  using namespace std::chrono_literals;
+  Workspace w;
+  const Trace t = agentTrace(1200);  // 2,401 spans
+  ASSERT_GT(t.spanCount(), AppState::eagerSelectionWorkSpanCount);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer});
+  ASSERT_TRUE(w.scope.manual.runUntil([&] {
+    h.settle();
+    return h.findText("llm.chat 1").exists();
+  }));
+  w.scope.manual.runUntil([] { return false; }, 200ms);  // what the opening started has time to run
+  h.settle();
+  EXPECT_EQ(w.app.flowGraphModel(), nullptr);
+  EXPECT_EQ(w.viewer->liveCacheBuildCounts().spanTree, 0);  // the tree surface's rows
+  EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
+  EXPECT_EQ(w.app.cachedEnrichment(t), nullptr);
+  EXPECT_FALSE(h.findText("Insight").exists());
+
+  ASSERT_TRUE(h.press("Expand"));
+  ASSERT_TRUE(w.scope.manual.runUntil([&] {
+    h.settle();
+    return h.findText("Insight").exists();
+  }));
+  EXPECT_NE(w.app.cachedEnrichment(t), nullptr);
+  EXPECT_EQ(w.app.flowGraphModel(), nullptr);
+  // A second card reuses the snapshot.
+  ASSERT_TRUE(h.press("Expand"));
+  h.settle();
+  EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
+}
+
 class SavePanel : public platform::host::PanelPresenter {
  public:
   std::optional<std::filesystem::path> answer;
