@@ -26,6 +26,9 @@ struct OpaqueCover {
   QRegion around;                    // the part painted, in device pixels, less `pixels`
   bool passed = false;               // the picture's element was reached
   bool confirmed = false;            // and laid its copy over all of `pixels`
+  // Something painted before it read the pixels it paints over (a material blurring what lies
+  // behind it): those pixels were not painted yet, so the part is painted again in full.
+  bool readUnder = false;
   // Whether `e` is painted before the picture is laid over it, and so only around the picture.
   bool paintsBelow(const Element& e) const {
     return !passed && &e != element && std::find(ancestors.begin(), ancestors.end(), &e) == ancestors.end();

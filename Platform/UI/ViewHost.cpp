@@ -325,6 +325,7 @@ std::uint64_t opaqueCoversUsed() { return coversUsed.load(); }
 std::uint64_t opaqueCoversMissed() { return coversMissed.load(); }
 
 void ViewHost::noteOpaqueCover(Element& e, const QRect& pixels) {
+  if (readUnderCover_.get() == &e) return;
   const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
   if (coverNoted_ && area(coverNoted_->pixels) >= area(pixels)) return;
   coverNoted_ = OpaqueCoverHint{e.ref(), pixels, nullptr, {}};
@@ -358,9 +359,11 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
   paintLayers(q, dirty, cover ? &*cover : nullptr);
   if (cover) {
     ++coversUsed;
-    if (!cover->confirmed) {
-      // The picture did not lay its copy over those pixels again: what is under it was cut off.
+    if (!cover->confirmed || cover->readUnder) {
+      // The picture did not lay its copy over those pixels again, or what lies under it read
+      // them: it is painted again in full, and one that is read under is not painted around again.
       ++coversMissed;
+      if (cover->readUnder) readUnderCover_ = coverHint_->element;
       coverNoted_.reset();
       paintLayers(q, dirty, nullptr);
     }

@@ -13,6 +13,7 @@
 
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/Material.h"
 #include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
@@ -33,7 +34,7 @@ struct Knobs {
   int shade = 0;    // changes what the sky shows
   bool sky = true;  // whether it is there at all
   bool clipped = false;
-  friend bool operator==(const Knobs&, const Knobs&) = default;
+  bool material = false;  // a material under the sky's edge, blurring what lies behind it
 };
 
 struct Control {
@@ -78,6 +79,10 @@ struct Page {
       for (int i = 0; i < 12; ++i) q.drawEllipse(QPointF(std::fmod(17.0 * i + 3.0 * tick, size.width), 9.0 + 16 * i), 2.5, 2.5);
     });
     ui::Views layers{below};
+    if (k.material)
+      layers.push_back(ui::materialFill(ui::RoundedRectangle(8), ui::Material::thin)
+                           .frame(100, 50)
+                           .padding(ui::EdgeInsets{.top = 142, .leading = 100, .bottom = 0, .trailing = 0}));
     if (k.sky)
       layers.push_back(ui::View(Sky{k.shade, k.clipped})
                            .offset(k.slide, 0)
@@ -184,6 +189,24 @@ TEST(OpaqueCover, APictureCutByAClipCoversOnlyWhatTheClipLetsThrough) {
   EXPECT_TRUE(w.control->belowClips[0].contains(QPoint(230, 80)));
   EXPECT_FALSE(w.control->belowClips[0].contains(QPoint(100, 80)));
   EXPECT_EQ(largestChannelDifference(w.backing, w.fresh()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpaqueCover, AMaterialUnderThePictureBlursWhatAFullPaintWouldShowIt) {
+  Window w;
+  w.change([](Knobs& k) { k.material = true; });
+  w.frame();
+  const auto missed = ui::opaqueCoversMissed();
+  for (int i = 0; i < 6; ++i) {
+    w.change([](Knobs& k) { ++k.tick; });
+    w.frame();
+    EXPECT_EQ(largestChannelDifference(w.backing, w.fresh()), 0) << "frame " << i;
+  }
+  // Found out once; the sky is not painted around again while the material reads under it.
+  EXPECT_LE(ui::opaqueCoversMissed() - missed, 1u);
 }
 
 }  // namespace
