@@ -39,10 +39,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSpansPerRequest = 20;
-// The last minute under load against the first. Ten-minute runs with 64 clients grew 6.0 and 8.5 %,
+// The last minute under load against the first. Ten-minute runs with 64 clients grew 5.6 to 8.5 %,
 // all of it while the first minute's working set builds up (the allocator's arenas of 64 request
 // threads fill); from the second minute on resident memory stays within about a megabyte. A leak
-// of a few bytes a request (2.4 to 4.7 million requests a run) goes past the bound.
+// of a few bytes a request (2.4 to 16.5 million requests a run) goes past the bound.
 constexpr double kResidentGrowthBound = 0.15;
 
 std::string exportRequest(std::uint64_t seed) {
