@@ -50,6 +50,27 @@ void TaskStateBase::cancelRequested() {
     if (flag) wake(flag);
 }
 
+void TaskStateBase::abandon() {
+    std::coroutine_handle<> root;
+    {
+        std::lock_guard lock(mutex_);
+        // Only a task that waits can go: while it runs, nothing of it is suspended.
+        if (!finished_ && suspended_) {
+            root = std::exchange(root_, {});
+            suspended_ = {};
+            // Claimed, so that the awaited operation does not post a resume that finds nothing.
+            if (flag_) flag_->store(true);
+            flag_.reset();
+        }
+    }
+    source_.cancel();
+    if (!root) return;
+    auto keepAlive = shared_from_this();
+    // The root's frame owns the frames of the tasks it awaits: they go with it.
+    root.destroy();
+    finished(TaskFailure::cancelled);
+}
+
 void TaskStateBase::resumeOrCancel() {
     auto keepAlive = shared_from_this();
     std::coroutine_handle<> handle;

@@ -87,6 +87,7 @@ public:
     bool isCancelled() const { return source_.isCancelled(); }
     CancellationToken token() const { return source_.token(); }
     void cancel() const { source_.cancel(); }
+    void abandon();
 
     void start(std::coroutine_handle<> root);
 
@@ -312,6 +313,15 @@ public:
     bool isValid() const { return state_ != nullptr; }
     void cancel() const {
         if (state_) state_->cancel();
+    }
+    // Cancels the task and, when it waits at an await (or has not started), destroys its frames
+    // now, on the calling thread, which must be its executor's; it then ends as cancelled. For an
+    // owner that goes away as the application quits, when the executor may never run the task's
+    // cancellation: the frames' locals are destroyed while what they refer to still exists, and a
+    // frame that holds its owner cannot keep the two alive. A task that is running (the caller is
+    // inside it) is only cancelled.
+    void abandon() const {
+        if (state_) state_->abandon();
     }
     bool isCancellationRequested() const { return state_ && state_->isCancelled(); }
     bool isFinished() const { return state_ && state_->isFinished(); }

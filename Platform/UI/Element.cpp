@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/Painter.h"
 #include "Platform/UI/ViewHost.h"
 
@@ -120,6 +121,28 @@ void Element::place(const Rect& r) {
 }
 
 void Element::paint(Painter& p) {
+  // Painted before an opaque picture that will lay its copy over part of it: only the rest of it
+  // is painted, and nothing when all it shows lies under the picture.
+  if (p.cover && !p.underCover && p.cover->paintsBelow(*this)) {
+    const Rect& b = shown.bounds;
+    const Rect& under = p.cover->rootArea;
+    if (shown.valid && !b.isEmpty() && under.x <= b.x && under.y <= b.y && under.maxX() >= b.maxX() && under.maxY() >= b.maxY())
+      return;
+    p.q.save();
+    const QTransform world = p.q.worldTransform();
+    p.q.setWorldTransform(QTransform());
+    p.q.setClipRegion(p.cover->around, Qt::IntersectClip);
+    p.q.setWorldTransform(world);
+    p.underCover = true;
+    paintInPlace(p);
+    p.underCover = false;
+    p.q.restore();
+    return;
+  }
+  paintInPlace(p);
+}
+
+void Element::paintInPlace(Painter& p) {
   if (p.toRoot) shown.toRoot = p.q.worldTransform() * *p.toRoot;
   node->paint(*this, p);
   if (leaving.empty()) return;

@@ -70,6 +70,8 @@ class Element {
   std::optional<ProposedSize> proposalFor(Size s) const;
   void place(const Rect& r);
   void paint(Painter& p);
+  // Paints as paint() does, with no regard for an opaque picture over it.
+  void paintInPlace(Painter& p);
   void invalidateLayout();
   void clearLayoutCache() { cacheCount_ = cacheNext_ = 0; }
 

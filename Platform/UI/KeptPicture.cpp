@@ -11,6 +11,7 @@
 #include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/Painter.h"
 #include "Platform/UI/PictureSituation.h"
 #include "Platform/UI/PixelAlignedImage.h"
@@ -37,10 +38,12 @@ struct KeptPictureSlot : ElementSlot {
   std::optional<PictureSituation> painter;
   std::vector<ElementState> elements;
   QImage picture;  // for the situation above, once it was painted twice
+  std::vector<QRect> inked;  // the parts of a picture with clear pixels that hold anything
   void forget() {
     painter.reset();
     elements.clear();
     picture = QImage();
+    inked.clear();
   }
 };
 
@@ -93,6 +96,8 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
+    OpaqueCover* cover = p.cover && !p.underCover && p.cover->element == &el ? p.cover : nullptr;
+    if (cover) cover->passed = true;
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();
@@ -110,6 +115,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     slot.painter = now;
     if (!repeated) {
       slot.picture = QImage();
+      slot.inked.clear();
       content.paint(p);
       return;
     }
@@ -130,13 +136,28 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       if (onBackdrop) picture.reinterpretAsFormat(QImage::Format_RGB32);
       else markOpaque(picture);
       if (picture.format() == QImage::Format_RGB32) ++opaquePicturesMade;
+      slot.inked = inkedParts(picture);
       slot.picture = std::move(picture);
       ++picturesMade;
     }
     p.q.save();
     p.q.setOpacity(1);
-    drawImagePixelAligned(p.q, toQRect(now->area), slot.picture);
+    drawImagePartsPixelAligned(p.q, toQRect(now->area), slot.picture, slot.inked);
     p.q.restore();
+    if (slot.picture.format() == QImage::Format_RGB32 && p.toRoot && !p.underCover) noteCover(el, p, now->pixels, cover);
+  }
+
+  // An opaque copy laid for the window replaced the pixels it covered, those the clip let through.
+  static void noteCover(Element& el, Painter& p, const QRect& pixels, OpaqueCover* cover) {
+    QRect covered = pixels;
+    if (p.q.hasClipping()) {
+      const QRegion clip = p.q.worldTransform().map(p.q.clipRegion());
+      if (clip.rectCount() != 1) return;
+      covered &= clip.boundingRect();
+    }
+    if (covered.isEmpty()) return;
+    el.host.noteOpaqueCover(el, covered);
+    if (cover && covered.contains(cover->pixels)) cover->confirmed = true;
   }
 
   const char* debugName() const override { return "KeptPicture"; }

@@ -14,6 +14,7 @@
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/Painter.h"
 
 namespace platform::ui {
@@ -184,6 +185,8 @@ class MaterialNode : public ViewNode {
   const char* debugName() const override { return "Material"; }
 
   void paint(Element& el, Painter& p) const override {
+    // Blurring what is already painted behind it: under an opaque picture those pixels are not.
+    if (p.cover && p.underCover) p.cover->readUnder = true;
     if (opacity <= 0 || el.frame.isEmpty()) return;
     const MaterialLook& look = materialLook(material);
     const Color tint = el.env->colorScheme == ColorScheme::dark ? look.darkTint : look.lightTint;

@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class Element;
+struct OpaqueCover;
 
 class Painter {
  public:
@@ -26,6 +27,10 @@ class Painter {
   // The part of the window being painted, when only a part is: children that show nothing of it
   // are skipped.
   const Rect* damage = nullptr;
+  // An opaque picture expected to be laid over part of what is painted (OpaqueCover.h): what is
+  // painted before it is clipped to the rest. `underCover` is set inside such clipped painting.
+  OpaqueCover* cover = nullptr;
+  bool underCover = false;
 };
 
 QRectF toQRect(const Rect& r);

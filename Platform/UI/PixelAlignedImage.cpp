@@ -1,6 +1,8 @@
 #include "Platform/UI/PixelAlignedImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Platform/UI/Effects/Effects.h"
 
@@ -32,6 +34,69 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
   painter.save();
   painter.setWorldTransform(QTransform());
   painter.drawImage(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))), pixels);
+  painter.restore();
+}
+
+std::vector<QRect> inkedParts(const QImage& picture) {
+  constexpr int kBlock = 64;
+  if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.isNull()) return {};
+  const int columns = (picture.width() + kBlock - 1) / kBlock;
+  std::vector<QRect> parts;
+  std::vector<char> inked(static_cast<std::size_t>(columns));
+  std::int64_t area = 0;
+  for (int top = 0; top < picture.height(); top += kBlock) {
+    const int rows = std::min(kBlock, picture.height() - top);
+    std::fill(inked.begin(), inked.end(), 0);
+    for (int y = top; y < top + rows; ++y) {
+      const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+      for (int c = 0; c < columns; ++c) {
+        if (inked[static_cast<std::size_t>(c)]) continue;
+        const int end = std::min(picture.width(), (c + 1) * kBlock);
+        for (int x = c * kBlock; x < end; ++x)
+          if (line[x] != 0) {
+            inked[static_cast<std::size_t>(c)] = 1;
+            break;
+          }
+      }
+    }
+    for (int c = 0; c < columns;) {
+      if (!inked[static_cast<std::size_t>(c)]) {
+        ++c;
+        continue;
+      }
+      int last = c;
+      while (last + 1 < columns && inked[static_cast<std::size_t>(last + 1)]) ++last;
+      QRect run(c * kBlock, top, std::min(picture.width(), (last + 1) * kBlock) - c * kBlock, rows);
+      // A run under one of the same width in the band above lengthens it.
+      auto above = std::find_if(parts.begin(), parts.end(), [&](const QRect& r) {
+        return r.left() == run.left() && r.width() == run.width() && r.bottom() + 1 == run.top();
+      });
+      if (above != parts.end()) {
+        above->setBottom(run.bottom());
+      } else {
+        parts.push_back(run);
+      }
+      area += std::int64_t(run.width()) * run.height();
+      c = last + 1;
+    }
+  }
+  // Mostly inked: one draw of the whole is cheaper than many of its parts.
+  if (area * 4 > std::int64_t(picture.width()) * picture.height() * 3) return {};
+  return parts;
+}
+
+void drawImagePartsPixelAligned(QPainter& painter, const QRectF& target, const QImage& image, const std::vector<QRect>& parts) {
+  const QTransform transform = painter.worldTransform();
+  if (parts.empty() || painter.viewTransformEnabled() || !mapsPixelAligned(transform, target, image.size())) {
+    drawImagePixelAligned(painter, target, image);
+    return;
+  }
+  const QRectF device = transform.mapRect(target);
+  const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
+  const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+  painter.save();
+  painter.setWorldTransform(QTransform());
+  for (const QRect& part : parts) painter.drawImage(at + part.topLeft(), pixels, part);
   painter.restore();
 }
 

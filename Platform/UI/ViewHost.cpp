@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "Platform/UI/Component.h"
@@ -312,7 +314,74 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   painted(dirty);
 }
 
+namespace {
+
+std::atomic<std::uint64_t> coversUsed{0};
+std::atomic<std::uint64_t> coversMissed{0};
+
+}  // namespace
+
+std::uint64_t opaqueCoversUsed() { return coversUsed.load(); }
+std::uint64_t opaqueCoversMissed() { return coversMissed.load(); }
+
+void ViewHost::noteOpaqueCover(Element& e, const QRect& pixels) {
+  if (readUnderCover_.get() == &e) return;
+  const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
+  if (coverNoted_ && area(coverNoted_->pixels) >= area(pixels)) return;
+  coverNoted_ = OpaqueCoverHint{e.ref(), pixels, nullptr, {}};
+}
+
+// The picture the frame before laid over part of `dirty` on this painter's device, if it is
+// still there to lay again.
+std::optional<OpaqueCover> ViewHost::coverFor(QPainter& q, const Rect& dirty) const {
+  if (!coverHint_ || !coverHint_->element || coverHint_->device != q.device() || coverHint_->transform != q.worldTransform())
+    return std::nullopt;
+  const QRect part = q.worldTransform().mapRect(toQRect(dirty)).toAlignedRect();
+  const QRect pixels = coverHint_->pixels & part;
+  if (pixels.isEmpty()) return std::nullopt;
+  bool invertible = false;
+  const QTransform toRoot = q.worldTransform().inverted(&invertible);
+  if (!invertible) return std::nullopt;
+  OpaqueCover cover;
+  cover.element = coverHint_->element.get();
+  for (const Element* up = cover.element->parent; up; up = up->parent) cover.ancestors.push_back(up);
+  cover.pixels = pixels;
+  const QRectF root = toRoot.mapRect(QRectF(pixels));
+  const double x0 = std::ceil(root.left()), y0 = std::ceil(root.top());
+  cover.rootArea = Rect(x0, y0, std::max(0.0, std::floor(root.right()) - x0), std::max(0.0, std::floor(root.bottom()) - y0));
+  cover.around = QRegion(part) - QRegion(pixels);
+  return cover;
+}
+
 void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
+  std::optional<OpaqueCover> cover = coverFor(q, dirty);
+  coverNoted_.reset();
+  paintLayers(q, dirty, cover ? &*cover : nullptr);
+  if (cover) {
+    ++coversUsed;
+    if (!cover->confirmed || cover->readUnder) {
+      // The picture did not lay its copy over those pixels again, or what lies under it read
+      // them: it is painted again in full, and one that is read under is not painted around again.
+      ++coversMissed;
+      if (cover->readUnder) readUnderCover_ = coverHint_->element;
+      coverNoted_.reset();
+      paintLayers(q, dirty, nullptr);
+    }
+  }
+  if (coverNoted_) {
+    coverNoted_->device = q.device();
+    coverNoted_->transform = q.worldTransform();
+    coverHint_ = std::move(coverNoted_);
+  } else if (coverHint_ && coverHint_->device == q.device() &&
+             coverHint_->pixels.intersects(q.worldTransform().mapRect(toQRect(dirty)).toAlignedRect())) {
+    // Painted where the picture was without it laying a copy: it is no longer there to paint around.
+    coverHint_.reset();
+  }
+  coverNoted_.reset();
+  painted(dirty);
+}
+
+void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover) {
   q.save();
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);
@@ -321,12 +390,18 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
     // Laid first, replacing what the rectangle held: content that moved or went leaves no copy.
     q.save();
     q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.fillRect(toQRect(dirty), windowBackground->toQColor());
+    if (cover) {
+      q.setWorldTransform(QTransform());
+      for (const QRect& r : cover->around) q.fillRect(r, windowBackground->toQColor());
+    } else {
+      q.fillRect(toQRect(dirty), windowBackground->toQColor());
+    }
     q.restore();
   }
   const Rect window(0, 0, size_.width, size_.height);
   // Visible is the whole window whatever part is painted, so that kept pictures stay the same.
   Painter p(q, window, now_);
+  p.cover = cover;
   bool invertible = false;
   const QTransform toRoot = q.worldTransform().inverted(&invertible);
   if (invertible) p.toRoot = toRoot;
@@ -346,7 +421,6 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
     overlay_->paint(p);
   }
   q.restore();
-  painted(dirty);
 }
 
 QImage ViewHost::renderImage(double scale, Color background) {

@@ -35,6 +35,7 @@
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Environment.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/View.h"
 
 class QPainter;
@@ -110,6 +111,8 @@ class ViewHost {
   void setNeedsRepaint(Element& e);
   // An element that was shown leaves the tree: what it covered is painted again.
   void uncovered(const Element& e);
+  // An opaque kept picture laid its copy over `pixels` of the device being painted for the window.
+  void noteOpaqueCover(Element& e, const QRect& pixels);
   bool isRendering() const { return rendering_; }
   void defer(std::function<void()> f);  // runs after the current render
   void animationStarted(double endTime);
@@ -152,6 +155,12 @@ class ViewHost {
   // Takes off the damage what `dirty` covers.
   void painted(const Rect& dirty);
   void paintContent(QPainter& painter, const Rect& dirty);
+  void paintLayers(QPainter& painter, const Rect& dirty, OpaqueCover* cover);
+  std::optional<OpaqueCover> coverFor(QPainter& painter, const Rect& dirty) const;
+  std::optional<OpaqueCoverHint> coverHint_;
+  // The largest opaque copy laid by the paint under way.
+  std::optional<OpaqueCoverHint> coverNoted_;
+  ElementRef readUnderCover_;  // a picture that something under it reads through
   // A frame painted again with nothing changed (same area, painter and device, no animation in
   // flight) is copied from a picture of it, made the first time it repeats.
   struct RetainedFrame;

@@ -11,8 +11,13 @@ std::shared_ptr<TraceReloadCoordinator> TraceReloadCoordinator::make(Action acti
 TraceReloadCoordinator::~TraceReloadCoordinator() { drainTask_.cancel(); }
 
 void TraceReloadCoordinator::cancel() {
-  drainTask_.cancel();
   action_ = nullptr;
+  hasPendingRequest_ = false;
+  // A load waiting at an await (its files read on a worker) goes now: its owner is going away,
+  // and at quit the main loop never runs again to unwind it. Its frames hold this coordinator,
+  // which holds them, so left waiting they would never be freed.
+  drainTask_.abandon();
+  if (drainTask_.isFinished()) isRunning_ = false;
 }
 
 void TraceReloadCoordinator::request(bool resetPagination) {

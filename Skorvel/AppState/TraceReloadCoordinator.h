@@ -24,7 +24,8 @@ class TraceReloadCoordinator : public std::enable_shared_from_this<TraceReloadCo
   // Whether a drain task exists and has not finished.
   bool isRunning() const { return isRunning_; }
 
-  // Stops the drain task at its next await (the owner is going away).
+  // The owner is going away: no further pass runs, and a load waiting at an await is ended and
+  // its frames freed at once (main thread); a load that is running stops at its next await.
   void cancel();
 
  private:

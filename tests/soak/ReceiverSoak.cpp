@@ -1,7 +1,8 @@
 // Soak run of the real receiver: loopback clients send a mix of good and hostile requests for a
 // while; at the end it reports requests answered, spans stored, resident memory and open file
-// descriptors, and fails when memory grew more than 10 % after the first minute or descriptors
-// were left open. Not part of CI: tests/soak/run-receiver-soak.sh builds and runs it.
+// descriptors, and fails when resident memory grew by more than its bound from the first minute
+// under load to the last, or descriptors were left open. Not part of CI:
+// tests/soak/run-receiver-soak.sh builds and runs it.
 // Usage: SkorvelReceiverSoak [seconds = 600] [clients = 64]
 
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "ZolvaTraceKit/TraceDecoder.h"
 #include "tests/support/Deflate.h"
 #include "tests/support/LoopbackClient.h"
+#include "tests/soak/ResidentGrowth.h"
 #include "tests/support/OTLPExportRequest.h"
 
 namespace {
@@ -36,6 +39,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSpansPerRequest = 20;
+// The last minute under load against the first. Ten-minute runs with 64 clients grew 5.6 to 8.5 %,
+// all of it while the first minute's working set builds up (the allocator's arenas of 64 request
+// threads fill); from the second minute on resident memory stays within about a megabyte. A leak
+// of a few bytes a request (2.4 to 16.5 million requests a run) goes past the bound.
+constexpr double kResidentGrowthBound = 0.15;
 
 std::string exportRequest(std::uint64_t seed) {
   return skorvel::test::syntheticExportRequest(seed, kSpansPerRequest, "soak", [](auto& span, int i) {
@@ -314,6 +322,8 @@ int main(int argc, char** argv) {
   long residentAfterFirstMinute = -1;
   long heapAfterFirstMinute = -1;
   long residentPeak = 0;
+  std::vector<skorvel::soak::ResidentSample> underLoad;
+  underLoad.reserve(static_cast<std::size_t>(seconds) * 5 + 16);
   // What is ready now, not what arrives meanwhile: with 64 clients posting, the queue is never idle.
   auto serveCallbacks = [&] {
     const std::size_t ready = main.readyJobCount();
@@ -325,6 +335,7 @@ int main(int argc, char** argv) {
     serveCallbacks();
     const long resident = residentKiB();
     residentPeak = std::max(residentPeak, resident);
+    underLoad.push_back({std::chrono::duration<double>(Clock::now() - begin).count(), resident});
     if (residentAfterFirstMinute < 0 && Clock::now() - begin >= std::chrono::seconds(std::min(60, seconds / 2))) {
       residentAfterFirstMinute = resident;
       heapAfterFirstMinute = heapInUseKiB();
@@ -361,9 +372,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove_all(folder, ec);
 
-  const double growth = residentAfterFirstMinute > 0
-                            ? static_cast<double>(residentAtEnd - residentAfterFirstMinute) / static_cast<double>(residentAfterFirstMinute)
-                            : 0.0;
+  const skorvel::soak::ResidentGrowth growth = skorvel::soak::residentGrowth(underLoad, seconds);
   std::printf("soak: %d s, %d clients\n", seconds, clients);
   std::printf("  requests sent %ld, answered %ld (200: %ld, refused as expected: %ld, unexpected: %ld)\n",
               totals.sent.load(), totals.answered.load(), totals.accepted.load(), totals.refused.load(),
@@ -371,15 +380,21 @@ int main(int argc, char** argv) {
   std::printf("  spans answered 200 %ld, spans stored %ld in %ld files (good requests left unanswered: %ld)\n",
               totals.spansAccepted.load(), totals.spansStored.load(), totals.filesStored.load(),
               totals.goodUnanswered.load());
-  std::printf("  resident memory: start %ld KiB, after the first minute %ld KiB, end %ld KiB (%+.1f %%), peak %ld KiB\n",
-              residentAtStart, residentAfterFirstMinute, residentAtEnd, growth * 100.0, residentPeak);
+  std::printf("  resident memory under load: first minute %ld KiB, last minute %ld KiB (median; %+.1f %%, bound %+.0f %%), "
+              "peak %ld KiB\n",
+              growth.firstMinuteKiB, growth.lastMinuteKiB, growth.growth() * 100.0, kResidentGrowthBound * 100.0, residentPeak);
+  std::printf("  resident memory: start %ld KiB, after the first minute %ld KiB, after the clients left %ld KiB\n",
+              residentAtStart, residentAfterFirstMinute, residentAtEnd);
   std::printf("  heap in use: start %ld KiB, after the first minute %ld KiB, end %ld KiB, after stop %ld KiB\n",
               heapAtStart, heapAfterFirstMinute, heapAtEnd, heapAfterStop);
   std::printf("  open descriptors: start %ld, after the clients %ld, after stop %ld\n", descriptorsAtStart,
               descriptorsAtEnd, descriptorsAfterStop);
 
   bool ok = true;
-  if (growth > 0.10) { std::printf("soak: FAILED resident memory grew more than 10 %%\n"); ok = false; }
+  if (growth.growth() > kResidentGrowthBound) {
+    std::printf("soak: FAILED resident memory grew more than %.0f %% under load\n", kResidentGrowthBound * 100.0);
+    ok = false;
+  }
   // One descriptor of the listener (or two, IPv4 and IPv6) may stay until stop.
   if (descriptorsAfterStop > descriptorsAtStart) { std::printf("soak: FAILED descriptors left open\n"); ok = false; }
   // Every 200 is stored; a request whose reply never reached its client (the connection timed out

@@ -203,6 +203,91 @@ TEST(TaskTests, CancellationDuringAWorkerJobEndsTheAwaitAtOnce) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST(TaskTests, AbandoningAWaitingTaskFreesItsFramesAtOnce) {
+    ManualExecutor executor;
+    std::vector<std::string> log;
+    auto outer = [&log]() -> Task<void> {
+        Tracker tracker(log, "outer");
+        co_await sleeper(log, 1s);
+        log.push_back("outer continued");
+    };
+    auto handle = spawn(executor, outer());
+    executor.runUntilIdle();
+    ASSERT_EQ(log, (std::vector<std::string>{"before sleep"}));
+    // The executor never runs again: the frames go now, the innermost first.
+    handle.abandon();
+    EXPECT_EQ(log, (std::vector<std::string>{"before sleep", "destroyed sleeper", "destroyed outer"}));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_EQ(handle.outcome()->error(), TaskFailure::cancelled);
+    EXPECT_EQ(executor.delayedJobCount(), 0u);
+    EXPECT_EQ(executor.readyJobCount(), 0u);
+    executor.advanceBy(5s);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(TaskTests, AbandoningDuringAWorkerJobIgnoresItsResult) {
+    ManualExecutor executor;
+    auto pool = std::make_unique<WorkerPool>(1);
+    std::atomic<bool> jobStarted{false};
+    std::atomic<bool> release{false};
+    std::vector<std::string> log;
+    auto body = [&]() -> Task<void> {
+        Tracker tracker(log, "body");
+        co_await runOnWorker(*pool, [&] {
+            jobStarted = true;
+            for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(1ms);
+            return 7;
+        });
+        log.push_back("resumed");
+    };
+    auto handle = spawn(executor, body());
+    executor.runUntilIdle();
+    for (int i = 0; i < 2000 && !jobStarted; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(jobStarted);
+    handle.abandon();
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed body"}));
+    release = true;
+    pool.reset();  // joins: the job has finished and its result was dropped
+    EXPECT_EQ(executor.readyJobCount(), 0u);
+    executor.runUntilIdle();
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(TaskTests, AbandoningBeforeTheFirstStepFreesTheFrame) {
+    ManualExecutor executor;
+    std::vector<std::string> log;
+    auto handle = spawn(executor, sleeper(log, 1s));
+    handle.abandon();
+    EXPECT_EQ(handle.outcome()->error(), TaskFailure::cancelled);
+    executor.runUntilIdle();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(TaskTests, AbandoningFromInsideTheTaskOnlyCancelsIt) {
+    ManualExecutor executor;
+    std::vector<std::string> log;
+    TaskHandle<void> self;
+    auto body = [&]() -> Task<void> {
+        Tracker tracker(log, "body");
+        self.abandon();
+        log.push_back(co_await currentTaskIsCancelled() ? "sees cancel" : "no cancel");
+        co_await sleepFor(1s);
+        log.push_back("not reached");
+    };
+    self = spawn(executor, body());
+    executor.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"sees cancel", "destroyed body"}));
+    EXPECT_EQ(self.outcome()->error(), TaskFailure::cancelled);
+}
+
+TEST(TaskTests, AbandoningAFinishedTaskKeepsItsValue) {
+    ManualExecutor executor;
+    auto handle = spawn(executor, answerAfter(1ms, 5));
+    executor.advanceBy(1ms);
+    handle.abandon();
+    EXPECT_EQ(**handle.outcome(), 5);
+}
+
 TEST(TaskTests, WorkerExceptionIsRethrownAtTheAwait) {
     ManualExecutor executor;
     WorkerPool pool(1);

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <cstdint>
 #include <optional>
 
 #include "Platform/UI/PixelAlignedImage.h"
@@ -95,6 +97,63 @@ TEST(PixelAlignedImage, OnlyAllOpaquePicturesAreMarkedAndTheyDrawTheSamePixels) 
       return target;
     };
     EXPECT_EQ(drawn(picture), drawn(original)) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A clear picture of a window with a text block in two corners and a thin line across the middle.
+QImage cornersPicture() {
+  QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter q(&image);
+  q.fillRect(QRect(10, 10, 100, 40), QColor(255, 255, 255, 200));
+  q.fillRect(QRect(500, 340, 90, 50), QColor(40, 200, 90, 120));
+  q.fillRect(QRect(0, 200, 600, 1), QColor(255, 0, 0, 30));
+  return image;
+}
+
+TEST(PixelAlignedImage, InkedPartsHoldEveryPixelThatIsNotClearAndLittleElse) {
+  const QImage image = cornersPicture();
+  const auto parts = ui::inkedParts(image);
+  ASSERT_FALSE(parts.empty());
+  QRegion inked;
+  std::int64_t area = 0;
+  for (const QRect& r : parts) {
+    inked += r;
+    area += std::int64_t(r.width()) * r.height();
+  }
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != 0) ASSERT_TRUE(inked.contains(QPoint(x, y))) << x << "," << y;
+  EXPECT_LT(area, std::int64_t(image.width()) * image.height() / 3);
+  // A picture inked all over is laid whole.
+  QImage full(200, 100, QImage::Format_ARGB32_Premultiplied);
+  full.fill(QColor(10, 10, 10, 100));
+  EXPECT_TRUE(ui::inkedParts(full).empty());
+}
+
+TEST(PixelAlignedImage, LayingTheInkedPartsGivesThePixelsOfLayingTheWhole) {
+  const QImage image = cornersPicture();
+  const auto parts = ui::inkedParts(image);
+  for (double scale : {1.0, 2.0}) {
+    QImage whole(int(700 * scale), int(500 * scale), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(QColor(30, 40, 80));
+    QImage inParts = whole;
+    const QRectF target(20, 30, 600 / scale, 400 / scale);
+    {
+      QPainter q(&whole);
+      q.scale(scale, scale);
+      ui::drawImagePixelAligned(q, target, image);
+    }
+    {
+      QPainter q(&inParts);
+      q.scale(scale, scale);
+      ui::drawImagePartsPixelAligned(q, target, image, parts);
+    }
+    EXPECT_TRUE(whole == inParts) << "scale " << scale;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +78,58 @@ TEST_F(CoordinatorTest, ThousandRequestsDuringOnePassGiveOneMore) {
   manual.advanceBy(20s);
   EXPECT_EQ(passes, 2);
   EXPECT_FALSE(coordinator->isRunning());
+}
+
+// Counts its destruction: the load's frame is gone once it has run.
+struct FrameGuard {
+  int& freed;
+  ~FrameGuard() { ++freed; }
+};
+
+TEST_F(CoordinatorTest, CancellingEndsALoadWaitingOnItsWorkerAtOnce) {
+  int framesFreed = 0;
+  std::optional<pc::Resolver<void>> worker;
+  auto coordinator = TraceReloadCoordinator::make([&](bool) -> pc::Task<void> {
+    return [](int& framesFreed, std::optional<pc::Resolver<void>>& worker) -> pc::Task<void> {
+      FrameGuard guard{framesFreed};
+      co_await pc::awaitCompletion<void>([&worker](pc::Resolver<void> resolve) { worker.emplace(std::move(resolve)); });
+    }(framesFreed, worker);
+  });
+  coordinator->request(true);
+  manual.runUntilIdle();
+  ASSERT_TRUE(worker.has_value());
+  ASSERT_TRUE(coordinator->isRunning());
+
+  // Quitting: the owner cancels and lets go, and the main loop never runs again.
+  std::weak_ptr<TraceReloadCoordinator> weak = coordinator;
+  coordinator->cancel();
+  EXPECT_EQ(framesFreed, 1);
+  EXPECT_FALSE(coordinator->isRunning());
+  coordinator.reset();
+  EXPECT_TRUE(weak.expired());
+  // The worker's late answer resumes nothing.
+  (*worker)();
+  EXPECT_EQ(manual.readyJobCount(), 0u);
+  worker.reset();
+  manual.runUntilIdle();
+  EXPECT_EQ(framesFreed, 1);
+}
+
+TEST_F(CoordinatorTest, CancellingWhenIdleRunsNoFurtherPass) {
+  int passes = 0;
+  auto coordinator = TraceReloadCoordinator::make([&](bool) -> pc::Task<void> {
+    return [](int& passes) -> pc::Task<void> {
+      ++passes;
+      co_return;
+    }(passes);
+  });
+  coordinator->request(true);
+  manual.runUntilIdle();
+  coordinator->cancel();
+  EXPECT_FALSE(coordinator->isRunning());
+  coordinator->request(false);
+  manual.runUntilIdle();
+  EXPECT_EQ(passes, 1);
 }
 
 using RelativeClockTest = MainExecutorTest;
