@@ -107,21 +107,27 @@ class QuitUnderWindowManager : public ::testing::Test {
     return false;
   }
 
-  // Sends one OTLP/JSON span to the receiver of the running program and reads its answer.
-  bool sendOneSpan() const {
+  // Sends one OTLP/JSON span to the receiver of the running program and returns its answer's
+  // first line, or what went wrong.
+  std::string sendOneSpan() const {
     const int fd = skorvel::test::connectLoopback(port_, 10s);
-    if (fd < 0) return false;
+    if (fd < 0) return "no connection to port " + std::to_string(port_);
     const std::string body =
         R"({"resourceSpans":[{"resource":{"attributes":[{"key":"service.name","value":{"stringValue":"quit-check"}}]},)"
         R"("scopeSpans":[{"spans":[{"traceId":"5b8efff798038103d269b633813fc60c","spanId":"eee19b7ec3c1b174",)"
         R"("name":"chat gpt-4o-mini","kind":3,"startTimeUnixNano":"1700000000000000000","endTimeUnixNano":"1700000000500000000"}]}]}]})";
     const std::string request = "POST /v1/traces HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: " +
                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    bool ok = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+      ::close(fd);
+      return "the request could not be sent";
+    }
     char answer[512] = {};
-    ok = ok && ::recv(fd, answer, sizeof answer - 1, 0) > 0 && std::string_view(answer).starts_with("HTTP/1.1 200");
+    const ssize_t received = ::recv(fd, answer, sizeof answer - 1, 0);
     ::close(fd);
-    return ok;
+    if (received <= 0) return "no answer";
+    const std::string_view text(answer, static_cast<std::size_t>(received));
+    return std::string(text.substr(0, text.find("\r\n")));
   }
 
   // Starts skorvel over a fresh home (the first-run window open unless `onboarded`), runs
@@ -217,7 +223,7 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
       if (c.before == Before::watchingToggled) {
         ASSERT_TRUE(xdotool({"key", "ctrl+shift+w"}));
       } else if (c.before == Before::traceReceived) {
-        ASSERT_TRUE(sendOneSpan());
+        ASSERT_EQ(sendOneSpan(), "HTTP/1.1 200 OK");
         std::this_thread::sleep_for(2s);  // the dashboard turns to Mission Control and starts its refresh
       } else {
         openApplicationMenu(window, pid);
