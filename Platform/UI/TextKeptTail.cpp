@@ -1,17 +1,9 @@
 #include "Platform/UI/TextKeptTail.h"
+#include "Platform/UI/TextLayout.h"
 
 namespace platform::ui {
 
 namespace {
-
-Qt::TextElideMode elideMode(TruncationMode m) {
-  switch (m) {
-    case TruncationMode::head: return Qt::ElideLeft;
-    case TruncationMode::middle: return Qt::ElideMiddle;
-    case TruncationMode::tail: return Qt::ElideRight;
-  }
-  return Qt::ElideRight;
-}
 
 // Where the last `characters` characters of `text` begin.
 int tailStart(const QString& text, int characters) {

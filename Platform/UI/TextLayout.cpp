@@ -53,15 +53,6 @@ Cache& cache() {
   return *c;
 }
 
-Qt::TextElideMode elideMode(TruncationMode m) {
-  switch (m) {
-    case TruncationMode::head: return Qt::ElideLeft;
-    case TruncationMode::middle: return Qt::ElideMiddle;
-    case TruncationMode::tail: return Qt::ElideRight;
-  }
-  return Qt::ElideRight;
-}
-
 TextLayoutResult compute(const QString& text, const TextOptions& o, std::optional<double> width,
                          std::optional<double> height, double scale) {
   TextLayoutResult r;
@@ -157,6 +148,15 @@ TextLayoutResult compute(const QString& text, const TextOptions& o, std::optiona
   return r;
 }
 }  // namespace
+
+Qt::TextElideMode elideMode(TruncationMode m) {
+  switch (m) {
+    case TruncationMode::head: return Qt::ElideLeft;
+    case TruncationMode::middle: return Qt::ElideMiddle;
+    case TruncationMode::tail: return Qt::ElideRight;
+  }
+  return Qt::ElideRight;
+}
 
 QFont fontWithTracking(const Font& f, double tracking, double scale) {
   QFont q = f.qfont();

@@ -96,6 +96,8 @@ std::shared_ptr<TextLayouts> textLayouts(const QString& text, const TextOptions&
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& options,
                                                    std::optional<double> width, std::optional<double> height);
 QFont fontWithTracking(const Font& f, double tracking, double scale = 1);
+// Where Qt's eliding takes the ellipsis for each truncation mode.
+Qt::TextElideMode elideMode(TruncationMode mode);
 // The caret offset in `line` (0 to its length) nearest to `x`, measured from the line's start.
 int nearestCaretOffset(const QFontMetricsF& metrics, const QString& line, double x);
 // Drops every cached layout (fonts may have changed).

@@ -263,14 +263,14 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::st
   return run;
 }
 
-void BM_OpenLargeTraceToPicture(benchmark::State& state) {
-  const auto spans = std::size_t(state.range(0));
-  const Corpus& c = corpus(spans);
-  static const double emptyPeakMB = pictureOnce(corpus(0), 0).peakMB;
+// Runs the tool over `c` once an iteration and reports its wall time, PNG time and peak; "KB/span"
+// is the peak above `emptyPeakMB`, the empty home's on the same surface.
+void measurePictures(benchmark::State& state, const Corpus& c, std::size_t spans, std::optional<std::string> surface,
+                     double emptyPeakMB) {
   PictureRun sum;
   double peak = 0;
   for (auto _ : state) {
-    const PictureRun run = pictureOnce(c, spans);
+    const PictureRun run = pictureOnce(c, spans, surface);
     if (!run.ok) {
       state.SkipWithError("the snapshot tool did not write its picture");
       return;
@@ -287,11 +287,19 @@ void BM_OpenLargeTraceToPicture(benchmark::State& state) {
   if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
 }
 
+void BM_OpenLargeTraceToPicture(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0).peakMB;
+  measurePictures(state, c, spans, "tree", emptyPeakMB);
+}
+
 BENCHMARK(BM_OpenLargeTraceToPicture)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A heavier trace on the tree surface: the same agent run with every span carrying 30 attributes
-// (its own, then others of the four scalar kinds, and a model reply of two lines with a quote, whose
-// escapes take the reader off its byte route), which sets the load's scratch and its decode time. Targets: 100,000 spans in 600 ms and at most 2.0 KB a span.
+// (its own, then others of the four scalar kinds, and a model reply of two lines with a quote),
+// which sets the load's scratch and its decode time. Targets: 100,000 spans in 600 ms and at most
+// 2.0 KB a span.
 constexpr std::size_t kHeavyAttributes = 30;
 
 std::vector<tk::TelemetrySpan> heavyAgentRun(std::size_t spans) {
@@ -336,24 +344,7 @@ void BM_OpenLargeTraceToPictureHeavy(benchmark::State& state) {
   const auto spans = std::size_t(state.range(0));
   const Corpus& c = heavyCorpus(spans);
   static const double emptyPeakMB = pictureOnce(corpus(0), 0).peakMB;
-  PictureRun sum;
-  double peak = 0;
-  for (auto _ : state) {
-    const PictureRun run = pictureOnce(c, spans);
-    if (!run.ok) {
-      state.SkipWithError("the snapshot tool did not write its picture");
-      return;
-    }
-    state.SetIterationTime(run.wallMs / 1000);
-    sum.wallMs += run.wallMs;
-    sum.pngMs += run.pngMs;
-    peak = std::max(peak, run.peakMB);
-  }
-  const double n = double(state.iterations());
-  state.counters["wall ms"] = sum.wallMs / n;
-  state.counters["PNG ms"] = sum.pngMs / n;
-  state.counters["peak MB"] = peak;
-  state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
+  measurePictures(state, c, spans, "tree", emptyPeakMB);
   state.counters["file MB"] = double(c.bytes) / 1e6;
 }
 
@@ -372,23 +363,7 @@ void BM_OpenLargeTraceToPicture_AgentTrace(benchmark::State& state) {
   const auto spans = std::size_t(state.range(0));
   const Corpus& c = corpus(spans);
   static const double emptyPeakMB = pictureOnce(corpus(0), 0, std::nullopt).peakMB;
-  double wall = 0, png = 0, peak = 0;
-  for (auto _ : state) {
-    const PictureRun run = pictureOnce(c, spans, std::nullopt);
-    if (!run.ok) {
-      state.SkipWithError("the snapshot tool did not write its picture");
-      return;
-    }
-    state.SetIterationTime(run.wallMs / 1000);
-    wall += run.wallMs;
-    png += run.pngMs;
-    peak = std::max(peak, run.peakMB);
-  }
-  const double n = double(state.iterations());
-  state.counters["wall ms"] = wall / n;
-  state.counters["PNG ms"] = png / n;
-  state.counters["peak MB"] = peak;
-  if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
+  measurePictures(state, c, spans, std::nullopt, emptyPeakMB);
 }
 
 BENCHMARK(BM_OpenLargeTraceToPicture_AgentTrace)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
