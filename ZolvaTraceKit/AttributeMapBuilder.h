@@ -23,6 +23,7 @@ namespace zolva::tracekit::detail {
 struct KeyMemo {
   std::vector<AttributeKey> keys;
   std::size_t ascending = 0;  // keys[0, ascending) are strictly ascending
+  std::size_t lastCount = 0;  // members of the last object, which the next one likely has too
 
   void recountAscending() {
     ascending = keys.empty() ? 0 : 1;
@@ -62,13 +63,24 @@ class AttributeMapBuilder {
   AttributeMapBuilder(TelemetryAttributes& out, std::size_t count, KeyMemo* memo) : out_(out), memo_(memo) {
     out_.reserve(count);
   }
+  // For an object whose members are counted only as they come: room for as many as the memo's last
+  // object had, and at finish() exactly as much as a builder told the count would have given.
+  AttributeMapBuilder(TelemetryAttributes& out, KeyMemo& memo) : out_(out), memo_(&memo), counted_(false) {
+    out_.reserve(memo.lastCount);
+  }
   AttributeMapBuilder(const AttributeMapBuilder&) = delete;
   AttributeMapBuilder& operator=(const AttributeMapBuilder&) = delete;
 
   void add(std::string_view key, TelemetryAttributeValue&& value) {
+    addMade(key, [&] { return std::move(value); });
+  }
+
+  // add() with the value made by `make()`, in its place in the map where the key goes at the end.
+  template <typename Make>
+  void addMade(std::string_view key, Make&& make) {
+    ++members_;
     if (!memo_) {
-      auto [at, inserted] = out_.emplaceKey(key, std::move(value));
-      if (!inserted) at->second = std::move(value);
+      insert(key, make());
       return;
     }
     std::vector<AttributeKey>& keys = memo_->keys;
@@ -85,22 +97,38 @@ class AttributeMapBuilder {
     }
     // Writers emit keys in order, so the map's append path usually takes it.
     if (repeating_ && position_ < memo_->ascending) {
-      out_.appendInOrder(keys[position_], std::move(value));
+      out_.appendMadeInOrder(keys[position_], std::forward<Make>(make));
     } else {
-      auto [at, inserted] = out_.emplaceKey(keys[position_], std::move(value));
-      if (!inserted) at->second = std::move(value);
+      insert(keys[position_], make());
     }
     ++position_;
   }
 
   // After the last member.
   void finish() {
+    if (!counted_) out_.reserveExactly(members_);
+    if (!memo_) return;
+    memo_->lastCount = members_;
+    abandon();
+  }
+
+  // Instead of finish(), when the object is given up half-way: the memo stays sound for the next.
+  void abandon() {
     if (memoChanged_) memo_->recountAscending();
+    memoChanged_ = false;
   }
 
  private:
+  template <typename Key>
+  void insert(const Key& key, TelemetryAttributeValue&& value) {
+    auto [at, inserted] = out_.emplaceKey(key, std::move(value));
+    if (!inserted) at->second = std::move(value);
+  }
+
   TelemetryAttributes& out_;
   KeyMemo* memo_;
+  bool counted_ = true;  // the count was given up front
+  std::size_t members_ = 0;
   std::size_t position_ = 0;
   bool repeating_ = true;  // every key so far matched the memo at its position
   bool memoChanged_ = false;

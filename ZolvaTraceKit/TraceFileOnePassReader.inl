@@ -302,45 +302,69 @@ std::int64_t readInt64(od::value& value) {
   notTaken();
 }
 
-// A JSON number with a fraction or an exponent, read by the parser's own number reader straight
-// from the input, without the steps of the general path around it; for such a number that path
-// ends in the same reader, so both give the same double. Integers (whose reading goes through the
-// 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where the
-// number stops.
-std::optional<double> plainDecimal(const char* p, const char*& end) {
-  const char* q = p;
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (*q == '-') ++q;
-  if (*q == '0') {
-    ++q;
-  } else if (*q >= '1' && *q <= '9') {
-    while (digit(*q)) ++q;
-  } else {
-    return std::nullopt;
+// A JSON number with a fraction or an exponent, read straight from the input by the steps of the
+// parser's own number reader (parse_double): its digits and exponent are gathered in this one scan,
+// as that reader gathers them, and handed to the same conversion, or, where it would take its slow
+// path, to that reader itself; so both give the same double. Integers (whose reading goes through
+// the 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where
+// the number stops.
+std::optional<double> plainDecimal(const char* at, const char*& end) {
+  namespace np = simdjson::builtin::numberparsing;
+  const auto* src = reinterpret_cast<const std::uint8_t*>(at);
+  const bool negative = *src == '-';
+  const std::uint8_t* digits = src + (negative ? 1 : 0);
+  const std::uint8_t* p = digits;
+  std::uint64_t i = 0;
+  auto digit = [](std::uint8_t c, std::uint64_t& n) {
+    const auto d = static_cast<std::uint8_t>(c - '0');
+    if (d > 9) return false;
+    n = 10 * n + d;  // wraps past 19 digits, which `overflow` then flags, as in the parser
+    return true;
+  };
+  if (!digit(*p, i)) return std::nullopt;
+  ++p;
+  const bool leadingZero = i == 0;
+  if (!leadingZero) {
+    while (digit(*p, i)) ++p;
   }
   bool decimal = false;
-  if (*q == '.') {
-    ++q;
-    const char* fraction = q;
-    while (digit(*q)) ++q;
-    if (q == fraction) return std::nullopt;
+  std::int64_t exponent = 0;
+  bool overflow = false;
+  if (*p == '.') {
+    ++p;
+    const std::uint8_t* fraction = p;
+    while (digit(*p, i)) ++p;
+    if (p == fraction) return std::nullopt;
+    exponent = -(p - fraction);
+    overflow = p - digits - 1 > 19;
+    if (overflow && leadingZero) {
+      const std::uint8_t* significant = digits + 2;
+      while (*significant == '0') ++significant;
+      overflow = significant - digits > 19;
+    }
+    decimal = true;
+  } else {
+    overflow = p - digits > 19;
+  }
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    const bool exponentNegative = *p == '-';
+    if (exponentNegative || *p == '+') ++p;
+    const std::uint8_t* exponentDigits = p;
+    std::uint64_t e = 0;
+    while (digit(*p, e)) ++p;
+    if (p == exponentDigits || p - exponentDigits > 19) return std::nullopt;
+    // In unsigned arithmetic, as the parser adds it.
+    exponent = static_cast<std::int64_t>(static_cast<std::uint64_t>(exponent) + (exponentNegative ? 0 - e : e));
     decimal = true;
   }
-  if (*q == 'e' || *q == 'E') {
-    ++q;
-    if (*q == '+' || *q == '-') ++q;
-    const char* exponent = q;
-    while (digit(*q)) ++q;
-    if (q == exponent) return std::nullopt;
-    decimal = true;
-  }
-  if (!decimal) return std::nullopt;
+  if (!decimal || simdjson::builtin::jsoncharutils::is_not_structural_or_whitespace(*p)) return std::nullopt;
+  overflow = overflow || exponent < simdjson::internal::smallest_power || exponent > simdjson::internal::largest_power;
   double d = 0;
-  if (simdjson::builtin::numberparsing::parse_double(reinterpret_cast<const std::uint8_t*>(p)).get(d) !=
-      simdjson::SUCCESS) {
-    return std::nullopt;
+  if (overflow || !np::compute_float_64(exponent, i, negative, d)) {
+    if (np::parse_double(src).get(d) != simdjson::SUCCESS) return std::nullopt;
   }
-  end = q;
+  end = reinterpret_cast<const char*>(p);
   return d;
 }
 
@@ -467,15 +491,35 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
   return static_cast<std::size_t>(end - next) / size * 21 / 20 + 1;
 }
 
+// A scalar attribute value as read from the input, made into a value only where it is stored, so
+// that no value is built aside and copied in (which costs more than its reading).
+struct WrittenScalar {
+  TelemetryAttributeValue::Kind kind = TelemetryAttributeValue::Kind::string;
+  std::string_view text;  // valid as writtenTextAt's
+  std::int64_t integer = 0;
+  double number = 0;
+  bool flag = false;
+
+  TelemetryAttributeValue make() const {
+    using V = TelemetryAttributeValue;
+    switch (kind) {
+      case V::Kind::boolValue: return V::makeBool(flag);
+      case V::Kind::intValue: return V::makeInt(integer);
+      case V::Kind::doubleValue: return V::makeDouble(number);
+      default: return V::makeString(text);
+    }
+  }
+};
+
 // The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
 // with the text's escapes as writtenTextAt takes them, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
 // {"double":{"_0":1.5}} with a plain decimal or such an integer.
 // Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
 // can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
-// Anything else (blanks, other escapes, other cases) gets nullopt and goes the general way.
+// Anything else (blanks, other escapes, other cases) gets false and goes the general way.
 // `p` is where the value starts; `end` is set past its last byte.
-bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& out) {
-  using V = TelemetryAttributeValue;
+bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
+  using Kind = TelemetryAttributeValue::Kind;
   // The padding after the document keeps these reads inside the buffer.
   auto startsWith = [](const char* at, std::string_view text) {
     return std::memcmp(at, text.data(), text.size()) == 0;
@@ -486,23 +530,23 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
   constexpr std::string_view kInt = R"({"int":{"_0":)";
   constexpr std::string_view kDouble = R"({"double":{"_0":)";
   if (startsWith(p, kString)) {
-    std::string_view text;
     const char* after = nullptr;
-    if (!writtenTextAt(p + kString.size(), text, after) || !closes(after)) return false;
+    if (!writtenTextAt(p + kString.size(), out.text, after) || !closes(after)) return false;
     end = after + 2;
-    out = V::makeString(text);
+    out.kind = Kind::string;
     return true;
   }
   if (startsWith(p, kBool)) {
     const char* q = p + kBool.size();
+    out.kind = Kind::boolValue;
     if (startsWith(q, "true}}")) {
       end = q + 6;
-      out = V::makeBool(true);
+      out.flag = true;
       return true;
     }
     if (startsWith(q, "false}}")) {
       end = q + 7;
-      out = V::makeBool(false);
+      out.flag = false;
       return true;
     }
     return false;
@@ -519,7 +563,8 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
     }
     if (!closes(last)) return false;
     end = last + 2;
-    out = V::makeDouble(*d);
+    out.kind = Kind::doubleValue;
+    out.number = *d;
     return true;
   }
   if (startsWith(p, kInt)) {
@@ -527,7 +572,8 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
     auto n = plainInteger(p + kInt.size(), 18, last);
     if (!n || !closes(last)) return false;
     end = last + 2;
-    out = V::makeInt(n->value());
+    out.kind = Kind::intValue;
+    out.integer = n->value();
     return true;
   }
   return false;
@@ -535,40 +581,36 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
 
 std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
   const char* end = nullptr;
-  TelemetryAttributeValue out;
-  if (!writtenScalarAt(value.raw_json_token().data(), end, out)) return std::nullopt;
-  return out;
+  WrittenScalar scalar;
+  if (!writtenScalarAt(value.raw_json_token().data(), end, scalar)) return std::nullopt;
+  return scalar.make();
 }
 
-// An attribute object in the written form, read straight from the input from its opening brace at
-// `p`: members "key":value with no blanks, keys without escapes and every value one that
-// writtenScalarAt reads. Its members go to `pending` in document order; the result is where the
-// object ends. Null, with `pending` as it was, for any other form, which goes the general way. Like
-// writtenScalarAt's forms, this is exactly what the general path would read, so the object can be
-// left for the iterator to step over.
-const char* writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) {
-  const std::size_t first = pending.size();
-  auto fail = [&]() -> const char* {
-    pending.resize(first);
-    return nullptr;
-  };
+// The members of an attribute object in the written form, read straight from the input from its
+// opening brace at `p`: "key":value with no blanks, keys without escapes and every value one that
+// writtenScalarAt reads. Calls `member(key, scalar)` for each, in document order, and returns where
+// the object ends; null for any other form, which goes the general way (the members already given
+// are then the caller's to drop). Like writtenScalarAt's forms, this is exactly what the general
+// path would read, so the object can be left for the iterator to step over.
+template <typename Member>
+const char* writtenMembersAt(const char* p, Member&& member) {
   if (*p != '{') return nullptr;
   ++p;
   if (*p == '}') return p + 1;
+  WrittenScalar scalar;
   for (;;) {
-    if (*p != '"') return fail();
+    if (*p != '"') return nullptr;
     // Following the grammar from the brace keeps this scan on the same tokens as the iterator.
     const char* key = ++p;
     p = textStop(p);
-    if (*p != '"' || p[1] != ':') return fail();
-    // Filled in place: a member built aside and then copied in costs more than its reading.
-    PendingAttribute& member = pending.emplace_back();
-    member.key = std::string_view(key, static_cast<std::size_t>(p - key));
+    if (*p != '"' || p[1] != ':') return nullptr;
+    const std::string_view keyText(key, static_cast<std::size_t>(p - key));
     const char* end = nullptr;
-    if (!writtenScalarAt(p + 2, end, member.value)) return fail();
+    if (!writtenScalarAt(p + 2, end, scalar)) return nullptr;
+    member(keyText, scalar);
     p = end;
     if (*p == '}') return p + 1;
-    if (*p != ',') return fail();
+    if (*p != ',') return nullptr;
     ++p;
   }
 }
@@ -746,12 +788,41 @@ class Reader {
   }
 
   bool writtenAttributes(const char*& p, KeyMemo* memo, TelemetryAttributes& out) {
-    const std::size_t first = pending_.size();
-    const char* end = writtenAttributesAt(p, pending_);
+    const char* end = writtenAttributesInto(p, memo, out);
     if (end == nullptr) return false;
-    placePending(first, memo, out);
     p = end;
     return true;
+  }
+
+  // An attribute object in the written form (writtenMembersAt) from `p` into `out`, which is empty;
+  // the result is where it ends. Null, with `out` empty, for any other form. With a memo, whose last
+  // object tells how many members to expect, the values are made straight in the map; without one,
+  // the members are counted on the pending list first, so that the map is made once at its size.
+  const char* writtenAttributesInto(const char* p, KeyMemo* memo, TelemetryAttributes& out) {
+    if (memo == nullptr) {
+      const std::size_t first = pending_.size();
+      const char* end = writtenMembersAt(p, [&](std::string_view key, const WrittenScalar& scalar) {
+        pending_.push_back(PendingAttribute{key, scalar.make()});
+      });
+      if (end == nullptr) {
+        pending_.resize(first);
+        return nullptr;
+      }
+      placePending(first, nullptr, out);
+      return end;
+    }
+    if (p[0] == '{' && p[1] == '}') return p + 2;
+    AttributeMapBuilder builder(out, *memo);
+    const char* end = writtenMembersAt(p, [&](std::string_view key, const WrittenScalar& scalar) {
+      builder.addMade(key, [&] { return scalar.make(); });
+    });
+    if (end == nullptr) {
+      builder.abandon();
+      out.clear();
+      return nullptr;
+    }
+    builder.finish();
+    return end;
   }
 
   bool readWrittenRunsFrom(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
@@ -1015,20 +1086,19 @@ class Reader {
     return status;
   }
 
-  // The members go to the pending list first, so that the map is made once at its final size, by
-  // the same steps the tree decoder takes.
+  // Outside the written form the members go to the pending list first, so that the map is made
+  // once at its final size, by the same steps the tree decoder takes.
   void readAttributes(od::value& value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
     if (depth > kMaxValueDepth) notTaken();
-    const std::size_t first = pending_.size();
     // The written form is read from its bytes and the object left for the iterator to step over.
-    if (writtenAttributesAt(value.raw_json_token().data(), pending_) == nullptr) {
-      od::object object = take(value.get_object());
-      for (auto entry : object) {
-        od::field field = take(std::move(entry));
-        const std::string_view key = readKey(field);
-        TelemetryAttributeValue item = readValue(field.value(), depth + 1);
-        pending_.push_back(PendingAttribute{key, std::move(item)});
-      }
+    if (writtenAttributesInto(value.raw_json_token().data(), memo, out) != nullptr) return;
+    const std::size_t first = pending_.size();
+    od::object object = take(value.get_object());
+    for (auto entry : object) {
+      od::field field = take(std::move(entry));
+      const std::string_view key = readKey(field);
+      TelemetryAttributeValue item = readValue(field.value(), depth + 1);
+      pending_.push_back(PendingAttribute{key, std::move(item)});
     }
     placePending(first, memo, out);
   }
