@@ -588,12 +588,15 @@ std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
 
 // The members of an attribute object in the written form, read straight from the input from its
 // opening brace at `p`: "key":value with no blanks, keys without escapes and every value one that
-// writtenScalarAt reads. Calls `member(key, scalar)` for each, in document order, and returns where
-// the object ends; null for any other form, which goes the general way (the members already given
-// are then the caller's to drop). Like writtenScalarAt's forms, this is exactly what the general
-// path would read, so the object can be left for the iterator to step over.
-template <typename Member>
-const char* writtenMembersAt(const char* p, Member&& member) {
+// writtenScalarAt reads. Calls `member(key, scalar, expected)` for each, in document order, and
+// returns where the object ends; null for any other form, which goes the general way (the members
+// already given are then the caller's to drop). `expect()` names the key the next member likely
+// has, a non-empty text without quotes, backslashes or control characters, or gives an empty view;
+// `expected` says the member's key is that text, found by comparing it alone. Like writtenScalarAt's
+// forms, this is exactly what the general path would read, so the object can be left for the
+// iterator to step over.
+template <typename Expect, typename Member>
+const char* writtenMembersAt(const char* p, Expect&& expect, Member&& member) {
   if (*p != '{') return nullptr;
   ++p;
   if (*p == '}') return p + 1;
@@ -602,12 +605,19 @@ const char* writtenMembersAt(const char* p, Member&& member) {
     if (*p != '"') return nullptr;
     // Following the grammar from the brace keeps this scan on the same tokens as the iterator.
     const char* key = ++p;
-    p = textStop(p);
+    const std::string_view likely = expect();
+    // The compare stops at the first word that differs, at the latest the one holding the zero
+    // bytes of the padding after the document, which the expected text cannot hold. A text that
+    // holds no quote, backslash or control character and is followed by a quote is where the scan
+    // for the closing quote would stop too.
+    const bool expected = !likely.empty() && sameKeyText(std::string_view(key, likely.size()), likely) &&
+                          key[likely.size()] == '"';
+    p = expected ? key + likely.size() : textStop(p);
     if (*p != '"' || p[1] != ':') return nullptr;
     const std::string_view keyText(key, static_cast<std::size_t>(p - key));
     const char* end = nullptr;
     if (!writtenScalarAt(p + 2, end, scalar)) return nullptr;
-    member(keyText, scalar);
+    member(keyText, scalar, expected);
     p = end;
     if (*p == '}') return p + 1;
     if (*p != ',') return nullptr;
@@ -801,9 +811,11 @@ class Reader {
   const char* writtenAttributesInto(const char* p, KeyMemo* memo, TelemetryAttributes& out) {
     if (memo == nullptr) {
       const std::size_t first = pending_.size();
-      const char* end = writtenMembersAt(p, [&](std::string_view key, const WrittenScalar& scalar) {
-        pending_.push_back(PendingAttribute{key, scalar.make()});
-      });
+      const char* end = writtenMembersAt(
+          p, [] { return std::string_view(); },
+          [&](std::string_view key, const WrittenScalar& scalar, bool) {
+            pending_.push_back(PendingAttribute{key, scalar.make()});
+          });
       if (end == nullptr) {
         pending_.resize(first);
         return nullptr;
@@ -813,9 +825,15 @@ class Reader {
     }
     if (p[0] == '{' && p[1] == '}') return p + 2;
     AttributeMapBuilder builder(out, *memo);
-    const char* end = writtenMembersAt(p, [&](std::string_view key, const WrittenScalar& scalar) {
-      builder.addMade(key, [&] { return scalar.make(); });
-    });
+    const char* end = writtenMembersAt(
+        p, [&] { return builder.expectedKey(); },
+        [&](std::string_view key, const WrittenScalar& scalar, bool expected) {
+          if (expected) {
+            builder.addExpected([&] { return scalar.make(); });
+          } else {
+            builder.addMade(key, [&] { return scalar.make(); });
+          }
+        });
     if (end == nullptr) {
       builder.abandon();
       out.clear();
