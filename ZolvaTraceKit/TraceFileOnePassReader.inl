@@ -302,6 +302,24 @@ std::int64_t readInt64(od::value& value) {
   notTaken();
 }
 
+// Whether the eight bytes at `p` are all ASCII digits, and their value as a decimal number: eight
+// digits at once rather than one at a time. The reads may pass the number's end, which the
+// document's bytes or its padding cover.
+inline bool eightDigitsAt(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+inline std::uint64_t eightDigitsValue(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+  v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+  return (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+}
+
 // A JSON number with a fraction or an exponent, read straight from the input by the steps of the
 // parser's own number reader (parse_double): its digits and exponent are gathered in this one scan,
 // as that reader gathers them, and handed to the same conversion, or, where it would take its slow
@@ -315,16 +333,25 @@ std::optional<double> plainDecimal(const char* at, const char*& end) {
   const std::uint8_t* digits = src + (negative ? 1 : 0);
   const std::uint8_t* p = digits;
   std::uint64_t i = 0;
+  // Wraps past 19 digits, which `overflow` then flags, as in the parser; eight digits at once give
+  // the same wrapped value.
   auto digit = [](std::uint8_t c, std::uint64_t& n) {
     const auto d = static_cast<std::uint8_t>(c - '0');
     if (d > 9) return false;
-    n = 10 * n + d;  // wraps past 19 digits, which `overflow` then flags, as in the parser
+    n = 10 * n + d;
     return true;
+  };
+  auto digits8 = [](const std::uint8_t*& at, std::uint64_t& n) {
+    while (eightDigitsAt(at)) {
+      n = n * 100000000 + eightDigitsValue(at);
+      at += 8;
+    }
   };
   if (!digit(*p, i)) return std::nullopt;
   ++p;
   const bool leadingZero = i == 0;
   if (!leadingZero) {
+    digits8(p, i);
     while (digit(*p, i)) ++p;
   }
   bool decimal = false;
@@ -333,6 +360,7 @@ std::optional<double> plainDecimal(const char* at, const char*& end) {
   if (*p == '.') {
     ++p;
     const std::uint8_t* fraction = p;
+    digits8(p, i);
     while (digit(*p, i)) ++p;
     if (p == fraction) return std::nullopt;
     exponent = -(p - fraction);
