@@ -90,8 +90,8 @@ class AttributeMapBuilder {
   template <typename Make>
   void addMade(std::string_view key, Make&& make) {
     if (!memo_) {
-      ++members_;
       insert(key, make());
+      ++position_;
       return;
     }
     std::vector<AttributeKey>& keys = memo_->keys;
@@ -117,9 +117,10 @@ class AttributeMapBuilder {
 
   // After the last member.
   void finish() {
-    if (!counted_) out_.reserveExactly(members_);
+    const std::size_t members = position_;
+    if (!counted_) out_.reserveExactly(members);
     if (!memo_) return;
-    memo_->lastCount = members_;
+    memo_->lastCount = members;
     abandon();
   }
 
@@ -141,7 +142,6 @@ class AttributeMapBuilder {
   // Adds the member whose key is the memo's at this position.
   template <typename Make>
   void addMemoKey(Make&& make) {
-    ++members_;
     const AttributeKey& key = memo_->keys[position_];
     // Writers emit keys in order, so the map's append path usually takes it.
     if (repeating_ && position_ < memo_->ascending) {
@@ -161,10 +161,9 @@ class AttributeMapBuilder {
   TelemetryAttributes& out_;
   KeyMemo* memo_;
   bool counted_ = true;  // the count was given up front
-  std::size_t members_ = 0;
-  std::size_t position_ = 0;
   bool repeating_ = true;  // every key so far matched the memo at its position
   bool memoChanged_ = false;
+  std::size_t position_ = 0;  // members added so far; with a memo, the index into its keys
 };
 
 }  // namespace zolva::tracekit::detail

@@ -85,6 +85,15 @@ _Pragma("GCC push_options") _Pragma(ZOLVA_ONE_PASS_STRINGIFY(GCC target(ZOLVA_ON
 #endif
 #include <simdjson.h>
 
+// GCC's scalar replacement turns the map builder's member count and its neighbour into one vector,
+// whose 16-byte reload after the 8-byte store of each member waits for that store to land: a fifth
+// of the attribute loop. Without it the count stays a plain register.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS __attribute__((optimize("no-tree-sra")))
+#else
+#define ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS
+#endif
+
 namespace zolva::tracekit::detail {
 
 namespace {
@@ -836,6 +845,7 @@ class Reader {
   // the result is where it ends. Null, with `out` empty, for any other form. With a memo, whose last
   // object tells how many members to expect, the values are made straight in the map; without one,
   // the members are counted on the pending list first, so that the map is made once at its size.
+  ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS
   const char* writtenAttributesInto(const char* p, KeyMemo* memo, TelemetryAttributes& out) {
     if (memo == nullptr) {
       const std::size_t first = pending_.size();
