@@ -229,48 +229,44 @@ bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' ||
 // `maxDigits` digits (at most 19, so that the magnitude fits) without a leading zero; "-0" is left
 // to the general path. `end` is set where the digits stop; the caller checks what follows. Within
 // these bounds the parser classifies the number as a 64-bit integer and reads the same value.
-struct PlainInteger {
-  std::uint64_t magnitude = 0;
-  bool negative = false;
-
-  std::int64_t value() const {
-    const auto n = static_cast<std::int64_t>(magnitude);
-    return negative ? -n : n;
-  }
-};
-
-std::optional<PlainInteger> plainInteger(const char* p, int maxDigits, const char*& end) {
-  PlainInteger result;
-  result.negative = *p == '-';
-  const char* digits = p + (result.negative ? 1 : 0);
+// The number readers here give their value through `out` and say by their result whether they
+// read one: an optional result, handed back through memory, is reloaded whole before its last
+// byte's store has landed, which stalls every call.
+bool plainInteger(const char* p, int maxDigits, const char*& end, std::int64_t& out) {
+  const bool negative = *p == '-';
+  const char* digits = p + (negative ? 1 : 0);
   const char* q = digits;
+  std::uint64_t magnitude = 0;
   while (*q >= '0' && *q <= '9') {
-    if (q - digits == maxDigits) return std::nullopt;
-    result.magnitude = result.magnitude * 10 + static_cast<std::uint64_t>(*q - '0');
+    if (q - digits == maxDigits) return false;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*q - '0');
     ++q;
   }
   const auto count = q - digits;
-  if (count == 0 || (*digits == '0' && (count > 1 || result.negative))) return std::nullopt;
+  if (count == 0 || (*digits == '0' && (count > 1 || negative))) return false;
   end = q;
-  return result;
+  const auto n = static_cast<std::int64_t>(magnitude);
+  out = negative ? -n : n;
+  return true;
 }
 
 // A JSON integer without a sign and up to 2^64 - 1, read straight from the input like plainInteger:
 // the parser classifies it as a 64-bit integer of either sign and reads the same value.
-std::optional<std::uint64_t> plainUnsigned(const char* p, const char*& end) {
+bool plainUnsigned(const char* p, const char*& end, std::uint64_t& out) {
   const char* q = p;
   std::uint64_t n = 0;
   while (*q >= '0' && *q <= '9') {
     if (q - p == 20 || __builtin_mul_overflow(n, 10u, &n) ||
         __builtin_add_overflow(n, static_cast<std::uint64_t>(*q - '0'), &n)) {
-      return std::nullopt;
+      return false;
     }
     ++q;
   }
   const auto count = q - p;
-  if (count == 0 || (*p == '0' && count > 1)) return std::nullopt;
+  if (count == 0 || (*p == '0' && count > 1)) return false;
   end = q;
-  return n;
+  out = n;
+  return true;
 }
 
 // The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
@@ -279,7 +275,7 @@ std::optional<std::uint64_t> plainUnsigned(const char* p, const char*& end) {
 std::uint64_t readUInt64(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
-  if (auto n = plainUnsigned(value.raw_json_token().data(), end); n && endsNumber(*end)) return *n;
+  if (std::uint64_t n = 0; plainUnsigned(value.raw_json_token().data(), end, n) && endsNumber(*end)) return n;
   switch (take(value.get_number_type())) {
     case od::number_type::unsigned_integer: return take(value.get_uint64());
     case od::number_type::signed_integer: {
@@ -298,7 +294,7 @@ std::uint64_t readUInt64(od::value& value) {
 
 std::int64_t readInt64(od::value& value) {
   const char* end = nullptr;
-  if (auto n = plainInteger(value.raw_json_token().data(), 18, end); n && endsNumber(*end)) return n->value();
+  if (std::int64_t n = 0; plainInteger(value.raw_json_token().data(), 18, end, n) && endsNumber(*end)) return n;
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return take(value.get_int64());
     case od::number_type::unsigned_integer: notTaken();
@@ -333,9 +329,9 @@ inline std::uint64_t eightDigitsValue(const std::uint8_t* p) {
 // parser's own number reader (parse_double): its digits and exponent are gathered in this one scan,
 // as that reader gathers them, and handed to the same conversion, or, where it would take its slow
 // path, to that reader itself; so both give the same double. Integers (whose reading goes through
-// the 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where
+// the 64-bit integer cases) and anything else give false and go the general way. `end` is where
 // the number stops.
-std::optional<double> plainDecimal(const char* at, const char*& end) {
+bool plainDecimal(const char* at, const char*& end, double& out) {
   namespace np = simdjson::builtin::numberparsing;
   const auto* src = reinterpret_cast<const std::uint8_t*>(at);
   const bool negative = *src == '-';
@@ -356,7 +352,7 @@ std::optional<double> plainDecimal(const char* at, const char*& end) {
       at += 8;
     }
   };
-  if (!digit(*p, i)) return std::nullopt;
+  if (!digit(*p, i)) return false;
   ++p;
   const bool leadingZero = i == 0;
   if (!leadingZero) {
@@ -371,7 +367,7 @@ std::optional<double> plainDecimal(const char* at, const char*& end) {
     const std::uint8_t* fraction = p;
     digits8(p, i);
     while (digit(*p, i)) ++p;
-    if (p == fraction) return std::nullopt;
+    if (p == fraction) return false;
     exponent = -(p - fraction);
     overflow = p - digits - 1 > 19;
     if (overflow && leadingZero) {
@@ -390,28 +386,29 @@ std::optional<double> plainDecimal(const char* at, const char*& end) {
     const std::uint8_t* exponentDigits = p;
     std::uint64_t e = 0;
     while (digit(*p, e)) ++p;
-    if (p == exponentDigits || p - exponentDigits > 19) return std::nullopt;
+    if (p == exponentDigits || p - exponentDigits > 19) return false;
     // In unsigned arithmetic, as the parser adds it.
     exponent = static_cast<std::int64_t>(static_cast<std::uint64_t>(exponent) + (exponentNegative ? 0 - e : e));
     decimal = true;
   }
-  if (!decimal || simdjson::builtin::jsoncharutils::is_not_structural_or_whitespace(*p)) return std::nullopt;
+  if (!decimal || simdjson::builtin::jsoncharutils::is_not_structural_or_whitespace(*p)) return false;
   overflow = overflow || exponent < simdjson::internal::smallest_power || exponent > simdjson::internal::largest_power;
   double d = 0;
   if (overflow || !np::compute_float_64(exponent, i, negative, d)) {
-    if (np::parse_double(src).get(d) != simdjson::SUCCESS) return std::nullopt;
+    if (np::parse_double(src).get(d) != simdjson::SUCCESS) return false;
   }
   end = reinterpret_cast<const char*>(p);
-  return d;
+  out = d;
+  return true;
 }
 
 double readDouble(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
   const char* start = value.raw_json_token().data();
-  if (auto d = plainDecimal(start, end); d && endsNumber(*end)) return *d;
+  if (double d = 0; plainDecimal(start, end, d) && endsNumber(*end)) return d;
   // Integers the parser reads as 64-bit integers, whose double the general path takes.
-  if (auto n = plainInteger(start, 18, end); n && endsNumber(*end)) return static_cast<double>(n->value());
+  if (std::int64_t n = 0; plainInteger(start, 18, end, n) && endsNumber(*end)) return static_cast<double>(n);
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
     case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
@@ -591,26 +588,21 @@ bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
   if (startsWith(p, kDouble)) {
     const char* number = p + kDouble.size();
     const char* last = nullptr;
-    auto d = plainDecimal(number, last);
-    if (!d) {
+    if (!plainDecimal(number, last, out.number)) {
       // A whole double is written as an integer; the general path reads it as one.
-      auto n = plainInteger(number, 18, last);
-      if (!n) return false;
-      d = static_cast<double>(n->value());
+      if (!plainInteger(number, 18, last, out.integer)) return false;
+      out.number = static_cast<double>(out.integer);
     }
     if (!closes(last)) return false;
     end = last + 2;
     out.kind = Kind::doubleValue;
-    out.number = *d;
     return true;
   }
   if (startsWith(p, kInt)) {
     const char* last = nullptr;
-    auto n = plainInteger(p + kInt.size(), 18, last);
-    if (!n || !closes(last)) return false;
+    if (!plainInteger(p + kInt.size(), 18, last, out.integer) || !closes(last)) return false;
     end = last + 2;
     out.kind = Kind::intValue;
-    out.integer = n->value();
     return true;
   }
   return false;
@@ -770,30 +762,23 @@ class Reader {
 
   static bool writtenUInt64(const char*& p, std::uint64_t& out) {
     const char* end = nullptr;
-    auto n = plainUnsigned(p, end);
-    if (!n) return false;
-    out = *n;
+    if (!plainUnsigned(p, end, out)) return false;
     p = end;
     return true;
   }
 
   static bool writtenInt64(const char*& p, std::int64_t& out) {
     const char* end = nullptr;
-    auto n = plainInteger(p, 18, end);
-    if (!n) return false;
-    out = n->value();
+    if (!plainInteger(p, 18, end, out)) return false;
     p = end;
     return true;
   }
 
   static bool writtenDouble(const char*& p, double& out) {
     const char* end = nullptr;
-    if (auto d = plainDecimal(p, end)) {
-      out = *d;
-    } else if (auto n = plainInteger(p, 18, end)) {
-      out = static_cast<double>(n->value());
-    } else {
-      return false;
+    if (std::int64_t n = 0; !plainDecimal(p, end, out)) {
+      if (!plainInteger(p, 18, end, n)) return false;
+      out = static_cast<double>(n);
     }
     p = end;
     return true;
