@@ -749,7 +749,8 @@ class Reader {
     });
   }
 
-  static bool skipLiteral(const char*& p, std::string_view text) {
+  // Inlined, so that each literal's compare is expanded for its length rather than a library call.
+  [[gnu::always_inline]] static bool skipLiteral(const char*& p, std::string_view text) {
     if (std::memcmp(p, text.data(), text.size()) != 0) return false;
     p += text.size();
     return true;
@@ -810,7 +811,8 @@ class Reader {
   }
 
   // The text of `member` when it comes next, else none; a text kept from the span before keeps its buffer.
-  static bool writtenOptionalString(const char*& p, std::string_view member, std::optional<std::string>& out) {
+  [[gnu::always_inline]] static bool writtenOptionalString(const char*& p, std::string_view member,
+                                                           std::optional<std::string>& out) {
     if (!skipLiteral(p, member)) {
       out.reset();
       return true;
