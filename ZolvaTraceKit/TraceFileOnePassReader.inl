@@ -563,14 +563,15 @@ bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
   constexpr std::string_view kBool = R"({"bool":{"_0":)";
   constexpr std::string_view kInt = R"({"int":{"_0":)";
   constexpr std::string_view kDouble = R"({"double":{"_0":)";
-  if (startsWith(p, kString)) {
+  // The case's first letter picks the one form to compare.
+  if (p[2] == 's' && startsWith(p, kString)) {
     const char* after = nullptr;
     if (!writtenTextAt(p + kString.size(), out.text, after) || !closes(after)) return false;
     end = after + 2;
     out.kind = Kind::string;
     return true;
   }
-  if (startsWith(p, kBool)) {
+  if (p[2] == 'b' && startsWith(p, kBool)) {
     const char* q = p + kBool.size();
     out.kind = Kind::boolValue;
     if (startsWith(q, "true}}")) {
@@ -585,7 +586,7 @@ bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
     }
     return false;
   }
-  if (startsWith(p, kDouble)) {
+  if (p[2] == 'd' && startsWith(p, kDouble)) {
     const char* number = p + kDouble.size();
     const char* last = nullptr;
     if (!plainDecimal(number, last, out.number)) {
@@ -598,7 +599,7 @@ bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
     out.kind = Kind::doubleValue;
     return true;
   }
-  if (startsWith(p, kInt)) {
+  if (p[2] == 'i' && startsWith(p, kInt)) {
     const char* last = nullptr;
     if (!plainInteger(p + kInt.size(), 18, last, out.integer) || !closes(last)) return false;
     end = last + 2;
