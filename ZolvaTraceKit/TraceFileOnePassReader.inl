@@ -120,11 +120,12 @@ constexpr int kMaxValueDepth = 32;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
-// The first quote, backslash or control character from `p` on, in a string's text. A text runs
-// at the latest to the zero bytes of the padding after the document, which stop the scan, so the
-// scan needs no check that the text closes. Sixteen bytes at a time where SSE2 is there (every
-// x86-64): the reads may pass the stop by up to fifteen bytes, which the padding covers.
-[[gnu::always_inline]] inline const char* textStop(const char* p) {
+// The first quote, backslash or control character from `p` on, in a string's text; `nonAscii` is
+// set when a byte before it is not ASCII (and left as it was otherwise). A text runs at the latest
+// to the zero bytes of the padding after the document, which stop the scan, so the scan needs no
+// check that the text closes. Sixteen bytes at a time where SSE2 is there (every x86-64): the reads
+// may pass the stop by up to fifteen bytes, which the padding covers.
+[[gnu::always_inline]] inline const char* textStop(const char* p, bool& nonAscii) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -133,13 +134,29 @@ constexpr double kTwoTo64 = 18446744073709551616.0;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
     const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-    const int hits = _mm_movemask_epi8(stops);
-    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    if (hits != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+      if ((high & ((1u << at) - 1)) != 0) nonAscii = true;
+      return p + at;
+    }
+    if (high != 0) nonAscii = true;
   }
 #else
-  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) {
+    if (static_cast<unsigned char>(*p) >= 0x80) nonAscii = true;
+    ++p;
+  }
   return p;
 #endif
+}
+
+// Whether a text's bytes from `begin` to `end`, which hold some that are not ASCII, are UTF-8.
+// Outside texts a document in the written form holds only the ASCII bytes of its grammar, so its
+// texts are all of it that needs this check.
+bool utf8Text(const char* begin, const char* end) {
+  return simdjson::validate_utf8(begin, static_cast<std::size_t>(end - begin));
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -154,10 +171,12 @@ int hexDigit(char c) {
 // opening quote) whose first backslash is at `q`, into `out`; `end` is set after the closing quote.
 // Only the two-character escapes and \u escapes of characters outside the surrogates are taken,
 // where the parser's rules are plain; anything else is false, for the general path to decide.
-bool unescapedText(const char* text, const char* q, std::string& out, const char*& end) {
+bool unescapedText(const char* text, const char* q, std::string& out, const char*& end, bool nonAscii) {
   out.assign(text, q);
   for (;;) {
     if (*q == '"') {
+      // The escapes are ASCII, so the text's own bytes tell whether it is UTF-8.
+      if (nonAscii && !utf8Text(text, q)) return false;
       end = q + 1;
       return true;
     }
@@ -199,7 +218,7 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
       out.push_back(c);
       q += 2;
     }
-    const char* next = textStop(q);
+    const char* next = textStop(q, nonAscii);
     out.append(q, next);
     q = next;
   }
@@ -209,15 +228,17 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
 // the closing quote. A text without escapes is its own bytes; one with them is unescaped into this
 // thread's scratch, valid until the next such text. False for escapes left to the general path.
 bool writtenTextAt(const char* text, std::string_view& out, const char*& end) {
-  const char* q = textStop(text);
+  bool nonAscii = false;
+  const char* q = textStop(text, nonAscii);
   if (*q == '"') {
+    if (nonAscii && !utf8Text(text, q)) return false;
     out = std::string_view(text, static_cast<std::size_t>(q - text));
     end = q + 1;
     return true;
   }
   if (*q != '\\') return false;
   thread_local std::string unescaped;
-  if (!unescapedText(text, q, unescaped, end)) return false;
+  if (!unescapedText(text, q, unescaped, end, nonAscii)) return false;
   out = unescaped;
   return true;
 }
@@ -642,8 +663,10 @@ const char* writtenMembersAt(const char* p, Expect&& expect, Member&& member) {
     // for the closing quote would stop too.
     const bool expected = !likely.empty() && sameKeyText(std::string_view(key, likely.size()), likely) &&
                           key[likely.size()] == '"';
-    p = expected ? key + likely.size() : textStop(p);
-    if (*p != '"' || p[1] != ':') return nullptr;
+    // A key that is the expected one's text is UTF-8 as that text is.
+    bool nonAscii = false;
+    p = expected ? key + likely.size() : textStop(p, nonAscii);
+    if (*p != '"' || p[1] != ':' || (nonAscii && !utf8Text(key, p))) return nullptr;
     const std::string_view keyText(key, static_cast<std::size_t>(p - key));
     const char* end = nullptr;
     if (!writtenScalarAt(p + 2, end, scalar)) return nullptr;
@@ -688,7 +711,8 @@ class Reader {
   // its size and this reader as it was made, for anything else, which then goes through readRuns.
   // `p` is the document's first byte and `end` its end, after which come the zero bytes of the
   // padding. It needs no stage 1: it follows the grammar token by token, its texts stop at control
-  // characters and the padding, and the caller has checked the encoding.
+  // characters and the padding, and those of its texts that hold other than ASCII are checked to be
+  // UTF-8, which leaves no other byte of the document unchecked.
   bool readWrittenRuns(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
     const std::size_t size = out.size();
     if (readWrittenRunsFrom(p, end, out)) {
@@ -1280,10 +1304,9 @@ bool decode(const char* data, std::size_t length, std::vector<TelemetrySpan>& ou
   pending.clear();
   try {
     Reader reader(keys, pending);
-    // A document in the written form is read straight from its bytes once their encoding is checked,
-    // without stage 1 and its index (as much memory again as the document); others go through the
-    // iterator.
-    if (bytesFirst && simdjson::validate_utf8(data, length) && reader.readWrittenRuns(data, data + length, out)) {
+    // A document in the written form is read straight from its bytes, without stage 1 and its index
+    // (as much memory again as the document); others go through the iterator.
+    if (bytesFirst && reader.readWrittenRuns(data, data + length, out)) {
       return true;
     }
     od::document document =

@@ -481,6 +481,46 @@ TEST(TraceFileOnePass, AttributeKeysThatChangeFromSpanToSpanMatchTheTreeDecoder)
   }
 }
 
+TEST(TraceFileOnePass, ChecksTheEncodingOfTheTextsItReadsFromTheBytes) {
+  // The byte route checks only the texts that hold other than ASCII: those that are UTF-8 are taken
+  // as the tree decoder gives them, and any that is not leaves the document to the tree decoder,
+  // which refuses it; so does any other byte outside the written form.
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::string attribute = R"("attributes":{})";
+  auto withText = [&](const std::string& text) {
+    return replaced(run, attribute, R"("attributes":{"k":{"string":{"_0":")" + text + R"("}}})");
+  };
+  auto withKey = [&](const std::string& key) {
+    return replaced(run, attribute, R"("attributes":{")" + key + R"(":{"int":{"_0":1}}})");
+  };
+  const std::string sixteen(16, 'x');
+  const std::vector<std::string> sound = {
+      withText("caf\xC3\xA9"), withText(sixteen + "\xE2\x82\xAC" + sixteen), withText("\xF0\x9F\x98\x80\\n\xC3\xA9"),
+      withKey("cl\xC3\xA9"), replaced(run, R"("name":"span")", "\"name\":\"\xC3\xA9t\xC3\xA9\""),
+  };
+  for (const auto& file : sound) {
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+  const std::vector<std::string> unsound = {
+      withText("caf\xC3"), withText("\xC3" + sixteen), withText(sixteen + "\xFF"), withText("\xC0\xAF"),
+      withText("\xED\xA0\x80"), withText("x\\n\xE2\x82"), withKey("cl\xC3"), withKey(sixteen + "\xE2\x28\xA1"),
+      replaced(run, R"("name":"span")", "\"name\":\"sp\x80n\""),
+      replaced(run, R"("kind":"internal")", "\"kind\":\"intern\xC3\xA1l\""),
+      run + "\xC3\xA9",
+  };
+  for (const auto& file : unsound) {
+    for (const bool bytesFirst : {true, false}) {
+      Outcome fast = onePass(file, bytesFirst);
+      EXPECT_FALSE(fast.taken) << file;
+    }
+    EXPECT_FALSE(tree(file).has_value()) << file;
+  }
+}
+
 TEST(TraceFileOnePass, LeavesOtherDocumentsToTheTreeDecoder) {
   std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
   const std::vector<std::string> files = {
