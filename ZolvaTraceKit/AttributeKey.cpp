@@ -50,6 +50,10 @@ constexpr std::size_t kCacheSlots = 1024;
 
 }  // namespace
 
+std::uintptr_t AttributeKey::ownedCopy(const AttributeKey& other) {
+  return reinterpret_cast<std::uintptr_t>(new std::string(other.text())) | kOwned;
+}
+
 const std::string& AttributeKey::emptyText() {
   static const std::string* const empty = new std::string();
   return *empty;

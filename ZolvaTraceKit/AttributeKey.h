@@ -37,9 +37,8 @@ class AttributeKey {
   explicit AttributeKey(const std::string& text) : AttributeKey(std::string_view(text)) {}
   explicit AttributeKey(const char* text) : AttributeKey(std::string_view(text)) {}
 
-  AttributeKey(const AttributeKey& other)
-      : bits_(other.owned() ? reinterpret_cast<std::uintptr_t>(new std::string(other.text())) | kOwned
-                            : other.bits_) {}
+  // An interned key copies as its pointer; only an owned one costs a call.
+  AttributeKey(const AttributeKey& other) : bits_(other.owned() ? ownedCopy(other) : other.bits_) {}
   AttributeKey(AttributeKey&& other) noexcept : bits_(std::exchange(other.bits_, emptyBits())) {}
   AttributeKey& operator=(const AttributeKey& other) {
     if (this != &other) *this = AttributeKey(other);
@@ -67,6 +66,7 @@ class AttributeKey {
 
  private:
   static constexpr std::uintptr_t kOwned = 1;
+  static std::uintptr_t ownedCopy(const AttributeKey& other);
   static std::uintptr_t emptyBits() { return reinterpret_cast<std::uintptr_t>(&emptyText()); }
   bool owned() const { return (bits_ & kOwned) != 0; }
   std::string& mutableText() const { return *reinterpret_cast<std::string*>(bits_ & ~kOwned); }

@@ -23,10 +23,22 @@ namespace zolva::tracekit::detail {
 struct KeyMemo {
   std::vector<AttributeKey> keys;
   std::size_t ascending = 0;  // keys[0, ascending) are strictly ascending
+  std::size_t lastCount = 0;  // members of the last object, which the next one likely has too
+  // keys[0, plain) are non-empty and hold no quote, backslash or control character: each is its
+  // own JSON text, so a reader may match it against a document's bytes.
+  std::size_t plain = 0;
 
-  void recountAscending() {
+  void recount() {
     ascending = keys.empty() ? 0 : 1;
     while (ascending < keys.size() && keys[ascending - 1].text() < keys[ascending].text()) ++ascending;
+    plain = 0;
+    while (plain < keys.size() && isPlainKey(keys[plain].text())) ++plain;
+  }
+
+  static bool isPlainKey(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
   }
 };
 
@@ -62,48 +74,96 @@ class AttributeMapBuilder {
   AttributeMapBuilder(TelemetryAttributes& out, std::size_t count, KeyMemo* memo) : out_(out), memo_(memo) {
     out_.reserve(count);
   }
+  // For an object whose members are counted only as they come: room for as many as the memo's last
+  // object had, and at finish() exactly as much as a builder told the count would have given.
+  AttributeMapBuilder(TelemetryAttributes& out, KeyMemo& memo) : out_(out), memo_(&memo), counted_(false) {
+    out_.reserve(memo.lastCount);
+  }
   AttributeMapBuilder(const AttributeMapBuilder&) = delete;
   AttributeMapBuilder& operator=(const AttributeMapBuilder&) = delete;
 
   void add(std::string_view key, TelemetryAttributeValue&& value) {
+    addMade(key, [&] { return std::move(value); });
+  }
+
+  // add() with the value made by `make()`, in its place in the map where the key goes at the end.
+  template <typename Make>
+  void addMade(std::string_view key, Make&& make) {
     if (!memo_) {
-      auto [at, inserted] = out_.emplaceKey(key, std::move(value));
-      if (!inserted) at->second = std::move(value);
+      insert(key, make());
+      ++position_;
       return;
     }
     std::vector<AttributeKey>& keys = memo_->keys;
     if (position_ == keys.size()) {
-      memo_->ascending = std::min(memo_->ascending, position_);
+      forget();
       keys.emplace_back(key);
-      repeating_ = false;
-      memoChanged_ = true;
     } else if (!sameKeyText(keys[position_].text(), key)) {
-      memo_->ascending = std::min(memo_->ascending, position_);
+      forget();
       keys[position_] = AttributeKey(key);
-      repeating_ = false;
-      memoChanged_ = true;
     }
-    // Writers emit keys in order, so the map's append path usually takes it.
-    if (repeating_ && position_ < memo_->ascending) {
-      out_.appendInOrder(keys[position_], std::move(value));
-    } else {
-      auto [at, inserted] = out_.emplaceKey(keys[position_], std::move(value));
-      if (!inserted) at->second = std::move(value);
-    }
-    ++position_;
+    addMemoKey(std::forward<Make>(make));
+  }
+
+  // The memo's key for the next member when it is plain (KeyMemo::plain), else empty.
+  std::string_view expectedKey() const {
+    return memo_ && position_ < memo_->plain ? std::string_view(memo_->keys[position_].text()) : std::string_view();
+  }
+  // addMade() for a member whose key the caller found to be expectedKey().
+  template <typename Make>
+  void addExpected(Make&& make) {
+    addMemoKey(std::forward<Make>(make));
   }
 
   // After the last member.
   void finish() {
-    if (memoChanged_) memo_->recountAscending();
+    const std::size_t members = position_;
+    if (!counted_) out_.reserveExactly(members);
+    if (!memo_) return;
+    memo_->lastCount = members;
+    abandon();
+  }
+
+  // Instead of finish(), when the object is given up half-way: the memo stays sound for the next.
+  void abandon() {
+    if (memoChanged_) memo_->recount();
+    memoChanged_ = false;
   }
 
  private:
+  // The memo's key at this position is about to change.
+  void forget() {
+    memo_->ascending = std::min(memo_->ascending, position_);
+    memo_->plain = std::min(memo_->plain, position_);
+    repeating_ = false;
+    memoChanged_ = true;
+  }
+
+  // Adds the member whose key is the memo's at this position.
+  template <typename Make>
+  void addMemoKey(Make&& make) {
+    const AttributeKey& key = memo_->keys[position_];
+    // Writers emit keys in order, so the map's append path usually takes it.
+    if (repeating_ && position_ < memo_->ascending) {
+      out_.appendMadeInOrder(key, std::forward<Make>(make));
+    } else {
+      insert(key, make());
+    }
+    ++position_;
+  }
+
+  template <typename Key>
+  void insert(const Key& key, TelemetryAttributeValue&& value) {
+    auto [at, inserted] = out_.emplaceKey(key, std::move(value));
+    if (!inserted) at->second = std::move(value);
+  }
+
   TelemetryAttributes& out_;
   KeyMemo* memo_;
-  std::size_t position_ = 0;
+  bool counted_ = true;  // the count was given up front
   bool repeating_ = true;  // every key so far matched the memo at its position
   bool memoChanged_ = false;
+  std::size_t position_ = 0;  // members added so far; with a memo, the index into its keys
 };
 
 }  // namespace zolva::tracekit::detail

@@ -292,6 +292,15 @@ class SortedAttributeMap {
     }
   }
   size_type capacity() const { return block_ ? block_->capacity : 0; }
+  /// Room for exactly `n` elements (at least size()), as a map reserved for `n` and filled would
+  /// have: none at all for an empty map of none.
+  void reserveExactly(size_type n) {
+    if (n == 0 && empty()) {
+      clear();
+    } else if (n != capacity()) {
+      reallocate(n);
+    }
+  }
   void clear() {
     release(block_);
     block_ = nullptr;
@@ -396,6 +405,16 @@ class SortedAttributeMap {
     unshare();
     const std::size_t n = size();
     emplaceAt(n, key, std::forward<Args>(args)...);
+    ++block_->sorted;
+  }
+  /// appendInOrder with the value made in its place by `make()`, which returns it: no value is
+  /// built aside and moved in.
+  template <typename Make>
+  void appendMadeInOrder(const AttributeKey& key, Make&& make) {
+    makeRoom();
+    Element* data = elementsOf(block_);
+    ::new (static_cast<void*>(data + block_->size)) Element{AttributeKey(key), std::forward<Make>(make)()};
+    ++block_->size;
     ++block_->sorted;
   }
   /// try_emplace with a key already made: an interned key is stored without looking its text up.

@@ -315,21 +315,6 @@ TelemetryAttributeValue TelemetryAttributeValue::makeString(std::string_view v) 
   value.setText(v);
   return value;
 }
-TelemetryAttributeValue TelemetryAttributeValue::makeBool(bool v) {
-  TelemetryAttributeValue value;
-  value.setScalar(v, Kind::boolValue);
-  return value;
-}
-TelemetryAttributeValue TelemetryAttributeValue::makeInt(std::int64_t v) {
-  TelemetryAttributeValue value;
-  value.setScalar(v, Kind::intValue);
-  return value;
-}
-TelemetryAttributeValue TelemetryAttributeValue::makeDouble(double v) {
-  TelemetryAttributeValue value;
-  value.setScalar(v, Kind::doubleValue);
-  return value;
-}
 TelemetryAttributeValue TelemetryAttributeValue::makeStringArray(std::vector<std::string> v) {
   TelemetryAttributeValue value;
   value.setHeap(new std::vector<std::string>(std::move(v)), Kind::stringArray);

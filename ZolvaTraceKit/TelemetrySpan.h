@@ -213,9 +213,10 @@ class TelemetryAttributeValue {
   friend void swap(TelemetryAttributeValue& a, TelemetryAttributeValue& b) noexcept { a.swap(b); }
 
   static TelemetryAttributeValue makeString(std::string_view v);
-  static TelemetryAttributeValue makeBool(bool v);
-  static TelemetryAttributeValue makeInt(std::int64_t v);
-  static TelemetryAttributeValue makeDouble(double v);
+  // Inline: decoders make millions of these, each in its final place.
+  static TelemetryAttributeValue makeBool(bool v) { return makeScalar(v, Kind::boolValue); }
+  static TelemetryAttributeValue makeInt(std::int64_t v) { return makeScalar(v, Kind::intValue); }
+  static TelemetryAttributeValue makeDouble(double v) { return makeScalar(v, Kind::doubleValue); }
   static TelemetryAttributeValue makeStringArray(std::vector<std::string> v);
   static TelemetryAttributeValue makeBoolArray(std::vector<bool> v);
   static TelemetryAttributeValue makeIntArray(std::vector<std::int64_t> v);
@@ -281,6 +282,12 @@ class TelemetryAttributeValue {
   void setScalar(T v, Kind kind) {
     ::new (static_cast<void*>(text_.bytes_)) T(v);
     text_.bytes_[15] = controlOf(kind);
+  }
+  template <typename T>
+  static TelemetryAttributeValue makeScalar(T v, Kind kind) {
+    TelemetryAttributeValue value;
+    value.setScalar(v, kind);
+    return value;
   }
   void* heap() const {
     void* p;

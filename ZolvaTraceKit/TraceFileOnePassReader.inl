@@ -85,6 +85,15 @@ _Pragma("GCC push_options") _Pragma(ZOLVA_ONE_PASS_STRINGIFY(GCC target(ZOLVA_ON
 #endif
 #include <simdjson.h>
 
+// GCC's scalar replacement turns the map builder's member count and its neighbour into one vector,
+// whose 16-byte reload after the 8-byte store of each member waits for that store to land: a fifth
+// of the attribute loop. Without it the count stays a plain register.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS __attribute__((optimize("no-tree-sra")))
+#else
+#define ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS
+#endif
+
 namespace zolva::tracekit::detail {
 
 namespace {
@@ -111,11 +120,12 @@ constexpr int kMaxValueDepth = 32;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
-// The first quote, backslash or control character from `p` on, in a string's text. A text runs
-// at the latest to the zero bytes of the padding after the document, which stop the scan, so the
-// scan needs no check that the text closes. Sixteen bytes at a time where SSE2 is there (every
-// x86-64): the reads may pass the stop by up to fifteen bytes, which the padding covers.
-[[gnu::always_inline]] inline const char* textStop(const char* p) {
+// The first quote, backslash or control character from `p` on, in a string's text; `nonAscii` is
+// set when a byte before it is not ASCII (and left as it was otherwise). A text runs at the latest
+// to the zero bytes of the padding after the document, which stop the scan, so the scan needs no
+// check that the text closes. Sixteen bytes at a time where SSE2 is there (every x86-64): the reads
+// may pass the stop by up to fifteen bytes, which the padding covers.
+[[gnu::always_inline]] inline const char* textStop(const char* p, bool& nonAscii) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -124,13 +134,29 @@ constexpr double kTwoTo64 = 18446744073709551616.0;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
     const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-    const int hits = _mm_movemask_epi8(stops);
-    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    if (hits != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+      if ((high & ((1u << at) - 1)) != 0) nonAscii = true;
+      return p + at;
+    }
+    if (high != 0) nonAscii = true;
   }
 #else
-  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) {
+    if (static_cast<unsigned char>(*p) >= 0x80) nonAscii = true;
+    ++p;
+  }
   return p;
 #endif
+}
+
+// Whether a text's bytes from `begin` to `end`, which hold some that are not ASCII, are UTF-8.
+// Outside texts a document in the written form holds only the ASCII bytes of its grammar, so its
+// texts are all of it that needs this check.
+bool utf8Text(const char* begin, const char* end) {
+  return simdjson::validate_utf8(begin, static_cast<std::size_t>(end - begin));
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -145,10 +171,12 @@ int hexDigit(char c) {
 // opening quote) whose first backslash is at `q`, into `out`; `end` is set after the closing quote.
 // Only the two-character escapes and \u escapes of characters outside the surrogates are taken,
 // where the parser's rules are plain; anything else is false, for the general path to decide.
-bool unescapedText(const char* text, const char* q, std::string& out, const char*& end) {
+bool unescapedText(const char* text, const char* q, std::string& out, const char*& end, bool nonAscii) {
   out.assign(text, q);
   for (;;) {
     if (*q == '"') {
+      // The escapes are ASCII, so the text's own bytes tell whether it is UTF-8.
+      if (nonAscii && !utf8Text(text, q)) return false;
       end = q + 1;
       return true;
     }
@@ -190,7 +218,7 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
       out.push_back(c);
       q += 2;
     }
-    const char* next = textStop(q);
+    const char* next = textStop(q, nonAscii);
     out.append(q, next);
     q = next;
   }
@@ -200,15 +228,17 @@ bool unescapedText(const char* text, const char* q, std::string& out, const char
 // the closing quote. A text without escapes is its own bytes; one with them is unescaped into this
 // thread's scratch, valid until the next such text. False for escapes left to the general path.
 bool writtenTextAt(const char* text, std::string_view& out, const char*& end) {
-  const char* q = textStop(text);
+  bool nonAscii = false;
+  const char* q = textStop(text, nonAscii);
   if (*q == '"') {
+    if (nonAscii && !utf8Text(text, q)) return false;
     out = std::string_view(text, static_cast<std::size_t>(q - text));
     end = q + 1;
     return true;
   }
   if (*q != '\\') return false;
   thread_local std::string unescaped;
-  if (!unescapedText(text, q, unescaped, end)) return false;
+  if (!unescapedText(text, q, unescaped, end, nonAscii)) return false;
   out = unescaped;
   return true;
 }
@@ -220,48 +250,44 @@ bool endsNumber(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' ||
 // `maxDigits` digits (at most 19, so that the magnitude fits) without a leading zero; "-0" is left
 // to the general path. `end` is set where the digits stop; the caller checks what follows. Within
 // these bounds the parser classifies the number as a 64-bit integer and reads the same value.
-struct PlainInteger {
-  std::uint64_t magnitude = 0;
-  bool negative = false;
-
-  std::int64_t value() const {
-    const auto n = static_cast<std::int64_t>(magnitude);
-    return negative ? -n : n;
-  }
-};
-
-std::optional<PlainInteger> plainInteger(const char* p, int maxDigits, const char*& end) {
-  PlainInteger result;
-  result.negative = *p == '-';
-  const char* digits = p + (result.negative ? 1 : 0);
+// The number readers here give their value through `out` and say by their result whether they
+// read one: an optional result, handed back through memory, is reloaded whole before its last
+// byte's store has landed, which stalls every call.
+bool plainInteger(const char* p, int maxDigits, const char*& end, std::int64_t& out) {
+  const bool negative = *p == '-';
+  const char* digits = p + (negative ? 1 : 0);
   const char* q = digits;
+  std::uint64_t magnitude = 0;
   while (*q >= '0' && *q <= '9') {
-    if (q - digits == maxDigits) return std::nullopt;
-    result.magnitude = result.magnitude * 10 + static_cast<std::uint64_t>(*q - '0');
+    if (q - digits == maxDigits) return false;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*q - '0');
     ++q;
   }
   const auto count = q - digits;
-  if (count == 0 || (*digits == '0' && (count > 1 || result.negative))) return std::nullopt;
+  if (count == 0 || (*digits == '0' && (count > 1 || negative))) return false;
   end = q;
-  return result;
+  const auto n = static_cast<std::int64_t>(magnitude);
+  out = negative ? -n : n;
+  return true;
 }
 
 // A JSON integer without a sign and up to 2^64 - 1, read straight from the input like plainInteger:
 // the parser classifies it as a 64-bit integer of either sign and reads the same value.
-std::optional<std::uint64_t> plainUnsigned(const char* p, const char*& end) {
+bool plainUnsigned(const char* p, const char*& end, std::uint64_t& out) {
   const char* q = p;
   std::uint64_t n = 0;
   while (*q >= '0' && *q <= '9') {
     if (q - p == 20 || __builtin_mul_overflow(n, 10u, &n) ||
         __builtin_add_overflow(n, static_cast<std::uint64_t>(*q - '0'), &n)) {
-      return std::nullopt;
+      return false;
     }
     ++q;
   }
   const auto count = q - p;
-  if (count == 0 || (*p == '0' && count > 1)) return std::nullopt;
+  if (count == 0 || (*p == '0' && count > 1)) return false;
   end = q;
-  return n;
+  out = n;
+  return true;
 }
 
 // The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
@@ -270,7 +296,7 @@ std::optional<std::uint64_t> plainUnsigned(const char* p, const char*& end) {
 std::uint64_t readUInt64(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
-  if (auto n = plainUnsigned(value.raw_json_token().data(), end); n && endsNumber(*end)) return *n;
+  if (std::uint64_t n = 0; plainUnsigned(value.raw_json_token().data(), end, n) && endsNumber(*end)) return n;
   switch (take(value.get_number_type())) {
     case od::number_type::unsigned_integer: return take(value.get_uint64());
     case od::number_type::signed_integer: {
@@ -289,7 +315,7 @@ std::uint64_t readUInt64(od::value& value) {
 
 std::int64_t readInt64(od::value& value) {
   const char* end = nullptr;
-  if (auto n = plainInteger(value.raw_json_token().data(), 18, end); n && endsNumber(*end)) return n->value();
+  if (std::int64_t n = 0; plainInteger(value.raw_json_token().data(), 18, end, n) && endsNumber(*end)) return n;
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return take(value.get_int64());
     case od::number_type::unsigned_integer: notTaken();
@@ -302,55 +328,108 @@ std::int64_t readInt64(od::value& value) {
   notTaken();
 }
 
-// A JSON number with a fraction or an exponent, read by the parser's own number reader straight
-// from the input, without the steps of the general path around it; for such a number that path
-// ends in the same reader, so both give the same double. Integers (whose reading goes through the
-// 64-bit integer cases) and anything else give nullopt and go the general way. `end` is where the
-// number stops.
-std::optional<double> plainDecimal(const char* p, const char*& end) {
-  const char* q = p;
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (*q == '-') ++q;
-  if (*q == '0') {
-    ++q;
-  } else if (*q >= '1' && *q <= '9') {
-    while (digit(*q)) ++q;
-  } else {
-    return std::nullopt;
+// Whether the eight bytes at `p` are all ASCII digits, and their value as a decimal number: eight
+// digits at once rather than one at a time. The reads may pass the number's end, which the
+// document's bytes or its padding cover.
+inline bool eightDigitsAt(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+inline std::uint64_t eightDigitsValue(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+  v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+  return (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+}
+
+// A JSON number with a fraction or an exponent, read straight from the input by the steps of the
+// parser's own number reader (parse_double): its digits and exponent are gathered in this one scan,
+// as that reader gathers them, and handed to the same conversion, or, where it would take its slow
+// path, to that reader itself; so both give the same double. Integers (whose reading goes through
+// the 64-bit integer cases) and anything else give false and go the general way. `end` is where
+// the number stops.
+bool plainDecimal(const char* at, const char*& end, double& out) {
+  namespace np = simdjson::builtin::numberparsing;
+  const auto* src = reinterpret_cast<const std::uint8_t*>(at);
+  const bool negative = *src == '-';
+  const std::uint8_t* digits = src + (negative ? 1 : 0);
+  const std::uint8_t* p = digits;
+  std::uint64_t i = 0;
+  // Wraps past 19 digits, which `overflow` then flags, as in the parser; eight digits at once give
+  // the same wrapped value.
+  auto digit = [](std::uint8_t c, std::uint64_t& n) {
+    const auto d = static_cast<std::uint8_t>(c - '0');
+    if (d > 9) return false;
+    n = 10 * n + d;
+    return true;
+  };
+  auto digits8 = [](const std::uint8_t*& at, std::uint64_t& n) {
+    while (eightDigitsAt(at)) {
+      n = n * 100000000 + eightDigitsValue(at);
+      at += 8;
+    }
+  };
+  if (!digit(*p, i)) return false;
+  ++p;
+  const bool leadingZero = i == 0;
+  if (!leadingZero) {
+    digits8(p, i);
+    while (digit(*p, i)) ++p;
   }
   bool decimal = false;
-  if (*q == '.') {
-    ++q;
-    const char* fraction = q;
-    while (digit(*q)) ++q;
-    if (q == fraction) return std::nullopt;
+  std::int64_t exponent = 0;
+  bool overflow = false;
+  if (*p == '.') {
+    ++p;
+    const std::uint8_t* fraction = p;
+    digits8(p, i);
+    while (digit(*p, i)) ++p;
+    if (p == fraction) return false;
+    exponent = -(p - fraction);
+    overflow = p - digits - 1 > 19;
+    if (overflow && leadingZero) {
+      const std::uint8_t* significant = digits + 2;
+      while (*significant == '0') ++significant;
+      overflow = significant - digits > 19;
+    }
+    decimal = true;
+  } else {
+    overflow = p - digits > 19;
+  }
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    const bool exponentNegative = *p == '-';
+    if (exponentNegative || *p == '+') ++p;
+    const std::uint8_t* exponentDigits = p;
+    std::uint64_t e = 0;
+    while (digit(*p, e)) ++p;
+    if (p == exponentDigits || p - exponentDigits > 19) return false;
+    // In unsigned arithmetic, as the parser adds it.
+    exponent = static_cast<std::int64_t>(static_cast<std::uint64_t>(exponent) + (exponentNegative ? 0 - e : e));
     decimal = true;
   }
-  if (*q == 'e' || *q == 'E') {
-    ++q;
-    if (*q == '+' || *q == '-') ++q;
-    const char* exponent = q;
-    while (digit(*q)) ++q;
-    if (q == exponent) return std::nullopt;
-    decimal = true;
-  }
-  if (!decimal) return std::nullopt;
+  if (!decimal || simdjson::builtin::jsoncharutils::is_not_structural_or_whitespace(*p)) return false;
+  overflow = overflow || exponent < simdjson::internal::smallest_power || exponent > simdjson::internal::largest_power;
   double d = 0;
-  if (simdjson::builtin::numberparsing::parse_double(reinterpret_cast<const std::uint8_t*>(p)).get(d) !=
-      simdjson::SUCCESS) {
-    return std::nullopt;
+  if (overflow || !np::compute_float_64(exponent, i, negative, d)) {
+    if (np::parse_double(src).get(d) != simdjson::SUCCESS) return false;
   }
-  end = q;
-  return d;
+  end = reinterpret_cast<const char*>(p);
+  out = d;
+  return true;
 }
 
 double readDouble(od::value& value) {
   // The common written form, read from the input; the value is left for the iterator to step over.
   const char* end = nullptr;
   const char* start = value.raw_json_token().data();
-  if (auto d = plainDecimal(start, end); d && endsNumber(*end)) return *d;
+  if (double d = 0; plainDecimal(start, end, d) && endsNumber(*end)) return d;
   // Integers the parser reads as 64-bit integers, whose double the general path takes.
-  if (auto n = plainInteger(start, 18, end); n && endsNumber(*end)) return static_cast<double>(n->value());
+  if (std::int64_t n = 0; plainInteger(start, 18, end, n) && endsNumber(*end)) return static_cast<double>(n);
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
     case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
@@ -467,15 +546,35 @@ std::size_t spansAfter(const char* start, const char* next, const char* end) {
   return static_cast<std::size_t>(end - next) / size * 21 / 20 + 1;
 }
 
+// A scalar attribute value as read from the input, made into a value only where it is stored, so
+// that no value is built aside and copied in (which costs more than its reading).
+struct WrittenScalar {
+  TelemetryAttributeValue::Kind kind = TelemetryAttributeValue::Kind::string;
+  std::string_view text;  // valid as writtenTextAt's
+  std::int64_t integer = 0;
+  double number = 0;
+  bool flag = false;
+
+  TelemetryAttributeValue make() const {
+    using V = TelemetryAttributeValue;
+    switch (kind) {
+      case V::Kind::boolValue: return V::makeBool(flag);
+      case V::Kind::intValue: return V::makeInt(integer);
+      case V::Kind::doubleValue: return V::makeDouble(number);
+      default: return V::makeString(text);
+    }
+  }
+};
+
 // The written forms of the commonest values, read straight from the input: {"string":{"_0":"text"}}
 // with the text's escapes as writtenTextAt takes them, {"bool":{"_0":true}}, {"int":{"_0":123}} with at most 18 digits and
 // {"double":{"_0":1.5}} with a plain decimal or such an integer.
 // Byte for byte, with no blanks, these are exactly what the general path would accept, so the value
 // can be left unconsumed: the iterator then steps over its tokens, which this check has covered.
-// Anything else (blanks, other escapes, other cases) gets nullopt and goes the general way.
+// Anything else (blanks, other escapes, other cases) gets false and goes the general way.
 // `p` is where the value starts; `end` is set past its last byte.
-bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& out) {
-  using V = TelemetryAttributeValue;
+bool writtenScalarAt(const char* p, const char*& end, WrittenScalar& out) {
+  using Kind = TelemetryAttributeValue::Kind;
   // The padding after the document keeps these reads inside the buffer.
   auto startsWith = [](const char* at, std::string_view text) {
     return std::memcmp(at, text.data(), text.size()) == 0;
@@ -485,49 +584,47 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
   constexpr std::string_view kBool = R"({"bool":{"_0":)";
   constexpr std::string_view kInt = R"({"int":{"_0":)";
   constexpr std::string_view kDouble = R"({"double":{"_0":)";
-  if (startsWith(p, kString)) {
-    std::string_view text;
+  // The case's first letter picks the one form to compare.
+  if (p[2] == 's' && startsWith(p, kString)) {
     const char* after = nullptr;
-    if (!writtenTextAt(p + kString.size(), text, after) || !closes(after)) return false;
+    if (!writtenTextAt(p + kString.size(), out.text, after) || !closes(after)) return false;
     end = after + 2;
-    out = V::makeString(text);
+    out.kind = Kind::string;
     return true;
   }
-  if (startsWith(p, kBool)) {
+  if (p[2] == 'b' && startsWith(p, kBool)) {
     const char* q = p + kBool.size();
+    out.kind = Kind::boolValue;
     if (startsWith(q, "true}}")) {
       end = q + 6;
-      out = V::makeBool(true);
+      out.flag = true;
       return true;
     }
     if (startsWith(q, "false}}")) {
       end = q + 7;
-      out = V::makeBool(false);
+      out.flag = false;
       return true;
     }
     return false;
   }
-  if (startsWith(p, kDouble)) {
+  if (p[2] == 'd' && startsWith(p, kDouble)) {
     const char* number = p + kDouble.size();
     const char* last = nullptr;
-    auto d = plainDecimal(number, last);
-    if (!d) {
+    if (!plainDecimal(number, last, out.number)) {
       // A whole double is written as an integer; the general path reads it as one.
-      auto n = plainInteger(number, 18, last);
-      if (!n) return false;
-      d = static_cast<double>(n->value());
+      if (!plainInteger(number, 18, last, out.integer)) return false;
+      out.number = static_cast<double>(out.integer);
     }
     if (!closes(last)) return false;
     end = last + 2;
-    out = V::makeDouble(*d);
+    out.kind = Kind::doubleValue;
     return true;
   }
-  if (startsWith(p, kInt)) {
+  if (p[2] == 'i' && startsWith(p, kInt)) {
     const char* last = nullptr;
-    auto n = plainInteger(p + kInt.size(), 18, last);
-    if (!n || !closes(last)) return false;
+    if (!plainInteger(p + kInt.size(), 18, last, out.integer) || !closes(last)) return false;
     end = last + 2;
-    out = V::makeInt(n->value());
+    out.kind = Kind::intValue;
     return true;
   }
   return false;
@@ -535,40 +632,48 @@ bool writtenScalarAt(const char* p, const char*& end, TelemetryAttributeValue& o
 
 std::optional<TelemetryAttributeValue> writtenScalarValue(od::value& value) {
   const char* end = nullptr;
-  TelemetryAttributeValue out;
-  if (!writtenScalarAt(value.raw_json_token().data(), end, out)) return std::nullopt;
-  return out;
+  WrittenScalar scalar;
+  if (!writtenScalarAt(value.raw_json_token().data(), end, scalar)) return std::nullopt;
+  return scalar.make();
 }
 
-// An attribute object in the written form, read straight from the input from its opening brace at
-// `p`: members "key":value with no blanks, keys without escapes and every value one that
-// writtenScalarAt reads. Its members go to `pending` in document order; the result is where the
-// object ends. Null, with `pending` as it was, for any other form, which goes the general way. Like
-// writtenScalarAt's forms, this is exactly what the general path would read, so the object can be
-// left for the iterator to step over.
-const char* writtenAttributesAt(const char* p, std::vector<PendingAttribute>& pending) {
-  const std::size_t first = pending.size();
-  auto fail = [&]() -> const char* {
-    pending.resize(first);
-    return nullptr;
-  };
+// The members of an attribute object in the written form, read straight from the input from its
+// opening brace at `p`: "key":value with no blanks, keys without escapes and every value one that
+// writtenScalarAt reads. Calls `member(key, scalar, expected)` for each, in document order, and
+// returns where the object ends; null for any other form, which goes the general way (the members
+// already given are then the caller's to drop). `expect()` names the key the next member likely
+// has, a non-empty text without quotes, backslashes or control characters, or gives an empty view;
+// `expected` says the member's key is that text, found by comparing it alone. Like writtenScalarAt's
+// forms, this is exactly what the general path would read, so the object can be left for the
+// iterator to step over.
+template <typename Expect, typename Member>
+const char* writtenMembersAt(const char* p, Expect&& expect, Member&& member) {
   if (*p != '{') return nullptr;
   ++p;
   if (*p == '}') return p + 1;
+  WrittenScalar scalar;
   for (;;) {
-    if (*p != '"') return fail();
+    if (*p != '"') return nullptr;
     // Following the grammar from the brace keeps this scan on the same tokens as the iterator.
     const char* key = ++p;
-    p = textStop(p);
-    if (*p != '"' || p[1] != ':') return fail();
-    // Filled in place: a member built aside and then copied in costs more than its reading.
-    PendingAttribute& member = pending.emplace_back();
-    member.key = std::string_view(key, static_cast<std::size_t>(p - key));
+    const std::string_view likely = expect();
+    // The compare stops at the first word that differs, at the latest the one holding the zero
+    // bytes of the padding after the document, which the expected text cannot hold. A text that
+    // holds no quote, backslash or control character and is followed by a quote is where the scan
+    // for the closing quote would stop too.
+    const bool expected = !likely.empty() && sameKeyText(std::string_view(key, likely.size()), likely) &&
+                          key[likely.size()] == '"';
+    // A key that is the expected one's text is UTF-8 as that text is.
+    bool nonAscii = false;
+    p = expected ? key + likely.size() : textStop(p, nonAscii);
+    if (*p != '"' || p[1] != ':' || (nonAscii && !utf8Text(key, p))) return nullptr;
+    const std::string_view keyText(key, static_cast<std::size_t>(p - key));
     const char* end = nullptr;
-    if (!writtenScalarAt(p + 2, end, member.value)) return fail();
+    if (!writtenScalarAt(p + 2, end, scalar)) return nullptr;
+    member(keyText, scalar, expected);
     p = end;
     if (*p == '}') return p + 1;
-    if (*p != ',') return fail();
+    if (*p != ',') return nullptr;
     ++p;
   }
 }
@@ -606,7 +711,8 @@ class Reader {
   // its size and this reader as it was made, for anything else, which then goes through readRuns.
   // `p` is the document's first byte and `end` its end, after which come the zero bytes of the
   // padding. It needs no stage 1: it follows the grammar token by token, its texts stop at control
-  // characters and the padding, and the caller has checked the encoding.
+  // characters and the padding, and those of its texts that hold other than ASCII are checked to be
+  // UTF-8, which leaves no other byte of the document unchecked.
   bool readWrittenRuns(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
     const std::size_t size = out.size();
     if (readWrittenRunsFrom(p, end, out)) {
@@ -668,7 +774,8 @@ class Reader {
     });
   }
 
-  static bool skipLiteral(const char*& p, std::string_view text) {
+  // Inlined, so that each literal's compare is expanded for its length rather than a library call.
+  [[gnu::always_inline]] static bool skipLiteral(const char*& p, std::string_view text) {
     if (std::memcmp(p, text.data(), text.size()) != 0) return false;
     p += text.size();
     return true;
@@ -681,30 +788,23 @@ class Reader {
 
   static bool writtenUInt64(const char*& p, std::uint64_t& out) {
     const char* end = nullptr;
-    auto n = plainUnsigned(p, end);
-    if (!n) return false;
-    out = *n;
+    if (!plainUnsigned(p, end, out)) return false;
     p = end;
     return true;
   }
 
   static bool writtenInt64(const char*& p, std::int64_t& out) {
     const char* end = nullptr;
-    auto n = plainInteger(p, 18, end);
-    if (!n) return false;
-    out = n->value();
+    if (!plainInteger(p, 18, end, out)) return false;
     p = end;
     return true;
   }
 
   static bool writtenDouble(const char*& p, double& out) {
     const char* end = nullptr;
-    if (auto d = plainDecimal(p, end)) {
-      out = *d;
-    } else if (auto n = plainInteger(p, 18, end)) {
-      out = static_cast<double>(n->value());
-    } else {
-      return false;
+    if (std::int64_t n = 0; !plainDecimal(p, end, out)) {
+      if (!plainInteger(p, 18, end, n)) return false;
+      out = static_cast<double>(n);
     }
     p = end;
     return true;
@@ -736,7 +836,8 @@ class Reader {
   }
 
   // The text of `member` when it comes next, else none; a text kept from the span before keeps its buffer.
-  static bool writtenOptionalString(const char*& p, std::string_view member, std::optional<std::string>& out) {
+  [[gnu::always_inline]] static bool writtenOptionalString(const char*& p, std::string_view member,
+                                                           std::optional<std::string>& out) {
     if (!skipLiteral(p, member)) {
       out.reset();
       return true;
@@ -746,12 +847,50 @@ class Reader {
   }
 
   bool writtenAttributes(const char*& p, KeyMemo* memo, TelemetryAttributes& out) {
-    const std::size_t first = pending_.size();
-    const char* end = writtenAttributesAt(p, pending_);
+    const char* end = writtenAttributesInto(p, memo, out);
     if (end == nullptr) return false;
-    placePending(first, memo, out);
     p = end;
     return true;
+  }
+
+  // An attribute object in the written form (writtenMembersAt) from `p` into `out`, which is empty;
+  // the result is where it ends. Null, with `out` empty, for any other form. With a memo, whose last
+  // object tells how many members to expect, the values are made straight in the map; without one,
+  // the members are counted on the pending list first, so that the map is made once at its size.
+  ZOLVA_ONE_PASS_NO_PAIRED_COUNTERS
+  const char* writtenAttributesInto(const char* p, KeyMemo* memo, TelemetryAttributes& out) {
+    if (memo == nullptr) {
+      const std::size_t first = pending_.size();
+      const char* end = writtenMembersAt(
+          p, [] { return std::string_view(); },
+          [&](std::string_view key, const WrittenScalar& scalar, bool) {
+            pending_.push_back(PendingAttribute{key, scalar.make()});
+          });
+      if (end == nullptr) {
+        pending_.resize(first);
+        return nullptr;
+      }
+      placePending(first, nullptr, out);
+      return end;
+    }
+    if (p[0] == '{' && p[1] == '}') return p + 2;
+    AttributeMapBuilder builder(out, *memo);
+    const char* end = writtenMembersAt(
+        p, [&] { return builder.expectedKey(); },
+        [&](std::string_view key, const WrittenScalar& scalar, bool expected) {
+          if (expected) {
+            builder.addExpected([&] { return scalar.make(); });
+          } else {
+            builder.addMade(key, [&] { return scalar.make(); });
+          }
+        });
+    if (end == nullptr) {
+      builder.abandon();
+      out.clear();
+      return nullptr;
+    }
+    builder.finish();
+    return end;
   }
 
   bool readWrittenRunsFrom(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
@@ -1015,20 +1154,19 @@ class Reader {
     return status;
   }
 
-  // The members go to the pending list first, so that the map is made once at its final size, by
-  // the same steps the tree decoder takes.
+  // Outside the written form the members go to the pending list first, so that the map is made
+  // once at its final size, by the same steps the tree decoder takes.
   void readAttributes(od::value& value, KeyMemo* memo, TelemetryAttributes& out, int depth = 0) {
     if (depth > kMaxValueDepth) notTaken();
-    const std::size_t first = pending_.size();
     // The written form is read from its bytes and the object left for the iterator to step over.
-    if (writtenAttributesAt(value.raw_json_token().data(), pending_) == nullptr) {
-      od::object object = take(value.get_object());
-      for (auto entry : object) {
-        od::field field = take(std::move(entry));
-        const std::string_view key = readKey(field);
-        TelemetryAttributeValue item = readValue(field.value(), depth + 1);
-        pending_.push_back(PendingAttribute{key, std::move(item)});
-      }
+    if (writtenAttributesInto(value.raw_json_token().data(), memo, out) != nullptr) return;
+    const std::size_t first = pending_.size();
+    od::object object = take(value.get_object());
+    for (auto entry : object) {
+      od::field field = take(std::move(entry));
+      const std::string_view key = readKey(field);
+      TelemetryAttributeValue item = readValue(field.value(), depth + 1);
+      pending_.push_back(PendingAttribute{key, std::move(item)});
     }
     placePending(first, memo, out);
   }
@@ -1166,10 +1304,9 @@ bool decode(const char* data, std::size_t length, std::vector<TelemetrySpan>& ou
   pending.clear();
   try {
     Reader reader(keys, pending);
-    // A document in the written form is read straight from its bytes once their encoding is checked,
-    // without stage 1 and its index (as much memory again as the document); others go through the
-    // iterator.
-    if (bytesFirst && simdjson::validate_utf8(data, length) && reader.readWrittenRuns(data, data + length, out)) {
+    // A document in the written form is read straight from its bytes, without stage 1 and its index
+    // (as much memory again as the document); others go through the iterator.
+    if (bytesFirst && reader.readWrittenRuns(data, data + length, out)) {
       return true;
     }
     od::document document =

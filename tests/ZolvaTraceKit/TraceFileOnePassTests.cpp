@@ -405,7 +405,11 @@ TEST(TraceFileOnePass, DecimalsReadStraightFromTheInputMatchTheTreeDecoder) {
       "0.1", "-0.0", "0.0", "1e5", "1E+5", "-2.5e-3", "123.456e2", "0.30000000000000004",
       "9007199254740993.0", "9007199254740993.5", "1234567890.123456789", "12345678901234567890.5",
       "2.2250738585072011e-308", "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308",
-      "1e-0", "7e22", "7e23", "1.00000000000000011102230246251565404236316680908203125"};
+      "1e-0", "7e22", "7e23", "1.00000000000000011102230246251565404236316680908203125",
+      // Leading zeros before many digits, a long exponent, more digits than 64 bits hold.
+      "0.00000000000000000000012345678901234567", "-0.0000000000000000000001", "0.1234567890123456789",
+      "0.12345678901234567890", "1e0000000000000000001", "1e-0000000000000000300", "1.5e-320",
+      "12345678901234567890123.5e-3"};
   for (const auto& d : decimals) {
     const std::vector<std::string> files = {
         replaced(run, R"("startTime":1.5)", R"("startTime":)" + d),
@@ -437,6 +441,83 @@ TEST(TraceFileOnePass, DecimalsReadStraightFromTheInputMatchTheTreeDecoder) {
     ASSERT_TRUE(slow.has_value()) << file;
     EXPECT_TRUE(fast.taken) << file;
     expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+TEST(TraceFileOnePass, AttributeKeysThatChangeFromSpanToSpanMatchTheTreeDecoder) {
+  // Each span's attribute keys are first tried against the previous span's at the same place; spans
+  // with fewer, more, other or reordered keys, and keys that the previous span held only unescaped,
+  // must still give the tree decoder's maps, room included.
+  auto span = [](std::uint64_t id, std::vector<std::string> keys) {
+    TelemetrySpan s = attributedSpan(1, id, 0);
+    std::int64_t n = 0;
+    for (auto& key : keys) s.attributes.emplace(std::move(key), V::makeInt(++n));
+    s.resource.attributes = s.attributes;
+    return s;
+  };
+  // A key that, unescaped, reads as the bytes of a next span's two members.
+  const std::string joined = R"(x":{"int":{"_0":1}},"y)";
+  const std::vector<std::vector<TelemetrySpan>> files = {
+      {span(1, {"a", "b", "c"}), span(2, {"a", "b"}), span(3, {"a", "b", "c", "d"}), span(4, {}), span(5, {"a"})},
+      {span(1, {"a", "b"}), span(2, {"ab", "b"}), span(3, {"a", "bc"}), span(4, {"a", "b"})},
+      {span(1, {"k1", "k2", "k3"}), span(2, {"k0", "k2"}), span(3, {"k1", "k2", "k3"})},
+      {span(1, {joined}), span(2, {"x", "y"}), span(3, {joined, "z"})},
+      {span(1, {"a\"b", "c"}), span(2, {"a", "c"}), span(3, {"a\nb"})},
+  };
+  for (const auto& spans : files) {
+    const std::string file = runOf(spans);
+    for (const bool bytesFirst : {true, false}) {
+      Outcome fast = onePass(file, bytesFirst);
+      auto slow = tree(file);
+      ASSERT_TRUE(slow.has_value()) << file;
+      EXPECT_TRUE(fast.taken) << file;
+      expectSameSpans(fast.spans, *slow, file);
+      ASSERT_EQ(fast.spans.size(), spans.size()) << file;
+      for (std::size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(fast.spans[i].attributes, spans[i].attributes) << file;
+        EXPECT_EQ(fast.spans[i].attributes.capacity(), spans[i].attributes.size()) << file;
+      }
+    }
+  }
+}
+
+TEST(TraceFileOnePass, ChecksTheEncodingOfTheTextsItReadsFromTheBytes) {
+  // The byte route checks only the texts that hold other than ASCII: those that are UTF-8 are taken
+  // as the tree decoder gives them, and any that is not leaves the document to the tree decoder,
+  // which refuses it; so does any other byte outside the written form.
+  std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::string attribute = R"("attributes":{})";
+  auto withText = [&](const std::string& text) {
+    return replaced(run, attribute, R"("attributes":{"k":{"string":{"_0":")" + text + R"("}}})");
+  };
+  auto withKey = [&](const std::string& key) {
+    return replaced(run, attribute, R"("attributes":{")" + key + R"(":{"int":{"_0":1}}})");
+  };
+  const std::string sixteen(16, 'x');
+  const std::vector<std::string> sound = {
+      withText("caf\xC3\xA9"), withText(sixteen + "\xE2\x82\xAC" + sixteen), withText("\xF0\x9F\x98\x80\\n\xC3\xA9"),
+      withKey("cl\xC3\xA9"), replaced(run, R"("name":"span")", "\"name\":\"\xC3\xA9t\xC3\xA9\""),
+  };
+  for (const auto& file : sound) {
+    Outcome fast = onePass(file);
+    auto slow = tree(file);
+    ASSERT_TRUE(slow.has_value()) << file;
+    EXPECT_TRUE(fast.taken) << file;
+    expectSameSpans(fast.spans, *slow, file);
+  }
+  const std::vector<std::string> unsound = {
+      withText("caf\xC3"), withText("\xC3" + sixteen), withText(sixteen + "\xFF"), withText("\xC0\xAF"),
+      withText("\xED\xA0\x80"), withText("x\\n\xE2\x82"), withKey("cl\xC3"), withKey(sixteen + "\xE2\x28\xA1"),
+      replaced(run, R"("name":"span")", "\"name\":\"sp\x80n\""),
+      replaced(run, R"("kind":"internal")", "\"kind\":\"intern\xC3\xA1l\""),
+      run + "\xC3\xA9",
+  };
+  for (const auto& file : unsound) {
+    for (const bool bytesFirst : {true, false}) {
+      Outcome fast = onePass(file, bytesFirst);
+      EXPECT_FALSE(fast.taken) << file;
+    }
+    EXPECT_FALSE(tree(file).has_value()) << file;
   }
 }
 
