@@ -4,11 +4,18 @@
 
 namespace zolva::tracekit::detail {
 
-bool TraceLoadScratchBudget::tryTake(std::size_t bytes) {
-  std::lock_guard lock(mutex_);
-  if (held_ + bytes > limit_ && held_ > 0) return false;
+// A piece larger than the whole budget fits once nothing else is held.
+bool TraceLoadScratchBudget::fitsLocked(std::size_t bytes) const { return held_ == 0 || held_ + bytes <= limit_; }
+
+void TraceLoadScratchBudget::holdLocked(std::size_t bytes) {
   held_ += bytes;
   peak_ = std::max(peak_, held_);
+}
+
+bool TraceLoadScratchBudget::tryTake(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  if (!fitsLocked(bytes)) return false;
+  holdLocked(bytes);
   return true;
 }
 
@@ -16,16 +23,14 @@ void TraceLoadScratchBudget::take(std::size_t bytes) {
   std::unique_lock lock(mutex_);
   ++waiting_;
   // Every holder gives back once its file is done, so the wait ends.
-  freed_.wait(lock, [&] { return held_ + bytes <= limit_ || held_ == 0; });
+  freed_.wait(lock, [&] { return fitsLocked(bytes); });
   --waiting_;
-  held_ += bytes;
-  peak_ = std::max(peak_, held_);
+  holdLocked(bytes);
 }
 
 void TraceLoadScratchBudget::takeNow(std::size_t bytes) {
   std::lock_guard lock(mutex_);
-  held_ += bytes;
-  peak_ = std::max(peak_, held_);
+  holdLocked(bytes);
 }
 
 void TraceLoadScratchBudget::give(std::size_t bytes) {

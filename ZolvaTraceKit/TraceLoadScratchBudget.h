@@ -28,6 +28,10 @@ class TraceLoadScratchBudget {
   std::size_t peak();
 
  private:
+  // With `mutex_` held.
+  bool fitsLocked(std::size_t bytes) const;
+  void holdLocked(std::size_t bytes);
+
   std::mutex mutex_;
   std::condition_variable freed_;
   const std::size_t limit_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <numeric>
 #include <unordered_map>
 
 #include "Platform/Foundation/Unicode.h"
@@ -279,20 +280,23 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     explicitOnes = facts.explicitIndex.candidates(matcher.spanId, *matcher.callID);
     inferredOnes = facts.inferredIndex.candidates(matcher.spanId, *matcher.callID);
   } else {
-    for (std::uint32_t i = 0; i < facts.explicitCalls.size(); ++i) explicitOnes.push_back(i);
-    for (std::uint32_t i = 0; i < facts.inferredCalls.size(); ++i) inferredOnes.push_back(i);
+    explicitOnes.resize(facts.explicitCalls.size());
+    std::iota(explicitOnes.begin(), explicitOnes.end(), 0u);
+    inferredOnes.resize(facts.inferredCalls.size());
+    std::iota(inferredOnes.begin(), inferredOnes.end(), 0u);
   }
   // The primary record: the node's own explicit record, else the first explicit one that belongs,
   // then the same among the inferred ones.
-  const InsightsToolCallRecord* primary = nullptr;
-  for (auto i : explicitOnes)
-    if (matcher.ownSpan(facts.explicitCalls[i])) { primary = &facts.explicitCalls[i]; break; }
-  for (std::size_t k = 0; !primary && k < explicitOnes.size(); ++k)
-    if (belongs(true, explicitOnes[k])) primary = &facts.explicitCalls[explicitOnes[k]];
-  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
-    if (matcher.ownSpan(facts.inferredCalls[inferredOnes[k]])) primary = &facts.inferredCalls[inferredOnes[k]];
-  for (std::size_t k = 0; !primary && k < inferredOnes.size(); ++k)
-    if (belongs(false, inferredOnes[k])) primary = &facts.inferredCalls[inferredOnes[k]];
+  const auto firstOf = [&](bool isExplicit, bool ownSpanOnly) -> const InsightsToolCallRecord* {
+    const auto& calls = isExplicit ? facts.explicitCalls : facts.inferredCalls;
+    for (auto i : isExplicit ? explicitOnes : inferredOnes)
+      if (ownSpanOnly ? matcher.ownSpan(calls[i]) : belongs(isExplicit, i)) return &calls[i];
+    return nullptr;
+  };
+  const InsightsToolCallRecord* primary = firstOf(true, true);
+  if (!primary) primary = firstOf(true, false);
+  if (!primary) primary = firstOf(false, true);
+  if (!primary) primary = firstOf(false, false);
   std::vector<const InsightsToolCallRecord*> related;
   if (primary) related.push_back(primary);
   for (auto i : inferredOnes)

@@ -316,8 +316,7 @@ Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
   if (!inference)
     return payloadLines(std::move(lines), ToolCallPayload::output(span.attributes, TraceTelemetryAttributes::toolOutputKeys),
                         outputNotCaptured);
-  if (lines.size() == 1 && lines[0] == "{ }") return {"// Response payload not captured"};
-  return lines;
+  return payloadLines(std::move(lines), std::nullopt, "// Response payload not captured");
 }
 
 std::vector<InferencePayloadMessage> Factory::llmPromptMessages(const Span& span) {
