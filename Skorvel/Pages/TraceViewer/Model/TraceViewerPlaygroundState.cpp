@@ -275,16 +275,11 @@ const State::SpanTreeSnapshot& State::spanTree() {
     cache = std::move(s);
     return *cache;
   }
-  AppState& app = *backing_.app;
-  const auto& list = live::list(*caches_, app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_);
-  const tk::Trace* active = live::activeTrace(list.filteredTraces, app, selectedTraceId.get());
-  const tk::TelemetrySpan* span = active ? live::effectiveSpan(*active, app, selectedSpanId.get()) : nullptr;
-  const std::uint64_t generation = app.tracesGeneration();
+  // The trace shares its storage with the list's; finding it keeps the selection in step.
+  const std::optional<tk::Trace> activeCopy = activeLiveTrace();
+  const std::uint64_t generation = backing_.app->tracesGeneration();
   const std::string& rawSearch = spanSearchText.get();
-  const std::string_view traceID = active ? std::string_view(active->id()) : std::string_view();
-  // The trace shares its storage; `span` points into that storage, not into the list.
-  std::optional<tk::Trace> activeCopy;
-  if (active) activeCopy = *active;
+  const std::string_view traceID = activeCopy ? std::string_view(activeCopy->id()) : std::string_view();
   const bool hit = cache && cache->tracesGeneration == generation && cache->traceID == traceID &&
                    cache->spanSearch == traceViewerNormalisedSearch(rawSearch);
   if (!hit) {
@@ -310,7 +305,6 @@ const State::SpanTreeSnapshot& State::spanTree() {
     ++buildCounts_.spanTree;
     cache = std::move(s);
   }
-  live::reconcile(*this, app, activeCopy ? &*activeCopy : nullptr, span);
   return *cache;
 }
 
@@ -359,14 +353,14 @@ const SpanDetail& State::selectedDetail() { return detailSnapshot().detail; }
 const TraceViewerDetailPresentation& State::selectedDetailPresentation() { return detailSnapshot().presentation; }
 std::optional<tk::Trace> State::activeLiveTrace() {
   if (!backing_.isLive()) return std::nullopt;
-  // The trace the span tree would show, without making the tree's rows: the surfaces that ask
+  // The trace the Traces page shows, found without making the span tree's rows: the surfaces that ask
   // (agent trace, timeline, events) draw the trace their own way.
   AppState& app = *backing_.app;
   const auto& list = live::list(*caches_, app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_);
   const tk::Trace* active = live::activeTrace(list.filteredTraces, app, selectedTraceId.get());
   std::optional<tk::Trace> copy;
   if (active) copy = *active;
-  // The selection follows the shown trace as it does when the tree is made.
+  // The selection follows the shown trace, whichever surface asks.
   live::reconcile(*this, app, copy ? &*copy : nullptr, copy ? live::effectiveSpan(*copy, app, selectedSpanId.get()) : nullptr);
   return copy;
 }
