@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
-#include <numeric>
 #include <unordered_map>
 
 #include "Platform/Foundation/Unicode.h"
@@ -50,26 +49,23 @@ std::string printf1(const char* pattern, double v) {
   return buf;
 }
 
-// Where to look for the records that may belong to a tool step with a call id: those of its own
-// span, those with its call id and those without one (any other call id rejects a record).
+// Where to look for the records that can belong to a tool step: those seen on its own span and
+// those with its call id.
 struct CallIndex {
   std::unordered_map<std::string, std::vector<std::uint32_t>> bySpan, byCallID;  // call ids normalized
-  std::vector<std::uint32_t> withoutCallID;
 
   void build(const std::vector<InsightsToolCallRecord>& calls, const std::vector<std::optional<std::string>>& ids) {
     for (std::uint32_t i = 0; i < calls.size(); ++i) {
       if (calls[i].sourceSpanId) bySpan[*calls[i].sourceSpanId].push_back(i);
       if (ids[i]) byCallID[*ids[i]].push_back(i);
-      else withoutCallID.push_back(i);
     }
   }
-  // The candidates in record order.
-  std::vector<std::uint32_t> candidates(const std::string& spanId, const std::string& callID) const {
-    std::vector<std::uint32_t> out = withoutCallID;
-    for (const auto* map : {&bySpan, &byCallID}) {
-      const auto it = map->find(map == &bySpan ? spanId : callID);
-      if (it != map->end()) out.insert(out.end(), it->second.begin(), it->second.end());
-    }
+  // The records seen on the span or carrying the call id, in record order.
+  std::vector<std::uint32_t> candidates(const std::string& spanId, const std::optional<std::string>& callID) const {
+    std::vector<std::uint32_t> out;
+    if (auto it = bySpan.find(spanId); it != bySpan.end()) out = it->second;
+    if (callID)
+      if (auto it = byCallID.find(*callID); it != byCallID.end()) out.insert(out.end(), it->second.begin(), it->second.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -79,8 +75,7 @@ struct CallIndex {
 // What the cards of one trace share, made once per (trace id, span count).
 struct TraceFacts {
   std::vector<InsightsToolCallRecord> explicitCalls, inferredCalls;
-  std::vector<std::string> explicitNames, inferredNames;  // trimmed, lower-cased
-  std::vector<std::optional<std::string>> explicitCallIDs, inferredCallIDs;
+  std::vector<std::optional<std::string>> explicitCallIDs, inferredCallIDs;  // trimmed, lower-cased
   CallIndex explicitIndex, inferredIndex;
   std::size_t inferenceSpans = 0;
   std::optional<InsightsInferenceContentSummary> summary;  // only with exactly one inference span
@@ -115,15 +110,11 @@ std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   auto facts = std::make_shared<TraceFacts>();
   facts->explicitCalls = InsightsTraceAnalysis::explicitToolCalls(trace);
   facts->inferredCalls = InsightsTraceAnalysis::inferredToolCalls(trace);
-  auto index = [](const std::vector<InsightsToolCallRecord>& calls, std::vector<std::string>& names,
-                  std::vector<std::optional<std::string>>& ids) {
-    for (const auto& r : calls) {
-      names.push_back(normalized(r.name));
-      ids.push_back(r.callID ? std::optional(normalized(*r.callID)) : std::nullopt);
-    }
+  auto index = [](const std::vector<InsightsToolCallRecord>& calls, std::vector<std::optional<std::string>>& ids) {
+    for (const auto& r : calls) ids.push_back(r.callID ? std::optional(normalized(*r.callID)) : std::nullopt);
   };
-  index(facts->explicitCalls, facts->explicitNames, facts->explicitCallIDs);
-  index(facts->inferredCalls, facts->inferredNames, facts->inferredCallIDs);
+  index(facts->explicitCalls, facts->explicitCallIDs);
+  index(facts->inferredCalls, facts->inferredCallIDs);
   facts->explicitIndex.build(facts->explicitCalls, facts->explicitCallIDs);
   facts->inferredIndex.build(facts->inferredCalls, facts->inferredCallIDs);
   for (const TelemetrySpan& s : trace.spanVector()) {
@@ -140,29 +131,20 @@ std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   return facts;
 }
 
-// The node's tool names and call id, trimmed and lower-cased, for matching records.
+// Which records are the node's: those seen on its own span and those with its call id (trimmed,
+// lower-cased). A name or a time says nothing: two calls of one tool share the name, and calls
+// made side by side overlap in time.
 struct NodeMatcher {
   std::string spanId;
   std::optional<std::string> callID;
-  std::vector<std::string> names;
-  const TelemetrySpan* span = nullptr;
 
-  NodeMatcher(const FlowGraphNode& node, const TelemetrySpan* s) : spanId(node.spanId), span(s) {
+  explicit NodeMatcher(const FlowGraphNode& node) : spanId(node.spanId) {
     const auto* tool = node.kind.as<FlowNodeKind::Tool>();
-    if (tool && tool->callID) callID = normalized(*tool->callID);
-    if (node.toolName) names.push_back(normalized(*node.toolName));
-    if (tool) names.push_back(normalized(tool->name));
-    if (span)
-      if (auto n = TTA::stringValue(span->attributes, TTA::toolNameKeys)) names.push_back(normalized(*n));
+    if (tool && tool->callID && !isBlank(*tool->callID)) callID = normalized(*tool->callID);
   }
   bool ownSpan(const InsightsToolCallRecord& r) const { return r.sourceSpanId && *r.sourceSpanId == spanId; }
-  bool matches(const InsightsToolCallRecord& r, const std::string& name, const std::optional<std::string>& id) const {
-    if (ownSpan(r)) return true;
-    if (callID && id && *callID != *id) return false;
-    if (span && span->startTime <= r.observedAt && r.observedAt <= span->endTime) return true;
-    for (const auto& n : names)
-      if (n == name) return true;
-    return false;
+  bool matches(const InsightsToolCallRecord& r, const std::optional<std::string>& id) const {
+    return ownSpan(r) || (callID && id && *callID == *id);
   }
 };
 
@@ -257,40 +239,34 @@ void inferenceContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& nod
     m.sections.push_back({PayloadSection::Kind::output, "Output", "Output payload not captured.", PayloadSection::State::unavailable});
 }
 
-std::optional<std::string> eventPayload(const TelemetrySpan* span, const std::string& key) {
+// A tool call's arguments or result as its own span carries them: its attributes, then its
+// events in order (a tool_call event holds the arguments, a tool_result event the result), each
+// read through ToolCallPayload as the span detail reads them.
+std::optional<std::string> ownPayload(const TelemetrySpan* span, bool arguments) {
   if (!span) return std::nullopt;
-  const std::string keys[] = {key};
+  auto read = [arguments](const TTA::AttributeMap& a) {
+    return arguments ? ToolCallPayload::input(a, TTA::toolInputKeys) : ToolCallPayload::output(a, TTA::toolOutputKeys);
+  };
+  if (auto v = read(span->attributes)) return v;
   for (const auto& e : span->events)
-    if (auto v = TTA::stringValue(e.attributes, keys)) return trimmed(*v);
+    if (auto v = read(e.attributes)) return v;
   return std::nullopt;
 }
 
 void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
                  const TraceFacts& facts) {
   const auto* tool = node.kind.as<FlowNodeKind::Tool>();
-  NodeMatcher matcher(node, span);
-  auto belongs = [&](bool isExplicit, std::size_t i) {
-    return isExplicit ? matcher.matches(facts.explicitCalls[i], facts.explicitNames[i], facts.explicitCallIDs[i])
-                      : matcher.matches(facts.inferredCalls[i], facts.inferredNames[i], facts.inferredCallIDs[i]);
-  };
-  // A step with a call id looks only at the records that can belong to it (a trace of thousands of
-  // tool calls would otherwise be read whole for every card); one without looks at every record.
-  std::vector<std::uint32_t> explicitOnes, inferredOnes;
-  if (matcher.callID) {
-    explicitOnes = facts.explicitIndex.candidates(matcher.spanId, *matcher.callID);
-    inferredOnes = facts.inferredIndex.candidates(matcher.spanId, *matcher.callID);
-  } else {
-    explicitOnes.resize(facts.explicitCalls.size());
-    std::iota(explicitOnes.begin(), explicitOnes.end(), 0u);
-    inferredOnes.resize(facts.inferredCalls.size());
-    std::iota(inferredOnes.begin(), inferredOnes.end(), 0u);
-  }
-  // The primary record: the node's own explicit record, else the first explicit one that belongs,
-  // then the same among the inferred ones.
+  const NodeMatcher matcher(node);
+  // The records that belong to the step, looked up by its span and call id (a trace of thousands
+  // of tool calls would otherwise be read whole for every card).
+  const std::vector<std::uint32_t> explicitOnes = facts.explicitIndex.candidates(matcher.spanId, matcher.callID);
+  const std::vector<std::uint32_t> inferredOnes = facts.inferredIndex.candidates(matcher.spanId, matcher.callID);
+  // The primary record: the node's own explicit record, else the first explicit one with its call
+  // id, then the same among the inferred ones.
   const auto firstOf = [&](bool isExplicit, bool ownSpanOnly) -> const InsightsToolCallRecord* {
     const auto& calls = isExplicit ? facts.explicitCalls : facts.inferredCalls;
     for (auto i : isExplicit ? explicitOnes : inferredOnes)
-      if (ownSpanOnly ? matcher.ownSpan(calls[i]) : belongs(isExplicit, i)) return &calls[i];
+      if (!ownSpanOnly || matcher.ownSpan(calls[i])) return &calls[i];
     return nullptr;
   };
   const InsightsToolCallRecord* primary = firstOf(true, true);
@@ -299,10 +275,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
   if (!primary) primary = firstOf(false, false);
   std::vector<const InsightsToolCallRecord*> related;
   if (primary) related.push_back(primary);
-  for (auto i : inferredOnes)
-    if (belongs(false, i)) related.push_back(&facts.inferredCalls[i]);
-  for (auto i : explicitOnes)
-    if (belongs(true, i)) related.push_back(&facts.explicitCalls[i]);
+  for (auto i : inferredOnes) related.push_back(&facts.inferredCalls[i]);
+  for (auto i : explicitOnes) related.push_back(&facts.explicitCalls[i]);
 
   std::string name = primary ? primary->name : node.toolName ? *node.toolName : tool ? tool->name : std::string();
   std::optional<std::string> callID = primary && primary->callID ? primary->callID : tool ? tool->callID : std::nullopt;
@@ -312,17 +286,17 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     if (primary->durationMs) duration = *primary->durationMs / 1000;
     else if (primary->payload.durationMs) duration = *primary->payload.durationMs / 1000;
   }
-  // An explicit record's previews are a one-line cut of its own span's payload: this node's span
-  // is read whole after the other sources, and another span's payload is not this node's.
-  std::optional<std::string> arguments, result;
-  for (auto* r : related)
-    if (r->kind != InsightsToolCallKind::explicit_ && r->payload.argumentsPreview) { arguments = r->payload.argumentsPreview; break; }
-  if (!arguments) arguments = eventPayload(span, "zolva.fm.tool.arguments");
-  if (!arguments && span) arguments = ToolCallPayload::input(span->attributes);
-  for (auto* r : related)
-    if (r->kind != InsightsToolCallKind::explicit_ && r->payload.resultPreview) { result = r->payload.resultPreview; break; }
-  if (!result) result = eventPayload(span, "zolva.fm.tool.result");
-  if (!result && span) result = ToolCallPayload::output(span->attributes);
+  // The node's own span first, whole; then the one-line previews of the records that are its own
+  // (its status or error text) or carry its call id. An explicit record's previews are a cut of
+  // its span's attributes: this node's are read whole, another span's are another call's.
+  auto fromRecords = [&](std::optional<std::string> InsightsToolPayloadMeta::*preview) -> std::optional<std::string> {
+    for (auto* r : related)
+      if (r->kind != InsightsToolCallKind::explicit_ && r->payload.*preview) return r->payload.*preview;
+    return std::nullopt;
+  };
+  std::optional<std::string> arguments = ownPayload(span, true), result = ownPayload(span, false);
+  if (!arguments) arguments = fromRecords(&InsightsToolPayloadMeta::argumentsPreview);
+  if (!result) result = fromRecords(&InsightsToolPayloadMeta::resultPreview);
   const bool isError = primary ? primary->isError : span ? span->status.isError() : node.status.get() == FlowNodeStatus::error;
 
   m.chips.push_back({"Tool", name, Tone::neutral, false});
@@ -347,10 +321,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
 
 }  // namespace
 
-bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node,
-                                                    const TelemetrySpan* span) {
-  NodeMatcher m(node, span);
-  return m.matches(record, normalized(record.name), record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
+bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node) {
+  return NodeMatcher(node).matches(record, record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
 }
 
 bool AgentTraceNodeDisclosureModel::hasTraceFacts(const Trace& trace) {

@@ -63,11 +63,10 @@ struct AgentTraceNodeDisclosureModel {
   static bool hasTraceFacts(const zolva::tracekit::Trace& trace);
   static void prepareTraceFacts(const zolva::tracekit::Trace& trace);
 
-  // Whether a tool-call record belongs to the node: a record seen on the node's own span does;
-  // then unequal call ids reject it; then one seen within the span's time window, or one whose
-  // name is among the node's tool names, belongs to it.
-  static bool matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node,
-                              const zolva::tracekit::TelemetrySpan* span);
+  // Whether a tool-call record belongs to the node: one seen on the node's own span does, and so
+  // does one with the node's call id; no other (another call of the same tool has the same name
+  // and may run at the same time).
+  static bool matchesToolCall(const InsightsToolCallRecord& record, const FlowGraphNode& node);
 
   friend bool operator==(const AgentTraceNodeDisclosureModel&, const AgentTraceNodeDisclosureModel&) = default;
 };

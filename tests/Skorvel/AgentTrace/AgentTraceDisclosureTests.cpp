@@ -94,16 +94,90 @@ TEST(AgentTraceNodeDisclosureModel, TwoCallsOfOneToolEachShowTheirOwn) {
   EXPECT_EQ(chip(first, "Type")->value, "function");
   EXPECT_EQ(chip(first, "Status")->value, "OK");
 
-  // Unequal call ids reject a record even inside the span's time window.
+  // Another span's record belongs only through the node's call id: neither its tool name nor a
+  // time inside the span's window is enough. One seen on the node's own span always belongs.
   InsightsToolCallRecord other;
   other.name = "search";
   other.callID = "call-9";
   other.observedAt = 5.1;
+  other.sourceSpanId = hexID(1);
   FlowGraphNode node(*t.span({3}));
-  EXPECT_FALSE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node, t.span({3})));
+  EXPECT_FALSE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node));
+  other.callID.reset();
+  EXPECT_FALSE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node));
+  other.callID = " CALL-2 ";
+  EXPECT_TRUE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node));
   other.callID.reset();
   other.name = "anything";
-  EXPECT_TRUE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node, t.span({3})));
+  other.sourceSpanId = hexID(3);
+  EXPECT_TRUE(AgentTraceNodeDisclosureModel::matchesToolCall(other, node));
+}
+
+// Two calls of one tool side by side (the second starts before the first ends), each sending its
+// arguments and result as span attributes or as tool_call / tool_result events, with call ids on
+// the spans or without: every card shows its own call's payload.
+TEST(AgentTraceNodeDisclosureModel, EachCallOfOneToolShowsItsOwnArguments) {
+  enum class Sent { attributes, events };
+  auto call = [](std::uint64_t id, const std::string& city, double start, bool withID, Sent sent) {
+    TelemetryAttributes a{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")}};
+    if (withID) a.emplace("gen_ai.tool.call.id", text("call-" + city));
+    const std::string arguments = R"({"city":")" + city + R"("})", result = "sunny in " + city;
+    if (sent == Sent::attributes) {
+      a.emplace("gen_ai.tool.call.arguments", text(arguments));
+      a.emplace("gen_ai.tool.call.result", text(result));
+    }
+    auto s = span({.id = id, .name = "execute_tool get_weather", .attributes = a, .start = start, .end = start + 0.4, .parent = 1});
+    if (sent == Sent::events) {
+      s = withEvent(s, "tool_call", {{"gen_ai.tool.name", text("get_weather")}, {"gen_ai.tool.call.arguments", text(arguments)}},
+                    start + 0.05);
+      s = withEvent(s, "tool_result", {{"gen_ai.tool.name", text("get_weather")}, {"gen_ai.tool.call.result", text(result)}},
+                    start + 0.35);
+    }
+    return s;
+  };
+  struct Case {
+    bool withIDs;
+    Sent first, second;
+  };
+  const Case cases[] = {{true, Sent::events, Sent::events},         {false, Sent::events, Sent::events},
+                        {true, Sent::attributes, Sent::attributes}, {false, Sent::attributes, Sent::attributes},
+                        {true, Sent::events, Sent::attributes},     {false, Sent::attributes, Sent::events}};
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.withIDs ? "ids" : "no ids") + (c.first == Sent::events ? ", events" : ", attributes") +
+                              (c.second == Sent::events ? " then events" : " then attributes");
+    auto t = trace({span({.id = 1, .name = "invoke_agent", .start = 0, .end = 3}), call(2, "Paris", 1.0, c.withIDs, c.first),
+                    call(3, "Rome", 1.2, c.withIDs, c.second)},
+                   "1000-" + label);  // a trace of its own: what the cards of a trace share is kept by its name
+    for (auto [id, city] : {std::pair<std::uint64_t, std::string>{3, "Rome"}, {2, "Paris"}}) {
+      auto m = modelOf(t, id);
+      ASSERT_EQ(m.sections.size(), 2u) << label;
+      EXPECT_EQ(m.sections[0].preview, R"({"city":")" + city + R"("})") << label << ", " << city;
+      EXPECT_EQ(m.sections[1].preview, "sunny in " + city) << label << ", " << city;
+      auto* callID = chip(m, "Call ID");
+      EXPECT_EQ(callID ? std::optional(callID->value) : std::nullopt,
+                c.withIDs ? std::optional("call-" + city) : std::nullopt) << label << ", " << city;
+    }
+  }
+}
+
+// A call whose span carries no payload takes it from another span's record only by its call id:
+// the agent's status names both calls, and each card finds its own there.
+TEST(AgentTraceNodeDisclosureModel, AnotherSpansRecordCountsByCallIDOnly) {
+  const std::string status =
+      R"(ServiceToolInvocation(toolName: "get_weather", toolCallId: "call-Paris", jsonArguments: "{\"city\":\"Paris\"}") )"
+      R"(ServiceToolInvocation(toolName: "get_weather", toolCallId: "call-Rome", jsonArguments: "{\"city\":\"Rome\"}"))";
+  auto tool = [](std::uint64_t id, std::optional<std::string> callID, double start) {
+    TelemetryAttributes a{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")}};
+    if (callID) a.emplace("gen_ai.tool.call.id", text(*callID));
+    return span({.id = id, .attributes = a, .start = start, .end = start + 0.5, .parent = 1});
+  };
+  auto t = trace({span({.id = 1, .attributes = {{"otel.status.message", text(status)}}, .start = 0, .end = 3}),
+                  tool(2, "call-Paris", 1), tool(3, "call-Rome", 1.2), tool(4, std::nullopt, 2)},
+                 "1000-status");
+  EXPECT_EQ(modelOf(t, 2).sections[0].preview, R"({"city":"Paris"})");
+  EXPECT_EQ(modelOf(t, 3).sections[0].preview, R"({"city":"Rome"})");
+  // Without a call id nothing of another span is its own.
+  EXPECT_EQ(modelOf(t, 4).sections[0].preview, "Arguments not captured.");
 }
 
 // A tool span of the GenAI conventions: its arguments and result fill the sections whole, after
@@ -122,11 +196,23 @@ TEST(AgentTraceNodeDisclosureModel, ToolCallArgumentsAndResultFillTheSections) {
   EXPECT_EQ(m.sections[1].state, PayloadSection::State::captured);
   EXPECT_EQ(m.sections[1].preview, longResult);
 
+  // The span's own events are read when its attributes hold no payload.
   auto withEvent = span({.id = 2, .attributes = weather, .start = 1, .end = 2, .parent = 1});
   withEvent.events.push_back({1.5, "progress", {{"zolva.fm.tool.arguments", text("city=Paris")}}});
   auto e = modelOf(trace({span({.id = 1, .start = 0, .end = 10}), withEvent}), 2);
-  EXPECT_EQ(e.sections[0].preview, "city=Paris");
+  EXPECT_EQ(e.sections[0].preview, R"({"city":"Paris"})");
   EXPECT_EQ(e.sections[1].preview, longResult);
+  withEvent.attributes.erase(withEvent.attributes.find("gen_ai.tool.call.arguments"));
+  e = modelOf(trace({span({.id = 1, .start = 0, .end = 10}), withEvent}), 2);
+  EXPECT_EQ(e.sections[0].preview, "city=Paris");
+
+  // The older keys come first, as on the span detail.
+  auto older = span({.id = 2, .attributes = weather, .start = 1, .end = 2, .parent = 1});
+  older.attributes.emplace("tool.arguments", text("city=Lyon"));
+  older.attributes.emplace("tool.result", text("cloudy"));
+  auto o = modelOf(trace({span({.id = 1, .start = 0, .end = 10}), older}, "1000-older"), 2);
+  EXPECT_EQ(o.sections[0].preview, "city=Lyon");
+  EXPECT_EQ(o.sections[1].preview, "cloudy");
 
   // A second call of the same tool that sent nothing does not borrow the first one's payload.
   const TelemetryAttributes bare{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")}};
