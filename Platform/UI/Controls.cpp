@@ -65,7 +65,7 @@ class ButtonNode : public ViewNode {
     handlers.tap = [this](Element& el, Point, int clickCount) {
       bool inOverlay = insideOverlay(el);
       // The second click of a double click opens, where the button has an opening action.
-      if (doubleClickAction && clickCount >= 2 && clickCount % 2 == 0) doubleClickAction();
+      if (doubleClickAction && InputHandlers::endsDoubleClick(clickCount)) doubleClickAction();
       else if (action) action();
       if (inOverlay) el.host.dismissOverlay();
     };

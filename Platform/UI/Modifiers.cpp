@@ -775,6 +775,14 @@ View View::onTapGesture(int count, std::function<void(Point)> action) const {
     h.tap = [action](Element& el, Point p, int) { if (action) action(Point{p.x - el.frame.x, p.y - el.frame.y}); };
   });
 }
+View View::onTapGesture(std::function<void()> action, std::function<void()> doubleClickAction) const {
+  return withInput(*this, [&](InputHandlers& h) {
+    h.tap = [action, doubleClickAction](Element&, Point, int clickCount) {
+      if (doubleClickAction && InputHandlers::endsDoubleClick(clickCount)) doubleClickAction();
+      else if (action) action();
+    };
+  });
+}
 View View::onHover(std::function<void(bool)> action) const {
   return withInput(*this, [&](InputHandlers& h) { h.hover = [action](Element&, bool in) { if (action) action(in); }; });
 }

@@ -37,6 +37,8 @@ struct InputHandlers {
   std::function<void(Element&)> shortcutAction;
   std::function<void(Element&, Point)> secondaryClick;
   bool wantsPress() const { return tap || pressDown || drag.has_value(); }
+  // The click that completes a double click (the 2nd, 4th, ... of a run of clicks).
+  static bool endsDoubleClick(int clickCount) { return clickCount >= 2 && clickCount % 2 == 0; }
 };
 
 enum class AccessibilityRole { none, button, toggle, slider, textField, text, image, picker, menu, link, progress };

@@ -214,6 +214,9 @@ class View {
   // Input
   View onTapGesture(std::function<void()> action) const;
   View onTapGesture(int count, std::function<void(Point location)> action) const;
+  // `action` on a click and `doubleClickAction` instead on the second click of a double click (a
+  // row that selects on a click and opens on a double click).
+  View onTapGesture(std::function<void()> action, std::function<void()> doubleClickAction) const;
   View onHover(std::function<void(bool)> action) const;
   View onContinuousHover(std::function<void(std::optional<Point>)> action) const;
   View onDrag(DragHandlers handlers) const;

@@ -156,9 +156,12 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
       .overlay(border)
       .clipShape(ui::RoundedRectangle(6))
       .contentShape(ui::Rectangle())
-      .onTapGesture([select = onSelect] {
-        if (select) select();
-      })
+      // A double click opens or closes the step's card, whether or not it has children.
+      .onTapGesture([select = onSelect] { if (select) select(); },
+                    [select = onSelect, toggle = onToggle] {
+                      if (select) select();
+                      if (toggle) toggle();
+                    })
       .onHover([st](bool inside) { st.update([inside](State& x) { x.isHovered = inside; }); })
       .accessibilityCombine()
       .accessibilityAddTraits("button")

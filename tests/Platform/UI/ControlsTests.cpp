@@ -34,6 +34,27 @@ TEST(Button, DoubleClickRunsTheOpeningAction) {
   EXPECT_EQ(clicks, 2);
 }
 
+// The same for any view: a click runs the tap action, the click that ends a double click the
+// other one instead; a triple click is one more click.
+TEST(TapGesture, DoubleClickRunsTheSecondAction) {
+  int clicks = 0, doubles = 0;
+  Harness h(Text("Step").frame(120, 30).onTapGesture([&] { ++clicks; }, [&] { ++doubles; }), {200, 100});
+  const Point step = h.findText("Step").frame().center();
+  struct Click {
+    int count, clicks, doubles;
+  };
+  for (const Click& c : {Click{1, 1, 0}, Click{2, 1, 1}, Click{3, 2, 1}, Click{4, 2, 2}}) {
+    h.click(step, c.count);
+    EXPECT_EQ(clicks, c.clicks) << c.count;
+    EXPECT_EQ(doubles, c.doubles) << c.count;
+  }
+  // Without a double-click action every click is a tap.
+  int taps = 0;
+  Harness plain(Text("Plain").frame(120, 30).onTapGesture([&] { ++taps; }, {}), {200, 100});
+  plain.click(plain.findText("Plain").frame().center(), 2);
+  EXPECT_EQ(taps, 1);
+}
+
 // Bordered text fields take the theme's colours where it gives them, else light or dark ones by
 // the colour scheme: never a white box on a dark window.
 TEST(TextFieldColors, FromTheThemeOrTheColourScheme) {

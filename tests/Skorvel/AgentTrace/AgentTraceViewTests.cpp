@@ -128,6 +128,57 @@ TEST_F(AgentTraceViewTest, KeysMoveSelectExpandAndClose) {
 }
 
 
+// Two calls of one tool, each a leaf whose tool_call event holds its arguments: Return and a
+// double click open and close a leaf's card, and each card reads its own call.
+TEST_F(AgentTraceViewTest, ReturnAndDoubleClickToggleALeafsCardWithItsOwnArguments) {
+  auto call = [](std::uint64_t id, const std::string& city, double start) {
+    const TelemetryAttributes a{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")},
+                                {"gen_ai.tool.call.id", text("call-" + city)}};
+    return withEvent(span({.id = id, .name = "execute_tool get_weather", .attributes = a, .start = start, .end = start + 0.4, .parent = 1}),
+                     "tool_call", {{"gen_ai.tool.name", text("get_weather")}, {"gen_ai.tool.call.arguments", text(R"({"city":")" + city + R"("})")}},
+                     start + 0.05);
+  };
+  Recorder r;
+  Harness h(view(trace({span({.id = 1, .name = "agent", .attributes = kAgent, .start = 0, .end = 3}), call(2, "Paris", 1.0),
+                        call(3, "Rome", 1.2)},
+                       "1000-weather"),
+                 r),
+            {900, 700});
+  settle(h);
+  const auto rows = h.findAllText("get_weather");
+  ASSERT_EQ(rows.size(), 2u);
+  const ui::Point paris = rows[0].frame().center(), rome = rows[1].frame().center();
+  // Only a tool card shows a "Call ID" chip.
+  auto cardOpen = [&] { return h.findText("Call ID").exists(); };
+  auto cardReads = [&](const std::string& city) {
+    return cardOpen() && h.findText(R"({"city":")" + city + R"("})").exists() && h.findText("call-" + city).exists();
+  };
+
+  h.click(rome);
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "3");
+  EXPECT_FALSE(cardOpen());
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  settle(h);
+  EXPECT_TRUE(cardReads("Rome"));
+  EXPECT_FALSE(h.findText(R"({"city":"Paris"})").exists());
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  settle(h);
+  EXPECT_FALSE(cardOpen());
+
+  // A double click: its first click selects, its second opens the card; another one closes it.
+  h.click(paris);
+  h.click(paris, 2);
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "3 2");
+  EXPECT_TRUE(cardReads("Paris"));
+  EXPECT_FALSE(h.findText(R"({"city":"Rome"})").exists());
+  h.click(paris);
+  h.click(paris, 2);
+  settle(h);
+  EXPECT_FALSE(cardOpen());
+}
+
 TEST_F(AgentTraceViewTest, TableShowsLoadingUntilItsRowsArrive) {
   Recorder r;
   std::optional<cc::Resolver<AgentTracePrepared>> pending;
