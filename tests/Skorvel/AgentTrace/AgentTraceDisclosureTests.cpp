@@ -181,7 +181,7 @@ TEST(AgentTraceNodeDisclosureModel, AnotherSpansRecordCountsByCallIDOnly) {
 }
 
 // A tool span of the GenAI conventions: its arguments and result fill the sections whole, after
-// the sources read before them (a tool event's payload); the not-captured sentences stay.
+// the older keys and before its events' payload; the not-captured sentences stay.
 TEST(AgentTraceNodeDisclosureModel, ToolCallArgumentsAndResultFillTheSections) {
   const std::string longResult = "{\"forecast\":\"" + std::string(300, 'r') + "\"}";
   const TelemetryAttributes weather{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")},
