@@ -1325,15 +1325,16 @@ class KernelParser final : public OnePassParser {
 std::unique_ptr<OnePassParser> makeParser() { return std::unique_ptr<OnePassParser>(new KernelParser()); }
 
 bool decode(const char* data, std::size_t length, std::vector<TelemetrySpan>& out, SpanKeyMemos& keys,
-            OnePassParser& parser, std::vector<PendingAttribute>& pending, bool bytesFirst) {
+            OnePassParser& parser, std::vector<PendingAttribute>& pending, OnePassRoutes routes) {
   pending.clear();
   try {
     Reader reader(keys, pending);
     // A document in the written form is read straight from its bytes, without stage 1 and its index
     // (as much memory again as the document); others go through the iterator.
-    if (bytesFirst && reader.readWrittenRuns(data, data + length, out)) {
+    if (routes != OnePassRoutes::iteratorOnly && reader.readWrittenRuns(data, data + length, out)) {
       return true;
     }
+    if (routes == OnePassRoutes::bytesOnly) return false;
     od::document document =
         take(static_cast<KernelParser&>(parser).parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
     reader.readRuns(document, data + length, out);
