@@ -1,5 +1,6 @@
 #include "ZolvaTraceKit/TraceDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
@@ -18,10 +19,11 @@ constexpr std::string_view kSuffix = "null]";
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodePadded(const char* data, std::size_t length,
                                                                            simdjson::dom::parser& scratch,
                                                                            detail::SpanKeyMemos& keys,
-                                                                           detail::OnePassScratch& onePass) {
+                                                                           detail::OnePassScratch& onePass,
+                                                                           bool bytesFirst = true) {
   {
     std::vector<TelemetrySpan> spans;
-    if (detail::decodeSpanRunsOnePass(data, length, spans, keys, onePass)) return spans;
+    if (detail::decodeSpanRunsOnePass(data, length, spans, keys, onePass, bytesFirst)) return spans;
   }
   auto root = detail::parsePadded(data, length, scratch);
   if (!root) return std::unexpected(TraceDecodingError::decodingFailed(root.error().description()));
@@ -81,14 +83,49 @@ std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const Wrapped
   return kPrefix.size() + contentBytes + wrappedTraceFileTailroom() + scratch.workingBytes();
 }
 
-std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
-                                                                                     WrappedDecodeScratch& scratch) {
-  if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
+// What the iterator's index and the tree parser's index, tape and texts hold resident together, a
+// byte of document: measured from a little over 4 (spans of text attributes) to 7 (spans of a
+// hundred small integer and boolean attributes), so 8 is held.
+constexpr std::size_t kTreeRouteBytesPerDocumentByte = 8;
+
+std::size_t treeRouteScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch) {
+  const std::size_t document = kPrefix.size() + contentBytes + kSuffix.size();
+  return kPrefix.size() + contentBytes + wrappedTraceFileTailroom() +
+         std::max(scratch.workingBytes(), kTreeRouteBytesPerDocumentByte * document);
+}
+
+namespace {
+
+// Closes the wrapped document in `buffer` and pads it for the parsers; its length.
+std::size_t closeWrapped(TraceFileBuffer& buffer) {
   buffer += kSuffix;
   const std::size_t length = buffer.size();
   buffer.append(simdjson::SIMDJSON_PADDING, '\0');
-  return decodePadded(buffer.data(), length, scratch.parser().dom, scratch.parser().keys,
-                      scratch.parser().onePass);
+  return length;
+}
+
+}  // namespace
+
+std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
+                                                                                     WrappedDecodeScratch& scratch,
+                                                                                     bool writtenFormTried) {
+  if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
+  const std::size_t length = closeWrapped(buffer);
+  return decodePadded(buffer.data(), length, scratch.parser().dom, scratch.parser().keys, scratch.parser().onePass,
+                      !writtenFormTried);
+}
+
+std::optional<std::vector<TelemetrySpan>> decodeWrittenTraceFile(TraceFileBuffer& buffer,
+                                                                 WrappedDecodeScratch& scratch) {
+  if (onlyWhitespace(std::string_view(buffer).substr(kPrefix.size()))) return std::vector<TelemetrySpan>{};
+  const std::size_t contentEnd = buffer.size();
+  const std::size_t length = closeWrapped(buffer);
+  std::vector<TelemetrySpan> spans;
+  if (decodeWrittenSpanRunsOnePass(buffer.data(), length, spans, scratch.parser().keys, scratch.parser().onePass)) {
+    return spans;
+  }
+  buffer.resize(contentEnd);
+  return std::nullopt;
 }
 
 }  // namespace detail

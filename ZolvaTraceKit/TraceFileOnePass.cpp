@@ -67,7 +67,13 @@ std::size_t OnePassScratch::workingBytes() const {
 
 bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
                            SpanKeyMemos& keys, OnePassScratch& scratch, bool bytesFirst) {
-  return scratch.kernel().decode(data, length, out, keys, scratch.parser(), scratch.pending, bytesFirst);
+  return scratch.kernel().decode(data, length, out, keys, scratch.parser(), scratch.pending,
+                                 bytesFirst ? OnePassRoutes::bytesThenIterator : OnePassRoutes::iteratorOnly);
+}
+
+bool decodeWrittenSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
+                                  SpanKeyMemos& keys, OnePassScratch& scratch) {
+  return scratch.kernel().decode(data, length, out, keys, scratch.parser(), scratch.pending, OnePassRoutes::bytesOnly);
 }
 
 }  // namespace zolva::tracekit::detail

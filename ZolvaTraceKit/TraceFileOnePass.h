@@ -36,12 +36,16 @@ class OnePassParser {
   virtual std::size_t workingBytes() const = 0;
 };
 
+// The reader's routes through a document: straight from its bytes when it is wholly in the written
+// form (no working memory), or through simdjson's iterator (its index is as large as the document).
+enum class OnePassRoutes { bytesThenIterator, iteratorOnly, bytesOnly };
+
 // The reader compiled for one of simdjson's kernels.
 struct OnePassKernel {
   std::string_view name;  // simdjson's name of the kernel: "icelake", "haswell", "westmere", "fallback"
   std::unique_ptr<OnePassParser> (*makeParser)() = nullptr;
   bool (*decode)(const char* data, std::size_t length, std::vector<TelemetrySpan>& out, SpanKeyMemos& keys,
-                 OnePassParser& parser, std::vector<PendingAttribute>& pending, bool bytesFirst) = nullptr;
+                 OnePassParser& parser, std::vector<PendingAttribute>& pending, OnePassRoutes routes) = nullptr;
 };
 
 // The kernels this machine runs, the best first; the last is the portable one, which runs anywhere.
@@ -80,5 +84,10 @@ class OnePassScratch {
 // false (tests compare the two routes); others go through the iterator.
 bool decodeSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
                            SpanKeyMemos& keys, OnePassScratch& scratch, bool bytesFirst = true);
+
+// The byte route alone, as decodeSpanRunsOnePass takes it: false, with the parser's working memory
+// as it was, for a document not wholly in the written form.
+bool decodeWrittenSpanRunsOnePass(const char* data, std::size_t length, std::vector<TelemetrySpan>& out,
+                                  SpanKeyMemos& keys, OnePassScratch& scratch);
 
 }  // namespace zolva::tracekit::detail

@@ -290,6 +290,8 @@ bool plainUnsigned(const char* p, const char*& end, std::uint64_t& out) {
   return true;
 }
 
+double readDecimal(od::value& value);  // below, beside plainDecimal
+
 // The number rules of the tree decoder, for the numbers it accepts. Each number is classified first
 // and then read by the getter of its kind, which checks it strictly (the combined get_number reads
 // some long decimals wrongly in this simdjson).
@@ -305,7 +307,7 @@ std::uint64_t readUInt64(od::value& value) {
       return static_cast<std::uint64_t>(n);
     }
     case od::number_type::floating_point_number: {
-      const double d = take(value.get_double());
+      const double d = readDecimal(value);
       if (!(d >= 0 && d < kTwoTo64) || std::trunc(d) != d) notTaken();
       return static_cast<std::uint64_t>(d);
     }
@@ -320,7 +322,7 @@ std::int64_t readInt64(od::value& value) {
     case od::number_type::signed_integer: return take(value.get_int64());
     case od::number_type::unsigned_integer: notTaken();
     case od::number_type::floating_point_number: {
-      const double d = take(value.get_double());
+      const double d = readDecimal(value);
       if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d) notTaken();
       return static_cast<std::int64_t>(d);
     }
@@ -346,12 +348,14 @@ inline std::uint64_t eightDigitsValue(const std::uint8_t* p) {
   return (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
 }
 
-// A JSON number with a fraction or an exponent, read straight from the input by the steps of the
-// parser's own number reader (parse_double): its digits and exponent are gathered in this one scan,
-// as that reader gathers them, and handed to the same conversion, or, where it would take its slow
-// path, to that reader itself; so both give the same double. Integers (whose reading goes through
-// the 64-bit integer cases) and anything else give false and go the general way. `end` is where
-// the number stops.
+// A JSON number with a fraction or an exponent, read straight from the input by the steps the tree
+// decoder's parser takes (its number reader, parse_number and write_float): its digits and exponent
+// are gathered in this one scan, as that reader gathers them, and handed to the same conversion, or,
+// where that reader takes its slow path, to that same slow path; so both give the same double.
+// (The on-demand parser's own reader miscounts the digits after "0." in this simdjson and gives
+// other doubles for more than 19 of them.) Integers (whose reading goes through the 64-bit integer
+// cases) and anything the parser refuses give false and go the general way. `end` is where the
+// number stops.
 bool plainDecimal(const char* at, const char*& end, double& out) {
   namespace np = simdjson::builtin::numberparsing;
   const auto* src = reinterpret_cast<const std::uint8_t*>(at);
@@ -359,8 +363,8 @@ bool plainDecimal(const char* at, const char*& end, double& out) {
   const std::uint8_t* digits = src + (negative ? 1 : 0);
   const std::uint8_t* p = digits;
   std::uint64_t i = 0;
-  // Wraps past 19 digits, which `overflow` then flags, as in the parser; eight digits at once give
-  // the same wrapped value.
+  // Wraps past 19 significant digits, which `manyDigits` then flags; eight digits at once give the
+  // same wrapped value.
   auto digit = [](std::uint8_t c, std::uint64_t& n) {
     const auto d = static_cast<std::uint8_t>(c - '0');
     if (d > 9) return false;
@@ -382,23 +386,24 @@ bool plainDecimal(const char* at, const char*& end, double& out) {
   }
   bool decimal = false;
   std::int64_t exponent = 0;
-  bool overflow = false;
-  if (*p == '.') {
+  const bool point = *p == '.';
+  if (point) {
     ++p;
     const std::uint8_t* fraction = p;
     digits8(p, i);
     while (digit(*p, i)) ++p;
     if (p == fraction) return false;
     exponent = -(p - fraction);
-    overflow = p - digits - 1 > 19;
-    if (overflow && leadingZero) {
-      const std::uint8_t* significant = digits + 2;
-      while (*significant == '0') ++significant;
-      overflow = significant - digits > 19;
-    }
     decimal = true;
-  } else {
-    overflow = p - digits > 19;
+  }
+  // The digits from the first that is not zero on, which the sum holds exactly up to 19 of; the
+  // parser reads a number with more by its slow path.
+  bool manyDigits = false;
+  if (p - digits - (point ? 1 : 0) > 19) {
+    const std::uint8_t* first = digits;
+    while (*first == '0' || *first == '.') ++first;
+    const bool pointAfterFirst = point && !leadingZero;
+    manyDigits = p - first - (pointAfterFirst ? 1 : 0) > 19;
   }
   if (*p == 'e' || *p == 'E') {
     ++p;
@@ -407,20 +412,40 @@ bool plainDecimal(const char* at, const char*& end, double& out) {
     const std::uint8_t* exponentDigits = p;
     std::uint64_t e = 0;
     while (digit(*p, e)) ++p;
-    if (p == exponentDigits || p - exponentDigits > 19) return false;
-    // In unsigned arithmetic, as the parser adds it.
-    exponent = static_cast<std::int64_t>(static_cast<std::uint64_t>(exponent) + (exponentNegative ? 0 - e : e));
+    if (p == exponentDigits) return false;
+    // Past 18 digits, leading zeros aside, the parser takes the largest exponent it knows, which
+    // gives zero or infinity either way.
+    if (p - exponentDigits > 18) {
+      while (*exponentDigits == '0') ++exponentDigits;
+      if (p - exponentDigits > 18) e = 999999999999999999;
+    }
+    exponent += exponentNegative ? -static_cast<std::int64_t>(e) : static_cast<std::int64_t>(e);
     decimal = true;
   }
   if (!decimal || simdjson::builtin::jsoncharutils::is_not_structural_or_whitespace(*p)) return false;
-  overflow = overflow || exponent < simdjson::internal::smallest_power || exponent > simdjson::internal::largest_power;
   double d = 0;
-  if (overflow || !np::compute_float_64(exponent, i, negative, d)) {
-    if (np::parse_double(src).get(d) != simdjson::SUCCESS) return false;
+  if (manyDigits) {
+    if (!np::parse_float_fallback(src, &d)) return false;
+  } else if (exponent < simdjson::internal::smallest_power || exponent > simdjson::internal::largest_power) {
+    // Too small for any double, or a zero; anything else is infinite, which the parser refuses.
+    if (exponent > simdjson::internal::largest_power && i != 0) return false;
+    d = negative ? -0.0 : 0.0;
+  } else if (!np::compute_float_64(exponent, i, negative, d) && !np::parse_float_fallback(src, &d)) {
+    return false;
   }
   end = reinterpret_cast<const char*>(p);
   out = d;
   return true;
+}
+
+// A number with a fraction or an exponent, which plainDecimal reads whenever the tree decoder's
+// parser does; what it does not read is left to the tree decoder (the on-demand getter would read
+// some of it otherwise).
+double readDecimal(od::value& value) {
+  const char* end = nullptr;
+  double d = 0;
+  if (!plainDecimal(value.raw_json_token().data(), end, d) || !endsNumber(*end)) notTaken();
+  return d;
 }
 
 double readDouble(od::value& value) {
@@ -433,7 +458,7 @@ double readDouble(od::value& value) {
   switch (take(value.get_number_type())) {
     case od::number_type::signed_integer: return static_cast<double>(take(value.get_int64()));
     case od::number_type::unsigned_integer: return static_cast<double>(take(value.get_uint64()));
-    case od::number_type::floating_point_number: return take(value.get_double());
+    case od::number_type::floating_point_number: break;  // plainDecimal reads every one the tree decoder does
   }
   notTaken();
 }
@@ -1300,15 +1325,16 @@ class KernelParser final : public OnePassParser {
 std::unique_ptr<OnePassParser> makeParser() { return std::unique_ptr<OnePassParser>(new KernelParser()); }
 
 bool decode(const char* data, std::size_t length, std::vector<TelemetrySpan>& out, SpanKeyMemos& keys,
-            OnePassParser& parser, std::vector<PendingAttribute>& pending, bool bytesFirst) {
+            OnePassParser& parser, std::vector<PendingAttribute>& pending, OnePassRoutes routes) {
   pending.clear();
   try {
     Reader reader(keys, pending);
     // A document in the written form is read straight from its bytes, without stage 1 and its index
     // (as much memory again as the document); others go through the iterator.
-    if (bytesFirst && reader.readWrittenRuns(data, data + length, out)) {
+    if (routes != OnePassRoutes::iteratorOnly && reader.readWrittenRuns(data, data + length, out)) {
       return true;
     }
+    if (routes == OnePassRoutes::bytesOnly) return false;
     od::document document =
         take(static_cast<KernelParser&>(parser).parser.iterate(data, length, length + simdjson::SIMDJSON_PADDING));
     reader.readRuns(document, data + length, out);

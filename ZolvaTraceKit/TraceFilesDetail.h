@@ -8,6 +8,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,9 +89,23 @@ std::size_t wrappedDecodeScratchEstimate(std::size_t contentBytes, const Wrapped
 // Whether `bytes` holds nothing but JSON whitespace: a trace file with no runs in it.
 bool onlyWhitespace(std::string_view bytes);
 
+// About what a buffer and `scratch` hold at the most for decoding a file of `contentBytes` that is
+// not in the written form: the wrapped content and the parsers' working memory once the document
+// went through them (simdjson's iterator and the tree decoder's parser; its index, tape and texts).
+std::size_t treeRouteScratchEstimate(std::size_t contentBytes, const WrappedDecodeScratch& scratch);
+
 // `buffer` holds "[" followed by a file's content; decodes it as decodeSpans would, appending the
-// closing bytes and parser padding to the buffer itself.
+// closing bytes and parser padding to the buffer itself. With `writtenFormTried` the file is one
+// decodeWrittenTraceFile did not take, and goes straight to the parsers.
 std::expected<std::vector<TelemetrySpan>, TraceDecodingError> decodeWrappedTraceFile(TraceFileBuffer& buffer,
-                                                                                     WrappedDecodeScratch& scratch);
+                                                                                     WrappedDecodeScratch& scratch,
+                                                                                     bool writtenFormTried = false);
+
+// The first step of decodeWrappedTraceFile alone: a file wholly in the written form (or with no runs)
+// decoded from its bytes, which needs none of the parsers' working memory. None for any other file,
+// with `buffer` and `scratch` as they were: decodeWrappedTraceFile decodes it then, once the caller
+// has room for the parsers (treeRouteScratchEstimate).
+std::optional<std::vector<TelemetrySpan>> decodeWrittenTraceFile(TraceFileBuffer& buffer,
+                                                                 WrappedDecodeScratch& scratch);
 
 }  // namespace zolva::tracekit::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -56,6 +57,8 @@ struct FileOutcome {
   bool empty = false;
 };
 
+using Decoded = std::expected<std::vector<TelemetrySpan>, TraceDecodingError>;
+
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
 constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
@@ -70,11 +73,13 @@ struct DecodeThreadScratch {
 
   ~DecodeThreadScratch() { budget.give(held); }
 
-  // Holds enough of the budget for a file of `contentBytes`. When the budget lacks it, the thread
-  // first lets go of its own memory, so that no thread waits while holding any.
+  // Holds enough of the budget for a file of `contentBytes`, or with `treeRoute` for one outside the
+  // written form, which the parsers grow for. When the budget lacks it, the thread first lets go of
+  // its own memory, so that no thread waits while holding any.
   // Returns whether the thread had to wait for room.
-  bool holdFor(std::size_t contentBytes) {
-    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
+  bool holdFor(std::size_t contentBytes, bool treeRoute = false) {
+    const std::size_t need = treeRoute ? detail::treeRouteScratchEstimate(contentBytes, parsers)
+                                       : detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
     if (need <= held) return false;
     if (budget.tryTake(need - held)) {
       held = need;
@@ -82,6 +87,16 @@ struct DecodeThreadScratch {
     }
     letGo();
     budget.take(need);
+    held = need;
+    return true;
+  }
+
+  // Before the parsers grow for a file read into the buffer: holds their room too, if the budget has
+  // it now. The thread holds its buffer, so it may not wait.
+  bool tryHoldForTreeRoute(std::size_t contentBytes) {
+    const std::size_t need = detail::treeRouteScratchEstimate(contentBytes, parsers);
+    if (need <= held) return true;
+    if (!budget.tryTake(need - held)) return false;
     held = need;
     return true;
   }
@@ -108,13 +123,16 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
               FileOutcome& out) {
   bool waited = false;
   std::vector<TelemetrySpan> spans;
-  {
+  // A file outside the written form goes through the parsers, which grow for it, only once their
+  // room is held. When the budget lacks it beside what other threads hold, this thread may not wait
+  // holding its buffer: it lets go of everything and reads the file again with that room held.
+  for (const bool treeRouteHeld : {false, true}) {
     auto opened = detail::openTraceFile(file, maxFileSizeBytes, folder);
     if (!opened) {
       out.failures.push_back(TraceLoadFailure{file.url, opened.error(), problemOf(opened.error())});
       return waited;
     }
-    waited = scratch.holdFor(static_cast<std::size_t>(opened->size()));
+    if (scratch.holdFor(static_cast<std::size_t>(opened->size()), treeRouteHeld)) waited = true;
     detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
     auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
@@ -127,7 +145,13 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       out.empty = true;
       return waited;
     }
-    auto decoded = detail::decodeWrappedTraceFile(buffer, scratch.parsers);
+    auto written = treeRouteHeld ? std::nullopt : detail::decodeWrittenTraceFile(buffer, scratch.parsers);
+    if (!written && !treeRouteHeld && !scratch.tryHoldForTreeRoute(contentSize)) {
+      scratch.letGo();
+      continue;
+    }
+    auto decoded =
+        written ? Decoded(std::move(*written)) : detail::decodeWrappedTraceFile(buffer, scratch.parsers, true);
     // A failed file is diagnosed from its bytes, so they go only after that.
     if (!decoded) {
       const std::string_view content = std::string_view(buffer).substr(1, contentSize);
@@ -137,6 +161,7 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     scratch.settle();
     if (!decoded) return waited;
     spans = std::move(*decoded);
+    break;
   }
   if (spans.empty()) return waited;
 

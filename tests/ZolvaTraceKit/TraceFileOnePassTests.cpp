@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -441,6 +442,105 @@ TEST(TraceFileOnePass, DecimalsReadStraightFromTheInputMatchTheTreeDecoder) {
     ASSERT_TRUE(slow.has_value()) << file;
     EXPECT_TRUE(fast.taken) << file;
     expectSameSpans(fast.spans, *slow, file);
+  }
+}
+
+// Every double a span holds, as bits: == does not tell -0.0 from 0.0.
+std::vector<std::uint64_t> doubleBits(const std::vector<TelemetrySpan>& spans) {
+  std::vector<std::uint64_t> out;
+  auto add = [&](double d) { out.push_back(std::bit_cast<std::uint64_t>(d)); };
+  auto addAll = [&](const TelemetryAttributes& attributes) {
+    for (const auto& [key, value] : attributes) {
+      if (const auto* d = value.asDouble()) add(*d);
+      if (const auto* list = value.asDoubleArray()) std::ranges::for_each(*list, add);
+    }
+  };
+  for (const auto& span : spans) {
+    add(span.startTime);
+    add(span.endTime);
+    addAll(span.resource.attributes);
+    addAll(span.attributes);
+    for (const auto& event : span.events) {
+      add(event.timestamp);
+      addAll(event.attributes);
+    }
+  }
+  return out;
+}
+
+// Number shapes the fast number path must read as the tree decoder's parser does, or leave to it:
+// more than 19 significant digits (after "0." and its zeros too), long exponents, signed zeros,
+// integers past 64 bits. Every kernel on both routes; a number in a start or end time, an event's
+// time and every place an attribute holds a double. Whatever the tree decoder reads, the reader
+// takes too, to the same bits; whatever it refuses, the reader leaves to it.
+TEST(TraceFileOnePass, NumbersOfEveryShapeReadAsTheTreeDecoderReadsThem) {
+  TelemetrySpan marked = makeSpan(1, 2, 111.5, 222.5);
+  marked.resource.attributes = {{"r", V::makeDouble(333.5)}};
+  marked.attributes = {{"d", V::makeDouble(444.5)}};
+  marked.events = {{555.5, "token", {{"e", V::makeDouble(666.5)}}}};
+  const std::string written = runOf({marked});
+  const std::vector<std::string> markers = {"111.5", "222.5", "333.5", "444.5", "555.5", "666.5"};
+  auto everywhere = [&](const std::string& number) {
+    std::string file = written;
+    for (const auto& marker : markers) file = replaced(file, marker, number);
+    return file;
+  };
+  // A double list is outside the written form: the iterator reads its items.
+  auto listed = [&](const std::string& number) {
+    return replaced(everywhere(number), R"("d":{"double":{"_0":)" + number + "}}",
+                    R"("d":{"doubleArray":{"_0":[)" + number + "," + number + "]}}");
+  };
+  const std::vector<std::string> numbers = {
+      "0.99999999999999999999999", "0.1234567890123456789012", "-0.99999999999999999999999",
+      "-0.1234567890123456789012", "0.99999999999999999999999e5", "0.1234567890123456789012E-3",
+      "0.99999999999999999999999e+307", "0.12345678901234567890123e-330", "0.999999999999999999999999999999e-300",
+      // Leading zeros after the point: 19 significant digits, then more.
+      "0.0000000000000000000001234567890123456789", "0.00000000000000000000012345678901234567890123",
+      "-0.000000000000000000000000000000000000000099999999999999999999999",
+      "0.00000000000000000000000000000000000000000", "0.00000000000000000000000000000000000000001",
+      // More than 19 digits before the point, or on both sides of it.
+      "1.2345678901234567890123", "12345678901234567890.123", "9999999999999999999.9",
+      "1.000000000000000000000000000001", "123456789012345678901234567890e-20",
+      // Exponents: out of range either way, long, with leading zeros.
+      "1e-400", "-1e-400", "0e999", "-0e999", "1e309", "1e00000000000000000001", "1e-00000000000000000000400",
+      "1e-9999999999999999999", "1e99999999999999999999", "0.5e-0000000000000000000000000000000000000001",
+      // Signed zeros.
+      "-0.0", "-0", "-0e0", "0.0", "-0.000000000000000000000000000", "-0.00000000000000000000000000001e-400",
+      // Integers near and past 64 bits.
+      "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+      "18446744073709551615", "18446744073709551616", "12345678901234567890123", "-12345678901234567890123"};
+  for (const auto& number : numbers) {
+    for (const auto& file : {everywhere(number), listed(number)}) {
+      const auto slow = tree(file);
+      for (const bool bytesFirst : {true, false}) {
+        const Outcome fast = onePass(file, bytesFirst);
+        const std::string where = file + (bytesFirst ? "" : " (iterator)");
+        EXPECT_EQ(fast.taken, slow.has_value()) << where;
+        if (!fast.taken || !slow) continue;
+        expectSameSpans(fast.spans, *slow, where);
+        EXPECT_EQ(doubleBits(fast.spans), doubleBits(*slow)) << where;
+      }
+    }
+  }
+  // The tree decoder's own figures for the two numbers users sent.
+  EXPECT_EQ(tree(everywhere("0.99999999999999999999999"))->front().startTime, 1.0);
+  EXPECT_EQ(tree(everywhere("0.1234567890123456789012"))->front().endTime, 0.12345678901234568);
+
+  // Integer members written as decimals read as the tree decoder reads them, or are left to it.
+  const std::string run = runOf({makeSpan(1, 2, 1.5, 2)});
+  const std::vector<std::string> integral = {
+      "2.0", "2e0", "0.20000000000000000000000000e1", "0.19999999999999999999999999e1", "0.99999999999999999999999e1",
+      "1.99999999999999999999999", "0.100000000000000000000000e29", "-0.0", "2.5"};
+  for (const auto& number : integral) {
+    for (const auto& file : {replaced(run, R"("spanId":{"id":2})", R"("spanId":{"id":)" + number + "}"),
+                             replaced(run, R"("totalRecordedEvents":0)", R"("totalRecordedEvents":)" + number)}) {
+      const auto slow = tree(file);
+      for (const bool bytesFirst : {true, false}) {
+        const Outcome fast = onePass(file, bytesFirst);
+        EXPECT_EQ(fast.taken, slow.has_value()) << file;
+        if (fast.taken && slow) expectSameSpans(fast.spans, *slow, file);
+      }
+    }
   }
 }
 

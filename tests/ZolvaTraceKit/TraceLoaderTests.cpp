@@ -264,17 +264,19 @@ TEST(TraceLoading, LargeFilesTakeTurnsAndTheLoadGoesOn) {
 
 // The decode threads' file buffers and parsers share one budget: over many large files the most
 // they hold at once stays within it, whatever the number of threads, and a file that needs more
-// than the whole budget is decoded alone. The traces are those of a load with room to spare.
+// than the whole budget is decoded alone. The traces are those of a load with room to spare. Files
+// outside the written form (here one member more a span, which the tree decoder passes over) go
+// through the parsers, which grow to several times the file: their room is held before they grow.
 TEST(TraceLoading, FileBuffersAndParsersStayWithinTheScratchBudget) {
-  ScratchFolder folder;
   std::vector<TelemetrySpan> spans;
   for (std::uint64_t i = 0; i < 1500; ++i) spans.push_back(attributedSpan(1, 10 + i, 4));
-  const std::string content = runOf(spans);
-  for (int f = 10; f < 34; ++f) folder.write(std::to_string(f), content);
-  auto roomy = loaderFor(folder.path()).loadTracesWithFailures();
-  ASSERT_TRUE(roomy);
-  ASSERT_EQ(roomy->traces.size(), 24u);
-  EXPECT_TRUE(roomy->failures.empty());
+  const std::string written = runOf(spans);
+  std::string foreign = written;
+  const std::string member = R"("hasEnded":)";
+  for (std::size_t at = 0; (at = foreign.find(member, at)) != std::string::npos; at += 20) {
+    foreign.insert(at, R"("extra":1,)");
+  }
+  ASSERT_GT(foreign.size(), written.size() + 1500 * 9);
 
   auto traceIds = [](const TraceLoadResult& result) {
     std::vector<std::pair<std::string, std::size_t>> out;
@@ -283,23 +285,39 @@ TEST(TraceLoading, FileBuffersAndParsersStayWithinTheScratchBudget) {
   };
   struct Case {
     const char* label;
-    std::size_t budget;
-    std::size_t mostHeld;  // what the load may hold at once under it
+    std::size_t budget;    // in file sizes
+    std::size_t mostHeld;  // what the load may hold at once under it, in file sizes
   };
-  // About two files' buffers and parsers fit in the first budget; in the second not even one.
-  const std::vector<Case> cases = {
-      {"two files' room", 5 * content.size(), 5 * content.size()},
-      {"less than one file's room", content.size(), 3 * content.size()},
+  struct Form {
+    const char* label;
+    const std::string& content;
+    std::vector<Case> cases;
   };
-  for (const auto& c : cases) {
-    TraceLoader loader = loaderFor(folder.path());
-    loader.scratchBudgetBytes = c.budget;
-    auto result = loader.loadTracesWithFailures();
-    ASSERT_TRUE(result) << c.label;
-    EXPECT_TRUE(result->failures.empty()) << c.label;
-    EXPECT_EQ(traceIds(*result), traceIds(*roomy)) << c.label;
-    EXPECT_GT(result->peakScratchBytes, content.size()) << c.label;
-    EXPECT_LE(result->peakScratchBytes, c.mostHeld) << c.label;
+  const std::vector<Form> forms = {
+      // About two files' buffers and parsers fit in the first budget; in the second not even one.
+      {"written form", written, {{"two files' room", 5, 5}, {"less than one file's room", 1, 3}}},
+      // A file's parsers hold up to eight bytes a byte of it; a file alone needs about nine of its sizes.
+      {"another form", foreign, {{"two files' room", 20, 20}, {"less than one file's room", 1, 10}}},
+  };
+  for (const auto& form : forms) {
+    ScratchFolder folder;
+    for (int f = 10; f < 34; ++f) folder.write(std::to_string(f), form.content);
+    auto roomy = loaderFor(folder.path()).loadTracesWithFailures();
+    ASSERT_TRUE(roomy) << form.label;
+    ASSERT_EQ(roomy->traces.size(), 24u) << form.label;
+    EXPECT_TRUE(roomy->failures.empty()) << form.label;
+    EXPECT_EQ(roomy->traces.front().spanVector(), spans) << form.label;
+    for (const auto& c : form.cases) {
+      const std::string label = std::string(form.label) + ", " + c.label;
+      TraceLoader loader = loaderFor(folder.path());
+      loader.scratchBudgetBytes = c.budget * form.content.size();
+      auto result = loader.loadTracesWithFailures();
+      ASSERT_TRUE(result) << label;
+      EXPECT_TRUE(result->failures.empty()) << label;
+      EXPECT_EQ(traceIds(*result), traceIds(*roomy)) << label;
+      EXPECT_GT(result->peakScratchBytes, form.content.size()) << label;
+      EXPECT_LE(result->peakScratchBytes, c.mostHeld * form.content.size()) << label;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // libFuzzer target: a trace file's bytes, as the loader decodes them (runs of span records). A file
 // that fails gets a reason for the user. What decodes must survive being written back: written, it
 // decodes to the same spans. And whatever the one-pass reader takes, the tree decoder reads to the
-// same spans, and every kernel of the reader this machine runs takes it too, to the same bytes.
+// same spans, every number to the same double, and every kernel of the reader this machine runs
+// takes it too, to the same bytes.
 #include "FuzzSupport.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TelemetrySpanJsonDom.h"
@@ -59,6 +60,9 @@ void checkOnePassAgainstTree(std::string_view content) {
   std::vector<TelemetrySpan> slow;
   require(detail::decodeSpanRuns(*root, slow, treeKeys).has_value(), "what the one-pass reader takes decodes");
   require(fast.spans == slow, "the one-pass reader and the tree decoder give the same spans");
+  // == does not tell -0.0 from 0.0; the written text of a double is that double's alone.
+  require(encodeTraceFileRun(fast.spans) == encodeTraceFileRun(slow),
+          "the one-pass reader and the tree decoder read every number to the same double");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang 19, AddressSanitizer + UBSan) and runs each over its seed
-# corpus in tests/fuzz/corpus/<target>/.
+# corpus in tests/fuzz/corpus/<target>/, with its tokens from tests/fuzz/<target>.dict where there is one.
 #   tests/fuzz/run-fuzzers.sh          each target for FUZZ_SECONDS (default 600), new inputs kept
 #                                      in build/fuzz/work/<target>/
 #   tests/fuzz/run-fuzzers.sh --ci     the short pass: each target over its corpus plus a fixed,
@@ -64,7 +64,10 @@ fuzz_one() {
   # once passes again; the time limit only bounds a slow machine and never adds inputs.
   local budget=(-max_total_time="$seconds")
   [ "$mode" = ci ] && budget=(-seed=20261217 -runs="${FUZZ_CI_RUNS:-25000}" -max_total_time=180)
-  "$out/tests/fuzz/$name" "${budget[@]}" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
+  # A target's tokens, where it has them (tests/fuzz/<target>.dict).
+  local dict=()
+  [ -f "$root/tests/fuzz/$name.dict" ] && dict=(-dict="$root/tests/fuzz/$name.dict")
+  "$out/tests/fuzz/$name" "${budget[@]}" "${dict[@]}" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
     -print_final_stats=1 -artifact_prefix="$runs/$name/" "$work" "$root/tests/fuzz/corpus/$name" \
     >"$runs/$name/log" 2>&1
 }
