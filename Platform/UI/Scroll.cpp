@@ -13,6 +13,7 @@ struct ScrollProxy::Target {
   std::optional<uint64_t> id;
   UnitPoint anchor;
   std::optional<Point> offset;
+  std::optional<Rect> visible;
   Point current;
   ElementRef scrollElement;
 };
@@ -34,7 +35,22 @@ void ScrollProxy::scrollToOffset(Point o) {
   detail::noteScrollOffsetChange();
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }
+void ScrollProxy::scrollToVisible(Rect r) {
+  target->visible = r;
+  detail::noteScrollOffsetChange();
+  if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
+}
 Point ScrollProxy::offset() const { return target->current; }
+
+namespace {
+// The offset along one axis that shows [start, start + length) in a viewport of `viewport` at
+// `offset`, moving as little as it can.
+double offsetShowing(double offset, double viewport, double start, double length) {
+  if (length >= viewport || start < offset) return start;
+  if (start + length > offset + viewport) return start + length - viewport;
+  return offset;
+}
+}  // namespace
 
 namespace {
 
@@ -121,6 +137,13 @@ class ScrollNode : public ViewNode {
           placeContent(el, r, s);
         }
         t.id.reset();
+      }
+      if (t.visible) {
+        const Rect v = *t.visible;
+        t.visible.reset();
+        if (vertical()) s.offset.y = offsetShowing(s.offset.y, r.height, v.y, v.height);
+        if (horizontal()) s.offset.x = offsetShowing(s.offset.x, r.width, v.x, v.width);
+        placeContent(el, r, s);
       }
       // A follower placed before this view (a ruler above it) read the offset from before this
       // placement settled it: one more layout places it again.
