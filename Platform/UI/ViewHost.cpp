@@ -778,16 +778,24 @@ bool ViewHost::keyBelowFocus(const KeyPress& k) {
   for (Element* x = scope; x; x = x->parent)
     if (x->hitTestingDisabled) scope = nullptr;
   if (!scope) scope = root_.get();
-  std::vector<std::pair<double, ElementRef>> takers;
+  // Largest first, in tree order among equals.
+  struct Taker {
+    double area;
+    size_t order;
+    ElementRef element;
+  };
+  std::vector<Taker> takers;
   for (auto& c : scope->children)
     c->visit([&](Element& e) {
       auto* h = handlersOf(e);
       if (h && h->key && h->keyBelowFocus && !e.hitTestingDisabled && !e.frame.isEmpty())
-        takers.emplace_back(e.frame.width * e.frame.height, e.ref());
+        takers.push_back({e.frame.width * e.frame.height, takers.size(), e.ref()});
     });
-  std::stable_sort(takers.begin(), takers.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [area, ref] : takers)
-    if (Element* e = ref.get(); e && handlersOf(*e)->key(*e, k) == KeyResult::handled) return true;
+  std::sort(takers.begin(), takers.end(), [](const Taker& a, const Taker& b) {
+    return a.area != b.area ? a.area > b.area : a.order < b.order;
+  });
+  for (auto& t : takers)
+    if (Element* e = t.element.get(); e && handlersOf(*e)->key(*e, k) == KeyResult::handled) return true;
   return false;
 }
 
