@@ -777,7 +777,8 @@ bool ViewHost::keyBelowFocus(const KeyPress& k) {
   Element* scope = focused_.get();
   for (Element* x = scope; x; x = x->parent)
     if (x->hitTestingDisabled) scope = nullptr;
-  if (!scope) scope = root_.get();
+  // With nothing focused, a menu or popover on show is the root content.
+  if (!scope) scope = overlay_ ? overlay_.get() : root_.get();
   // Largest first, in tree order among equals.
   struct Taker {
     double area;
