@@ -19,6 +19,7 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/ViewHost.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
+#include "bench/Skorvel/FrameCounters.h"
 
 namespace skorvel::bench::agenttrace {
 
@@ -139,16 +140,6 @@ struct Screen {
   bool key(ui::KeyEquivalent k) { return host().keyDown(ui::KeyPress{.key = k, .phase = ui::KeyPhase::down}); }
 };
 
-inline void report(benchmark::State& state, std::vector<double> frames) {
-  if (frames.empty()) return;
-  double sum = 0, over = 0;
-  for (double f : frames) sum += f, over += f > 16 ? 1 : 0;
-  std::sort(frames.begin(), frames.end());
-  state.counters["max frame ms"] = frames.back();
-  state.counters["p99 frame ms"] = frames[frames.size() * 99 / 100];
-  state.counters["mean frame ms"] = sum / double(frames.size());
-  state.counters["frames"] = double(frames.size());
-  state.counters["over 16 ms"] = over;
-}
+inline void report(benchmark::State& state, std::vector<double> frames) { bench::reportFrames(state, std::move(frames)); }
 
 }  // namespace skorvel::bench::agenttrace

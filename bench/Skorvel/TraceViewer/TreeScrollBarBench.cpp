@@ -18,6 +18,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
+#include "bench/Skorvel/FrameCounters.h"
 #include "bench/Skorvel/PageBenchApp.h"
 #include "bench/Skorvel/ScrollBarFrames.h"
 #include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
@@ -83,15 +84,7 @@ struct Tree : bench::PageBenchApp {
 };
 
 void report(benchmark::State& state, std::vector<double> frames, bool atEnd) {
-  if (frames.empty()) return;
-  double sum = 0, over = 0;
-  for (double f : frames) sum += f, over += f > 16 ? 1 : 0;
-  std::sort(frames.begin(), frames.end());
-  state.counters["max frame ms"] = frames.back();
-  state.counters["p99 frame ms"] = frames[frames.size() * 99 / 100];
-  state.counters["mean frame ms"] = sum / double(frames.size());
-  state.counters["frames"] = double(frames.size());
-  state.counters["over 16 ms"] = over;
+  bench::reportFrames(state, std::move(frames));
   state.counters["at the end"] = atEnd ? 1 : 0;
 }
 
