@@ -119,6 +119,17 @@ TEST(ScrollKeys, AKeyHandledInsideOrByAFocusedFieldStaysThere) {
   }
 }
 
+// With nothing focused, a menu on show takes the keys for its own list, not for the page under it.
+TEST(ScrollKeys, AMenuOnShowTakesThemForItsList) {
+  List page, menu;
+  Harness h(page.view(), {kWidth * 2, kHeight * 2});
+  h.host().presentOverlay(menu.view(), {10, 10});
+  h.settle();
+  EXPECT_TRUE(h.key(KeyEquivalent::end));
+  EXPECT_DOUBLE_EQ(menu.proxy.offset().y, kBottom);
+  EXPECT_DOUBLE_EQ(page.proxy.offset().y, 0);
+}
+
 TEST(ScrollBar, DraggingTheThumbTakesTheListFromTopToBottomAndBack) {
   List list;
   Harness h(list.view(), {kWidth, kHeight});
