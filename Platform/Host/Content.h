@@ -80,6 +80,10 @@ class Content {
   virtual void mouseExited() {}
   // Deltas in points; a positive dy shows content further down.
   virtual void scrollWheel(QPointF, double /*dx*/, double /*dy*/) {}
+  // What the window reports: a wheel's turn in notches (1 a notch, fine wheels send fractions) or a
+  // touchpad's move in points, positive values showing content further down. Content that does
+  // not tell them apart gets points, a notch being the desktop's lines of 20 points.
+  virtual void wheel(QPointF p, QPointF notches, QPointF points);
   virtual void magnify(QPointF, double /*scale*/) {}
   // Returns true when handled; an unhandled key goes on to the window (menus, shortcuts).
   virtual bool keyDown(const Key&) { return false; }

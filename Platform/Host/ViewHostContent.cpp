@@ -6,6 +6,7 @@
 
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/ReduceMotion.h"
+#include "Platform/Host/WheelScrollLines.h"
 
 namespace platform::host {
 namespace {
@@ -83,6 +84,10 @@ void ViewHostContent::mouseUp(QPointF p) { host_->mouseUp(pointOf(p)); }
 void ViewHostContent::mouseMoved(QPointF p) { host_->mouseMoved(pointOf(p)); }
 void ViewHostContent::mouseExited() { host_->mouseExited(); }
 void ViewHostContent::scrollWheel(QPointF p, double dx, double dy) { host_->scrollWheel(pointOf(p), dx, dy); }
+void ViewHostContent::wheel(QPointF p, QPointF notches, QPointF points) {
+  host_->wheelScrollLines = wheelScrollLines();
+  host_->scrollWheel(pointOf(p), ui::WheelDelta{notches.x(), notches.y(), points.x(), points.y()});
+}
 void ViewHostContent::magnify(QPointF p, double scale) { host_->magnify(pointOf(p), scale); }
 bool ViewHostContent::keyDown(const Key& key) {
   return host_->keyDown(uiKey(key, key.isRepeat ? ui::KeyPhase::repeat : ui::KeyPhase::down));

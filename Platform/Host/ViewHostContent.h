@@ -25,6 +25,7 @@ class ViewHostContent final : public Content {
   void mouseMoved(QPointF p) override;
   void mouseExited() override;
   void scrollWheel(QPointF p, double dx, double dy) override;
+  void wheel(QPointF p, QPointF notches, QPointF points) override;
   void magnify(QPointF p, double scale) override;
   bool keyDown(const Key& key) override;
   void keyUp(const Key& key) override;

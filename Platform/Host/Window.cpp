@@ -45,9 +45,6 @@ MouseButton buttonOf(Qt::MouseButton b) {
   }
 }
 
-// One wheel notch scrolls about three lines of text.
-constexpr double kPointsPerNotch = 40;
-
 }  // namespace
 
 // The content's widget: the ContentHost side of the window.
@@ -174,21 +171,20 @@ class HostView final : public QWidget, public ContentHost {
   }
   void wheelEvent(QWheelEvent* e) override {
     if (!content_) return;
-    double dx = 0, dy = 0;
-    if (!e->pixelDelta().isNull()) {
-      dx = -e->pixelDelta().x();
-      dy = -e->pixelDelta().y();
-    } else {
-      dx = -e->angleDelta().x() / 120.0 * kPointsPerNotch;
-      dy = -e->angleDelta().y() / 120.0 * kPointsPerNotch;
-    }
+    // A touchpad reports pixels, a wheel eighths of a degree (120 a notch).
+    QPointF notches, points;
+    if (!e->pixelDelta().isNull()) points = -QPointF(e->pixelDelta());
+    else notches = -QPointF(e->angleDelta()) / 120.0;
     if (e->inverted()) {
-      dx = -dx;
-      dy = -dy;
+      notches = -notches;
+      points = -points;
     }
     // Shift turns a vertical wheel sideways, as desktop users expect.
-    if (e->modifiers().testFlag(Qt::ShiftModifier) && dx == 0) std::swap(dx, dy);
-    content_->scrollWheel(e->position(), dx, dy);
+    if (e->modifiers().testFlag(Qt::ShiftModifier) && notches.x() == 0 && points.x() == 0) {
+      notches = QPointF(notches.y(), 0);
+      points = QPointF(points.y(), 0);
+    }
+    content_->wheel(e->position(), notches, points);
     e->accept();
     frameIfNeeded();
   }

@@ -36,6 +36,16 @@ struct KeyPress {
 
 enum class KeyResult { handled, ignored };
 
+// A wheel or touchpad scroll as the window reports it; positive values show content further
+// down (or right).
+struct WheelDelta {
+  double notchesX = 0, notchesY = 0;  // a mouse wheel's turn, 1 a notch (fine wheels send fractions)
+  double pointsX = 0, pointsY = 0;    // a touchpad's move, in points
+};
+
+// How far one line of a wheel's turn moves content, in points.
+inline constexpr double scrollLineLength = 20;
+
 enum class MouseButton { left, right, middle };
 
 enum class CursorShape { arrow, pointingHand, iBeam, resizeLeftRight, resizeUpDown, openHand, closedHand, crosshair };

@@ -30,6 +30,10 @@ struct InputHandlers {
   // The key handler acts only while its element has focus, so it cannot stand for the root
   // content when nothing is focused.
   bool keyNeedsFocus = false;
+  // The key handler also takes the keys that the focused view (the root content when nothing has
+  // focus) and its ancestors leave unhandled, when it lies inside that view: the scroll views of a
+  // focused panel, the largest asked first.
+  bool keyBelowFocus = false;
   bool focusable = false;
   std::optional<CursorShape> cursor;
   std::string help;

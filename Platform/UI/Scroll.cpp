@@ -13,6 +13,7 @@ struct ScrollProxy::Target {
   std::optional<uint64_t> id;
   UnitPoint anchor;
   std::optional<Point> offset;
+  std::optional<Rect> visible;
   Point current;
   ElementRef scrollElement;
 };
@@ -34,7 +35,22 @@ void ScrollProxy::scrollToOffset(Point o) {
   detail::noteScrollOffsetChange();
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }
+void ScrollProxy::scrollToVisible(Rect r) {
+  target->visible = r;
+  detail::noteScrollOffsetChange();
+  if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
+}
 Point ScrollProxy::offset() const { return target->current; }
+
+namespace {
+// The offset along one axis that shows [start, start + length) in a viewport of `viewport` at
+// `offset`, moving as little as it can.
+double offsetShowing(double offset, double viewport, double start, double length) {
+  if (length >= viewport || start < offset) return start;
+  if (start + length > offset + viewport) return start + length - viewport;
+  return offset;
+}
+}  // namespace
 
 namespace {
 
@@ -51,6 +67,30 @@ Size scrollViewSize(Element& el, ScrollAxes axes, ProposedSize p) {
   return {p.width && !std::isinf(*p.width) ? *p.width : c.width, p.height && !std::isinf(*p.height) ? *p.height : c.height};
 }
 
+// The strip along an edge where a bar takes the pointer, and the shortest a thumb gets however
+// long the content (100,000 rows still leave one to hold).
+constexpr double kBarBreadth = 12;
+constexpr double kMinThumbLength = 32;
+
+size_t barIndex(Axis a) { return a == Axis::vertical ? 0 : 1; }
+Axis otherAxis(Axis a) { return a == Axis::vertical ? Axis::horizontal : Axis::vertical; }
+double& along(Point& p, Axis a) { return a == Axis::vertical ? p.y : p.x; }
+double along(const Point& p, Axis a) { return a == Axis::vertical ? p.y : p.x; }
+double along(const Size& s, Axis a) { return a == Axis::vertical ? s.height : s.width; }
+double startOf(const Rect& r, Axis a) { return a == Axis::vertical ? r.y : r.x; }
+double lengthOf(const Rect& r, Axis a) { return a == Axis::vertical ? r.height : r.width; }
+
+// A page keeps one line of the one before in view.
+double pageLength(double viewport) { return std::max(viewport - scrollLineLength, viewport / 2); }
+
+// Keys a focused text field moves its caret with stay its own.
+bool focusIsOnTextField(const ViewHost& host) {
+  for (Element* f = host.focused(); f; f = f->children.size() == 1 ? f->children[0].get() : nullptr)
+    if (const AccessibilityInfo* a = f->node ? f->node->accessibility() : nullptr; a && a->role == AccessibilityRole::textField)
+      return true;
+  return false;
+}
+
 struct ScrollSlot : ElementSlot {
   Point offset;
   Size content;
@@ -59,22 +99,59 @@ struct ScrollSlot : ElementSlot {
   // The offset and content size the indicator was last placed for.
   Point placedOffset;
   Size placedContent;
+  // The bars (vertical, horizontal): elements of their own laid over the content's edges, outside
+  // the tree, so that they take the pointer there ahead of the content without moving its views.
+  std::unique_ptr<Element> bars[2];
+  bool hovered[2] = {false, false};
+  // Where along its thumb the pointer holds a bar that it drags.
+  std::optional<double> grip[2];
+  // End was asked for: rows measured on the way there may change the length, so the end is found
+  // again as they are placed.
+  bool toEnd = false;
 };
+
+// Where a bar lies (root coordinates) and how its thumb maps to the offset.
+struct BarGeometry {
+  Rect track, thumb;
+  double range;   // how far the content moves
+  double travel;  // how far the thumb moves
+};
+
+std::shared_ptr<const ViewNode> scrollBarNode(Axis a);
 
 class ScrollNode : public ViewNode {
  public:
   ScrollNode(View c, ScrollAxes a, bool ind, std::optional<ScrollProxy> p)
       : content(std::move(c)), axes(a), indicators(ind), proxy(std::move(p)) {
     handlers.scroll = [this](Element& el, double dx, double dy) { return scrollBy(el, dx, dy); };
+    handlers.key = [this](Element& el, const KeyPress& k) { return key(el, k); };
+    // Never the root content's key handler: a scroll view takes keys for the focus around it.
+    handlers.keyNeedsFocus = true;
+    handlers.keyBelowFocus = true;
   }
   const void* kind() const override { return kindOf<ScrollNode>(); }
   bool scrollsContent() const override { return true; }
   bool vertical() const { return axes != ScrollAxes::horizontal; }
   bool horizontal() const { return axes != ScrollAxes::vertical; }
+  bool scrollsAlong(Axis a) const { return a == Axis::vertical ? vertical() : horizontal(); }
+  // The axis keys move along: down where the view scrolls down.
+  Axis keyAxis() const { return vertical() ? Axis::vertical : Axis::horizontal; }
+  bool overflows(const ScrollSlot& s, Axis a) const {
+    return scrollsAlong(a) && along(s.content, a) > along(s.viewport, a) + 0.5;
+  }
   void update(Element& el) const override {
     el.reconcileSingle(content);
     el.children[0]->stackAxis = std::nullopt;
     if (proxy) proxy->target->scrollElement = el.ref();
+    auto& s = el.slotAs<ScrollSlot>();
+    for (Axis a : {Axis::vertical, Axis::horizontal}) {
+      auto& bar = s.bars[barIndex(a)];
+      if (!bar) {
+        bar = std::make_unique<Element>(el.host, &el);
+        bar->node = scrollBarNode(a);
+      }
+      bar->env = el.env;
+    }
   }
   Size sizeThatFits(Element& el, ProposedSize p) const override { return scrollViewSize(el, axes, p); }
   static Element* findId(Element& e, uint64_t id) {
@@ -87,9 +164,10 @@ class ScrollNode : public ViewNode {
     s.offset.x = horizontal() ? std::clamp(s.offset.x, 0.0, std::max(0.0, s.content.width - s.viewport.width)) : 0;
     s.offset.y = vertical() ? std::clamp(s.offset.y, 0.0, std::max(0.0, s.content.height - s.viewport.height)) : 0;
   }
+  Size measureContent(Element& el, const Rect& r) const { return el.children[0]->measure(contentProposal(axes, r.size())); }
   void placeContent(Element& el, const Rect& r, ScrollSlot& s) const {
     Element& c = *el.children[0];
-    Size cs = c.measure(contentProposal(axes, r.size()));
+    Size cs = measureContent(el, r);
     s.content = cs;
     s.viewport = r.size();
     clamp(s);
@@ -107,6 +185,7 @@ class ScrollNode : public ViewNode {
     placeContent(el, r, s);
     if (proxy) {
       auto& t = *proxy->target;
+      if (t.offset || t.id || t.visible) s.toEnd = false;
       if (t.offset) {
         s.offset = *t.offset;
         t.offset.reset();
@@ -122,10 +201,33 @@ class ScrollNode : public ViewNode {
         }
         t.id.reset();
       }
+      if (t.visible) {
+        const Rect v = *t.visible;
+        t.visible.reset();
+        if (vertical()) s.offset.y = offsetShowing(s.offset.y, r.height, v.y, v.height);
+        if (horizontal()) s.offset.x = offsetShowing(s.offset.x, r.width, v.x, v.width);
+        placeContent(el, r, s);
+      }
+    }
+    if (s.toEnd) {
+      s.toEnd = false;
+      const Axis a = keyAxis();
+      for (int pass = 0; pass < 4; ++pass) {
+        along(s.offset, a) = along(s.content, a);
+        placeContent(el, r, s);
+        if (measureContent(el, r) == s.content) break;
+      }
+    }
+    if (proxy) {
+      auto& t = *proxy->target;
       // A follower placed before this view (a ruler above it) read the offset from before this
       // placement settled it: one more layout places it again.
       if (t.current != s.offset) el.host.setNeedsLayout();
       t.current = s.offset;
+    }
+    for (Axis a : {Axis::vertical, Axis::horizontal}) {
+      const auto g = bar(el, s, a);
+      if (auto& b = s.bars[barIndex(a)]) b->frame = g ? g->track : Rect();
     }
     // The indicator moves with the offset, not with a node or a frame.
     if (!(s.offset == s.placedOffset) || !(s.content == s.placedContent)) {
@@ -134,19 +236,130 @@ class ScrollNode : public ViewNode {
       el.host.setNeedsRepaint(el);
     }
   }
-  bool scrollBy(Element& el, double dx, double dy) const {
-    auto& s = el.slotAs<ScrollSlot>();
-    Point before = s.offset;
-    if (horizontal()) s.offset.x += dx;
-    if (vertical()) s.offset.y += dy;
-    if (!horizontal() && vertical() && dy == 0 && dx != 0) return false;
+  // Moves the content to `to`, kept inside its bounds; false when it stays where it was.
+  bool moveTo(Element& el, ScrollSlot& s, Point to) const {
+    const Point before = s.offset;
+    s.offset = to;
     clamp(s);
     if (s.offset == before) return false;
+    s.toEnd = false;
     s.lastScrollTime = el.host.now();
     if (proxy) proxy->target->current = s.offset;
     detail::noteScrollOffsetChange();
     el.host.setNeedsLayout();
     return true;
+  }
+  bool scrollBy(Element& el, double dx, double dy) const {
+    if (!horizontal() && vertical() && dy == 0 && dx != 0) return false;
+    auto& s = el.slotAs<ScrollSlot>();
+    return moveTo(el, s, {s.offset.x + dx, s.offset.y + dy});
+  }
+  KeyResult key(Element& el, const KeyPress& k) const {
+    if (k.phase == KeyPhase::up || focusIsOnTextField(el.host)) return KeyResult::ignored;
+    auto& s = el.slotAs<ScrollSlot>();
+    const Axis a = keyAxis();
+    if (!overflows(s, a)) return KeyResult::ignored;
+    const bool plain = k.modifiers == EventModifiers::none;
+    // Ctrl+Home and Ctrl+End (the command modifier where Ctrl is the shortcut key) go there too.
+    const bool toEdge = plain || k.modifiers == EventModifiers::command || k.modifiers == EventModifiers::control;
+    Point to = s.offset;
+    switch (k.key.code) {
+      case KeyEquivalent::home:
+        if (!toEdge) return KeyResult::ignored;
+        along(to, a) = 0;
+        break;
+      case KeyEquivalent::end:
+        if (!toEdge) return KeyResult::ignored;
+        along(to, a) = along(s.content, a);
+        moveTo(el, s, to);
+        s.toEnd = true;
+        el.host.setNeedsLayout();
+        return KeyResult::handled;
+      case KeyEquivalent::pageUp:
+      case KeyEquivalent::pageDown: {
+        if (!plain) return KeyResult::ignored;
+        const double page = pageLength(along(s.viewport, a));
+        along(to, a) += k.key.code == KeyEquivalent::pageUp ? -page : page;
+        break;
+      }
+      default: return KeyResult::ignored;
+    }
+    moveTo(el, s, to);
+    return KeyResult::handled;
+  }
+
+  // ---- bars ----
+  std::optional<BarGeometry> bar(const Element& el, const ScrollSlot& s, Axis a) const {
+    if (!indicators || !overflows(s, a)) return std::nullopt;
+    const Rect f = el.frame;
+    // Where both bars show, each stops short of the corner they share.
+    const double corner = overflows(s, otherAxis(a)) ? kBarBreadth : 0;
+    const Rect track = a == Axis::vertical ? Rect(f.maxX() - kBarBreadth, f.y, kBarBreadth, f.height - corner)
+                                           : Rect(f.x, f.maxY() - kBarBreadth, f.width - corner, kBarBreadth);
+    const double length = lengthOf(track, a);
+    const double thumbLength = std::min(length, std::max(kMinThumbLength, length * along(s.viewport, a) / along(s.content, a)));
+    const double range = along(s.content, a) - along(s.viewport, a), travel = length - thumbLength;
+    const double at = startOf(track, a) + (range > 0 ? travel * along(s.offset, a) / range : 0);
+    const Rect thumb = a == Axis::vertical ? Rect(track.x, at, track.width, thumbLength) : Rect(at, track.y, thumbLength, track.height);
+    return BarGeometry{track, thumb, range, travel};
+  }
+  // A press on the thumb holds it; one beside it pages toward the press.
+  void barPressed(Element& el, Axis a, Point p) const {
+    auto& s = el.slotAs<ScrollSlot>();
+    const auto g = bar(el, s, a);
+    if (!g) return;
+    const double at = along(p, a), thumbStart = startOf(g->thumb, a);
+    if (at >= thumbStart && at < thumbStart + lengthOf(g->thumb, a)) {
+      s.grip[barIndex(a)] = at - thumbStart;
+    } else {
+      Point to = s.offset;
+      along(to, a) += (at < thumbStart ? -1 : 1) * pageLength(along(s.viewport, a));
+      moveTo(el, s, to);
+    }
+    el.host.setNeedsRepaint(el);
+  }
+  void barDragged(Element& el, Axis a, Point p) const {
+    auto& s = el.slotAs<ScrollSlot>();
+    const auto& grip = s.grip[barIndex(a)];
+    const auto g = bar(el, s, a);
+    if (!grip || !g || g->travel <= 0) return;
+    Point to = s.offset;
+    along(to, a) = (along(p, a) - *grip - startOf(g->track, a)) / g->travel * g->range;
+    moveTo(el, s, to);
+  }
+  void barReleased(Element& el, Axis a) const {
+    el.slotAs<ScrollSlot>().grip[barIndex(a)].reset();
+    el.host.setNeedsRepaint(el);
+  }
+  void barHovered(Element& el, Axis a, bool on) const {
+    el.slotAs<ScrollSlot>().hovered[barIndex(a)] = on;
+    el.host.setNeedsRepaint(el);
+  }
+  Element* inputOver(Element& el, Point p) const override {
+    if (!el.slot) return nullptr;
+    for (auto& b : el.slotAs<ScrollSlot>().bars)
+      if (b && b->frame.contains(p)) return b.get();
+    return nullptr;
+  }
+  // Slim at rest; wider, over a faint track, while the pointer is on it or drags it.
+  void paintBar(Element& el, Painter& p, const ScrollSlot& s, Axis a) const {
+    const auto g = bar(el, s, a);
+    if (!g) return;
+    const size_t i = barIndex(a);
+    const bool active = s.hovered[i] || s.grip[i];
+    const double breadth = active ? 9 : 5, inset = 2;
+    p.q.setRenderHint(QPainter::Antialiasing, true);
+    p.q.setPen(Qt::NoPen);
+    if (active) {
+      p.q.setBrush(QColor(128, 128, 128, 28));
+      p.q.drawRect(toQRect(g->track));
+    }
+    const Rect& t = g->thumb;
+    const QRectF thumb = a == Axis::vertical
+                             ? QRectF(el.frame.maxX() - inset - breadth, t.y + inset, breadth, t.height - 2 * inset)
+                             : QRectF(t.x + inset, el.frame.maxY() - inset - breadth, t.width - 2 * inset, breadth);
+    p.q.setBrush(active ? QColor(128, 128, 128, 170) : QColor(128, 128, 128, 90));
+    p.q.drawRoundedRect(thumb, breadth / 2, breadth / 2);
   }
   void paint(Element& el, Painter& p) const override {
     auto& s = el.slotAs<ScrollSlot>();
@@ -159,17 +372,8 @@ class ScrollNode : public ViewNode {
     if (!p.visible.isEmpty()) el.children[0]->paint(p);
     p.visible = saved;
     p.cull = cull;
-    if (indicators && vertical() && s.content.height > s.viewport.height + 0.5) {
-      double frac = s.viewport.height / s.content.height;
-      double h = std::max(20.0, el.frame.height * frac);
-      double range = s.content.height - s.viewport.height;
-      double y = el.frame.y + (el.frame.height - h) * (range > 0 ? s.offset.y / range : 0);
-      QRectF bar(el.frame.maxX() - 7, y + 2, 5, h - 4);
-      p.q.setRenderHint(QPainter::Antialiasing, true);
-      p.q.setPen(Qt::NoPen);
-      p.q.setBrush(QColor(128, 128, 128, 90));
-      p.q.drawRoundedRect(bar, 2.5, 2.5);
-    }
+    paintBar(el, p, s, Axis::vertical);
+    paintBar(el, p, s, Axis::horizontal);
     p.q.restore();
   }
   bool clipsContent() const override { return true; }
@@ -186,6 +390,41 @@ class ScrollNode : public ViewNode {
   std::optional<ScrollProxy> proxy;
   InputHandlers handlers;
 };
+
+// A bar's element: its presses, drags and hover go to the scroll view it belongs to.
+class ScrollBarNode : public ViewNode {
+ public:
+  explicit ScrollBarNode(Axis a) : axis(a) {
+    auto owner = [](Element& bar) -> std::pair<Element*, const ScrollNode*> {
+      Element* view = bar.parent;
+      if (!view || !view->node || view->node->kind() != kindOf<ScrollNode>()) return {nullptr, nullptr};
+      return {view, static_cast<const ScrollNode*>(view->node.get())};
+    };
+    handlers.pressDown = [owner, a](Element& bar, Point p) {
+      if (auto [view, node] = owner(bar); node) node->barPressed(*view, a, p);
+    };
+    handlers.pressDrag = [owner, a](Element& bar, Point p) {
+      if (auto [view, node] = owner(bar); node) node->barDragged(*view, a, p);
+    };
+    handlers.pressUp = [owner, a](Element& bar, Point, bool) {
+      if (auto [view, node] = owner(bar); node) node->barReleased(*view, a);
+    };
+    handlers.hover = [owner, a](Element& bar, bool on) {
+      if (auto [view, node] = owner(bar); node) node->barHovered(*view, a, on);
+    };
+  }
+  const void* kind() const override { return kindOf<ScrollBarNode>(); }
+  const InputHandlers* input() const override { return &handlers; }
+  const char* debugName() const override { return "ScrollBar"; }
+  Axis axis;
+  InputHandlers handlers;
+};
+
+std::shared_ptr<const ViewNode> scrollBarNode(Axis a) {
+  static const auto vertical = std::make_shared<const ScrollBarNode>(Axis::vertical);
+  static const auto horizontal = std::make_shared<const ScrollBarNode>(Axis::horizontal);
+  return a == Axis::vertical ? vertical : horizontal;
+}
 
 class ScrollFollowingNode : public ViewNode {
  public:

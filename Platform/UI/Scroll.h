@@ -18,6 +18,10 @@ class ScrollProxy {
   void scrollTo(std::string_view id, UnitPoint anchor = UnitPoint::top());
   void scrollTo(uint64_t id, UnitPoint anchor = UnitPoint::top());
   void scrollToOffset(Point offset);
+  // Scrolls as little as it takes to show `rect` (in the content's coordinates, from its top-left
+  // corner) whole: a row brought into view by the keyboard. A rect longer than the viewport shows
+  // its start.
+  void scrollToVisible(Rect rect);
   Point offset() const;
   struct Target;
   std::shared_ptr<Target> target;

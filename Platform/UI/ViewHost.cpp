@@ -468,6 +468,7 @@ bool acceptsAny(Element& e) { return handlersOf(e) != nullptr; }
 Element* ViewHost::hitTest(Element& e, Point p, bool (*accept)(Element&)) {
   if (e.hitTestingDisabled || !e.node) return nullptr;
   if (e.node->clipsContent() && !e.frame.contains(p)) return nullptr;
+  if (Element* over = e.node->inputOver(e, p); over && accept(*over)) return over;
   for (auto it = e.children.rbegin(); it != e.children.rend(); ++it)
     if (Element* h = hitTest(**it, p, accept)) return h;
   if (accept(e) && e.frame.contains(p)) return &e;
@@ -695,6 +696,11 @@ void ViewHost::scrollWheel(Point p, double dx, double dy) {
   update();
 }
 
+void ViewHost::scrollWheel(Point p, const WheelDelta& d) {
+  const double line = scrollLineLength * std::max(1, wheelScrollLines);
+  scrollWheel(p, d.pointsX + d.notchesX * line, d.pointsY + d.notchesY * line);
+}
+
 void ViewHost::magnify(Point p, double scale) {
   update();
   if (Element* e = hitTest(*root_, p, acceptsMagnify)) handlersOf(*e)->magnify(*e, scale);
@@ -749,10 +755,12 @@ bool ViewHost::keyDown(const KeyPress& k) {
     Element* explicitFocus = start == focused_.get() ? start : nullptr;
     for (Element* x = explicitFocus && explicitFocus->children.size() == 1 ? explicitFocus->children[0].get() : nullptr; x;
          x = x->children.size() == 1 ? x->children[0].get() : nullptr)
-      if (handlersOf(*x) && handlersOf(*x)->key) inner.push_back(x);
+      if (handlersOf(*x) && handlersOf(*x)->key && !handlersOf(*x)->keyBelowFocus) inner.push_back(x);
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) chain.push_back((*it)->ref());
+    // A scroll view around the root content's handler does not hold the focus: it is asked with
+    // the others after the chain.
     for (Element* e = start; e; e = e->parent)
-      if (handlersOf(*e) && handlersOf(*e)->key) chain.push_back(e->ref());
+      if (handlersOf(*e) && handlersOf(*e)->key && (explicitFocus || !handlersOf(*e)->keyBelowFocus)) chain.push_back(e->ref());
     for (auto& r : chain) {
       Element* e = r.get();
       if (!e) continue;
@@ -760,8 +768,36 @@ bool ViewHost::keyDown(const KeyPress& k) {
     }
   }
   if (!handled) handled = runShortcuts(false);
+  if (!handled) handled = keyBelowFocus(k);
   update();
   return handled;
+}
+
+bool ViewHost::keyBelowFocus(const KeyPress& k) {
+  Element* scope = focused_.get();
+  for (Element* x = scope; x; x = x->parent)
+    if (x->hitTestingDisabled) scope = nullptr;
+  // With nothing focused, a menu or popover on show is the root content.
+  if (!scope) scope = overlay_ ? overlay_.get() : root_.get();
+  // Largest first, in tree order among equals.
+  struct Taker {
+    double area;
+    size_t order;
+    ElementRef element;
+  };
+  std::vector<Taker> takers;
+  for (auto& c : scope->children)
+    c->visit([&](Element& e) {
+      auto* h = handlersOf(e);
+      if (h && h->key && h->keyBelowFocus && !e.hitTestingDisabled && !e.frame.isEmpty())
+        takers.push_back({e.frame.width * e.frame.height, takers.size(), e.ref()});
+    });
+  std::sort(takers.begin(), takers.end(), [](const Taker& a, const Taker& b) {
+    return a.area != b.area ? a.area > b.area : a.order < b.order;
+  });
+  for (auto& t : takers)
+    if (Element* e = t.element.get(); e && handlersOf(*e)->key(*e, k) == KeyResult::handled) return true;
+  return false;
 }
 
 void ViewHost::setOverlayHighlight(Element* e) {

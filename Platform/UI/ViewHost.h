@@ -6,7 +6,8 @@
 //   - construct a ViewHost with the root view and the window's content size; call resize() on
 //     every size change;
 //   - forward Qt events as they come: mouseDown/mouseDragged/mouseUp/mouseMoved/mouseExited,
-//     scrollWheel (deltas in points, positive dy shows content further down), magnify, keyDown /
+//     scrollWheel (a WheelDelta: notches of a wheel or points of a touchpad, positive values show
+//     content further down; set wheelScrollLines from the desktop's setting), magnify, keyDown /
 //     keyUp (KeyPress with the key, its text and modifiers); coordinates are in points from the
 //     content's top-left corner;
 //   - drive frames: when onNeedsRepaint fires, schedule a frame; on the frame, call
@@ -83,7 +84,11 @@ class ViewHost {
   void mouseUp(Point p);
   void mouseMoved(Point p);
   void mouseExited();
+  // Moves the scroll views under `p` by points (the innermost that can move first).
   void scrollWheel(Point p, double dx, double dy);
+  // A wheel notch moves wheelScrollLines lines of scrollLineLength; touchpad points move as given.
+  void scrollWheel(Point p, const WheelDelta& d);
+  int wheelScrollLines = 3;
   void magnify(Point p, double scale);
   bool keyDown(const KeyPress& key);
   void keyUp(const KeyPress& key);
@@ -171,6 +176,8 @@ class ViewHost {
   void notifyNeedsRepaint();
   // Keyboard in a presented menu: arrows move a highlight over its enabled items, Return picks.
   bool overlayKey(const KeyPress& k);
+  // Offers a key nobody took to the views that take keys for a focused view around them.
+  bool keyBelowFocus(const KeyPress& k);
   void setOverlayHighlight(Element* e);
 
   std::unique_ptr<Element> root_;

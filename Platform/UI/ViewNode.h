@@ -72,6 +72,9 @@ class ViewNode {
   virtual bool clipsContent() const { return false; }
   // Whether that clip is a viewport its content scrolls through (what it cuts, a scroll brings in).
   virtual bool scrollsContent() const { return false; }
+  // An element of this node's own, laid over its content, that takes the pointer at `p` ahead of
+  // the content (a scroll view's bar); nullptr where there is none.
+  virtual Element* inputOver(Element&, Point) const { return nullptr; }
   virtual const char* debugName() const { return "View"; }
   // The opacity this node applies to its content when painted at `time` (tests read it).
   virtual double paintOpacity(Element&, double) const { return 1; }

@@ -33,6 +33,7 @@ public:
   void mouseMoved(QPointF p) override { inner_->mouseMoved(p); }
   void mouseExited() override { inner_->mouseExited(); }
   void scrollWheel(QPointF p, double dx, double dy) override { inner_->scrollWheel(p, dx, dy); }
+  void wheel(QPointF p, QPointF notches, QPointF points) override { inner_->wheel(p, notches, points); }
   void magnify(QPointF p, double scale) override { inner_->magnify(p, scale); }
   bool keyDown(const platform::host::Key& key) override;
   void keyUp(const platform::host::Key& key) override { inner_->keyUp(key); }

@@ -401,6 +401,10 @@ void Harness::scroll(Point p, double dx, double dy) {
   host_->scrollWheel(p, dx, dy);
   settle();
 }
+void Harness::wheel(Point p, WheelDelta d) {
+  host_->scrollWheel(p, d);
+  settle();
+}
 void Harness::type(std::string_view text) {
   // One key press per UTF-8 character.
   size_t i = 0;

@@ -78,6 +78,8 @@ class Harness {
   bool hover(std::string_view label);
   void unhover();
   void scroll(Point p, double dx, double dy);
+  // A wheel's notches or a touchpad's points, as a window reports them.
+  void wheel(Point p, WheelDelta d);
   void type(std::string_view text);
   bool key(KeyEquivalent k, EventModifiers m = EventModifiers::none, std::string characters = {});
   void advance(std::chrono::milliseconds ms);

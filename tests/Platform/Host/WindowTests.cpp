@@ -18,6 +18,7 @@
 #include "Platform/Host/Application.h"
 #include "Platform/Host/FrameStore.h"
 #include "Platform/Host/ReduceMotion.h"
+#include "Platform/Host/WheelScrollLines.h"
 #include "tests/Platform/Host/HostTestSupport.h"
 
 using namespace platform::host;
@@ -119,6 +120,28 @@ TEST_F(WindowTest, ForwardsMouseKeysAndWheel) {
   QCoreApplication::sendEvent(view, &pixels);
   ASSERT_EQ(content->scrolls.size(), 2u);
   EXPECT_DOUBLE_EQ(content->scrolls[1].second, -30);  // trackpad pixels are used as they come
+}
+
+// A notch moves the desktop's lines (3 where it sets none) of the toolkit's 20 points; Shift
+// turns it sideways.
+TEST_F(WindowTest, AWheelNotchMovesTheDesktopsLines) {
+  RecordingContent* content = nullptr;
+  auto w = makeWindow(content, {.initialSize = {400, 300}});
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->qtWindow()));
+  QWidget* view = w->view();
+  const double notch = 20.0 * wheelScrollLines();
+  EXPECT_GE(wheelScrollLines(), 1);
+  QWheelEvent down(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view, &down);
+  QWheelEvent sideways(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 60), Qt::NoButton,
+                       Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view, &sideways);
+  ASSERT_EQ(content->scrolls.size(), 2u);
+  EXPECT_DOUBLE_EQ(content->scrolls[0].second, 2 * notch);
+  EXPECT_DOUBLE_EQ(content->scrolls[1].first, -notch / 2);
+  EXPECT_DOUBLE_EQ(content->scrolls[1].second, 0);
 }
 
 TEST_F(WindowTest, UnhandledKeyGoesOnToTheWindow) {

@@ -83,6 +83,26 @@ TEST(ScrollView, ProxyScrollsToAnId) {
   EXPECT_DOUBLE_EQ(h.findText("row 60").frame().y, 180);
 }
 
+// A row brought into view moves the content as little as it takes, and not at all when it shows.
+TEST(ScrollView, ProxyScrollsARectIntoViewByTheLeastMove) {
+  ScrollProxy proxy;
+  Harness h(ScrollView(LazyVStack(HAlign::leading, 0, 20, 1000, nullptr,
+                                  [](size_t i) { return View(Text("row " + std::to_string(i)).frame(100, 20, Alignment::topLeading())); }),
+                       ScrollAxes::vertical, true, proxy)
+                .frame(200, 200),
+            {200, 200});
+  struct Step {
+    Rect rect;
+    double offset;
+  };
+  for (const Step& st : {Step{{0, 20 * 30, 100, 20}, 20 * 31 - 200}, Step{{0, 20 * 25, 100, 20}, 20 * 31 - 200},
+                         Step{{0, 20 * 5, 100, 20}, 100}, Step{{0, 0, 100, 500}, 0}}) {
+    proxy.scrollToVisible(st.rect);
+    h.settle();
+    EXPECT_DOUBLE_EQ(proxy.offset().y, st.offset) << st.rect.y;
+  }
+}
+
 // The indicator is one antialiased rounded bar, where the offset puts it, at every scale.
 TEST(ScrollView, IndicatorLooksLikeOneFill) {
   struct Case {

@@ -1,0 +1,131 @@
+// The span tree's scroll bar in the trace viewer at 1440x900 over an agent run of 100,000 spans:
+// BM_TreeDragThumbTopToBottom holds the tree's thumb at the top and drags it past the foot of its
+// track in 400 moves, a frame each; BM_TreeEndKey presses End at the top and times the frame after.
+// Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames", "over 16 ms",
+// and "at the end" (1 when the last row shows at the bottom after the drag, or after End's frame).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
+#include "bench/Skorvel/FrameCounters.h"
+#include "bench/Skorvel/PageBenchApp.h"
+#include "bench/Skorvel/ScrollBarFrames.h"
+#include "tests/Skorvel/TraceViewer/TraceViewerTestSupport.h"
+
+namespace {
+
+namespace tk = zolva::tracekit;
+namespace ui = platform::ui;
+using namespace skorvel;
+using Clock = std::chrono::steady_clock;
+
+constexpr ui::Size kWindow{1440, 900};
+constexpr int kMoves = 400;
+
+// 2,000 agent steps of one LLM call and 48 tool calls: 100,000 spans.
+const tk::Trace& largeRun() {
+  static const tk::Trace trace = test::agentRun(2000, 48);
+  return trace;
+}
+
+// The viewer over an application state that holds the run, in a host of the window's size.
+struct Tree : bench::PageBenchApp {
+  std::unique_ptr<TraceViewerPlaygroundState> viewer;
+  std::unique_ptr<ui::ViewHost> host;
+  QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
+  std::vector<double> frames;
+
+  Tree()
+      : PageBenchApp(kWindow, "/nonexistent-tree-scroll-bench",
+                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-tree-scroll-bench/none"; }) {
+    ui::test::ensureApplication();
+    app->setTraces({largeRun()});
+    viewer = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app),
+                                                          TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
+    host = std::make_unique<ui::ViewHost>(ui::View(TraceViewerView{viewer.get()}), kWindow);
+    paint();
+  }
+  ~Tree() {
+    host.reset();
+    viewer.reset();
+  }
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+  void paint() {
+    QPainter q(&target);
+    host->paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
+    q.end();
+    benchmark::DoNotOptimize(target.bits());
+  }
+  template <class Input>
+  void frame(Input&& input) {
+    const auto start = Clock::now();
+    input();
+    host->update();
+    paint();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  ui::Element& list() {
+    ui::Element* found = bench::mainScrollView(*host);
+    if (!found) std::abort();
+    return *found;
+  }
+};
+
+void report(benchmark::State& state, std::vector<double> frames, bool atEnd) {
+  bench::reportFrames(state, std::move(frames));
+  state.counters["at the end"] = atEnd ? 1 : 0;
+}
+
+void BM_TreeDragThumbTopToBottom(benchmark::State& state) {
+  std::vector<double> all;
+  bool atEnd = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Tree tree;
+    const ui::Point from = bench::thumbAtTop(tree.list()), to = bench::pastTheFoot(tree.list());
+    tree.host->mouseMoved(from);
+    tree.host->mouseDown(from);
+    state.ResumeTiming();
+    for (int i = 1; i <= kMoves; ++i) tree.frame([&] { tree.host->mouseDragged({from.x, from.y + (to.y - from.y) * i / kMoves}); });
+    state.PauseTiming();
+    tree.host->mouseUp(to);
+    atEnd = atEnd && bench::showsTheEnd(tree.list());
+    all.insert(all.end(), tree.frames.begin(), tree.frames.end());
+    state.ResumeTiming();
+  }
+  report(state, all, atEnd);
+}
+BENCHMARK(BM_TreeDragThumbTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TreeEndKey(benchmark::State& state) {
+  std::vector<double> all;
+  bool atEnd = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Tree tree;
+    state.ResumeTiming();
+    tree.frame([&] { tree.host->keyDown(ui::KeyPress{.key = ui::KeyEquivalent::end}); });
+    state.PauseTiming();
+    atEnd = atEnd && bench::showsTheEnd(tree.list());
+    all.insert(all.end(), tree.frames.begin(), tree.frames.end());
+    state.ResumeTiming();
+  }
+  report(state, all, atEnd);
+}
+BENCHMARK(BM_TreeEndKey)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
