@@ -1,8 +1,9 @@
-// skorvel started where there is no display: one line that says what to do, and exit status 1
-// instead of the toolkit's abort.
+// skorvel started where there is no display, or where the display it names does not answer (a
+// stale session's): one line that says what to do, and exit status 1 instead of the toolkit's abort.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,51 @@ TEST(StartWithoutDisplay, SaysWhatToDoAndExitsWithOne) {
     EXPECT_EQ((*outcome)->exitCode, 1) << (*outcome)->standardError;
     EXPECT_EQ((*outcome)->standardError,
               "skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n");
+    EXPECT_EQ((*outcome)->standardOutput, "");
+  }
+}
+
+// An X display number nothing serves here.
+std::string deadXDisplay() {
+  for (int n = 990; n < 1000; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::path("/tmp/.X11-unix") / ("X" + number))) return std::string(":").append(number);
+  }
+  return ":999";
+}
+
+TEST(StartWithoutDisplay, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
+  TemporaryFolder home;
+  const std::string h = home.path().string();
+  const std::string x = deadXDisplay();
+  struct Case {
+    std::vector<std::string> environment;
+    std::string line;
+  };
+  const std::string whatToDo = " does not answer: run it in a desktop session, or under xvfb-run for a headless machine\n";
+  const std::vector<Case> cases = {
+      {{"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "DISPLAY=" + x}, "skorvel: the display " + x + whatToDo},
+      {{"-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", "DISPLAY=" + x}, "skorvel: the display " + x + whatToDo},
+      // A Wayland socket nobody listens on, and no X display to fall back on.
+      {{"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=" + h},
+       "skorvel: the Wayland display wayland-gone" + whatToDo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> arguments = c.environment;
+    arguments.push_back("HOME=" + h);
+    arguments.push_back("XDG_CONFIG_HOME=" + h + "/.config");
+    arguments.push_back(SKORVEL_PROGRAM);
+    ProcessRequest request{"/usr/bin/env", arguments};
+    request.timeout = 60s;
+    ManualExecutor executor;
+    auto runner = ProcessRunner::make();
+    std::optional<ProcessOutcome> outcome;
+    runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
+    ASSERT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 90s));
+    ASSERT_TRUE(*outcome);
+    EXPECT_EQ((*outcome)->exitCode, 1) << "signal " << (*outcome)->terminationSignal.value_or(0);
+    EXPECT_EQ((*outcome)->standardError, c.line);
     EXPECT_EQ((*outcome)->standardOutput, "");
   }
 }
