@@ -165,7 +165,15 @@ class QuitUnderWindowManager : public ::testing::Test {
     Running skorvel(executor_, std::move(request));
 
     auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", "Zolva Trace Viewer"}, 60s);
-    ASSERT_TRUE(found && !found->empty()) << "the main window never showed";
+    if (!found || found->empty()) {
+      // Say whether the program ended meanwhile, and how.
+      const ProcessOutcome* ended = skorvel.waitForEnd(0s);
+      std::string how = "still running";
+      if (ended && *ended)
+        how = "ended with status " + std::to_string((*ended)->exitCode) + ", signal " +
+              std::to_string((*ended)->terminationSignal.value_or(0)) + ":\n" + (*ended)->standardError;
+      FAIL() << "the main window never showed; skorvel " << how;
+    }
     const std::string window = found->substr(0, found->find('\n'));
     auto pid = xdotool({"getwindowpid", window});
     ASSERT_TRUE(pid);

@@ -20,31 +20,39 @@ using platform::services::ProcessRunner;
 
 namespace {
 
+// Starts skorvel over `home` with `environment` (env's arguments) and checks that it printed
+// `line` on standard error alone and ended with status 1.
+void expectOneLineAndStatusOne(const std::vector<std::string>& environment, const TemporaryFolder& home,
+                               const std::string& line) {
+  std::vector<std::string> arguments = environment;
+  arguments.push_back("HOME=" + home.path().string());
+  arguments.push_back("XDG_CONFIG_HOME=" + (home.path() / ".config").string());
+  arguments.push_back(SKORVEL_PROGRAM);
+  ProcessRequest request{"/usr/bin/env", arguments};
+  request.timeout = 60s;
+  ManualExecutor executor;
+  auto runner = ProcessRunner::make();
+  std::optional<ProcessOutcome> outcome;
+  runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
+  ASSERT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 90s));
+  ASSERT_TRUE(*outcome) << environment[1];
+  EXPECT_EQ((*outcome)->exitCode, 1) << "signal " << (*outcome)->terminationSignal.value_or(0) << "\n"
+                                     << (*outcome)->standardError;
+  EXPECT_EQ((*outcome)->standardError, line);
+  EXPECT_EQ((*outcome)->standardOutput, "");
+}
+
 TEST(StartWithoutDisplay, SaysWhatToDoAndExitsWithOne) {
   TemporaryFolder home;
-  const std::string homeSetting = "HOME=" + home.path().string();
   const std::vector<std::vector<std::string>> environments = {
       {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"},
       {"-u", "QT_QPA_PLATFORM", "DISPLAY=", "WAYLAND_DISPLAY="},
       {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
   };
   for (const auto& environment : environments) {
-    std::vector<std::string> arguments = environment;
-    arguments.push_back(homeSetting);
-    arguments.push_back("XDG_CONFIG_HOME=" + (home.path() / ".config").string());
-    arguments.push_back(SKORVEL_PROGRAM);
-    ProcessRequest request{"/usr/bin/env", arguments};
-    request.timeout = 60s;
-    ManualExecutor executor;
-    auto runner = ProcessRunner::make();
-    std::optional<ProcessOutcome> outcome;
-    runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
-    ASSERT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 90s));
-    ASSERT_TRUE(*outcome) << environment[1];
-    EXPECT_EQ((*outcome)->exitCode, 1) << (*outcome)->standardError;
-    EXPECT_EQ((*outcome)->standardError,
-              "skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n");
-    EXPECT_EQ((*outcome)->standardOutput, "");
+    SCOPED_TRACE(environment[1]);
+    expectOneLineAndStatusOne(environment, home,
+                              "skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n");
   }
 }
 
@@ -59,37 +67,22 @@ std::string deadXDisplay() {
 
 TEST(StartWithoutDisplay, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
   TemporaryFolder home;
-  const std::string h = home.path().string();
   const std::string x = deadXDisplay();
+  const std::string whatToDo = " does not answer: run it in a desktop session, or under xvfb-run for a headless machine\n";
   struct Case {
     std::vector<std::string> environment;
     std::string line;
   };
-  const std::string whatToDo = " does not answer: run it in a desktop session, or under xvfb-run for a headless machine\n";
   const std::vector<Case> cases = {
       {{"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "DISPLAY=" + x}, "skorvel: the display " + x + whatToDo},
       {{"-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", "DISPLAY=" + x}, "skorvel: the display " + x + whatToDo},
       // A Wayland socket nobody listens on, and no X display to fall back on.
-      {{"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=" + h},
+      {{"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=" + home.path().string()},
        "skorvel: the Wayland display wayland-gone" + whatToDo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> arguments = c.environment;
-    arguments.push_back("HOME=" + h);
-    arguments.push_back("XDG_CONFIG_HOME=" + h + "/.config");
-    arguments.push_back(SKORVEL_PROGRAM);
-    ProcessRequest request{"/usr/bin/env", arguments};
-    request.timeout = 60s;
-    ManualExecutor executor;
-    auto runner = ProcessRunner::make();
-    std::optional<ProcessOutcome> outcome;
-    runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
-    ASSERT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 90s));
-    ASSERT_TRUE(*outcome);
-    EXPECT_EQ((*outcome)->exitCode, 1) << "signal " << (*outcome)->terminationSignal.value_or(0);
-    EXPECT_EQ((*outcome)->standardError, c.line);
-    EXPECT_EQ((*outcome)->standardOutput, "");
+    expectOneLineAndStatusOne(c.environment, home, c.line);
   }
 }
 
