@@ -11,6 +11,7 @@
 #include "Platform/Concurrency/Executor.h"
 #include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/DisplayCheck.h"
 #include "Platform/Services/QtMainExecutor.h"
 #include "Skorvel/App/AppLog.h"
 #include "Skorvel/App/AppRuntime.h"
@@ -19,24 +20,12 @@
 #include "SkorvelExecutable/CommandLine.h"
 #include "SkorvelExecutable/SkorvelDelegate.h"
 
-namespace {
-
-// Without a display Qt aborts with a message of its own that names no cause a user can act on.
-bool hasDisplay() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (auto answered = skorvel::answerCommandLine(arguments)) return *answered;
-  if (!hasDisplay()) {
-    std::fputs("skorvel: no display: run it in a desktop session, or under xvfb-run for a headless machine\n", stderr);
+  // Where no display answers Qt aborts with messages of its own that name no cause a user can act on.
+  if (auto unavailable = platform::host::displayUnavailable()) {
+    std::fputs(("skorvel: " + unavailable->description() + "\n").c_str(), stderr);
     return 1;
   }
   skorvel::AppRuntime::setLaunchArguments(argc, argv);

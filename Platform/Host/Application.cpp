@@ -1,6 +1,9 @@
 #include "Platform/Host/Application.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -12,10 +15,27 @@
 namespace platform::host {
 namespace {
 Application* gShared = nullptr;
+
+// Without a session bus (a plain X session, xvfb-run) every D-Bus client of the process (Qt's
+// accessibility bridge and menus, the secure store) and of its children would "autolaunch" one: a
+// bus daemon, and the services it wakes, that outlive the program. An address nobody serves makes
+// them find no bus instead.
+void keepDBusFromAutolaunching() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && address[0] != '\0') return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] != '\0') {
+    std::error_code ec;
+    if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec)) return;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+}  // namespace
 
 Application::Application(int& argc, char** argv, ApplicationInfo info) {
-  if (!QApplication::instance()) ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) {
+    keepDBusFromAutolaunching();
+    ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  }
   QApplication::setApplicationName(QString::fromStdString(info.name));
   QApplication::setOrganizationName(QString::fromStdString(info.organization));
   QApplication::setApplicationVersion(QString::fromStdString(info.version));

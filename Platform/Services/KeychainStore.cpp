@@ -41,9 +41,25 @@ GHashTable* attributes(const std::string& service, const std::string& account) {
     return table;
 }
 
+// Without a session bus (a plain X session, xvfb-run) D-Bus would "autolaunch" one: a bus daemon
+// and a keyring daemon that outlive the program. No bus is taken as no secure store instead.
+bool hasSessionBus() {
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const bool found = address != nullptr && !g_str_has_prefix(address, "autolaunch:");
+    g_free(address);
+    return found;
+}
+
+SecureStoreError noSessionBus() {
+    SecureStoreError result;
+    result.kind = SecureStoreError::Kind::unavailable;
+    return result;
+}
+
 }  // namespace
 
 std::expected<std::optional<SecureBytes>, SecureStoreError> KeychainStore::readData(const std::string& account) {
+    if (!hasSessionBus()) return std::unexpected(noSessionBus());
     GError* error = nullptr;
     GHashTable* query = attributes(service_, account);
     SecretValue* value = secret_password_lookupv_binary_sync(schema(), query, nullptr, &error);
@@ -58,6 +74,7 @@ std::expected<std::optional<SecureBytes>, SecureStoreError> KeychainStore::readD
 }
 
 std::expected<void, SecureStoreError> KeychainStore::writeData(const SecureBytes& data, const std::string& account) {
+    if (!hasSessionBus()) return std::unexpected(noSessionBus());
     GError* error = nullptr;
     SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(data.data()), static_cast<gssize>(data.size()),
                                           "application/octet-stream");
@@ -73,6 +90,7 @@ std::expected<void, SecureStoreError> KeychainStore::writeData(const SecureBytes
 }
 
 std::expected<void, SecureStoreError> KeychainStore::deleteData(const std::string& account) {
+    if (!hasSessionBus()) return std::unexpected(noSessionBus());
     GError* error = nullptr;
     GHashTable* query = attributes(service_, account);
     secret_password_clearv_sync(schema(), query, nullptr, &error);  // false without error: nothing to delete

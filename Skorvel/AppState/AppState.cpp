@@ -115,7 +115,9 @@ AppState::AppState(AppStateEnvironment environment) : environment_(std::move(env
   openClawGatewayAuthMode_.set(AppSettings::openClawGatewayAuthMode());
   openClawSourceFilter_.set(AppSettings::openClawSourceFilter());
   isOllamaMonitoringEnabled_.set(AppSettings::isOllamaMonitoringEnabled());
-  openClawGatewayBearerToken_.set(readGatewayToken());
+  // The token is read where it is used (bearer mode) or where an old copy in user defaults waits to
+  // move: otherwise the start would reach the secure store for nothing.
+  if (openClawGatewayAuthMode_.peek() == OpenClawGatewayAuthMode::bearer || hasLegacyGatewayToken()) loadGatewayToken();
   evaluations_ = std::make_unique<AppStateEvaluations>(*this, environment_.evalStore, environment_.evalRunner);
   enrichment_ = std::make_unique<TraceEnrichmentOrchestrator>(environment_.enrichmentCoordinator);
   openClaw_ = std::make_unique<OpenClawIntegration>(environment_.openClaw);
@@ -172,6 +174,16 @@ tk::TraceLoader AppState::makeLoader(const fs::path& folder) const {
 
 // ---- Gateway token -------------------------------------------------------------------------------
 
+bool AppState::hasLegacyGatewayToken() {
+  auto legacy = AppSettings::defaults().stringForKey(SettingsKey::legacyOpenClawGatewayBearerToken);
+  return legacy && !legacy->empty();
+}
+
+void AppState::loadGatewayToken() {
+  gatewayTokenLoaded_ = true;
+  openClawGatewayBearerToken_.set(readGatewayToken());
+}
+
 std::string AppState::readGatewayToken() {
   auto store = environment_.secureStore ? environment_.secureStore : AppSettings::makeTokenStore();
   if (!store) return {};
@@ -191,6 +203,7 @@ std::string AppState::readGatewayToken() {
 }
 
 void AppState::setOpenClawGatewayBearerToken(std::string token) {
+  gatewayTokenLoaded_ = true;
   openClawGatewayBearerToken_.set(token);
   auto store = environment_.secureStore ? environment_.secureStore : AppSettings::makeTokenStore();
   if (!store) return;
@@ -271,6 +284,7 @@ void AppState::setOpenClawGatewayEndpoint(std::string value) {
 void AppState::setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode value) {
   openClawGatewayAuthMode_.set(value);
   AppSettings::setOpenClawGatewayAuthMode(value);
+  if (value == OpenClawGatewayAuthMode::bearer && !gatewayTokenLoaded_) loadGatewayToken();
 }
 
 void AppState::setOllamaMonitoringEnabled(bool value) {

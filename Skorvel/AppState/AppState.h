@@ -203,6 +203,7 @@ class AppState final : public platform::ui::Observable {
   void setOpenClawGatewayEndpoint(std::string value);
   OpenClawGatewayAuthMode openClawGatewayAuthMode() const { return openClawGatewayAuthMode_.get(); }
   void setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode value);
+  // From the secure store once bearer mode uses it (or once set); empty before.
   const std::string& openClawGatewayBearerToken() const { return openClawGatewayBearerToken_.get(); }
   void setOpenClawGatewayBearerToken(std::string token);
   bool isOllamaMonitoringEnabled() const { return isOllamaMonitoringEnabled_.get(); }
@@ -280,6 +281,8 @@ class AppState final : public platform::ui::Observable {
   void onReceiverLifecycle(const OTLPReceiver* receiver, std::uint16_t port, const OTLPReceiver::LifecycleState& state);
   zolva::tracekit::TraceLoader makeLoader(const std::filesystem::path& folder) const;
   std::string readGatewayToken();
+  static bool hasLegacyGatewayToken();
+  void loadGatewayToken();
   void pruneEnrichmentState(std::span<const zolva::tracekit::Trace> traces);
   void handleDeviceRoster(const std::vector<ZolvaDiscoveredDevice>& roster);
 
@@ -342,6 +345,7 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::string> openClawGatewayEndpoint_{std::string()};
   platform::ui::Tracked<OpenClawGatewayAuthMode> openClawGatewayAuthMode_{OpenClawGatewayAuthMode::none};
   platform::ui::Tracked<std::string> openClawGatewayBearerToken_{std::string()};
+  bool gatewayTokenLoaded_ = false;  // read from the secure store, or set, since the start
   platform::ui::Tracked<bool> isOllamaMonitoringEnabled_{false};
 
   platform::ui::Tracked<bool> isDemoMode_{false};

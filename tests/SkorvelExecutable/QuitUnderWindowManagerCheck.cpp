@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -132,7 +134,11 @@ class QuitUnderWindowManager : public ::testing::Test {
 
   // Starts skorvel over a fresh home (the first-run window open unless `onboarded`), runs
   // `drive` with the main window's id and the process id, and checks how the program ended.
-  void runSkorvel(bool onboarded, const std::function<void(const std::string& window, const std::string& pid)>& drive) {
+  // `environment` adds to (or, as "-u NAME", takes from) the program's environment; `afterEnd`
+  // is called with its home folder once it has ended.
+  void runSkorvel(bool onboarded, const std::function<void(const std::string& window, const std::string& pid)>& drive,
+                  const std::vector<std::string>& environment = {},
+                  const std::function<void(const std::string& home)>& afterEnd = {}) {
     TemporaryFolder home;
     fs::create_directories(home / ".config" / "Skorvel");
     fs::permissions(home.path(), fs::perms::owner_all, fs::perm_options::replace);
@@ -149,6 +155,8 @@ class QuitUnderWindowManager : public ::testing::Test {
                                           "XDG_STATE_HOME=" + h + "/.local/state",
                                           "XDG_RUNTIME_DIR=" + h,
                                           "QT_QPA_PLATFORM=xcb"};
+    // env takes its -u options before any assignment.
+    arguments.insert(arguments.begin(), environment.begin(), environment.end());
     // The sanitized build's leak check knows the third-party libraries' leaks only from this file.
     if (!std::getenv("LSAN_OPTIONS")) arguments.push_back("LSAN_OPTIONS=suppressions=" SKORVEL_LSAN_SUPPRESSIONS);
     arguments.push_back(SKORVEL_PROGRAM);
@@ -157,7 +165,15 @@ class QuitUnderWindowManager : public ::testing::Test {
     Running skorvel(executor_, std::move(request));
 
     auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", "Zolva Trace Viewer"}, 60s);
-    ASSERT_TRUE(found && !found->empty()) << "the main window never showed";
+    if (!found || found->empty()) {
+      // Say whether the program ended meanwhile, and how.
+      const ProcessOutcome* ended = skorvel.waitForEnd(0s);
+      std::string how = "still running";
+      if (ended && *ended)
+        how = "ended with status " + std::to_string((*ended)->exitCode) + ", signal " +
+              std::to_string((*ended)->terminationSignal.value_or(0)) + ":\n" + (*ended)->standardError;
+      FAIL() << "the main window never showed; skorvel " << how;
+    }
     const std::string window = found->substr(0, found->find('\n'));
     auto pid = xdotool({"getwindowpid", window});
     ASSERT_TRUE(pid);
@@ -177,6 +193,7 @@ class QuitUnderWindowManager : public ::testing::Test {
     for (const char* mark : {"Sanitizer", "runtime error:", "SUMMARY:"}) {
       EXPECT_EQ(errors.find(mark), std::string::npos) << errors;
     }
+    if (afterEnd) afterEnd(h);
   }
 
   // Opens the application menu by a click on its title, and waits until it is on show.
@@ -239,6 +256,43 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
     });
     if (HasFatalFailure()) return;
   }
+}
+
+// The processes whose environment has HOME set to `home`: the program's own and whatever it started.
+std::vector<std::pair<int, std::string>> processesWithHome(const std::string& home) {
+  std::vector<std::pair<int, std::string>> found;
+  const std::string wanted = "HOME=" + home;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream environ(entry.path() / "environ", std::ios::binary);
+    bool carries = false;
+    for (std::string variable; std::getline(environ, variable, '\0');) carries = carries || variable == wanted;
+    if (!carries) continue;
+    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
+    std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+    for (char& c : command) c = c == '\0' ? ' ' : c;
+    found.emplace_back(std::stoi(name), command);
+  }
+  return found;
+}
+
+// A plain X session: no session bus. Nothing the program started may outlive it (a bus daemon
+// autolaunched for the secure store, a keyring daemon it woke).
+TEST_F(QuitUnderWindowManager, LeavesNoProcessBehindWithoutASessionBus) {
+  std::vector<std::pair<int, std::string>> left;
+  runSkorvel(
+      true, [&](const std::string&, const std::string&) { ASSERT_TRUE(xdotool({"key", "ctrl+q"})); },
+      {"-u", "DBUS_SESSION_BUS_ADDRESS"},
+      [&](const std::string& home) {
+        // What the program started ends with it, or a moment after.
+        (void)eventually([&] { return (left = processesWithHome(home)).empty(); });
+        std::string listed;
+        for (const auto& [pid, command] : left) listed += std::to_string(pid) + " " + command + "\n";
+        EXPECT_TRUE(left.empty()) << listed;
+        for (const auto& [pid, command] : left) ::kill(pid, SIGKILL);  // not to leave them running either
+      });
 }
 
 }  // namespace

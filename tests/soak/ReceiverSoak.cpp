@@ -380,9 +380,14 @@ int main(int argc, char** argv) {
   std::printf("  spans answered 200 %ld, spans stored %ld in %ld files (good requests left unanswered: %ld)\n",
               totals.spansAccepted.load(), totals.spansStored.load(), totals.filesStored.load(),
               totals.goodUnanswered.load());
-  std::printf("  resident memory under load: first minute %ld KiB, last minute %ld KiB (median; %+.1f %%, bound %+.0f %%), "
-              "peak %ld KiB\n",
-              growth.firstMinuteKiB, growth.lastMinuteKiB, growth.growth() * 100.0, kResidentGrowthBound * 100.0, residentPeak);
+  if (const auto grew = growth.growth())
+    std::printf("  resident memory under load: first minute %ld KiB, last minute %ld KiB (median; %+.1f %%, bound %+.0f %%), "
+                "peak %ld KiB\n",
+                growth.firstMinuteKiB, growth.lastMinuteKiB, *grew * 100.0, kResidentGrowthBound * 100.0, residentPeak);
+  else
+    std::printf("  resident memory under load: not measured (%zu samples; first minute %ld KiB, last minute %ld KiB), "
+                "peak %ld KiB\n",
+                underLoad.size(), growth.firstMinuteKiB, growth.lastMinuteKiB, residentPeak);
   std::printf("  resident memory: start %ld KiB, after the first minute %ld KiB, after the clients left %ld KiB\n",
               residentAtStart, residentAfterFirstMinute, residentAtEnd);
   std::printf("  heap in use: start %ld KiB, after the first minute %ld KiB, end %ld KiB, after stop %ld KiB\n",
@@ -391,7 +396,10 @@ int main(int argc, char** argv) {
               descriptorsAtEnd, descriptorsAfterStop);
 
   bool ok = true;
-  if (growth.growth() > kResidentGrowthBound) {
+  if (!growth.growth()) {
+    std::printf("soak: FAILED no resident memory samples in the first or the last minute under load\n");
+    ok = false;
+  } else if (!growth.withinBound(kResidentGrowthBound)) {
     std::printf("soak: FAILED resident memory grew more than %.0f %% under load\n", kResidentGrowthBound * 100.0);
     ok = false;
   }

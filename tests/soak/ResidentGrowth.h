@@ -7,22 +7,29 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace skorvel::soak {
 
 struct ResidentSample {
   double seconds = 0;  // since the clients started
-  long kib = 0;
+  long kib = 0;        // -1 when it could not be read
 };
 
 struct ResidentGrowth {
   long firstMinuteKiB = -1;  // median of the first window's samples, -1 when it has none
   long lastMinuteKiB = -1;   // median of the last window's samples
-  // (last - first) / first; 0 when either window has no sample.
-  double growth() const {
-    if (firstMinuteKiB <= 0 || lastMinuteKiB < 0) return 0.0;
+  // (last - first) / first; nothing when either window has no sample (or the first reads no
+  // memory at all), since a sampler that recorded nothing measured nothing.
+  std::optional<double> growth() const {
+    if (firstMinuteKiB <= 0 || lastMinuteKiB < 0) return std::nullopt;
     return static_cast<double>(lastMinuteKiB - firstMinuteKiB) / static_cast<double>(firstMinuteKiB);
+  }
+  // Within `bound` only when both windows were measured.
+  bool withinBound(double bound) const {
+    const auto g = growth();
+    return g && *g <= bound;
   }
 };
 
@@ -40,6 +47,7 @@ inline ResidentGrowth residentGrowth(const std::vector<ResidentSample>& samples,
   std::vector<long> first;
   std::vector<long> last;
   for (const ResidentSample& sample : samples) {
+    if (sample.kib < 0) continue;  // the reading failed: no sample
     if (sample.seconds < window) first.push_back(sample.kib);
     if (sample.seconds >= runSeconds - window) last.push_back(sample.kib);
   }

@@ -56,8 +56,11 @@ AgentTraceTableRows AgentTraceTableRows::make(const zolva::tracekit::Trace& trac
     // span's status and end are not read.
     row.status = node.isError ? FlowNodeStatus::error : node.isRunning ? FlowNodeStatus::running : FlowNodeStatus::completed;
     row.duration = span.endTime - span.startTime;
-    row.inputTokens = TTA::intValue(span.attributes, TTA::inputTokenKeys).value_or(0);
-    row.outputTokens = TTA::intValue(span.attributes, TTA::outputTokenKeys).value_or(0);
+    const auto input = TTA::intValue(span.attributes, TTA::inputTokenKeys);
+    const auto output = TTA::intValue(span.attributes, TTA::outputTokenKeys);
+    row.inputTokens = input.value_or(0);
+    row.outputTokens = output.value_or(0);
+    row.tokensReported = input || output;
     out.rows.push_back(std::move(row));
   }
   return out;

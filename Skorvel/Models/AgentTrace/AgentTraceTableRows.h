@@ -46,6 +46,7 @@ struct AgentTraceTableRowModel {
   double duration = 0;                                // end - start, not clamped
   std::int64_t inputTokens = 0;
   std::int64_t outputTokens = 0;
+  bool tokensReported = false;  // the span carries an input or output count (0 included)
 
   const std::string& spanName() const { return span->name; }
   // The token column's figure; saturates instead of overflowing.

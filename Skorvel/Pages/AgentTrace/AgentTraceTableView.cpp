@@ -38,8 +38,9 @@ const char* AgentTraceTableView::statusLabel(FlowNodeStatus status) {
 }
 
 std::string AgentTraceTableView::tokenText(const AgentTraceTableRowModel& row) {
+  // A reported 0 is a count; "-" where the span reports none (or a negative sum).
   const auto t = row.totalTokens();
-  return t < 1 ? "-" : std::to_string(t);
+  return !row.tokensReported || t < 0 ? "-" : std::to_string(t);
 }
 
 std::string AgentTraceTableView::accessibilityLabel(const AgentTraceTableRowModel& row) {

@@ -143,7 +143,9 @@ ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
   if (skeleton) {
     content = ui::ScrollView(loadingSkeleton(palette.surface1), ui::ScrollAxes::vertical, false);
   } else {
-    ui::View fleet = ObservatoryFleetMissionControlView::make(effective, live, kTimeWindowLabel, kComparisonWindowLabel);
+    auto fleetScreen = ObservatoryFleetMissionControlView::make(effective, live, kTimeWindowLabel, kComparisonWindowLabel);
+    fleetScreen.receiverListening = app.isReceiverRunning();
+    ui::View fleet = fleetScreen;
     content = s.isComputing && effective->totalTraces == 0 ? fleet.redacted() : fleet;
   }
 

@@ -26,7 +26,7 @@ ui::View header(const AtlasSessionDetailView& v) {
   return ui::HStack(ui::VAlign::center, 14, {
       ui::Text("ATLAS").font(T::labelFont()).tracking(1.5).foreground(T::cyan),
       dot(),
-      ui::Text(designchrome::shortTraceID(v.session.id())).font(T::bodyFont()).foreground(T::textPrimary),
+      ui::Text(designchrome::shortTraceID(v.session)).font(T::bodyFont()).foreground(T::textPrimary),
       dot(),
       ui::Text(v.session.deviceName).font(T::mono(14, ui::FontWeight::medium)).foreground(T::text),
       ui::Text(designchrome::upper(TraceRuntimeFilters::shortName(v.session.runtime)))

@@ -133,7 +133,7 @@ ui::View relatedBand(const View_& v) {
 ui::View footerStrip(const View_& v) {
   const Date now = playgrounds::PlaygroundClock::now();
   return ui::HStack(ui::VAlign::center, 14, {
-                        ui::Text("trace 0x" + C::shortTraceID(v.session.trace.id())).font(C::microFont()).tracking(0.8).foreground(C::textGhost),
+                        ui::Text("trace 0x" + C::shortTraceID(v.session)).font(C::microFont()).tracking(0.8).foreground(C::textGhost),
                         C::divider1pt(),
                         ui::Text(View_::peerText(v.runtimePeers().size(), v.session.runtime)).font(C::microFont()).tracking(0.8).foreground(C::textMuted),
                         ui::Spacer(),

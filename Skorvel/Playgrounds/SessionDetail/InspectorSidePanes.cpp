@@ -152,7 +152,7 @@ ui::View chronologyPane(const Frame& f) {
 
 ui::View footerStrip(const Frame& f) {
   ui::Views items{
-      ui::Text("trace 0x" + C::shortTraceID(f.view.session.trace.id())).font(C::microFont()).tracking(0.8).foreground(C::textGhost),
+      ui::Text("trace 0x" + C::shortTraceID(f.view.session)).font(C::microFont()).tracking(0.8).foreground(C::textGhost),
       C::divider1pt(),
   };
   if (f.selected)

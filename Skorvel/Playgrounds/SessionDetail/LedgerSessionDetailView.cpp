@@ -297,9 +297,7 @@ ui::View Ledger::body(State& s, ui::Context& ctx) const {
   const std::size_t rowCount = rows.size();
   auto shown = std::make_shared<const std::vector<Row>>(sortedRows(rows, s.sortColumn, s.sortAscending));
 
-  std::string shortID;
-  for (char c : session.trace.id())
-    if (c != '-' && shortID.size() < 8) shortID.push_back(c);
+  const std::string shortID = designchrome::shortTraceID(session);
   std::string runtimeTitle = upper(TraceRuntimeFilters::title(session.runtime));
   ui::View header = ui::HStack(VAlign::center, 14, {
                                    ui::HStack(VAlign::center, 8, {

@@ -265,7 +265,7 @@ std::optional<Reader::Paragraph> Reader::buildNotableParagraph() const {
 ui::View Reader::body(ui::Context& ctx) const {
   const bool reduceMotion = ctx.env().reduceMotion;
   const Date now = playgrounds::PlaygroundClock::now();
-  const std::string id = designchrome::shortTraceID(session.id());
+  const std::string id = designchrome::shortTraceID(session);
   const DegradedKpi degradedKpi = degraded();
   const auto bullet = [] { return ui::Text("\u00B7").font(tok::bodyFont()).foreground(tok::textFaint); };
 

@@ -16,6 +16,7 @@
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailParts.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailDesignChrome.h"
 
 namespace skorvel {
 
@@ -187,7 +188,7 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
   const auto ordered = session.trace.orderedSpans();
   const auto roots = session.trace.rootSpans();
 
-  const std::string traceHex = session.trace.traceID().text().substr(0, 8);
+  const std::string traceHex = designchrome::shortTraceID(session);
   ui::View topBar = ui::HStack(VAlign::center, 14, {
                                    ui::Text("REEL").font(tok::labelFont()).tracking(1.5).foreground(tok::cyan),
                                    ui::Text("\u00B7").foreground(tok::textFaint),

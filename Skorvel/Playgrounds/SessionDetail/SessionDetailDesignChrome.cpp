@@ -8,6 +8,7 @@
 #include "Skorvel/Models/MissionControl/SessionDetail/SessionDetailFormat.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/ObservatoryThresholdGlow.h"
 #include "Skorvel/Pages/MissionControl/SessionDetail/SessionDetailControls.h"
+#include "Skorvel/Pages/MissionControl/SessionDetail/VitalsSessionDetailView.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel::designchrome {
@@ -61,11 +62,10 @@ ui::Color sessionAccent(const SessionSummary& session) {
   return cyan;
 }
 
-std::string shortTraceID(const std::string& id) {
-  std::string out;
-  for (char c : id)
-    if (c != '-') out += c;
-  return out.substr(0, 8);
+std::string shortTraceID(const std::string& id) { return VitalsSessionDetailView::shortTraceID(id); }
+
+std::string shortTraceID(const SessionSummary& session) {
+  return VitalsSessionDetailView::shortTraceID(VitalsSessionDetailView::traceIDText(session));
 }
 
 ui::Color runtimeAccent(TraceRuntimeFilter runtime) {
@@ -127,7 +127,7 @@ ui::View SessionDetailDesignChrome::titleStrip() const {
       ui::Spacer(),
       ui::HStack(ui::VAlign::center, 6, {
           ui::Text("TRACE").font(labelFont()).tracking(1.4).foreground(textMuted),
-          ui::Text(shortTraceID(session.id())).font(mono(11, ui::FontWeight::medium)).foreground(text),
+          ui::Text(shortTraceID(session)).font(mono(11, ui::FontWeight::medium)).foreground(text),
       }),
       ui::HStack(ui::VAlign::center, 6, std::move(runtime)),
       ui::HStack(ui::VAlign::center, 6, {

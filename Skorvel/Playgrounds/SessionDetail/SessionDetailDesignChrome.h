@@ -57,6 +57,9 @@ ui::Color severityColor(ObservatoryThresholdSeverity severity);  // critical, am
 ui::Color sessionAccent(const SessionSummary& session);
 // The trace id without "-", its first 8 characters.
 std::string shortTraceID(const std::string& id);
+// How every design names the session's trace, as the production detail does: the first 8 hex
+// digits of its trace id (a trace file's name is not one).
+std::string shortTraceID(const SessionSummary& session);
 ui::Color runtimeAccent(TraceRuntimeFilter runtime);
 // The span kind in capitals: "INTERNAL", "SERVER", "CLIENT", "PRODUCER", "CONSUMER".
 const char* spanKindWord(zolva::tracekit::TelemetrySpanKind kind);

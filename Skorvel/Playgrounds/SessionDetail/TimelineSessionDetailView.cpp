@@ -508,7 +508,7 @@ ui::View footerStrip(const Inputs& in) {
   const auto& trace = session.trace;
   const std::string started = platform::foundation::formatDate(session.timestamp, "MMM d \u00B7 HH:mm:ss", platform::foundation::hostTimeZoneID(), "en_US");
   return ui::HStack(VAlign::center, 14, {
-                        ui::Text("trace 0x" + designchrome::shortTraceID(trace.id())).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
+                        ui::Text("trace 0x" + designchrome::shortTraceID(session)).font(tl::microFont()).tracking(0.8).foreground(tl::textGhost),
                         tl::divider1pt(),
                         ui::Text(std::to_string(trace.orderedSpans().size()) + " spans \u00B7 " + Format::duration(std::max(trace.duration(), 0.0001)))
                             .font(tl::microFont())

@@ -31,6 +31,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Auth/AppAuthController.h"
+#include "Skorvel/Auth/AppSessionStore.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Shell/Root/CommandCenterView.h"
 #include "Skorvel/Shell/Root/SetupPageLandmarks.h"
@@ -82,6 +83,10 @@ AppCoordinator::AppCoordinator(AppCoordinatorOptions startOptions) : self_(std::
     authController_ = std::make_unique<AppAuthController>(std::make_shared<MemoryAppSessionStore>());
     authController_->persist(demoWorkspaceSession(authController_->now()));
     authController_->setCurrentEntitlements(demoWorkspaceEntitlements(demoTraceCount));
+  } else if (!AppSettings::isSignInConfigured()) {
+    // No sign-in of this build could have stored a session or use one: the secure store (the
+    // Secret Service, which may start a bus and a keyring daemon) is left alone.
+    authController_ = std::make_unique<AppAuthController>(std::make_shared<MemoryAppSessionStore>());
   } else {
     authController_ = std::make_unique<AppAuthController>();
   }

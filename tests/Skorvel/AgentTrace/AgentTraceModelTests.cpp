@@ -314,6 +314,14 @@ TEST(AgentTraceTableRows, StatusTokensAndDeepPaths) {
   EXPECT_EQ(rows[1].status, FlowNodeStatus::error);
   EXPECT_EQ(rows[2].status, FlowNodeStatus::running);
   EXPECT_EQ(rows[2].totalTokens(), 128);
+  EXPECT_TRUE(rows[2].tokensReported);
+  EXPECT_FALSE(rows[0].tokensReported);
+  // A reported 0 is reported.
+  auto zero = AgentTraceTableRows::make(trace({span({.id = 1,
+                                                     .attributes = {{"gen_ai.usage.input_tokens", integer(0)},
+                                                                    {"gen_ai.usage.output_tokens", integer(0)}}})}));
+  EXPECT_TRUE(zero.rows[0].tokensReported);
+  EXPECT_EQ(zero.rows[0].totalTokens(), 0);
   EXPECT_DOUBLE_EQ(rows[2].duration, -0.5);
   EXPECT_FALSE(rows[0].isLastSibling);
 

@@ -5,6 +5,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
@@ -77,6 +78,21 @@ std::string sel(const std::vector<std::string>& v) {
   std::string out;
   for (auto& s : v) out += (out.empty() ? "" : " ") + std::to_string(std::stoull(s, nullptr, 16));
   return out;
+}
+
+TEST(AgentTraceTableTokens, AReportedZeroReadsZero) {
+  struct Case {
+    std::int64_t input, output;
+    bool reported;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 0, true, "0"}, Case{0, 0, false, "-"}, Case{100, 28, true, "128"}, Case{5, -9, true, "-"}}) {
+    skorvel::AgentTraceTableRowModel row;
+    row.inputTokens = c.input;
+    row.outputTokens = c.output;
+    row.tokensReported = c.reported;
+    EXPECT_EQ(skorvel::AgentTraceTableView::tokenText(row), c.text) << c.input << "+" << c.output;
+  }
 }
 
 TEST_F(AgentTraceViewTest, LoadingThenGraphWithTheFirstRootSelectedSilently) {

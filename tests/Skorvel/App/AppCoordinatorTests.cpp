@@ -434,6 +434,61 @@ TEST_F(AppCoordinatorTest, RootViewCountsTheTracesFolder) {
   EXPECT_EQ(panels->folderAsks, 1);
 }
 
+// A secure store in memory that counts what is asked of it.
+class CountingSecureStore final : public platform::services::SecureStoring {
+ public:
+  std::expected<std::optional<platform::services::SecureBytes>, platform::services::SecureStoreError> readData(
+      const std::string& account) override {
+    ++asked;
+    return inner_.readData(account);
+  }
+  std::expected<void, platform::services::SecureStoreError> writeData(const platform::services::SecureBytes& data,
+                                                                      const std::string& account) override {
+    ++asked;
+    return inner_.writeData(data, account);
+  }
+  std::expected<void, platform::services::SecureStoreError> deleteData(const std::string& account) override {
+    ++asked;
+    return inner_.deleteData(account);
+  }
+  int asked = 0;
+
+ private:
+  platform::services::InMemorySecureStore inner_{"com.zolva.Skorvel"};
+};
+
+TEST_F(AppCoordinatorTest, TheStartReachesTheSecureStoreOnlyForWhatUsesIt) {
+  struct Case {
+    const char* what;
+    std::map<std::string, BuildSettingValue> build;
+    bool gatewayBearer;
+    bool sessionInSecureStore;
+    int tokenStoreAsked;
+  };
+  const Case cases[] = {
+      // No sign-in can use a session and no gateway request sends a token.
+      {"default build", {}, false, false, 0},
+      {"default build, gateway in bearer mode", {}, true, false, 1},
+      {"browser sign-in", {{"SkorvelDesktopAuthClientID", std::string("desktop-client")}}, false, true, 0},
+      {"own demo access list", {{"SkorvelHasOwnDemoAccessList", true}}, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto tokens = std::make_shared<CountingSecureStore>();
+    AppSettingsSourcesInstall(c.build, tokens);
+    defaults.set(SettingsKey::openClawGatewayAuthMode, std::string(c.gatewayBearer ? "bearer" : "none"));
+    defaults.set(SettingsKey::otlpReceiverStoppedByUser, true);
+    {
+      AppCoordinator coordinator;
+      settle(coordinator);
+      const bool kept = dynamic_cast<KeychainAppSessionStore*>(&coordinator.authController().sessionStore()) != nullptr;
+      EXPECT_EQ(kept, c.sessionInSecureStore);
+      EXPECT_EQ(tokens->asked, c.tokenStoreAsked);
+    }
+    executor.runUntilIdle();
+  }
+}
+
 TEST_F(AppCoordinatorTest, SignedOutWithTheGateShowsTheSignIn) {
   // As in a build with browser sign-in, where the gate is on by default.
   defaults.set(SettingsKey::accountGateEnabled, true);

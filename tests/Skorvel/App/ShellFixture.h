@@ -85,7 +85,8 @@ protected:
     platform::concurrency::setMainExecutor(nullptr);
   }
 
-  void AppSettingsSourcesInstall() {
+  void AppSettingsSourcesInstall(std::map<std::string, skorvel::BuildSettingValue> buildSettings = {},
+                                 std::shared_ptr<platform::services::SecureStoring> tokenStore = nullptr) {
     skorvel::AppSettings::Sources sources;
     sources.defaults = &defaults;
     sources.environment = [this](const std::string& name) -> std::optional<std::string> {
@@ -93,7 +94,9 @@ protected:
       return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
     sources.arguments = {"skorvel"};
-    sources.tokenStore = std::make_shared<platform::services::InMemorySecureStore>("com.zolva.Skorvel");
+    sources.buildSettings = std::move(buildSettings);
+    sources.tokenStore = tokenStore ? std::move(tokenStore)
+                                    : std::make_shared<platform::services::InMemorySecureStore>("com.zolva.Skorvel");
     skorvel::AppSettings::overrideSourcesForTesting(std::move(sources));
   }
 

@@ -365,5 +365,24 @@ TEST_F(OpenClawTest, ASecureStoreFailureNeverFallsBackToUserDefaults) {
   EXPECT_EQ(secureStore->readData(AppState::gatewayTokenAccount).value(), std::nullopt);
 }
 
+TEST_F(OpenClawTest, TheGatewayTokenIsReadOnceBearerModeUsesIt) {
+  const std::string token = "kept-token";
+  ASSERT_TRUE(secureStore->writeData(platform::services::SecureBytes(token.begin(), token.end()), AppState::gatewayTokenAccount));
+  AppState& s = make();
+  // Without bearer mode nothing sends it, and the start does not reach for it.
+  EXPECT_EQ(s.openClawGatewayBearerToken(), "");
+  s.setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode::bearer);
+  EXPECT_EQ(s.openClawGatewayBearerToken(), token);
+  s.setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode::none);
+  s.setOpenClawGatewayBearerToken("changed");
+  s.setOpenClawGatewayAuthMode(OpenClawGatewayAuthMode::bearer);
+  EXPECT_EQ(s.openClawGatewayBearerToken(), "changed");
+  // Started in bearer mode, it has the token at once.
+  state.reset();
+  manual.runUntilIdle();
+  AppState& again = make();
+  EXPECT_EQ(again.openClawGatewayBearerToken(), "changed");
+}
+
 }  // namespace
 }  // namespace skorvel::test

@@ -123,7 +123,7 @@ TEST(MissionControlHost, FirstRenderingIsCurrentAndABurstGivesOneComputation) {
   EXPECT_TRUE(h.findText("Studio").exists());
 }
 
-TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsIdleAfterFiveSeconds) {
+TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsBackToListeningAfterFiveSeconds) {
   HostFixture f;
   f.app.setTraces(fleetTraces({"Lab Mac"}));
   const int port = skorvel::test::freeLoopbackPort();
@@ -134,7 +134,9 @@ TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsIdleAfterFiveSeconds) {
 
   Harness h(f.wrap(f.view()), kPage);
   f.link(h);
-  EXPECT_TRUE(h.findText("IDLE").exists());  // running, but nothing arrived yet
+  // Running, but nothing arrived yet: the receiver listens.
+  EXPECT_TRUE(h.findText("LISTENING").exists());
+  EXPECT_FALSE(h.findText("IDLE").exists());
 
   const std::string body = R"({"resourceSpans":[{"scopeSpans":[{"spans":[{"traceId":"5B8EFFF798038103D269B633813FC60C",
     "spanId":"EEE19B7EC3C1B174","name":"chat","startTimeUnixNano":"1700000000000000000","endTimeUnixNano":"1700000001000000000"}]}]}]})";
@@ -153,10 +155,19 @@ TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsIdleAfterFiveSeconds) {
   h.advance(5000ms);
   EXPECT_TRUE(h.findText("LIVE").exists());  // nothing rendered the flag again yet
   h.advance(60ms);
-  EXPECT_TRUE(h.findText("IDLE").exists());
+  EXPECT_TRUE(h.findText("LISTENING").exists());
 
+  // A reload brings nothing new: the receiver still listens.
+  f.app.requestReload();
+  f.settle();
+  h.settle();
+  EXPECT_TRUE(h.findText("LISTENING").exists());
+
+  // Stopped, it is idle.
   f.app.stopOTLPReceiver();
   f.scope.manual.runUntilIdle();
+  h.settle();
+  EXPECT_TRUE(h.findText("IDLE").exists());
 }
 
 TEST(MissionControlHost, EscapeCtrlWAndCloseEachClearTheInspectedSession) {

@@ -47,6 +47,34 @@ TEST(SpanDetailTexts, UncapturedModelCall) {
   EXPECT_EQ(F::makeInferenceDetail(upper, {}, {})->model, "Model unavailable");
 }
 
+TEST(SpanDetailTexts, AReportedZeroIsACountInTheInferenceCard) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>> attributes;
+    const char* input;
+    const char* output;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"both 0", {{"gen_ai.usage.input_tokens", num(0)}, {"gen_ai.usage.output_tokens", num(0)}}, "0", "0", "0"},
+      {"input 0 alone", {{"gen_ai.usage.input_tokens", num(0)}}, "0", "\u2014", "0"},
+      {"a total of 0", {{"gen_ai.usage.total_tokens", num(0)}}, "\u2014", "\u2014", "0"},
+      {"none reported", {}, "\u2014", "\u2014", "\u2014"},
+      {"a negative sum", {{"gen_ai.usage.input_tokens", num(5)}, {"gen_ai.usage.output_tokens", num(-9)}}, "5", "-9", "\u2014"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto attributes = c.attributes;
+    attributes.push_back({"gen_ai.operation.name", str("chat")});
+    auto span = makeSpan({.name = "chat gpt-4o-mini", .attributes = attributes});
+    auto inf = F::makeInferenceDetail(span, {}, {});
+    ASSERT_TRUE(inf);
+    EXPECT_EQ(inf->inputTokens, c.input);
+    EXPECT_EQ(inf->outputTokens, c.output);
+    EXPECT_EQ(inf->totalTokens, c.total);
+  }
+}
+
 TEST(SpanDetailTexts, PromptMessagesAndEscapes) {
   auto span = makeSpan({.name = "generate",
                         .attributes = {{"gen_ai.prompt.0.role", str("system")}, {"gen_ai.prompt.0.content", str("Be brief")},

@@ -159,6 +159,12 @@ TEST(SpanAdapter, TokenTexts) {
       {"comma text unreadable", {{"gen_ai.usage.total_tokens", str("1,200")}, {"ai.tokens", num(7)}}, "7"},
       {"input plus output", {{"gen_ai.usage.input_tokens", num(30)}, {"gen_ai.usage.output_tokens", num(12)}}, "42"},
       {"none", {}, "\u2014"},
+      // A reported 0 is a count, as a chat span of an exporter that counted nothing sends it.
+      {"input and output 0", {{"gen_ai.usage.input_tokens", num(0)}, {"gen_ai.usage.output_tokens", num(0)}}, "0"},
+      {"input 0 alone", {{"gen_ai.usage.input_tokens", num(0)}}, "0"},
+      {"output 0 as text", {{"gen_ai.usage.output_tokens", str("0")}}, "0"},
+      {"input 0, output unreadable", {{"gen_ai.usage.input_tokens", num(0)}, {"gen_ai.usage.output_tokens", str("n/a")}}, "0"},
+      {"both unreadable", {{"gen_ai.usage.input_tokens", str("")}, {"gen_ai.usage.output_tokens", str("n/a")}}, "\u2014"},
       {"negative sum", {{"gen_ai.usage.input_tokens", num(5)}, {"gen_ai.usage.output_tokens", num(-9)}}, "\u2014"},
       {"double truncates", {{"ai.tokens", dbl(41.9)}}, "41"},
       {"millions", {{"ai.tokens", num(1234567)}}, "1,234,567"},
@@ -273,6 +279,14 @@ TEST(SpanAdapter, FindSpanAndTotals) {
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, ""), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "1,234");
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "\u2014");
+  // One span reporting 0 beside one reporting nothing: the trace reports 0.
+  auto zero = makeTrace({{.id = 1},
+                         {.id = 2, .start = 1, .attributes = {{"gen_ai.usage.input_tokens", num(0)}, {"gen_ai.usage.output_tokens", num(0)}}}});
+  EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(zero), "0");
+  const auto rows = TraceViewerSpanAdapter::adapt(zero, "");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].tokens, "\u2014");
+  EXPECT_EQ(rows[1].tokens, "0");
 }
 
 TEST(Rows, EqualityCoversEveryFieldAndFreshIds) {

@@ -96,8 +96,11 @@ ui::View ObservatoryFleetMissionControlView::body(State& s, ui::Context& ctx) co
   // Top bar.
   const std::string coverage =
       std::to_string(m.fleetCoverage.reportingDevices) + "/" + std::to_string(m.fleetCoverage.deployedDevices);
-  ui::View status = receiverLive ? ui::View(shell::CommandCenterToolbarStatusChip{"Live", cyan, "dot.radiowaves.up.forward"})
-                                 : ui::View(shell::CommandCenterToolbarStatusChip{"Idle", Zolva::Color::textGhost, "circle.dotted"});
+  // What the receiver does: receiving, listening between arrivals, or not running at all.
+  ui::View status = receiverLive        ? ui::View(shell::CommandCenterToolbarStatusChip{"Live", cyan, "dot.radiowaves.up.forward"})
+                    : receiverListening ? ui::View(shell::CommandCenterToolbarStatusChip{"Listening", cyan.opacity(0.7),
+                                                                                          "dot.radiowaves.left.and.right"})
+                                        : ui::View(shell::CommandCenterToolbarStatusChip{"Idle", Zolva::Color::textGhost, "circle.dotted"});
   ui::View topBar = shell::CommandCenterTopToolbar{
       "scope", "Mission Control", std::string("Fleet"), cyan,
       {ui::View(shell::CommandCenterToolbarMetric{"Fleet", coverage}), status,

@@ -20,7 +20,8 @@ struct ObservatoryFleetMissionControlView {
   std::shared_ptr<const MissionControlMetrics> metrics;
   std::shared_ptr<const std::vector<SessionSummary>> sessions;
   std::shared_ptr<const std::vector<NotableSession>> notable;
-  bool receiverLive = false;
+  bool receiverLive = false;       // a trace arrived within the last seconds
+  bool receiverListening = false;  // the receiver runs: "Listening" rather than "Idle" between arrivals
   std::string timeWindowLabel = "Last 24h";
   std::string comparisonWindowLabel = "Previous 24h";
 

@@ -29,28 +29,31 @@ constexpr std::array<std::string_view, 10> rowKeys = {totalKeys[0], totalKeys[1]
                                                       "span.type", "zolva.span.type", "agent.kind"};
 using Picked = std::array<const tk::TelemetryAttributeValue*, 10>;
 
-// The first total key that reads as an integer, else input plus output (nothing on overflow);
-// as firstInt over the same keys.
+// The first total key that reads as an integer, else input and output as far as they read (an
+// absent or unreadable one is not reported); as firstInt over the same keys.
 struct TokenCounts {
   std::optional<std::int64_t> total;
-  std::int64_t in = 0, out = 0;
+  std::optional<std::int64_t> in, out;
 };
 TokenCounts tokenCounts(const Picked& p) {
   TokenCounts c;
   for (size_t k = 0; k < 5 && !c.total; ++k)
     if (p[k]) c.total = intValue(p[k]);
   if (c.total) return c;
-  if (p[5]) c.in = intValue(p[5]).value_or(0);
-  if (p[6]) c.out = intValue(p[6]).value_or(0);
+  if (p[5]) c.in = intValue(p[5]);
+  if (p[6]) c.out = intValue(p[6]);
   return c;
 }
 
+// A row's count: a reported 0 is a count; nothing where no count is reported, the sum overflows
+// or is negative.
 std::optional<std::int64_t> rowTokens(const Picked& p) {
   const TokenCounts c = tokenCounts(p);
   if (c.total) return c.total;
+  if (!c.in && !c.out) return std::nullopt;
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(c.in, c.out, &sum)) return std::nullopt;
-  if (sum >= 1) return sum;
+  if (__builtin_add_overflow(c.in.value_or(0), c.out.value_or(0), &sum)) return std::nullopt;
+  if (sum >= 0) return sum;
   return std::nullopt;
 }
 
@@ -359,7 +362,7 @@ std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
       if (c.total) {
         v = *c.total;
       } else {
-        if (__builtin_add_overflow(c.in, c.out, &v)) v = 0;
+        if (__builtin_add_overflow(c.in.value_or(0), c.out.value_or(0), &v)) v = 0;
         v = std::max<std::int64_t>(0, v);
       }
       add(run.total, v);
@@ -371,7 +374,7 @@ std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
     add(total, run.total);
     reported = reported || run.reported;
   }
-  // Where no row shows a count, neither does the total.
+  // Where no row shows a count, neither does the total; a reported 0 is "0".
   if (!reported) return std::string(TraceFormatter::unavailable);
   return groupedCount(total);
 }

@@ -212,10 +212,12 @@ std::string Factory::tokenLabel(const Span& span) {
   if (auto t = firstInt(span.attributes, {"gen_ai.usage.total_tokens", "llm.usage.total_tokens", "llm.tokens.total",
                                           "tokens.total"}))
     return groupedCount(*t);
-  const auto in = firstInt(span.attributes, {"gen_ai.usage.input_tokens"}).value_or(0);
-  const auto out = firstInt(span.attributes, {"gen_ai.usage.output_tokens"}).value_or(0);
+  // A reported 0 is a count; only where neither is reported is there none.
+  const auto in = firstInt(span.attributes, {"gen_ai.usage.input_tokens"});
+  const auto out = firstInt(span.attributes, {"gen_ai.usage.output_tokens"});
+  if (!in && !out) return std::string(dash);
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(in, out, &sum) || sum < 1) return std::string(dash);
+  if (__builtin_add_overflow(in.value_or(0), out.value_or(0), &sum) || sum < 0) return std::string(dash);
   return groupedCount(sum);
 }
 

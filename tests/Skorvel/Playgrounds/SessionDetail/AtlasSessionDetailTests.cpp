@@ -98,7 +98,7 @@ class AtlasScreenTest : public ::testing::Test {
 TEST_F(AtlasScreenTest, OpensOnTheFirstSpanAndATapSelectsAnother) {
   ui::test::Harness h(atlas(session()), {1400, 900});
   EXPECT_TRUE(h.findText("ATLAS").exists());
-  EXPECT_TRUE(h.findText("17000000").exists());  // the short trace id
+  EXPECT_TRUE(h.findText("00000000").exists());  // the short trace id (of trace id 42)
   EXPECT_TRUE(h.findText("OLLAMA").exists());
   EXPECT_TRUE(h.findText("agent.run").exists());  // selected at once
   EXPECT_TRUE(h.findText("INTERNAL").exists());

@@ -10,6 +10,7 @@
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundHost.h"
 #include "Skorvel/Playgrounds/SessionDetail/CompareSessionDetailView.h"
 #include "Skorvel/Playgrounds/SessionDetail/SessionDetailPlaygroundRootView.h"
+#include "Skorvel/Playgrounds/SessionDetail/SessionDetailVariant.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
 
 namespace skorvel::test {
@@ -43,6 +44,23 @@ class SessionDetailDemoTest : public ::testing::Test {
   // The demo is built once per process at the clock's now.
   playgrounds::FixedPlaygroundClock clock{820'000'000};
 };
+
+TEST_F(SessionDetailDemoTest, EveryDesignNamesTheSessionByOneTraceID) {
+  const SessionSummary& session = SessionDetailPlaygroundData::orderedSessions().front();
+  const std::string traceID = session.trace.traceID().text().substr(0, 8);
+  // A trace file's name starts with the time it was written, which is no id of the session.
+  std::string fileName;
+  for (char c : session.id())
+    if (c != '-') fileName += c;
+  fileName.resize(8);
+  ASSERT_NE(traceID, fileName);
+  for (const SessionDetailVariant variant : kAllSessionDetailVariants) {
+    SCOPED_TRACE(std::string(rawValue(variant)));
+    ui::test::Harness h(root(variant), {1600, 1000});
+    EXPECT_TRUE(shows(h, traceID, true));
+    for (const std::string& text : h.allTexts()) EXPECT_EQ(text.find(fileName), std::string::npos) << text;
+  }
+}
 
 TEST_F(SessionDetailDemoTest, TwelveSessionsWorstFirstAndSteppingWraps) {
   const auto& ordered = SessionDetailPlaygroundData::orderedSessions();
