@@ -72,6 +72,9 @@ class ViewNode {
   virtual bool clipsContent() const { return false; }
   // Whether that clip is a viewport its content scrolls through (what it cuts, a scroll brings in).
   virtual bool scrollsContent() const { return false; }
+  // Along which axes it scrolls: what its viewport cuts across the other axis no scroll brings in.
+  virtual bool scrollsHorizontally() const { return scrollsContent(); }
+  virtual bool scrollsVertically() const { return scrollsContent(); }
   virtual const char* debugName() const { return "View"; }
   // The opacity this node applies to its content when painted at `time` (tests read it).
   virtual double paintOpacity(Element&, double) const { return 1; }
