@@ -206,8 +206,9 @@ ui::View SpanRow::body(ui::Context&) const {
                  {// Long indexes spill into the padding rather than being cut.
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
-                  // A name cut to its column reads whole in the tooltip (and in the detail header).
-                  cell(name.clipped(), columns.nameWidth).help(span.name.str()),
+                  // A name cut to its column reads whole in the tooltip (and in the detail header);
+                  // whole or cut, it keeps the column gap before the duration.
+                  cell(name.padding(ui::EdgeInsets{0, 0, 0, columnGap}).clipped(), columns.nameWidth).help(span.name.str()),
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),
