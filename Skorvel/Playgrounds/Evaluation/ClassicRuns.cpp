@@ -40,6 +40,7 @@ struct Column {
 };
 
 // The widths add up to 788; with the insets the table is 812 wide whatever the column offers.
+constexpr double kTableWidth = 812;
 constexpr Column kColumns[] = {{"Evaluator", 160}, {"Suite", 126},   {"Status", 94},         {"Score", 130},
                                {"Latency", 86},    {"Runtime", 110}, {"Started", 82, true}};
 
@@ -106,7 +107,8 @@ ui::View Parts::runTable() const {
     if (run.id != "run-8236") rows.push_back(ui::Fill(style::border).frame(std::nullopt, 1));
   }
   // A column narrower than the table scrolls it sideways, so every column is within reach.
-  return panel(ui::ScrollView(ui::VStack(HAlign::center, 0, std::move(rows)), ui::ScrollAxes::horizontal, false).fixedSize(false, true), 8);
+  ui::View table = ui::VStack(HAlign::center, 0, std::move(rows)).frame(ui::FrameBounds{.minWidth = kTableWidth, .maxWidth = kTableWidth});
+  return panel(ui::ScrollView(table, ui::ScrollAxes::horizontal, false).fixedSize(false, true), 8);
 }
 
 ui::View Parts::runRow(const EvaluationRunPreview& run) const {
