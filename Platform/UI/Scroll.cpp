@@ -131,6 +131,8 @@ class ScrollNode : public ViewNode {
   }
   const void* kind() const override { return kindOf<ScrollNode>(); }
   bool scrollsContent() const override { return true; }
+  bool scrollsHorizontally() const override { return horizontal(); }
+  bool scrollsVertically() const override { return vertical(); }
   bool vertical() const { return axes != ScrollAxes::horizontal; }
   bool horizontal() const { return axes != ScrollAxes::vertical; }
   bool scrollsAlong(Axis a) const { return a == Axis::vertical ? vertical() : horizontal(); }

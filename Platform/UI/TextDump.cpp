@@ -90,10 +90,12 @@ std::optional<std::string> drawnCutInside(Element& e) {
 
 class Collector {
  public:
-  Collector(std::vector<VisibleText>& out, double now) : out_(out), now_(now) {}
-  // Also gathers, into `pastWindow`, what does not show though part of it lies past `window`.
-  Collector(std::vector<VisibleText>& out, double now, std::vector<VisibleText>& pastWindow, const Rect& window)
-      : out_(out), now_(now), pastWindow_(&pastWindow), window_(window) {}
+  Collector(std::vector<VisibleText>& out, double now) : out_(&out), now_(now) {}
+  // Also gathers, into `pastWindow`, what does not show though part of it lies past `window`,
+  // and into `cutAway` (when given) what a clip inside the window hides for good.
+  Collector(std::vector<VisibleText>& out, double now, std::vector<VisibleText>& pastWindow, const Rect& window,
+            std::vector<VisibleText>* cutAway = nullptr)
+      : out_(&out), now_(now), pastWindow_(&pastWindow), cutAway_(cutAway), window_(window) {}
 
   void visit(Element& e, const Rect& clip) {
     if (!e.node) return;
@@ -110,14 +112,17 @@ class Collector {
     const bool speaksForChildren = isControl(info.role) || info.label || info.combine;
     if (speaksForChildren || (info.role == AccessibilityRole::image && info.label)) {
       const bool showing = shows(e.frame, clip);
-      if (!showing && !liesPastWindow(e.frame)) return;
+      const bool past = !showing && liesPastWindow(e.frame);
+      const bool cutAway = !showing && !past && cutAwayByClip(e.frame, clip);
+      if (!showing && !past && !cutAway) return;
       std::string words;
       if (info.label) words = *info.label;
       else for (auto& c : e.children) gatherWords(*c, words);
       VisibleText spoken = entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words);
       spoken.drawnCut = drawnCutInside(e);  // a row whose name is cut says so, as the name's own line would
-      (showing ? out_ : *pastWindow_).push_back(std::move(spoken));
-      if (info.value && showing) out_.push_back(entry(e.frame, clip, "value", *info.value));
+      if (showing) spoken.parts = partsOf(e, clip);
+      (showing ? *out_ : past ? *pastWindow_ : *cutAway_).push_back(std::move(spoken));
+      if (info.value && showing) out_->push_back(entry(e.frame, clip, "value", *info.value));
       return;
     }
     if (const std::string text = e.node->text(); !text.empty()) {
@@ -127,13 +132,15 @@ class Collector {
         shown.drawnCut = e.node->drawnCutText(e);
         shown.clipped = !inside(e.frame, clip);
         shown.clippedOnlyByScrolling = shown.clipped && clipSinceScroll_ && inside(e.frame, *clipSinceScroll_);
-        out_.push_back(std::move(shown));
+        out_->push_back(std::move(shown));
       } else if (liesPastWindow(e.frame)) {
         pastWindow_->push_back(entry(e.frame, clip, "text", text));
+      } else if (cutAwayByClip(e.frame, clip)) {
+        cutAway_->push_back(entry(e.frame, clip, "text", text));
       }
       return;
     }
-    if (info.value && shows(e.frame, clip)) out_.push_back(entry(e.frame, clip, "value", *info.value));
+    if (info.value && shows(e.frame, clip)) out_->push_back(entry(e.frame, clip, "value", *info.value));
     const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
     // Past the window, only what the clips inside it leave can still lie outside it.
     const bool innerClipsLeaveSome = !e.node->clipsContent() || !innerClip_ || !innerClip_->intersected(e.frame).isEmpty();
@@ -144,12 +151,36 @@ class Collector {
       ~RestoreClip() { clip = was; }
     } restoreClip{innerClip_, innerClip_}, restoreClipSinceScroll{clipSinceScroll_, clipSinceScroll_};
     if (e.node->clipsContent()) innerClip_ = innerClip_ ? innerClip_->intersected(e.frame) : e.frame;
-    if (e.node->scrollsContent()) clipSinceScroll_ = Rect(-1e9, -1e9, 2e9, 2e9);
-    else if (e.node->clipsContent() && clipSinceScroll_) clipSinceScroll_ = clipSinceScroll_->intersected(e.frame);
+    if (e.node->scrollsContent()) {
+      // Along its scrolling axes a scroll brings in what its viewport cuts; across them it does not.
+      const bool h = e.node->scrollsHorizontally(), v = e.node->scrollsVertically();
+      clipSinceScroll_ = Rect(h ? -1e9 : e.frame.x, v ? -1e9 : e.frame.y, h ? 2e9 : e.frame.width, v ? 2e9 : e.frame.height);
+    } else if (e.node->clipsContent() && clipSinceScroll_) {
+      clipSinceScroll_ = clipSinceScroll_->intersected(e.frame);
+    }
     for (auto& c : e.children) visit(*c, inner);
   }
 
  private:
+  // What shows inside an element that speaks for its children, walked as the window is.
+  std::vector<VisibleText> partsOf(Element& e, const Rect& clip) {
+    std::vector<VisibleText> parts;
+    std::vector<VisibleText>* const was = out_;
+    out_ = &parts;
+    const Rect inner = e.node->clipsContent() ? clip.intersected(e.frame) : clip;
+    if (!inner.isEmpty())
+      for (auto& c : e.children) visit(*c, inner);
+    out_ = was;
+    return parts;
+  }
+
+  // Hidden by a clip inside the window that no scroll moves: the clip leaves something (a
+  // collapsed section hides its content on purpose), and no scroll view's viewport is what hides it.
+  bool cutAwayByClip(const Rect& frame, const Rect& clip) const {
+    if (!cutAway_ || frame.isEmpty() || clip.isEmpty()) return false;
+    return !(clipSinceScroll_ && clipSinceScroll_->contains(frame.center()));
+  }
+
   // An element shows when it has a size and its centre lies inside what its clips leave visible.
   static bool shows(const Rect& frame, const Rect& clip) { return !frame.isEmpty() && clip.contains(frame.center()); }
   // Within the clips, give or take half a point of rounding.
@@ -175,9 +206,10 @@ class Collector {
     return out;
   }
 
-  std::vector<VisibleText>& out_;
+  std::vector<VisibleText>* out_;
   double now_;
   std::vector<VisibleText>* pastWindow_ = nullptr;
+  std::vector<VisibleText>* cutAway_ = nullptr;
   Rect window_;
   bool onPurpose_ = false;
   std::optional<Rect> innerClip_;  // the clips inside the window, intersected
@@ -228,6 +260,13 @@ std::vector<VisibleText> visibleTexts(ViewHost& host) {
 std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow) {
   std::vector<VisibleText> out;
   Collector collector(out, host.now(), pastTheWindow, Rect(0, 0, host.size().width, host.size().height));
+  collectFromContentAndMenu(host, collector);
+  return out;
+}
+
+std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow, std::vector<VisibleText>& cutAway) {
+  std::vector<VisibleText> out;
+  Collector collector(out, host.now(), pastTheWindow, Rect(0, 0, host.size().width, host.size().height), &cutAway);
   collectFromContentAndMenu(host, collector);
   return out;
 }

@@ -31,6 +31,9 @@ struct VisibleText {
   Rect visibleFrame;
   Rect frameInClips;
   bool laysOverOnPurpose = false;
+  // For an element that speaks for its children: the texts inside it that show, each with its
+  // own frame, so that a row's name running into its next cell can be told.
+  std::vector<VisibleText> parts;
   friend bool operator==(const VisibleText&, const VisibleText&) = default;
 };
 
@@ -39,6 +42,12 @@ std::vector<VisibleText> visibleTexts(ViewHost& host);
 
 // The same, with what `textsPastTheWindow` lists gathered into `pastTheWindow` in the same walk.
 std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow);
+
+// The same, also gathering into `cutAway` the texts and elements whose centre lies outside a clip
+// inside the window that no scroll brings them into: a column past a fixed panel's edge, a row
+// pushed below a clipped sidebar. A clip with nothing left of it (a collapsed section) hides
+// what it holds on purpose and takes no part.
+std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow, std::vector<VisibleText>& cutAway);
 
 // The texts and elements that do not show (their centre lies past the window's edge or a clip's)
 // though what the clips inside the window (a scroll view's viewport, a clipped cell) leave of them

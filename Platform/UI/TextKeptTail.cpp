@@ -31,6 +31,11 @@ QString elidedKeepingTail(const QFontMetricsF& metrics, const QString& text, int
       QString joined = head + tail;
       if (metrics.horizontalAdvance(joined) <= width + 0.01) return joined;
     }
+    // No room for the tail beside an ellipsis: what precedes it goes wholly, and the tail, cut by
+    // `mode`, keeps what the mode keeps of it (its start and its end, cut in the middle).
+    qsizetype blank = 0;
+    while (blank < tail.size() && tail[blank].isSpace()) ++blank;
+    return metrics.elidedText(tail.mid(blank), elideMode(mode), width);
   }
   return metrics.elidedText(text, elideMode(mode), width);
 }

@@ -13,8 +13,9 @@ namespace platform::ui {
 
 // `text` cut to `width`: its last `characters` characters (a surrogate pair counts as one) stay
 // whole and what precedes them gives way from its end. Where those characters with an ellipsis do
-// not fit, or they are the whole text, `mode` cuts the text as a whole. A text that fits comes
-// back unchanged.
+// not fit, what precedes them goes and `mode` cuts them alone (their leading blanks dropped): a
+// long run name keeps its start and its end rather than the operation word. Where they are the
+// whole text, `mode` cuts the text as a whole. A text that fits comes back unchanged.
 QString elidedKeepingTail(const QFontMetricsF& metrics, const QString& text, int characters, TruncationMode mode,
                           double width);
 

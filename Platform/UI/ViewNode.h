@@ -75,6 +75,9 @@ class ViewNode {
   // An element of this node's own, laid over its content, that takes the pointer at `p` ahead of
   // the content (a scroll view's bar); nullptr where there is none.
   virtual Element* inputOver(Element&, Point) const { return nullptr; }
+  // Along which axes it scrolls: what its viewport cuts across the other axis no scroll brings in.
+  virtual bool scrollsHorizontally() const { return scrollsContent(); }
+  virtual bool scrollsVertically() const { return scrollsContent(); }
   virtual const char* debugName() const { return "View"; }
   // The opacity this node applies to its content when painted at `time` (tests read it).
   virtual double paintOpacity(Element&, double) const { return 1; }

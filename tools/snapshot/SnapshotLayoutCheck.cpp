@@ -46,38 +46,71 @@ std::string shown(const ui::VisibleText& t) {
          whole(t.frame.height) + ")";
 }
 
-}  // namespace
+// Two cells of one row on one line with less than this between them read as one run of words.
+constexpr double cellGap = 4;
 
-std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, const std::vector<ui::VisibleText>& pastTheWindow,
-                                          ui::Size window) {
-  std::vector<LayoutFinding> out;
-  for (const ui::VisibleText& t : pastTheWindow)
-    if (speaks(t) && outside(t, window)) out.push_back({LayoutFinding::Kind::outsideWindow, t, std::nullopt});
+// Side by side on one line (sharing most of the shorter one's height) with less than a cell's
+// gap between them, neither overlapping the other.
+bool runsInto(const ui::Rect& a, const ui::Rect& b) {
+  const double shared = std::min(a.maxY(), b.maxY()) - std::max(a.y, b.y);
+  if (shared < 0.5 * std::min(a.height, b.height)) return false;
+  const double gap = std::max(a.x, b.x) - std::min(a.maxX(), b.maxX());
+  return gap > -tolerance && gap < cellGap;
+}
+
+// A text of more than one character: a glyph ("▲") or a count ("1") sits close to what it marks.
+bool word(const ui::VisibleText& t) {
+  if (t.role != "text") return false;
+  std::size_t characters = 0;
+  for (char c : t.text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters > 1;
+}
+
+// Overlaps and sideways cuts among `texts`, then among the texts inside each of them; inside a
+// row (`inRow`) its cells must also keep apart.
+void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool inRow, std::vector<LayoutFinding>& out) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const ui::VisibleText& a = texts[i];
     if (!takesPart(a)) continue;
     if (outside(a, window)) out.push_back({LayoutFinding::Kind::outsideWindow, a, std::nullopt});
     else if (cutSideways(a)) out.push_back({LayoutFinding::Kind::cutSideways, a, std::nullopt});
+    if (!a.parts.empty()) findAmong(a.parts, window, true, out);
     if (a.laysOverOnPurpose) continue;
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       const ui::VisibleText& b = texts[j];
       if (!takesPart(b) || b.laysOverOnPurpose) continue;
       if (overlap(a.visibleFrame, b.visibleFrame)) out.push_back({LayoutFinding::Kind::overlap, a, b});
+      else if (inRow && word(a) && word(b) && runsInto(a.visibleFrame, b.visibleFrame))
+        out.push_back({LayoutFinding::Kind::runsInto, a, b});
     }
   }
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, const std::vector<ui::VisibleText>& pastTheWindow,
+                                          ui::Size window, const std::vector<ui::VisibleText>& cutAway) {
+  std::vector<LayoutFinding> out;
+  for (const ui::VisibleText& t : pastTheWindow)
+    if (speaks(t) && outside(t, window)) out.push_back({LayoutFinding::Kind::outsideWindow, t, std::nullopt});
+  for (const ui::VisibleText& t : cutAway)
+    if (speaks(t)) out.push_back({LayoutFinding::Kind::cutAway, t, std::nullopt});
+  findAmong(texts, window, false, out);
   return out;
 }
 
 std::string describe(const LayoutFinding& finding) {
   if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::cutSideways) return "cut by a clip: " + shown(finding.first);
+  if (finding.kind == LayoutFinding::Kind::cutAway) return "hidden by a clip: " + shown(finding.first);
+  if (finding.kind == LayoutFinding::Kind::runsInto) return "runs into: " + shown(finding.first) + " and " + shown(*finding.second);
   return "overlap: " + shown(finding.first) + " and " + shown(*finding.second);
 }
 
 bool reportLayoutFindings(ui::ViewHost& host) {
-  std::vector<ui::VisibleText> pastTheWindow;
-  const auto shown = ui::visibleTexts(host, pastTheWindow);
-  const auto findings = layoutFindings(shown, pastTheWindow, host.size());
+  std::vector<ui::VisibleText> pastTheWindow, cutAway;
+  const auto shown = ui::visibleTexts(host, pastTheWindow, cutAway);
+  const auto findings = layoutFindings(shown, pastTheWindow, host.size(), cutAway);
   for (const auto& f : findings) std::fprintf(stderr, "layout: %s\n", describe(f).c_str());
   return findings.empty();
 }

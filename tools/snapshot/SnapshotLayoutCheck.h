@@ -1,6 +1,6 @@
 #pragma once
 // The layout check of a rendered window: no two texts overlap (unless one lies over others on
-// purpose) and nothing lies outside the window.
+// purpose), nothing lies outside the window and no fixed clip hides a text for good.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 namespace skorvel::snapshot {
 
 struct LayoutFinding {
-  enum class Kind { overlap, outsideWindow, cutSideways };
+  enum class Kind { overlap, outsideWindow, cutSideways, cutAway, runsInto };
   Kind kind = Kind::overlap;
   platform::ui::VisibleText first;
   std::optional<platform::ui::VisibleText> second;  // the other text of an overlap
@@ -22,11 +22,17 @@ struct LayoutFinding {
 // the window when what the clips inside the window leave of it runs past the window's edge,
 // whether the window shows it (`texts`) or its centre lies past the edge (`pastTheWindow`). A
 // text is cut sideways when a clip takes its start or its end but leaves its whole height: a
-// row scrolled half out of view is cut across, a word cut to "Timeou" along.
+// row scrolled half out of view is cut across, a word cut to "Timeou" along. The texts inside a
+// row (an element that speaks for them) are held to the same two rules among themselves, and two
+// of its texts side by side on one line keep a few points apart (a name running into the
+// duration beside it reads as one word). What a clip hides for good (`cutAway`: a column past a
+// panel's edge, no scroll to bring it in) is a finding of its own.
 std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts,
-                                          const std::vector<platform::ui::VisibleText>& pastTheWindow, platform::ui::Size window);
+                                          const std::vector<platform::ui::VisibleText>& pastTheWindow, platform::ui::Size window,
+                                          const std::vector<platform::ui::VisibleText>& cutAway = {});
 
-// "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...".
+// "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...";
+// "hidden by a clip: ..."; "runs into: ... and ...".
 std::string describe(const LayoutFinding& finding);
 
 // The findings of the laid-out window, one line each on standard error; whether there were none.

@@ -1,6 +1,8 @@
 #include "Skorvel/Pages/AgentTrace/AgentTraceToolbar.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -27,6 +29,27 @@ constexpr double kLabeledSwitchWidth = 480;
 // What the row needs with titles: eyebrow, "Source:" menu, padding and spacing, then each titled
 // action and the symbol-only switch.
 constexpr double kLabeledRowBase = 250, kLabeledActionWidth = 130, kIconSwitchWidth = 60;
+// What one row needs with symbols alone: padding, eyebrow, spacer and the source menu with their
+// spacings, then each symbol action, and the live pill or the replay speed.
+constexpr double kIconRowBase = 192, kIconActionWidth = 44, kLivePillWidth = 62, kSpeedControlWidth = 136;
+// The strip's height with one row, and with two where one does not hold its parts.
+constexpr double kOneRowHeight = 44, kTwoRowHeight = 76;
+
+// As wide as proposed; one row high where `oneRowWidth` fits, else two.
+class StripLayout : public ui::Layout {
+ public:
+  explicit StripLayout(double oneRowWidth) : oneRowWidth_(oneRowWidth) {}
+  ui::Size sizeThatFits(ui::ProposedSize p, const std::vector<ui::LayoutSubview>&) const override {
+    const double width = p.width && std::isfinite(*p.width) ? *p.width : oneRowWidth_;
+    return {width, width >= oneRowWidth_ ? kOneRowHeight : kTwoRowHeight};
+  }
+  void placeSubviews(const ui::Rect& bounds, ui::ProposedSize, const std::vector<ui::LayoutSubview>& subviews) const override {
+    for (const auto& s : subviews) s.place({bounds.x, bounds.y}, ui::UnitPoint{0, 0}, ui::ProposedSize{bounds.width, bounds.height});
+  }
+
+ private:
+  double oneRowWidth_;
+};
 
 View outlined(View v, ui::Color fill, ui::Color stroke) {
   return v.background(fill, ui::RoundedRectangle(6)).overlay(ui::RoundedRectangle(6).strokeBorder(stroke, 1));
@@ -121,8 +144,11 @@ View speedControl(const ui::Binding<double>& speed) {
 
 View AgentTraceToolbar::body(ui::Context&) const {
   auto self = *this;
+  const int actionCount = int(bool(onCreateEvalSet)) + int(bool(onOpenTree));
+  const double iconRowWidth = kIconRowBase + kIconActionWidth * actionCount + (allowsDisplayModeToggle ? kIconSwitchWidth : 0) +
+                              (isLive ? kLivePillWidth : isReplayMode ? kSpeedControlWidth : 0);
   // The labelled switch shows while the strip has room for it next to the other parts.
-  return ui::GeometryReader([self](ui::Size size) -> View {
+  View strip = ui::GeometryReader([self, iconRowWidth](ui::Size size) -> View {
            const bool roomy = size.width >= kLabeledSwitchWidth;
            // With titles while they fit; in a narrow strip the buttons show their symbols alone
            // and the source menu its value, rather than squeezing every label into a column.
@@ -144,12 +170,28 @@ View AgentTraceToolbar::body(ui::Context&) const {
              else if (self.isReplayMode) items.push_back(speedControl(self.replaySpeed));
              return ui::HStack(ui::VAlign::center, 12, std::move(items));
            };
-           return row(size.width >= labeledWidth)
-               .padding(16, 8)
-               .frame(size.width, size.height)
-               .background(LinearPalette::canvasLift);
-         })
-      .frame(std::nullopt, 44);
+           // Too narrow for one row even with symbols (a session's narrow spans column): the
+           // title and the live state above, the actions and the view's controls below, so the
+           // title reads whole.
+           auto twoRows = [&self] {
+             ui::Views title{View(LinearEyebrow{"Agent Trace", LinearPalette::textFaint}).fixedSize(), ui::Spacer()};
+             if (self.isLive) title.push_back(View(LinearStatusPill{"Live", LinearStatusPill::Tone::nominal}));
+             else if (self.isReplayMode) title.push_back(speedControl(self.replaySpeed));
+             ui::Views controls;
+             if (self.onCreateEvalSet)
+               controls.push_back(actionButton("checklist", "Create Eval Set", "Create eval set from this trace", self.onCreateEvalSet, false));
+             if (self.onOpenTree)
+               controls.push_back(actionButton("point.3.connected.trianglepath.dotted", "Tree", "Open full Traces Tree view", self.onOpenTree, false));
+             controls.push_back(ui::Spacer());
+             if (self.allowsDisplayModeToggle) controls.push_back(modeToggle(self.displayMode, false));
+             controls.push_back(sourceMenu(self.sourceFilter, false));
+             return ui::VStack(ui::HAlign::leading, 6,
+                               {ui::HStack(ui::VAlign::center, 12, std::move(title)), ui::HStack(ui::VAlign::center, 12, std::move(controls))});
+           };
+           View content = size.width >= iconRowWidth ? row(size.width >= labeledWidth) : twoRows();
+           return content.padding(16, 8).frame(size.width, size.height).background(LinearPalette::canvasLift);
+         });
+  return ui::CustomLayout(std::make_shared<const StripLayout>(iconRowWidth), {strip});
 }
 
 }  // namespace skorvel

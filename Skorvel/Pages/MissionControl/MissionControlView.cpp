@@ -175,7 +175,9 @@ ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
   std::optional<ui::Animation> layerAnimation;
   if (!reduceMotion) layerAnimation = ui::Animation::easeInOut(0.22);
 
-  return content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+  // The open detail covers the fleet whole: what lies under it is not read out.
+  return content.accessibilityHidden(inspected.has_value())
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(palette.bg)
       .overlay(ui::ZStack({layer}).animation(layerAnimation, ui::AnyValue(inspectedID)), ui::Alignment::topLeading())
       .task(ui::AnyValue(refreshKey), [st, appPtr, engine, wallClock] { return refresh(st, appPtr, engine, wallClock); })

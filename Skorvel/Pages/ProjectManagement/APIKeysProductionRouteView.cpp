@@ -265,7 +265,11 @@ ui::View environmentPane(APIKeysProductionRouteView::State& s, ui::Context& ctx,
   for (const auto& key : keys) table.push_back(keyRow(key, model, model->pendingRevokeKeyID() == key.id));
   if (keys.empty())
     table.push_back(ui::Text("No keys yet.").font(LinearType::body).foreground(LinearPalette::textFaint).padding(12, 14));
-  parts.push_back(ui::VStack(HAlign::leading, 0, std::move(table))
+  // A pane narrower than the columns scrolls the table sideways, so the last columns and the
+  // revoke buttons stay within reach.
+  ui::View keysTable = ui::VStack(HAlign::leading, 0, std::move(table));
+  parts.push_back(ui::ViewThatFits({keysTable, ui::ScrollView(keysTable, ui::ScrollAxes::horizontal, false).fixedSize(false, true)},
+                                   ui::ScrollAxes::horizontal)
                       .background(ui::RoundedRectangle(8).fill(LinearPalette::canvasLift))
                       .overlay(ui::RoundedRectangle(8).strokeBorder(LinearPalette::hairline, 1)));
 

@@ -138,6 +138,9 @@ namespace {
 
 // The node with its padding, an icon with its gap, and the gap before the next column.
 constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
+// What a name keeps clear of the duration after it, cut or whole; the narrowest name column
+// keeps its few points for the name's letters.
+constexpr double nameTrailingGap = 6;
 // The name's font, as the row sets it.
 const ui::Font nameFont = ui::Font::system(12.5, FontWeight::medium);
 
@@ -207,7 +210,10 @@ ui::View SpanRow::body(ui::Context&) const {
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
                   // A name cut to its column reads whole in the tooltip (and in the detail header).
-                  cell(name.clipped(), columns.nameWidth).help(span.name.str()),
+                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(columns.nameWidth - SpanColumns::minimumName, 0.0, nameTrailingGap)})
+                           .clipped(),
+                       columns.nameWidth)
+                      .help(span.name.str()),
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),

@@ -40,6 +40,7 @@ struct Column {
 };
 
 // The widths add up to 788; with the insets the table is 812 wide whatever the column offers.
+constexpr double kTableWidth = 812;
 constexpr Column kColumns[] = {{"Evaluator", 160}, {"Suite", 126},   {"Status", 94},         {"Score", 130},
                                {"Latency", 86},    {"Runtime", 110}, {"Started", 82, true}};
 
@@ -57,7 +58,7 @@ ui::View rowText(const std::string& text, const Column& c, ui::Color color, ui::
   return ui::Text(text).font(font(12, weight)).foreground(color).lineLimit(1).frame(c.width, std::nullopt, alignmentOf(c));
 }
 
-// Rows keep their widths and sit at the leading edge; a narrower column clips the trailing side.
+// Rows keep their widths and sit at the leading edge.
 ui::View fixedRow(ui::View row) {
   return row.fixedSize(true, false).frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
@@ -105,7 +106,9 @@ ui::View Parts::runTable() const {
     rows.push_back(runRow(run).id(run.id));
     if (run.id != "run-8236") rows.push_back(ui::Fill(style::border).frame(std::nullopt, 1));
   }
-  return panel(ui::VStack(HAlign::center, 0, std::move(rows)), 8);
+  // A column narrower than the table scrolls it sideways, so every column is within reach.
+  ui::View table = ui::VStack(HAlign::center, 0, std::move(rows)).frame(ui::FrameBounds{.minWidth = kTableWidth, .maxWidth = kTableWidth});
+  return panel(ui::ScrollView(table, ui::ScrollAxes::horizontal, false).fixedSize(false, true), 8);
 }
 
 ui::View Parts::runRow(const EvaluationRunPreview& run) const {

@@ -148,16 +148,33 @@ ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
                            .textSelection(true)
                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
   });
-  // As tall as its rows up to eight of them (a long reason wraps and scrolls), so the page keeps its room.
+  // As tall as its rows up to eight of them (a long reason wraps and scrolls). It lies over the top
+  // of the sidebar and the page rather than pushing them down, so a short window keeps its
+  // sidebar's footer (Settings) in view; the texts under it are covered on purpose.
   const double height = std::min<double>(8, static_cast<double>(files.size())) * kUnloadedRowHeight + 10;
   return ui::ScrollView(ui::VStack(ui::HAlign::leading, 6, {rows}).padding(ui::EdgeInsets{0, 42, 10, 16}))
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height});
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height})
+      .background(Zolva::Color::error.opacity(0.12))
+      .background(Zolva::Color::bg)
+      .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())
+      .laysOverOnPurpose()
+      .transition(ui::Transition::opacity());
+}
+
+// Only the load's own banner lists its files; another error may have taken its place.
+bool listsUnloadedFiles(AppState* app, const std::string& message) {
+  const auto& files = app->unloadedTraceFiles();
+  return !files.empty() && message == unloadedTraceFilesBanner(files.size());
+}
+
+// The open list of the banner's files, for the shell to lay over what lies below the banner.
+ui::View unloadedFilesPanel(AppState* app, const std::optional<std::string>& error) {
+  const bool shown = error && listsUnloadedFiles(app, *error) && app->showsUnloadedTraceFiles.get();
+  return ui::If(shown, unloadedTraceFileList(app->unloadedTraceFiles()), ui::EmptyView());
 }
 
 ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotion) {
-  const auto& files = app->unloadedTraceFiles();
-  // Only the load's own banner lists its files; another error may have taken its place.
-  const bool listable = !files.empty() && message == unloadedTraceFilesBanner(files.size());
+  const bool listable = listsUnloadedFiles(app, message);
   const bool listShown = listable && app->showsUnloadedTraceFiles.get();
   ui::View toggle = plain(ui::Button(ui::Text(listShown ? "Hide files" : "Show files")
                                          .font(Zolva::Font::caption)
@@ -177,8 +194,7 @@ ui::View errorBanner(AppState* app, const std::string& message, bool reduceMotio
                           else ui::withAnimation(Zolva::Motion::standard(), [app] { app->dismissErrorMessage(); });
                         }))
            .accessibilityLabel("Dismiss error")});
-  ui::View list = ui::If(listShown, unloadedTraceFileList(files), ui::EmptyView());
-  return ui::VStack(ui::HAlign::leading, 0, {row.padding(16, 10), list})
+  return ui::VStack(ui::HAlign::leading, 0, {row.padding(16, 10)})
       .background(Zolva::Color::error.opacity(0.12))
       .background(Zolva::Color::bg)
       .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())
@@ -239,6 +255,7 @@ ui::View authenticatedShell(const PageRouteContext& route) {
                                     banner,
                                     ui::HStack(VAlign::center, 0, {sidebar, contentColumn.layoutPriority(1)})
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+                                        .overlay(unloadedFilesPanel(app, error), ui::Alignment::top())
                                         .layoutPriority(1)});
 
   return content.background(Zolva::Color::bg)

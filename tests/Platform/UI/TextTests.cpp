@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, Truncation,
                                            TruncCase{TruncationMode::tail, false, true}));
 
 // A kept tail survives the cut whole, what precedes it giving way from its end; where the tail
-// itself does not fit, or is the whole text, the truncation mode cuts as before.
+// itself does not fit, what precedes it goes and the truncation mode cuts the tail alone; where the
+// tail is the whole text, the mode cuts the text as before.
 TEST_F(TextTest, AKeptTailStaysWholeWhileTheRestGivesWay) {
   const QString text = "invoke_agent TravelAgent-proto";
   const QString tail = " TravelAgent-proto";
@@ -119,7 +120,7 @@ TEST_F(TextTest, AKeptTailStaysWholeWhileTheRestGivesWay) {
   const Case cases[] = {
       {"room for the whole text", kept, full + 1, text},
       {"room for the tail and an ellipsis only", kept, tailWidth + fm.horizontalAdvance(ellipsis) + 1, ellipsis + tail},
-      {"no room for the tail", kept, tailWidth / 2, {}},
+      {"no room for the tail", kept, tailWidth / 2, fm.elidedText("TravelAgent-proto", Qt::ElideMiddle, tailWidth / 2)},
       {"a tail as long as the text", int(text.size()) + 4, full / 2, {}},
       {"no tail kept", 0, full / 2, {}},
   };

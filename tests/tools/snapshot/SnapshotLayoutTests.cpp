@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
@@ -79,6 +81,43 @@ TEST(LayoutCheck, FindsOverlapsAndTextsOutsideTheWindowOnly) {
   const auto described = findingsOf(ui::ZStack({Text("under the badge"), Text("badge")}));
   ASSERT_EQ(described.size(), 1u);
   EXPECT_TRUE(described[0].starts_with("overlap: \"under the badge\" (")) << described[0];
+}
+
+// What a fixed clip hides for good, texts of one row running together, and a clip across a
+// scroll view's axis, each against its look-alike that is fine.
+TEST(LayoutCheck, FindsWhatClipsHideAndCellsThatRunTogether) {
+  using ui::Text;
+  auto row = [](ui::Views cells, double spacing) {
+    return ui::Button(ui::HStack(ui::VAlign::center, spacing, std::move(cells)), [] {}).buttonStyle(ui::PlainButtonStyle{});
+  };
+  auto wideColumns = [] { return ui::HStack(ui::VAlign::center, 0, {Text("NAME").frame(260, 20), Text("ERR").fixedSize()}); };
+  const ui::FrameBounds panel{.minWidth = 220, .maxWidth = 220, .minHeight = 100, .maxHeight = 100, .alignment = ui::Alignment::topLeading()};
+  struct Case {
+    const char* name;
+    ui::View view;
+    std::size_t findings;
+  };
+  const Case cases[] = {
+      {"a column past a fixed panel's edge", wideColumns().frame(panel).clipped(), 1},
+      {"the same column in a sideways scroll", ui::ScrollView(wideColumns(), ui::ScrollAxes::horizontal).frame(220, 20), 0},
+      {"the same column across a vertical scroll", ui::ScrollView(wideColumns(), ui::ScrollAxes::vertical).frame(220, 20), 1},
+      {"a row pushed below a clipped sidebar", ui::VStack(ui::HAlign::leading, 0, {Text("Entries").frame(200, 150), Text("Settings")}).frame(panel).clipped(), 1},
+      {"a row scrolled below a sidebar's viewport",
+       ui::ScrollView(ui::VStack(ui::HAlign::leading, 0, {Text("Entries").frame(200, 150), Text("Settings")})).frame(panel), 0},
+      {"a collapsed section", ui::VStack({Text("folded away")}).frame(200, 0).clipped(), 0},
+      {"a name running into the duration beside it", row({Text("invoke_agent travel-planner"), Text("20.00s")}, 0), 1},
+      {"a name and its duration a gap apart", row({Text("invoke_agent travel-planner"), Text("20.00s")}, 12), 0},
+      {"a glyph beside its figure", row({Text("\u25B2"), Text("22ms")}, 0), 0},
+      {"a word cut by a clip inside a row", row({ui::HStack({Text("Timeout 0").fixedSize()}).frame(30, 20).clipped()}, 0), 1},
+  };
+  for (const auto& c : cases) {
+    ui::test::Harness h(c.view, {300, 200});
+    std::vector<ui::VisibleText> pastTheWindow, cutAway;
+    const auto shown = ui::visibleTexts(h.host(), pastTheWindow, cutAway);
+    std::vector<std::string> found;
+    for (const auto& f : layoutFindings(shown, pastTheWindow, {300, 200}, cutAway)) found.push_back(skorvel::snapshot::describe(f));
+    EXPECT_EQ(found.size(), c.findings) << c.name << ": " << testing::PrintToString(found);
+  }
 }
 
 // One run of the tool: its arguments and what it said.
@@ -252,6 +291,125 @@ TEST_F(PageLayouts, AnAgentRunOfAThousandSpansReadsWhole) {
       EXPECT_FALSE(detail);  // opened by Return on a row, closed by its button
     }
   }
+}
+
+// The fields of a text dump's line: frame, role, text, then "cut" and what it draws.
+std::vector<std::string> dumpFields(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+// The dump's line whose text is `text`, as fields (empty when there is none).
+std::vector<std::string> dumpLine(const fs::path& dump, const std::string& text) {
+  std::ifstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (auto fields = dumpFields(line); fields.size() >= 3 && fields[2] == text) return fields;
+  return {};
+}
+
+// The width and height of a dump line's frame.
+std::pair<double, double> dumpSize(const std::vector<std::string>& fields) {
+  double x = 0, y = 0, w = 0, h = 0;
+  if (!fields.empty()) std::sscanf(fields[0].c_str(), "%lf,%lf,%lf,%lf", &x, &y, &w, &h);
+  return {w, h};
+}
+
+// A trace file of one run: each span its name, its parent's index (or none) and its times.
+struct RunSpan {
+  std::string name;
+  std::optional<std::uint64_t> parent;
+  double from, to;
+};
+void writeRun(const fs::path& folder, const std::string& fileName, std::uint64_t traceLo, const std::vector<RunSpan>& run) {
+  namespace tk = zolva::tracekit;
+  fs::create_directories(folder);
+  std::vector<tk::TelemetrySpan> spans;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    tk::TelemetrySpan s;
+    s.traceId = {1, traceLo};
+    s.spanId = {traceLo * 100 + i + 1};
+    if (run[i].parent) s.parentSpanId = tk::TelemetrySpanId{traceLo * 100 + *run[i].parent + 1};
+    s.name = run[i].name;
+    s.startTime = 800'000'000 + run[i].from;
+    s.endTime = 800'000'000 + run[i].to;
+    s.status = tk::TelemetryStatus::ok();
+    s.hasEnded = true;
+    spans.push_back(std::move(s));
+  }
+  std::ofstream(folder / fileName) << *tk::encodeTraceFileRun(spans);
+}
+
+const std::string kLongAgent = "invoke_agent TravelAgent-prototype-with-a-much-longer-name";
+
+// The windows users have (1100 × 760 to 1440 × 900) over a home of agent runs: the sessions
+// register cuts no column, a long span name keeps apart from its duration, and a long agent name
+// in the trace list (collapsed at 1100) keeps its start and its end.
+TEST_F(PageLayouts, TheWindowsUsersHaveShowEveryColumnAndNameWhole) {
+  const fs::path traces = home.path() / ".cache" / "opentelemetry" / "zolva" / "traces";
+  writeRun(traces, "800000000001", 1,
+           {{kLongAgent, std::nullopt, 0, 20},
+            {"chat claude-3-5-sonnet-20241022-with-a-very-long-deployment-name", 0, 1, 5},
+            {"execute_tool web_search", 0, 6, 9}});
+  writeRun(traces, "800000000002", 2, {{"invoke_agent TravelAgent", std::nullopt, 0, 10}});
+  std::vector<std::vector<std::string>> views;
+  for (const char* size : {"1100x760", "1280x800", "1440x900"}) {
+    views.push_back({"--page", "traceTree", "--surface", "tree", "--trace", "00000000000000010000000000000001", "--size", size});
+    views.push_back({"--page", "dashboard", "--size", size});
+  }
+  const auto failed = failures(views, home.path(), false);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (views[i][1] != "traceTree" || views[i].back() == "1100x760") continue;
+    SCOPED_TRACE(testing::PrintToString(views[i]));
+    const auto row = dumpLine(home.path() / ("run" + std::to_string(i) + ".txt"), "Select trace " + kLongAgent);
+    ASSERT_GE(row.size(), 3u);
+    if (row.size() > 4 && row[3] == "cut") {
+      // The operation word gives way first; then the name keeps its start and its end.
+      EXPECT_TRUE(row[4].starts_with("TravelAgent-") || row[4].ends_with(" TravelAgent-prototype-with-a-much-longer-name")) << row[4];
+      EXPECT_TRUE(row[4].ends_with("name")) << row[4];
+    }
+  }
+}
+
+// The session detail at those windows: its agent trace pane keeps its title whole and room for
+// its toolbar and rows, and "Create Eval Set" stays on one line.
+TEST_F(PageLayouts, TheSessionDetailKeepsItsAgentTracePane) {
+  std::vector<std::vector<std::string>> views;
+  for (const char* size : {"1100x760", "1280x800", "1440x900"})
+    views.push_back({"--page", "dashboard", "--session", "5a4f4c56000000010000000000000001", "--size", size});
+  const auto failed = failures(views, home.path(), true);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    SCOPED_TRACE(testing::PrintToString(views[i]));
+    const fs::path dump = home.path() / ("run" + std::to_string(i) + ".txt");
+    const auto pane = dumpLine(dump, "Session Agent Trace");
+    ASSERT_GE(pane.size(), 3u);
+    const auto [width, height] = dumpSize(pane);
+    EXPECT_GE(width, 260);   // the toolbar's title and controls
+    EXPECT_GE(height, 250);  // the toolbar and four rows of the tree
+    const auto eval = dumpLine(dump, "Create eval set from this session");
+    ASSERT_GE(eval.size(), 3u);
+    EXPECT_EQ(eval.size(), 3u) << "drawn cut: " << testing::PrintToString(eval);
+  }
+}
+
+// Twelve files that could not be loaded, listed at 1280 × 800: the list opens, scrolls within its
+// own height, and the sidebar keeps its footer (Settings) in view.
+TEST_F(PageLayouts, TheUnloadedFilesLeaveTheSidebarWhole) {
+  const fs::path traces = home.path() / ".cache" / "opentelemetry" / "zolva" / "traces";
+  fs::create_directories(traces);
+  for (int i = 10; i < 22; ++i) std::ofstream(traces / ("8000000000" + std::to_string(i))) << "not json " << i;
+  const auto failed = failures({{"--page", "dashboard", "--click", "Show files", "--size", "1280x800"}}, home.path(), false);
+  EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  const fs::path dump = home.path() / "run0.txt";
+  EXPECT_GE(dumpLine(dump, "800000000010").size(), 3u);  // the list is open
+  EXPECT_TRUE(dumpLine(dump, "800000000021").empty());  // and scrolls: its last rows wait below
+  EXPECT_GE(dumpLine(dump, "Settings").size(), 3u);
 }
 
 // A design window below its minimum size renders at the minimum.

@@ -77,12 +77,11 @@ ui::View errorCategoriesInlineLegend(const std::map<ErrorCategory, std::int64_t>
   return ui::HStack(ui::VAlign::center, 10, std::move(items));
 }
 
-// A row that keeps its items whole and lets a clip take what the band cannot hold.
+// A row that keeps its items whole; what the band cannot hold scrolls sideways into view.
 ui::View clippedRow(ui::Views items, double spacing) {
-  return ui::HStack(ui::VAlign::center, spacing, std::move(items))
-      .fixedSize(true, false)
-      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
-      .clipped();
+  return ui::ScrollView(ui::HStack(ui::VAlign::center, spacing, std::move(items)).fixedSize(true, false), ui::ScrollAxes::horizontal, false)
+      .fixedSize(false, true)
+      .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
 }
 
 // The chips with the legend after them; where the band is too narrow for both, the legend takes

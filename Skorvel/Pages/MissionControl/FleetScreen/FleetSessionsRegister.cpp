@@ -1,5 +1,7 @@
 // The sessions register: title and count, the filter bar, the sortable column header, and the
 // rows (built lazily, only those on show) or an empty state.
+#include <array>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
@@ -21,7 +23,9 @@ constexpr double kRowSpacing = 2;
 constexpr double kGap = 16;
 
 // DEVICE and MODEL give way, down to their minimum widths, when the register is narrower than
-// the whole grid (a window with the sidebar open); every other column keeps its width.
+// the whole grid (a window with the sidebar open); every other column keeps its width. Narrower
+// still, whole columns step aside in `kGiveWayOrder` and come back as the register widens, so
+// that no column is cut at the register's edge.
 struct Column {
   const char* title;
   double width;
@@ -36,6 +40,30 @@ constexpr Column kColumns[] = {
     {"TTFT", 70, 70, ui::HAlign::trailing, Model::SortKey::ttft}, {"E2E", 80, 80, ui::HAlign::trailing, Model::SortKey::e2e},
     {"AGE", 64, 64, ui::HAlign::trailing, Model::SortKey::age},   {"ERR", 60, 60, ui::HAlign::trailing, Model::SortKey::errors},
 };
+
+// RUNTIME first (the model's label ends with its runtime), then SPANS, AGE, TTFT, MODEL and, in
+// the narrowest register, ERR (an erroneous session's E2E is red); DEVICE and E2E always show.
+constexpr std::size_t kGiveWayOrder[] = {1, 3, 6, 4, 2, 7};
+
+using ShownColumns = std::array<bool, std::size(kColumns)>;
+
+// The columns a register `width` wide shows: the header's lead and chevron cells, the gaps
+// between all cells and the 40-point insets, then each shown column at its minimum width.
+ShownColumns shownColumns(double width) {
+  ShownColumns shown;
+  shown.fill(true);
+  auto needed = [&shown] {
+    double w = 40 + 7 + kGap + 10 + 40;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      if (shown[i]) w += kColumns[i].minimumWidth + kGap;
+    return w;
+  };
+  for (std::size_t i : kGiveWayOrder) {
+    if (needed() <= width) break;
+    shown[i] = false;
+  }
+  return shown;
+}
 
 ui::View cell(ui::View content, const Column& c) {
   return content.frame(ui::FrameBounds{.minWidth = c.minimumWidth, .maxWidth = c.width, .alignment = {c.align, ui::VAlign::center}});
@@ -62,9 +90,10 @@ ui::View registerHeaderLabel(const Column& c, const std::shared_ptr<Model>& mode
       .accessibilityLabel(std::string("Sort by ") + c.title);
 }
 
-ui::View registerColumnHeader(const std::shared_ptr<Model>& model) {
+ui::View registerColumnHeader(const std::shared_ptr<Model>& model, const ShownColumns& shown) {
   ui::Views cells{ui::Color_(ui::Color::clear()).frame(7, 1)};
-  for (const Column& c : kColumns) cells.push_back(registerHeaderLabel(c, model));
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i]) cells.push_back(registerHeaderLabel(kColumns[i], model));
   cells.push_back(ui::Color_(ui::Color::clear()).frame(10, 1));
   return ui::HStack(ui::VAlign::center, kGap, std::move(cells))
       .padding(ui::EdgeInsets{0, 40, 0, 40})
@@ -82,7 +111,7 @@ ui::View registerErrorPill(std::int64_t count) {
       .background(errorRed.opacity(0.15), ui::RoundedRectangle(3));
 }
 
-ui::View registerRow(const SessionSummary& s, const RegisterInputs& in) {
+ui::View registerRow(const SessionSummary& s, const RegisterInputs& in, const ShownColumns& shown) {
   const std::string& id = s.id();
   const bool hovered = in.hoveredSessionID == id;
   const bool focused = in.focusedSessionID == id;
@@ -92,7 +121,7 @@ ui::View registerRow(const SessionSummary& s, const RegisterInputs& in) {
   const std::string model = MissionControlSessionPresentation::modelLabel(s);
   // Where the columns give way a device name keeps both ends and a model its start (its end repeats
   // the runtime column); each reads whole on hover.
-  ui::Views cells{
+  ui::Views columns{
       cell(ui::Text(s.deviceName)
                .font(sans(12, ui::FontWeight::medium))
                .foreground(white())
@@ -109,8 +138,12 @@ ui::View registerRow(const SessionSummary& s, const RegisterInputs& in) {
            kColumns[5]),
       cell(ui::Text(Figures::relativeAge(s.timestamp, in.now)).font(mono(11)).foreground(white(0.45)), kColumns[6]),
       cell(registerErrorPill(s.errorCount), kColumns[7]),
-      cell(ui::Image("chevron.right").font(sans(10, ui::FontWeight::semibold)).foreground(white(highlighted ? 0.6 : 0.25)), 10, ui::HAlign::center),
   };
+  ui::Views cells;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i]) cells.push_back(std::move(columns[i]));
+  cells.push_back(
+      cell(ui::Image("chevron.right").font(sans(10, ui::FontWeight::semibold)).foreground(white(highlighted ? 0.6 : 0.25)), 10, ui::HAlign::center));
   ui::View content = ui::HStack(ui::VAlign::center, kGap, std::move(cells))
                          .padding(ui::EdgeInsets{12, 40 + 7 + kGap, 12, 40})
                          .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .minHeight = kRowHeight, .maxHeight = kRowHeight,
@@ -153,9 +186,7 @@ ui::View registerEmptyZeroState() {
       .frame(ui::FrameBounds{.maxWidth = ui::infinity});
 }
 
-}  // namespace
-
-ui::View sessionsRegister(const RegisterInputs& in) {
+ui::View sessionsRegister(const RegisterInputs& in, const ShownColumns& shown) {
   const auto& model = in.model;
   const std::size_t visible = in.rows->size();
   const bool filtered = model->hasActiveFilter();
@@ -184,16 +215,22 @@ ui::View sessionsRegister(const RegisterInputs& in) {
                               [inputs](std::size_t i) {
                                 return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
                               },
-                              [inputs](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs); }),
+                              [inputs, shown](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs, shown); }),
                           ui::ScrollAxes::vertical, true);
   } else {
     // Scrolled like the rows, so a short window takes its room from here, never from the bar.
     body = ui::ScrollView((filtered ? registerEmptyFilterState(model) : registerEmptyZeroState()).padding(ui::EdgeInsets{40, 0, 0, 0}),
                           ui::ScrollAxes::vertical, true);
   }
-  return ui::VStack(ui::HAlign::leading, 0, {title, filterBar, registerColumnHeader(model), body})
+  return ui::VStack(ui::HAlign::leading, 0, {title, filterBar, registerColumnHeader(model, shown), body})
       .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
       .clipped();
+}
+
+}  // namespace
+
+ui::View sessionsRegister(const RegisterInputs& in) {
+  return ui::GeometryReader([in](ui::Size size) { return sessionsRegister(in, shownColumns(size.width)); });
 }
 
 }  // namespace skorvel::fleetscreen

@@ -7,6 +7,7 @@
 
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -94,11 +95,16 @@ ui::View baselineDelta(std::optional<double> valueMs, std::optional<double> base
     return ui::Text("no baseline").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost);
   const double delta = *valueMs - *baselineMs, percent = delta / *baselineMs * 100;
   const ui::Color c = delta > *baselineMs * 0.05 ? tok::critical : delta < *baselineMs * -0.05 ? tok::good : tok::textFaint;
-  return ui::HStack(ui::VAlign::center, 4,
-                    {ui::Image(delta >= 0 ? "arrow.up.right" : "arrow.down.right").font(ui::Font::system(8, ui::FontWeight::bold)).foreground(c),
-                     ui::Text(signedWhole("%+.0f ms", delta)).font(tok::microFont()).foreground(c),
-                     ui::Text(signedWhole("(%+.0f%%)", percent)).font(tok::microFont()).foreground(tok::textFaint),
-                     ui::Text("vs p50").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost)});
+  // Each part on one line; a narrow tile leaves out "vs p50", then the percentage, rather than
+  // breaking them over two lines.
+  auto line = [&](int parts) {
+    ui::Views row{ui::Image(delta >= 0 ? "arrow.up.right" : "arrow.down.right").font(ui::Font::system(8, ui::FontWeight::bold)).foreground(c),
+                  ui::Text(signedWhole("%+.0f ms", delta)).font(tok::microFont()).foreground(c).fixedSize()};
+    if (parts > 1) row.push_back(ui::Text(signedWhole("(%+.0f%%)", percent)).font(tok::microFont()).foreground(tok::textFaint).fixedSize());
+    if (parts > 2) row.push_back(ui::Text("vs p50").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost).fixedSize());
+    return ui::HStack(ui::VAlign::center, 4, std::move(row));
+  };
+  return ui::ViewThatFits({line(3), line(2), line(1)}, ui::ScrollAxes::horizontal);
 }
 
 ui::View fleetSparkline(std::vector<double> samples, std::optional<double> currentMs, ui::Color tint) {

@@ -82,6 +82,16 @@ ui::View incidentPill(const Incident& incident);
 ui::View spanTimelineBand(const Frame& f);
 // Spans column, context column and hardware column.
 ui::View detailTrio(const Frame& f);
+
+// The widths of the trio's fixed columns in a trio `width` wide: 420 and 320 while the spans
+// column keeps `spansRoom` for its toolbar and rows; narrower, both give way in proportion down to
+// their minimums before the spans column does.
+struct TrioWidths {
+  static constexpr double context = 420, hardware = 320, contextMinimum = 320, hardwareMinimum = 250, spansRoom = 440;
+  double contextWidth = context;
+  double hardwareWidth = hardware;
+};
+TrioWidths trioWidths(double width);
 ui::View contextColumn(const Frame& f);
 ui::View hardwareColumn(const Frame& f);
 ui::View columnHeader(const std::string& label, const std::string& subtitle);

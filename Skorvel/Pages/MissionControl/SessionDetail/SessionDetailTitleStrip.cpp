@@ -28,6 +28,7 @@ ui::View traceIdChip(const Frame& f) {
                               {ui::Text("TRACE").font(tok::labelFont()).tracking(1.4).foreground(tok::textMuted),
                                ui::Text(VitalsSessionDetailView::shortTraceID(id)).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::text),
                                icon(copied ? "checkmark" : "doc.on.doc", 8, copied ? tok::good : tok::textGhost)})
+                       .fixedSize()  // the short id stays on one line; the title gives way first
                        .contentShape(ui::Rectangle());
   return ui::Button(label, [copy, id] { copy(id, "trace"); }).buttonStyle(ui::PlainButtonStyle{}).help("Copy trace ID");
 }
@@ -38,7 +39,8 @@ ui::View runtimeChip(const Frame& f) {
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return ui::HStack(ui::VAlign::center, 6,
                     {ui::Circle().fill(ui::Color{float(accent.red), float(accent.green), float(accent.blue), 1}).frame(5, 5),
-                     ui::Text(title).font(tok::labelFont()).tracking(1.4).foreground(tok::textPrimary)});
+                     ui::Text(title).font(tok::labelFont()).tracking(1.4).foreground(tok::textPrimary)})
+      .fixedSize();
 }
 
 ui::View statusChip(const Frame& f) {
@@ -102,7 +104,8 @@ ui::View actionToolbar(const Frame& f) {
   const bool marked = f.marked;
   auto st = f.st;
   ui::View evalLabel = ui::HStack(ui::VAlign::center, 6,
-                                  {ui::Image("checklist").font(tok::labelFont()), ui::Text("Create Eval Set").font(tok::labelFont()).tracking(1.1)})
+                                  {ui::Image("checklist").font(tok::labelFont()), ui::Text("Create Eval Set").font(tok::labelFont()).tracking(1.1).lineLimit(1)})
+                           .fixedSize()
                            .foreground(tok::cyan)
                            .padding(ui::EdgeInsets{0, 9, 0, 9})
                            .frame(std::nullopt, 28)

@@ -11,6 +11,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -241,19 +242,27 @@ ui::View VitalsSessionDetailView::body(State& s, ui::Context& ctx) const {
     st.update([&](State& v) { v.selectedSpanID = id; });
   };
 
-  ui::View regions = ui::VStack(
-      ui::HAlign::leading, 0,
-      {entranceFade(titleStrip(f), 0, s.hasAppearedFully, reduceMotion), band(),
-       entranceFade(ui::HStack(ui::VAlign::center, 0, {heroBand(f)}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 200, .maxHeight = 200}), 1,
-                    s.hasAppearedFully, reduceMotion),
-       band(),
-       entranceFade(ui::VStack(ui::HAlign::leading, 0, {spanTimelineBand(f)})
-                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 200, .maxHeight = 200}),
-                    2, s.hasAppearedFully, reduceMotion),
-       band(),
-       ui::HStack(ui::VAlign::center, 0, {detailTrio(f)}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-       band(),
-       entranceFade(footerStrip(f), 3, s.hasAppearedFully, reduceMotion)});
+  ui::View title = entranceFade(titleStrip(f), 0, s.hasAppearedFully, reduceMotion);
+  ui::View hero = entranceFade(
+      ui::HStack(ui::VAlign::center, 0, {heroBand(f)}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 200, .maxHeight = 200}), 1,
+      s.hasAppearedFully, reduceMotion);
+  ui::View lifeline = entranceFade(
+      ui::VStack(ui::HAlign::leading, 0, {spanTimelineBand(f)}).frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 200, .maxHeight = 200}),
+      2, s.hasAppearedFully, reduceMotion);
+  ui::View trio = ui::HStack(ui::VAlign::center, 0, {detailTrio(f)});
+  ui::View footer = entranceFade(footerStrip(f), 3, s.hasAppearedFully, reduceMotion);
+  // The trio takes all the height the bands leave; in a window too short to leave it room for
+  // its toolbar and a few rows, the regions scroll with the trio at that least height.
+  ui::View regions = ui::GeometryReader([title, hero, lifeline, trio, footer](ui::Size size) {
+    const bool roomy = size.height - bandsHeight >= trioMinimumHeight;
+    ui::View stack = ui::VStack(ui::HAlign::leading, 0,
+                                {title, band(), hero, band(), lifeline, band(),
+                                 trio.frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = roomy ? 0 : trioMinimumHeight,
+                                                            .maxHeight = roomy ? ui::infinity : trioMinimumHeight}),
+                                 band(), footer});
+    if (roomy) return stack;
+    return ui::ScrollView(stack.frame(size.width, std::nullopt), ui::ScrollAxes::vertical, true);
+  });
 
   const auto overlayTransition = reduceMotion ? ui::Transition::opacity()
                                               : ui::Transition::move(ui::Edge::top).combined(ui::Transition::opacity());

@@ -65,6 +65,9 @@ struct VitalsSessionDetailView {
 
   static constexpr std::size_t collapsedAttributeRows = 14;
   static constexpr double copyConfirmationSeconds = 1.4;
+  // What the title strip, the hero band, the lifeline band, the footer strip and their rules take
+  // of the height, and the least the detail trio gets: its toolbar, a few rows and the chip.
+  static constexpr double bandsHeight = 500, trioMinimumHeight = 340;
 
   // The trace id and six counts of the inputs: "t42|12|1|0|3|2|40".
   std::string renderModelKey() const;
