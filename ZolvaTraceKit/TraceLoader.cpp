@@ -11,6 +11,7 @@
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 #include "ZolvaTraceKit/TraceLoadScratchBudget.h"
+#include "ZolvaTraceKit/ThreadHeapGrowth.h"
 
 namespace zolva::tracekit {
 
@@ -66,6 +67,8 @@ struct DecodeThreadScratch {
   detail::TraceLoadScratchBudget& budget;
   detail::TraceFileBuffer buffer;
   detail::WrappedDecodeScratch parsers;
+  // The spans a file makes stay on this thread's heap: about as many bytes as the file has.
+  detail::ThreadHeapGrowth heap;
   std::size_t held = 0;  // of the budget
 
   ~DecodeThreadScratch() { budget.give(held); }
@@ -115,6 +118,7 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       return waited;
     }
     waited = scratch.holdFor(static_cast<std::size_t>(opened->size()));
+    scratch.heap.ahead(static_cast<std::size_t>(opened->size()));
     detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
     auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
