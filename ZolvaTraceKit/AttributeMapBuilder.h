@@ -5,9 +5,12 @@
 // down to storage order and capacity.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,12 +45,6 @@ struct KeyMemo {
   }
 };
 
-// Key memos of resource and span attributes; a caller may keep them from one document to the next.
-struct SpanKeyMemos {
-  KeyMemo resource;
-  KeyMemo span;
-};
-
 // Equal texts, compared inline: keys are short and compared on every member, where a library
 // memcmp call costs more than the compare itself.
 inline bool sameKeyText(std::string_view a, std::string_view b) {
@@ -65,6 +62,29 @@ inline bool sameKeyText(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Key memos of resource and span attributes; a caller may keep them from one document to the next.
+// Spans of one name nearly always carry the same keys, while a trace interleaves spans of several
+// names (an agent step, its model call, its tool calls): one memo for them all would be rewritten
+// at every change of name, each key looked up again. So each name has a memo of its own.
+struct SpanKeyMemos {
+  KeyMemo resource;
+
+  // The memo for the attributes of a span named `name`. A name that meets another's place takes it
+  // over with that memo as it stands, which is only a worse guess.
+  KeyMemo& span(std::string_view name) {
+    Named& slot = named_[std::hash<std::string_view>{}(name) % named_.size()];
+    if (!sameKeyText(slot.name, name)) slot.name.assign(name);
+    return slot.memo;
+  }
+
+ private:
+  struct Named {
+    std::string name;
+    KeyMemo memo;
+  };
+  std::array<Named, 16> named_;
+};
 
 // Fills `out` from an object's `count` members, given in document order. The map gets exactly
 // `count` slots (a loaded trace keeps it, so growth slack would stay). A repeated key keeps its
