@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,20 +69,12 @@ inline bool sameKeyText(std::string_view a, std::string_view b) {
 struct SpanKeyMemos {
   KeyMemo resource;
 
-  // The memo for the attributes of a span named `name`. A name that meets another's place takes it
-  // over with that memo as it stands, which is only a worse guess.
-  KeyMemo& span(std::string_view name) {
-    Named& slot = named_[std::hash<std::string_view>{}(name) % named_.size()];
-    if (!sameKeyText(slot.name, name)) slot.name.assign(name);
-    return slot.memo;
-  }
+  // The memo for the attributes of a span named `name`. Names that share a memo (one in sixteen)
+  // only guess worse.
+  KeyMemo& span(std::string_view name) { return named_[std::hash<std::string_view>{}(name) % named_.size()]; }
 
  private:
-  struct Named {
-    std::string name;
-    KeyMemo memo;
-  };
-  std::array<Named, 16> named_;
+  std::array<KeyMemo, 16> named_;
 };
 
 // Fills `out` from an object's `count` members, given in document order. The map gets exactly

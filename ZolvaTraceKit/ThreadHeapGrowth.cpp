@@ -1,10 +1,11 @@
 #include "ZolvaTraceKit/ThreadHeapGrowth.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
-
-#include <unistd.h>
 
 namespace zolva::tracekit::detail {
 
@@ -19,13 +20,38 @@ constexpr std::size_t kMaxPieces = 700;  // about 64 MiB, one heap's most
 void* (*volatile allocatePiece)(std::size_t) = std::malloc;
 void (*volatile freePiece)(void*) = std::free;
 
+std::atomic<std::size_t> growingThreads{0};
+
+// The main thread's heap grows by large steps already, and gives back at once what is free at its
+// end: growing it ahead would only shrink it again.
+bool growsByPages() {
+#if defined(__GLIBC__)
+  return ::gettid() != ::getpid();
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
-void growThreadHeap(std::size_t bytes) {
-#if defined(__GLIBC__)
-  // The main thread's heap grows by large steps already, and gives back at once what is free at
-  // its end: growing it ahead would only shrink it again.
-  if (::gettid() == ::getpid()) return;
+ThreadHeapGrowth::ThreadHeapGrowth() {
+  grows_ = growsByPages() && growingThreads.load(std::memory_order_relaxed) < kGrowingThreads &&
+           growingThreads.fetch_add(1, std::memory_order_relaxed) < kGrowingThreads;
+}
+
+ThreadHeapGrowth::~ThreadHeapGrowth() { freePiece(guard_); }
+
+void ThreadHeapGrowth::ahead(std::size_t bytes) {
+  if (!grows_ || bytes <= room_) {
+    room_ -= std::min(room_, bytes);
+    return;
+  }
+  const std::size_t step = std::max(kStep, bytes);
+  grow(step);
+  room_ = step - bytes;
+}
+
+void ThreadHeapGrowth::grow(std::size_t bytes) {
   std::array<void*, kMaxPieces> pieces{};
   const std::size_t count = std::min(kMaxPieces, (bytes + kPieceBytes - 1) / kPieceBytes);
   std::size_t taken = 0;
@@ -34,21 +60,12 @@ void growThreadHeap(std::size_t bytes) {
     if (piece == nullptr) break;
     pieces[taken++] = piece;
   }
-  // First to last, so that each joins the free space before it and the last joins them all to the
-  // heap's free end, where the next allocations come from.
-  for (std::size_t i = 0; i < taken; ++i) freePiece(pieces[i]);
-#else
-  (void)bytes;
-#endif
-}
-
-void ThreadHeapGrowth::ahead(std::size_t bytes) {
-  if (bytes > room_) {
-    const std::size_t step = std::max(kStep, bytes);
-    growThreadHeap(step);
-    room_ = step;
-  }
-  room_ -= bytes;
+  if (taken == 0) return;
+  // First to last, so that each joins the free room before it into one stretch, which the next
+  // allocations take from; the last piece stays held as the new guard.
+  for (std::size_t i = 0; i + 1 < taken; ++i) freePiece(pieces[i]);
+  freePiece(guard_);
+  guard_ = pieces[taken - 1];
 }
 
 }  // namespace zolva::tracekit::detail
