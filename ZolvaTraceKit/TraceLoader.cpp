@@ -77,7 +77,7 @@ struct DecodeThreadScratch {
   // first lets go of its own memory, so that no thread waits while holding any.
   // Returns whether the thread had to wait for room.
   bool holdFor(std::size_t contentBytes) {
-    const std::size_t need = detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
+    const std::size_t need = detail::wrappedDecodeScratchEstimate(bufferedBytes(contentBytes), parsers);
     if (need <= held) return false;
     if (budget.tryTake(need - held)) {
       held = need;
@@ -88,6 +88,21 @@ struct DecodeThreadScratch {
     held = need;
     return true;
   }
+
+  // Room in the buffer for a file of `contentBytes` and one a little larger, as holdFor counts it: a
+  // trace's pieces are files of about one size, which then read into the same pages one after
+  // another rather than each into fresh ones.
+  void roomFor(std::size_t contentBytes) {
+    const std::size_t tail = detail::wrappedTraceFileTailroom();
+    if (buffer.capacity() >= 1 + contentBytes + 1 + tail) return;
+    detail::TraceFileBuffer fresh;
+    fresh.reserve(1 + bufferedBytes(contentBytes) + tail);
+    buffer.swap(fresh);
+  }
+
+  // The content room of a buffer for a file of `contentBytes`: a thirty-second more, and the byte
+  // past the end that tells a file that grew since it was opened.
+  static std::size_t bufferedBytes(std::size_t contentBytes) { return contentBytes + contentBytes / 32 + 1; }
 
   // After a file: what the buffer and parsers hold is counted as it is.
   void settle() {
@@ -119,6 +134,7 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
     }
     waited = scratch.holdFor(static_cast<std::size_t>(opened->size()));
     scratch.heap.ahead(static_cast<std::size_t>(opened->size()));
+    scratch.roomFor(static_cast<std::size_t>(opened->size()));
     detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
     auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
