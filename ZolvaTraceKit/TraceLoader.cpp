@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -120,6 +121,17 @@ struct DecodeThreadScratch {
     held = 0;
   }
 };
+
+// The cores this process may run on: more decode threads than those only take turns on them, each
+// with a buffer, a parser and a heap of its own.
+std::size_t usableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    if (const int count = CPU_COUNT(&allowed); count > 0) return static_cast<std::size_t>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Returns whether the thread had to wait for scratch room.
 bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
@@ -237,8 +249,8 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     }
     --running;
   };
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min({kMaxDecodeThreads, hardware, std::max<std::size_t>(1, count / kFilesPerThread)});
+  const std::size_t threads =
+      std::min({kMaxDecodeThreads, usableCores(), std::max<std::size_t>(1, count / kFilesPerThread)});
   {
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
