@@ -22,10 +22,19 @@ void (*volatile freePiece)(void*) = std::free;
 
 std::atomic<std::size_t> growingThreads{0};
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZOLVA_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZOLVA_SANITIZER_ALLOCATOR 1
+#endif
+
 // The main thread's heap grows by large steps already, and gives back at once what is free at its
-// end: growing it ahead would only shrink it again.
+// end: growing it ahead would only shrink it again. A sanitizer's allocator is not glibc's.
 bool growsByPages() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(ZOLVA_SANITIZER_ALLOCATOR)
   return ::gettid() != ::getpid();
 #else
   return false;
