@@ -43,18 +43,21 @@ bool growsByPages() {
 
 }  // namespace
 
-ThreadHeapGrowth::ThreadHeapGrowth() {
-  grows_ = growsByPages() && growingThreads.load(std::memory_order_relaxed) < kGrowingThreads &&
-           growingThreads.fetch_add(1, std::memory_order_relaxed) < kGrowingThreads;
-}
-
 ThreadHeapGrowth::~ThreadHeapGrowth() { freePiece(guard_); }
 
 void ThreadHeapGrowth::ahead(std::size_t bytes) {
-  if (!grows_ || bytes <= room_) {
-    room_ -= std::min(room_, bytes);
+  if (bytes <= room_) {
+    room_ -= bytes;
     return;
   }
+  // A thread takes its place among the growing ones only at its first file, so that threads that
+  // find none (an empty folder's load) leave the places to others.
+  if (!decided_) {
+    decided_ = true;
+    grows_ = growsByPages() && growingThreads.load(std::memory_order_relaxed) < kGrowingThreads &&
+             growingThreads.fetch_add(1, std::memory_order_relaxed) < kGrowingThreads;
+  }
+  if (!grows_) return;
   const std::size_t step = std::max(kStep, bytes);
   grow(step);
   room_ = step - bytes;

@@ -15,14 +15,14 @@ namespace zolva::tracekit::detail {
 
 // One decode thread's growth of its heap: by `kStep` bytes at a time (or a file's worth, when
 // larger), whenever what its files will make, guessed from their sizes, has used up the room the
-// last growth gave. Only for the first `kGrowingThreads` decode threads of the process; never on
-// the main thread, or where the allocator grows heaps otherwise.
+// last growth gave. Only for the first `kGrowingThreads` decode threads of the process that have
+// files to decode; never on the main thread, or where the allocator grows heaps otherwise.
 class ThreadHeapGrowth {
  public:
   static constexpr std::size_t kStep = std::size_t(8) << 20;
   static constexpr std::size_t kGrowingThreads = 8;
 
-  ThreadHeapGrowth();
+  ThreadHeapGrowth() = default;
   ThreadHeapGrowth(const ThreadHeapGrowth&) = delete;
   ThreadHeapGrowth& operator=(const ThreadHeapGrowth&) = delete;
   ~ThreadHeapGrowth();
@@ -33,6 +33,7 @@ class ThreadHeapGrowth {
  private:
   void grow(std::size_t bytes);
 
+  bool decided_ = false;  // whether it grows, at its first file
   bool grows_ = false;
   std::size_t room_ = 0;  // of the last growth, not yet spoken for
   // The last piece of the last growth, held until the next: freed, it would join the room before it
