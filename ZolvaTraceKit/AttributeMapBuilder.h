@@ -5,9 +5,11 @@
 // down to storage order and capacity.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,12 +44,6 @@ struct KeyMemo {
   }
 };
 
-// Key memos of resource and span attributes; a caller may keep them from one document to the next.
-struct SpanKeyMemos {
-  KeyMemo resource;
-  KeyMemo span;
-};
-
 // Equal texts, compared inline: keys are short and compared on every member, where a library
 // memcmp call costs more than the compare itself.
 inline bool sameKeyText(std::string_view a, std::string_view b) {
@@ -65,6 +61,21 @@ inline bool sameKeyText(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Key memos of resource and span attributes; a caller may keep them from one document to the next.
+// Spans of one name nearly always carry the same keys, while a trace interleaves spans of several
+// names (an agent step, its model call, its tool calls): one memo for them all would be rewritten
+// at every change of name, each key looked up again. So each name has a memo of its own.
+struct SpanKeyMemos {
+  KeyMemo resource;
+
+  // The memo for the attributes of a span named `name`. Names that share a memo (one in sixteen)
+  // only guess worse.
+  KeyMemo& span(std::string_view name) { return named_[std::hash<std::string_view>{}(name) % named_.size()]; }
+
+ private:
+  std::array<KeyMemo, 16> named_;
+};
 
 // Fills `out` from an object's `count` members, given in document order. The map gets exactly
 // `count` slots (a loaded trace keeps it, so growth slack would stay). A repeated key keeps its

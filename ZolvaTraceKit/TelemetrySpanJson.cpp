@@ -482,7 +482,7 @@ void decodeSpanInto(const element& e, const Path& path, SharedBlocks& shared, Te
     span.kind = *kind;
   }
   span.startTime = asDouble(get(kStartTime), sub(kStartTime));
-  span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes), &shared.keys.span);
+  span.attributes = decodeAttributes(get(kAttributes), sub(kAttributes), &shared.keys.span(span.name));
   span.events = listOf<TelemetrySpan::Event>(get(kEvents), sub(kEvents), [](const element& item, const Path& ip) {
     auto eo = asObject(item, ip);
     TelemetrySpan::Event event;

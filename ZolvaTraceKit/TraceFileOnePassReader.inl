@@ -785,7 +785,7 @@ class Reader {
           break;
         }
         case 9: span.startTime = readDouble(v); break;
-        case 10: readAttributes(v, &keys_.span, span.attributes); break;
+        case 10: readAttributes(v, &keys_.span(span.name), span.attributes); break;
         case 11: readEvents(v, span.events); break;
         case 12: readLinks(v, span.links); break;
         case 13: span.status = readStatus(v); break;
@@ -993,7 +993,7 @@ class Reader {
     if (!parsedKind) return false;
     span.kind = *parsedKind;
     if (!skipLiteral(p, R"(,"startTime":)") || !writtenDouble(p, span.startTime) ||
-        !skipLiteral(p, R"(,"attributes":)") || !writtenAttributes(p, &keys_.span, span.attributes) ||
+        !skipLiteral(p, R"(,"attributes":)") || !writtenAttributes(p, &keys_.span(span.name), span.attributes) ||
         !skipLiteral(p, R"(,"events":[)") || !writtenEvents(p, span.events) ||
         !skipLiteral(p, R"(,"links":[],"status":{)") || !writtenStatus(p, span.status) ||
         !skipLiteral(p, R"(,"endTime":)") || !writtenDouble(p, span.endTime) ||

@@ -6,12 +6,14 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 #include <unordered_map>
 
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 #include "ZolvaTraceKit/TraceLoadScratchBudget.h"
+#include "ZolvaTraceKit/ThreadHeapGrowth.h"
 
 namespace zolva::tracekit {
 
@@ -69,6 +71,8 @@ struct DecodeThreadScratch {
   detail::TraceLoadScratchBudget& budget;
   detail::TraceFileBuffer buffer;
   detail::WrappedDecodeScratch parsers;
+  // The spans a file makes stay on this thread's heap: about as many bytes as the file has.
+  detail::ThreadHeapGrowth heap;
   std::size_t held = 0;  // of the budget
 
   ~DecodeThreadScratch() { budget.give(held); }
@@ -78,8 +82,9 @@ struct DecodeThreadScratch {
   // its own memory, so that no thread waits while holding any.
   // Returns whether the thread had to wait for room.
   bool holdFor(std::size_t contentBytes, bool treeRoute = false) {
-    const std::size_t need = treeRoute ? detail::treeRouteScratchEstimate(contentBytes, parsers)
-                                       : detail::wrappedDecodeScratchEstimate(contentBytes, parsers);
+    const std::size_t buffered = bufferedBytes(contentBytes);
+    const std::size_t need = treeRoute ? detail::treeRouteScratchEstimate(buffered, parsers)
+                                       : detail::wrappedDecodeScratchEstimate(buffered, parsers);
     if (need <= held) return false;
     if (budget.tryTake(need - held)) {
       held = need;
@@ -94,12 +99,27 @@ struct DecodeThreadScratch {
   // Before the parsers grow for a file read into the buffer: holds their room too, if the budget has
   // it now. The thread holds its buffer, so it may not wait.
   bool tryHoldForTreeRoute(std::size_t contentBytes) {
-    const std::size_t need = detail::treeRouteScratchEstimate(contentBytes, parsers);
+    const std::size_t need = detail::treeRouteScratchEstimate(bufferedBytes(contentBytes), parsers);
     if (need <= held) return true;
     if (!budget.tryTake(need - held)) return false;
     held = need;
     return true;
   }
+
+  // Room in the buffer for a file of `contentBytes` and one a little larger, as holdFor counts it: a
+  // trace's pieces are files of about one size, which then read into the same pages one after
+  // another rather than each into fresh ones.
+  void roomFor(std::size_t contentBytes) {
+    const std::size_t tail = detail::wrappedTraceFileTailroom();
+    if (buffer.capacity() >= 1 + contentBytes + 1 + tail) return;
+    detail::TraceFileBuffer fresh;
+    fresh.reserve(1 + bufferedBytes(contentBytes) + tail);
+    buffer.swap(fresh);
+  }
+
+  // The content room of a buffer for a file of `contentBytes`: a thirty-second more, and the byte
+  // past the end that tells a file that grew since it was opened.
+  static std::size_t bufferedBytes(std::size_t contentBytes) { return contentBytes + contentBytes / 32 + 1; }
 
   // After a file: what the buffer and parsers hold is counted as it is.
   void settle() {
@@ -118,6 +138,17 @@ struct DecodeThreadScratch {
   }
 };
 
+// The cores this process may run on: more decode threads than those only take turns on them, each
+// with a buffer, a parser and a heap of its own.
+std::size_t usableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    if (const int count = CPU_COUNT(&allowed); count > 0) return static_cast<std::size_t>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Returns whether the thread had to wait for scratch room.
 bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int folder, DecodeThreadScratch& scratch,
               FileOutcome& out) {
@@ -133,6 +164,8 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       return waited;
     }
     if (scratch.holdFor(static_cast<std::size_t>(opened->size()), treeRouteHeld)) waited = true;
+    scratch.heap.ahead(static_cast<std::size_t>(opened->size()));
+    scratch.roomFor(static_cast<std::size_t>(opened->size()));
     detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
     auto read = detail::appendOpenedTraceFile(*opened, maxFileSizeBytes, buffer, detail::wrappedTraceFileTailroom());
@@ -242,8 +275,8 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
     }
     --running;
   };
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min({kMaxDecodeThreads, hardware, std::max<std::size_t>(1, count / kFilesPerThread)});
+  const std::size_t threads =
+      std::min({kMaxDecodeThreads, usableCores(), std::max<std::size_t>(1, count / kFilesPerThread)});
   {
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {

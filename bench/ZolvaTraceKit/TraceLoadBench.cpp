@@ -1,18 +1,25 @@
 // Loading trace files beside simdjson's raw parse of the same bytes. Target: loading runs at no
-// less than 1/1.5 of the raw parse throughput on one core, for every shape. Shapes: many small
-// files, one 20,000-span file (about 36 MB) and one 100,000-span trace written as ten files of
-// 10,000 spans. Both sides count the CPU time of all their threads (the load decodes on several),
-// so the figures are those of one core and hold while other work shares the machine; the rates
+// less than 1/1.5 of the raw parse throughput, on one core and on all cores, for every shape.
+// Shapes: many small files, one 20,000-span file (about 36 MB) and one 100,000-span trace written
+// as ten files of 10,000 spans. Both sides count the CPU time of all their threads (the load
+// decodes on several), so the figures hold while other work shares the machine; the rates
 // ("bytes_per_second", "spans/s") are per CPU second.
+// loadAgainstRawParse runs both in each iteration and reports "load/raw", the load's throughput
+// as a share of the raw parse's (target 0.667 or more), once with the process held to one core of
+// those it may run on ("cores:1") and once on all of them ("cores:0").
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+
+#include <sched.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -135,6 +142,81 @@ void loadTraces(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
+double processCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Holds the calling thread, and the threads it starts, to the first core it may run on, and lets
+// it go again when destroyed.
+class OneCore {
+ public:
+  OneCore() {
+    if (::sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (!CPU_ISSET(cpu, &before_)) continue;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      held_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+      return;
+    }
+  }
+  ~OneCore() {
+    if (held_) (void)::sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  cpu_set_t before_{};
+  bool held_ = false;
+};
+
+// Each iteration parses every file with simdjson and then loads the folder, each timed in CPU
+// seconds of the whole process; the iteration's time is the load's.
+void loadAgainstRawParse(benchmark::State& state) {
+  Corpus& c = corpus(state);
+  std::optional<OneCore> pinned;
+  if (state.range(3) == 1) {
+    pinned.emplace();
+    if (!pinned->held()) state.SkipWithError("could not hold the process to one core");
+  }
+  std::vector<simdjson::padded_string> docs;
+  for (const auto& content : c.contents) docs.emplace_back("[" + content + "null]");
+  simdjson::dom::parser parser;
+  TraceLoader loader{TraceFileLocator{c.folder}, TraceFileReader{}, TraceDecoder{}};
+  // Untimed first rounds of both, as in loadTraces.
+  (void)loader.loadTracesWithFailures();
+  for (const auto& doc : docs) (void)parser.parse(doc);
+  double raw = 0;
+  double load = 0;
+  for (auto _ : state) {
+    const double parseStart = processCpuSeconds();
+    for (const auto& doc : docs) {
+      simdjson::dom::element root;
+      if (parser.parse(doc).get(root)) state.SkipWithError("parse failed");
+      benchmark::DoNotOptimize(root);
+    }
+    const double loadStart = processCpuSeconds();
+    auto result = loader.loadTracesWithFailures();
+    const double loadEnd = processCpuSeconds();
+    if (!result || !result->failures.empty()) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(result);
+    result = std::unexpected(std::error_code());
+    raw += loadStart - parseStart;
+    load += loadEnd - loadStart;
+    state.SetIterationTime(loadEnd - loadStart);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw ms"] = raw / n * 1e3;
+  state.counters["load ms"] = load / n * 1e3;
+  state.counters["load/raw"] = load > 0 ? raw / load : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+}
+
 }  // namespace
 
 // Each shape {files, spans a file, one trace}: raw parse, then the full load.
@@ -146,5 +228,16 @@ BENCHMARK(rawParse)->Args({1, 20000, 0})->MeasureProcessCPUTime()->Unit(benchmar
 BENCHMARK(loadTraces)->Args({1, 20000, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rawParse)->Args({10, 10000, 1})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(loadTraces)->Args({10, 10000, 1})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Each shape {files, spans a file, one trace, cores}: both in one run, on one core (1) and on all (0).
+BENCHMARK(loadAgainstRawParse)
+    ->ArgNames({"files", "spans", "oneTrace", "cores"})
+    ->ArgsProduct({{300}, {100}, {0}, {1, 0}})
+    ->ArgsProduct({{5000}, {10}, {0}, {1, 0}})
+    ->ArgsProduct({{1}, {20000}, {0}, {1, 0}})
+    ->ArgsProduct({{10}, {10000}, {1}, {1, 0}})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -331,8 +331,9 @@ TEST(TraceLoading, MissingFolderIsEmptyAndAFileIsAnError) {
 }
 
 TEST(TraceLoading, AttributeKeysThatChangeFromSpanToSpanAndFileToFile) {
-  // The decoder remembers the keys of the previous span across spans and files of one load; every
-  // kind of change in the key list must still give each span exactly its own attributes.
+  // The decoder remembers the keys of the previous span of the same name across spans and files of
+  // one load; every kind of change in the key list, within one name and between names that take
+  // turns, must still give each span exactly its own attributes.
   using V = TelemetryAttributeValue;
   struct Listed {
     const char* name;
@@ -342,6 +343,8 @@ TEST(TraceLoading, AttributeKeysThatChangeFromSpanToSpanAndFileToFile) {
       {{"same1", {"a", "b", "c"}}, {"same2", {"a", "b", "c"}}, {"swapped", {"a", "c", "b"}}},
       {{"shorter", {"a", "b"}}, {"longer", {"a", "b", "c", "d"}}},
       {{"repeated", {"b", "a", "b"}}, {"renamed", {"a", "x", "c"}}, {"back", {"a", "b", "c"}}, {"none", {}}},
+      {{"step", {"a", "s"}}, {"chat", {"a", "m", "t"}}, {"tool", {"z"}}, {"step", {"a", "s"}},
+       {"chat", {"a", "m", "t", "u"}}, {"tool", {"y", "z"}}, {"step", {"b", "s"}}, {"chat", {"a", "m", "t"}}},
   };
   TelemetrySpan marked = makeSpan(1, 1, 0, 1);
   marked.attributes.emplace("marker", V::makeBool(true));
@@ -350,45 +353,53 @@ TEST(TraceLoading, AttributeKeysThatChangeFromSpanToSpanAndFileToFile) {
   const auto at = markedJson.find(markedAttributes);
   ASSERT_NE(at, std::string::npos);
 
-  ScratchFolder folder;
-  std::map<std::string, TelemetryAttributes> expected;
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    std::string content = "[";
-    std::uint64_t spanId = 1;
-    for (const auto& listed : files[f]) {
-      std::string object = R"("attributes":{)";
-      TelemetryAttributes attributes;
-      std::int64_t value = 1;
-      for (const auto& key : listed.keys) {
-        if (value > 1) object += ",";
-        object += "\"" + key + R"(":{"int":{"_0":)" + std::to_string(value) + "}}";
-        attributes.insert_or_assign(key, V::makeInt(value++));
+  // Each span under its own listed name, or every span under one name.
+  for (const bool oneName : {false, true}) {
+    SCOPED_TRACE(oneName ? "one name" : "listed names");
+    ScratchFolder folder;
+    // By file (the trace's name starts with it) and span id.
+    std::map<std::pair<std::string, std::uint64_t>, TelemetryAttributes> expected;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      std::string content = "[";
+      std::uint64_t spanId = 1;
+      for (const auto& listed : files[f]) {
+        std::string object = R"("attributes":{)";
+        TelemetryAttributes attributes;
+        std::int64_t value = 1;
+        for (const auto& key : listed.keys) {
+          if (value > 1) object += ",";
+          object += "\"" + key + R"(":{"int":{"_0":)" + std::to_string(value) + "}}";
+          attributes.insert_or_assign(key, V::makeInt(value++));
+        }
+        object += "}";
+        std::string span = markedJson;
+        span.replace(at, markedAttributes.size(), object);
+        const std::string id = R"("spanId":{"id":1})";
+        span.replace(span.find(id), id.size(), R"("spanId":{"id":)" + std::to_string(spanId) + "}");
+        const std::string name = R"("name":"span")";
+        span.replace(span.find(name), name.size(),
+                     std::string(R"("name":")") + (oneName ? "span" : listed.name) + "\"");
+        if (content.size() > 1) content += ",";
+        content += span;
+        expected[{std::to_string(f + 1), spanId++}] = std::move(attributes);
       }
-      object += "}";
-      std::string span = markedJson;
-      span.replace(at, markedAttributes.size(), object);
-      const std::string id = R"("spanId":{"id":1})";
-      span.replace(span.find(id), id.size(), R"("spanId":{"id":)" + std::to_string(spanId++) + "}");
-      const std::string name = R"("name":"span")";
-      span.replace(span.find(name), name.size(), std::string(R"("name":")") + listed.name + "\"");
-      if (content.size() > 1) content += ",";
-      content += span;
-      expected[listed.name] = std::move(attributes);
+      folder.write(std::to_string(f + 1), content + "],");
     }
-    folder.write(std::to_string(f + 1), content + "],");
-  }
 
-  auto result = loaderFor(folder.path()).loadTracesWithFailures();
-  ASSERT_TRUE(result);
-  ASSERT_TRUE(result->failures.empty());
-  std::size_t seen = 0;
-  for (const auto& trace : result->traces) {
-    for (const auto& span : trace.spans()) {
-      ASSERT_TRUE(expected.contains(span.name)) << span.name;
-      EXPECT_EQ(span.attributes, expected[span.name]) << span.name;
-      ++seen;
+    auto result = loaderFor(folder.path()).loadTracesWithFailures();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->failures.empty());
+    std::size_t seen = 0;
+    for (const auto& trace : result->traces) {
+      const std::string file = trace.id().substr(0, trace.id().find('-'));
+      for (const auto& span : trace.spans()) {
+        const std::pair<std::string, std::uint64_t> where{file, span.spanId.id};
+        ASSERT_TRUE(expected.contains(where)) << file << " " << span.spanId.id;
+        EXPECT_EQ(span.attributes, expected[where]) << file << " " << span.name << " " << span.spanId.id;
+        ++seen;
+      }
     }
+    EXPECT_EQ(seen, expected.size());
+    EXPECT_EQ((expected[{"3", 1}].find("b")->second), V::makeInt(3));
   }
-  EXPECT_EQ(seen, expected.size());
-  EXPECT_EQ(expected["repeated"].find("b")->second, V::makeInt(3));
 }
