@@ -356,6 +356,41 @@ TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlo
   EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
 }
 
+// Whether the focused element is the found one or encloses it.
+bool focusHolds(const ui::test::Found& found) {
+  for (ui::Element* x = found.element(); x; x = x->parent)
+    if (x == x->host.focused()) return true;
+  return false;
+}
+
+// Where the span detail opens over the graph, a click on a step opens it and the graph keeps the
+// keyboard: the arrows go on moving the selection, Escape clears it.
+TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
+  Workspace w;
+  const Trace t = agentTrace(4);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1100, 700});
+  ASSERT_TRUE(w.scope.manual.runUntil([&] {
+    h.settle();
+    return h.findText("llm.chat 1").exists();
+  }));
+  ASSERT_FALSE(h.findText("Metadata").exists());  // no detail yet
+  h.click(h.findText("llm.chat 1").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.findText("Metadata").exists());
+  EXPECT_TRUE(focusHolds(h.findText("llm.chat 1")));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  ASSERT_TRUE(w.app.selectedSpan().has_value());
+  EXPECT_EQ(w.app.selectedSpan()->name, "tool.search");
+  EXPECT_TRUE(focusHolds(h.findText("llm.chat 1")));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::escape));
+  h.settle();
+  EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), std::nullopt);
+}
+
 class SavePanel : public platform::host::PanelPresenter {
  public:
   std::optional<std::filesystem::path> answer;
