@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
@@ -190,6 +191,9 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
       in.trace = &trace;
       in.performanceMode = performanceMode;
       in.reduceMotion = reduceMotion;
+      in.scroll = s.graphScroll;
+      in.focusedIndex = s.focusedIndex;
+      in.revealRequest = s.revealRequest;
       content = agentTraceTreeContent(in);
     } else {
       content = loadingState();
@@ -205,7 +209,7 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
 
   Preparation prep{actions, trace, prepare, performanceMode, allowsDisplayModeToggle};
   auto traceCopy = trace;
-  return ui::VStack(ui::HAlign::center, 0,
+  return ui::defaultFocus(ui::VStack(ui::HAlign::center, 0,
                     {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
                      content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
@@ -224,6 +228,8 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
         switch (k.key.code) {
           case ui::KeyEquivalent::upArrow: actions.moveFocus(-1); break;
           case ui::KeyEquivalent::downArrow: actions.moveFocus(1); break;
+          case ui::KeyEquivalent::home: actions.focusFirst(); break;
+          case ui::KeyEquivalent::end: actions.focusLast(); break;
           case ui::KeyEquivalent::rightArrow: actions.expandOrDescend(); break;
           case ui::KeyEquivalent::leftArrow: actions.collapseOrAscend(); break;
           case ui::KeyEquivalent::returnKey: actions.toggleSelectedDetail(); break;
@@ -231,7 +237,7 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
           default: return ui::KeyResult::ignored;
         }
         return ui::KeyResult::handled;
-      });
+      }));
 }
 
 }  // namespace skorvel
