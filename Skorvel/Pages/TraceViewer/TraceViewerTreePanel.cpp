@@ -1,9 +1,13 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerTreePanel.h"
 
+#include <limits>
+
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Services/TraceFormatter.h"
@@ -183,6 +187,7 @@ struct ListedSpanRow {
 
 // The span list: rows are built only while they show, from the snapshot's shared rows.
 struct SpanRows {
+  static constexpr double spacing = 4, padding = 4;
   TraceViewerPlaygroundState* state = nullptr;
   SpanColumns columns;
   ui::View body(ui::Context&) const {
@@ -190,7 +195,7 @@ struct SpanRows {
     auto rows = st->sharedVisibleSpans();
     auto table = st->sharedSpanGuides();
     const std::string selected = st->selectedSpanId.get();
-    return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
+    return ui::LazyVStack(ui::HAlign::center, spacing, SpanRow::height, rows->size(),
                           [rows](size_t i) -> uint64_t { return std::hash<std::string_view>()((*rows)[i].id.view()); },
                           [st, rows, table, selected, columns = columns](size_t i) {
                             const auto& span = (*rows)[i];
@@ -200,7 +205,7 @@ struct SpanRows {
                                                                   [st, id] { st->clickSpan(id); }, columns,
                                                                   [st, id] { st->openSpan(id); }}});
                           })
-        .padding(ui::EdgeInsets{4, 0, 4, 0});
+        .padding(ui::EdgeInsets{padding, 0, padding, 0});
   }
   bool operator==(const SpanRows&) const = default;
 };
@@ -214,13 +219,16 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   auto [half, whole] = waterfallScale(st);
   const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
   ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};
+  const auto reveal = st->spanRowReveal.get();
+  const ui::Rect revealed(0, SpanRows::padding + double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([st, empty, top, half, whole, wanted](ui::Size size) {
+  return ui::defaultFocus(ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
            const SpanColumns columns = SpanColumns::fitting(size.width, wanted);
            ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
-                                                 : ui::ScrollView(ui::View(SpanRows{st, columns}))
+                                                 : ui::ScrollView(ui::scrollRevealing(ui::View(SpanRows{st, columns}), st->spanListScroll, revealed, request),
+                                                                  ui::ScrollAxes::vertical, true, st->spanListScroll)
                                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
            // One panel background behind header and table: the table lies on the same opaque
@@ -233,13 +241,21 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
       .clipped()
       .focusable()
       .focused(focused)
-      // Return opens the selected span's detail, also after its close button.
+      // Return opens the selected span's detail, also after its close button; the arrows, Home and
+      // End move the selection through the rows.
       .onKeyPress([st](const ui::KeyPress& k) {
         if (k.phase == ui::KeyPhase::up || k.modifiers != ui::EventModifiers::none) return ui::KeyResult::ignored;
-        if (k.key.code != ui::KeyEquivalent::returnKey) return ui::KeyResult::ignored;
-        st->openSpan({});
+        const auto row = [st] { return st->selectedSpanRow(); };
+        switch (k.key.code) {
+          case ui::KeyEquivalent::returnKey: st->openSpan({}); break;
+          case ui::KeyEquivalent::upArrow: st->selectSpanRow(row() ? std::int64_t(*row()) - 1 : 0); break;
+          case ui::KeyEquivalent::downArrow: st->selectSpanRow(row() ? std::int64_t(*row()) + 1 : 0); break;
+          case ui::KeyEquivalent::home: st->selectSpanRow(0); break;
+          case ui::KeyEquivalent::end: st->selectSpanRow(std::numeric_limits<std::int64_t>::max()); break;
+          default: return ui::KeyResult::ignored;
+        }
         return ui::KeyResult::handled;
-      });
+      }));
 }
 
 }  // namespace skorvel

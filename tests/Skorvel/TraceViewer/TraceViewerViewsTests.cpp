@@ -360,6 +360,64 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   EXPECT_GT(over.findText("Metadata").frame().minX(), 1000 - 441);
 }
 
+// Whether the focused element is the found one or encloses it.
+bool focusHolds(const ui::test::Found& found) {
+  for (ui::Element* x = found.element(); x; x = x->parent)
+    if (x == x->host.focused()) return true;
+  return false;
+}
+
+// The tree takes the keys from the start; a click that opens the detail over it leaves them there;
+// Up, Down, Home and End move the selection through the rows and keep it in view.
+TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
+  std::vector<test::SpanSpec> specs{{.id = 1, .name = "root", .start = 0, .end = 100}};
+  for (std::uint64_t i = 1; i <= 40; ++i)
+    specs.push_back({.id = i + 1, .parent = 1, .name = "call " + std::to_string(i), .start = double(i), .end = double(i) + 0.5});
+  state->setTraces({test::makeTrace(specs, "700000000003-long", 3)});
+  auto v = viewer();
+  v->selectTrace("700000000003-long");
+  const ui::Size size{1000, 700};
+  Harness h(ui::View(TraceViewerView{v.get()}), size);
+  auto inView = [&](const std::string& name) {
+    auto found = h.findText(name);
+    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
+  };
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailOverTree);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));  // before any click
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
+  EXPECT_TRUE(inView("call 40"));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000001");
+  EXPECT_TRUE(inView("root"));
+  h.click(h.findText("call 2").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened over the tree
+  EXPECT_TRUE(focusHolds(h.findText("call 2")));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000004");
+  EXPECT_TRUE(focusHolds(h.findText("call 3")));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
+  EXPECT_TRUE(inView("call 40"));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));  // held at the last row
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
+  for (int i = 39; i >= 20; --i) {
+    ASSERT_TRUE(h.key(ui::KeyEquivalent::upArrow));
+    h.settle();
+    EXPECT_TRUE(inView("call " + std::to_string(i))) << i;
+  }
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000001");
+  EXPECT_TRUE(inView("root"));
+  EXPECT_EQ(state->selectedSpan()->spanId.text(), "0000000000000001");
+}
+
 // The rail keeps the user's choice: its button and Ctrl+Shift+L collapse and show the list, and
 // the choice is remembered.
 TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {

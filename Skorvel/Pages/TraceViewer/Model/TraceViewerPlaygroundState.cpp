@@ -1,5 +1,7 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/LocaleText.h"
 #include "Skorvel/App/AppSettings.h"
@@ -88,6 +90,23 @@ void State::clickSpan(std::string_view id) {
 void State::openSpan(std::string_view id) {
   if (!id.empty()) selectSpan(id);
   if (!selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
+}
+
+std::optional<std::size_t> State::selectedSpanRow() {
+  const std::string& selected = selectedSpanId.peek();
+  if (selected.empty()) return std::nullopt;
+  const auto& rows = visibleSpans();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].id == selected) return i;
+  return std::nullopt;
+}
+
+void State::selectSpanRow(std::int64_t row) {
+  const auto rows = sharedVisibleSpans();
+  if (rows->empty()) return;
+  const auto position = static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, static_cast<std::int64_t>(rows->size()) - 1));
+  clickSpan((*rows)[position].id.str());
+  spanRowReveal = SpanRowReveal{spanRowReveal.peek().request + 1, position};
 }
 
 void State::closeDetail() { detailVisibility = DetailVisibility::closed; }

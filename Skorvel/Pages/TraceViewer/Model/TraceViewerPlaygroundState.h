@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/UI/Observable.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPayload.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
@@ -54,6 +55,12 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
     std::string duration, tokens, spans;
     friend bool operator==(const AgentSubtitle&, const AgentSubtitle&) = default;
   };
+  // A row of the span list to bring into view, asked for once per request.
+  struct SpanRowReveal {
+    std::uint64_t request = 0;
+    std::size_t row = 0;
+    friend bool operator==(const SpanRowReveal&, const SpanRowReveal&) = default;
+  };
   struct LiveCacheBuildCounts {
     std::int64_t traceList = 0, spanTree = 0, detail = 0;
     friend bool operator==(const LiveCacheBuildCounts&, const LiveCacheBuildCounts&) = default;
@@ -87,6 +94,9 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   platform::ui::Tracked<bool> traceSearchFocused{false};
   platform::ui::Tracked<bool> spanSearchFocused{false};
   platform::ui::Tracked<bool> spanTreeFocused{false};
+  // The span list's scroll, and the row the keys moved the selection to.
+  platform::ui::ScrollProxy spanListScroll;
+  platform::ui::Tracked<SpanRowReveal> spanRowReveal;
 
   // Selection: by Trace.id or 32-digit trace id; by 16-digit span id; the status chip (the error
   // chip is the application's error-only filter).
@@ -96,6 +106,11 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   void clickSpan(std::string_view id);
   // Selects the span and shows its detail (Return or a double click); empty: the selected span.
   void openSpan(std::string_view id);
+  // The position of the selected span among the visible rows, if it is one of them.
+  std::optional<std::size_t> selectedSpanRow();
+  // The keys' selection: the visible row at `row`, held to the first and the last; selects as a
+  // click does and brings the row into view.
+  void selectSpanRow(std::int64_t row);
   void closeDetail();
   // Whether the detail shows, beside the tree or over it.
   bool showsDetail(bool overTree) const;
