@@ -300,9 +300,13 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
        .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
        .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
 
+  // The focused step with the graph's margin around it, so Home shows the top of the graph.
   ui::Rect focused;
-  if (in.focusedIndex >= 0 && static_cast<std::size_t>(in.focusedIndex) < model->visibleCount())
-    focused = model->frame(static_cast<std::size_t>(in.focusedIndex));
+  if (in.focusedIndex >= 0 && static_cast<std::size_t>(in.focusedIndex) < model->visibleCount()) {
+    const ui::Rect row = model->frame(static_cast<std::size_t>(in.focusedIndex));
+    constexpr double m = AgentTraceLayoutEngine::margin;
+    focused = ui::Rect(row.x - m, row.y - m, row.width + 2 * m, row.height + 2 * m);
+  }
   View graph = ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height, ui::Alignment::topLeading());
   return ui::ScrollView(ui::scrollRevealing(graph, in.scroll, focused, in.revealRequest), ui::ScrollAxes::both, true, in.scroll);
 }

@@ -220,7 +220,8 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
   ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};
   const auto reveal = st->spanRowReveal.get();
-  const ui::Rect revealed(0, SpanRows::padding + double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height);
+  // The row with the list's padding around it, so Home shows the top of the list.
+  const ui::Rect revealed(0, double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height + 2 * SpanRows::padding);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
   return ui::defaultFocus(ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
