@@ -227,6 +227,38 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
 }
 
+// The stream takes the keys when it appears: End selects the last event (and opens its span),
+// scrolling it in; Home goes back to the first; the arrows step and hold at the ends.
+TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
+  Workspace w;
+  Trace t = agentTrace(20);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer}, {1100, 700});
+  const char* first = "zolva.first_token, Lifecycle, source planner";
+  ASSERT_TRUE(h.findLabel(first).exists());
+  const std::string lastStep = t.orderedSpans()[t.orderedSpans().size() - 2].spanId.text();  // llm.chat 20
+  ASSERT_EQ(t.orderedSpans()[t.orderedSpans().size() - 2].name, "llm.chat 20");
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), lastStep);
+  EXPECT_EQ(w.viewer->selectedTab.peek(), skorvel::TraceViewerPlaygroundState::DetailTab::events);
+  EXPECT_FALSE(h.findLabel(first).exists());  // scrolled away to the last row
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), lastStep);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_TRUE(h.findLabel(first).exists());
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());  // the root's second event
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[1].spanId.text());
+}
+
 // The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
 // SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
 // to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
