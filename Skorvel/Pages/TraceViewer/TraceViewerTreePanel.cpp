@@ -1,10 +1,9 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerTreePanel.h"
 
-#include <limits>
-
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/ScrollReveal.h"
@@ -246,15 +245,13 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
       // End move the selection through the rows.
       .onKeyPress([st](const ui::KeyPress& k) {
         if (k.phase == ui::KeyPhase::up || k.modifiers != ui::EventModifiers::none) return ui::KeyResult::ignored;
-        const auto row = [st] { return st->selectedSpanRow(); };
-        switch (k.key.code) {
-          case ui::KeyEquivalent::returnKey: st->openSpan({}); break;
-          case ui::KeyEquivalent::upArrow: st->selectSpanRow(row() ? std::int64_t(*row()) - 1 : 0); break;
-          case ui::KeyEquivalent::downArrow: st->selectSpanRow(row() ? std::int64_t(*row()) + 1 : 0); break;
-          case ui::KeyEquivalent::home: st->selectSpanRow(0); break;
-          case ui::KeyEquivalent::end: st->selectSpanRow(std::numeric_limits<std::int64_t>::max()); break;
-          default: return ui::KeyResult::ignored;
+        if (k.key.code == ui::KeyEquivalent::returnKey) {
+          st->openSpan({});
+          return ui::KeyResult::handled;
         }
+        const auto row = ui::listRowForKey(k, st->selectedSpanRow(), st->visibleSpans().size());
+        if (!row) return ui::KeyResult::ignored;
+        st->selectSpanRow(*row);
         return ui::KeyResult::handled;
       }));
 }

@@ -1,9 +1,8 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
-#include <algorithm>
-
 #include "Platform/UI/DefaultFocus.h"
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
@@ -144,20 +143,11 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
                           rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
   });
   (void)chosen;
-  // The arrows, Home and End move the selection through the listed rows, held at both ends.
-  const std::int64_t last = static_cast<std::int64_t>(filtered->size()) - 1;
-  auto onKey = [choose, selectedRow, last](const ui::KeyPress& k) {
-    if (k.phase == ui::KeyPhase::up || k.modifiers != ui::EventModifiers::none || last < 0) return ui::KeyResult::ignored;
-    const std::int64_t at = selectedRow ? static_cast<std::int64_t>(*selectedRow) : -1;
-    std::int64_t row = 0;
-    switch (k.key.code) {
-      case ui::KeyEquivalent::upArrow: row = selectedRow ? at - 1 : 0; break;
-      case ui::KeyEquivalent::downArrow: row = at + 1; break;
-      case ui::KeyEquivalent::home: row = 0; break;
-      case ui::KeyEquivalent::end: row = last; break;
-      default: return ui::KeyResult::ignored;
-    }
-    choose(static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, last)), true);
+  // The arrows, Home and End move the selection through the listed rows.
+  auto onKey = [choose, selectedRow, count = filtered->size()](const ui::KeyPress& k) {
+    const auto row = ui::listRowForKey(k, selectedRow, count);
+    if (!row) return ui::KeyResult::ignored;
+    choose(*row, true);
     return ui::KeyResult::handled;
   };
   return ui::defaultFocus(column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus().value_or(TraceViewerSample::SpanStatus::ok), summary,

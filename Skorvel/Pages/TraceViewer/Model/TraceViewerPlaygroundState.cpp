@@ -1,7 +1,5 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 
-#include <algorithm>
-
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/LocaleText.h"
 #include "Skorvel/App/AppSettings.h"
@@ -101,12 +99,28 @@ std::optional<std::size_t> State::selectedSpanRow() {
   return std::nullopt;
 }
 
-void State::selectSpanRow(std::int64_t row) {
+void State::selectSpanRow(std::size_t row) {
   const auto rows = sharedVisibleSpans();
-  if (rows->empty()) return;
-  const auto position = static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, static_cast<std::int64_t>(rows->size()) - 1));
-  clickSpan((*rows)[position].id.str());
-  spanRowReveal = SpanRowReveal{spanRowReveal.peek().request + 1, position};
+  if (row >= rows->size()) return;
+  clickSpan((*rows)[row].id.str());
+  spanRowReveal = RowReveal{spanRowReveal.peek().request + 1, row};
+}
+
+std::optional<std::size_t> State::selectedTraceRow() {
+  const std::string& selected = selectedTraceId.peek();
+  if (selected.empty()) return std::nullopt;
+  const auto& rows = traceItems();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].id == selected) return i;
+  return std::nullopt;
+}
+
+void State::selectTraceRow(std::size_t row) {
+  const auto& rows = traceItems();
+  if (row >= rows.size()) return;
+  const std::string id = rows[row].id;  // the list may be rebuilt by the selection
+  selectTrace(id);
+  traceRowReveal = RowReveal{traceRowReveal.peek().request + 1, row};
 }
 
 void State::closeDetail() { detailVisibility = DetailVisibility::closed; }

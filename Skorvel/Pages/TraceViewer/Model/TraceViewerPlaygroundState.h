@@ -55,11 +55,11 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
     std::string duration, tokens, spans;
     friend bool operator==(const AgentSubtitle&, const AgentSubtitle&) = default;
   };
-  // A row of the span list to bring into view, asked for once per request.
-  struct SpanRowReveal {
+  // A row of a list to bring into view, asked for once per request.
+  struct RowReveal {
     std::uint64_t request = 0;
     std::size_t row = 0;
-    friend bool operator==(const SpanRowReveal&, const SpanRowReveal&) = default;
+    friend bool operator==(const RowReveal&, const RowReveal&) = default;
   };
   struct LiveCacheBuildCounts {
     std::int64_t traceList = 0, spanTree = 0, detail = 0;
@@ -94,9 +94,10 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   platform::ui::Tracked<bool> traceSearchFocused{false};
   platform::ui::Tracked<bool> spanSearchFocused{false};
   platform::ui::Tracked<bool> spanTreeFocused{false};
-  // The span list's scroll, and the row the keys moved the selection to.
-  platform::ui::ScrollProxy spanListScroll;
-  platform::ui::Tracked<SpanRowReveal> spanRowReveal;
+  // The scroll of the span list and of the trace list, and the row the keys moved each one's
+  // selection to.
+  platform::ui::ScrollProxy spanListScroll, traceListScroll;
+  platform::ui::Tracked<RowReveal> spanRowReveal, traceRowReveal;
 
   // Selection: by Trace.id or 32-digit trace id; by 16-digit span id; the status chip (the error
   // chip is the application's error-only filter).
@@ -108,9 +109,12 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   void openSpan(std::string_view id);
   // The position of the selected span among the visible rows, if it is one of them.
   std::optional<std::size_t> selectedSpanRow();
-  // The keys' selection: the visible row at `row`, held to the first and the last; selects as a
-  // click does and brings the row into view.
-  void selectSpanRow(std::int64_t row);
+  // The keys' selection: the visible row at `row` (nothing past the last), selected as a click
+  // selects it and brought into view.
+  void selectSpanRow(std::size_t row);
+  // The same for the rows of the trace list.
+  std::optional<std::size_t> selectedTraceRow();
+  void selectTraceRow(std::size_t row);
   void closeDetail();
   // Whether the detail shows, beside the tree or over it.
   bool showsDetail(bool overTree) const;
