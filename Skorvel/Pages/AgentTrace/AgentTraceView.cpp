@@ -209,7 +209,7 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
 
   Preparation prep{actions, trace, prepare, performanceMode, allowsDisplayModeToggle};
   auto traceCopy = trace;
-  return ui::defaultFocus(ui::VStack(ui::HAlign::center, 0,
+  View screen = ui::VStack(ui::HAlign::center, 0,
                     {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
                      content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
@@ -237,7 +237,10 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
           default: return ui::KeyResult::ignored;
         }
         return ui::KeyResult::handled;
-      }));
+      });
+  // On the trace workspace the graph is the page's main view: it takes the keys when it appears
+  // while nothing else holds them. Embedded in the session detail, the detail keeps its own.
+  return performanceMode == AgentTracePerformanceMode::full ? ui::defaultFocus(screen) : screen;
 }
 
 }  // namespace skorvel

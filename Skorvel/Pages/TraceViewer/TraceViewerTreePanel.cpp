@@ -1,7 +1,6 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerTreePanel.h"
 
 #include "Platform/UI/Controls.h"
-#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/ListKeys.h"
 #include "Platform/UI/KeptPlacement.h"
@@ -223,7 +222,7 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   const ui::Rect revealed(0, double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height + 2 * SpanRows::padding);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::defaultFocus(ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
+  return ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
            const SpanColumns columns = SpanColumns::fitting(size.width, wanted);
            ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
@@ -253,7 +252,7 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
         if (!row) return ui::KeyResult::ignored;
         st->selectSpanRow(*row);
         return ui::KeyResult::handled;
-      }));
+      });
 }
 
 }  // namespace skorvel

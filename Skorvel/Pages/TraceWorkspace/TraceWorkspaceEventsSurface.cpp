@@ -1,7 +1,6 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
-#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/ListKeys.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/ScrollReveal.h"
@@ -143,18 +142,19 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
                           rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
   });
   (void)chosen;
-  // The arrows, Home and End move the selection through the listed rows.
+  // Focused by a click on it, the stream takes the arrows, Home and End: they move the selection
+  // through the listed rows.
   auto onKey = [choose, selectedRow, count = filtered->size()](const ui::KeyPress& k) {
     const auto row = ui::listRowForKey(k, selectedRow, count);
     if (!row) return ui::KeyResult::ignored;
     choose(*row, true);
     return ui::KeyResult::handled;
   };
-  return ui::defaultFocus(column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus().value_or(TraceViewerSample::SpanStatus::ok), summary,
-                                                                                     eventstream::selectedSource(*items, selectedID)}),
-                                                 TraceViewerHDivider(), table}))
-                              .focusable()
-                              .onKeyPress(onKey));
+  return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus().value_or(TraceViewerSample::SpanStatus::ok), summary,
+                                                                   eventstream::selectedSource(*items, selectedID)}),
+                               TraceViewerHDivider(), table}))
+      .focusable()
+      .onKeyPress(onKey);
 }
 
 }  // namespace skorvel

@@ -138,13 +138,15 @@ Trace longRun(int steps) {
   return trace(std::move(spans));
 }
 
-// Keys reach the view before any click (it takes the focus when it appears), the selection they
-// move stays in view, and Home and End select the first and the last step.
+// On the trace workspace keys reach the view before any click (it takes the focus when it
+// appears), the selection they move stays in view, and Home and End select the first and the
+// last step.
 TEST_F(AgentTraceViewTest, KeysKeepTheSelectedStepInViewFromTheFirstKeyOn) {
   Recorder r;
   const ui::Size size{900, 400};
-  Harness h(view(longRun(60), r), size);
+  Harness h(view(longRun(60), r, AgentTracePerformanceMode::full), size);
   settle(h);
+  advance(h, 1000ms);  // the entrance
   auto inView = [&](const char* name) {
     auto found = h.findText(name);
     return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;

@@ -367,8 +367,8 @@ bool focusHolds(const ui::test::Found& found) {
   return false;
 }
 
-// The tree takes the keys from the start; a click that opens the detail over it leaves them there;
-// Up, Down, Home and End move the selection through the rows and keep it in view.
+// A click that opens the detail over the tree leaves the keys with the tree: Up, Down, Home and
+// End move the selection through the rows and keep it in view.
 TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   std::vector<test::SpanSpec> specs{{.id = 1, .name = "root", .start = 0, .end = 100}};
   for (std::uint64_t i = 1; i <= 40; ++i)
@@ -379,18 +379,10 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   const ui::Size size{1000, 700};
   Harness h(ui::View(TraceViewerView{v.get()}), size);
   auto inView = [&](const std::string& name) {
-    auto found = h.findText(name);
+    auto found = h.findLabel("Select span " + name);
     return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
   };
   ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailOverTree);
-  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));  // before any click
-  h.settle();
-  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
-  EXPECT_TRUE(inView("call 40"));
-  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
-  h.settle();
-  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000001");
-  EXPECT_TRUE(inView("root"));
   h.click(h.findText("call 2").frame().center());
   h.settle();
   ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened over the tree
@@ -403,6 +395,7 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   h.settle();
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
   EXPECT_TRUE(inView("call 40"));
+  EXPECT_FALSE(inView("root"));
   ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));  // held at the last row
   h.settle();
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");

@@ -227,8 +227,8 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
 }
 
-// The stream takes the keys when it appears: End selects the last event (and opens its span),
-// scrolling it in; Home goes back to the first; the arrows step and hold at the ends.
+// Clicked, the stream takes the keys: End selects the last event (and opens its span), scrolling
+// it in; Home goes back to the first; the arrows step and hold at the ends.
 TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
   Workspace w;
   Trace t = agentTrace(20);
@@ -239,6 +239,9 @@ TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
   ASSERT_TRUE(h.findLabel(first).exists());
   const std::string lastStep = t.orderedSpans()[t.orderedSpans().size() - 2].spanId.text();  // llm.chat 20
   ASSERT_EQ(t.orderedSpans()[t.orderedSpans().size() - 2].name, "llm.chat 20");
+  h.click(h.findLabel(first).frame().center());
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
   h.settle();
   EXPECT_EQ(w.viewer->selectedSpanId(), lastStep);
