@@ -207,13 +207,6 @@ struct DefaultFocusRoot {
   }
 };
 
-// Whether the focused element is the found one or encloses it.
-bool focusHolds(const platform::ui::test::Found& found) {
-  for (Element* x = found.element(); x; x = x->parent)
-    if (x == x->host.focused()) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST(DefaultFocus, AnAppearingPaneTakesFocusOnlyWhenNothingHoldsIt) {
@@ -224,7 +217,7 @@ TEST(DefaultFocus, AnAppearingPaneTakesFocusOnlyWhenNothingHoldsIt) {
     EXPECT_EQ(first, 1);  // nothing focused: the first handler in tree order
     h.press("Show pane");
     h.settle();
-    EXPECT_TRUE(focusHolds(h.findText("pane")));
+    EXPECT_TRUE(h.findText("pane").isInFocusedView());
     h.key(KeyEquivalent::downArrow);
     EXPECT_EQ(pane, 1);
     EXPECT_EQ(first, 1);
@@ -238,5 +231,5 @@ TEST(DefaultFocus, AnAppearingPaneTakesFocusOnlyWhenNothingHoldsIt) {
   h.settle();
   ASSERT_TRUE(h.findText("pane").exists());
   EXPECT_TRUE(h.find(role::textField).isFocused());
-  EXPECT_FALSE(focusHolds(h.findText("pane")));
+  EXPECT_FALSE(h.findText("pane").isInFocusedView());
 }

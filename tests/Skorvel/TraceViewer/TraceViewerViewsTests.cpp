@@ -360,13 +360,6 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   EXPECT_GT(over.findText("Metadata").frame().minX(), 1000 - 441);
 }
 
-// Whether the focused element is the found one or encloses it.
-bool focusHolds(const ui::test::Found& found) {
-  for (ui::Element* x = found.element(); x; x = x->parent)
-    if (x == x->host.focused()) return true;
-  return false;
-}
-
 // A click that opens the detail over the tree leaves the keys with the tree: Up, Down, Home and
 // End move the selection through the rows and keep it in view.
 TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
@@ -386,11 +379,11 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   h.click(h.findText("call 2").frame().center());
   h.settle();
   ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened over the tree
-  EXPECT_TRUE(focusHolds(h.findText("call 2")));
+  EXPECT_TRUE(h.findText("call 2").isInFocusedView());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
   h.settle();
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000004");
-  EXPECT_TRUE(focusHolds(h.findText("call 3")));
+  EXPECT_TRUE(h.findText("call 3").isInFocusedView());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
   h.settle();
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");

@@ -90,14 +90,20 @@ void State::openSpan(std::string_view id) {
   if (!selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
 }
 
-std::optional<std::size_t> State::selectedSpanRow() {
-  const std::string& selected = selectedSpanId.peek();
-  if (selected.empty()) return std::nullopt;
-  const auto& rows = visibleSpans();
+namespace {
+
+// The position of the row whose id is `id`; nothing for an empty id.
+template <class Rows>
+std::optional<std::size_t> rowWithId(const Rows& rows, const std::string& id) {
+  if (id.empty()) return std::nullopt;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].id == selected) return i;
+    if (rows[i].id == id) return i;
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::size_t> State::selectedSpanRow() { return rowWithId(visibleSpans(), selectedSpanId.peek()); }
 
 void State::selectSpanRow(std::size_t row) {
   const auto rows = sharedVisibleSpans();
@@ -106,14 +112,7 @@ void State::selectSpanRow(std::size_t row) {
   spanRowReveal = RowReveal{spanRowReveal.peek().request + 1, row};
 }
 
-std::optional<std::size_t> State::selectedTraceRow() {
-  const std::string& selected = selectedTraceId.peek();
-  if (selected.empty()) return std::nullopt;
-  const auto& rows = traceItems();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].id == selected) return i;
-  return std::nullopt;
-}
+std::optional<std::size_t> State::selectedTraceRow() { return rowWithId(traceItems(), selectedTraceId.peek()); }
 
 void State::selectTraceRow(std::size_t row) {
   const auto& rows = traceItems();

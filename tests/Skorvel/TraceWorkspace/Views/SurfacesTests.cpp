@@ -391,13 +391,6 @@ TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlo
   EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
 }
 
-// Whether the focused element is the found one or encloses it.
-bool focusHolds(const ui::test::Found& found) {
-  for (ui::Element* x = found.element(); x; x = x->parent)
-    if (x == x->host.focused()) return true;
-  return false;
-}
-
 // Where the span detail opens over the graph, a click on a step opens it and the graph keeps the
 // keyboard: the arrows go on moving the selection, Escape clears it.
 TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
@@ -415,12 +408,12 @@ TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
   h.click(h.findText("llm.chat 1").frame().center());
   h.settle();
   ASSERT_TRUE(h.findText("Metadata").exists());
-  EXPECT_TRUE(focusHolds(h.findText("llm.chat 1")));
+  EXPECT_TRUE(h.findText("llm.chat 1").isInFocusedView());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
   h.settle();
   ASSERT_TRUE(w.app.selectedSpan().has_value());
   EXPECT_EQ(w.app.selectedSpan()->name, "tool.search");
-  EXPECT_TRUE(focusHolds(h.findText("llm.chat 1")));
+  EXPECT_TRUE(h.findText("llm.chat 1").isInFocusedView());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::escape));
   h.settle();
   EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), std::nullopt);
