@@ -64,6 +64,53 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
 }
 
+// A click on a bar gives the canvas the keys: the arrows, Home and End step through the bars
+// lane by lane, holding at the ends, and scroll the one they select into view.
+TEST(TimelineSurface, KeysStepThroughTheBarsAndKeepTheSelectedOneInView) {
+  Workspace w;
+  Trace t = agentTrace(40);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1100, 700});
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(h.press("Zoom in"));  // wider than the pane
+  h.settle();
+  auto canvas = h.findLabel("Trace timeline");
+  ASSERT_TRUE(canvas.exists());
+  const std::size_t bars = canvas.accessibilityChildCount();
+  ASSERT_GT(bars, 2u);
+  ui::Element* scroll = canvas.element();
+  while (scroll && !scroll->node->scrollsContent()) scroll = scroll->parent;
+  ASSERT_NE(scroll, nullptr);
+  auto shows = [&](std::size_t bar) {
+    const ui::Rect f = canvas.accessibilityChild(bar)->frame, pane = scroll->frame;
+    // Its leading edge in view (the root's bar is wider than the pane) and its whole height.
+    return f.x >= pane.x && f.x < pane.maxX() && f.y >= pane.y && f.maxY() <= pane.maxY();
+  };
+  ASSERT_TRUE(shows(0));
+  ASSERT_FALSE(shows(bars - 1));
+  const ui::Rect rootBar = canvas.accessibilityChild(0)->frame;
+  h.click({rootBar.x + 10, rootBar.midY()});
+  h.settle();
+  const std::string first = w.viewer->selectedSpanId();
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_NE(w.viewer->selectedSpanId(), first);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_TRUE(shows(bars - 1));
+  EXPECT_FALSE(shows(0));
+  const std::string last = w.viewer->selectedSpanId();
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), last);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), first);
+  EXPECT_TRUE(shows(0));
+  EXPECT_EQ(w.app.selectedSpan()->spanId.text(), first);
+}
+
 TEST(TimelineSurface, TraceReloadRebuildsTheLanes) {
   Workspace w;
   w.app.setTraces({agentTrace(6)});
