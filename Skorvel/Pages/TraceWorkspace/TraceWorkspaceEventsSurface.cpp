@@ -105,9 +105,6 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
     if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
       viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
   };
-  std::optional<std::size_t> selectedRow;
-  for (std::size_t i = 0; selectedID && i < filtered->size(); ++i)
-    if ((*items)[(*filtered)[i]].id == *selectedID) selectedRow = i;
   const ui::Rect revealed(0, double(s.revealRow) * TraceWorkspaceEventRow::height, 1, TraceWorkspaceEventRow::height);
   const std::uint64_t revealRequest = s.revealRequest;
   auto scroll = s.scroll;
@@ -144,8 +141,11 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
   (void)chosen;
   // Focused by a click on it, the stream takes the arrows, Home and End: they move the selection
   // through the listed rows.
-  auto onKey = [choose, selectedRow, count = filtered->size()](const ui::KeyPress& k) {
-    const auto row = ui::listRowForKey(k, selectedRow, count);
+  auto onKey = [choose, items, filtered, selectedID](const ui::KeyPress& k) {
+    std::optional<std::size_t> selectedRow;
+    for (std::size_t i = 0; selectedID && i < filtered->size() && !selectedRow; ++i)
+      if ((*items)[(*filtered)[i]].id == *selectedID) selectedRow = i;
+    const auto row = ui::listRowForKey(k, selectedRow, filtered->size());
     if (!row) return ui::KeyResult::ignored;
     choose(*row, true);
     return ui::KeyResult::handled;
