@@ -201,6 +201,30 @@ void BM_ExpandOneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandOneStep)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Walking the run with the keys, a key a frame: each Down selects the next step and scrolls it
+// into view once it reaches the bottom; End and Home jump to either end of 100,000 steps.
+void BM_KeysThroughTheSteps(benchmark::State& state) {
+  const tk::Trace& trace = largeRun();
+  std::vector<double> all;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Screen screen(trace);
+    screen.harness->click(screen.harness->findText("research-agent").frame().origin() + ui::Point{2, 2});
+    screen.harness->advance(std::chrono::milliseconds(500));
+    screen.now = screen.host().now();
+    screen.frames.clear();
+    state.ResumeTiming();
+    for (int step = 0; step < 200; ++step) screen.frame([&] { screen.key(ui::KeyEquivalent::downArrow); });
+    for (int jump = 0; jump < 5; ++jump) {
+      screen.frame([&] { screen.key(ui::KeyEquivalent::end); });
+      screen.frame([&] { screen.key(ui::KeyEquivalent::home); });
+    }
+    all.insert(all.end(), screen.frames.begin(), screen.frames.end());
+  }
+  report(state, all);
+}
+BENCHMARK(BM_KeysThroughTheSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
