@@ -4,7 +4,8 @@
 // to the painted window (the view's own work, the layout of what comes into view and the paint).
 // BM_ScrollToTheEnd scrolls from the top to the last step a page a frame; BM_ExpandOneStep opens
 // the detail cards of an agent step in the middle of the run and of each of its four calls, one
-// key a frame (Return opens the focused step, Down moves to the next), and closes them again.
+// key a frame (Return opens the focused step, Down moves to the next), and closes them again;
+// BM_KeysThroughTheSteps walks the run with the keys, scrolling the selection into view.
 // Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
 // (how many frames took longer: on a loaded machine a frame can be descheduled).
 #include <benchmark/benchmark.h>
