@@ -199,9 +199,9 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
       content = loadingState();
     }
   } else if (s.tableRows && !s.tableRows->empty()) {
-    content = View(AgentTraceTableView{s.tableRows, s.selectedNodeID, [actions](const zolva::tracekit::TelemetrySpan& span) {
-                                         actions.selectNode(span.spanId.text(), span);
-                                       }});
+    content = View(AgentTraceTableView{s.tableRows, s.selectedNodeID,
+                                       [actions](const zolva::tracekit::TelemetrySpan& span) { actions.selectNode(span.spanId.text(), span); },
+                                       s.tableScroll, s.revealRequest});
   } else {
     content = loadingState();
   }

@@ -63,9 +63,9 @@ struct AgentTraceView {
     std::shared_ptr<const AgentTraceRenderModel> treeRenderModel;
     std::shared_ptr<const AgentTraceTableRows> tableRows;
     std::uint64_t preparation = 0;  // a newer preparation's results replace an older one's
-    // The graph's scroll, and a count of the selections the keys made: each brings the focused
-    // step into view.
-    platform::ui::ScrollProxy graphScroll;
+    // The scroll of the graph and of the table, and a count of the selections the keys made:
+    // each brings the focused step into view.
+    platform::ui::ScrollProxy graphScroll, tableScroll;
     std::uint64_t revealRequest = 0;
   };
 
