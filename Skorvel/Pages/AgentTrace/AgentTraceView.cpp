@@ -210,8 +210,8 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
   Preparation prep{actions, trace, prepare, performanceMode, allowsDisplayModeToggle};
   auto traceCopy = trace;
   View screen = ui::VStack(ui::HAlign::center, 0,
-                    {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
-                     content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+                           {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
+                            content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
       .onAppear([app, traceCopy, st, actions] {
         // A large trace is enriched when its first detail card opens (the cards show the
