@@ -2,6 +2,7 @@
 // rows (built lazily, only those on show) or an empty state.
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
@@ -179,13 +180,15 @@ ui::View sessionsRegister(const RegisterInputs& in) {
   if (visible > 0) {
     auto rows = in.rows;
     auto inputs = std::make_shared<const RegisterInputs>(in);
-    body = ui::ScrollView(ui::LazyVStack(
-                              ui::HAlign::leading, kRowSpacing, kRowHeight, visible,
-                              [inputs](std::size_t i) {
-                                return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
-                              },
-                              [inputs](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs); }),
-                          ui::ScrollAxes::vertical, true);
+    const ui::Rect focused(0, double(in.revealRow) * (kRowHeight + kRowSpacing), 1, kRowHeight);
+    body = ui::ScrollView(ui::scrollRevealing(ui::LazyVStack(
+                                                  ui::HAlign::leading, kRowSpacing, kRowHeight, visible,
+                                                  [inputs](std::size_t i) {
+                                                    return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
+                                                  },
+                                                  [inputs](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs); }),
+                                              in.scroll, focused, in.revealRequest),
+                          ui::ScrollAxes::vertical, true, in.scroll);
   } else {
     // Scrolled like the rows, so a short window takes its room from here, never from the bar.
     body = ui::ScrollView((filtered ? registerEmptyFilterState(model) : registerEmptyZeroState()).padding(ui::EdgeInsets{40, 0, 0, 0}),
