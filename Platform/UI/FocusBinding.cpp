@@ -1,5 +1,7 @@
-// Keyboard focus tied to a Boolean flag (`.focused(binding)`).
+// Keyboard focus tied to a Boolean flag (`.focused(binding)`), and the view that takes it while
+// nothing holds it (`defaultFocus`).
 #include "Platform/UI/Component.h"
+#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/Nodes.h"
 
 #include <QPainterPath>
@@ -66,9 +68,29 @@ class FocusBindingNode : public KindedModifier<FocusBindingNode> {
   Binding<bool> binding;
 };
 
+class DefaultFocusNode : public KindedModifier<DefaultFocusNode> {
+ public:
+  using KindedModifier::KindedModifier;
+  bool paintsLike(const ViewNode&) const override { return true; }
+  struct Slot : ElementSlot {
+    bool appeared = false;
+  };
+  void update(Element& el) const override {
+    ModifierNode::update(el);
+    auto& slot = el.slotAs<Slot>();
+    if (slot.appeared) return;
+    slot.appeared = true;
+    if (el.host.focused() || dormant(el)) return;
+    if (Element* target = firstFocusable(el)) el.host.setFocus(target);
+  }
+  const char* debugName() const override { return "DefaultFocus"; }
+};
+
 }  // namespace
 
 View View::focused(Binding<bool> isFocused) const { return wrapped<FocusBindingNode>(std::move(isFocused)); }
+
+View defaultFocus(View content) { return content.wrapped<DefaultFocusNode>(); }
 
 void paintRedactedBar(Painter& p, const Rect& r) {
   if (r.width <= 0 || r.height <= 0) return;

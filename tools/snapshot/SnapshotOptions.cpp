@@ -235,7 +235,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--trace", "ID", "select a trace by its 32-hex trace id or its file name", applyTrace},
     SnapshotOption{"--span", "ID", "select a span by its 16-hex span id", applySpan},
     SnapshotOption{"--session", "ID", "open that trace's session detail over Mission Control (its id or 32 hex digits)", applySession},
-    SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order (Down, Return, Escape, Cmd+F, a)", applyKeys},
+    SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order, as the window sends them: to the focused view (Down, End, Return, Cmd+F, a)", applyKeys},
     SnapshotOption{"--click", "TEXT", "click what shows TEXT (or has it as its label), in order with --keys", applyClick},
     SnapshotOption{"--playground", "NAME", "a design playground's window instead of the application", applyPlayground},
     SnapshotOption{"--variant", "RAW", "the playground's design to start on (its raw value, case-sensitive)", applyVariant},

@@ -215,6 +215,11 @@ bool Found::isFocused() const {
     if (x == e->host.focused()) return true;
   return false;
 }
+bool Found::isInFocusedView() const {
+  for (Element* x = element(); x; x = x->parent)
+    if (x == x->host.focused()) return true;
+  return false;
+}
 bool Found::isEnabled() const {
   Element* e = element();
   return e && e->env && e->env->isEnabled;

@@ -37,6 +37,8 @@ class Found {
   bool isRedacted() const;
   // Has keyboard focus, or holds the focused element.
   bool isFocused() const;
+  // Has keyboard focus, or lies inside the focused element (a row of a focused list).
+  bool isInFocusedView() const;
   // Product of the opacities applied to this view at the host's current time.
   double opacity() const;
   std::string help() const;

@@ -65,7 +65,9 @@ void AgentTraceActions::selectNode(const std::string& id, const TelemetrySpan& s
   report(span);
 }
 
-void AgentTraceActions::selectAt(std::size_t position, bool) const {
+// A selection made by the keys: reported even when it is already the selection, and brought
+// into view.
+void AgentTraceActions::selectAt(std::size_t position) const {
   const State* s = st.get();
   if (!s || !s->treeRenderModel) return;
   auto model = s->treeRenderModel;
@@ -74,18 +76,32 @@ void AgentTraceActions::selectAt(std::size_t position, bool) const {
     st.update([&](State& x) {
       x.focusedIndex = static_cast<std::int64_t>(position);
       x.selectedNodeID = id;
+      ++x.revealRequest;
     });
   });
   mirrorSelection(id);
   report(model->span(position));
 }
 
-void AgentTraceActions::moveFocus(std::int64_t delta) const {
+std::size_t AgentTraceActions::visibleSteps() const {
   const State* s = st.get();
-  if (!s || !s->treeRenderModel || s->treeRenderModel->isEmpty()) return;
-  const auto last = static_cast<std::int64_t>(s->treeRenderModel->visibleCount()) - 1;
-  const std::int64_t next = std::max<std::int64_t>(std::min(s->focusedIndex + delta, last), 0);
-  selectAt(static_cast<std::size_t>(next), true);
+  return s && s->treeRenderModel ? s->treeRenderModel->visibleCount() : 0;
+}
+
+void AgentTraceActions::moveFocus(std::int64_t delta) const {
+  const std::size_t steps = visibleSteps();
+  if (steps == 0) return;
+  const auto last = static_cast<std::int64_t>(steps) - 1;
+  const std::int64_t next = std::max<std::int64_t>(std::min(st.get()->focusedIndex + delta, last), 0);
+  selectAt(static_cast<std::size_t>(next));
+}
+
+void AgentTraceActions::focusFirst() const {
+  if (visibleSteps() > 0) selectAt(0);
+}
+
+void AgentTraceActions::focusLast() const {
+  if (const std::size_t steps = visibleSteps()) selectAt(steps - 1);
 }
 
 void AgentTraceActions::toggleExpansion(const std::string& id) const {
@@ -130,7 +146,7 @@ void AgentTraceActions::collapseOrAscend() const {
   if (node.depth < 1 || !node.span->parentSpanId) return;
   auto parent = model->position(node.span->parentSpanId->text());
   if (!parent) return;
-  selectAt(*parent, true);
+  selectAt(*parent);
 }
 
 void AgentTraceActions::toggleSelectedDetail() const {

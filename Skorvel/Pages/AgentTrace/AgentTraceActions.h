@@ -26,6 +26,9 @@ struct AgentTraceActions {
   void selectNode(const std::string& id, const zolva::tracekit::TelemetrySpan& span) const;
   void toggleExpansion(const std::string& id) const;
   void moveFocus(std::int64_t delta) const;
+  // Home and End: the first and the last step of the visible list.
+  void focusFirst() const;
+  void focusLast() const;
   void expandOrDescend() const;
   void collapseOrAscend() const;
   void toggleSelectedDetail() const;
@@ -38,7 +41,8 @@ struct AgentTraceActions {
 
  private:
   void report(const zolva::tracekit::TelemetrySpan& span) const;
-  void selectAt(std::size_t position, bool alwaysReport) const;
+  void selectAt(std::size_t position) const;
+  std::size_t visibleSteps() const;
 };
 
 }  // namespace skorvel

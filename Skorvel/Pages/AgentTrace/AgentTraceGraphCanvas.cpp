@@ -8,6 +8,7 @@
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/PositionedLayer.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/TimelineView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
@@ -299,9 +300,15 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
        .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
        .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
 
-  return ui::ScrollView(ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height,
-                                                                                           ui::Alignment::topLeading()),
-                        ui::ScrollAxes::both, true);
+  // The focused step with the graph's margin around it, so Home shows the top of the graph.
+  ui::Rect focused;
+  if (in.focusedIndex >= 0 && static_cast<std::size_t>(in.focusedIndex) < model->visibleCount()) {
+    const ui::Rect row = model->frame(static_cast<std::size_t>(in.focusedIndex));
+    constexpr double m = AgentTraceLayoutEngine::margin;
+    focused = ui::Rect(row.x - m, row.y - m, row.width + 2 * m, row.height + 2 * m);
+  }
+  View graph = ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height, ui::Alignment::topLeading());
+  return ui::ScrollView(ui::scrollRevealing(graph, in.scroll, focused, in.revealRequest), ui::ScrollAxes::both, true, in.scroll);
 }
 
 }  // namespace skorvel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 
@@ -51,6 +52,10 @@ struct AgentTraceGraphInputs {
   const zolva::tracekit::Trace* trace = nullptr;
   AgentTracePerformanceMode performanceMode = AgentTracePerformanceMode::full;
   bool reduceMotion = false;
+  // Brings the focused step into view each time the request changes.
+  platform::ui::ScrollProxy scroll;
+  std::int64_t focusedIndex = 0;
+  std::uint64_t revealRequest = 0;
 };
 
 platform::ui::View agentTraceTreeContent(const AgentTraceGraphInputs& in);

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
@@ -113,7 +114,16 @@ View AgentTraceTableView::body(ui::Context&) const {
   auto rowsPtr = rows;
   auto selected = selectedSpanID;
   auto onSelect = onSelectSpan;
-  return ui::GeometryReader([rowsPtr, selected, onSelect](ui::Size size) -> View {
+  auto scroll = this->scroll;
+  const std::uint64_t reveal = revealRequest;
+  // The selected row, with the list's padding around it, when the keys ask for it.
+  ui::Rect revealed;
+  for (std::size_t i = 0; reveal && selected && rowsPtr && i < rowsPtr->size(); ++i)
+    if ((*rowsPtr)[i].id.view() == *selected) {
+      revealed = ui::Rect(0, double(i) * kRowHeight, 1, kRowHeight + 24);
+      break;
+    }
+  return ui::GeometryReader([rowsPtr, selected, onSelect, scroll, reveal, revealed](ui::Size size) -> View {
            const double sw = spanWidth(size.width);
            View bodyView;
            if (!rowsPtr || rowsPtr->empty()) {
@@ -186,10 +196,12 @@ View AgentTraceTableView::body(ui::Context&) const {
                                      ui::Rectangle().fill(rule).frame(std::nullopt, 1).padding(ui::Edge::leading, 24)});
              };
              bodyView = ui::ScrollView(
-                 ui::LazyVStack(ui::HAlign::leading, 0, kRowHeight, count,
-                                [rowsPtr](std::size_t i) { return std::hash<std::string_view>()((*rowsPtr)[i].id.view()); }, makeRow)
-                     .padding(ui::Edges::vertical(), 12),
-                 ui::ScrollAxes::vertical, true);
+                 ui::scrollRevealing(
+                     ui::LazyVStack(ui::HAlign::leading, 0, kRowHeight, count,
+                                    [rowsPtr](std::size_t i) { return std::hash<std::string_view>()((*rowsPtr)[i].id.view()); }, makeRow)
+                         .padding(ui::Edges::vertical(), 12),
+                     scroll, revealed, reveal),
+                 ui::ScrollAxes::vertical, true, scroll);
            }
            return ui::VStack(0, {header(sw), View(LinearDivider{platform::ui::Axis::horizontal, LinearPalette::hairline}), bodyView})
                .frame(size.width, size.height, ui::Alignment::topLeading());

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
@@ -190,14 +191,17 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
       in.trace = &trace;
       in.performanceMode = performanceMode;
       in.reduceMotion = reduceMotion;
+      in.scroll = s.graphScroll;
+      in.focusedIndex = s.focusedIndex;
+      in.revealRequest = s.revealRequest;
       content = agentTraceTreeContent(in);
     } else {
       content = loadingState();
     }
   } else if (s.tableRows && !s.tableRows->empty()) {
-    content = View(AgentTraceTableView{s.tableRows, s.selectedNodeID, [actions](const zolva::tracekit::TelemetrySpan& span) {
-                                         actions.selectNode(span.spanId.text(), span);
-                                       }});
+    content = View(AgentTraceTableView{s.tableRows, s.selectedNodeID,
+                                       [actions](const zolva::tracekit::TelemetrySpan& span) { actions.selectNode(span.spanId.text(), span); },
+                                       s.tableScroll, s.revealRequest});
   } else {
     content = loadingState();
   }
@@ -205,9 +209,9 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
 
   Preparation prep{actions, trace, prepare, performanceMode, allowsDisplayModeToggle};
   auto traceCopy = trace;
-  return ui::VStack(ui::HAlign::center, 0,
-                    {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
-                     content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
+  View screen = ui::VStack(ui::HAlign::center, 0,
+                           {toolbar, View(LinearDivider{ui::Axis::horizontal, LinearPalette::hairline}),
+                            content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
       .background(LinearPalette::canvas)
       .onAppear([app, traceCopy, st, actions] {
         // A large trace is enriched when its first detail card opens (the cards show the
@@ -224,6 +228,8 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
         switch (k.key.code) {
           case ui::KeyEquivalent::upArrow: actions.moveFocus(-1); break;
           case ui::KeyEquivalent::downArrow: actions.moveFocus(1); break;
+          case ui::KeyEquivalent::home: actions.focusFirst(); break;
+          case ui::KeyEquivalent::end: actions.focusLast(); break;
           case ui::KeyEquivalent::rightArrow: actions.expandOrDescend(); break;
           case ui::KeyEquivalent::leftArrow: actions.collapseOrAscend(); break;
           case ui::KeyEquivalent::returnKey: actions.toggleSelectedDetail(); break;
@@ -232,6 +238,9 @@ View AgentTraceView::body(State& s, ui::Context& ctx) const {
         }
         return ui::KeyResult::handled;
       });
+  // On the trace workspace the graph is the page's main view: it takes the keys when it appears
+  // while nothing else holds them. Embedded in the session detail, the detail keeps its own.
+  return performanceMode == AgentTracePerformanceMode::full ? ui::defaultFocus(screen) : screen;
 }
 
 }  // namespace skorvel

@@ -14,6 +14,7 @@
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceTableRows.h"
@@ -62,6 +63,10 @@ struct AgentTraceView {
     std::shared_ptr<const AgentTraceRenderModel> treeRenderModel;
     std::shared_ptr<const AgentTraceTableRows> tableRows;
     std::uint64_t preparation = 0;  // a newer preparation's results replace an older one's
+    // The scroll of the graph and of the table, and a count of the selections the keys made:
+    // each brings the focused step into view.
+    platform::ui::ScrollProxy graphScroll, tableScroll;
+    std::uint64_t revealRequest = 0;
   };
 
   // The preparation key: "<trace id>-<span count>".

@@ -9,7 +9,9 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/KeptPlacement.h"
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextKeptTail.h"
@@ -30,7 +32,7 @@ using TraceViewerSample::TraceItem;
 
 namespace {
 
-constexpr double rowHeight = 54;
+constexpr double rowHeight = 54, rowSpacing = 4;
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
@@ -159,7 +161,7 @@ ui::View emptyTraceState() {
       .padding(12);
 }
 
-ui::View list(TraceViewerPlaygroundState* state) {
+ui::View list(TraceViewerPlaygroundState* state, TraceViewerPlaygroundState::RowReveal reveal) {
   const auto& items = state->traceItems();
   ui::View content;
   if (items.empty()) {
@@ -168,11 +170,14 @@ ui::View list(TraceViewerPlaygroundState* state) {
     // The rows are shared with the closures: the state's list may be rebuilt while they live.
     auto rows = std::make_shared<const std::vector<TraceItem>>(items);
     content = ui::LazyVStack(
-        ui::HAlign::center, 4, rowHeight, rows->size(),
+        ui::HAlign::center, rowSpacing, rowHeight, rows->size(),
         [rows](size_t i) -> uint64_t { return std::hash<std::string>()((*rows)[i].id); },
         [rows, state](size_t i) { return ui::View(TraceRow{state, (*rows)[i]}); });
   }
-  return ui::ScrollView(content.padding(ui::EdgeInsets{0, 12, 12, 12}))
+  // A row the keys selected shows with the space between rows around it.
+  const ui::Rect revealed(0, double(reveal.row) * (rowHeight + rowSpacing) - rowSpacing, 1, rowHeight + 2 * rowSpacing);
+  return ui::ScrollView(ui::scrollRevealing(content.padding(ui::EdgeInsets{0, 12, 12, 12}), state->traceListScroll, revealed, reveal.request),
+                        ui::ScrollAxes::vertical, true, state->traceListScroll)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
 }
 
@@ -221,10 +226,20 @@ ui::View TraceViewerTracesPanel::body(State& s, ui::Context& ctx) const {
   auto handle = ctx.state(s);
   // Nothing here follows the selected span: while spans are selected or the neighbouring panels
   // change, the column keeps its placement and its pixels.
-  return ui::keptPicture(ui::keptPlacement(ui::VStack(0, {header(st, offersRail), filterChips(st), sectionHeader(), list(st), footer})
+  // Focused by a click on it, the list takes the arrows, Home and End: they select the trace of
+  // the row they move to.
+  auto onKey = [st](const ui::KeyPress& k) {
+    const auto row = ui::listRowForKey(k, st->selectedTraceRow(), st->traceItems().size());
+    if (!row) return ui::KeyResult::ignored;
+    st->selectTraceRow(*row);
+    return ui::KeyResult::handled;
+  };
+  return ui::keptPicture(ui::keptPlacement(ui::VStack(0, {header(st, offersRail), filterChips(st), sectionHeader(), list(st, st->traceRowReveal.get()), footer})
                                                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
                                                .background(C::panelBackground)),
                          0, C::panelBackground)
+      .focusable()
+      .onKeyPress(onKey)
       .task(ui::AnyValue(expiry.value_or(-1.0)), [st, expiry, handle]() -> platform::concurrency::Task<void> {
         if (!expiry) co_return;
         const double wait = *expiry - st->now();

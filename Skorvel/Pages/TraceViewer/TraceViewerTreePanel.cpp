@@ -2,8 +2,10 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Services/TraceFormatter.h"
@@ -183,6 +185,7 @@ struct ListedSpanRow {
 
 // The span list: rows are built only while they show, from the snapshot's shared rows.
 struct SpanRows {
+  static constexpr double spacing = 4, padding = 4;
   TraceViewerPlaygroundState* state = nullptr;
   SpanColumns columns;
   ui::View body(ui::Context&) const {
@@ -190,7 +193,7 @@ struct SpanRows {
     auto rows = st->sharedVisibleSpans();
     auto table = st->sharedSpanGuides();
     const std::string selected = st->selectedSpanId.get();
-    return ui::LazyVStack(ui::HAlign::center, 4, SpanRow::height, rows->size(),
+    return ui::LazyVStack(ui::HAlign::center, spacing, SpanRow::height, rows->size(),
                           [rows](size_t i) -> uint64_t { return std::hash<std::string_view>()((*rows)[i].id.view()); },
                           [st, rows, table, selected, columns = columns](size_t i) {
                             const auto& span = (*rows)[i];
@@ -200,7 +203,7 @@ struct SpanRows {
                                                                   [st, id] { st->clickSpan(id); }, columns,
                                                                   [st, id] { st->openSpan(id); }}});
                           })
-        .padding(ui::EdgeInsets{4, 0, 4, 0});
+        .padding(ui::EdgeInsets{padding, 0, padding, 0});
   }
   bool operator==(const SpanRows&) const = default;
 };
@@ -214,13 +217,17 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   auto [half, whole] = waterfallScale(st);
   const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
   ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};
+  const auto reveal = st->spanRowReveal.get();
+  // The row with the list's padding around it, so Home shows the top of the list.
+  const ui::Rect revealed(0, double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height + 2 * SpanRows::padding);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([st, empty, top, half, whole, wanted](ui::Size size) {
+  return ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
            const SpanColumns columns = SpanColumns::fitting(size.width, wanted);
            ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
-                                                 : ui::ScrollView(ui::View(SpanRows{st, columns}))
+                                                 : ui::ScrollView(ui::scrollRevealing(ui::View(SpanRows{st, columns}), st->spanListScroll, revealed, request),
+                                                                  ui::ScrollAxes::vertical, true, st->spanListScroll)
                                                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})})
                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()});
            // One panel background behind header and table: the table lies on the same opaque
@@ -233,11 +240,17 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
       .clipped()
       .focusable()
       .focused(focused)
-      // Return opens the selected span's detail, also after its close button.
+      // Return opens the selected span's detail, also after its close button; the arrows, Home and
+      // End move the selection through the rows.
       .onKeyPress([st](const ui::KeyPress& k) {
         if (k.phase == ui::KeyPhase::up || k.modifiers != ui::EventModifiers::none) return ui::KeyResult::ignored;
-        if (k.key.code != ui::KeyEquivalent::returnKey) return ui::KeyResult::ignored;
-        st->openSpan({});
+        if (k.key.code == ui::KeyEquivalent::returnKey) {
+          st->openSpan({});
+          return ui::KeyResult::handled;
+        }
+        const auto row = ui::listRowForKey(k, st->selectedSpanRow(), st->visibleSpans().size());
+        if (!row) return ui::KeyResult::ignored;
+        st->selectSpanRow(*row);
         return ui::KeyResult::handled;
       });
 }

@@ -1,6 +1,7 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Platform/UI/Scroll.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
@@ -14,6 +15,19 @@
 namespace skorvel {
 
 namespace ui = platform::ui;
+
+namespace {
+
+// The main panel keeps its place in the tree whether the detail shows beside it, over it or not
+// at all, so that opening the detail keeps the panel's state and its keyboard focus.
+ui::View withDetail(ui::View main, ui::Views beside, std::optional<ui::View> over) {
+  beside.insert(beside.begin(), std::move(main));
+  ui::Views layers{ui::HStack(0, std::move(beside))};
+  if (over) layers.push_back(std::move(*over));
+  return ui::ZStack(ui::Alignment::trailing(), std::move(layers));
+}
+
+}  // namespace
 
 TraceViewerPanelWidths TraceViewerPanelWidths::fitting(double rowWidth, double wantedName, bool collapsedByUser) {
   TraceViewerPanelWidths out;
@@ -42,19 +56,15 @@ ui::View TraceViewerView::body(ui::Context&) const {
            ui::View tree = ui::View(TraceViewerTreePanel{shared})
                                .frame(shown ? widths.treeWidth : widths.treeWidthWithoutDetail, std::nullopt, ui::Alignment::topLeading());
            ui::View detail = ui::View(TraceViewerDetailPanel{shared}).frame(TraceViewerPanelWidths::detail, std::nullopt);
-           ui::Views row{list.frame(widths.tracesWidth, std::nullopt), divider()};
-           if (!shown) {
-             row.push_back(tree);
-           } else if (widths.detailOverTree) {
-             // Over the tree's right side; the rows under it stay where they are.
-             row.push_back(ui::ZStack(ui::Alignment::trailing(),
-                                      {tree, ui::HStack(0, {divider(), detail})
-                                                 .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)
-                                                 .laysOverOnPurpose()}));
-           } else {
-             row.insert(row.end(), {tree, divider(), detail});
-           }
-           return ui::HStack(ui::VAlign::center, 0, std::move(row))
+           // Over the tree's right side the rows under it stay where they are.
+           ui::View over = ui::HStack(0, {divider(), detail})
+                               .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)
+                               .laysOverOnPurpose();
+           ui::Views besideTree;
+           if (shown && !widths.detailOverTree) besideTree = {divider(), detail};
+           return ui::HStack(ui::VAlign::center, 0,
+                             {list.frame(widths.tracesWidth, std::nullopt), divider(),
+                              withDetail(tree, std::move(besideTree), shown && widths.detailOverTree ? std::optional(over) : std::nullopt)})
                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
          })
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
@@ -72,9 +82,9 @@ ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, ui::View middle, dou
     ui::View list = collapsed ? ui::View(TraceViewerTracesRail{state}) : ui::View(TraceViewerTracesPanel{state, true});
     ui::View detail = ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
     ui::View centre = middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-    ui::View rightSide = !shown ? centre
-                         : over ? ui::ZStack(ui::Alignment::trailing(), {centre, detail.laysOverOnPurpose()})
-                                : ui::HStack(0, {centre, detail});
+    ui::Views besideCentre;
+    if (shown && !over) besideCentre.push_back(detail);
+    ui::View rightSide = withDetail(centre, std::move(besideCentre), shown && over ? std::optional(detail.laysOverOnPurpose()) : std::nullopt);
     return ui::HStack(0, {list.frame(listWidth, std::nullopt), divider(), rightSide.frame(std::max(0.0, rest), std::nullopt)})
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
   });

@@ -5,8 +5,10 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
@@ -125,6 +127,8 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   if (counters) ++counters->bodies;
   const std::optional<std::uint64_t> selected = selectedSpanId ? std::optional(selectedSpanId->id) : std::nullopt;
   const TraceTimelineCanvasView self = *this;
+  const std::uint64_t revealRequest = s.revealRequest;
+  const ui::Rect revealedBar = s.revealedBar;
 
   return ui::GeometryReader([=](ui::Size size) -> ui::View {
     Built& b = *built;
@@ -169,7 +173,24 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
               if (!bl || !onSelect) return;
               if (auto i = bl->layout.hitTest(p.x, p.y)) onSelect(*bl->layout.layouts()[*i].span);
             })
-            .onKeyPress([zoomTo, binding = self.zoomScale](const ui::KeyPress& k) {
+            .onKeyPress([zoomTo, binding = self.zoomScale, weak, selected, onSelect = self.onSelectSpan, st](const ui::KeyPress& k) {
+              // The arrows, Home and End step through the bars, lane by lane, and bring the one
+              // they select into view.
+              if (auto bl = weak.lock(); bl && onSelect) {
+                const auto& bars = bl->layout.layouts();
+                std::optional<std::size_t> at;
+                for (std::size_t i = 0; selected && i < bars.size() && !at; ++i)
+                  if (bars[i].spanId == *selected) at = i;
+                if (const auto row = ui::listRowForKey(k, at, bars.size())) {
+                  const TimelineRect& r = bars[*row].rect;
+                  st.update([&](State& x) {
+                    ++x.revealRequest;
+                    x.revealedBar = ui::Rect(r.x - 8, r.y - 8, r.width + 16, r.height + 16);
+                  });
+                  onSelect(*bars[*row].span);
+                  return ui::KeyResult::handled;
+                }
+              }
               if (k.phase == ui::KeyPhase::up || !ui::has(k.modifiers, ui::EventModifiers::command)) return ui::KeyResult::ignored;
               const double z = binding ? binding() : 1.0;
               if (k.key == ui::KeyEquivalent('=') || k.key == ui::KeyEquivalent('+') || k.characters == "+" || k.characters == "=") {
@@ -211,7 +232,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     // Keyed by the generation, so a rebuild cancels the batches of the layout before it.
     canvas = canvas.task(ui::AnyValue(b.markers.generation()),
                          [weak, g = b.markers.generation(), st] { return renderMarkerBatches(weak, g, st); });
-    ui::View shown = ui::ScrollView(canvas, ui::ScrollAxes::both, true, scroll);
+    ui::View shown = ui::ScrollView(ui::scrollRevealing(canvas, scroll, revealedBar, revealRequest), ui::ScrollAxes::both, true, scroll);
     if (self.laneLabels)
       shown = shown.overlay(ui::ScrollFollowing(*self.laneLabels, scroll, ui::ScrollAxes::vertical).allowsHitTesting(false),
                             ui::Alignment::topLeading());

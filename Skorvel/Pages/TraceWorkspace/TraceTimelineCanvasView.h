@@ -62,6 +62,9 @@ struct TraceTimelineCanvasView {
     std::shared_ptr<Built> built = std::make_shared<Built>();
     platform::ui::CanvasRepaint repaint;
     platform::ui::ScrollProxy scroll;
+    // The bar the keys last selected, brought into view once per request.
+    std::uint64_t revealRequest = 0;
+    platform::ui::Rect revealedBar;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 

@@ -1,7 +1,9 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
+#include "Platform/UI/ListKeys.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
@@ -91,9 +93,24 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
                                                        st.update([c](State& v) { v.selectedCategory = c; });
                                                      }};
 
+  // A row chosen by a click or the keys: selects its event and opens its span on the Events tab.
+  auto viewer = traceViewerState;
+  auto choose = [st, viewer, items, filtered](std::size_t row, bool reveal) {
+    const TraceWorkspaceEventItem& item = (*items)[(*filtered)[row]];
+    st.update([&](State& v) {
+      v.selectedEventId = std::string(item.id);
+      if (reveal) ++v.revealRequest, v.revealRow = row;
+    });
+    viewer->openSpan(std::string(item.spanId));
+    if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
+      viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
+  };
+  const ui::Rect revealed(0, double(s.revealRow) * TraceWorkspaceEventRow::height, 1, TraceWorkspaceEventRow::height);
+  const std::uint64_t revealRequest = s.revealRequest;
+  auto scroll = s.scroll;
+
   const std::int64_t total = summary.eventCount;
   auto chips = eventstream::categories(*items);
-  auto viewer = traceViewerState;
   const std::optional<EventCategory> chosen = s.selectedCategory;
   // The table's columns follow the panel's width, so header and rows always line up.
   ui::View table = ui::GeometryReader([=, textWidths = s.textWidths](ui::Size size) -> ui::View {
@@ -107,28 +124,37 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
       rows = ui::View(LinearRouteEmptyState{"line.3.horizontal.decrease.circle", "Event stream", "No events match this filter",
                                             "No rows in the selected category for this trace.", std::nullopt, {}});
     else
-      rows = ui::ScrollView(ui::LazyVStack(
-          ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
-          [items, filtered](std::size_t i) { return std::hash<std::string_view>()((*items)[(*filtered)[i]].id); },
-          [items, filtered, selectedID, st, viewer, columns](std::size_t i) -> ui::View {
-            const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
-            return ui::View(TraceWorkspaceEventRow{item, items, selectedID == item.id,
-                                                   [st, viewer, id = std::string(item.id), span = std::string(item.spanId)] {
-                                                     st.update([&](State& v) { v.selectedEventId = id; });
-                                                     viewer->openSpan(span);
-                                                     if (viewer->selectedTab.peek() != TraceViewerPlaygroundState::DetailTab::events)
-                                                       viewer->selectedTab = TraceViewerPlaygroundState::DetailTab::events;
-                                                   },
-                                                   columns});
-          }));
+      rows = ui::ScrollView(ui::scrollRevealing(ui::LazyVStack(
+                                                    ui::HAlign::center, 0, TraceWorkspaceEventRow::height, filtered->size(),
+                                                    [items, filtered](std::size_t i) { return std::hash<std::string_view>()((*items)[(*filtered)[i]].id); },
+                                                    [items, filtered, selectedID, choose, columns](std::size_t i) -> ui::View {
+                                                      const TraceWorkspaceEventItem& item = (*items)[(*filtered)[i]];
+                                                      return ui::View(TraceWorkspaceEventRow{item, items, selectedID == item.id,
+                                                                                             [choose, i] { choose(i, false); }, columns});
+                                                    }),
+                                                scroll, revealed, revealRequest),
+                            ui::ScrollAxes::vertical, true, scroll);
     return ui::VStack(0, {ui::View(TraceWorkspaceEventFilterBar{chips, category, total}),
                           ui::View(TraceWorkspaceEventTableHeader{columns}),
                           rows.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})});
   });
   (void)chosen;
+  // Focused by a click on it, the stream takes the arrows, Home and End: they move the selection
+  // through the listed rows.
+  auto onKey = [choose, items, filtered, selectedID](const ui::KeyPress& k) {
+    std::optional<std::size_t> selectedRow;
+    for (std::size_t i = 0; selectedID && i < filtered->size() && !selectedRow; ++i)
+      if ((*items)[(*filtered)[i]].id == *selectedID) selectedRow = i;
+    const auto row = ui::listRowForKey(k, selectedRow, filtered->size());
+    if (!row) return ui::KeyResult::ignored;
+    choose(*row, true);
+    return ui::KeyResult::handled;
+  };
   return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus().value_or(TraceViewerSample::SpanStatus::ok), summary,
                                                                    eventstream::selectedSource(*items, selectedID)}),
-                               TraceViewerHDivider(), table}));
+                               TraceViewerHDivider(), table}))
+      .focusable()
+      .onKeyPress(onKey);
 }
 
 }  // namespace skorvel

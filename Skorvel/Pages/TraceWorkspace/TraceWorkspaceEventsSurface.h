@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/TraceWorkspace/TraceWorkspaceEventItems.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
@@ -44,6 +45,10 @@ struct TraceWorkspaceEventsStreamPanel {
     std::uint64_t generation = 0;
     std::shared_ptr<const TraceWorkspaceEventItems> items;
     TraceWorkspaceEventTextWidths textWidths;  // of `items`
+    // The table's scroll, and the row the keys last selected (each new request brings it in).
+    platform::ui::ScrollProxy scroll;
+    std::uint64_t revealRequest = 0;
+    std::size_t revealRow = 0;
   };
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };

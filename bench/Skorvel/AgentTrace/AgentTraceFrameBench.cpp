@@ -4,7 +4,8 @@
 // to the painted window (the view's own work, the layout of what comes into view and the paint).
 // BM_ScrollToTheEnd scrolls from the top to the last step a page a frame; BM_ExpandOneStep opens
 // the detail cards of an agent step in the middle of the run and of each of its four calls, one
-// key a frame (Return opens the focused step, Down moves to the next), and closes them again.
+// key a frame (Return opens the focused step, Down moves to the next), and closes them again;
+// BM_KeysThroughTheSteps walks the run with the keys, scrolling the selection into view.
 // Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
 // (how many frames took longer: on a loaded machine a frame can be descheduled).
 #include "bench/Skorvel/AgentTrace/AgentTraceFrames.h"
@@ -60,6 +61,30 @@ void BM_ExpandOneStep(benchmark::State& state) {
   report(state, all);
 }
 BENCHMARK(BM_ExpandOneStep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Walking the run with the keys, a key a frame: each Down selects the next step and scrolls it
+// into view once it reaches the bottom; End and Home jump to either end of 100,000 steps.
+void BM_KeysThroughTheSteps(benchmark::State& state) {
+  const tk::Trace& trace = largeRun();
+  std::vector<double> all;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Screen screen(trace);
+    screen.harness->click(screen.harness->findText("research-agent").frame().origin() + ui::Point{2, 2});
+    screen.harness->advance(std::chrono::milliseconds(500));
+    screen.now = screen.host().now();
+    screen.frames.clear();
+    state.ResumeTiming();
+    for (int step = 0; step < 200; ++step) screen.frame([&] { screen.key(ui::KeyEquivalent::downArrow); });
+    for (int jump = 0; jump < 5; ++jump) {
+      screen.frame([&] { screen.key(ui::KeyEquivalent::end); });
+      screen.frame([&] { screen.key(ui::KeyEquivalent::home); });
+    }
+    all.insert(all.end(), screen.frames.begin(), screen.frames.end());
+  }
+  report(state, all);
+}
+BENCHMARK(BM_KeysThroughTheSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

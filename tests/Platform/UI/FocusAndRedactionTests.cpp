@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/DefaultFocus.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
@@ -175,4 +176,60 @@ TEST(FocusBinding, AViewFadingOutTakesNoMoreKeys) {
   EXPECT_TRUE(h.findText("new design").exists());
   EXPECT_FALSE(h.key(KeyEquivalent('a'), EventModifiers::none, "a"));
   EXPECT_EQ(keysOfOld, 1);
+}
+
+namespace {
+
+// A key handler first in tree order, a pane that takes the default focus while `showsPane`, and a
+// search field whose focus follows a flag.
+struct DefaultFocusRoot {
+  int* keysOfFirst = nullptr;
+  int* keysOfPane = nullptr;
+  struct State {
+    bool showsPane = false;
+    bool fieldFocused = false;
+    std::string text;
+  };
+  View body(State& s, Context& ctx) const {
+    auto st = ctx.state(s);
+    auto counting = [](int* count) {
+      return [count](const KeyPress& k) {
+        if (k.phase == KeyPhase::up || k.key != KeyEquivalent::downArrow) return KeyResult::ignored;
+        ++*count;
+        return KeyResult::handled;
+      };
+    };
+    return VStack({Text("first").onKeyPress(counting(keysOfFirst)),
+                   Button("Show pane", [st] { st.update([](State& v) { v.showsPane = true; }); }).keyboardShortcut(KeyEquivalent('p')),
+                   Button("Focus field", [st] { st.update([](State& v) { v.fieldFocused = true; }); }),
+                   TextField("Search", ctx.binding(s, &State::text)).focused(ctx.binding(s, &State::fieldFocused)),
+                   If(s.showsPane, defaultFocus(Text("pane").frame(200, 40).focusable().onKeyPress(counting(keysOfPane))), EmptyView())});
+  }
+};
+
+}  // namespace
+
+TEST(DefaultFocus, AnAppearingPaneTakesFocusOnlyWhenNothingHoldsIt) {
+  {
+    int first = 0, pane = 0;
+    Harness h(DefaultFocusRoot{&first, &pane}, {300, 300});
+    h.key(KeyEquivalent::downArrow);
+    EXPECT_EQ(first, 1);  // nothing focused: the first handler in tree order
+    h.press("Show pane");
+    h.settle();
+    EXPECT_TRUE(h.findText("pane").isInFocusedView());
+    h.key(KeyEquivalent::downArrow);
+    EXPECT_EQ(pane, 1);
+    EXPECT_EQ(first, 1);
+  }
+  int first = 0, pane = 0;
+  Harness h(DefaultFocusRoot{&first, &pane}, {300, 300});
+  h.press("Focus field");
+  h.settle();
+  ASSERT_TRUE(h.find(role::textField).isFocused());
+  h.key(KeyEquivalent('p'), EventModifiers::command);  // a click would take the focus away itself
+  h.settle();
+  ASSERT_TRUE(h.findText("pane").exists());
+  EXPECT_TRUE(h.find(role::textField).isFocused());
+  EXPECT_FALSE(h.findText("pane").isInFocusedView());
 }

@@ -195,6 +195,81 @@ TEST_F(AgentTraceViewTest, ReturnAndDoubleClickToggleALeafsCardWithItsOwnArgumen
   EXPECT_FALSE(cardOpen());
 }
 
+// A root with `steps` tool steps under it, "step 1" to "step N".
+Trace longRun(int steps) {
+  std::vector<TelemetrySpan> spans{span({.id = 1, .name = "agent", .attributes = kAgent, .start = 0, .end = double(steps) + 1})};
+  for (int i = 1; i <= steps; ++i)
+    spans.push_back(span({.id = std::uint64_t(i) + 1, .name = "step " + std::to_string(i),
+                          .attributes = {{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("step " + std::to_string(i))}},
+                          .start = double(i), .end = double(i) + 0.5, .parent = 1}));
+  return trace(std::move(spans));
+}
+
+// On the trace workspace keys reach the view before any click (it takes the focus when it
+// appears), the selection they move stays in view, and Home and End select the first and the
+// last step.
+TEST_F(AgentTraceViewTest, KeysKeepTheSelectedStepInViewFromTheFirstKeyOn) {
+  Recorder r;
+  const ui::Size size{900, 400};
+  Harness h(view(longRun(60), r, AgentTracePerformanceMode::full), size);
+  settle(h);
+  advance(h, 1000ms);  // the entrance
+  auto inView = [&](const char* name) {
+    auto found = h.findText(name);
+    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
+  };
+  ASSERT_TRUE(inView("planner"));
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::end));
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "61");
+  EXPECT_TRUE(inView("step 60"));
+  EXPECT_FALSE(inView("planner"));
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::home));
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "61 1");
+  EXPECT_TRUE(inView("planner"));
+  // Down, a step at a time, past the bottom of the view.
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+    settle(h);
+    const std::string name = "step " + std::to_string(i);
+    EXPECT_TRUE(inView(name.c_str())) << name;
+  }
+  EXPECT_FALSE(inView("planner"));
+  // Up from the top of the view scrolls back one step at a time.
+  for (int i = 11; i >= 1; --i) {
+    EXPECT_TRUE(h.key(ui::KeyEquivalent::upArrow));
+    settle(h);
+    const std::string name = "step " + std::to_string(i);
+    EXPECT_TRUE(inView(name.c_str())) << name;
+  }
+}
+
+// In table mode too the keys' selection scrolls its row into view.
+TEST_F(AgentTraceViewTest, TheTableKeepsTheKeysSelectionInView) {
+  Recorder r;
+  const ui::Size size{900, 400};
+  Harness h(view(longRun(60), r), size);
+  settle(h);
+  ASSERT_TRUE(h.press("Show Agent Trace table view"));
+  settle(h);
+  auto inView = [&](const char* name) {
+    auto found = h.findText(name);
+    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
+  };
+  ASSERT_TRUE(inView("step 1"));
+  h.click(h.findText("step 1").frame().origin() + ui::Point{2, 2});
+  settle(h);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  settle(h);
+  EXPECT_EQ(sel(r.selected), "2 61");
+  EXPECT_TRUE(inView("step 60"));
+  EXPECT_FALSE(inView("step 1"));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  settle(h);
+  EXPECT_TRUE(inView("step 1"));
+}
+
 TEST_F(AgentTraceViewTest, TableShowsLoadingUntilItsRowsArrive) {
   Recorder r;
   std::optional<cc::Resolver<AgentTracePrepared>> pending;

@@ -375,6 +375,32 @@ TEST(FleetScreenView, KeyboardNavigationAndSearchFocus) {
   EXPECT_FALSE(h.key(ui::KeyEquivalent::downArrow));
 }
 
+// The arrows scroll the focused row of a register longer than its view into view, the wrap from
+// the last row to the first included.
+TEST(FleetScreenView, TheArrowsKeepTheFocusedRowInView) {
+  ScreenFixture f;
+  std::vector<SessionSummary> many;
+  for (int i = 0; i < 40; ++i) many.push_back(session("s" + std::to_string(i), "Device " + std::to_string(i), TraceRuntimeFilter::mlx, 5, 0, 10 + i));
+  Harness h(f.wrap(ObservatoryFleetMissionControlView::make(metricsWith(many), false)), {1208, 860});
+  h.click({700, 250});
+  // The focused row lies whole inside the register's scroll view (to rounding).
+  auto focusedShows = [&] {
+    for (auto& row : rows(h)) {
+      if (!hasTrait(row, "selected")) continue;
+      ui::Element* scroll = row.element();
+      while (scroll && !scroll->node->scrollsContent()) scroll = scroll->parent;
+      return scroll && row.frame().y >= scroll->frame.y - 1e-6 && row.frame().maxY() <= scroll->frame.maxY() + 1e-6;
+    }
+    return false;
+  };
+  h.key(ui::KeyEquivalent::upArrow);  // from nothing, Up goes to the last row
+  EXPECT_TRUE(focusedShows());
+  for (int i = 0; i < 30; ++i) {
+    h.key(ui::KeyEquivalent::downArrow);  // the first wraps to the first row
+    EXPECT_TRUE(focusedShows()) << i;
+  }
+}
+
 TEST(FleetScreenView, ClickingARowOpensItsSession) {
   ScreenFixture f;
   auto h = f.harness(metricsWith(threeSessions()), true);

@@ -360,6 +360,86 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   EXPECT_GT(over.findText("Metadata").frame().minX(), 1000 - 441);
 }
 
+// A click that opens the detail over the tree leaves the keys with the tree: Up, Down, Home and
+// End move the selection through the rows and keep it in view.
+TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
+  std::vector<test::SpanSpec> specs{{.id = 1, .name = "root", .start = 0, .end = 100}};
+  for (std::uint64_t i = 1; i <= 40; ++i)
+    specs.push_back({.id = i + 1, .parent = 1, .name = "call " + std::to_string(i), .start = double(i), .end = double(i) + 0.5});
+  state->setTraces({test::makeTrace(specs, "700000000003-long", 3)});
+  auto v = viewer();
+  v->selectTrace("700000000003-long");
+  const ui::Size size{1000, 700};
+  Harness h(ui::View(TraceViewerView{v.get()}), size);
+  auto inView = [&](const std::string& name) {
+    auto found = h.findLabel("Select span " + name);
+    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
+  };
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailOverTree);
+  h.click(h.findText("call 2").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened over the tree
+  EXPECT_TRUE(h.findText("call 2").isInFocusedView());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000004");
+  EXPECT_TRUE(h.findText("call 3").isInFocusedView());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
+  EXPECT_TRUE(inView("call 40"));
+  EXPECT_FALSE(inView("root"));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));  // held at the last row
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000029");
+  for (int i = 39; i >= 20; --i) {
+    ASSERT_TRUE(h.key(ui::KeyEquivalent::upArrow));
+    h.settle();
+    EXPECT_TRUE(inView("call " + std::to_string(i))) << i;
+  }
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000001");
+  EXPECT_TRUE(inView("root"));
+  EXPECT_EQ(state->selectedSpan()->spanId.text(), "0000000000000001");
+}
+
+// A click on a trace gives the list the keys: the arrows, Home and End select the trace of the
+// row they move to and keep that row in view.
+TEST_F(TraceViewerViewTest, TheTraceListTakesTheArrowsOnceClicked) {
+  state->traceSortOrder = TraceSortOrder::oldestFirst;
+  std::vector<zolva::tracekit::Trace> traces;
+  for (std::uint64_t i = 1; i <= 30; ++i)
+    traces.push_back(test::makeTrace({{.id = 0x100 + i, .name = "Trace " + std::to_string(i), .start = 100.0 * double(i), .end = 100.0 * double(i) + 1}},
+                                     "7000000000" + std::to_string(10 + i) + "-t", i));
+  state->setTraces(traces);
+  auto v = viewer();
+  const ui::Size size{1440, 700};
+  Harness h(ui::View(TraceViewerView{v.get()}), size);
+  auto selected = [&] { return state->selectedTrace() ? state->selectedTrace()->id() : std::string(); };
+  auto inView = [&](const std::string& label) {
+    auto found = h.findLabel(label);
+    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
+  };
+  ASSERT_TRUE(h.press("Select trace Trace 2"));
+  h.settle();
+  ASSERT_EQ(selected(), traces[1].id());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(selected(), traces[2].id());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_EQ(selected(), traces[29].id());
+  EXPECT_TRUE(inView("Select trace Trace 30"));
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::upArrow));
+  h.settle();
+  EXPECT_EQ(selected(), traces[28].id());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(selected(), traces[0].id());
+  EXPECT_TRUE(inView("Select trace Trace 1"));
+}
+
 // The rail keeps the user's choice: its button and Ctrl+Shift+L collapse and show the list, and
 // the choice is remembered.
 TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {

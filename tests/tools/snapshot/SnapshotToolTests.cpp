@@ -5,7 +5,9 @@
 #include <QImage>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -16,6 +18,7 @@
 #include "Platform/Services/ProcessRunner.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 #include "tests/support/OneSpanTraceFile.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -130,6 +133,48 @@ TEST_F(SnapshotTool, KeysReachTheWindow) {
   const std::string lines = TemporaryFolder::readText(text);
   // (The whole line: Mission Control's runtime strip says "4 traces · 4".)
   EXPECT_FALSE(contains(lines, "\t4 traces\n")) << lines;
+}
+
+// An agent run of 20,000 steps in files of 5,000 spans whose only failed span is its last step:
+// the Traces page opens on its agent trace, and End, given as the window would give it (to the
+// view with the keyboard focus), selects that step and shows it.
+TEST_F(SnapshotTool, KeysGoToTheFocusedViewOfThePage) {
+  namespace tk = zolva::tracekit;
+  constexpr std::uint64_t steps = 20000;
+  std::vector<tk::TelemetrySpan> spans;
+  auto add = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, std::string tool, double start) {
+    tk::TelemetrySpan span;
+    span.traceId = {7, 7};
+    span.spanId = {id};
+    if (parent) span.parentSpanId = tk::TelemetrySpanId{*parent};
+    span.name = std::move(name);
+    span.startTime = 800000000 + start;
+    span.endTime = span.startTime + 0.005;
+    span.hasEnded = true;
+    span.attributes.insert_or_assign("gen_ai.operation.name", tk::TelemetryAttributeValue::makeString(parent ? "execute_tool" : "invoke_agent"));
+    if (!tool.empty()) span.attributes.insert_or_assign("gen_ai.tool.name", tk::TelemetryAttributeValue::makeString(std::move(tool)));
+    spans.push_back(std::move(span));
+  };
+  add(1, std::nullopt, "invoke_agent research-agent", "", 0);
+  spans.back().endTime = 800000000 + double(steps) * 0.01 + 1;
+  for (std::uint64_t k = 1; k <= steps; ++k) add(k + 1, 1, "step " + std::to_string(k), "tool " + std::to_string(k), double(k) * 0.01);
+  spans.back().status = tk::TelemetryStatus::error("step failed");
+  fs::create_directories(tracesFolder());
+  for (std::size_t first = 0; first < spans.size(); first += 5000) {
+    const std::vector<tk::TelemetrySpan> file(spans.begin() + long(first), spans.begin() + long(std::min(spans.size(), first + 5000)));
+    std::ofstream(tracesFolder() / std::to_string(800000000000 + first)) << *tk::encodeTraceFileRun(file);
+  }
+  const std::string lastStep = tk::TelemetrySpanId{steps + 1}.text();
+
+  const auto text = output("end.txt");
+  Outcome run = snapshot({"--page", "traceTree", "--trace", "00000000000000070000000000000007", "--keys", "End", "--png",
+                          output("end.png").string(), "--text", text.string()},
+                         {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "span " + lastStep + " selected")) << run.out;
+  const std::string lines = TemporaryFolder::readText(text);
+  EXPECT_TRUE(contains(lines, "\tlabel\ttool 20000, 5ms, error\n")) << lines;
+  EXPECT_FALSE(contains(lines, "\ttool 1, ")) << lines;
 }
 
 TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {

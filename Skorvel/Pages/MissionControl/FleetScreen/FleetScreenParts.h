@@ -1,6 +1,8 @@
 #pragma once
 // The regions of the fleet screen, built by its body on every rendering. Shared colour tokens and
 // type helpers live here so every region draws with the same ones.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/MissionControl/FleetScreen/FleetScreenFigures.h"
 #include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
@@ -41,6 +44,10 @@ struct RegisterInputs {
   std::shared_ptr<const std::vector<std::size_t>> rows;  // visible rows, positions into sessions
   std::shared_ptr<PulseSessionsModel> model;
   std::optional<std::string> hoveredSessionID, focusedSessionID;
+  // The rows' scroll; each new request brings the row at `revealRow` into view.
+  ui::ScrollProxy scroll;
+  std::uint64_t revealRequest = 0;
+  std::size_t revealRow = 0;
   std::function<void(std::optional<std::string>)> setHovered;  // only while it still names the row
   std::function<void(const std::string& id)> clearHoverIf;
   std::function<void(const SessionSummary&)> open;             // focus the row and inspect it

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
@@ -210,13 +211,15 @@ ui::View sessionsRegister(const RegisterInputs& in, const ShownColumns& shown) {
   if (visible > 0) {
     auto rows = in.rows;
     auto inputs = std::make_shared<const RegisterInputs>(in);
-    body = ui::ScrollView(ui::LazyVStack(
-                              ui::HAlign::leading, kRowSpacing, kRowHeight, visible,
-                              [inputs](std::size_t i) {
-                                return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
-                              },
-                              [inputs, shown](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs, shown); }),
-                          ui::ScrollAxes::vertical, true);
+    const ui::Rect focused(0, double(in.revealRow) * (kRowHeight + kRowSpacing), 1, kRowHeight);
+    body = ui::ScrollView(ui::scrollRevealing(ui::LazyVStack(
+                                                  ui::HAlign::leading, kRowSpacing, kRowHeight, visible,
+                                                  [inputs](std::size_t i) {
+                                                    return std::hash<std::string>()((*inputs->sessions)[(*inputs->rows)[i]].id());
+                                                  },
+                                                  [inputs, shown](std::size_t i) { return registerRow((*inputs->sessions)[(*inputs->rows)[i]], *inputs, shown); }),
+                                              in.scroll, focused, in.revealRequest),
+                          ui::ScrollAxes::vertical, true, in.scroll);
   } else {
     // Scrolled like the rows, so a short window takes its room from here, never from the bar.
     body = ui::ScrollView((filtered ? registerEmptyFilterState(model) : registerEmptyZeroState()).padding(ui::EdgeInsets{40, 0, 0, 0}),

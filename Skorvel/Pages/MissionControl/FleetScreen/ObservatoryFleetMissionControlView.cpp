@@ -80,6 +80,8 @@ ui::KeyResult ObservatoryFleetMissionControlView::moveFocus(State& s, const std:
   if (at) next = (*at + n + (delta > 0 ? 1 : n - 1)) % n;
   else next = delta > 0 ? 0 : n - 1;
   s.focusedSessionID = sessions[visible[next]].id();
+  ++s.revealRequest;
+  s.revealRow = next;
   return ui::KeyResult::handled;
 }
 
@@ -114,6 +116,9 @@ ui::View ObservatoryFleetMissionControlView::body(State& s, ui::Context& ctx) co
   reg.model = s.sessionsModel;
   reg.hoveredSessionID = s.hoveredSessionID;
   reg.focusedSessionID = s.focusedSessionID;
+  reg.scroll = s.registerScroll;
+  reg.revealRequest = s.revealRequest;
+  reg.revealRow = s.revealRow;
   reg.setHovered = [st](std::optional<std::string> id) { st.update([&](State& v) { v.hoveredSessionID = std::move(id); }); };
   reg.clearHoverIf = [st](const std::string& id) {
     if (auto* v = st.get(); v && v->hoveredSessionID == id) st.update([](State& x) { x.hoveredSessionID.reset(); });

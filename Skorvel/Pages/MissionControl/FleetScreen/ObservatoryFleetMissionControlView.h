@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/MissionControl/FleetScreen/PulseSessionsModel.h"
 #include "Skorvel/Models/MissionControl/Fleet/MissionControlFleetFeed.h"
 
@@ -30,6 +31,10 @@ struct ObservatoryFleetMissionControlView {
     std::optional<std::string> hoveredSessionID;
     std::optional<std::string> focusedSessionID;
     bool searchFocused = false;
+    // The register's scroll, and the row the arrows last focused (each move brings it in).
+    platform::ui::ScrollProxy registerScroll;
+    std::uint64_t revealRequest = 0;
+    std::size_t revealRow = 0;
   };
 
   // The screen over one computed state (its metrics, sessions and notable sessions).

@@ -90,6 +90,38 @@ void State::openSpan(std::string_view id) {
   if (!selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
 }
 
+namespace {
+
+// The position of the row whose id is `id`; nothing for an empty id.
+template <class Rows>
+std::optional<std::size_t> rowWithId(const Rows& rows, const std::string& id) {
+  if (id.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].id == id) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> State::selectedSpanRow() { return rowWithId(visibleSpans(), selectedSpanId.peek()); }
+
+void State::selectSpanRow(std::size_t row) {
+  const auto rows = sharedVisibleSpans();
+  if (row >= rows->size()) return;
+  clickSpan((*rows)[row].id.str());
+  spanRowReveal = RowReveal{spanRowReveal.peek().request + 1, row};
+}
+
+std::optional<std::size_t> State::selectedTraceRow() { return rowWithId(traceItems(), selectedTraceId.peek()); }
+
+void State::selectTraceRow(std::size_t row) {
+  const auto& rows = traceItems();
+  if (row >= rows.size()) return;
+  const std::string id = rows[row].id;  // the list may be rebuilt by the selection
+  selectTrace(id);
+  traceRowReveal = RowReveal{traceRowReveal.peek().request + 1, row};
+}
+
 void State::closeDetail() { detailVisibility = DetailVisibility::closed; }
 
 bool State::showsDetail(bool overTree) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/UI/Observable.h"
+#include "Platform/UI/Scroll.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPayload.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanDetail.h"
@@ -54,6 +55,12 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
     std::string duration, tokens, spans;
     friend bool operator==(const AgentSubtitle&, const AgentSubtitle&) = default;
   };
+  // A row of a list to bring into view, asked for once per request.
+  struct RowReveal {
+    std::uint64_t request = 0;
+    std::size_t row = 0;
+    friend bool operator==(const RowReveal&, const RowReveal&) = default;
+  };
   struct LiveCacheBuildCounts {
     std::int64_t traceList = 0, spanTree = 0, detail = 0;
     friend bool operator==(const LiveCacheBuildCounts&, const LiveCacheBuildCounts&) = default;
@@ -87,6 +94,10 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   platform::ui::Tracked<bool> traceSearchFocused{false};
   platform::ui::Tracked<bool> spanSearchFocused{false};
   platform::ui::Tracked<bool> spanTreeFocused{false};
+  // The scroll of the span list and of the trace list, and the row the keys moved each one's
+  // selection to.
+  platform::ui::ScrollProxy spanListScroll, traceListScroll;
+  platform::ui::Tracked<RowReveal> spanRowReveal, traceRowReveal;
 
   // Selection: by Trace.id or 32-digit trace id; by 16-digit span id; the status chip (the error
   // chip is the application's error-only filter).
@@ -96,6 +107,14 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   void clickSpan(std::string_view id);
   // Selects the span and shows its detail (Return or a double click); empty: the selected span.
   void openSpan(std::string_view id);
+  // The position of the selected span among the visible rows, if it is one of them.
+  std::optional<std::size_t> selectedSpanRow();
+  // The keys' selection: the visible row at `row` (nothing past the last), selected as a click
+  // selects it and brought into view.
+  void selectSpanRow(std::size_t row);
+  // The same for the rows of the trace list.
+  std::optional<std::size_t> selectedTraceRow();
+  void selectTraceRow(std::size_t row);
   void closeDetail();
   // Whether the detail shows, beside the tree or over it.
   bool showsDetail(bool overTree) const;

@@ -64,6 +64,53 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
 }
 
+// A click on a bar gives the canvas the keys: the arrows, Home and End step through the bars
+// lane by lane, holding at the ends, and scroll the one they select into view.
+TEST(TimelineSurface, KeysStepThroughTheBarsAndKeepTheSelectedOneInView) {
+  Workspace w;
+  Trace t = agentTrace(40);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1100, 700});
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(h.press("Zoom in"));  // wider than the pane
+  h.settle();
+  auto canvas = h.findLabel("Trace timeline");
+  ASSERT_TRUE(canvas.exists());
+  const std::size_t bars = canvas.accessibilityChildCount();
+  ASSERT_GT(bars, 2u);
+  ui::Element* scroll = canvas.element();
+  while (scroll && !scroll->node->scrollsContent()) scroll = scroll->parent;
+  ASSERT_NE(scroll, nullptr);
+  auto shows = [&](std::size_t bar) {
+    const ui::Rect f = canvas.accessibilityChild(bar)->frame, pane = scroll->frame;
+    // Its leading edge in view (the root's bar is wider than the pane) and its whole height.
+    return f.x >= pane.x && f.x < pane.maxX() && f.y >= pane.y && f.maxY() <= pane.maxY();
+  };
+  ASSERT_TRUE(shows(0));
+  ASSERT_FALSE(shows(bars - 1));
+  const ui::Rect rootBar = canvas.accessibilityChild(0)->frame;
+  h.click({rootBar.x + 10, rootBar.midY()});
+  h.settle();
+  const std::string first = w.viewer->selectedSpanId();
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_NE(w.viewer->selectedSpanId(), first);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_TRUE(shows(bars - 1));
+  EXPECT_FALSE(shows(0));
+  const std::string last = w.viewer->selectedSpanId();
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), last);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), first);
+  EXPECT_TRUE(shows(0));
+  EXPECT_EQ(w.app.selectedSpan()->spanId.text(), first);
+}
+
 TEST(TimelineSurface, TraceReloadRebuildsTheLanes) {
   Workspace w;
   w.app.setTraces({agentTrace(6)});
@@ -227,6 +274,41 @@ TEST(EventsSurface, ChipsRowsAndTheDetailTab) {
   EXPECT_TRUE(h.findLabel("zolva.first_token, Lifecycle, source planner").exists());
 }
 
+// Clicked, the stream takes the keys: End selects the last event (and opens its span), scrolling
+// it in; Home goes back to the first; the arrows step and hold at the ends.
+TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
+  Workspace w;
+  Trace t = agentTrace(20);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer}, {1100, 700});
+  const char* first = "zolva.first_token, Lifecycle, source planner";
+  ASSERT_TRUE(h.findLabel(first).exists());
+  const std::string lastStep = t.orderedSpans()[t.orderedSpans().size() - 2].spanId.text();  // llm.chat 20
+  ASSERT_EQ(t.orderedSpans()[t.orderedSpans().size() - 2].name, "llm.chat 20");
+  h.click(h.findLabel(first).frame().center());
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::end));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), lastStep);
+  EXPECT_EQ(w.viewer->selectedTab.peek(), skorvel::TraceViewerPlaygroundState::DetailTab::events);
+  EXPECT_FALSE(h.findLabel(first).exists());  // scrolled away to the last row
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), lastStep);
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::home));
+  h.settle();
+  EXPECT_TRUE(h.findLabel(first).exists());
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[0].spanId.text());  // the root's second event
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  EXPECT_EQ(w.viewer->selectedSpanId(), t.orderedSpans()[1].spanId.text());
+}
+
 // The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
 // SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
 // to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
@@ -354,6 +436,34 @@ TEST(AgentTraceSurface, ALargeTraceIsEnrichedWhenItsFirstCardOpensAndBuildsNoFlo
   ASSERT_TRUE(h.press("Expand"));
   h.settle();
   EXPECT_EQ(w.app.traceEnrichmentOrchestrator().taskCount(), 0u);
+}
+
+// Where the span detail opens over the graph, a click on a step opens it and the graph keeps the
+// keyboard: the arrows go on moving the selection, Escape clears it.
+TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
+  Workspace w;
+  const Trace t = agentTrace(4);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1100, 700});
+  ASSERT_TRUE(w.scope.manual.runUntil([&] {
+    h.settle();
+    return h.findText("llm.chat 1").exists();
+  }));
+  ASSERT_FALSE(h.findText("Metadata").exists());  // no detail yet
+  h.click(h.findText("llm.chat 1").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.findText("Metadata").exists());
+  EXPECT_TRUE(h.findText("llm.chat 1").isInFocusedView());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
+  h.settle();
+  ASSERT_TRUE(w.app.selectedSpan().has_value());
+  EXPECT_EQ(w.app.selectedSpan()->name, "tool.search");
+  EXPECT_TRUE(h.findText("llm.chat 1").isInFocusedView());
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::escape));
+  h.settle();
+  EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), std::nullopt);
 }
 
 class SavePanel : public platform::host::PanelPresenter {
