@@ -5,6 +5,7 @@
 
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/UniformLazyItems.h"
 
 namespace platform::ui {
@@ -41,16 +42,6 @@ void ScrollProxy::scrollToVisible(Rect r) {
   if (Element* e = target->scrollElement.get()) e->host.setNeedsLayout();
 }
 Point ScrollProxy::offset() const { return target->current; }
-
-namespace {
-// The offset along one axis that shows [start, start + length) in a viewport of `viewport` at
-// `offset`, moving as little as it can.
-double offsetShowing(double offset, double viewport, double start, double length) {
-  if (length >= viewport || start < offset) return start;
-  if (start + length > offset + viewport) return start + length - viewport;
-  return offset;
-}
-}  // namespace
 
 namespace {
 
@@ -206,8 +197,9 @@ class ScrollNode : public ViewNode {
       if (t.visible) {
         const Rect v = *t.visible;
         t.visible.reset();
-        if (vertical()) s.offset.y = offsetShowing(s.offset.y, r.height, v.y, v.height);
-        if (horizontal()) s.offset.x = offsetShowing(s.offset.x, r.width, v.x, v.width);
+        const Point showing = offsetRevealing(v, s.offset, r.size());
+        if (vertical()) s.offset.y = showing.y;
+        if (horizontal()) s.offset.x = showing.x;
         placeContent(el, r, s);
       }
     }

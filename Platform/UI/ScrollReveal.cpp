@@ -27,14 +27,8 @@ class ScrollRevealNode : public KindedModifier<ScrollRevealNode> {
     if (request == slot.handled) return;
     slot.handled = request;
     if (request == 0) return;
-    // Placed by its scroll view, inside the viewport it pushed: the content's origin lies the
-    // scroll offset before the viewport's.
-    const Rect viewport = el.host.currentViewport();
-    const Point offset{viewport.x - r.x, viewport.y - r.y};
-    const Point next = offsetRevealing(rect, offset, viewport.size());
-    if (next == offset) return;
     ScrollProxy scroll = proxy;  // shares the scroll view's target
-    scroll.scrollToOffset(next);
+    scroll.scrollToVisible(rect);
   }
   const char* debugName() const override { return "ScrollReveal"; }
   ScrollProxy proxy;
