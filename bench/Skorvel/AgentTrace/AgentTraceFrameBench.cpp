@@ -5,7 +5,10 @@
 // BM_ScrollToTheEnd scrolls from the top to the last step a page a frame; BM_ExpandOneStep opens
 // the detail cards of an agent step in the middle of the run and of each of its four calls, one
 // key a frame (Return opens the focused step, Down moves to the next), and closes them again.
-// Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
+// The frames run on a virtual clock, and what a frame hands to the worker pool (the first card
+// gathers the trace's tool calls there) is done before the next one, so the same inputs give the
+// same frames in every run; the wait is not counted, as the window goes on drawing meanwhile.
+// Counters: "max frame ms" (target 14), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
 // (how many frames took longer: on a loaded machine a frame can be descheduled).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/ViewHost.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
@@ -120,6 +124,11 @@ struct Screen {
     q.end();
     benchmark::DoNotOptimize(target.bits());
   }
+  // What the last frame started on the worker pool is done before the next frame, untimed: the
+  // frames then see the same work arrive at the same frame in every run.
+  void settleWorkers() {
+    if (!cc::WorkerPool::shared().waitUntilIdle(std::chrono::seconds(30))) std::abort();
+  }
   // One input and the frames it starts (an animation runs to its end), each timed.
   template <class Input>
   void frame(Input&& input) {
@@ -130,6 +139,7 @@ struct Screen {
     paint();
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     for (int i = 0; i < 30 && host().needsFrame(); ++i) {
+      settleWorkers();
       start = Clock::now();
       now += 1.0 / 60;
       executor.advanceBy(std::chrono::milliseconds(16));
@@ -138,6 +148,7 @@ struct Screen {
       paint();
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    settleWorkers();
   }
   bool key(ui::KeyEquivalent k) { return host().keyDown(ui::KeyPress{.key = k, .phase = ui::KeyPhase::down}); }
 };
