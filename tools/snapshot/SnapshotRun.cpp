@@ -49,6 +49,8 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 constexpr auto kPollInterval = 2ms;
+constexpr std::chrono::steady_clock::duration kDisplayFrame = std::chrono::microseconds(16667);
+constexpr const char* kStepsLaidOut = "steps laid out";
 
 // Whether the run frees all it made before it ends: always in a sanitized build, so that its runs
 // are checked for leaks, and when SKORVEL_SNAPSHOT_FULL_TEARDOWN=1 asks for it.
@@ -118,6 +120,7 @@ class Driver {
       co_return;
     }
     content_ = content;
+    host_ = host;
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
 
@@ -130,9 +133,9 @@ class Driver {
       co_return;
     }
     // One frame lays the page out, which builds its model.
-    frameClock_ += kFrameSeconds;
-    content_->advanceFrame(frameClock_);
+    drawFrame();
     timings_.mark("page model built");
+    markStepsIfLaidOut();
     if (!co_await settle()) co_return;
     timings_.mark("background work done");
     for (const auto& action : options_.actions) {
@@ -163,27 +166,51 @@ class Driver {
     }
   }
 
-  // Waits until the application has nothing running and the window's frames have settled.
+  // One frame of the window, on the run's own clock.
+  void drawFrame() {
+    frameClock_ += kFrameSeconds;
+    content_->advanceFrame(frameClock_);
+    lastFrame_ = std::chrono::steady_clock::now();
+  }
+  // The first frame that lays out the selected trace's steps: the span tree's rows, or the agent
+  // trace's steps (drawn before their entrance, which starts a moment later by design).
+  void markStepsIfLaidOut() {
+    if (!timings_.has(kStepsLaidOut) && host_ &&
+        (ui::laysOutIdentifier(*host_, "spanTreeRows") || ui::laysOutIdentifier(*host_, "agentTraceSteps")))
+      timings_.mark(kStepsLaidOut);
+  }
+
+  // Waits until the application has nothing running and the window's frames have settled. While
+  // work runs, frames come as the window draws them: a change at once, an animation's next frame
+  // when a display frame has passed; once nothing runs, the frames left are drawn at once.
   pc::Task<bool> settle() {
     double animationStart = frameClock_;
+    bool busy = true;
     int quietPolls = 0;
     for (;;) {
       co_await pc::sleepFor(kPollInterval);
       PendingWork work = pendingWork(coordinator_.appState(), observed_);
       if (!work.traceLoad) timings_.mark("traces loaded");
       if (work.isIdle()) {
+        if (busy) animationStart = frameClock_, busy = false;
         // Frames may start tasks of their own: the work is looked at again after them.
         bool advanced = false;
         while (content_->needsFrame() && frameClock_ - animationStart < kMaxAnimationSeconds) {
-          frameClock_ += kFrameSeconds;
-          content_->advanceFrame(frameClock_);
+          drawFrame();
+          markStepsIfLaidOut();
           advanced = true;
         }
         quietPolls = advanced ? 0 : quietPolls + 1;
         if (quietPolls >= 2) co_return true;
         continue;
       }
+      busy = true;
       quietPolls = 0;
+      if (content_->needsFrame() && (content_->nextFrameTime() <= frameClock_ ||
+                                     std::chrono::steady_clock::now() - lastFrame_ >= kDisplayFrame)) {
+        drawFrame();
+        markStepsIfLaidOut();
+      }
       if (std::chrono::steady_clock::now() >= deadline_) {
         work.frames = content_->needsFrame();
         finish(timedOut, "timed out waiting for " + work.description() + " (--wait-ms " +
@@ -252,7 +279,9 @@ class Driver {
   ObservedMainExecutor& observed_;
   std::chrono::steady_clock::time_point deadline_;
   platform::host::Content* content_ = nullptr;
+  ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
+  std::chrono::steady_clock::time_point lastFrame_;
   int status_ = notWritten;
   SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
 };

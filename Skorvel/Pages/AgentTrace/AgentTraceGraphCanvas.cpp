@@ -297,7 +297,8 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
        .count = model->visibleCount(),
        .frame = [model](std::size_t i) { return model->frame(i); },
        .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
-       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
+       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }})
+                     .accessibilityIdentifier("agentTraceSteps");
 
   return ui::ScrollView(ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height,
                                                                                            ui::Alignment::topLeading()),

@@ -200,6 +200,7 @@ struct SpanRows {
                                                                   [st, id] { st->clickSpan(id); }, columns,
                                                                   [st, id] { st->openSpan(id); }}});
                           })
+        .accessibilityIdentifier("spanTreeRows")
         .padding(ui::EdgeInsets{4, 0, 4, 0});
   }
   bool operator==(const SpanRows&) const = default;
