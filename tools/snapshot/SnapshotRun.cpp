@@ -49,7 +49,6 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 constexpr auto kPollInterval = 2ms;
-constexpr std::chrono::steady_clock::duration kDisplayFrame = std::chrono::microseconds(16667);
 constexpr const char* kStepsLaidOut = "steps laid out";
 
 // Whether the run frees all it made before it ends: always in a sanitized build, so that its runs
@@ -170,29 +169,25 @@ class Driver {
   void drawFrame() {
     frameClock_ += kFrameSeconds;
     content_->advanceFrame(frameClock_);
-    lastFrame_ = std::chrono::steady_clock::now();
   }
   // The first frame that lays out the selected trace's steps: the span tree's rows, or the agent
-  // trace's steps (drawn before their entrance, which starts a moment later by design).
+  // trace's steps (drawn before their entrance, which starts a moment later by design), looked for
+  // until the page's first work is done.
   void markStepsIfLaidOut() {
-    if (!timings_.has(kStepsLaidOut) && host_ &&
+    if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done") && host_ &&
         (ui::laysOutIdentifier(*host_, "spanTreeRows") || ui::laysOutIdentifier(*host_, "agentTraceSteps")))
       timings_.mark(kStepsLaidOut);
   }
 
-  // Waits until the application has nothing running and the window's frames have settled. While
-  // work runs, frames come as the window draws them: a change at once, an animation's next frame
-  // when a display frame has passed; once nothing runs, the frames left are drawn at once.
+  // Waits until the application has nothing running and the window's frames have settled.
   pc::Task<bool> settle() {
     double animationStart = frameClock_;
-    bool busy = true;
     int quietPolls = 0;
     for (;;) {
       co_await pc::sleepFor(kPollInterval);
       PendingWork work = pendingWork(coordinator_.appState(), observed_);
       if (!work.traceLoad) timings_.mark("traces loaded");
       if (work.isIdle()) {
-        if (busy) animationStart = frameClock_, busy = false;
         // Frames may start tasks of their own: the work is looked at again after them.
         bool advanced = false;
         while (content_->needsFrame() && frameClock_ - animationStart < kMaxAnimationSeconds) {
@@ -204,11 +199,10 @@ class Driver {
         if (quietPolls >= 2) co_return true;
         continue;
       }
-      busy = true;
       quietPolls = 0;
-      if (content_->needsFrame() && (content_->nextFrameTime() <= frameClock_ ||
-                                     std::chrono::steady_clock::now() - lastFrame_ >= kDisplayFrame)) {
-        drawFrame();
+      // The window draws the frames a change asks for itself: the steps may show in one of those.
+      if (host_ && host_->now() != lastCheckedFrame_) {
+        lastCheckedFrame_ = host_->now();
         markStepsIfLaidOut();
       }
       if (std::chrono::steady_clock::now() >= deadline_) {
@@ -281,7 +275,7 @@ class Driver {
   platform::host::Content* content_ = nullptr;
   ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
-  std::chrono::steady_clock::time_point lastFrame_;
+  double lastCheckedFrame_ = -1;
   int status_ = notWritten;
   SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
 };
