@@ -175,6 +175,27 @@ TEST(SpanAdapter, TokenTexts) {
   }
 }
 
+// The keys a row reads are found among as many other attributes as a span carries, beside keys of
+// their length and first letter, and past keys longer than any of them.
+TEST(SpanAdapter, RowKeysAmongManyAttributes) {
+  for (const std::size_t others : {0, 3, 30, 100, 400}) {
+    SCOPED_TRACE(others);
+    std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>> attributes{
+        {"gen_ai.usage.input_tokens", num(30)}, {"gen_ai.usage.output_tokens", num(12)}, {"span.type", str("tool")}};
+    if (others > 0) {
+      attributes.push_back({"gen_ai.usage.input_tokenz", num(1000)});
+      attributes.push_back({"span.typo", str("wrong")});
+      attributes.push_back({std::string(70, 'a') + ".kind", str("long")});
+    }
+    for (std::size_t i = 3; i < others; ++i) attributes.push_back({"app.detail." + std::to_string(i), num(std::int64_t(i))});
+    auto trace = makeTrace({{.id = 1, .attributes = attributes}});
+    const auto rows = TraceViewerSpanAdapter::adapt(trace, "");
+    EXPECT_EQ(rows[0].tokens, "42");
+    EXPECT_EQ(rows[0].type, "tool");
+    EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "42");
+  }
+}
+
 // A span's length reads as the agent graph shows it: two decimals from one second on.
 TEST(SpanAdapter, DurationsReadAsOnEverySurface) {
   struct Case {

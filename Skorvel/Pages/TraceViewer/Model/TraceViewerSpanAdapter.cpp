@@ -24,9 +24,9 @@ constexpr std::string_view totalKeys[] = {"gen_ai.usage.total_tokens", "llm.usag
 
 // Everything a row reads of the attributes, in one walk: the five total keys, input, output, then
 // the three type keys.
-constexpr std::array<std::string_view, 10> rowKeys = {totalKeys[0], totalKeys[1], totalKeys[2], totalKeys[3], totalKeys[4],
-                                                      "gen_ai.usage.input_tokens", "gen_ai.usage.output_tokens",
-                                                      "span.type", "zolva.span.type", "agent.kind"};
+constexpr AttributeKeys<10> rowKeys(std::array<std::string_view, 10>{
+    totalKeys[0], totalKeys[1], totalKeys[2], totalKeys[3], totalKeys[4], "gen_ai.usage.input_tokens",
+    "gen_ai.usage.output_tokens", "span.type", "zolva.span.type", "agent.kind"});
 using Picked = std::array<const tk::TelemetryAttributeValue*, 10>;
 
 // The first total key that reads as an integer, else input plus output (nothing on overflow);
