@@ -1,7 +1,5 @@
 #include "tools/snapshot/SnapshotRun.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
 #include <QtGlobal>
@@ -34,6 +32,7 @@
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tools/snapshot/SnapshotPlayground.h"
+#include "tools/snapshot/SnapshotPng.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotSelection.h"
@@ -216,17 +215,12 @@ class Driver {
 
   void write(ui::ViewHost& host) {
     if (!options_.png.empty()) {
-      QImage image = host.renderImage(options_.scale, ui::Color::black());
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      // Quality 80 is zlib's fastest level: half the encoding time of the default, for a larger file.
-      if (!image.save(&buffer, "PNG", 80)) {
+      const auto png = encodePng(host.renderImage(options_.scale, ui::Color::black()));
+      if (!png) {
         finish(notWritten, "could not encode the PNG");
         return;
       }
-      if (auto written = writeFile(options_.png, std::string_view(png.constData(), std::size_t(png.size())));
-          !written) {
+      if (auto written = writeFile(options_.png, *png); !written) {
         finish(notWritten, written.error());
         return;
       }
