@@ -53,11 +53,10 @@ tk::Trace chain(int depth) {
 // The span-tree snapshot's work: rows, guides and the agent block's texts.
 void rebuild(benchmark::State& st, const tk::Trace& trace) {
   for (auto _ : st) {
-    auto rows = TraceViewerSpanAdapter::adapt(trace, "");
-    auto guides = TraceViewerGuideTable::make(rows);
-    auto tokens = TraceViewerSpanAdapter::totalTokens(trace);
+    auto adapted = TraceViewerSpanAdapter::adaptWithTotal(trace, "");
+    auto guides = TraceViewerGuideTable::make(adapted.rows);
     benchmark::DoNotOptimize(guides);
-    benchmark::DoNotOptimize(tokens);
+    benchmark::DoNotOptimize(adapted.totalTokens);
   }
   st.counters["spans"] = double(trace.spanCount());
 }

@@ -172,6 +172,9 @@ TEST(SpanAdapter, TokenTexts) {
     EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].tokens, c.tokens) << c.what;
     // The trace's total of one span reads as its row: no count where the row shows none.
     EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), c.tokens) << c.what;
+    const auto both = TraceViewerSpanAdapter::adaptWithTotal(trace, "");
+    EXPECT_EQ(both.rows, TraceViewerSpanAdapter::adapt(trace, "")) << c.what;
+    EXPECT_EQ(both.totalTokens, c.tokens) << c.what;
   }
 }
 
@@ -293,6 +296,7 @@ TEST(SpanAdapter, FindSpanAndTotals) {
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ff"), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, ""), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "1,234");
+  EXPECT_EQ(TraceViewerSpanAdapter::adaptWithTotal(trace, "").totalTokens, "1,234");
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "\u2014");
 }
 
