@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,11 +91,17 @@ std::expected<void, std::string> writeFile(const std::string& path, std::string_
 
 class Driver {
  public:
-  Driver(const SnapshotOptions& options, AppCoordinator& coordinator, ObservedMainExecutor& observed)
+  Driver(const SnapshotOptions& options, AppCoordinator& coordinator, ObservedMainExecutor& observed,
+         pc::Executor& ownExecutor)
       : options_(options),
         coordinator_(coordinator),
         observed_(observed),
+        own_(ownExecutor),
         deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(options.waitMs)) {}
+
+  ~Driver() {
+    if (host_) host_->onNeedsRepaint = windowRepaint_;
+  }
 
   int status() const { return status_; }
 
@@ -119,6 +126,16 @@ class Driver {
     }
     content_ = content;
     host_ = host;
+    // The window draws the frame a change asks for on its next turn of the event loop; the steps
+    // are looked for right after it, on the run's own executor (never counted as the application's).
+    windowRepaint_ = host->onNeedsRepaint;
+    host->onNeedsRepaint = [this] {
+      if (windowRepaint_) windowRepaint_();
+      if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done"))
+        own_.post([self = std::weak_ptr<Driver*>(self_)] {
+          if (auto driver = self.lock()) (*driver)->markStepsIfLaidOut();
+        });
+    };
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
 
@@ -199,11 +216,6 @@ class Driver {
         continue;
       }
       quietPolls = 0;
-      // The window draws the frames a change asks for itself: the steps may show in one of those.
-      if (host_ && host_->now() != lastCheckedFrame_) {
-        lastCheckedFrame_ = host_->now();
-        markStepsIfLaidOut();
-      }
       if (std::chrono::steady_clock::now() >= deadline_) {
         work.frames = content_->needsFrame();
         finish(timedOut, "timed out waiting for " + work.description() + " (--wait-ms " +
@@ -265,11 +277,14 @@ class Driver {
   const SnapshotOptions& options_;
   AppCoordinator& coordinator_;
   ObservedMainExecutor& observed_;
+  pc::Executor& own_;
   std::chrono::steady_clock::time_point deadline_;
   platform::host::Content* content_ = nullptr;
   ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
-  double lastCheckedFrame_ = -1;
+  std::function<void()> windowRepaint_;
+  // Looks for the steps that the window's repaints post may outlive the run.
+  std::shared_ptr<Driver*> self_ = std::make_shared<Driver*>(this);
   int status_ = notWritten;
   SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
 };
@@ -301,7 +316,7 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
   {
     AppCoordinator coordinator(AppCoordinatorOptions{.startsLiveSources = options.receiver});
     coordinator.relativeClock().start();
-    Driver driver(options, coordinator, observed);
+    Driver driver(options, coordinator, observed, qtMain);
     // The driver's own polling runs on the real executor, so it never counts as the application's work.
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();
