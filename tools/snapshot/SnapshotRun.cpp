@@ -283,7 +283,7 @@ class Driver {
   ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
   std::function<void()> windowRepaint_;
-  // Looks for the steps that the window's repaints post may outlive the run.
+  // The look-ups the window's repaints post may run after the driver has gone.
   std::shared_ptr<Driver*> self_ = std::make_shared<Driver*>(this);
   int status_ = notWritten;
   SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
