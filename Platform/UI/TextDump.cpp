@@ -271,6 +271,18 @@ std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& 
   return out;
 }
 
+bool laysOutIdentifier(ViewHost& host, std::string_view identifier) {
+  Element* root = host.rootElement();
+  if (!root) return false;
+  bool found = false;
+  root->visit([&](Element& e) {
+    if (found) return;
+    const AccessibilityInfo* a = a11y(e);
+    found = a && a->identifier && *a->identifier == identifier;
+  });
+  return found;
+}
+
 std::vector<VisibleText> textsPastTheWindow(ViewHost& host) {
   std::vector<VisibleText> past;
   visibleTexts(host, past);

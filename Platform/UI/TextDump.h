@@ -37,6 +37,10 @@ struct VisibleText {
   friend bool operator==(const VisibleText&, const VisibleText&) = default;
 };
 
+// Whether the laid-out content holds an element with this accessibility identifier, shown or not
+// (at opacity 0 before its entrance, say): what a tool waiting for a view to be built asks.
+bool laysOutIdentifier(ViewHost& host, std::string_view identifier);
+
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -244,19 +245,7 @@ std::shared_ptr<const TextLayoutResult> TextLayouts::forOffer(std::optional<doub
   } else {
     r = compute(text_, options_, width, height, 1);
   }
-  if (r.truncated && options_.minimumScaleFactor < 1 && width) {
-    // Scale down until it fits or the minimum factor is reached.
-    double lo = options_.minimumScaleFactor, hi = 1;
-    TextLayoutResult best = compute(text_, options_, width, height, lo);
-    if (!best.truncated) {
-      for (int i = 0; i < 12; ++i) {
-        double mid = (lo + hi) / 2;
-        TextLayoutResult t = compute(text_, options_, width, height, mid);
-        if (t.truncated) hi = mid; else { lo = mid; best = std::move(t); }
-      }
-    }
-    r = std::move(best);
-  }
+  if (r.truncated && options_.minimumScaleFactor < 1 && width) r = scaledToFit(*width, height, id->size.width);
   auto p = std::make_shared<const TextLayoutResult>(std::move(r));
   if (sized_.size() < 8) {
     sized_.push_back({w, h, p});
@@ -268,10 +257,44 @@ std::shared_ptr<const TextLayoutResult> TextLayouts::forOffer(std::optional<doub
   return p;
 }
 
+// The largest size, in quarter points, at which the text fits, down to the minimum factor. Every
+// size tried is a font engine of its own (loaded, matched and shaped for the first time), so the
+// sizes lie on one grid that all texts of a font share, and the first guess is the one the ideal
+// width asks for (a line's width follows its size): two or three layouts where a search over any
+// size took thirteen, each in a new engine.
+TextLayoutResult TextLayouts::scaledToFit(double width, std::optional<double> height, double idealWidth) const {
+  constexpr double kStepsPerPoint = 4;
+  const double points = fontWithTracking(options_.font, 0).pointSizeF();
+  const double minimum = options_.minimumScaleFactor;
+  const int lowest = int(std::ceil(points * minimum * kStepsPerPoint - 1e-6));
+  const int highest = int(std::ceil(points * kStepsPerPoint - 1e-6)) - 1;  // below the full size
+  auto at = [&](int step) { return compute(text_, options_, width, height, double(step) / kStepsPerPoint / points); };
+  if (!(points > 0) || lowest > highest) return compute(text_, options_, width, height, minimum);
+  TextLayoutResult best = at(lowest);
+  if (best.truncated) return compute(text_, options_, width, height, minimum);
+  int lo = lowest, hi = highest;  // `lo` fits; the answer lies in [lo, hi]
+  auto tryStep = [&](int step) {
+    TextLayoutResult t = at(step);
+    if (t.truncated) {
+      hi = step - 1;
+    } else {
+      lo = step;
+      best = std::move(t);
+    }
+  };
+  if (idealWidth > 0) {
+    const int guess = std::clamp(int(std::floor(points * kStepsPerPoint * width / idealWidth)), lo, hi);
+    if (guess > lo) tryStep(guess);
+    if (lo == guess && lo < hi) tryStep(lo + 1);
+  }
+  while (lo < hi) tryStep(lo + (hi - lo + 1) / 2);
+  return best;
+}
+
 TextLayoutResult layoutTextUncached(const QString& text, const TextOptions& o, std::optional<double> width,
-                                    std::optional<double> height) {
+                                    std::optional<double> height, double scale) {
   auto finite = [](std::optional<double> v) { return v && !std::isinf(*v) ? v : std::nullopt; };
-  return compute(text, o, finite(width), finite(height), 1);
+  return compute(text, o, finite(width), finite(height), scale);
 }
 
 std::shared_ptr<const TextLayoutResult> layoutText(const QString& text, const TextOptions& o,

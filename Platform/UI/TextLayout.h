@@ -74,6 +74,7 @@ class TextLayouts {
   size_t size() const { return sized_.size() + more_.size() + (ideal_ ? 1 : 0); }
 
  private:
+  TextLayoutResult scaledToFit(double width, std::optional<double> height, double idealWidth) const;
   struct Sized {
     double width, height;  // -1 when not offered
     std::shared_ptr<const TextLayoutResult> result;

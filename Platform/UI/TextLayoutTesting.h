@@ -4,8 +4,8 @@
 
 namespace platform::ui {
 
-// At scale 1, for a proposed width and height (nullopt or infinity: unconstrained).
+// For a proposed width and height (nullopt or infinity: unconstrained), at a font scale.
 TextLayoutResult layoutTextUncached(const QString& text, const TextOptions& options, std::optional<double> width,
-                                    std::optional<double> height);
+                                    std::optional<double> height, double scale = 1);
 
 }  // namespace platform::ui

@@ -1,9 +1,8 @@
 #include "tools/snapshot/SnapshotPlayground.h"
+#include "tools/snapshot/SnapshotPng.h"
 
 #include <algorithm>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -107,12 +106,9 @@ class PlaygroundDriver {
   void write() {
     ui::ViewHost& host = content_.viewHost();
     if (!options_.png.empty()) {
-      QImage image = host.renderImage(options_.scale, ui::Color::black());
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      if (!image.save(&buffer, "PNG")) return finish(notWritten, "could not encode the PNG");
-      auto written = platform::services::AtomicFile::write(options_.png, std::string_view(png.constData(), std::size_t(png.size())));
+      const auto png = encodePng(host.renderImage(options_.scale, ui::Color::black()));
+      if (!png) return finish(notWritten, "could not encode the PNG");
+      auto written = platform::services::AtomicFile::write(options_.png, *png);
       if (!written) return finish(notWritten, "could not write " + options_.png + ": " + std::string(description(written.error())));
     }
     if (options_.text) {

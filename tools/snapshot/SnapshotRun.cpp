@@ -1,7 +1,5 @@
 #include "tools/snapshot/SnapshotRun.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
 #include <QtGlobal>
@@ -9,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +33,7 @@
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
 #include "tools/snapshot/SnapshotPlayground.h"
+#include "tools/snapshot/SnapshotPng.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotSelection.h"
@@ -49,6 +49,7 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 constexpr auto kPollInterval = 2ms;
+constexpr const char* kStepsLaidOut = "steps laid out";
 
 // Whether the run frees all it made before it ends: always in a sanitized build, so that its runs
 // are checked for leaks, and when SKORVEL_SNAPSHOT_FULL_TEARDOWN=1 asks for it.
@@ -90,11 +91,17 @@ std::expected<void, std::string> writeFile(const std::string& path, std::string_
 
 class Driver {
  public:
-  Driver(const SnapshotOptions& options, AppCoordinator& coordinator, ObservedMainExecutor& observed)
+  Driver(const SnapshotOptions& options, AppCoordinator& coordinator, ObservedMainExecutor& observed,
+         pc::Executor& ownExecutor)
       : options_(options),
         coordinator_(coordinator),
         observed_(observed),
+        own_(ownExecutor),
         deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(options.waitMs)) {}
+
+  ~Driver() {
+    if (host_) host_->onNeedsRepaint = windowRepaint_;
+  }
 
   int status() const { return status_; }
 
@@ -118,6 +125,17 @@ class Driver {
       co_return;
     }
     content_ = content;
+    host_ = host;
+    // The window draws the frame a change asks for on its next turn of the event loop; the steps
+    // are looked for right after it, on the run's own executor (never counted as the application's).
+    windowRepaint_ = host->onNeedsRepaint;
+    host->onNeedsRepaint = [this] {
+      if (windowRepaint_) windowRepaint_();
+      if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done"))
+        own_.post([self = std::weak_ptr<Driver*>(self_)] {
+          if (auto driver = self.lock()) (*driver)->markStepsIfLaidOut();
+        });
+    };
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
 
@@ -130,9 +148,9 @@ class Driver {
       co_return;
     }
     // One frame lays the page out, which builds its model.
-    frameClock_ += kFrameSeconds;
-    content_->advanceFrame(frameClock_);
+    drawFrame();
     timings_.mark("page model built");
+    markStepsIfLaidOut();
     if (!co_await settle()) co_return;
     timings_.mark("background work done");
     for (const auto& action : options_.actions) {
@@ -163,6 +181,20 @@ class Driver {
     }
   }
 
+  // One frame of the window, on the run's own clock.
+  void drawFrame() {
+    frameClock_ += kFrameSeconds;
+    content_->advanceFrame(frameClock_);
+  }
+  // The first frame that lays out the selected trace's steps: the span tree's rows, or the agent
+  // trace's steps (drawn before their entrance, which starts a moment later by design), looked for
+  // until the page's first work is done.
+  void markStepsIfLaidOut() {
+    if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done") && host_ &&
+        (ui::laysOutIdentifier(*host_, "spanTreeRows") || ui::laysOutIdentifier(*host_, "agentTraceSteps")))
+      timings_.mark(kStepsLaidOut);
+  }
+
   // Waits until the application has nothing running and the window's frames have settled.
   pc::Task<bool> settle() {
     double animationStart = frameClock_;
@@ -175,8 +207,8 @@ class Driver {
         // Frames may start tasks of their own: the work is looked at again after them.
         bool advanced = false;
         while (content_->needsFrame() && frameClock_ - animationStart < kMaxAnimationSeconds) {
-          frameClock_ += kFrameSeconds;
-          content_->advanceFrame(frameClock_);
+          drawFrame();
+          markStepsIfLaidOut();
           advanced = true;
         }
         quietPolls = advanced ? 0 : quietPolls + 1;
@@ -195,17 +227,12 @@ class Driver {
 
   void write(ui::ViewHost& host) {
     if (!options_.png.empty()) {
-      QImage image = host.renderImage(options_.scale, ui::Color::black());
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      // Quality 80 is zlib's fastest level: half the encoding time of the default, for a larger file.
-      if (!image.save(&buffer, "PNG", 80)) {
+      const auto png = encodePng(host.renderImage(options_.scale, ui::Color::black()));
+      if (!png) {
         finish(notWritten, "could not encode the PNG");
         return;
       }
-      if (auto written = writeFile(options_.png, std::string_view(png.constData(), std::size_t(png.size())));
-          !written) {
+      if (auto written = writeFile(options_.png, *png); !written) {
         finish(notWritten, written.error());
         return;
       }
@@ -250,9 +277,14 @@ class Driver {
   const SnapshotOptions& options_;
   AppCoordinator& coordinator_;
   ObservedMainExecutor& observed_;
+  pc::Executor& own_;
   std::chrono::steady_clock::time_point deadline_;
   platform::host::Content* content_ = nullptr;
+  ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
+  std::function<void()> windowRepaint_;
+  // The look-ups the window's repaints post may run after the driver has gone.
+  std::shared_ptr<Driver*> self_ = std::make_shared<Driver*>(this);
   int status_ = notWritten;
   SnapshotTimings timings_ = SnapshotTimings::sinceProcessStart();
 };
@@ -284,7 +316,7 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
   {
     AppCoordinator coordinator(AppCoordinatorOptions{.startsLiveSources = options.receiver});
     coordinator.relativeClock().start();
-    Driver driver(options, coordinator, observed);
+    Driver driver(options, coordinator, observed, qtMain);
     // The driver's own polling runs on the real executor, so it never counts as the application's work.
     auto handle = pc::spawn(qtMain, driver.run());
     application.run();

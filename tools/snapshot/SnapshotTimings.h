@@ -21,7 +21,7 @@ class SnapshotTimings {
   // Only a stage's first mark counts.
   void mark(std::string_view stage, Clock::time_point at = Clock::now());
   bool has(std::string_view stage) const;
-  // "timings: traces loaded 210 ms, page model built 260 ms, PNG written 300 ms"
+  // "timings: traces loaded 210 ms, page model built 220 ms, steps laid out 240 ms, PNG written 300 ms"
   std::string line() const;
 
  private:

@@ -298,7 +298,8 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
        .count = model->visibleCount(),
        .frame = [model](std::size_t i) { return model->frame(i); },
        .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
-       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }});
+       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }})
+                     .accessibilityIdentifier("agentTraceSteps");
 
   // The focused step with the graph's margin around it, so Home shows the top of the graph.
   ui::Rect focused;

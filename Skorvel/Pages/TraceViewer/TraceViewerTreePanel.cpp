@@ -203,6 +203,7 @@ struct SpanRows {
                                                                   [st, id] { st->clickSpan(id); }, columns,
                                                                   [st, id] { st->openSpan(id); }}});
                           })
+        .accessibilityIdentifier("spanTreeRows")
         .padding(ui::EdgeInsets{padding, 0, padding, 0});
   }
   bool operator==(const SpanRows&) const = default;

@@ -6,7 +6,10 @@
 // the detail cards of an agent step in the middle of the run and of each of its four calls, one
 // key a frame (Return opens the focused step, Down moves to the next), and closes them again;
 // BM_KeysThroughTheSteps walks the run with the keys, scrolling the selection into view.
-// Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
+// The frames run on a virtual clock, and what a frame hands to the worker pool (the first card
+// gathers the trace's tool calls there) is done before the next one, so the same inputs give the
+// same frames in every run; the wait is not counted, as the window goes on drawing meanwhile.
+// Counters: "max frame ms" (target 14), "p99 frame ms", "mean frame ms", "frames" and "over 16 ms"
 // (how many frames took longer: on a loaded machine a frame can be descheduled).
 #include "bench/Skorvel/AgentTrace/AgentTraceFrames.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Concurrency/ManualExecutor.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/ViewHost.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
@@ -118,6 +119,11 @@ struct Screen {
     q.end();
     benchmark::DoNotOptimize(target.bits());
   }
+  // What the last frame started on the worker pool is done before the next frame, untimed: the
+  // frames then see the same work arrive at the same frame in every run.
+  void settleWorkers() {
+    if (!cc::WorkerPool::shared().waitUntilIdle(std::chrono::seconds(30))) std::abort();
+  }
   // One input and the frames it starts (an animation runs to its end), each timed.
   template <class Input>
   void frame(Input&& input) {
@@ -128,6 +134,7 @@ struct Screen {
     paint();
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     for (int i = 0; i < 30 && host().needsFrame(); ++i) {
+      settleWorkers();
       start = Clock::now();
       now += 1.0 / 60;
       executor.advanceBy(std::chrono::milliseconds(16));
@@ -136,6 +143,7 @@ struct Screen {
       paint();
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    settleWorkers();
   }
   bool key(ui::KeyEquivalent k) { return host().keyDown(ui::KeyPress{.key = k, .phase = ui::KeyPhase::down}); }
 };

@@ -206,9 +206,12 @@ void BM_OpenLargeTrace(benchmark::State& state) {
 BENCHMARK(BM_OpenLargeTrace)->Arg(0)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 #ifdef SKORVEL_SNAPSHOT_PROGRAM
-// One run of the snapshot tool: wall time, peak resident memory and its own "PNG written" figure.
+// One run of the snapshot tool: wall time, peak resident memory and its own stages: the traces
+// loaded, the first frame that lays out the trace's steps (on the agent trace before their
+// entrance, which its design starts 50 ms later), everything settled and the PNG written.
 struct PictureRun {
   double wallMs = 0, pngMs = 0, peakMB = 0;
+  double loadedMs = 0, stepsMs = 0, settledMs = 0;
   bool ok = false;
 };
 
@@ -254,7 +257,13 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::st
     };
     std::smatch m;
     const std::string text = read(err);
-    if (std::regex_search(text, m, std::regex("PNG written ([0-9]+) ms"))) run.pngMs = std::stod(m[1]);
+    auto stage = [&](const char* name) {
+      return std::regex_search(text, m, std::regex(std::string(name) + " ([0-9]+) ms")) ? std::stod(m[1]) : 0.0;
+    };
+    run.pngMs = stage("PNG written");
+    run.loadedMs = stage("traces loaded");
+    run.stepsMs = stage("steps laid out");
+    run.settledMs = stage("background work done");
     run.peakMB = std::atof(read(peak).c_str()) / 1024;  // KiB
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.pngMs > 0 && run.peakMB > 0;
   }
@@ -278,11 +287,19 @@ void measurePictures(benchmark::State& state, const Corpus& c, std::size_t spans
     state.SetIterationTime(run.wallMs / 1000);
     sum.wallMs += run.wallMs;
     sum.pngMs += run.pngMs;
+    sum.stepsMs += run.stepsMs;
+    sum.loadedMs += run.loadedMs;
+    sum.settledMs += run.settledMs;
     peak = std::max(peak, run.peakMB);
   }
   const double n = double(state.iterations());
   state.counters["wall ms"] = sum.wallMs / n;
   state.counters["PNG ms"] = sum.pngMs / n;
+  if (spans > 0) {
+    state.counters["steps ms"] = sum.stepsMs / n;
+    state.counters["steps after load ms"] = (sum.stepsMs - sum.loadedMs) / n;
+    state.counters["settled ms"] = sum.settledMs / n;
+  }
   state.counters["peak MB"] = peak;
   if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
 }
@@ -298,7 +315,9 @@ BENCHMARK(BM_OpenLargeTraceToPicture)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManu
 
 // A heavier trace on the tree surface: the same agent run with every span carrying 30 attributes
 // (its own, then others of the four scalar kinds, and a model reply of two lines with a quote),
-// which sets the load's scratch and its decode time. Targets: 100,000 spans in 600 ms and at most
+// which sets the load's scratch and its decode time. Targets: 100,000 spans in 550 ms and at most
+// 2.0 KB a span; on the agent trace, no more than the tree's time and its steps' entrance (the
+// 50 ms before it and the connectors' draw-in 50 ms after it, then their animations) and at most
 // 2.0 KB a span.
 constexpr std::size_t kHeavyAttributes = 30;
 
@@ -356,7 +375,8 @@ BENCHMARK(BM_OpenLargeTraceToPictureHeavy)
     ->Unit(benchmark::kMillisecond);
 
 // The same on the surface the Traces page opens on, Agent Trace (no --surface), as a new user
-// meets it; "KB/span" is the peak above the empty home's on the same surface. Targets: 100,000
+// meets it; "KB/span" is the peak above the empty home's on the same surface; "steps ms" is its
+// first frame with the steps, "settled ms" the picture after their entrance. Targets: 100,000
 // spans in 600 ms (at most 3x the empty home's run) and at most 2.0 KB a span; 1,000 spans in
 // 300 ms.
 void BM_OpenLargeTraceToPicture_AgentTrace(benchmark::State& state) {
@@ -367,6 +387,48 @@ void BM_OpenLargeTraceToPicture_AgentTrace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenLargeTraceToPicture_AgentTrace)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargeTraceToPictureHeavy_AgentTrace(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = heavyCorpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, std::nullopt).peakMB;
+  measurePictures(state, c, spans, std::nullopt, emptyPeakMB);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPictureHeavy_AgentTrace)
+    ->Name("BM_OpenLargeTraceToPicture_AgentTrace/attributes:30")
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The first frame with the trace's steps on both surfaces in one run, the tree's and the agent
+// trace's processes alternating: from the process's start and from the traces loaded (the load is
+// the same work on both). Target: the agent trace's no later than the tree's.
+void BM_FirstFrameWithSteps(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  PictureRun tree, agent;
+  for (auto _ : state) {
+    for (auto* surface : {&tree, &agent}) {
+      const PictureRun run = pictureOnce(c, spans, surface == &tree ? std::optional<std::string>("tree") : std::nullopt);
+      if (!run.ok || run.stepsMs <= 0) {
+        state.SkipWithError("the snapshot tool did not time the steps");
+        return;
+      }
+      surface->stepsMs += run.stepsMs;
+      surface->loadedMs += run.loadedMs;
+      if (surface == &agent) state.SetIterationTime(run.stepsMs / 1000);
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["tree steps ms"] = tree.stepsMs / n;
+  state.counters["agent steps ms"] = agent.stepsMs / n;
+  state.counters["tree after load ms"] = (tree.stepsMs - tree.loadedMs) / n;
+  state.counters["agent after load ms"] = (agent.stepsMs - agent.loadedMs) / n;
+}
+
+BENCHMARK(BM_FirstFrameWithSteps)->Arg(1'000)->Arg(20'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK_MAIN();

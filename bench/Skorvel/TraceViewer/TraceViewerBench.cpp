@@ -53,16 +53,27 @@ tk::Trace chain(int depth) {
 // The span-tree snapshot's work: rows, guides and the agent block's texts.
 void rebuild(benchmark::State& st, const tk::Trace& trace) {
   for (auto _ : st) {
-    auto rows = TraceViewerSpanAdapter::adapt(trace, "");
-    auto guides = TraceViewerGuideTable::make(rows);
-    auto tokens = TraceViewerSpanAdapter::totalTokens(trace);
+    auto adapted = TraceViewerSpanAdapter::adaptWithTotal(trace, "");
+    auto guides = TraceViewerGuideTable::make(adapted.rows);
     benchmark::DoNotOptimize(guides);
-    benchmark::DoNotOptimize(tokens);
+    benchmark::DoNotOptimize(adapted.totalTokens);
   }
   st.counters["spans"] = double(trace.spanCount());
 }
 void BM_SpanTreeRebuild10k(benchmark::State& st) { rebuild(st, run(200)); }
 void BM_SpanTreeRebuild100k(benchmark::State& st) { rebuild(st, run(2000)); }
+// The same run with every span carrying 30 attributes, as a heavily instrumented agent sends them.
+void BM_SpanTreeRebuild100kAttributes30(benchmark::State& st) {
+  static const tk::Trace trace = [] {
+    const tk::Trace& plain = run(2000);
+    std::vector<tk::TelemetrySpan> spans(plain.spanVector().begin(), plain.spanVector().end());
+    for (auto& s : spans)
+      for (std::int64_t a = 0; s.attributes.size() < 30; ++a)
+        s.attributes.emplace("app.detail." + std::to_string(a), tk::TelemetryAttributeValue::makeInt(a));
+    return *tk::Trace::make(plain.id(), std::move(spans));
+  }();
+  rebuild(st, trace);
+}
 void BM_SpanTreeRebuildDeepChain100k(benchmark::State& st) {
   static const tk::Trace deep = chain(100000);
   rebuild(st, deep);
@@ -224,6 +235,7 @@ void BM_ViewSelectHeavySpanCold(benchmark::State& st) { selectHeavyFrames(st, tr
 
 BENCHMARK(BM_SpanTreeRebuild10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanTreeRebuild100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpanTreeRebuild100kAttributes30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanTreeRebuildDeepChain100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedVisibleSpans100k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedSpanGuides100k)->Unit(benchmark::kMicrosecond);

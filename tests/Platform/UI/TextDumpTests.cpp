@@ -50,6 +50,18 @@ TEST(TextDump, RolesAndWhatSpeaksForItsChildren) {
   for (const auto& c : cases) EXPECT_EQ(lines(c.view), c.expected) << c.name;
 }
 
+// A view laid out but not yet shown (before its entrance) is found by its identifier; one the
+// content does not hold, or one a condition left out, is not.
+TEST(TextDump, LaidOutIdentifiersAreFoundShownOrNot) {
+  Harness h(VStack({Text("Rows").opacity(0).accessibilityIdentifier("rows"),
+                    If(false, Text("Later").accessibilityIdentifier("later"), EmptyView())}),
+            {300, 200});
+  EXPECT_TRUE(laysOutIdentifier(h.host(), "rows"));
+  EXPECT_FALSE(laysOutIdentifier(h.host(), "later"));
+  EXPECT_FALSE(laysOutIdentifier(h.host(), "row"));
+  EXPECT_TRUE(visibleTexts(h.host()).empty());
+}
+
 TEST(TextDump, ClippedElementsAreLeftOut) {
   // The second text is placed below the clipped frame's bottom edge.
   View clipped = VStack(0, {Text("inside").frame(100, 20), Text("outside").frame(100, 20)}).frame(100, 20, Alignment::top()).clipped();

@@ -160,6 +160,33 @@ TEST_F(TextTest, MinimumScaleFactorShrinksBeforeTruncating) {
   EXPECT_GE(r->scale, 0.5);
 }
 
+// A scaled text takes the largest quarter-point size that fits: texts scaled alike share their
+// font engines, and one size more would cut the text.
+TEST_F(TextTest, MinimumScaleFactorTakesTheLargestQuarterPointThatFits) {
+  struct Case {
+    const char* text;
+    std::optional<int> lines;
+    double widthShare;
+  };
+  for (const Case& c : {Case{"Scaling text", 1, 0.8}, Case{"gpt-4o-mini-2024-07-18", 1, 0.93},
+                        Case{"one two three four five six seven", 2, 0.45}}) {
+    SCOPED_TRACE(c.text);
+    auto o = opts(c.lines);
+    auto ideal = layoutText(c.text, o, std::nullopt, std::nullopt);
+    o.minimumScaleFactor = 0.5;
+    const double width = ideal->size.width * c.widthShare;
+    auto r = layoutText(c.text, o, width, std::nullopt);
+    ASSERT_FALSE(r->truncated);
+    ASSERT_LT(r->scale, 1);
+    const double points = r->font.pointSizeF();
+    EXPECT_NEAR(points * 4, std::round(points * 4), 1e-6);
+    const double next = (points + 0.25) / o.font.qfont().pointSizeF();
+    if (next < 1) {
+      EXPECT_TRUE(layoutTextUncached(c.text, o, width, std::nullopt, next).truncated);
+    }
+  }
+}
+
 TEST_F(TextTest, ProposedHeightLimitsLines) {
   auto one = layoutText("x", opts(), std::nullopt, std::nullopt);
   auto r = layoutText("one two three four five six seven eight", opts(), 40, one->size.height * 2.5);

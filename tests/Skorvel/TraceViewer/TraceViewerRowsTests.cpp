@@ -178,6 +178,30 @@ TEST(SpanAdapter, TokenTexts) {
     EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].tokens, c.tokens) << c.what;
     // The trace's total of one span reads as its row: no count where the row shows none.
     EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), c.tokens) << c.what;
+    const auto both = TraceViewerSpanAdapter::adaptWithTotal(trace, "");
+    EXPECT_EQ(both.rows, TraceViewerSpanAdapter::adapt(trace, "")) << c.what;
+    EXPECT_EQ(both.totalTokens, c.tokens) << c.what;
+  }
+}
+
+// The keys a row reads are found among as many other attributes as a span carries, beside keys of
+// their length and first letter, and past keys longer than any of them.
+TEST(SpanAdapter, RowKeysAmongManyAttributes) {
+  for (const std::size_t others : {0, 3, 30, 100, 400}) {
+    SCOPED_TRACE(others);
+    std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>> attributes{
+        {"gen_ai.usage.input_tokens", num(30)}, {"gen_ai.usage.output_tokens", num(12)}, {"span.type", str("tool")}};
+    if (others > 0) {
+      attributes.push_back({"gen_ai.usage.input_tokenz", num(1000)});
+      attributes.push_back({"span.typo", str("wrong")});
+      attributes.push_back({std::string(70, 'a') + ".kind", str("long")});
+    }
+    for (std::size_t i = 3; i < others; ++i) attributes.push_back({"app.detail." + std::to_string(i), num(std::int64_t(i))});
+    auto trace = makeTrace({{.id = 1, .attributes = attributes}});
+    const auto rows = TraceViewerSpanAdapter::adapt(trace, "");
+    EXPECT_EQ(rows[0].tokens, "42");
+    EXPECT_EQ(rows[0].type, "tool");
+    EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "42");
   }
 }
 
@@ -278,6 +302,7 @@ TEST(SpanAdapter, FindSpanAndTotals) {
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, "00000000000000ff"), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::findSpan(trace, ""), nullptr);
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), "1,234");
+  EXPECT_EQ(TraceViewerSpanAdapter::adaptWithTotal(trace, "").totalTokens, "1,234");
   EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(makeTrace({{.id = 1}})), "\u2014");
   // One span reporting 0 beside one reporting nothing: the trace reports 0.
   auto zero = makeTrace({{.id = 1},

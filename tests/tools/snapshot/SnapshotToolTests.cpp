@@ -188,20 +188,24 @@ TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {
   EXPECT_TRUE(contains(run.out, "3 traces")) << run.out;
 }
 
-// The page's first frame is timed as soon as the traces are in, before the work it starts.
+// The page's first frame is timed as soon as the traces are in, before the work it starts; the
+// first frame that lays out the trace's steps comes on the tree in that frame, and on the agent
+// trace (the page's own first surface) once its graph is built, before its entrance settles.
 TEST_F(SnapshotTool, TimingsNameEachStageInTheOrderItEnds) {
   skorvel::test::writeOneSpanTraceFile(tracesFolder(), "800000000001", 1);
-  Outcome run = snapshot({"--page", "traceTree", "--timings", "--png", output("t.png").string()},
-                         {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::smatch m;
-  const std::regex line(
-      "timings: traces loaded ([0-9]+) ms, page model built ([0-9]+) ms, background work done ([0-9]+) ms, "
-      "PNG written ([0-9]+) ms");
-  ASSERT_TRUE(std::regex_search(run.err, m, line)) << run.err;
-  EXPECT_LE(std::stoi(m[1]), std::stoi(m[2]));
-  EXPECT_LE(std::stoi(m[2]), std::stoi(m[3]));
-  EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
+  for (const std::vector<std::string>& surface : {std::vector<std::string>{"--surface", "tree"}, std::vector<std::string>{}}) {
+    std::vector<std::string> arguments{"--page", "traceTree", "--timings", "--png", output("t.png").string()};
+    arguments.insert(arguments.end(), surface.begin(), surface.end());
+    SCOPED_TRACE(surface.empty() ? "agent trace" : "tree");
+    Outcome run = snapshot(arguments, {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::smatch m;
+    const std::regex line(
+        "timings: traces loaded ([0-9]+) ms, page model built ([0-9]+) ms, steps laid out ([0-9]+) ms, "
+        "background work done ([0-9]+) ms, PNG written ([0-9]+) ms");
+    ASSERT_TRUE(std::regex_search(run.err, m, line)) << run.err;
+    for (std::size_t stage = 1; stage < 5; ++stage) EXPECT_LE(std::stoi(m[stage]), std::stoi(m[stage + 1])) << stage;
+  }
 }
 
 TEST_F(SnapshotTool, BadArgumentsExitWithTwoAndOneLine) {

@@ -322,10 +322,10 @@ const State::SpanTreeSnapshot& State::spanTree() {
     s.trace = activeCopy;
     std::vector<TraceViewerSample::Span> rows;
     if (activeCopy) {
-      rows = filterSpans(TraceViewerSpanAdapter::adapt(*activeCopy, ""), s.spanSearch);
+      auto adapted = TraceViewerSpanAdapter::adaptWithTotal(*activeCopy, "");
+      rows = filterSpans(std::move(adapted.rows), s.spanSearch);
       s.agentTitle = activeCopy->displayName();
-      s.agentSubtitle = {TraceFormatter::spanDuration(activeCopy->duration()),
-                         TraceViewerSpanAdapter::totalTokens(*activeCopy) + " tokens",
+      s.agentSubtitle = {TraceFormatter::spanDuration(activeCopy->duration()), adapted.totalTokens + " tokens",
                          std::to_string(activeCopy->spanCount()) + " spans"};
       s.agentStatus = activeCopy->hasError() ? SpanStatus::error : SpanStatus::ok;
     } else {

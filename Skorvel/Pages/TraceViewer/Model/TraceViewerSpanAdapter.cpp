@@ -24,9 +24,9 @@ constexpr std::string_view totalKeys[] = {"gen_ai.usage.total_tokens", "llm.usag
 
 // Everything a row reads of the attributes, in one walk: the five total keys, input, output, then
 // the three type keys.
-constexpr std::array<std::string_view, 10> rowKeys = {totalKeys[0], totalKeys[1], totalKeys[2], totalKeys[3], totalKeys[4],
-                                                      "gen_ai.usage.input_tokens", "gen_ai.usage.output_tokens",
-                                                      "span.type", "zolva.span.type", "agent.kind"};
+constexpr AttributeKeys<10> rowKeys(std::array<std::string_view, 10>{
+    totalKeys[0], totalKeys[1], totalKeys[2], totalKeys[3], totalKeys[4], "gen_ai.usage.input_tokens",
+    "gen_ai.usage.output_tokens", "span.type", "zolva.span.type", "agent.kind"});
 using Picked = std::array<const tk::TelemetryAttributeValue*, 10>;
 
 // The first total key that reads as an integer, else input and output as far as they read (an
@@ -243,6 +243,46 @@ std::vector<std::size_t> treeOrder(const std::vector<std::int64_t>& depths, cons
 
 }  // namespace
 
+namespace {
+
+// A trace's token total, summed run by run: saturates rather than wrapping.
+void addSaturating(std::int64_t& total, std::int64_t v) {
+  if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
+}
+struct RunTotal {
+  std::int64_t total = 0;
+  bool reported = false;  // some span of the run shows a count in its row
+};
+void addToTotal(RunTotal& run, const Picked& picked) {
+  if (rowTokens(picked)) run.reported = true;
+  std::int64_t v = 0;
+  const TokenCounts c = tokenCounts(picked);
+  if (c.total) {
+    v = *c.total;
+  } else {
+    if (__builtin_add_overflow(c.in.value_or(0), c.out.value_or(0), &v)) v = 0;
+    v = std::max<std::int64_t>(0, v);
+  }
+  addSaturating(run.total, v);
+}
+std::string totalText(const std::vector<RunTotal>& runTotals) {
+  std::int64_t total = 0;
+  bool reported = false;
+  for (const RunTotal& run : runTotals) {
+    addSaturating(total, run.total);
+    reported = reported || run.reported;
+  }
+  // Where no row shows a count, neither does the total; a reported 0 is "0".
+  if (!reported) return std::string(TraceFormatter::unavailable);
+  return groupedCount(total);
+}
+
+// The rows, and the runs' token totals when asked for them.
+std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID,
+                                               std::vector<RunTotal>* runTotals);
+
+}  // namespace
+
 std::vector<std::int64_t> TraceViewerSpanAdapter::computeDepths(const tk::Trace& trace) {
   const SpanLinks links = linksOf(trace);
   std::vector<std::int64_t> ordered;
@@ -272,9 +312,26 @@ std::optional<std::int64_t> TraceViewerSpanAdapter::tokens(const tk::TelemetrySp
 }
 
 std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Trace& trace, std::string_view selectedID) {
+  return adaptRows(trace, selectedID, nullptr);
+}
+
+TraceViewerSpanAdapter::RowsAndTotal TraceViewerSpanAdapter::adaptWithTotal(const tk::Trace& trace,
+                                                                            std::string_view selectedID) {
+  std::vector<RunTotal> runTotals;
+  RowsAndTotal out;
+  out.rows = adaptRows(trace, selectedID, &runTotals);
+  out.totalTokens = totalText(runTotals);
+  return out;
+}
+
+namespace {
+
+std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID,
+                                               std::vector<RunTotal>* runTotals) {
   const auto ordered = trace.orderedSpans();
   std::vector<TraceViewerSample::Span> rows;
   if (ordered.empty()) return rows;
+  if (runTotals) runTotals->assign(runCount(ordered.size()), RunTotal{});
   // Depths and parents as ordered positions, then the rows in tree order: a row sits under its
   // parent, each parent's subtree kept together.
   const SpanLinks links = linksOf(trace);
@@ -308,6 +365,7 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
       row.name = byName.name;
       row.icon = byName.icon;
       const Picked picked = pickAttributes(s.attributes, rowKeys);
+      if (runTotals) addToTotal((*runTotals)[begin / kSpansPerRun], picked);
       // As typeLabel: the attributes first, then the name, then the span kind.
       const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
       if (typed) row.type = attributeText(*typed);
@@ -332,6 +390,8 @@ std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Tra
   return rows;
 }
 
+}  // namespace
+
 const tk::TelemetrySpan* TraceViewerSpanAdapter::findSpan(const tk::Trace& trace, std::string_view id) {
   // Only the exact lower-case form names a span.
   if (id.size() != 16) return nullptr;
@@ -342,41 +402,13 @@ const tk::TelemetrySpan* TraceViewerSpanAdapter::findSpan(const tk::Trace& trace
 }
 
 std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
-  // Saturates rather than wrapping.
-  auto add = [](std::int64_t& total, std::int64_t v) {
-    if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
-  };
-  struct RunTotal {
-    std::int64_t total = 0;
-    bool reported = false;  // some span of the run shows a count in its row
-  };
   const auto& spans = trace.spanVector();
   std::vector<RunTotal> runTotals(runCount(spans.size()));
   inRuns(spans.size(), [&](std::size_t begin, std::size_t end) {
     RunTotal& run = runTotals[begin / kSpansPerRun];
-    for (std::size_t i = begin; i < end; ++i) {
-      const Picked picked = pickAttributes(spans[i].attributes, rowKeys);
-      if (rowTokens(picked)) run.reported = true;
-      std::int64_t v = 0;
-      const TokenCounts c = tokenCounts(picked);
-      if (c.total) {
-        v = *c.total;
-      } else {
-        if (__builtin_add_overflow(c.in.value_or(0), c.out.value_or(0), &v)) v = 0;
-        v = std::max<std::int64_t>(0, v);
-      }
-      add(run.total, v);
-    }
+    for (std::size_t i = begin; i < end; ++i) addToTotal(run, pickAttributes(spans[i].attributes, rowKeys));
   });
-  std::int64_t total = 0;
-  bool reported = false;
-  for (const RunTotal& run : runTotals) {
-    add(total, run.total);
-    reported = reported || run.reported;
-  }
-  // Where no row shows a count, neither does the total; a reported 0 is "0".
-  if (!reported) return std::string(TraceFormatter::unavailable);
-  return groupedCount(total);
+  return totalText(runTotals);
 }
 
 }  // namespace skorvel

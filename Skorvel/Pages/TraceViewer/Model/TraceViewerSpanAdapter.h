@@ -16,6 +16,12 @@ struct TraceViewerSpanAdapter {
   // One row per ordered span: roots in start order, each followed by its children's subtrees in
   // start order, so that a row always sits under its parent.
   static std::vector<TraceViewerSample::Span> adapt(const zolva::tracekit::Trace& trace, std::string_view selectedID);
+  // The rows and totalTokens at once, from one reading of each span's attributes.
+  struct RowsAndTotal {
+    std::vector<TraceViewerSample::Span> rows;
+    std::string totalTokens;
+  };
+  static RowsAndTotal adaptWithTotal(const zolva::tracekit::Trace& trace, std::string_view selectedID);
   // The span whose 16-digit lower-case hex id is `id`, or nullptr.
   static const zolva::tracekit::TelemetrySpan* findSpan(const zolva::tracekit::Trace& trace, std::string_view id);
   // The token total of every span of the trace, "," grouped; "—" (as a row without a count reads)

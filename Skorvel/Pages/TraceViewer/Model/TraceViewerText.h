@@ -31,23 +31,38 @@ std::optional<std::int64_t> firstInt(const zolva::tracekit::TelemetryAttributes&
 inline std::optional<std::int64_t> firstInt(const zolva::tracekit::TelemetryAttributes& attrs, Keys keys) {
   return firstInt(attrs, KeyList(keys.begin(), keys.size()));
 }
+// Keys read together, with the set of their lengths (bit n: some key is n bytes long, longer keys
+// sharing bit 63), made once.
+template <std::size_t N>
+struct AttributeKeys {
+  std::array<std::string_view, N> keys;
+  std::uint64_t lengths = 0;
+  static constexpr std::uint64_t lengthBit(std::size_t size) { return std::uint64_t(1) << (size < 63 ? size : 63); }
+  constexpr explicit AttributeKeys(std::array<std::string_view, N> k) : keys(k) {
+    for (const std::string_view key : keys) lengths |= lengthBit(key.size());
+  }
+};
+
 // The values under `keys` (nullptr for a key not present), found in one walk over the attributes:
-// for a handful of keys and the few attributes most spans carry, cheaper than a look-up per key.
-// Spans with many attributes are looked up key by key.
+// a key's length rules out nearly every other attribute before a byte is compared, so a walk over
+// the few dozen attributes a span carries costs less than a binary search per key. Spans with
+// hundreds of attributes are looked up key by key.
 template <std::size_t N>
 std::array<const zolva::tracekit::TelemetryAttributeValue*, N> pickAttributes(
-    const zolva::tracekit::TelemetryAttributes& attrs, const std::array<std::string_view, N>& keys) {
+    const zolva::tracekit::TelemetryAttributes& attrs, const AttributeKeys<N>& wanted) {
   std::array<const zolva::tracekit::TelemetryAttributeValue*, N> found{};
   if (attrs.empty()) return found;
-  if (attrs.size() > 2 * N) {
+  const auto& keys = wanted.keys;
+  if (attrs.size() > 8 * N) {
     for (std::size_t k = 0; k < N; ++k)
       if (auto it = attrs.find(keys[k]); it != attrs.end()) found[k] = &it->second;
     return found;
   }
+  // Past a few attributes a key, most often of another length, is first looked at by its length.
+  const bool byLength = attrs.size() > 2 * N;
   for (const auto& [key, value] : attrs) {
     const std::string_view name = key;
-    if (name.empty()) continue;
-    // Length and first byte rule out nearly every other key before the bytes are compared.
+    if (name.empty() || (byLength && !(wanted.lengths & AttributeKeys<N>::lengthBit(name.size())))) continue;
     for (std::size_t k = 0; k < N; ++k)
       if (!found[k] && name.size() == keys[k].size() && name[0] == keys[k][0] && name == keys[k]) {
         found[k] = &value;
