@@ -1,6 +1,7 @@
 // The span tree's scroll bar in the trace viewer at 1440x900 over an agent run of 100,000 spans:
 // BM_TreeDragThumbTopToBottom holds the tree's thumb at the top and drags it past the foot of its
-// track in 400 moves, a frame each; BM_TreeEndKey presses End at the top and times the frame after.
+// track in 400 moves, a frame each; BM_TreeEndKey clicks the first row, presses End and times the
+// frame after.
 // Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames", "over 16 ms",
 // and "at the end" (1 when the last row shows at the bottom after the drag, or after End's frame).
 #include <benchmark/benchmark.h>
@@ -115,6 +116,13 @@ void BM_TreeEndKey(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Tree tree;
+    // A click on the first row gives the tree the keys, as a user's would.
+    const ui::Rect list = tree.list().frame;
+    const ui::Point firstRow{list.x + 40, list.y + 12};
+    tree.host->mouseDown(firstRow);
+    tree.host->mouseUp(firstRow);
+    tree.host->update();
+    tree.paint();
     state.ResumeTiming();
     tree.frame([&] { tree.host->keyDown(ui::KeyPress{.key = ui::KeyEquivalent::end}); });
     state.PauseTiming();
