@@ -122,7 +122,9 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
                         .font(LinearType::monoSm)
                         .foreground(c)
                         .padding(6, 2)
-                        .background(c.opacity(0.1), ui::Capsule()));
+                        .background(c.opacity(0.1), ui::Capsule())
+                        // A long name gives way, never the figure.
+                        .fixedSize());
   }
   std::int64_t tokens = 0;
   if (isRoot && !__builtin_add_overflow(n.inputTokens, n.outputTokens, &tokens) && tokens >= 1) {
@@ -130,7 +132,8 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
                         .font(LinearType::monoSm)
                         .foreground(LinearPalette::textMuted)
                         .padding(7, 3)
-                        .background(LinearPalette::canvasLift, ui::Capsule()));
+                        .background(LinearPalette::canvasLift, ui::Capsule())
+                        .fixedSize());
   }
   if (status == FlowNodeStatus::running && n.kind.kindCase() == FlowNodeKind::Case::inference) {
     ui::Views live{ui::Image("waveform").font(LinearType::monoMicro),

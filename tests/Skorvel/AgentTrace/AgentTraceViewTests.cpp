@@ -5,8 +5,11 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Text.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
+#include "Skorvel/Theme/LinearStyle.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -384,6 +387,29 @@ TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
   settle(h);
   EXPECT_TRUE(h.findText("agent 50").exists() || h.findText("agent 49").exists() || h.findText("agent 51").exists());
   h.writePng("agent-trace-10k-scrolled.png");
+}
+
+// The width a duration figure takes whole, in the row's font, from a host of its own.
+double wholeWidth(const std::string& figure) {
+  Harness alone(ui::Text(figure).font(LinearType::monoSm).fixedSize(), {400, 100});
+  return alone.findText(figure).frame().width;
+}
+
+// A root whose agent name is longer than its row: the name gives way and the duration reads whole.
+TEST_F(AgentTraceViewTest, ALongRootNameLeavesItsDurationWhole) {
+  const TelemetryAttributes agent{{"gen_ai.operation.name", text("invoke_agent")},
+                                  {"gen_ai.agent.name", text("TravelAgent-prototype-with-a-much-longer-name-than-the-row-has-room-for")}};
+  Recorder r;
+  Harness h(view(trace({span({.id = 1, .name = "agent", .attributes = agent, .start = 0, .end = 3}),
+                        span({.id = 2, .name = "chat", .attributes = kLLM, .start = 0.1, .end = 0.9, .parent = 1})},
+                       "1000-long-name"),
+                 r),
+            {900, 600});
+  settle(h);
+  const std::string figure = AgentTraceNodeRow::formatDuration(3);
+  const auto shown = h.findAllText(figure);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_GE(shown.front().frame().width + 0.5, wholeWidth(figure));
 }
 
 }  // namespace
