@@ -130,6 +130,26 @@ std::optional<std::string> ToolCallPayload::output(const AttributeMap& attribute
   return firstText(attributes, readFirst, TTA::toolCallResultKeys);
 }
 
+namespace {
+
+template <class Read>
+std::optional<std::string> ownOf(const zolva::tracekit::TelemetrySpan& span, Read read) {
+  if (auto v = read(span.attributes)) return v;
+  for (const auto& e : span.events)
+    if (auto v = read(e.attributes)) return v;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ToolCallPayload::spanInput(const zolva::tracekit::TelemetrySpan& span) {
+  return ownOf(span, [](const AttributeMap& a) { return input(a, TTA::toolInputKeys); });
+}
+
+std::optional<std::string> ToolCallPayload::spanOutput(const zolva::tracekit::TelemetrySpan& span) {
+  return ownOf(span, [](const AttributeMap& a) { return output(a, TTA::toolOutputKeys); });
+}
+
 std::vector<std::string> ToolCallPayload::displayLines(std::string_view text) {
   text = TTA::trimmed(text);
   if (text.empty()) return {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
+#include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel {
 
@@ -27,6 +28,12 @@ public:
   static std::optional<std::string> input(const AttributeMap& attributes, Keys readFirst = {});
   /// The same for the result.
   static std::optional<std::string> output(const AttributeMap& attributes, Keys readFirst = {});
+
+  /// A tool span's own arguments: its attributes (the older tool input keys first), then its
+  /// events' in order (a `tool_call` event carries them); nothing when none has any.
+  static std::optional<std::string> spanInput(const zolva::tracekit::TelemetrySpan& span);
+  /// The same for its result (a `tool_result` event's).
+  static std::optional<std::string> spanOutput(const zolva::tracekit::TelemetrySpan& span);
 
   /// A payload as display lines, decoded when it is JSON text: an object one member a line
   /// (`  "key": value`, values as compact JSON) between "{" and "}", a list one element a line

@@ -242,17 +242,6 @@ void inferenceContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& nod
 // A tool call's arguments or result as its own span carries them: its attributes, then its
 // events in order (a tool_call event holds the arguments, a tool_result event the result), each
 // read through ToolCallPayload as the span detail reads them.
-std::optional<std::string> ownPayload(const TelemetrySpan* span, bool arguments) {
-  if (!span) return std::nullopt;
-  auto read = [arguments](const TTA::AttributeMap& a) {
-    return arguments ? ToolCallPayload::input(a, TTA::toolInputKeys) : ToolCallPayload::output(a, TTA::toolOutputKeys);
-  };
-  if (auto v = read(span->attributes)) return v;
-  for (const auto& e : span->events)
-    if (auto v = read(e.attributes)) return v;
-  return std::nullopt;
-}
-
 void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
                  const TraceFacts& facts) {
   const auto* tool = node.kind.as<FlowNodeKind::Tool>();
@@ -294,7 +283,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
       if (r->kind != InsightsToolCallKind::explicit_ && r->payload.*preview) return r->payload.*preview;
     return std::nullopt;
   };
-  std::optional<std::string> arguments = ownPayload(span, true), result = ownPayload(span, false);
+  std::optional<std::string> arguments = span ? ToolCallPayload::spanInput(*span) : std::nullopt;
+  std::optional<std::string> result = span ? ToolCallPayload::spanOutput(*span) : std::nullopt;
   if (!arguments) arguments = fromRecords(&InsightsToolPayloadMeta::argumentsPreview);
   if (!result) result = fromRecords(&InsightsToolPayloadMeta::resultPreview);
   const bool isError = primary ? primary->isError : span ? span->status.isError() : node.status.get() == FlowNodeStatus::error;

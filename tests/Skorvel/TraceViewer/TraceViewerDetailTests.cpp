@@ -198,6 +198,19 @@ TEST(SpanDetailTexts, ToolCallArgumentsAndResultShowOnInputAndOutput) {
   EXPECT_EQ(F::makeOutputCode(failed).front(), "// no output \u2014 call failed");
 }
 
+// A tool span whose arguments and result come as `tool_call` / `tool_result` events: the tabs show
+// them as its step's card does; its own attributes come first.
+TEST(SpanDetailTexts, ToolCallEventsShowOnInputAndOutput) {
+  auto span = makeSpan({.name = "execute_tool get_weather", .attributes = {{"gen_ai.tool.name", str("get_weather")}}});
+  span.events.push_back({.timestamp = 1, .name = "tool_call",
+                         .attributes = {{"gen_ai.tool.name", str("get_weather")}, {"gen_ai.tool.call.arguments", str(R"({"city":"Rome"})")}}});
+  span.events.push_back({.timestamp = 2, .name = "tool_result", .attributes = {{"gen_ai.tool.call.result", str("sunny")}}});
+  EXPECT_EQ(F::makeInputCode(span), (Lines{"{", R"(  "city": "Rome")", "}"}));
+  EXPECT_EQ(F::makeOutputCode(span), Lines{"sunny"});
+  span.attributes.emplace("gen_ai.tool.call.arguments", str(R"({"city":"Paris"})"));
+  EXPECT_EQ(F::makeInputCode(span), (Lines{"{", R"(  "city": "Paris")", "}"}));
+}
+
 // Long texts are skipped a word at a time; each escaped byte lands where a byte-by-byte escape
 // puts it, at every offset within a word and in the tail.
 TEST(SpanDetailTexts, EscapesAgreeWithAByteByByteEscape) {

@@ -290,7 +290,7 @@ Factory::Lines Factory::makeInputCode(const Span& span, bool reveal) {
   const auto& attrs = span.attributes;
   if (!isInferenceSpan(span))
     return payloadLines(objectLines(attrs, isInputKey, reveal),
-                        ToolCallPayload::input(attrs, TraceTelemetryAttributes::toolInputKeys), inputNotCaptured);
+                        ToolCallPayload::spanInput(span), inputNotCaptured);
   const auto messages = GenAIMessageReader::read(span).input;
   if (!messages.empty()) return messageLines(messages);
   return {"// Prompt payload not captured"};
@@ -316,7 +316,7 @@ Factory::Lines Factory::makeOutputCode(const Span& span, bool reveal) {
   }
   Lines lines = objectLines(span.attributes, inference ? isInferenceOutputKey : isOutputKey, reveal);
   if (!inference)
-    return payloadLines(std::move(lines), ToolCallPayload::output(span.attributes, TraceTelemetryAttributes::toolOutputKeys),
+    return payloadLines(std::move(lines), ToolCallPayload::spanOutput(span),
                         outputNotCaptured);
   return payloadLines(std::move(lines), std::nullopt, "// Response payload not captured");
 }
