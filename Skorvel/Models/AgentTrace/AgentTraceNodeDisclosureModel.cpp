@@ -239,9 +239,6 @@ void inferenceContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& nod
     m.sections.push_back({PayloadSection::Kind::output, "Output", "Output payload not captured.", PayloadSection::State::unavailable});
 }
 
-// A tool call's arguments or result as its own span carries them: its attributes, then its
-// events in order (a tool_call event holds the arguments, a tool_result event the result), each
-// read through ToolCallPayload as the span detail reads them.
 void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, const TelemetrySpan* span,
                  const TraceFacts& facts) {
   const auto* tool = node.kind.as<FlowNodeKind::Tool>();
@@ -275,7 +272,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
     if (primary->durationMs) duration = *primary->durationMs / 1000;
     else if (primary->payload.durationMs) duration = *primary->payload.durationMs / 1000;
   }
-  // The node's own span first, whole; then the one-line previews of the records that are its own
+  // The node's own span first, whole, as the span detail reads it (ToolCallPayload: attributes,
+  // then its tool_call / tool_result events); then the one-line previews of the records that are its own
   // (its status or error text) or carry its call id. An explicit record's previews are a cut of
   // its span's attributes: this node's are read whole, another span's are another call's.
   auto fromRecords = [&](std::optional<std::string> InsightsToolPayloadMeta::*preview) -> std::optional<std::string> {

@@ -47,8 +47,7 @@ TokenCounts tokenCounts(const Picked& p) {
 
 // A row's count: a reported 0 is a count; nothing where no count is reported, the sum overflows
 // or is negative.
-std::optional<std::int64_t> rowTokens(const Picked& p) {
-  const TokenCounts c = tokenCounts(p);
+std::optional<std::int64_t> rowTokens(const TokenCounts& c) {
   if (c.total) return c.total;
   if (!c.in && !c.out) return std::nullopt;
   std::int64_t sum = 0;
@@ -56,6 +55,7 @@ std::optional<std::int64_t> rowTokens(const Picked& p) {
   if (sum >= 0) return sum;
   return std::nullopt;
 }
+std::optional<std::int64_t> rowTokens(const Picked& p) { return rowTokens(tokenCounts(p)); }
 
 void lowerInto(std::string& out, std::string_view name) {
   out.assign(name);
@@ -253,10 +253,9 @@ struct RunTotal {
   std::int64_t total = 0;
   bool reported = false;  // some span of the run shows a count in its row
 };
-void addToTotal(RunTotal& run, const Picked& picked) {
-  if (rowTokens(picked)) run.reported = true;
+void addToTotal(RunTotal& run, const TokenCounts& c) {
+  if (rowTokens(c)) run.reported = true;
   std::int64_t v = 0;
-  const TokenCounts c = tokenCounts(picked);
   if (c.total) {
     v = *c.total;
   } else {
@@ -365,14 +364,15 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       row.name = byName.name;
       row.icon = byName.icon;
       const Picked picked = pickAttributes(s.attributes, rowKeys);
-      if (runTotals) addToTotal((*runTotals)[begin / kSpansPerRun], picked);
+      const TokenCounts counts = tokenCounts(picked);
+      if (runTotals) addToTotal((*runTotals)[begin / kSpansPerRun], counts);
       // As typeLabel: the attributes first, then the name, then the span kind.
       const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
       if (typed) row.type = attributeText(*typed);
       else if (byName.type) row.type = *byName.type;
       else row.type = tk::spanKindText(s.kind);
       row.duration = TraceFormatter::spanDuration(s.endTime - s.startTime);
-      const auto count = rowTokens(picked);
+      const auto count = rowTokens(counts);
       row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
       row.hasError = s.status.isError();
       row.status = row.hasError ? TraceViewerSample::SpanStatus::error : TraceViewerSample::SpanStatus::ok;
@@ -406,7 +406,7 @@ std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
   std::vector<RunTotal> runTotals(runCount(spans.size()));
   inRuns(spans.size(), [&](std::size_t begin, std::size_t end) {
     RunTotal& run = runTotals[begin / kSpansPerRun];
-    for (std::size_t i = begin; i < end; ++i) addToTotal(run, pickAttributes(spans[i].attributes, rowKeys));
+    for (std::size_t i = begin; i < end; ++i) addToTotal(run, tokenCounts(pickAttributes(spans[i].attributes, rowKeys)));
   });
   return totalText(runTotals);
 }
