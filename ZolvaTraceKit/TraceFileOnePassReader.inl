@@ -748,6 +748,7 @@ class Reader {
     out.resize(size);
     pending_.clear();
     lastResource_ = TelemetryAttributes();
+    lastResourceText_ = {};
     lastScope_ = SharedTelemetryScope();
     return false;
   }
@@ -757,6 +758,9 @@ class Reader {
   std::vector<PendingAttribute>& pending_;
   // The resource attributes of the previous span, which the next span shares when they are the same.
   TelemetryAttributes lastResource_;
+  // In the written form: the text lastResource_ was read from, and the document's end.
+  std::string_view lastResourceText_;
+  const char* end_ = nullptr;
   // Likewise the previous span's scope, and the scope being read, whose text buffers the next span reuses.
   SharedTelemetryScope lastScope_;
   TelemetryScope scope_;
@@ -919,6 +923,7 @@ class Reader {
   }
 
   bool readWrittenRunsFrom(const char* p, const char* end, std::vector<TelemetrySpan>& out) {
+    end_ = end;
     if (*p++ != '[') return false;
     for (;;) {
       p = skipBlanks(p);
@@ -953,6 +958,22 @@ class Reader {
     return skipBlanks(p + 1) == end;
   }
 
+  // A resource's attributes, shared with the span before when its text is the same: the spans of a
+  // file nearly always come from one resource, whose text then needs only comparing.
+  bool writtenResourceAttributes(const char*& p, TelemetryResource& resource) {
+    const std::size_t size = lastResourceText_.size();
+    if (size != 0 && static_cast<std::size_t>(end_ - p) >= size && std::memcmp(p, lastResourceText_.data(), size) == 0) {
+      resource.attributes = lastResource_;
+      p += size;
+      return true;
+    }
+    const char* start = p;
+    if (!writtenAttributes(p, &keys_.resource, resource.attributes)) return false;
+    shareResource(resource);
+    lastResourceText_ = std::string_view(start, static_cast<std::size_t>(p - start));
+    return true;
+  }
+
   bool readWrittenSpan(const char*& p, TelemetrySpan& span) {
     std::uint64_t options = 0;
     if (!skipLiteral(p, R"({"traceId":{"idHi":)") || !writtenUInt64(p, span.traceId.idHi) ||
@@ -968,11 +989,10 @@ class Reader {
       if (!writtenUInt64(p, parent) || !skipLiteral(p, "},")) return false;
       span.parentSpanId = TelemetrySpanId{parent};
     }
-    if (!skipLiteral(p, R"("resource":{"attributes":)") ||
-        !writtenAttributes(p, &keys_.resource, span.resource.attributes) || !skipLiteral(p, "},")) {
+    if (!skipLiteral(p, R"("resource":{"attributes":)") || !writtenResourceAttributes(p, span.resource) ||
+        !skipLiteral(p, "},")) {
       return false;
     }
-    shareResource(span.resource);
     TelemetryScope& scope = scope_;
     scope.attributes.reset();
     if (!skipLiteral(p, R"("instrumentationScope":{"name":)") || !writtenString(p, scope.name) ||

@@ -13,6 +13,7 @@
 #include "ZolvaTraceKit/TraceFileDiagnosis.h"
 #include "ZolvaTraceKit/TraceFilesDetail.h"
 #include "ZolvaTraceKit/TraceLoadScratchBudget.h"
+#include "ZolvaTraceKit/ThreadDescriptorTable.h"
 #include "ZolvaTraceKit/ThreadHeapGrowth.h"
 
 namespace zolva::tracekit {
@@ -64,6 +65,7 @@ using Decoded = std::expected<std::vector<TelemetrySpan>, TraceDecodingError>;
 // Large loads decode their files on a few threads; each file's outcome keeps its place.
 constexpr std::size_t kMaxDecodeThreads = 8;
 constexpr std::size_t kFilesPerThread = 2;
+constexpr std::size_t kMaxFilesPerClaim = 16;
 
 // One decode thread's buffer and parsers, which serve its files one after another, and its share of
 // the load's scratch budget for them. Their memory grows to the largest file the thread took.
@@ -261,32 +263,39 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // "null]"); the buffer and the parser's working memory serve its files and go when it ends.
   std::atomic<std::size_t> next{0};
   detail::TraceLoadScratchBudget budget(scratchBudgetBytes);
-  // A thread that had to wait for room stops after its file, while others go on: the threads the
+  // A thread that had to wait for room stops after the files it took, while others go on: the threads the
   // budget leaves room for then keep their buffers and parsers from file to file, where more threads
   // would take turns, each mapping its memory afresh. The last one never stops.
   std::atomic<std::size_t> running{0};
-  auto work = [&] {
+  const std::size_t threads =
+      std::min({kMaxDecodeThreads, usableCores(), std::max<std::size_t>(1, count / kFilesPerThread)});
+  // Many small files are taken a few at a time: each claim is a write every thread sees, and
+  // neighbouring outcomes filled by different threads would share their cache lines.
+  const std::size_t chunk = std::clamp<std::size_t>(count / (threads * 8), 1, kMaxFilesPerClaim);
+  auto work = [&](bool helper) {
+    if (helper) detail::ownDescriptorTable();
     ++running;
     DecodeThreadScratch scratch{budget};
-    for (std::size_t i = next++; i < count; i = next++) {
-      const bool waited = loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i]);
+    for (std::size_t begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
+      bool waited = false;
+      for (std::size_t i = begin; i < std::min(count, begin + chunk); ++i) {
+        if (loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i])) waited = true;
+      }
       if (waited && running.fetch_sub(1) > 1) return;
       if (waited) ++running;
     }
     --running;
   };
-  const std::size_t threads =
-      std::min({kMaxDecodeThreads, usableCores(), std::max<std::size_t>(1, count / kFilesPerThread)});
   {
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
       try {
-        helpers.emplace_back(work);
+        helpers.emplace_back(work, true);
       } catch (const std::system_error&) {
         break;  // no more threads to be had: the ones running take the rest
       }
     }
-    work();
+    work(false);
   }
 
   result.peakScratchBytes = budget.peak();

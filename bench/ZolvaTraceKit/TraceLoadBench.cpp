@@ -6,14 +6,18 @@
 // ("bytes_per_second", "spans/s") are per CPU second.
 // loadAgainstRawParse runs both in each iteration and reports "load/raw", the load's throughput
 // as a share of the raw parse's (target 0.667 or more), once with the process held to one core of
-// those it may run on ("cores:1") and once on all of them ("cores:0").
+// those it may run on ("cores:1") and once on all of them ("cores:0"). Beside it: "load wall ms", the
+// load from start to end as the user waits for it, and the kernel's share of the load's CPU time
+// ("load sys ms") with the pages it faulted in ("load faults").
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +146,19 @@ void loadTraces(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
+struct ProcessUsage {
+  double userSeconds = 0;
+  double systemSeconds = 0;
+  long minorFaults = 0;
+};
+
+ProcessUsage processUsage() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime), seconds(u.ru_stime), u.ru_minflt};
+}
+
 double processCpuSeconds() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -193,6 +210,9 @@ void loadAgainstRawParse(benchmark::State& state) {
   for (const auto& doc : docs) (void)parser.parse(doc);
   double raw = 0;
   double load = 0;
+  double systemSeconds = 0;
+  double faults = 0;
+  double wall = 0;
   for (auto _ : state) {
     const double parseStart = processCpuSeconds();
     for (const auto& doc : docs) {
@@ -201,8 +221,14 @@ void loadAgainstRawParse(benchmark::State& state) {
       benchmark::DoNotOptimize(root);
     }
     const double loadStart = processCpuSeconds();
+    const ProcessUsage usageStart = processUsage();
+    const auto wallStart = std::chrono::steady_clock::now();
     auto result = loader.loadTracesWithFailures();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double loadEnd = processCpuSeconds();
+    const ProcessUsage usageEnd = processUsage();
+    systemSeconds += usageEnd.systemSeconds - usageStart.systemSeconds;
+    faults += static_cast<double>(usageEnd.minorFaults - usageStart.minorFaults);
     if (!result || !result->failures.empty()) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(result);
     result = std::unexpected(std::error_code());
@@ -214,6 +240,11 @@ void loadAgainstRawParse(benchmark::State& state) {
   state.counters["raw ms"] = raw / n * 1e3;
   state.counters["load ms"] = load / n * 1e3;
   state.counters["load/raw"] = load > 0 ? raw / load : 0;
+  // Where the load's time goes beside decoding: the kernel's share and the pages it faulted in.
+  state.counters["load sys ms"] = systemSeconds / n * 1e3;
+  state.counters["load faults"] = faults / n;
+  // What the user waits: the load from start to end, its threads side by side.
+  state.counters["load wall ms"] = wall / n * 1e3;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
 }
 

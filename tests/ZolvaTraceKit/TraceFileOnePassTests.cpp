@@ -275,6 +275,11 @@ TEST(TraceFileOnePass, TheByteRouteAndTheIteratorRouteGiveTheTreeDecodersSpans) 
                    {}}};
   TelemetrySpan listed = attributedSpan(1, 8, 1);
   listed.attributes.emplace("list", V::makeIntArray({1, 2}));
+  // Resources whose texts begin alike: each span keeps its own, and shares only an identical one.
+  std::vector<TelemetrySpan> grown = plain;
+  grown[2].resource.attributes.emplace("z", V::makeInt(1));
+  grown.push_back(plain[1]);
+  grown.back().spanId = TelemetrySpanId{9};
   auto withLast = [&](const TelemetrySpan& last) {
     std::vector<TelemetrySpan> spans = plain;
     spans.push_back(last);
@@ -295,6 +300,7 @@ TEST(TraceFileOnePass, TheByteRouteAndTheIteratorRouteGiveTheTreeDecodersSpans) 
       replaced(withLast(evented), R"("kind":"internal")", R"("kind":"INTERNAL")"),
       run + runOf({evented}) + "[1],",
       run + "{},",
+      runOf(grown),
   };
   for (const auto& file : files) {
     Outcome bytes = onePass(file);
