@@ -295,6 +295,7 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
         break;  // no more threads to be had: the ones running take the rest
       }
     }
+    result.decodeThreads = 1 + helpers.size();
     work(false);
   }
 

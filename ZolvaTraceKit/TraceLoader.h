@@ -1,7 +1,8 @@
 #pragma once
 
 // Loads the newest trace files of the traces folder into traces, collecting per file what failed.
-// Runs entirely on the caller's thread and keeps no state between calls.
+// Decodes on the caller's thread and, for more than a file or two, on a few threads of its own that
+// end with the load; keeps no state between calls.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,8 @@ struct TraceLoadResult {
   // The most the load's file buffers and parsers held at once, in bytes (their resident size as the
   // loader estimates it).
   std::size_t peakScratchBytes = 0;
+  // The threads that decoded the files, the caller's included.
+  std::size_t decodeThreads = 0;
 };
 
 // What a load's file buffers and parsers may hold together unless told otherwise: room for a few

@@ -18,6 +18,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -192,8 +194,32 @@ class OneCore {
   bool held_ = false;
 };
 
+// simdjson's raw parse of every document on `parsers.size()` threads at once (the calling one among
+// them), each with its parser, taking the documents one after another as the loader takes files.
+void rawParseOnThreads(const std::vector<simdjson::padded_string>& docs, std::vector<simdjson::dom::parser>& parsers,
+                       benchmark::State& state) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&](simdjson::dom::parser& parser) {
+    for (std::size_t i = next++; i < docs.size(); i = next++) {
+      simdjson::dom::element root;
+      if (parser.parse(docs[i]).get(root)) failed = true;
+      benchmark::DoNotOptimize(root);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < parsers.size(); ++t) helpers.emplace_back(work, std::ref(parsers[t]));
+    work(parsers.front());
+  }
+  if (failed) state.SkipWithError("parse failed");
+}
+
 // Each iteration parses every file with simdjson and then loads the folder, each timed in CPU
-// seconds of the whole process; the iteration's time is the load's.
+// seconds of the whole process; the iteration's time is the load's. The raw parse runs on as many
+// threads as the load decodes on, so that both pay what running side by side costs this machine
+// (on an idle 15-core virtual machine, a thread of eight does the same work in up to a third more
+// CPU time than a thread alone); "load/raw 1 thread" sets the load beside the raw parse on one thread.
 void loadAgainstRawParse(benchmark::State& state) {
   Corpus& c = corpus(state);
   std::optional<OneCore> pinned;
@@ -203,23 +229,26 @@ void loadAgainstRawParse(benchmark::State& state) {
   }
   std::vector<simdjson::padded_string> docs;
   for (const auto& content : c.contents) docs.emplace_back("[" + content + "null]");
-  simdjson::dom::parser parser;
   TraceLoader loader{TraceFileLocator{c.folder}, TraceFileReader{}, TraceDecoder{}};
-  // Untimed first rounds of both, as in loadTraces.
-  (void)loader.loadTracesWithFailures();
-  for (const auto& doc : docs) (void)parser.parse(doc);
+  // Untimed first rounds of both, as in loadTraces; the first load tells how many threads decode.
+  const auto warm = loader.loadTracesWithFailures();
+  std::vector<simdjson::dom::parser> parsers(warm ? std::max<std::size_t>(1, warm->decodeThreads) : 1);
+  rawParseOnThreads(docs, parsers, state);
   double raw = 0;
+  double rawAlone = 0;
   double load = 0;
   double systemSeconds = 0;
   double faults = 0;
   double wall = 0;
   for (auto _ : state) {
-    const double parseStart = processCpuSeconds();
+    const double aloneStart = processCpuSeconds();
     for (const auto& doc : docs) {
       simdjson::dom::element root;
-      if (parser.parse(doc).get(root)) state.SkipWithError("parse failed");
+      if (parsers.front().parse(doc).get(root)) state.SkipWithError("parse failed");
       benchmark::DoNotOptimize(root);
     }
+    const double parseStart = processCpuSeconds();
+    if (parsers.size() > 1) rawParseOnThreads(docs, parsers, state);
     const double loadStart = processCpuSeconds();
     const ProcessUsage usageStart = processUsage();
     const auto wallStart = std::chrono::steady_clock::now();
@@ -232,14 +261,17 @@ void loadAgainstRawParse(benchmark::State& state) {
     if (!result || !result->failures.empty()) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(result);
     result = std::unexpected(std::error_code());
-    raw += loadStart - parseStart;
+    rawAlone += parseStart - aloneStart;
+    raw += parsers.size() > 1 ? loadStart - parseStart : parseStart - aloneStart;
     load += loadEnd - loadStart;
     state.SetIterationTime(loadEnd - loadStart);
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["threads"] = static_cast<double>(parsers.size());
   state.counters["raw ms"] = raw / n * 1e3;
   state.counters["load ms"] = load / n * 1e3;
   state.counters["load/raw"] = load > 0 ? raw / load : 0;
+  state.counters["load/raw 1 thread"] = load > 0 ? rawAlone / load : 0;
   // Where the load's time goes beside decoding: the kernel's share and the pages it faulted in.
   state.counters["load sys ms"] = systemSeconds / n * 1e3;
   state.counters["load faults"] = faults / n;
