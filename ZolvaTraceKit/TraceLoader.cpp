@@ -273,7 +273,7 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   // neighbouring outcomes filled by different threads would share their cache lines.
   const std::size_t chunk = std::clamp<std::size_t>(count / (threads * 8), 1, kMaxFilesPerClaim);
   auto work = [&](bool helper) {
-    if (helper) detail::ownDescriptorTable();
+    if (helper) (void)detail::ownDescriptorTable(folder);
     ++running;
     DecodeThreadScratch scratch{budget};
     for (std::size_t begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
