@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Font.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
 #include "ZolvaTraceKit/Trace.h"
@@ -39,6 +41,8 @@ struct AgentTraceNodeDetail {
   };
 
   static platform::ui::Color toneColor(AgentTraceDisclosureChip::Tone tone);
+  // The fonts of the card's texts, readied before a card first opens.
+  static std::span<const platform::ui::Font> textFonts();
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

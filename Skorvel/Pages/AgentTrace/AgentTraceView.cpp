@@ -3,10 +3,12 @@
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/DefaultFocus.h"
+#include "Platform/UI/FontWarmUp.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceToolbar.h"
 #include "Skorvel/AppState/AppState.h"
@@ -155,6 +157,9 @@ cc::Task<void> prepareForTrace(Preparation p) {
     s.keyedLines = s.treeRenderModel;
     s.edgeProgress.set(1.0, reduceMotion ? std::nullopt : std::optional(Zolva::Motion::smooth()), p.actions.now());
   });
+  // The steps are in: the cards' fonts are readied now, so that the frame a card first opens in
+  // does not load them.
+  ui::prepareFonts(AgentTraceNodeDetail::textFonts());
 }
 
 }  // namespace
