@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/FontWarmUp.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -119,6 +120,11 @@ std::span<const ui::Font> AgentTraceNodeDetail::textFonts() {
   static const ui::Font fonts[] = {Zolva::Font::caption,  Zolva::Font::bodySm, captionSemibold,
                                    Zolva::Font::labelXs, Zolva::Font::dataXs, Zolva::Font::dataSm};
   return fonts;
+}
+
+void AgentTraceNodeDetail::prepareFirstOpening(std::size_t spanCount) {
+  ui::prepareFonts(textFonts());
+  if (spanCount > factsOnWorkerSpanCount) (void)platform::concurrency::WorkerPool::belowFrames();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/DefaultFocus.h"
-#include "Platform/UI/FontWarmUp.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
@@ -157,9 +156,8 @@ cc::Task<void> prepareForTrace(Preparation p) {
     s.keyedLines = s.treeRenderModel;
     s.edgeProgress.set(1.0, reduceMotion ? std::nullopt : std::optional(Zolva::Motion::smooth()), p.actions.now());
   });
-  // The steps are in: the cards' fonts are readied now, so that the frame a card first opens in
-  // does not load them.
-  ui::prepareFonts(AgentTraceNodeDetail::textFonts());
+  // The steps are in: what the first card needs is readied now, not in the frame it opens in.
+  AgentTraceNodeDetail::prepareFirstOpening(p.trace.spanCount());
 }
 
 }  // namespace
