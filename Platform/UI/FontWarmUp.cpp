@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QTextLayout>
+#include <cmath>
 #include <optional>
 #include <unordered_set>
 
@@ -43,28 +44,30 @@ std::size_t prepareFonts(std::span<const Font> fonts) {
   std::optional<QPainter> painter;
   for (const Font& font : fonts) {
     if (!prepared().insert(font).second) continue;
-    if (!painter) {
-      (void)symbols::iconFontAvailable();  // loads the symbols' font file
-      // Glyph images are made for every glyph drawn, also where they fall outside the image.
-      image.emplace(16, 16, QImage::Format_ARGB32_Premultiplied);
+    if (readied == 0) (void)symbols::iconFontAvailable();  // loads the symbols' font file
+    // As a text's layout measures and wraps it, then as its paint draws the shaped line.
+    const QFont q = fontWithTracking(font, 0);
+    const QFontMetricsF metrics(q);
+    QTextLayout layout(sample(), q);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e9);
+    layout.endLayout();
+    // The whole line lands in the image, so that every glyph is drawn.
+    const QSize needed(int(std::ceil(metrics.horizontalAdvance(sample()))) + 8, int(std::ceil(metrics.height())) + 8);
+    if (!image || image->width() < needed.width() || image->height() < needed.height()) {
+      painter.reset();
+      image.emplace(needed, QImage::Format_ARGB32_Premultiplied);
       image->fill(Qt::transparent);
       painter.emplace(&*image);
       painter->setRenderHint(QPainter::TextAntialiasing, true);
       painter->setRenderHint(QPainter::Antialiasing, true);
     }
-    // As a text's layout measures and wraps it, then as its paint draws the shaped line.
-    const QFont q = fontWithTracking(font, 0);
-    (void)QFontMetricsF(q).ascent();
-    QTextLayout layout(sample(), q);
-    layout.beginLayout();
-    layout.createLine().setLineWidth(1e9);
-    layout.endLayout();
     painter->setFont(q);
     QStaticText shaped(sample());
     shaped.setTextFormat(Qt::PlainText);
     shaped.setTextWidth(-1);
     shaped.prepare(painter->transform(), q);
-    painter->drawStaticText(QPointF(0, 0), shaped);
+    painter->drawStaticText(QPointF(4, 4), shaped);
     ++readied;
   }
   return readied;
