@@ -10,6 +10,14 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#elif defined(__APPLE__)
+#include <pthread.h>
+#include <sys/qos.h>
+#endif
+
 namespace platform::concurrency {
 
 struct WorkerPool::Core {
@@ -47,9 +55,28 @@ struct WorkerPool::Core {
     }
 };
 
-WorkerPool::WorkerPool(std::size_t threadCount) : core_(std::make_shared<Core>()) {
+namespace {
+
+// Lowers the calling thread below the threads of normal priority (the main thread among them).
+// Best effort: a thread that cannot be lowered runs at the normal priority.
+void lowerCurrentThread() {
+#if defined(__linux__)
+    // On Linux a nice value set through the thread's id applies to that thread alone.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+#elif defined(__APPLE__)
+    (void)::pthread_set_qos_class_self_np(QOS_CLASS_UTILITY, 0);
+#endif
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(std::size_t threadCount, Priority priority) : core_(std::make_shared<Core>()) {
     threadCount = std::max<std::size_t>(threadCount, 1);
-    for (std::size_t i = 0; i < threadCount; ++i) core_->threads.emplace_back([core = core_.get()] { core->work(); });
+    for (std::size_t i = 0; i < threadCount; ++i)
+        core_->threads.emplace_back([core = core_.get(), priority] {
+            if (priority == Priority::belowFrames) lowerCurrentThread();
+            core->work();
+        });
 }
 
 WorkerPool::~WorkerPool() {
@@ -63,6 +90,7 @@ WorkerPool::~WorkerPool() {
 
 namespace {
 std::atomic<WorkerPool*> sharedPool{nullptr};
+std::atomic<WorkerPool*> belowFramesPool{nullptr};
 }  // namespace
 
 WorkerPool& WorkerPool::shared() {
@@ -71,8 +99,24 @@ WorkerPool& WorkerPool::shared() {
     return pool;
 }
 
-void WorkerPool::settleShared(Duration limit) {
-    if (WorkerPool* pool = sharedPool.load(std::memory_order_acquire)) pool->waitUntilIdle(limit);
+WorkerPool& WorkerPool::belowFrames() {
+    static WorkerPool pool(2, Priority::belowFrames);
+    belowFramesPool.store(&pool, std::memory_order_release);
+    return pool;
+}
+
+bool WorkerPool::settleShared(Duration limit) {
+    bool settled = true;
+    for (auto* made : {&sharedPool, &belowFramesPool})
+        if (WorkerPool* pool = made->load(std::memory_order_acquire)) settled = pool->waitUntilIdle(limit) && settled;
+    return settled;
+}
+
+std::size_t WorkerPool::sharedPendingJobCount() {
+    std::size_t n = 0;
+    for (auto* made : {&sharedPool, &belowFramesPool})
+        if (WorkerPool* pool = made->load(std::memory_order_acquire)) n += pool->pendingJobCount();
+    return n;
 }
 
 bool WorkerPool::waitUntilIdle(Duration limit) const {

@@ -12,17 +12,27 @@ namespace platform::concurrency {
 // Destruction finishes the jobs already queued, then joins the threads.
 class WorkerPool final : public Executor {
 public:
-    explicit WorkerPool(std::size_t threadCount);
+    // How the pool's threads are scheduled against the main thread: `belowFrames` threads run at
+    // a lower priority, so on a busy core the frame being drawn keeps the time it needs.
+    enum class Priority { normal, belowFrames };
+
+    explicit WorkerPool(std::size_t threadCount, Priority priority = Priority::normal);
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // The process-wide pool (one thread per core, at least two).
     static WorkerPool& shared();
-    // For the end of main and of a test program: waits (at most `limit`) until the process-wide
-    // pool, if it was made, has no job queued or running. Statics are destroyed after main, and
-    // a job still running then would read the ones it uses after they are freed.
-    static void settleShared(Duration limit);
+    // The process-wide pool below the frames (two threads): for work a view starts while it
+    // shows that it is waiting, which must not lengthen the frame that shows it.
+    static WorkerPool& belowFrames();
+    // For the end of main and of a test program: waits (at most `limit` each) until the
+    // process-wide pools that were made have no job queued or running. Statics are destroyed
+    // after main, and a job still running then would read the ones it uses after they are freed.
+    // False when a pool did not get there in time.
+    static bool settleShared(Duration limit);
+    // Jobs queued or running in the process-wide pools that were made.
+    static std::size_t sharedPendingJobCount();
 
     // Waits until no job is queued or running, at most `limit`; false when that did not happen.
     // Delayed jobs not yet due do not count. The pool keeps running jobs posted afterwards.

@@ -82,7 +82,7 @@ class PlaygroundDriver {
     for (;;) {
       co_await pc::sleepFor(2ms);
       const bool idle = observed_.readyJobCount() == 0 && observed_.soonTimerCount() == 0 &&
-                        pc::WorkerPool::shared().pendingJobCount() == 0;
+                        pc::WorkerPool::sharedPendingJobCount() == 0;
       if (idle) {
         bool advanced = false;
         while (content_.needsFrame() && frameClock_ - animationStart < kMaxAnimationSeconds) {
@@ -200,7 +200,7 @@ int runPlaygroundSnapshot(const char* programPath, const SnapshotOptions& option
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < until &&
-         (observed.readyJobCount() != 0 || pc::WorkerPool::shared().pendingJobCount() != 0)) {
+         (observed.readyJobCount() != 0 || pc::WorkerPool::sharedPendingJobCount() != 0)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

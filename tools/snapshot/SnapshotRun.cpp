@@ -68,7 +68,7 @@ void drain(const ObservedMainExecutor& observed) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < until) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (observed.readyJobCount() == 0 && pc::WorkerPool::shared().pendingJobCount() == 0) {
+    if (observed.readyJobCount() == 0 && pc::WorkerPool::sharedPendingJobCount() == 0) {
       QCoreApplication::processEvents();
       if (observed.readyJobCount() == 0) return;
     }
@@ -326,7 +326,7 @@ int runSnapshot(const char* programPath, const SnapshotOptions& options) {
     // with no receiver that could be storing a request and no background job running, the
     // process ends without it, unless the teardown itself is to be checked.
     if (status == ExitStatus::written && !options.receiver && !endsWithFullTeardown() &&
-        pc::WorkerPool::shared().pendingJobCount() == 0) {
+        pc::WorkerPool::sharedPendingJobCount() == 0) {
       AppLog::shared().flush();
       std::fflush(nullptr);
       std::_Exit(status);

@@ -97,7 +97,7 @@ PendingWork pendingWork(AppState& app, const ObservedMainExecutor& main) {
   PendingWork work;
   work.traceLoad = app.isLoading() || app.traceReloadCoordinator().isRunning();
   work.enrichments = app.traceEnrichmentOrchestrator().taskCount();
-  work.workerJobs = pc::WorkerPool::shared().pendingJobCount();
+  work.workerJobs = pc::WorkerPool::sharedPendingJobCount();
   work.mainJobs = main.readyJobCount();
   work.timers = main.soonTimerCount();
   return work;

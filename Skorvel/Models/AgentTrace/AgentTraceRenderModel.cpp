@@ -1,6 +1,7 @@
 #include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Platform/Foundation/Hex.h"
 
@@ -97,73 +98,106 @@ AgentTraceRenderModel AgentTraceRenderModel::make(std::shared_ptr<AgentTraceGrap
   // every visible step and the lines to its children: a descended node's children are all visible,
   // so its lines are appended when the walk reaches it, and each child, reached later, fills in its
   // own end of its line. Every array is written front to back, once. Frames are not stored: only the
-  // expanded positions are kept, from which frame() places any step, and the walk keeps just the
-  // running top edge for the size and the bounds of the active lines.
+  // expanded positions are kept, from which frame() places any step, and the content's height and
+  // the active lines' bounds are placed from them after the walk.
   m.detailHeight_ = detailHeight;
+  m.collapseDepth_ = collapseDepth;
   // While no step is hidden, position and tree index agree and neither map is written.
   bool identity = true;
-  m.linesByPosition.reserve(n);
-  m.lines.reserve(n);  // at most one line per step
-  using Engine = AgentTraceLayoutEngine;
-  double y = Engine::margin, bottom = 0;
+  std::vector<AgentTraceLine> lines;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
+  std::vector<std::uint32_t> flatNodes, positionOfTree, activeLines;
+  linesByPosition.reserve(n);
+  lines.reserve(n);  // at most one line per step
   std::int64_t deepest = 0;
-  double left = 0, top = 0, activeRight = 0, activeBottom = 0;
   for (std::uint32_t i = 0; i < n;) {
     const SpanTreeNode& node = tree[i];
     const bool isExpanded = !expanded.empty() && isExpandedID(node.spanIdValue());
     const auto position = m.visibleCount_++;
-    if (!identity) m.positionOfTree_.push_back(position), m.flatNodes_.push_back(i);
+    if (!identity) positionOfTree.push_back(position), flatNodes.push_back(i);
     if (isExpanded) m.expandedPositions_.push_back(position);
-    const double h = isExpanded ? Engine::rowHeight + detailHeight : Engine::rowHeight;
-    const double rowTop = y;
     deepest = std::max<std::int64_t>(deepest, node.depth);
-    bottom = rowTop + h;
-    y += h + Engine::rowGap;
     const bool hides = node.depth >= collapseDepth && !isExpanded;
     // The range holds the lines to the children; its end moves up as each child is reached.
-    const auto firstLine = static_cast<std::uint32_t>(m.lines.size());
-    m.linesByPosition.emplace_back(firstLine, firstLine);
+    const auto firstLine = static_cast<std::uint32_t>(lines.size());
+    linesByPosition.emplace_back(firstLine, firstLine);
     if (!hides)
-      for (std::uint32_t c = 0; c < node.childCount; ++c) m.lines.push_back({.fromPosition = position});
+      for (std::uint32_t c = 0; c < node.childCount; ++c) lines.push_back({.fromPosition = position});
     if (node.parent != SpanTreeNode::none) {
-      const std::uint32_t from = identity ? node.parent : m.positionOfTree_[node.parent];
-      AgentTraceLine& line = m.lines[m.linesByPosition[from].second++];
+      const std::uint32_t from = identity ? node.parent : positionOfTree[node.parent];
+      AgentTraceLine& line = lines[linesByPosition[from].second++];
       line.toPosition = position;
       line.isError = node.isError;
       line.isRunning = node.isRunning;
-      if (line.isError || line.isRunning) {
-        const auto fromFrame = m.frame(from);
-        const auto toFrame = Engine::frame(node.depth, rowTop, h);
-        if (!m.hasActiveLines_) left = fromFrame.x, top = fromFrame.y, activeRight = toFrame.x, activeBottom = toFrame.y;
-        m.hasActiveLines_ = true;
-        left = std::min(left, fromFrame.x), top = std::min(top, fromFrame.y);
-        activeRight = std::max(activeRight, toFrame.x), activeBottom = std::max(activeBottom, toFrame.y);
-      }
+      m.hasActiveLines_ = m.hasActiveLines_ || line.isError || line.isRunning;
     }
     if (hides && node.subtreeEnd > i + 1) {
       if (identity) {
         identity = false;
-        m.positionOfTree_.reserve(n);
-        m.flatNodes_.reserve(n);
-        for (std::uint32_t t = 0; t <= i; ++t) m.positionOfTree_.push_back(t), m.flatNodes_.push_back(t);
+        positionOfTree.reserve(n);
+        flatNodes.reserve(n);
+        for (std::uint32_t t = 0; t <= i; ++t) positionOfTree.push_back(t), flatNodes.push_back(t);
       }
-      m.positionOfTree_.insert(m.positionOfTree_.end(), node.subtreeEnd - i - 1, SpanTreeNode::none);
+      positionOfTree.insert(positionOfTree.end(), node.subtreeEnd - i - 1, SpanTreeNode::none);
       i = node.subtreeEnd;
     } else {
       ++i;
     }
   }
-  // Rows never overlap and go down the canvas, so the last one is the lowest; the deepest is the widest.
+  // The deepest step is the widest.
   if (m.visibleCount_ > 0) {
-    const auto widest = Engine::frame(deepest, 0, 0);
-    m.contentSize = {widest.x + widest.width + Engine::margin, bottom + Engine::margin};
+    const auto widest = AgentTraceLayoutEngine::frame(deepest, 0, 0);
+    m.contentSize.width = widest.x + widest.width + AgentTraceLayoutEngine::margin;
   }
+  if (m.hasActiveLines_)
+    for (std::uint32_t i = 0; i < lines.size(); ++i)
+      if (lines[i].isError || lines[i].isRunning) activeLines.push_back(i);
+  m.lines = SharedArray(std::move(lines));
+  m.linesByPosition = SharedArray(std::move(linesByPosition));
+  m.activeLines = SharedArray(std::move(activeLines));
+  m.flatNodes_ = SharedArray(std::move(flatNodes));
+  m.positionOfTree_ = SharedArray(std::move(positionOfTree));
+  m.placeFromExpansion();
+  return m;
+}
 
-  if (m.hasActiveLines_) {
-    m.activeLineBounds = platform::ui::Rect(left + 20, top + 20, activeRight - left, activeBottom - top);
-    for (std::uint32_t i = 0; i < m.lines.size(); ++i)
-      if (m.lines[i].isError || m.lines[i].isRunning) m.activeLines.push_back(i);
+void AgentTraceRenderModel::placeFromExpansion() {
+  // Rows never overlap and go down the canvas, so the last one is the lowest.
+  if (visibleCount_ > 0) {
+    const auto last = frame(visibleCount_ - 1);
+    contentSize.height = last.y + last.height + AgentTraceLayoutEngine::margin;
   }
+  activeLineBounds = {};
+  double left = 0, top = 0, right = 0, bottom = 0;
+  for (std::size_t k = 0; k < activeLines.size(); ++k) {
+    const AgentTraceLine& line = lines[activeLines[k]];
+    const auto from = frame(line.fromPosition), to = frame(line.toPosition);
+    if (k == 0) left = from.x, top = from.y, right = to.x, bottom = to.y;
+    left = std::min(left, from.x), top = std::min(top, from.y);
+    right = std::max(right, to.x), bottom = std::max(bottom, to.y);
+  }
+  if (!activeLines.empty()) activeLineBounds = platform::ui::Rect(left + 20, top + 20, right - left, bottom - top);
+}
+
+std::optional<AgentTraceRenderModel> AgentTraceRenderModel::withExpanded(const std::set<std::string>& expandedNodeIDs) const {
+  if (!source) return std::nullopt;
+  // Only a shown step's expansion counts: a hidden one stays hidden with all it holds.
+  std::vector<std::uint32_t> expanded;
+  for (const auto& id : expandedNodeIDs)
+    if (auto p = position(id)) expanded.push_back(static_cast<std::uint32_t>(*p));
+  std::sort(expanded.begin(), expanded.end());
+  std::vector<std::uint32_t> changed;
+  std::set_symmetric_difference(expanded.begin(), expanded.end(), expandedPositions_.begin(), expandedPositions_.end(),
+                                std::back_inserter(changed));
+  const SpanTree& tree = source->tree();
+  for (const std::uint32_t p : changed) {
+    const std::uint32_t t = treeIndex(p);
+    // Such a step hides its subtree while closed and shows it while open.
+    if (tree[t].depth >= collapseDepth_ && tree[t].subtreeEnd > t + 1) return std::nullopt;
+  }
+  AgentTraceRenderModel m = *this;
+  m.expandedPositions_ = std::move(expanded);
+  m.placeFromExpansion();
   return m;
 }
 

@@ -92,6 +92,35 @@ struct AgentTraceLayoutEngine {
   static platform::ui::Size contentSize(const std::vector<AgentTraceLayoutNode>& nodes);
 };
 
+// An array that the models made from one walk of the tree share, read-only: a model made from
+// another by opening or closing cards keeps its lines and maps without copying them.
+template <class T>
+class SharedArray {
+ public:
+  using value_type = T;
+  using const_iterator = typename std::vector<T>::const_iterator;
+  using iterator = const_iterator;
+
+  SharedArray() = default;
+  explicit SharedArray(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+
+  const std::vector<T>& get() const {
+    static const std::vector<T> none;
+    return items_ ? *items_ : none;
+  }
+  operator const std::vector<T>&() const { return get(); }
+  std::size_t size() const { return get().size(); }
+  bool empty() const { return get().empty(); }
+  const T& operator[](std::size_t i) const { return get()[i]; }
+  const T* data() const { return get().data(); }
+  const_iterator begin() const { return get().begin(); }
+  const_iterator end() const { return get().end(); }
+  friend bool operator==(const SharedArray& a, const std::vector<T>& b) { return a.get() == b; }
+
+ private:
+  std::shared_ptr<const std::vector<T>> items_;
+};
+
 class AgentTraceRenderModel {
  public:
   static constexpr double detailExpandedHeight = 200;
@@ -106,12 +135,16 @@ class AgentTraceRenderModel {
                                     double detailExpandedHeight = AgentTraceRenderModel::detailExpandedHeight,
                                     std::int64_t autoCollapseDepth = AgentTraceRenderModel::autoCollapseDepth);
   static const AgentTraceRenderModel& empty();
+  // The same model with other steps expanded, made from this one without walking the tree, when
+  // that shows and hides the same steps (the steps opened or closed are above the collapse depth
+  // or have no children); nullopt when it does not, and make() is needed.
+  std::optional<AgentTraceRenderModel> withExpanded(const std::set<std::string>& expandedNodeIDs) const;
 
   std::shared_ptr<AgentTraceGraphSource> source;  // absent in the empty model
   platform::ui::Size contentSize;
-  std::vector<AgentTraceLine> lines;  // parents in display order, children in child order
+  SharedArray<AgentTraceLine> lines;  // parents in display order, children in child order
   // Per visible position: the range [begin, end) of its lines in `lines` (its visible children).
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
+  SharedArray<std::pair<std::uint32_t, std::uint32_t>> linesByPosition;
 
   bool isEmpty() const { return visibleCount_ == 0; }
   std::size_t visibleCount() const { return visibleCount_; }
@@ -158,21 +191,24 @@ class AgentTraceRenderModel {
   // Whether a line is running or failed (the animated layer exists only then).
   bool hasActiveLines() const { return hasActiveLines_; }
   // The indices in `lines` of the running and failed lines, ascending.
-  std::vector<std::uint32_t> activeLines;
+  SharedArray<std::uint32_t> activeLines;
   // The box from icon centre to icon centre around every running or failed line (empty without).
   platform::ui::Rect activeLineBounds;
 
  private:
   bool isExpandedAt(std::size_t position) const;
   std::uint32_t positionOfTreeIndex(std::uint32_t treeIndex) const;
+  // The content's height and the active lines' bounds from the expanded positions.
+  void placeFromExpansion();
 
   bool hasActiveLines_ = false;
   double detailHeight_ = 0;
+  std::int64_t collapseDepth_ = autoCollapseDepth;
   std::uint32_t visibleCount_ = 0;
   // Tree index per visible position and visible position per tree index (or none); both empty
   // when every step is visible, as position and tree index then agree.
-  std::vector<std::uint32_t> flatNodes_;
-  std::vector<std::uint32_t> positionOfTree_;
+  SharedArray<std::uint32_t> flatNodes_;
+  SharedArray<std::uint32_t> positionOfTree_;
   std::vector<std::uint32_t> expandedPositions_;  // ascending visible positions of expanded steps
 };
 

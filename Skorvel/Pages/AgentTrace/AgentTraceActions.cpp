@@ -36,8 +36,13 @@ void AgentTraceActions::setExpanded(std::set<std::string> expanded) const {
   if (!s || s->expandedNodeIDs == expanded) return;
   if (app) app->agentTraceExpandedNodeIDs = expanded;
   std::shared_ptr<const AgentTraceRenderModel> model;
-  if (s->treeRenderModel && s->treeRenderModel->source)
-    model = std::make_shared<const AgentTraceRenderModel>(AgentTraceRenderModel::make(s->treeRenderModel->source, expanded));
+  if (s->treeRenderModel && s->treeRenderModel->source) {
+    // Opening a card moves the steps below it: no step is shown or hidden, and the tree need not
+    // be walked again.
+    auto moved = s->treeRenderModel->withExpanded(expanded);
+    model = std::make_shared<const AgentTraceRenderModel>(
+        moved ? std::move(*moved) : AgentTraceRenderModel::make(s->treeRenderModel->source, expanded));
+  }
   ui::withAnimation(std::nullopt, [&] {
     st.update([&](State& x) {
       x.expandedNodeIDs = std::move(expanded);

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/Task.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/FontWarmUp.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
@@ -115,6 +116,17 @@ View payloadSection(const PayloadSection& section, bool expanded, std::function<
 
 }  // namespace
 
+std::span<const ui::Font> AgentTraceNodeDetail::textFonts() {
+  static const ui::Font fonts[] = {Zolva::Font::caption,  Zolva::Font::bodySm, captionSemibold,
+                                   Zolva::Font::labelXs, Zolva::Font::dataXs, Zolva::Font::dataSm};
+  return fonts;
+}
+
+void AgentTraceNodeDetail::prepareFirstOpening(std::size_t spanCount) {
+  ui::prepareFonts(textFonts());
+  if (spanCount > factsOnWorkerSpanCount) (void)platform::concurrency::WorkerPool::belowFrames();
+}
+
 namespace {
 
 View cardFrame(View content) {
@@ -146,8 +158,9 @@ View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
         .onAppear(requestEnrichment)
         .task(ui::AnyValue(trace.id() + "-" + std::to_string(trace.spanCount())),
               [st, trace = trace]() -> platform::concurrency::Task<void> {
+                // Below the frames: the frame showing the progress line is not slowed by it.
                 auto job = [trace] { AgentTraceNodeDisclosureModel::prepareTraceFacts(trace); };
-                co_await platform::concurrency::runOnWorker(std::move(job));
+                co_await platform::concurrency::runOnWorker(platform::concurrency::WorkerPool::belowFrames(), std::move(job));
                 st.update([](State& x) { x.factsArrived = true; });
               });
   }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/Font.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceNodeDisclosureModel.h"
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
 #include "ZolvaTraceKit/Trace.h"
@@ -39,6 +41,11 @@ struct AgentTraceNodeDetail {
   };
 
   static platform::ui::Color toneColor(AgentTraceDisclosureChip::Tone tone);
+  // The fonts of the card's texts.
+  static std::span<const platform::ui::Font> textFonts();
+  // What the first card over a trace of this many spans would otherwise make in the frame it
+  // opens in: its fonts, readied, and the threads its details are gathered on.
+  static void prepareFirstOpening(std::size_t spanCount);
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceActions.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceGraphCanvas.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceToolbar.h"
 #include "Skorvel/AppState/AppState.h"
@@ -155,6 +156,8 @@ cc::Task<void> prepareForTrace(Preparation p) {
     s.keyedLines = s.treeRenderModel;
     s.edgeProgress.set(1.0, reduceMotion ? std::nullopt : std::optional(Zolva::Motion::smooth()), p.actions.now());
   });
+  // The steps are in: what the first card needs is readied now, not in the frame it opens in.
+  AgentTraceNodeDetail::prepareFirstOpening(p.trace.spanCount());
 }
 
 }  // namespace

@@ -119,10 +119,10 @@ struct Screen {
     q.end();
     benchmark::DoNotOptimize(target.bits());
   }
-  // What the last frame started on the worker pool is done before the next frame, untimed: the
+  // What the last frame started on the worker pools is done before the next frame, untimed: the
   // frames then see the same work arrive at the same frame in every run.
   void settleWorkers() {
-    if (!cc::WorkerPool::shared().waitUntilIdle(std::chrono::seconds(30))) std::abort();
+    if (!cc::WorkerPool::settleShared(std::chrono::seconds(30))) std::abort();
   }
   // One input and the frames it starts (an animation runs to its end), each timed.
   template <class Input>

@@ -9,6 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 using namespace platform::concurrency;
 using namespace std::chrono_literals;
 
@@ -87,4 +92,33 @@ TEST(WorkerPoolTests, WaitUntilIdleSeesQueuedAndRunningJobsThrough) {
     pool.post([&] { ++ran; });
     EXPECT_TRUE(pool.waitUntilIdle(20s));
     EXPECT_EQ(ran.load(), 7);
+}
+
+#if defined(__linux__)
+TEST(WorkerPoolTests, BelowFramesThreadsRunAtALowerPriorityThanTheThreadThatMadeThem) {
+    auto niceness = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+    const int mine = niceness();
+    if (mine >= 10) GTEST_SKIP() << "this test runs at nice " << mine << " already";
+    auto seenBy = [&](WorkerPool& pool) {
+        std::atomic<int> seen{-100};
+        pool.post([&] { seen = niceness(); });
+        EXPECT_TRUE(pool.waitUntilIdle(20s));
+        return seen.load();
+    };
+    WorkerPool normal(1), below(1, WorkerPool::Priority::belowFrames);
+    EXPECT_EQ(seenBy(normal), mine);
+    EXPECT_GT(seenBy(below), mine);
+    EXPECT_GT(seenBy(WorkerPool::belowFrames()), mine);
+}
+#endif
+
+TEST(WorkerPoolTests, SettlingTheSharedPoolsWaitsForTheJobsBelowTheFramesToo) {
+    Gate gate;
+    WorkerPool::belowFrames().post([&] { gate.pass(); });
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    EXPECT_GE(WorkerPool::sharedPendingJobCount(), 1u);
+    EXPECT_FALSE(WorkerPool::settleShared(20ms));
+    gate.release();
+    EXPECT_TRUE(WorkerPool::settleShared(20s));
+    EXPECT_EQ(WorkerPool::sharedPendingJobCount(), 0u);
 }

@@ -352,5 +352,47 @@ TEST(AgentTraceFormat, ThreeDurationForms) {
   EXPECT_EQ(AgentTraceFormat::duration(-1e300), "\u2014");
 }
 
+
+TEST(AgentTraceRenderModel, OpeningCardsFromAModelGivesWhatAWalkGives) {
+  // 1{2 running, 3{4 failed{5{6{7}}}}}: 6 sits at the collapse depth with a child, 7 is hidden.
+  auto source = std::make_shared<AgentTraceGraphSource>(
+      trace({span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 1, .end = 2, .parent = 1, .ended = false}),
+             span({.id = 3, .start = 2, .end = 8, .parent = 1}), span({.id = 4, .start = 3, .end = 8, .parent = 3, .error = true}),
+             span({.id = 5, .start = 4, .end = 8, .parent = 4}), span({.id = 6, .start = 5, .end = 8, .parent = 5}),
+             span({.id = 7, .start = 6, .end = 8, .parent = 6})}));
+  struct Case {
+    const char* what;
+    std::set<std::string> before, after;
+    bool walks;  // the change shows or hides steps
+  };
+  const Case cases[] = {
+      {"open the root", {}, {hexID(1)}, false},
+      {"close it again", {hexID(1)}, {}, false},
+      {"open a leaf below an open step", {hexID(1)}, {hexID(1), hexID(2)}, false},
+      {"open a failed step in the middle", {}, {hexID(4)}, false},
+      {"a hidden step", {}, {hexID(7)}, false},
+      {"an id not in the trace", {}, {"nope"}, false},
+      {"open the step at the collapse depth", {}, {hexID(6)}, true},
+      {"close it", {hexID(6)}, {}, true},
+  };
+  for (const auto& c : cases) {
+    const auto from = AgentTraceRenderModel::make(source, c.before);
+    const auto walked = AgentTraceRenderModel::make(source, c.after);
+    const auto moved = from.withExpanded(c.after);
+    ASSERT_EQ(!moved, c.walks) << c.what;
+    if (!moved) continue;
+    EXPECT_EQ(moved->layoutNodes(), walked.layoutNodes()) << c.what;
+    EXPECT_EQ(moved->contentSize, walked.contentSize) << c.what;
+    EXPECT_EQ(moved->activeLineBounds, walked.activeLineBounds) << c.what;
+    EXPECT_EQ(moved->lines, walked.lines.get()) << c.what;
+    EXPECT_EQ(moved->linesByPosition, walked.linesByPosition.get()) << c.what;
+    EXPECT_EQ(moved->activeLines, walked.activeLines.get()) << c.what;
+    EXPECT_EQ(moved->anchors(0), walked.anchors(0)) << c.what;
+    // The lines are the first model's, not a copy.
+    EXPECT_EQ(moved->lines.data(), from.lines.data()) << c.what;
+  }
+  EXPECT_FALSE(AgentTraceRenderModel::empty().withExpanded({hexID(1)}));
+}
+
 }  // namespace
 }  // namespace skorvel

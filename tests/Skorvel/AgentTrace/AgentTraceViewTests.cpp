@@ -2,10 +2,15 @@
 // loading states, driven by a manual executor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/FontWarmUp.h"
+#include "Platform/UI/ThreadCache.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
@@ -358,6 +363,26 @@ TEST_F(AgentTraceViewTest, FullModeDrawsConnectorsInAfterADelay) {
   advance(h, 1000ms);
   EXPECT_NEAR(h.findText("planner").opacity(), 1.0, 1e-6);
   h.writePng("agent-trace-full.png");
+}
+
+TEST_F(AgentTraceViewTest, TheCardsFontsAreReadiedOnceTheStepsHaveComeInNotInTheFrameThatShowsThem) {
+  ui::releaseThreadCaches();  // what earlier tests readied is readied again
+  const auto fonts = AgentTraceNodeDetail::textFonts();
+  auto readied = [&] { return std::count_if(fonts.begin(), fonts.end(), ui::isFontPrepared); };
+  Recorder r;
+  Harness h(view(fixture(), r, AgentTracePerformanceMode::full), {900, 600});
+  settle(h);
+  ASSERT_TRUE(h.findText("planner").exists());
+  EXPECT_EQ(readied(), 0);
+  advance(h, 60ms);
+  advance(h, 60ms);  // the entrance and the draw-in have started
+  EXPECT_EQ(readied(), std::ptrdiff_t(fonts.size()));
+  // A card that opens now finds nothing left to ready.
+  h.click(h.findText("planner").frame().origin() + ui::Point{2, 2});
+  EXPECT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  settle(h);
+  EXPECT_TRUE(h.findText("Duration").exists());  // only a card shows a "Duration" chip
+  EXPECT_EQ(ui::prepareFonts(fonts), 0u);
 }
 
 TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
