@@ -144,7 +144,17 @@ std::size_t hashAttributes(const TelemetryAttributes& attributes) {
 }  // namespace
 
 std::string TelemetryTraceId::text() const {
-  return platform::foundation::hex016(idHi) + platform::foundation::hex016(idLo);
+  std::string out;
+  appendText(out);
+  return out;
+}
+
+void TelemetryTraceId::appendText(std::string& out) const {
+  char hi[16];
+  char lo[16];
+  platform::foundation::hex016(idHi, hi);
+  platform::foundation::hex016(idLo, lo);
+  out.append(hi, sizeof hi).append(lo, sizeof lo);
 }
 
 std::optional<TelemetryTraceId> TelemetryTraceId::fromText(std::string_view hex) {

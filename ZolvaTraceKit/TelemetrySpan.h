@@ -37,6 +37,8 @@ struct TelemetryTraceId {
 
   // 32 lower-case hex digits ("%016llx%016llx").
   std::string text() const;
+  // The same digits after what `out` holds.
+  void appendText(std::string& out) const;
   std::string description() const { return text(); }
   // Reads exactly 32 hex digits (either case); nullopt otherwise.
   static std::optional<TelemetryTraceId> fromText(std::string_view hex);

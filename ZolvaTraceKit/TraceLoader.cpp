@@ -215,7 +215,10 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
   }
   for (auto& group : groups) {
     const TelemetryTraceId traceId = group.front().traceId;
-    std::string name = file.fileName + "-" + traceId.text();
+    std::string name;
+    name.reserve(file.fileName.size() + 1 + 32);
+    name.append(file.fileName).append(1, '-');
+    traceId.appendText(name);
     auto trace = Trace::make(std::move(name), std::move(group));
     if (trace) {
       out.traces.push_back(std::move(*trace));
