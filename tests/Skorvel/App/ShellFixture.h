@@ -50,17 +50,18 @@ struct ScriptedPanels final : platform::host::PanelPresenter {
   }
 };
 
-// One process-wide application object and caches folder for the whole test program.
+// One process-wide application object and caches folder for the whole test program. The folder is
+// made first, so that it is removed at exit after the application object and what it made.
 inline platform::host::Application& testApplication() {
-  static TempFolder* caches = [] {
-    auto* folder = new TempFolder();
-    setenv("XDG_CACHE_HOME", folder->path().c_str(), 1);
-    setenv("XDG_DATA_HOME", folder->path().c_str(), 1);  // the evaluation store
+  static TempFolder caches;
+  static const bool configured = [] {
+    setenv("XDG_CACHE_HOME", caches.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", caches.path().c_str(), 1);  // the evaluation store
     setenv("ZOLVAVIEWER_RUNNING_TESTS", "1", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return folder;
+    return true;
   }();
-  (void)caches;
+  (void)configured;
   static int argc = 1;
   static char name[] = "skorvel-tests";
   static char* argv[] = {name, nullptr};
