@@ -301,6 +301,12 @@ std::string Harness::dump() {
   return out;
 }
 
+bool Harness::showsWhole(const Found& found) {
+  if (!found.exists()) return false;
+  const Rect f = found.frame();
+  return f.y >= 0 && f.maxY() <= host_->size().height;
+}
+
 Found Harness::findLabel(std::string_view label) {
   settle();
   // Elements merged into a combining ancestor are not elements of their own.

@@ -68,6 +68,9 @@ class Harness {
   Found find(role r, std::optional<std::string_view> label = std::nullopt);
   std::vector<Found> findAll(role r);
   std::vector<std::string> allTexts();
+  // Whether `found` exists and lies whole between the window's top and bottom edges: a row
+  // scrolled into view rather than cut by them or outside.
+  bool showsWhole(const Found& found);
   // The laid-out tree, one element a line (kind, frame, text or label), for reading failures.
   std::string dump();
 

@@ -90,3 +90,17 @@ TEST(ScrollReveal, EachRequestScrollsItsRowInOnceAndNoMore) {
 }
 
 }  // namespace
+
+// What a row scrolled into view looks like to a test: whole within the window, not cut by its edges.
+TEST(ScrollReveal, TheHarnessTellsARowShownWholeFromOneCutOrOutside) {
+  RowList list;
+  Harness h(list, {200, 200});
+  h.scroll({100, 100}, 0, 10);
+  h.settle();
+  ASSERT_DOUBLE_EQ(list.proxy.offset().y, 10);
+  EXPECT_FALSE(h.showsWhole(h.findText("row 0")));   // cut by the top
+  EXPECT_TRUE(h.showsWhole(h.findText("row 5")));
+  EXPECT_FALSE(h.showsWhole(h.findText("row 10")));  // cut by the bottom
+  EXPECT_FALSE(h.showsWhole(h.findText("row 50")));  // below the window
+  EXPECT_FALSE(h.showsWhole(h.findText("no such row")));
+}

@@ -222,10 +222,7 @@ TEST_F(AgentTraceViewTest, KeysKeepTheSelectedStepInViewFromTheFirstKeyOn) {
   Harness h(view(longRun(60), r, AgentTracePerformanceMode::full), size);
   settle(h);
   advance(h, 1000ms);  // the entrance
-  auto inView = [&](const char* name) {
-    auto found = h.findText(name);
-    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
-  };
+  auto inView = [&](const char* name) { return h.showsWhole(h.findText(name)); };
   ASSERT_TRUE(inView("planner"));
   EXPECT_TRUE(h.key(ui::KeyEquivalent::end));
   settle(h);
@@ -261,10 +258,7 @@ TEST_F(AgentTraceViewTest, TheTableKeepsTheKeysSelectionInView) {
   settle(h);
   ASSERT_TRUE(h.press("Show Agent Trace table view"));
   settle(h);
-  auto inView = [&](const char* name) {
-    auto found = h.findText(name);
-    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
-  };
+  auto inView = [&](const char* name) { return h.showsWhole(h.findText(name)); };
   ASSERT_TRUE(inView("step 1"));
   h.click(h.findText("step 1").frame().origin() + ui::Point{2, 2});
   settle(h);

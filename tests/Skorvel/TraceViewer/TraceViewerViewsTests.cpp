@@ -371,10 +371,7 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   v->selectTrace("700000000003-long");
   const ui::Size size{1000, 700};
   Harness h(ui::View(TraceViewerView{v.get()}), size);
-  auto inView = [&](const std::string& name) {
-    auto found = h.findLabel("Select span " + name);
-    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
-  };
+  auto inView = [&](const std::string& name) { return h.showsWhole(h.findLabel("Select span " + name)); };
   ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailOverTree);
   h.click(h.findText("call 2").frame().center());
   h.settle();
@@ -417,10 +414,7 @@ TEST_F(TraceViewerViewTest, TheTraceListTakesTheArrowsOnceClicked) {
   const ui::Size size{1440, 700};
   Harness h(ui::View(TraceViewerView{v.get()}), size);
   auto selected = [&] { return state->selectedTrace() ? state->selectedTrace()->id() : std::string(); };
-  auto inView = [&](const std::string& label) {
-    auto found = h.findLabel(label);
-    return found.exists() && found.frame().y >= 0 && found.frame().maxY() <= size.height;
-  };
+  auto inView = [&](const std::string& label) { return h.showsWhole(h.findLabel(label)); };
   ASSERT_TRUE(h.press("Select trace Trace 2"));
   h.settle();
   ASSERT_EQ(selected(), traces[1].id());
