@@ -59,6 +59,10 @@ struct Rect {
 
 enum class Axis { horizontal, vertical };
 
+// A size's extent along an axis, and across it.
+inline double along(Size s, Axis a) { return a == Axis::horizontal ? s.width : s.height; }
+inline double across(Size s, Axis a) { return a == Axis::horizontal ? s.height : s.width; }
+
 enum class Edge : unsigned { top = 1, leading = 2, bottom = 4, trailing = 8 };
 struct Edges {
   unsigned bits = 15;

@@ -67,7 +67,6 @@ size_t barIndex(Axis a) { return a == Axis::vertical ? 0 : 1; }
 Axis otherAxis(Axis a) { return a == Axis::vertical ? Axis::horizontal : Axis::vertical; }
 double& along(Point& p, Axis a) { return a == Axis::vertical ? p.y : p.x; }
 double along(const Point& p, Axis a) { return a == Axis::vertical ? p.y : p.x; }
-double along(const Size& s, Axis a) { return a == Axis::vertical ? s.height : s.width; }
 double startOf(const Rect& r, Axis a) { return a == Axis::vertical ? r.y : r.x; }
 double lengthOf(const Rect& r, Axis a) { return a == Axis::vertical ? r.height : r.width; }
 

@@ -216,8 +216,6 @@ void StackNode::update(Element& el) const {
 }
 
 namespace {
-double along(Size s, Axis a) { return a == Axis::horizontal ? s.width : s.height; }
-double across(Size s, Axis a) { return a == Axis::horizontal ? s.height : s.width; }
 ProposedSize make(Axis a, std::optional<double> alongV, std::optional<double> acrossV) {
   return a == Axis::horizontal ? ProposedSize(alongV, acrossV) : ProposedSize(acrossV, alongV);
 }
