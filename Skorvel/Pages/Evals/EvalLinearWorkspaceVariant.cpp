@@ -153,18 +153,23 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
   ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold, shownTab = s.composerTab,
                                        shownDraft = s.commentDraft](ui::Size size) {
     const bool compact = size.width < threshold;
+    const bool stacked = size.width < stackThreshold;
     ui::View center = ui::View(LinearWorkspaceCenter{snapshot, actions, query, compact});
-    ui::View inspector = evalsStillPart(InspectorKey{snapshot, compact, shownTab, shownDraft},
-                                        [snapshot = snapshot, actions = actions, draft, tab, compact] {
-                                          return ui::View(LinearWorkspaceInspector{snapshot, actions, draft, tab, compact});
+    ui::View inspector = evalsStillPart(InspectorKey{snapshot, stacked, shownTab, shownDraft},
+                                        [snapshot = snapshot, actions = actions, draft, tab, stacked] {
+                                          return ui::View(LinearWorkspaceInspector{snapshot, actions, draft, tab, stacked});
                                         },
                                         kStillReach);
-    // The two layouts are distinct identities: switching builds the panes anew.
-    if (compact)
+    // The layouts are distinct identities: switching builds the panes anew.
+    if (stacked)
       return ui::VStack(HAlign::center, 0,
                         {center.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
                          inspector.padding(ui::EdgeInsets{8, 0, 0, 0}).frame(std::nullopt, 288)})
-          .id("compact");
+          .id("stacked");
+    // Beside the board the inspector keeps the whole height, so its rows stay on screen in a
+    // narrow window where a 288-point band under the board would leave them no room; there the
+    // inspector keeps its ideal width, the board takes the rest.
+    if (compact) return ui::HStack(VAlign::center, 8, {center, inspector.frame(320, std::nullopt)}).id("compact");
     return ui::HStack(VAlign::center, 8, {center, inspector}).id("regular");
   });
 

@@ -1,7 +1,8 @@
 #pragma once
 // The whole Evals page under the window chrome: the header bar (counts, queue and run buttons),
-// a controls band with the search field (Ctrl-F), and the run board beside the inspector, or
-// stacked below 1200 points of width.
+// a controls band with the search field (Ctrl-F), and the run board beside the inspector (the
+// board in its compact form below 1200 points of width), or stacked where the page cannot hold
+// the inspector beside a usable board.
 #include <memory>
 #include <string>
 
@@ -26,8 +27,12 @@ struct EvalLinearWorkspaceVariant {
     int searchFocusTrigger = 0;
   };
 
-  // Below this width the panes stack.
+  // Below this width the board shows its compact form (two-line rows, the gates above the trend)
+  // and the set sidebar leaves.
   double compactThreshold() const { return includesGlobalSidebar ? 1440 : 1200; }
+  // Below this width the panes stack: the inspector at its least (300) and the 8-point gap leave
+  // the board less than its compact rows need.
+  static constexpr double stackThreshold = 300 + 8 + 400;
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;
 };
 

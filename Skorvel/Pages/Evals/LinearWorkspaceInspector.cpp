@@ -301,8 +301,6 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
                                     ui::VStack(HAlign::leading, 14, std::move(entries))});
     sections.push_back(ui::VStack(HAlign::leading, 8, {eyebrowText("ACTIVITY"), timeline}));
   }
-  sections.push_back(ui::Rectangle().fill(ui::Color::clear()).frame(std::nullopt, 8));
-  ui::View scroll = ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(sections)).padding(16), ui::ScrollAxes::vertical, false);
 
   // ---- Composer (disabled until annotations are stored) ----------------------------------------------
   const EvalComposerTab tab = composerTab ? composerTab() : EvalComposerTab::comment;
@@ -363,10 +361,15 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
                                   .accessibilityLabel(note ? "Save internal note" : "Post comment")})
                       .padding(8, 6)})
           .padding(0, 6)
-          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill))
-          .padding(12);
+          .background(ui::Rectangle().fill(EvalLinearVisual::sectionBandFill));
 
-  ui::View pane = ui::VStack(HAlign::center, 0, {header, scroll.layoutPriority(1), composer});
+  // Stacked under the board the pane is a short band: there the composer scrolls with the
+  // sections, which would otherwise get no room between it and the header.
+  if (isCompact) sections.push_back(composer.frame(ui::FrameBounds{.maxWidth = ui::infinity}));
+  sections.push_back(ui::Rectangle().fill(ui::Color::clear()).frame(std::nullopt, 8));
+  ui::View scroll = ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(sections)).padding(16), ui::ScrollAxes::vertical, false);
+  ui::View pane = isCompact ? ui::VStack(HAlign::center, 0, {header, scroll.layoutPriority(1)})
+                            : ui::VStack(HAlign::center, 0, {header, scroll.layoutPriority(1), composer.padding(12)});
   pane = isCompact ? pane.frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .maxHeight = ui::infinity})
                    : pane.frame(ui::FrameBounds{.minWidth = 300, .idealWidth = 320, .maxWidth = 340, .maxHeight = ui::infinity});
   return pane.background(ui::Rectangle().fill(EvalLinearVisual::panelHi));

@@ -19,7 +19,7 @@ struct LinearWorkspaceInspector {
   EvalLinearWorkspaceActions actions;
   platform::ui::Binding<std::string> commentDraft;
   platform::ui::Binding<EvalComposerTab> composerTab;
-  bool isCompact = false;
+  bool isCompact = false;  // stacked under the board: full width, and the composer scrolls along
 
   // The selected run, else the first; none only when there are no run rows.
   static const EvalLinearWorkspaceState::RunRow* inspectedRun(const EvalLinearWorkspaceState& state);

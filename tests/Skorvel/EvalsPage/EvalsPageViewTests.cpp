@@ -26,6 +26,19 @@ struct EvalsPage : shelltest::Fixture {
   }
 };
 
+// The page's size in a window: the window less the sidebar (240) and the content frame's
+// trailing inset (12), and less the tab bar above it and the assistant line below it.
+ui::Size pageInWindow(double width, double height) { return {width - 252, height - 75}; }
+
+// A text on screen whole, nothing of it cut off by a scroll view or the window, at or right of
+// `minX` (the inspector's texts, where the board's column titles read the same).
+std::optional<ui::VisibleText> shownWhole(ui::test::Harness& h, std::string_view text, double minX = 0) {
+  for (const auto& entry : ui::visibleTexts(h.host()))
+    if (entry.text == text && !entry.clipped && entry.frame.x >= minX && entry.frame.y + entry.frame.height <= h.host().size().height)
+      return entry;
+  return std::nullopt;
+}
+
 TEST(EvalsPageView, DemoWorkspaceShowsBoardGatesTrendAndInspector) {
   EvalsPage f;
   f.applyDemoData();
@@ -43,7 +56,7 @@ TEST(EvalsPageView, DemoWorkspaceShowsBoardGatesTrendAndInspector) {
   h.writePng("evals-demo-1680.png", 1);
 }
 
-TEST(EvalsPageView, NarrowWindowsStackThePanes) {
+TEST(EvalsPageView, NarrowWindowsShowTheCompactBoardBesideTheInspector) {
   EvalsPage f;
   f.applyDemoData();
   auto wideHolder = f.harness({1200, 900});
@@ -54,7 +67,82 @@ TEST(EvalsPageView, NarrowWindowsStackThePanes) {
   auto& narrow = *narrowHolder;
   EXPECT_TRUE(narrow.findText("Run").exists());
   EXPECT_TRUE(narrow.findText("Result").exists());
-  narrow.writePng("evals-demo-1100.png", 1);
+  // The inspector still stands beside the board, at its ideal width.
+  const auto header = narrow.findText("Result").frame(), status = narrow.findText("Status").frame();
+  EXPECT_GT(status.x, header.x + header.width);
+  EXPECT_GE(status.x, 1199 - 320);
+  EXPECT_LT(status.y, 300);
+  narrow.writePng("evals-demo-1199.png", 1);
+  // Only where the board would get less than its compact rows need do the panes stack.
+  auto stackedHolder = f.harness({700, 700});
+  auto& stacked = *stackedHolder;
+  EXPECT_GT(stacked.findText("Status").frame().y, stacked.findText("Result").frame().y + 100);
+}
+
+// In the windows a user opens most (the default 1440x900 and smaller ones down to 1100x760) the
+// inspector shows the selected run's rows, and at 1440x900 the gates under the board show too;
+// the wheel over the inspector scrolls it and the board shows all four runs of the demo set.
+TEST(EvalsPageView, NarrowWindowsShowTheRunsRowsTheGatesAndEveryRun) {
+  EvalsPage f;
+  f.applyDemoData();
+  for (ui::Size window : {ui::Size{1440, 900}, ui::Size{1280, 800}, ui::Size{1100, 760}}) {
+    SCOPED_TRACE(window.width);
+    const ui::Size page = pageInWindow(window.width, window.height);
+    auto hHolder = f.harness(page);
+    auto& h = *hHolder;
+    const double inspectorX = page.width - 340;
+    for (const char* row : {"Status", "Score", "Latency"}) EXPECT_TRUE(shownWhole(h, row, inspectorX)) << row;
+    if (window.width == 1440) {
+      EXPECT_TRUE(shownWhole(h, "Quality gates"));
+    }
+    for (const char* run : {"Replay, Demo Release Gate, score 73", "Replay, Demo Release Gate, score 82",
+                            "Replay, Demo Release Gate, score 0", "Replay, Demo Release Gate, score 96"})
+      EXPECT_TRUE(shownWhole(h, run)) << run;
+
+    const auto before = h.findText("Status").frame();
+    h.scroll(before.center(), 0, 120);
+    h.settle();
+    EXPECT_LT(h.findText("Status").frame().y, before.y - 20);
+  }
+}
+
+// In the smallest window the inspector's rows it cannot show at once come in under the wheel.
+TEST(EvalsPageView, TheSmallestWindowScrollsTheInspectorToItsLastRow) {
+  EvalsPage f;
+  f.applyDemoData();
+  const ui::Size page = pageInWindow(960, 600);
+  auto h = f.harness(page);
+  ASSERT_TRUE(shownWhole(*h, "Status", page.width - 340));
+  const auto status = h->findText("Status").frame();
+  for (int i = 0; i < 20 && !shownWhole(*h, "Select evidence 4: Runtime pin stability \u00B7 zolva.session"); ++i) {
+    h->scroll(status.center(), 0, 60);
+    h->settle();
+  }
+  EXPECT_TRUE(shownWhole(*h, "Select evidence 4: Runtime pin stability \u00B7 zolva.session"));
+  EXPECT_TRUE(shownWhole(*h, "Post comment"));  // the composer stays under the sections
+}
+
+// Stacked under the board the inspector is a short band: its rows, sub-issues and composer come
+// in under the wheel, and the gates and trend under the board's.
+TEST(EvalsPageView, StackedPanesKeepEveryPartWithinReach) {
+  EvalsPage f;
+  f.applyDemoData();
+  auto h = f.harness({700, 700});
+  ASSERT_TRUE(shownWhole(*h, "Status"));
+  const auto status = h->findText("Status").frame();
+  for (int i = 0; i < 30 && !shownWhole(*h, "Post comment"); ++i) {
+    h->scroll(status.center(), 0, 60);
+    h->settle();
+  }
+  EXPECT_TRUE(shownWhole(*h, "Post comment"));
+  EXPECT_FALSE(shownWhole(*h, "Status"));  // scrolled away with the sections above it
+  const auto board = h->findText("Result").frame();
+  for (int i = 0; i < 30 && !shownWhole(*h, "Last 12d"); ++i) {
+    h->scroll({board.x, board.y + 60}, 0, 60);
+    h->settle();
+  }
+  EXPECT_TRUE(shownWhole(*h, "Quality gates") || shownWhole(*h, "Token increase"));
+  EXPECT_TRUE(shownWhole(*h, "Last 12d"));
 }
 
 // The demo's run ids read whole in the table (its ID column widens to them) and in the inspector
