@@ -27,8 +27,7 @@ struct EvalLinearWorkspaceVariant {
     int searchFocusTrigger = 0;
   };
 
-  // Below this width the board shows its compact form (two-line rows, the gates above the trend)
-  // and the set sidebar leaves.
+  // Below this width the board shows its compact form (two-line rows, the gates above the trend).
   double compactThreshold() const { return includesGlobalSidebar ? 1440 : 1200; }
   // Below this width the panes stack: the inspector at its least (300) and the 8-point gap leave
   // the board less than its compact rows need.

@@ -73,8 +73,9 @@ TEST(EvalsPageView, NarrowWindowsShowTheCompactBoardBesideTheInspector) {
   EXPECT_GE(status.x, 1199 - 320);
   EXPECT_LT(status.y, 300);
   narrow.writePng("evals-demo-1199.png", 1);
-  // Only where the board would get less than its compact rows need do the panes stack.
-  auto stackedHolder = f.harness({700, 700});
+  // Only where the board would get less than its compact rows need do the panes stack: the page
+  // in the smallest window (708 points wide) keeps them side by side.
+  auto stackedHolder = f.harness({707, 700});
   auto& stacked = *stackedHolder;
   EXPECT_GT(stacked.findText("Status").frame().y, stacked.findText("Result").frame().y + 100);
 }
@@ -127,7 +128,8 @@ TEST(EvalsPageView, TheSmallestWindowScrollsTheInspectorToItsLastRow) {
 TEST(EvalsPageView, StackedPanesKeepEveryPartWithinReach) {
   EvalsPage f;
   f.applyDemoData();
-  auto h = f.harness({700, 700});
+  auto h = f.harness({707, 700});
+  h->writePng("evals-demo-stacked.png", 1);
   ASSERT_TRUE(shownWhole(*h, "Status"));
   const auto status = h->findText("Status").frame();
   for (int i = 0; i < 30 && !shownWhole(*h, "Post comment"); ++i) {
