@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/KeptPlacement.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/ScrollReveal.h"
@@ -58,10 +59,16 @@ Size scrollViewSize(Element& el, ScrollAxes axes, ProposedSize p) {
   return {p.width && !std::isinf(*p.width) ? *p.width : c.width, p.height && !std::isinf(*p.height) ? *p.height : c.height};
 }
 
-// The strip along an edge where a bar takes the pointer, and the shortest a thumb gets however
-// long the content (100,000 rows still leave one to hold).
+// The strip along an edge where a bar takes the pointer, and the shortest a thumb is drawn however
+// long the content (100,000 rows still leave one to hold). The thumb is drawn inset from the
+// stretch of the track it stands for.
 constexpr double kBarBreadth = 12;
 constexpr double kMinThumbLength = 32;
+constexpr double kThumbInset = 2;
+// A press held in the track pages again after a first delay, then at each interval, as the
+// desktop's bars do.
+constexpr double kTrackRepeatDelay = 0.5;
+constexpr double kTrackRepeatInterval = 0.05;
 
 size_t barIndex(Axis a) { return a == Axis::vertical ? 0 : 1; }
 Axis otherAxis(Axis a) { return a == Axis::vertical ? Axis::horizontal : Axis::vertical; }
@@ -95,6 +102,15 @@ struct ScrollSlot : ElementSlot {
   bool hovered[2] = {false, false};
   // Where along its thumb the pointer holds a bar that it drags.
   std::optional<double> grip[2];
+  // A press held in a track: the way it pages, where the pointer is (nothing while it is off the
+  // track) and when it pages next.
+  struct TrackHold {
+    Axis axis;
+    double direction;
+    std::optional<Point> pointer;
+    double nextPage;
+  };
+  std::optional<TrackHold> trackHold;
   // End was asked for: rows measured on the way there may change the length, so the end is found
   // again as they are placed.
   bool toEnd = false;
@@ -211,6 +227,7 @@ class ScrollNode : public ViewNode {
         if (measureContent(el, r) == s.content) break;
       }
     }
+    if (pageHeldTrack(el, s)) placeContent(el, r, s);
     if (proxy) {
       auto& t = *proxy->target;
       // A follower placed before this view (a ruler above it) read the offset from before this
@@ -290,29 +307,81 @@ class ScrollNode : public ViewNode {
     const Rect track = a == Axis::vertical ? Rect(f.maxX() - kBarBreadth, f.y, kBarBreadth, f.height - corner)
                                            : Rect(f.x, f.maxY() - kBarBreadth, f.width - corner, kBarBreadth);
     const double length = lengthOf(track, a);
-    const double thumbLength = std::min(length, std::max(kMinThumbLength, length * along(s.viewport, a) / along(s.content, a)));
+    const double thumbLength =
+        std::min(length, std::max(kMinThumbLength + 2 * kThumbInset, length * along(s.viewport, a) / along(s.content, a)));
     const double range = along(s.content, a) - along(s.viewport, a), travel = length - thumbLength;
     const double at = startOf(track, a) + (range > 0 ? travel * along(s.offset, a) / range : 0);
     const Rect thumb = a == Axis::vertical ? Rect(track.x, at, track.width, thumbLength) : Rect(at, track.y, thumbLength, track.height);
     return BarGeometry{track, thumb, range, travel};
   }
-  // A press on the thumb holds it; one beside it pages toward the press.
+  // Which way the content pages for the pointer at `p` on a bar: toward it, or not at all where
+  // the thumb lies under it.
+  static double pagingDirection(const BarGeometry& g, Axis a, Point p) {
+    const double at = along(p, a), thumbStart = startOf(g.thumb, a);
+    if (at < thumbStart) return -1;
+    return at < thumbStart + lengthOf(g.thumb, a) ? 0 : 1;
+  }
+  // Keeps frames coming, with a layout at the next page of a held track: a hair early, as a
+  // clock summed from frame steps reaches that time a rounding error short of it.
+  static void awaitNextPage(Element& el, double at) {
+    animationStarted(el, at + kTrackRepeatInterval, AnimationReach::layout);
+    layoutDueAt(el, at - 1e-9);
+  }
+  // A press on the thumb holds it; one beside it pages toward the press, and again while held.
   void barPressed(Element& el, Axis a, Point p) const {
     auto& s = el.slotAs<ScrollSlot>();
     const auto g = bar(el, s, a);
     if (!g) return;
-    const double at = along(p, a), thumbStart = startOf(g->thumb, a);
-    if (at >= thumbStart && at < thumbStart + lengthOf(g->thumb, a)) {
-      s.grip[barIndex(a)] = at - thumbStart;
+    if (const double direction = pagingDirection(*g, a, p); direction == 0) {
+      s.grip[barIndex(a)] = along(p, a) - startOf(g->thumb, a);
     } else {
       Point to = s.offset;
-      along(to, a) += (at < thumbStart ? -1 : 1) * pageLength(along(s.viewport, a));
+      along(to, a) += direction * pageLength(along(s.viewport, a));
       moveTo(el, s, to);
+      s.trackHold = ScrollSlot::TrackHold{a, direction, p, el.host.now() + kTrackRepeatDelay};
+      awaitNextPage(el, s.trackHold->nextPage);
     }
     el.host.setNeedsRepaint(el);
   }
+  // The held track pages once more when it is due, while the pointer stays on the track beyond
+  // the thumb; it stops for good once the thumb reaches the pointer or the content its end. True
+  // when the offset moved.
+  bool pageHeldTrack(Element& el, ScrollSlot& s) const {
+    if (!s.trackHold) return false;
+    auto& hold = *s.trackHold;
+    const double now = el.host.now();
+    if (now + 1e-9 < hold.nextPage) {
+      awaitNextPage(el, hold.nextPage);
+      return false;
+    }
+    const auto g = bar(el, s, hold.axis);
+    if (!g || (hold.pointer && pagingDirection(*g, hold.axis, *hold.pointer) != hold.direction)) {
+      s.trackHold.reset();
+      return false;
+    }
+    // On the beat of the first page, without catching up on late frames.
+    hold.nextPage = std::max(hold.nextPage + kTrackRepeatInterval, now);
+    awaitNextPage(el, hold.nextPage);
+    if (!hold.pointer) return false;  // off the track: waits for it to come back
+    const Point before = s.offset;
+    along(s.offset, hold.axis) += hold.direction * pageLength(along(s.viewport, hold.axis));
+    clamp(s);
+    if (s.offset == before) {
+      s.trackHold.reset();
+      return false;
+    }
+    s.toEnd = false;
+    s.lastScrollTime = now;
+    detail::noteScrollOffsetChange();
+    return true;
+  }
   void barDragged(Element& el, Axis a, Point p) const {
     auto& s = el.slotAs<ScrollSlot>();
+    if (s.trackHold && s.trackHold->axis == a) {
+      const auto g = bar(el, s, a);
+      s.trackHold->pointer = g && g->track.contains(p) ? std::optional<Point>(p) : std::nullopt;
+      return;
+    }
     const auto& grip = s.grip[barIndex(a)];
     const auto g = bar(el, s, a);
     if (!grip || !g || g->travel <= 0) return;
@@ -321,7 +390,9 @@ class ScrollNode : public ViewNode {
     moveTo(el, s, to);
   }
   void barReleased(Element& el, Axis a) const {
-    el.slotAs<ScrollSlot>().grip[barIndex(a)].reset();
+    auto& s = el.slotAs<ScrollSlot>();
+    s.grip[barIndex(a)].reset();
+    if (s.trackHold && s.trackHold->axis == a) s.trackHold.reset();
     el.host.setNeedsRepaint(el);
   }
   void barHovered(Element& el, Axis a, bool on) const {
@@ -340,7 +411,7 @@ class ScrollNode : public ViewNode {
     if (!g) return;
     const size_t i = barIndex(a);
     const bool active = s.hovered[i] || s.grip[i];
-    const double breadth = active ? 9 : 5, inset = 2;
+    const double breadth = active ? 9 : 5, inset = kThumbInset;
     p.q.setRenderHint(QPainter::Antialiasing, true);
     p.q.setPen(Qt::NoPen);
     if (active) {

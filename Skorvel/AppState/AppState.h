@@ -179,8 +179,11 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<TraceTreePresentationMode> traceTreePresentationMode{TraceTreePresentationMode::graph};
   platform::ui::Tracked<bool> showingMissionControl{true};
   platform::ui::Tracked<bool> sidebarCollapsed{false};
+  // The agent trace's expanded and selected steps, and the trace they belong to (its hexadecimal
+  // trace id): a step's id is its span id, which another trace may use too.
   platform::ui::Tracked<std::set<std::string>> agentTraceExpandedNodeIDs;
   platform::ui::Tracked<std::optional<std::string>> agentTraceSelectedNodeID;
+  platform::ui::Tracked<std::optional<std::string>> agentTraceNodesTraceID;
   platform::ui::Tracked<std::optional<std::string>> expandedStreamSpanId;
   platform::ui::Tracked<std::vector<std::string>> insightsPinnedTraceIDs;
   platform::ui::Tracked<bool> isInsightsComparePresented{false};

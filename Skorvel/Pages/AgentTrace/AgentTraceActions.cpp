@@ -28,13 +28,23 @@ void AgentTraceActions::report(const TelemetrySpan& span) const {
 }
 
 void AgentTraceActions::mirrorSelection(const std::optional<std::string>& id) const {
-  if (app) app->agentTraceSelectedNodeID = id;
+  if (!app) return;
+  app->agentTraceSelectedNodeID = id;
+  mirrorTrace();
+}
+
+void AgentTraceActions::mirrorTrace() const {
+  const State* s = st.get();
+  if (app && s && app->agentTraceNodesTraceID.peek() != s->lastLogicalTraceID) app->agentTraceNodesTraceID = s->lastLogicalTraceID;
 }
 
 void AgentTraceActions::setExpanded(std::set<std::string> expanded) const {
   const State* s = st.get();
   if (!s || s->expandedNodeIDs == expanded) return;
-  if (app) app->agentTraceExpandedNodeIDs = expanded;
+  if (app) {
+    app->agentTraceExpandedNodeIDs = expanded;
+    mirrorTrace();
+  }
   std::shared_ptr<const AgentTraceRenderModel> model;
   if (s->treeRenderModel && s->treeRenderModel->source) {
     // Opening a card moves the steps below it: no step is shown or hidden, and the tree need not

@@ -38,6 +38,8 @@ struct AgentTraceActions {
   void setExpanded(std::set<std::string> expanded) const;
   // Mirrors a selection made by the view into the application state.
   void mirrorSelection(const std::optional<std::string>& id) const;
+  // Marks the mirrored steps as the shown trace's.
+  void mirrorTrace() const;
 
  private:
   void report(const zolva::tracekit::TelemetrySpan& span) const;

@@ -97,16 +97,24 @@ cc::Task<void> prepareForTrace(Preparation p) {
       resetState(s);
       otherTrace = true;
     } else if (!s.lastLogicalTraceID && app) {
-      s.expandedNodeIDs = app->agentTraceExpandedNodeIDs.peek();
-      s.selectedNodeID = app->agentTraceSelectedNodeID.peek();
+      // Steps kept for another trace are not this one's, even where its span ids are the same.
+      if (app->agentTraceNodesTraceID.peek() == logical) {
+        s.expandedNodeIDs = app->agentTraceExpandedNodeIDs.peek();
+        s.selectedNodeID = app->agentTraceSelectedNodeID.peek();
+      } else {
+        otherTrace = true;
+      }
     }
     s.lastLogicalTraceID = logical;
     expanded = s.expandedNodeIDs;
     generation = ++s.preparation;
   });
-  if (otherTrace && app) {
-    app->agentTraceExpandedNodeIDs = std::set<std::string>{};
-    app->agentTraceSelectedNodeID = std::nullopt;
+  if (app) {
+    if (otherTrace) {
+      app->agentTraceExpandedNodeIDs = std::set<std::string>{};
+      app->agentTraceSelectedNodeID = std::nullopt;
+    }
+    if (app->agentTraceNodesTraceID.peek() != logical) app->agentTraceNodesTraceID = logical;
   }
 
   // Named first: GCC 12 mishandles a task temporary made inside a co_await expression.

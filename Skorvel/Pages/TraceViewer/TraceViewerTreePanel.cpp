@@ -200,7 +200,7 @@ struct SpanRows {
                             auto g = table->guides(i);
                             const std::string id = span.id.str();
                             return ui::View(ListedSpanRow{SpanRow{span, {g.begin(), g.end()}, selected == span.id,
-                                                                  [st, id] { st->clickSpan(id); }, columns,
+                                                                  [st, id] { st->openSpan(id); }, columns,
                                                                   [st, id] { st->openSpan(id); }}});
                           })
         .accessibilityIdentifier("spanTreeRows")

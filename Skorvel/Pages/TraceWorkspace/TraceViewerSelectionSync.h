@@ -6,8 +6,9 @@
 
 namespace skorvel {
 
-// Copies AppState's selected trace, then the span it had selected, into the viewer state; nothing when
-// no trace is selected, and nothing that is already the viewer's own selection.
+// Copies AppState's selected trace, then the span it had selected when that span is the trace's,
+// into the viewer state; nothing when no trace is selected, and nothing that is already the
+// viewer's own selection.
 void syncTraceViewerSelection(AppState& app, TraceViewerPlaygroundState& state);
 
 }  // namespace skorvel

@@ -18,6 +18,8 @@ constexpr size_t kRows = 100000;
 constexpr double kRow = 20, kWidth = 300, kHeight = 200;
 constexpr double kBottom = kRows * kRow - kHeight;  // the offset that shows the last row at the bottom
 constexpr double kPage = kHeight - scrollLineLength;
+// The stretch of the track the shortest thumb stands for: 32 points drawn, inset 2 at each end.
+constexpr double kShortestThumb = 36;
 
 struct List {
   ScrollProxy proxy;
@@ -134,7 +136,7 @@ TEST(ScrollBar, DraggingTheThumbTakesTheListFromTopToBottomAndBack) {
   List list;
   Harness h(list.view(), {kWidth, kHeight});
   // However long the list, the thumb is long enough to hold: a press 30 points down holds it.
-  h.drag(barPoint(30), barPoint(30 + (kHeight - 32) / 2), 8);
+  h.drag(barPoint(30), barPoint(30 + (kHeight - kShortestThumb) / 2), 8);
   EXPECT_NEAR(list.proxy.offset().y, kBottom / 2, 1);
   h.drag(barPoint(kHeight / 2), barPoint(kHeight + 50), 8);  // past the end: the bottom
   EXPECT_DOUBLE_EQ(list.proxy.offset().y, kBottom);
@@ -163,6 +165,77 @@ TEST(ScrollBar, AClickInTheTrackPagesTowardIt) {
   h.click({100, 150});
   EXPECT_EQ(*list.taps, 1);
   EXPECT_DOUBLE_EQ(list.proxy.offset().y, kBottom - 2 * kPage);
+}
+
+// Held in the track, the button pages again after a first delay and then on and on, until the
+// thumb reaches the pointer; released, or with the pointer off the bar, it pages no more.
+TEST(ScrollBar, AClickHeldInTheTrackKeepsPagingUntilTheThumbReachesThePointer) {
+  using namespace std::chrono_literals;
+  // 2,000 points in a 200-point window: the thumb (36 of the 200) moves 16.4 points a page.
+  ScrollProxy proxy;
+  Harness h(ScrollView(Color_(Color::clear()).frame(kWidth, 2000), ScrollAxes::vertical, true, proxy).frame(kWidth, kHeight),
+            {kWidth, kHeight});
+  auto y = [&] { return proxy.offset().y; };
+  const Point held = barPoint(150);
+  h.host().mouseMoved(held);
+  h.host().mouseDown(held);
+  h.settle();
+  EXPECT_DOUBLE_EQ(y(), kPage);
+  h.advance(400ms);
+  EXPECT_DOUBLE_EQ(y(), kPage);  // the first delay
+  h.advance(100ms);
+  EXPECT_DOUBLE_EQ(y(), 2 * kPage);
+  h.advance(50ms);
+  EXPECT_DOUBLE_EQ(y(), 3 * kPage);
+  // The seventh page brings the thumb (114.8 to 150.8) under the pointer: no more after it.
+  h.advance(1000ms);
+  EXPECT_DOUBLE_EQ(y(), 7 * kPage);
+  h.host().mouseUp(held);
+  h.settle();
+  h.advance(1000ms);
+  EXPECT_DOUBLE_EQ(y(), 7 * kPage);
+
+  // Back up: released after two pages, the list stays where the second left it.
+  h.host().mouseDown(barPoint(5));
+  h.advance(520ms);
+  EXPECT_DOUBLE_EQ(y(), 5 * kPage);
+  h.host().mouseUp(barPoint(5));
+  h.advance(1000ms);
+  EXPECT_DOUBLE_EQ(y(), 5 * kPage);
+
+  // The pointer off the bar holds the paging; back on the track it goes on.
+  h.host().mouseDown(barPoint(5));
+  EXPECT_DOUBLE_EQ(y(), 4 * kPage);
+  h.host().mouseDragged({100, 5});
+  h.advance(1000ms);
+  EXPECT_DOUBLE_EQ(y(), 4 * kPage);
+  h.host().mouseDragged(barPoint(5));
+  h.advance(50ms);
+  EXPECT_DOUBLE_EQ(y(), 3 * kPage);
+  h.host().mouseUp(barPoint(5));
+  h.settle();
+}
+
+// Over 100,000 rows the thumb is drawn 32 points long, wherever the offset puts it and at every
+// scale: the insets around it are not taken off those 32.
+TEST(ScrollBar, TheShortestThumbIsDrawnThirtyTwoPointsLong) {
+  for (const double scale : {1.0, 2.0}) {
+    for (const double offset : {0.0, kBottom / 3, kBottom}) {
+      SCOPED_TRACE(testing::Message() << scale << " at " << offset);
+      List list;
+      Harness h(list.view(), {kWidth, kHeight});
+      list.proxy.scrollToOffset({0, offset});
+      h.settle();
+      const QImage shown = h.render(scale);
+      // The thumb's middle column (the bar at rest is 5 points wide, 2 from the edge).
+      const int column = int((kWidth - 2 - 2.5) * scale);
+      int drawn = 0;
+      for (int row = 0; row < shown.height(); ++row)
+        if (shown.pixelColor(column, row) != QColor(Qt::white)) ++drawn;
+      EXPECT_GE(drawn, int(32 * scale));
+      EXPECT_LE(drawn, int(32 * scale) + 2);
+    }
+  }
 }
 
 TEST(ScrollBar, HiddenIndicatorsLeaveTheEdgeToTheContent) {

@@ -177,6 +177,27 @@ TEST_F(TraceViewerStateTest, SelectionWritesBothPlaces) {
   EXPECT_FALSE(v->revealsCredentialValues.peek());
 }
 
+// The arrow keys move the selection and show a detail the user has not closed; after its close
+// button only opening a span (a click, Return, a double click) shows it again.
+TEST_F(TraceViewerStateTest, OnlyOpeningASpanShowsAClosedDetail) {
+  using Visibility = TraceViewerPlaygroundState::DetailVisibility;
+  load();
+  auto v = viewer();
+  v->selectTrace("700000000001-alpha");
+  v->selectSpanRow(1);
+  EXPECT_EQ(v->detailVisibility.peek(), Visibility::open);
+  v->closeDetail();
+  v->selectSpanRow(0);
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000011");
+  EXPECT_EQ(v->detailVisibility.peek(), Visibility::closed);
+  v->openSpan("0000000000000012");
+  EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000012");
+  EXPECT_EQ(v->detailVisibility.peek(), Visibility::open);
+  v->closeDetail();
+  v->openSpan({});  // Return: the selected span
+  EXPECT_EQ(v->detailVisibility.peek(), Visibility::open);
+}
+
 TEST_F(TraceViewerStateTest, ReconciliationAfterReloadAndSearch) {
   load();
   auto v = viewer();

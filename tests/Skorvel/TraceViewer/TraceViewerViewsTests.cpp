@@ -322,9 +322,8 @@ TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
   }
 }
 
-// The close button hides the detail until a span is opened again: a click selects without
-// opening it, Return or a double click opens it. Where the detail lies over the tree it first
-// shows on a click.
+// The close button hides the detail until a span is opened again: a click, Return or a double
+// click opens it. Where the detail lies over the tree it first shows on a click.
 TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   load();
   auto v = viewer();
@@ -338,8 +337,10 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   h.click(child);
   h.settle();
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000012");
-  EXPECT_FALSE(h.findText("Metadata").exists());
-  ASSERT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  EXPECT_TRUE(h.findText("Metadata").exists());
+  ASSERT_TRUE(h.press("Close span detail"));
+  h.settle();
+  h.click(child);  // the selected row again
   h.settle();
   EXPECT_TRUE(h.findText("Metadata").exists());
   ASSERT_TRUE(h.press("Close span detail"));

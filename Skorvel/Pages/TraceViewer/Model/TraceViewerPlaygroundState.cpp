@@ -80,11 +80,6 @@ State::TraceViewerPlaygroundState(Backing backing, Environment environment)
 
 State::~TraceViewerPlaygroundState() = default;
 
-void State::clickSpan(std::string_view id) {
-  selectSpan(id);
-  if (detailVisibility.peek() == DetailVisibility::automatic && !selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
-}
-
 void State::openSpan(std::string_view id) {
   if (!id.empty()) selectSpan(id);
   if (!selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
@@ -108,7 +103,9 @@ std::optional<std::size_t> State::selectedSpanRow() { return rowWithId(visibleSp
 void State::selectSpanRow(std::size_t row) {
   const auto rows = sharedVisibleSpans();
   if (row >= rows->size()) return;
-  clickSpan((*rows)[row].id.str());
+  selectSpan((*rows)[row].id.str());
+  // The keys only move the selection: a detail the user closed stays closed.
+  if (detailVisibility.peek() == DetailVisibility::automatic && !selectedSpanId.peek().empty()) detailVisibility = DetailVisibility::open;
   spanRowReveal = RowReveal{spanRowReveal.peek().request + 1, row};
 }
 

@@ -103,14 +103,13 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   // chip is the application's error-only filter).
   void selectTrace(std::string_view id);
   void selectSpan(std::string_view id);
-  // A click on a span row: selects it, and shows the detail unless the user closed it.
-  void clickSpan(std::string_view id);
-  // Selects the span and shows its detail (Return or a double click); empty: the selected span.
+  // Selects the span and shows its detail (a click, Return or a double click); empty: the
+  // selected span.
   void openSpan(std::string_view id);
   // The position of the selected span among the visible rows, if it is one of them.
   std::optional<std::size_t> selectedSpanRow();
-  // The keys' selection: the visible row at `row` (nothing past the last), selected as a click
-  // selects it and brought into view.
+  // The keys' selection: the visible row at `row` (nothing past the last), selected and brought
+  // into view; the detail shows unless the user closed it.
   void selectSpanRow(std::size_t row);
   // The same for the rows of the trace list.
   std::optional<std::size_t> selectedTraceRow();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/TextDump.h"
@@ -464,6 +466,60 @@ TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
   ASSERT_TRUE(h.key(ui::KeyEquivalent::escape));
   h.settle();
   EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), std::nullopt);
+}
+
+// Hand-written traces often number their spans alike. A step selected and opened in one trace
+// stays that trace's: the agent trace of another trace with the same span ids starts at its root,
+// as the detail beside it does; the first trace shown again takes its steps back.
+TEST(AgentTraceSurface, ASelectedStepBelongsToItsTrace) {
+  Workspace w;
+  const Trace a = agentTrace(2, "2000-a.json", 7), b = agentTrace(3, "3000-b.json", 8);
+  const std::string root = a.orderedSpans().front().spanId.text(), step = "0000000000000002";
+  ASSERT_EQ(b.orderedSpans().front().spanId.text(), root);
+  w.app.setTraces({a, b});
+  w.viewer->selectTrace(a.id());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1440, 900});
+  auto shows = [&](const char* text) {
+    return w.scope.manual.runUntil([&] {
+      h.settle();
+      return h.findText(text).exists();
+    });
+  };
+  ASSERT_TRUE(shows("llm.chat 2"));
+  h.click(h.findText("llm.chat 1").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::returnKey));  // opens the step's card
+  h.settle();
+  ASSERT_EQ(w.viewer->selectedSpanId(), step);
+  ASSERT_EQ(w.app.agentTraceSelectedNodeID.peek(), step);
+  ASSERT_EQ(w.app.agentTraceExpandedNodeIDs.peek(), std::set<std::string>{step});
+  const char* card = "Expanded details for llm.chat 1";
+  ASSERT_TRUE(h.findLabel(card).exists());
+
+  w.viewer->selectTrace(b.id());
+  ASSERT_TRUE(shows("llm.chat 3"));
+  ASSERT_TRUE(w.app.selectedTrace().has_value());
+  EXPECT_EQ(w.app.selectedTrace()->id(), b.id());
+  EXPECT_EQ(w.viewer->selectedSpanId(), root);
+  ASSERT_TRUE(w.app.selectedSpan().has_value());
+  EXPECT_EQ(w.app.selectedSpan()->spanId.text(), root);
+  EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), root);
+  EXPECT_TRUE(w.app.agentTraceExpandedNodeIDs.peek().empty());
+  EXPECT_FALSE(h.findLabel(card).exists());
+
+  // A step of the first trace chosen again in a new view of it comes back with its card.
+  w.viewer->selectTrace(a.id());
+  ASSERT_TRUE(shows("llm.chat 2"));
+  h.click(h.findText("llm.chat 1").frame().center());
+  h.settle();
+  ASSERT_TRUE(h.key(ui::KeyEquivalent::returnKey));
+  h.settle();
+  auto& again = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1440, 900});
+  ASSERT_TRUE(w.scope.manual.runUntil([&] {
+    again.settle();
+    return again.findLabel(card).exists();
+  }));
+  EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), step);
 }
 
 class SavePanel : public platform::host::PanelPresenter {

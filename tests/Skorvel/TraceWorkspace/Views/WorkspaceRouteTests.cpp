@@ -189,6 +189,16 @@ TEST(WorkspaceSelectionSync, CopiesTheApplicationSelectionIntoTheViewer) {
   w.app.selectTrace(a);
   skorvel::syncTraceViewerSelection(w.app, *w.viewer);
   EXPECT_EQ(w.viewer->selectedTraceId.peek(), a.id());
+  const std::string root = a.orderedSpans()[0].spanId.text();
+  EXPECT_EQ(w.viewer->selectedSpanId.peek(), root);
+
+  // A span of another trace (a session's agent trace selects its own) with an id the selected
+  // trace also has is not that trace's span.
+  w.app.selectSpan(b.orderedSpans()[1]);
+  ASSERT_NE(a.span(b.orderedSpans()[1].spanId), nullptr);
+  skorvel::syncTraceViewerSelection(w.app, *w.viewer);
+  EXPECT_EQ(w.viewer->selectedTraceId.peek(), a.id());
+  EXPECT_EQ(w.viewer->selectedSpanId.peek(), root);
 }
 
 }  // namespace
