@@ -422,7 +422,7 @@ TEST(Sidebar, TheBannerLeavesTheConnectionStatusInTheWindow) {
   };
   for (const Case& c : {Case{{960, 600}, false}, Case{{1100, 760}, true}, Case{{1280, 781}, true}, Case{{1280, 800}, true},
                         Case{{1440, 900}, true}}) {
-    SCOPED_TRACE(c.size.width * 10000 + c.size.height);
+    SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
     Harness h(f.wrap(CommandCenterView{}), c.size);
     ASSERT_TRUE(h.findText("3 trace files could not be loaded.").exists());
     const auto texts = ui::visibleTexts(h.host());
