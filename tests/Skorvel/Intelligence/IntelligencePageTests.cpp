@@ -139,6 +139,21 @@ TEST_F(IntelligencePageTest, TheSegmentsTabCutsBySeveralDimensions) {
   h.writePng("intelligence-segments.png", 1);
 }
 
+// The dimension picker's segments share out the page's width, each at least as wide as its title,
+// down to the page in the smallest window.
+TEST_F(IntelligencePageTest, TheDimensionTitlesReadWholeInANarrowPage) {
+  for (const ui::Size size : {ui::Size{708, 526}, ui::Size{848, 686}}) {
+    SCOPED_TRACE(size.width);
+    showDemoPage(size);
+    ASSERT_TRUE(harness->press("Segments"));
+    settle();
+    for (const auto& t : ui::visibleTexts(harness->host())) {
+      EXPECT_FALSE(t.drawnCut) << t.text << " drawn as " << *t.drawnCut;
+      EXPECT_LE(t.frame.maxX(), size.width) << t.text;
+    }
+  }
+}
+
 TEST_F(IntelligencePageTest, OpeningATraceMatchesHexOrIdExactlyElseCopiesTheId) {
   fixture.applyDemoData();
   fixture.settle();
