@@ -125,7 +125,8 @@ ui::View sidebarSection(const SidebarContext& c, SidebarSection section) {
                      ui::VStack(HAlign::leading, 4, std::move(rows))});
 }
 
-ui::View receiverCard(const SidebarContext& c, bool running, const std::string& address) {
+// The card's picture of the ingest lines is decoration: a window too short for it drops it first.
+ui::View receiverCard(const SidebarContext& c, bool running, const std::string& address, bool pictured) {
   const bool demo = c.app->isDemoMode();
   ui::Views bars;
   for (int i = 0; i < 4; ++i)
@@ -140,17 +141,18 @@ ui::View receiverCard(const SidebarContext& c, bool running, const std::string& 
           .overlay(ui::VStack(HAlign::leading, 7, std::move(bars)).padding(12), ui::Alignment::bottomLeading())
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 66, .maxHeight = 66});
   std::string subtitle = demo ? "Demo Workspace mode" : (running ? "OTLP " + address : "Start the receiver from Traces");
-  return ui::VStack(HAlign::leading, 10,
-                    {decoration,
-                     ui::VStack(HAlign::leading, 3,
-                                {ui::Text(running ? "Live ingest" : "Local workspace")
-                                     .font(ui::Font::system(13, FontWeight::semibold))
-                                     .foreground(Zolva::Color::text),
-                                 ui::Text(subtitle)
-                                     .font(Zolva::Font::caption)
-                                     .foreground(c.palette->textMuted)
-                                     .lineLimit(2, true)
-                                     .fixedSize(false, true)})})
+  ui::Views parts;
+  if (pictured) parts.push_back(decoration);
+  parts.push_back(ui::VStack(HAlign::leading, 3,
+                             {ui::Text(running ? "Live ingest" : "Local workspace")
+                                  .font(ui::Font::system(13, FontWeight::semibold))
+                                  .foreground(Zolva::Color::text),
+                              ui::Text(subtitle)
+                                  .font(Zolva::Font::caption)
+                                  .foreground(c.palette->textMuted)
+                                  .lineLimit(2, true)
+                                  .fixedSize(false, true)}));
+  return ui::VStack(HAlign::leading, 10, std::move(parts))
       .padding(12)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .background(Zolva::Color::bg)
@@ -194,23 +196,27 @@ ui::View GroupedNavSidebar::body(ui::Context& ctx) const {
     for (SidebarSection s : SidebarSections::allCases()) out.push_back(sidebarSection(c, s));
     return ui::VStack(HAlign::leading, 18, std::move(out)).padding(ui::EdgeInsets{0, 14, bottom, 14});
   };
-  auto footer = [&] {
-    ui::Views out{receiverCard(c, running, address).padding(ui::EdgeInsets{0, 14, 0, 14})};
+  auto footer = [&](bool pictured) {
+    ui::Views out{receiverCard(c, running, address, pictured).padding(ui::EdgeInsets{0, 14, 0, 14})};
     for (AppPage p : footerPages) out.push_back(sidebarRow(c, p).padding(ui::EdgeInsets{0, 14, 0, 14}));
-    out.push_back(connectionStatus(c, running, settings).padding(ui::EdgeInsets{0, 14, 14, 14}));
     return ui::VStack(HAlign::leading, 10, std::move(out))
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
         .overlay(Zolva::Color::borderSubtle.isClear() ? ui::EmptyView() : ui::Rectangle().fill(Zolva::Color::borderSubtle).frame(std::nullopt, 1),
                  ui::Alignment::top());
   };
   // The receiver card and the footer rows stay at the bottom while every page entry shows above
-  // them; in a window too short for both they follow the entries in one scrolling column, so
-  // that no entry is out of sight behind them.
-  ui::View pinned = ui::VStack(HAlign::leading, 0, {ui::ScrollView(sections(8), ui::ScrollAxes::vertical, false), ui::Spacer(20), footer()});
-  ui::View scrolling = ui::ScrollView(ui::VStack(HAlign::leading, 0, {sections(28), footer()}), ui::ScrollAxes::vertical, false);
-  ui::View below = ui::ViewThatFits({pinned, scrolling}, ui::ScrollAxes::vertical);
+  // them, the card without its picture if need be; in a window too short for that they follow
+  // the entries in one scrolling column, so that no entry is out of sight behind them. The
+  // connection status stays at the bottom edge whatever the height (a banner over the shell
+  // takes its share from above it).
+  auto pinned = [&](bool pictured) {
+    return ui::VStack(HAlign::leading, 0, {ui::ScrollView(sections(8), ui::ScrollAxes::vertical, false), ui::Spacer(20), footer(pictured)});
+  };
+  ui::View scrolling = ui::ScrollView(ui::VStack(HAlign::leading, 0, {sections(28), footer(true)}), ui::ScrollAxes::vertical, false);
+  ui::View below = ui::ViewThatFits({pinned(true), pinned(false), scrolling}, ui::ScrollAxes::vertical);
 
-  return ui::VStack(HAlign::leading, 0, {workspaceHeader(c, running), below})
+  return ui::VStack(HAlign::leading, 0,
+                    {workspaceHeader(c, running), below, connectionStatus(c, running, settings).padding(ui::EdgeInsets{10, 14, 14, 14})})
       .frame(ui::FrameBounds{.minWidth = 240, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
                              .alignment = ui::Alignment::topLeading()})
       .background(Zolva::Color::bg);

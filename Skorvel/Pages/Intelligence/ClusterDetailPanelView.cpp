@@ -208,14 +208,30 @@ ui::View ClusterDetailPanelView::body(ui::Context& ctx) const {
     parts.push_back(promotion(*cluster, flywheel));
     if (auto dimensions = cluster->affectedDimensions(); !dimensions.empty()) parts.push_back(affectedDimensions(dimensions));
     parts.push_back(rankingRationale(summary));
-    parts.push_back(rollupSignals(summary, phase));
-    if (summary) parts.push_back(footprint(*summary));
-    parts.push_back(freshness(*cluster));
-    content = ui::ScrollView(ui::VStack(HAlign::leading, 20, std::move(parts))
-                                 .padding(16)
-                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}),
+    ui::Views signalParts;
+    signalParts.push_back(rollupSignals(summary, phase));
+    if (summary) signalParts.push_back(footprint(*summary));
+    signalParts.push_back(freshness(*cluster));
+    auto column = [](ui::Views views) {
+      return ui::VStack(HAlign::leading, kColumnSpacing, std::move(views))
+          .frame(ui::FrameBounds{.minWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+    };
+    ui::View sections;
+    if (besideEachOther) {
+      sections = ui::HStack(VAlign::top, kColumnSpacing,
+                            {column(std::move(parts)).frame(ui::FrameBounds{.minWidth = kColumnMinimum, .maxWidth = ui::infinity}),
+                             column(std::move(signalParts)).frame(kSignalsWidth, std::nullopt)});
+    } else {
+      for (auto& v : signalParts) parts.push_back(std::move(v));
+      sections = column(std::move(parts));
+    }
+    content = ui::ScrollView(sections.padding(kPadding).frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}),
                              ui::ScrollAxes::vertical, true);
   }
+  if (besideEachOther)
+    return content.frame(ui::FrameBounds{.minWidth = kTwoColumnMinimum, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
+                                         .alignment = ui::Alignment::topLeading()})
+        .background(LinearPalette::canvas);
   return content.frame(ui::FrameBounds{.minWidth = 360, .idealWidth = 400, .maxWidth = 440, .maxHeight = ui::infinity,
                                        .alignment = ui::Alignment::topLeading()})
       .background(LinearPalette::canvas)

@@ -13,6 +13,13 @@ namespace skorvel {
 class FlywheelWorkspaceState;
 
 struct ClusterDetailPanelView {
+  // Where the panel spans the page above the member traces it takes the whole width and sets the
+  // signals (rollup, footprint, freshness) in a column beside the rest, so a short window shows them.
+  bool besideEachOther = false;
+  // The signals column is wide enough for every rollup cell's label to read whole.
+  static constexpr double kColumnMinimum = 260, kSignalsWidth = 372, kColumnSpacing = 20, kPadding = 16;
+  static constexpr double kTwoColumnMinimum = kColumnMinimum + kColumnSpacing + kSignalsWidth + 2 * kPadding;
+
   // "Promote To Eval Set": the cluster as the Flywheel page's promotion draft, its sheet raised.
   static void promote(const IntelligenceCluster& cluster, FlywheelWorkspaceState& flywheel);
   platform::ui::View body(platform::ui::Context& ctx) const;

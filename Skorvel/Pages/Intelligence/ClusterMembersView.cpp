@@ -11,6 +11,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Components/ColumnsGivingWay.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Models/Intelligence/IntelligenceTexts.h"
 #include "Skorvel/Models/Intelligence/IntelligenceWorkspaceState.h"
@@ -40,14 +41,22 @@ ui::View headerCell(const char* title, double width, ui::Alignment alignment) {
               width, alignment);
 }
 
+// The shown cells of a row, in column order, `spacing` apart.
+ui::View columnsRow(const Cols& c, ui::View (&cells)[Cols::count]) {
+  ui::Views shown;
+  for (std::size_t i = 0; i < Cols::count; ++i)
+    if (c.shows(Cols::Column(i))) shown.push_back(std::move(cells[i]));
+  return ui::HStack(VAlign::center, Cols::spacing, std::move(shown));
+}
+
 ui::View tableHeader(const Cols& c) {
-  return ui::HStack(VAlign::center, Cols::spacing,
-                    {headerCell("Trace", Cols::trace, ui::Alignment::leading()),
-                     headerCell("Project / App / Env", c.flexible, ui::Alignment::leading()),
-                     headerCell("Version / Platform", c.versionWidth, ui::Alignment::leading()),
-                     headerCell("Signal", Cols::signal, ui::Alignment::trailing()),
-                     headerCell("Joined", Cols::joined, ui::Alignment::trailing()),
-                     ui::Color_(ui::Color::clear()).frame(Cols::open, 1)})
+  ui::View cells[Cols::count] = {headerCell("Trace", c.widths[Cols::trace], ui::Alignment::leading()),
+                                 headerCell("Project / App / Env", c.widths[Cols::project], ui::Alignment::leading()),
+                                 headerCell("Version / Platform", c.widths[Cols::version], ui::Alignment::leading()),
+                                 headerCell("Signal", c.widths[Cols::signal], ui::Alignment::trailing()),
+                                 headerCell("Joined", c.widths[Cols::joined], ui::Alignment::trailing()),
+                                 ui::Color_(ui::Color::clear()).frame(c.widths[Cols::open], 1)};
+  return columnsRow(c, cells)
       .padding(Cols::padding / 2, 8)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .background(LinearPalette::canvasLift);
@@ -65,22 +74,24 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
   ui::View openButton = ui::Button(ui::Image("arrow.up.right.square")
                                        .font(ui::Font::system(11, ui::FontWeight::medium))
                                        .foreground(LinearPalette::accentHi)
-                                       .frame(Cols::open, Cols::open),
+                                       .frame(Cols::minimumWidths[Cols::open], Cols::minimumWidths[Cols::open]),
                                    open)
                             .buttonStyle(ui::PlainButtonStyle{})
                             .help("Open trace in inspector")
                             .accessibilityLabel("Open trace in inspector");
+  ui::View cells[Cols::count] = {
+      cell(ui::Text(text::shortTraceID(m.traceID)).foreground(LinearPalette::text).help(m.traceID), c.widths[Cols::trace],
+           ui::Alignment::leading()),
+      cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.widths[Cols::project],
+           ui::Alignment::leading()),
+      cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.widths[Cols::version], ui::Alignment::leading()),
+      cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), c.widths[Cols::signal],
+           ui::Alignment::trailing()),
+      cell(mono(pf::formatRelative(m.joinedAt, now, pf::RelativeUnitsStyle::abbreviated), LinearPalette::textFaint),
+           c.widths[Cols::joined], ui::Alignment::trailing()),
+      openButton};
   ui::View row =
-      ui::HStack(VAlign::center, Cols::spacing,
-                 {cell(ui::Text(text::shortTraceID(m.traceID)).foreground(LinearPalette::text).help(m.traceID), Cols::trace, ui::Alignment::leading()),
-                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.flexible,
-                       ui::Alignment::leading()),
-                  cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.versionWidth, ui::Alignment::leading()),
-                  cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), Cols::signal,
-                       ui::Alignment::trailing()),
-                  cell(mono(pf::formatRelative(m.joinedAt, now, pf::RelativeUnitsStyle::abbreviated), LinearPalette::textFaint),
-                       Cols::joined, ui::Alignment::trailing()),
-                  openButton})
+      columnsRow(c, cells)
           .font(LinearType::monoSm)
           .lineLimit(1)
           .padding(Cols::padding / 2, 9)
@@ -97,11 +108,19 @@ ui::View centred(ui::View v) { return v.frame(ui::FrameBounds{.maxWidth = ui::in
 }  // namespace
 
 ClusterMemberColumns ClusterMemberColumns::fitting(double tableWidth) {
-  const double inner = std::max(0.0, tableWidth - padding - 5 * spacing);
-  const double whole = trace + signal + joined + open;  // never narrowed
+  // The row's padding, less the gap its last cell does not bring along.
+  const ColumnsGivingWay giving{minimumWidths, giveWayOrder, spacing, padding - spacing};
+  const std::vector<bool> shown = giving.shownIn(tableWidth);
   ClusterMemberColumns c;
-  c.versionWidth = std::clamp(inner - whole - minimumFlexible, 0.0, version);
-  c.flexible = std::max(0.0, inner - whole - c.versionWidth);
+  for (std::size_t i = 0; i < count; ++i)
+    if (shown[i]) c.widths[i] = minimumWidths[i];
+  double spare = std::max(0.0, tableWidth - giving.neededFor(shown));
+  if (c.shows(version)) {
+    const double widened = std::min(spare, versionWidth - minimumWidths[version]);
+    c.widths[version] += widened;
+    spare -= widened;
+  }
+  c.widths[c.shows(project) ? project : trace] += spare;
   return c;
 }
 

@@ -3,6 +3,8 @@
 // (trace, project / app / env, version / platform, signal, joined, open). A click on a row or on
 // its open button hands the whole trace id to `openTrace`. Reads the IntelligenceWorkspaceState
 // from the environment; its only action on it is the retry of a failed load.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -11,15 +13,19 @@
 
 namespace skorvel {
 
-// The widths of the table's columns in a table `tableWidth` wide. The table scrolls only
-// vertically: project / app / env takes what the fixed columns leave (middle-truncated, never
-// below `minimumFlexible` while version / platform can still give way), then version / platform
-// narrows (tail-truncated), so trace, signal, joined and the open button always show whole.
+// The widths of the table's columns in a table `tableWidth` wide; the table scrolls only
+// vertically. Each column takes at least its title's width, so a title reads whole. Where the
+// columns do not fit, version / platform steps aside first, then joined, then project / app /
+// env; trace, signal and the open button always show. Project / app / env takes what the others
+// leave (middle-truncated where its text is wider); without it the trace column does.
 struct ClusterMemberColumns {
-  static constexpr double trace = 118, version = 138, signal = 64, joined = 74, open = 22;
-  static constexpr double spacing = 12, padding = 24, minimumFlexible = 80;
-  double flexible = 0;
-  double versionWidth = version;
+  enum Column : std::size_t { trace, project, version, signal, joined, open, count };
+  static constexpr double minimumWidths[count] = {118, 136, 130, 64, 74, 22};
+  static constexpr std::size_t giveWayOrder[] = {version, joined, project};
+  static constexpr double versionWidth = 138;  // what version / platform takes when there is room
+  static constexpr double spacing = 12, padding = 24;
+  std::array<double, count> widths{};  // 0 for a column that stepped aside
+  bool shows(Column c) const { return widths[c] > 0; }
   static ClusterMemberColumns fitting(double tableWidth);
   friend bool operator==(const ClusterMemberColumns&, const ClusterMemberColumns&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Platform/Host/Pasteboard.h"
@@ -126,25 +127,30 @@ ui::View IntelligenceClustersView::body(ui::Context& ctx) const {
   // The list and the detail stand still while the member table scrolls beside them: their pixels
   // are kept between frames.
   // Below the three columns' minimum widths the member traces move under the detail, so no
-  // column runs under another or past the window. The columns are built here, where what they
-  // read is observed; the reader only arranges them.
-  static constexpr double listMinimum = 300, detailMinimum = 360, membersMinimum = 420, membersHeightBelow = 300;
+  // column runs under another or past the window; where the detail then has room for two
+  // columns (the list giving way to its least width) it sets its signals beside the rest. The
+  // columns are built here, where what they read is observed; the reader only arranges them.
+  static constexpr double listMinimum = 300, listMaximum = 360, detailMinimum = 360, membersMinimum = 420, membersHeightBelow = 300;
   ui::View list = ui::keptPicture(listColumn(state, reduceMotion)
-                                      .frame(ui::FrameBounds{.minWidth = listMinimum, .idealWidth = 320, .maxWidth = 360,
+                                      .frame(ui::FrameBounds{.minWidth = listMinimum, .idealWidth = 320, .maxWidth = listMaximum,
                                                              .maxHeight = ui::infinity}));
   ui::View detail = ui::keptPicture(ui::View(ClusterDetailPanelView{}));
+  ui::View wideDetail = ui::keptPicture(ui::View(ClusterDetailPanelView{.besideEachOther = true}));
   ui::View members = ui::View(ClusterMembersView{open});
-  return ui::GeometryReader([list, detail, members](ui::Size size) -> ui::View {
+  return ui::GeometryReader([list, detail, wideDetail, members](ui::Size size) -> ui::View {
            if (size.width >= listMinimum + detailMinimum + membersMinimum)
              return ui::HStack(VAlign::top, 0,
                                {list, detail,
                                 members.frame(ui::FrameBounds{.minWidth = membersMinimum, .maxWidth = ui::infinity, .maxHeight = ui::infinity,
                                                               .alignment = ui::Alignment::topLeading()})});
+           const double besideWidth = size.width - ClusterDetailPanelView::kTwoColumnMinimum;
+           const bool wide = besideWidth >= listMinimum;
            return ui::HStack(VAlign::top, 0,
-                             {list, ui::VStack(ui::HAlign::leading, 0,
-                                               {detail.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
-                                                members.frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = membersHeightBelow,
-                                                                              .maxHeight = membersHeightBelow, .alignment = ui::Alignment::topLeading()})})});
+                             {wide ? list.frame(std::min(besideWidth, listMaximum), std::nullopt) : list,
+                              ui::VStack(ui::HAlign::leading, 0,
+                                         {(wide ? wideDetail : detail).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}),
+                                          members.frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = membersHeightBelow,
+                                                                        .maxHeight = membersHeightBelow, .alignment = ui::Alignment::topLeading()})})});
          })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});
 }

@@ -77,6 +77,8 @@ ui::View LinearSegmentedControl(const std::string& label, const std::vector<std:
                                       .font(on ? LinearType::metaEm : LinearType::meta)
                                       .foreground(on ? LinearPalette::text : LinearPalette::textMuted)
                                       .lineLimit(1)
+                                      // A segment shares out the width but never below its title's.
+                                      .fixedSize()
                                       .padding(10, 3)
                                       .frame(ui::FrameBounds{.maxWidth = ui::infinity})
                                       .background(ui::RoundedRectangle(5).fill(on ? LinearPalette::hairlineHi : ui::Color::clear()))

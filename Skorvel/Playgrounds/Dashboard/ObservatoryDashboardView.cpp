@@ -1,5 +1,8 @@
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +33,14 @@ ui::Font serif(double size) { return ui::Font::system(size, ui::FontWeight::regu
 ui::Font serifCaption() { return serif(10).italicized(); }
 ui::View label(std::string text, ui::Font font, ui::Color color) {
   return ui::Text(std::move(text)).font(font).foreground(color);
+}
+// A caption's line in the `room` its neighbours leave: with room for a whole caption it wraps in
+// the block as ever; else it reads on one line where that fits, or in two, and is never narrowed
+// or cut (where even two lines are wider, neighbours overlap).
+ui::View captionLine(ui::View oneLine, ui::View twoLines, double room) {
+  if (room >= kCaptionWidth) return oneLine;
+  return ui::ViewThatFits({oneLine.fixedSize(), twoLines.fixedSize()}, ui::ScrollAxes::horizontal)
+      .frame(ui::FrameBounds{.maxWidth = room});
 }
 ui::View rule(double width, double height, ui::Color color) { return ui::Rectangle().fill(color).frame(width, height); }
 
@@ -175,23 +186,28 @@ ui::View ObservatoryDashboardView::constellationLayer(ui::Size size) const {
       g.stroke(path, Obs::constellation.opacity(0.8), ui::StrokeStyle{.lineWidth = 0.5, .dash = {1.5, 3}});
     }
   }));
-  auto labelWidth = [&lines](std::size_t i) {
-    double room = 220;
+  // The room a caption's lines have before they reach a neighbour's: half the way to the
+  // nearest neighbour on either side, less a gap.
+  auto room = [&lines](std::size_t i) {
+    double nearest = 2 * kCaptionWidth;
     for (std::size_t j = 0; j < lines.leaders.size(); ++j)
-      if (j != i) room = std::min(room, std::abs(lines.leaders[j].first.x - lines.leaders[i].first.x) - 8);
-    return std::max(60.0, room);
+      if (j != i) nearest = std::min(nearest, std::abs(lines.leaders[j].first.x - lines.leaders[i].first.x));
+    return nearest - 8;
   };
   for (std::size_t i = 0; i < constellations.size(); ++i) {
     const auto& c = constellations[i];
     for (const auto& star : c.stars) layers.push_back(starGlyph(star));
+    const std::string title = platform::foundation::uppercased(c.title);
+    auto titleLine = [](std::string text) {
+      return label(std::move(text), sys(9, ui::FontWeight::semibold), Obs::label).tracking(1.8).multilineTextAlignment(ui::TextAlignment::center);
+    };
+    auto subtitleLine = [](std::string text) {
+      return label(std::move(text), serifCaption(), Obs::labelFaint).multilineTextAlignment(ui::TextAlignment::center);
+    };
     layers.push_back(ui::VStack(ui::HAlign::center, 3,
-                                {label(platform::foundation::uppercased(c.title), sys(9, ui::FontWeight::semibold), Obs::label)
-                                     .tracking(1.8)
-                                     .multilineTextAlignment(ui::TextAlignment::center),
-                                 label(c.subtitle, serifCaption(), Obs::labelFaint).multilineTextAlignment(ui::TextAlignment::center)})
-                         // As wide as the neighbouring labels leave (220 at most): close stars wrap
-                         // their captions rather than writing over each other.
-                         .frame(labelWidth(i))
+                                {captionLine(titleLine(title), titleLine(titleInTwoLines(title)), room(i)),
+                                 captionLine(subtitleLine(c.subtitle), subtitleLine(subtitleInTwoLines(c.subtitle)), room(i))})
+                         .frame(kCaptionWidth)
                          .position(lines.leaders[i].first.x, labelRowY));
   }
   return ui::ZStack(std::move(layers)).frame(size.width, size.height);

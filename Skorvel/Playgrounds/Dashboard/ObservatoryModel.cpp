@@ -70,6 +70,24 @@ std::string subtitleFor(const DashboardSession& session) {
   return model + " \u00B7 " + std::to_string(session.summary().totalInferenceCalls) + " inferences";
 }
 
+std::string titleInTwoLines(std::string_view title) {
+  std::string shown(title);
+  std::size_t best = std::string::npos;
+  for (std::size_t i = shown.find(' '); i != std::string::npos; i = shown.find(' ', i + 1)) {
+    const auto off = [&](std::size_t at) { return std::abs(double(at) - double(shown.size()) / 2); };
+    if (best == std::string::npos || off(i) < off(best)) best = i;
+  }
+  if (best != std::string::npos) shown[best] = '\n';
+  return shown;
+}
+
+std::string subtitleInTwoLines(std::string_view subtitle) {
+  std::string shown(subtitle);
+  // The last separator: a model's name may hold one too.
+  if (const auto dot = shown.rfind(" \u00B7 "); dot != std::string::npos) shown[dot + std::string_view(" \u00B7").size()] = '\n';
+  return shown;
+}
+
 std::vector<Constellation> buildConstellations(std::span<const DashboardSession> sessions, platform::ui::Size size) {
   std::vector<Constellation> out;
   if (sessions.empty()) return out;

@@ -73,6 +73,14 @@ std::vector<Constellation> buildConstellations(std::span<const DashboardSession>
 // "llama-3.1-8b-instruct · 8 inferences"; "— · 0 inferences" without a model or calls.
 std::string subtitleFor(const DashboardSession& session);
 
+// A constellation's caption block is this wide, centred under its stars.
+inline constexpr double kCaptionWidth = 220;
+// A caption's lines where its neighbours stand too close for them whole: a title broken at the
+// blank nearest its middle ("VEGA" over "SIMULATOR"), a subtitle after its last separator
+// ("llama-3.1-8b-instruct ·" over "8 inferences"); a text without one stays as it is.
+std::string titleInTwoLines(std::string_view title);
+std::string subtitleInTwoLines(std::string_view subtitle);
+
 // The latency axis: "100 ms" to "1 s" at their heights, clamped to the plot.
 struct AxisTick {
   std::string label;

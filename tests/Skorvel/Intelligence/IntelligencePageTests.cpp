@@ -3,6 +3,8 @@
 // refuses the filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "Platform/Host/Pasteboard.h"
@@ -135,6 +137,21 @@ TEST_F(IntelligencePageTest, TheSegmentsTabCutsBySeveralDimensions) {
   EXPECT_TRUE(h.findText("2 buckets").exists());
   EXPECT_TRUE(h.findLabel("Environment env_dev_001. 1 clusters, 9 traces, priority 0.6.").exists());
   h.writePng("intelligence-segments.png", 1);
+}
+
+// The dimension picker's segments share out the page's width, each at least as wide as its title,
+// down to the page in the smallest window.
+TEST_F(IntelligencePageTest, TheDimensionTitlesReadWholeInANarrowPage) {
+  for (const ui::Size size : {ui::Size{708, 526}, ui::Size{848, 686}}) {
+    SCOPED_TRACE(size.width);
+    showDemoPage(size);
+    ASSERT_TRUE(harness->press("Segments"));
+    settle();
+    for (const auto& t : ui::visibleTexts(harness->host())) {
+      EXPECT_FALSE(t.drawnCut) << t.text << " drawn as " << *t.drawnCut;
+      EXPECT_LE(t.frame.maxX(), size.width) << t.text;
+    }
+  }
 }
 
 TEST_F(IntelligencePageTest, OpeningATraceMatchesHexOrIdExactlyElseCopiesTheId) {
@@ -271,21 +288,91 @@ TEST_F(IntelligencePageTest, MembersAndBucketsShowTheirEdgeTexts) {
   EXPECT_TRUE(segments.findLabel("Project — unattributed —. 1 clusters, 2 traces, priority 80.0.").exists());
 }
 
-// The member table shares out its width: project / app / env gives way first (down to 80),
-// then version / platform; trace, signal, joined and the open button keep their widths.
-TEST(ClusterMemberColumns, WidthsOverTableWidths) {
+// The member table steps whole columns aside rather than cut their titles: version / platform
+// first, then joined, then project / app / env. Project / app / env takes what is left (else the
+// trace column does) and version / platform widens to 138 first.
+TEST(ClusterMemberColumns, WholeColumnsStepAsideByPriority) {
+  using C = ClusterMemberColumns;
   struct Case {
-    double table, flexible, version;
+    double table;
+    std::array<double, C::count> widths;  // trace, project, version, signal, joined, open
   };
-  // The fixed parts: 24 padding, 5 × 12 spacing, 118 + 64 + 74 + 22 never narrowed.
-  for (const Case& c : {Case{1000, 500, 138}, Case{800, 300, 138}, Case{580, 80, 138}, Case{520, 80, 78}, Case{442, 80, 0},
-                        Case{420, 58, 0}, Case{0, 0, 0}}) {
+  // Besides the columns: 24 padding, 12 between shown cells.
+  for (const Case& c : {Case{1000, {118, 500, 138, 64, 74, 22}}, Case{628, {118, 136, 130, 64, 74, 22}},
+                        Case{632, {118, 136, 134, 64, 74, 22}}, Case{627, {118, 277, 0, 64, 74, 22}},
+                        Case{486, {118, 136, 0, 64, 74, 22}}, Case{485, {118, 221, 0, 64, 0, 22}},
+                        Case{400, {118, 136, 0, 64, 0, 22}}, Case{399, {265, 0, 0, 64, 0, 22}},
+                        Case{200, {118, 0, 0, 64, 0, 22}}, Case{0, {118, 0, 0, 64, 0, 22}}}) {
     SCOPED_TRACE(c.table);
-    const ClusterMemberColumns cols = ClusterMemberColumns::fitting(c.table);
-    EXPECT_DOUBLE_EQ(cols.flexible, c.flexible);
-    EXPECT_DOUBLE_EQ(cols.versionWidth, c.version);
-    if (c.table >= 362) {
-      EXPECT_DOUBLE_EQ(24 + 60 + 118 + cols.flexible + cols.versionWidth + 64 + 74 + 22, c.table);
+    const C cols = C::fitting(c.table);
+    for (std::size_t i = 0; i < C::count; ++i) EXPECT_DOUBLE_EQ(cols.widths[i], c.widths[i]) << "column " << i;
+    double used = C::padding - C::spacing;
+    for (double w : cols.widths)
+      if (w > 0) used += w + C::spacing;
+    if (c.table >= 252) {
+      EXPECT_DOUBLE_EQ(used, c.table);
+    }
+  }
+}
+
+// At every width the clusters screen may give the table, each column title shows whole or its
+// column stands aside; trace and signal always show.
+TEST_F(IntelligencePageTest, TheMemberTitlesReadWholeOrStepAside) {
+  IntelligenceClusterMembership member{.clusterID = "a", .traceID = "trace-0123456789abcdef"};
+  member.projectID = SharedText("a-rather-long-project-name");
+  member.appVersion = SharedText("2.4.1-beta.7");
+  member.platform = SharedText("visionOS");
+  fill({cluster("a")}, {}, {{"a", {member}}});
+  for (double width : {260.0, 354.0, 420.0, 488.0, 548.0, 656.0, 900.0}) {
+    SCOPED_TRACE(width);
+    auto& h = show(ui::View(ClusterMembersView{}).environment(state).frame(width, 300), {width, 300});
+    EXPECT_TRUE(h.findText("TRACE").exists());
+    EXPECT_TRUE(h.findText("SIGNAL").exists());
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      const bool title = t.text == "TRACE" || t.text == "PROJECT / APP / ENV" || t.text == "VERSION / PLATFORM" ||
+                         t.text == "SIGNAL" || t.text == "JOINED";
+      if (title) {
+        EXPECT_FALSE(t.drawnCut) << t.text << " drawn as " << *t.drawnCut;
+      }
+    }
+  }
+}
+
+// The page at the windows users have (960 × 600 to 1600 × 1000, less the sidebar and the tab
+// row): the cluster's signals lie on screen or within reach of the detail's scroll, and from a
+// 1280 × 800 window on they show without a scroll, beside the description.
+TEST_F(IntelligencePageTest, TheClusterSignalsShowOrWaitWithinTheDetailsScroll) {
+  struct Case {
+    ui::Size page;
+    bool onScreen;
+  };
+  for (const Case& c : {Case{{708, 526}, false}, Case{{848, 686}, false}, Case{{1028, 726}, true}, Case{{1028, 706}, true},
+                        Case{{1188, 826}, false}, Case{{1348, 926}, false}}) {
+    SCOPED_TRACE(c.page.width);
+    showDemoPage(c.page);
+    std::vector<ui::VisibleText> pastTheWindow, cutAway;
+    const auto texts = ui::visibleTexts(harness->host(), pastTheWindow, cutAway);
+    auto in = [](const std::vector<ui::VisibleText>& list, const std::string& text) {
+      return std::ranges::find_if(list, [&](const ui::VisibleText& t) { return t.text == text; });
+    };
+    for (const std::string& part : std::initializer_list<std::string>{"ROLLUP SIGNALS", "Critical alerts: 1", "Impact: 0.9", "FOOTPRINT", "Versions: 1", "FRESHNESS"}) {
+      SCOPED_TRACE(part);
+      EXPECT_TRUE(harness->findText(part).exists() || harness->findLabel(part).exists());
+      EXPECT_EQ(in(pastTheWindow, part), pastTheWindow.end());
+      EXPECT_EQ(in(cutAway, part), cutAway.end());
+      const auto shown = in(texts, part);
+      if (c.onScreen) {
+        ASSERT_NE(shown, texts.end());
+        EXPECT_FALSE(shown->clipped);
+      }
+      if (shown != texts.end()) {
+        EXPECT_FALSE(shown->drawnCut) << *shown->drawnCut;
+      }
+    }
+    for (const auto& t : texts) {
+      if (t.text == "PROJECT / APP / ENV" || t.text == "VERSION / PLATFORM" || t.text == "JOINED") {
+        EXPECT_FALSE(t.drawnCut) << t.text;
+      }
     }
   }
 }
@@ -299,7 +386,8 @@ TEST_F(IntelligencePageTest, TheMemberTableKeepsItsFixedColumnsInsideANarrowColu
   member.environmentID = SharedText("production");
   fill({cluster("a")}, {}, {{"a", {member}}});
   auto& h = show(ui::View(ClusterMembersView{}).environment(state).frame(420, 400), {420, 400});
-  for (const char* header : {"TRACE", "SIGNAL", "JOINED"}) {
+  // Joined has stepped aside for project / app / env.
+  for (const char* header : {"TRACE", "PROJECT / APP / ENV", "SIGNAL"}) {
     SCOPED_TRACE(header);
     ASSERT_TRUE(h.findText(header).exists());
     EXPECT_LE(h.findText(header).frame().maxX(), 420);

@@ -406,6 +406,45 @@ TEST(Sidebar, EveryEntryShowsAboveTheReceiverCard) {
   }
 }
 
+// With the receiver live and the banner of files that could not be loaded over the shell, the
+// connection status keeps to the window's bottom edge at every size (a window's menu bar taken
+// off a 1280 × 800 one too); from 1100 × 760 on, Settings shows above it.
+TEST(Sidebar, TheBannerLeavesTheConnectionStatusInTheWindow) {
+  Fixture f;
+  signIn(f);
+  f.startReceiver();
+  for (int i = 1; i <= 3; ++i) std::ofstream(f.tracesFolder() / ("80000000000" + std::to_string(i))) << "not json";
+  f.app.requestReload();
+  f.settle();
+  struct Case {
+    ui::Size size;
+    bool settingsShow;
+  };
+  for (const Case& c : {Case{{960, 600}, false}, Case{{1100, 760}, true}, Case{{1280, 781}, true}, Case{{1280, 800}, true},
+                        Case{{1440, 900}, true}}) {
+    SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
+    Harness h(f.wrap(CommandCenterView{}), c.size);
+    ASSERT_TRUE(h.findText("3 trace files could not be loaded.").exists());
+    const auto texts = ui::visibleTexts(h.host());
+    auto shown = [&](std::string_view text) {
+      return std::ranges::find_if(texts, [&](const ui::VisibleText& t) { return t.text.starts_with(text) && t.frame.x < 240; });
+    };
+    const auto status = shown("OTLP receiver connected on localhost port ");
+    if (status == texts.end()) {
+      ADD_FAILURE() << "the connection status is out of sight";
+      continue;
+    }
+    EXPECT_FALSE(status->clipped);
+    EXPECT_LE(status->frame.maxY(), c.size.height);
+    if (c.settingsShow) {
+      const auto settings = shown("Settings");
+      ASSERT_NE(settings, texts.end());
+      EXPECT_FALSE(settings->clipped);
+      EXPECT_LE(settings->frame.maxY(), status->frame.minY() + 1);
+    }
+  }
+}
+
 TEST(Sidebar, CountsTheLoadedTracesAndAsksForTheFolder) {
   Fixture f;
   signIn(f);

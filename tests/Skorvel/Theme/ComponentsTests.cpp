@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Components/ColumnsGivingWay.h"
 #include "Skorvel/Components/LoadingOverlayView.h"
 #include "Skorvel/Components/NodeTypeBadge.h"
 #include "Skorvel/Components/StatusIndicators.h"
@@ -43,6 +46,24 @@ TEST(LoadingOverlay, ClicksPassThroughWhileVisible) {
   EXPECT_EQ(taps, 1);
   Harness hidden(ui::View(skorvel::LoadingOverlayView{"Loading traces\u2026", false}), {300, 200});
   EXPECT_FALSE(hidden.findText("Loading traces\u2026").exists());
+}
+
+// Whole columns step aside in their order until the rest fit at their minimums, and come back as
+// the table widens; a column outside the order always shows, even where it does not fit.
+TEST(ColumnsGivingWay, ColumnsStepAsideInOrderUntilTheRestFit) {
+  constexpr double minimums[] = {50, 30, 20};
+  constexpr std::size_t order[] = {1, 0};
+  const skorvel::ColumnsGivingWay columns{minimums, order, 10, 5};
+  struct Case {
+    double width;
+    std::vector<bool> shown;
+  };
+  for (const Case& c : {Case{500, {true, true, true}}, Case{135, {true, true, true}}, Case{134, {true, false, true}},
+                        Case{95, {true, false, true}}, Case{94, {false, false, true}}, Case{10, {false, false, true}}}) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(columns.shownIn(c.width), c.shown);
+  }
+  EXPECT_DOUBLE_EQ(columns.neededFor({false, false, true}), 35);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The sessions register: title and count, the filter bar, the sortable column header, and the
 // rows (built lazily, only those on show) or an empty state.
 #include <array>
+#include <vector>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Components/ColumnsGivingWay.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/FleetScreenParts.h"
 #include "Skorvel/Pages/MissionControl/FleetScreen/PulseSessionsFilterBar.h"
 #include "Skorvel/Services/TraceRuntimeFilter.h"
@@ -46,24 +48,18 @@ constexpr Column kColumns[] = {
 // the narrowest register, ERR (an erroneous session's E2E is red); DEVICE and E2E always show.
 constexpr std::size_t kGiveWayOrder[] = {1, 3, 6, 4, 2, 7};
 
-using ShownColumns = std::array<bool, std::size(kColumns)>;
+using ShownColumns = std::vector<bool>;
 
-// The columns a register `width` wide shows: the header's lead and chevron cells, the gaps
-// between all cells and the 40-point insets, then each shown column at its minimum width.
+constexpr auto kMinimumWidths = [] {
+  std::array<double, std::size(kColumns)> widths{};
+  for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = kColumns[i].minimumWidth;
+  return widths;
+}();
+
+// The columns a register `width` wide shows: besides the columns, the header's lead and chevron
+// cells, the gap after the lead and the 40-point insets.
 ShownColumns shownColumns(double width) {
-  ShownColumns shown;
-  shown.fill(true);
-  auto needed = [&shown] {
-    double w = 40 + 7 + kGap + 10 + 40;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-      if (shown[i]) w += kColumns[i].minimumWidth + kGap;
-    return w;
-  };
-  for (std::size_t i : kGiveWayOrder) {
-    if (needed() <= width) break;
-    shown[i] = false;
-  }
-  return shown;
+  return ColumnsGivingWay{kMinimumWidths, kGiveWayOrder, kGap, 40 + 7 + kGap + 10 + 40}.shownIn(width);
 }
 
 ui::View cell(ui::View content, const Column& c) {

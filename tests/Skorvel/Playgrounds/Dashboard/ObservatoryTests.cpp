@@ -2,9 +2,12 @@
 // corner texts, and the chart over demo data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Services/HostName.h"
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Dashboard/DashboardPlaygroundDemoData.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryDashboardView.h"
 #include "Skorvel/Playgrounds/Dashboard/ObservatoryModel.h"
@@ -164,6 +167,58 @@ TEST(ObservatoryPage, TheStarfieldTicksTwentyTimesASecondOverAKeptSky) {
   const int painted = h.runAsWindow(1).painted;
   EXPECT_NEAR(painted, 20, 1);
   EXPECT_GT(platform::ui::keptOpaquePicturesMade(), opaqueBefore);
+}
+
+TEST(ObservatoryCaptions, LinesBreakInTwoAtABlankOrAfterTheLastSeparator) {
+  struct Case {
+    std::string text, title, subtitle;
+  };
+  for (const Case& c : {Case{"VEGA SIMULATOR", "VEGA\nSIMULATOR", "VEGA SIMULATOR"},
+                        Case{"MACBOOK PRO M3 MAX", "MACBOOK\nPRO M3 MAX", "MACBOOK PRO M3 MAX"}, Case{"ORRIN", "ORRIN", "ORRIN"},
+                        Case{"llama-3.1-8b-instruct \u00B7 8 inferences", "llama-3.1-8b-instruct\n\u00B7 8 inferences",
+                             "llama-3.1-8b-instruct \u00B7\n8 inferences"},
+                        Case{"a \u00B7 b \u00B7 3 inferences", "a \u00B7 b \u00B7 3\ninferences", "a \u00B7 b \u00B7\n3 inferences"},
+                        Case{"", "", ""}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(titleInTwoLines(c.text), c.title);
+    EXPECT_EQ(subtitleInTwoLines(c.text), c.subtitle);
+  }
+}
+
+// Each caption reads whole in its 220-point block: on one line where its neighbours leave room,
+// else broken in two, never narrowed into more lines or cut; the demo's close columns keep
+// neighbouring captions apart down to the window's least size.
+TEST(ObservatoryCaptions, CaptionsReadWholeAndKeepClearOfTheirNeighbours) {
+  namespace ui = platform::ui;
+  ui::test::ensureApplication();
+  playgrounds::FixedPlaygroundClock clock(1'735'560'000 - 978'307'200);
+  struct Case {
+    ui::Size size;
+    std::size_t sessions;  // the first of the demo's
+  };
+  const auto demo = makeDashboardDemoSessions(0);
+  ASSERT_GE(demo.size(), 9u);
+  for (const Case& c : {Case{{1280, 800}, demo.size()}, Case{{1440, 900}, demo.size()}, Case{{1920, 1200}, demo.size()}, Case{{1440, 900}, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << ", " << c.sessions << " sessions");
+    const std::vector<DashboardSession> sessions(demo.begin(), demo.begin() + long(c.sessions));
+    ui::test::Harness h(ui::View(ObservatoryDashboardView{.metrics = makeDashboardDemoMetrics(), .sessions = sessions, .receiverLive = true}),
+                        c.size);
+    h.settle();
+    const double labelRowY = c.size.height - 202;
+    std::vector<ui::VisibleText> captions;
+    for (const auto& t : ui::visibleTexts(h.host()))
+      if (std::abs(t.frame.center().y - labelRowY) < 30 && t.frame.x > 100 && t.frame.maxX() < c.size.width - 300) captions.push_back(t);
+    ASSERT_EQ(captions.size(), 2 * c.sessions);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      EXPECT_FALSE(captions[i].drawnCut) << captions[i].text << " drawn as " << *captions[i].drawnCut;
+      EXPECT_LE(captions[i].frame.height, 2 * 14) << captions[i].text;  // two lines at most
+      for (std::size_t j = i + 1; j < captions.size(); ++j)
+        EXPECT_FALSE(captions[i].frame.intersects(captions[j].frame)) << captions[i].text << " over " << captions[j].text;
+    }
+    if (c.sessions == 2) {
+      for (const auto& t : captions) EXPECT_LT(t.frame.height, 14) << t.text;  // room to spare: one line each
+    }
+  }
 }
 
 }  // namespace
