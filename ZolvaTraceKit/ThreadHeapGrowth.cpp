@@ -31,15 +31,21 @@ std::atomic<std::size_t> growingThreads{0};
 #define ZOLVA_SANITIZER_ALLOCATOR 1
 #endif
 
-// The main thread's heap grows by large steps already, and gives back at once what is free at its
-// end: growing it ahead would only shrink it again. A sanitizer's allocator is not glibc's.
-bool growsByPages() {
+}  // namespace
+
+bool ThreadHeapGrowth::allocatorGrowsByPages() {
 #if defined(__GLIBC__) && !defined(ZOLVA_SANITIZER_ALLOCATOR)
-  return ::gettid() != ::getpid();
+  return true;
 #else
   return false;
 #endif
 }
+
+namespace {
+
+// The main thread's heap grows by large steps already, and gives back at once what is free at its
+// end: growing it ahead would only shrink it again. A sanitizer's allocator is not glibc's.
+bool growsByPages() { return ThreadHeapGrowth::allocatorGrowsByPages() && ::gettid() != ::getpid(); }
 
 }  // namespace
 
@@ -73,6 +79,7 @@ void ThreadHeapGrowth::grow(std::size_t bytes) {
     pieces[taken++] = piece;
   }
   if (taken == 0) return;
+  grown_ += taken * kPieceBytes;
   // First to last, so that each joins the free room before it into one stretch, which the next
   // allocations take from; the last piece stays held as the new guard.
   for (std::size_t i = 0; i + 1 < taken; ++i) freePiece(pieces[i]);

@@ -27,8 +27,13 @@ class ThreadHeapGrowth {
   ThreadHeapGrowth& operator=(const ThreadHeapGrowth&) = delete;
   ~ThreadHeapGrowth();
 
-  // Before a file that will make about `bytes` on the heap.
+  // Before a file that will make about `bytes` on the heap; once a file.
   void ahead(std::size_t bytes);
+  // The bytes this thread grew its heap by.
+  std::size_t grownBytes() const { return grown_; }
+  // Whether this build's allocator grows a thread's heap a page at a time, so that growth ahead
+  // pays (glibc's, not a sanitizer's); the main thread grows none even so.
+  static bool allocatorGrowsByPages();
 
  private:
   void grow(std::size_t bytes);
@@ -36,6 +41,7 @@ class ThreadHeapGrowth {
   bool decided_ = false;  // whether it grows, at its first file
   bool grows_ = false;
   std::size_t room_ = 0;  // of the last growth, not yet spoken for
+  std::size_t grown_ = 0;
   // The last piece of the last growth, held until the next: freed, it would join the room before it
   // to the heap's free end, which the allocator then hands back to the system.
   void* guard_ = nullptr;

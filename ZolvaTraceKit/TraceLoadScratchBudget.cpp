@@ -22,7 +22,8 @@ bool TraceLoadScratchBudget::tryTake(std::size_t bytes) {
 void TraceLoadScratchBudget::take(std::size_t bytes) {
   std::unique_lock lock(mutex_);
   ++waiting_;
-  // Every holder gives back once its file is done, so the wait ends.
+  // While a caller waits, every other holder gives back once its current file is done (and a
+  // holder that stops gives back all), so the wait ends.
   freed_.wait(lock, [&] { return fitsLocked(bytes); });
   --waiting_;
   holdLocked(bytes);

@@ -166,7 +166,8 @@ bool loadFile(const TraceFileReference& file, std::int64_t maxFileSizeBytes, int
       return waited;
     }
     if (scratch.holdFor(static_cast<std::size_t>(opened->size()), treeRouteHeld)) waited = true;
-    scratch.heap.ahead(static_cast<std::size_t>(opened->size()));
+    // The file's spans are made once, whichever read decodes it.
+    if (!treeRouteHeld) scratch.heap.ahead(static_cast<std::size_t>(opened->size()));
     scratch.roomFor(static_cast<std::size_t>(opened->size()));
     detail::TraceFileBuffer& buffer = scratch.buffer;
     buffer.assign(1, '[');
@@ -268,26 +269,35 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   detail::TraceLoadScratchBudget budget(scratchBudgetBytes);
   // A thread that had to wait for room stops after the files it took, while others go on: the threads the
   // budget leaves room for then keep their buffers and parsers from file to file, where more threads
-  // would take turns, each mapping its memory afresh. The last one never stops.
+  // would take turns, each mapping its memory afresh. The last one never stops. While one waits, the
+  // others give back their room after each file, so the wait lasts a file, not the whole load.
   std::atomic<std::size_t> running{0};
+  std::atomic<std::size_t> ownTables{0};
+  std::atomic<std::size_t> heapGrown{0};
   const std::size_t threads =
       std::min({kMaxDecodeThreads, usableCores(), std::max<std::size_t>(1, count / kFilesPerThread)});
   // Many small files are taken a few at a time: each claim is a write every thread sees, and
   // neighbouring outcomes filled by different threads would share their cache lines.
   const std::size_t chunk = std::clamp<std::size_t>(count / (threads * 8), 1, kMaxFilesPerClaim);
   auto work = [&](bool helper) {
-    if (helper) (void)detail::ownDescriptorTable(folder);
+    if (helper && detail::ownDescriptorTable(folder)) ownTables.fetch_add(1, std::memory_order_relaxed);
     ++running;
     DecodeThreadScratch scratch{budget};
-    for (std::size_t begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
-      bool waited = false;
-      for (std::size_t i = begin; i < std::min(count, begin + chunk); ++i) {
-        if (loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i])) waited = true;
+    [&] {
+      for (std::size_t begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
+        bool waited = false;
+        for (std::size_t i = begin; i < std::min(count, begin + chunk); ++i) {
+          if (loadFile(files[first + i], reader.maxFileSizeBytes, folder, scratch, outcomes[i])) waited = true;
+          // A thread waiting for room would otherwise wait until this one stops, that is until the
+          // files are all taken: what this one holds goes back after each file while another waits.
+          if (budget.othersWaiting()) scratch.letGo();
+        }
+        if (waited && running.fetch_sub(1) > 1) return;
+        if (waited) ++running;
       }
-      if (waited && running.fetch_sub(1) > 1) return;
-      if (waited) ++running;
-    }
-    --running;
+      --running;
+    }();
+    heapGrown.fetch_add(scratch.heap.grownBytes(), std::memory_order_relaxed);
   };
   {
     std::vector<std::jthread> helpers;
@@ -303,6 +313,8 @@ std::expected<TraceLoadResult, std::error_code> TraceLoader::loadTracesWithFailu
   }
 
   result.peakScratchBytes = budget.peak();
+  result.ownDescriptorTables = ownTables.load();
+  result.heapGrownBytes = heapGrown.load();
 
   for (std::size_t i = 0; i < count; ++i) {
     FileOutcome& outcome = outcomes[i];

@@ -61,6 +61,11 @@ struct TraceLoadResult {
   std::size_t peakScratchBytes = 0;
   // The threads that decoded the files, the caller's included.
   std::size_t decodeThreads = 0;
+  // Of those, the ones that read with a descriptor table of their own (the load's own threads,
+  // where the system allows it).
+  std::size_t ownDescriptorTables = 0;
+  // The bytes the decode threads grew their heaps by ahead of the spans their files make.
+  std::size_t heapGrownBytes = 0;
 };
 
 // What a load's file buffers and parsers may hold together unless told otherwise: room for a few

@@ -450,8 +450,10 @@ pc::Task<void> AppState::performTraceLoad(bool resetPagination) {
     if (traces_.peek().size() > previousCount) {
       const double now = platform::foundation::currentDate();
       lastTraceReceivedAt_.set(now);
-      lastTraceArrivalAt_.set(now);
+      // The first read of a folder finds what was there before: no arrival, so nothing reads live.
+      if (folderReadBefore_) lastTraceArrivalAt_.set(now);
     }
+    folderReadBefore_ = true;
     restoreSelection(selectedID, selectedTraceID, wasSelected, false);
     prunePins();
     publishUnloadedTraceFiles(result);
@@ -680,6 +682,7 @@ void AppState::configureTracesDirectory(const fs::path& folder) {
   if (receiverWasRunning) stopOTLPReceiver();
   AppSettings::setTracesDirectoryPath(folder.string());
   loader_ = makeLoader(folder);
+  folderReadBefore_ = false;
   if (!isDemoMode_.peek()) traceReloadCoordinator().request(true);
   if (AppSettings::isWatchingTracesDirectory()) startWatching();
   if (receiverWasRunning) startOTLPReceiver();

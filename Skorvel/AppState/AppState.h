@@ -348,6 +348,7 @@ class AppState final : public platform::ui::Observable {
   platform::ui::Tracked<std::string> openClawGatewayEndpoint_{std::string()};
   platform::ui::Tracked<OpenClawGatewayAuthMode> openClawGatewayAuthMode_{OpenClawGatewayAuthMode::none};
   platform::ui::Tracked<std::string> openClawGatewayBearerToken_{std::string()};
+  bool folderReadBefore_ = false;  // a read of the traces folder succeeded since it was chosen
   bool gatewayTokenLoaded_ = false;  // read from the secure store, or set, since the start
   platform::ui::Tracked<bool> isOllamaMonitoringEnabled_{false};
 

@@ -26,18 +26,23 @@ std::string TraceFormatter::abbreviatedDuration(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return {};
   const auto whole = platform::foundation::checkedInt64(std::round(seconds));
   if (!whole) return {};
-  const std::int64_t units[3] = {*whole / 3600, (*whole % 3600) / 60, *whole % 60};
-  const char* suffix[3] = {"h", "m", "s"};
-  // The two most significant units from the first non-zero one; zero units are left out.
-  int first = 0;
-  while (first < 2 && units[first] == 0) ++first;
   std::string out;
-  for (int i = first; i < 3 && i < first + 2; ++i) {
-    if (units[i] == 0 && !(i == first)) continue;
+  auto unit = [&out](std::int64_t value, char suffix) {
     if (!out.empty()) out += ' ';
-    appendInt(out, units[i]);
-    out += suffix[i];
+    appendInt(out, value);
+    out += suffix;
+  };
+  // From an hour on the seconds are left out, and like the platform's formatter the minutes are
+  // rounded to the nearest one, so 1h 59m 30s reads "2h".
+  if (*whole >= 3600) {
+    const auto minutes = platform::foundation::checkedInt64(std::round(seconds / 60));
+    if (!minutes) return {};
+    unit(*minutes / 60, 'h');
+    if (*minutes % 60 != 0) unit(*minutes % 60, 'm');
+    return out;
   }
+  if (*whole >= 60) unit(*whole / 60, 'm');
+  if (*whole % 60 != 0 || out.empty()) unit(*whole % 60, 's');
   return out;
 }
 

@@ -14,20 +14,20 @@ class TraceFormatter {
 public:
   TraceFormatter() = delete;
 
-  /// Below one second whole milliseconds ("250ms"); from one second the abbreviated hour, minute and
-  /// second form with at most two units ("1m 5s", "2h 3m", "1s"). Negative and NaN count as 0;
-  /// a value too large to show (or infinite) gives "—". The form of aggregate figures such as
-  /// latency percentiles; the length of one span or trace reads as spanDuration gives it.
+  /// Below one second whole milliseconds, rounded half away from zero ("250ms"); from one second the
+  /// abbreviated hour, minute and second form with at most two units ("1m 5s", "2h 3m", "1s").
+  /// Negative and NaN count as 0; a value too large to show (or infinite) gives "—". The one form
+  /// of a span's or trace's length and of aggregate figures such as latency percentiles.
   static std::string duration(double seconds);
 
-  /// A span's length as the trace's rows and graph show it, so that one span reads the same on
-  /// every surface: rounded whole milliseconds below one second ("328ms", a negative count for a
-  /// negative value), "%.2fs" below a minute ("1.54s"), then minutes and seconds without an hour
-  /// unit ("2m 5s"). "—" when not finite or too large to show.
+  /// A step's length on the agent trace screen: rounded whole milliseconds below one second
+  /// ("328ms", a negative count for a negative value), "%.2fs" below a minute ("1.54s"), then
+  /// minutes and seconds without an hour unit ("2m 5s"). "—" when not finite or too large to show.
   static std::string spanDuration(double seconds);
 
   /// The abbreviated form alone: hours, minutes and seconds, at most two units, zero units left out,
-  /// seconds rounded to the nearest whole second. Empty for a negative or non-finite value.
+  /// the last unit shown rounded to the nearest ("59.6s" reads "1m", "1h 1m 30s" reads "1h 2m").
+  /// Empty for a negative or non-finite value.
   static std::string abbreviatedDuration(double seconds);
 
   /// "0%" for zero; otherwise the percentage with one fraction digit in en_US ("12.3%", "1,234.5%").

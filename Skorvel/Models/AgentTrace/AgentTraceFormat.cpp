@@ -1,6 +1,6 @@
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "Skorvel/Services/TraceFormatter.h"
@@ -20,10 +20,8 @@ std::string format(const char* pattern, double v) {
 std::string AgentTraceFormat::duration(double s) { return TraceFormatter::spanDuration(s); }
 
 std::string AgentTraceFormat::disclosureDuration(double d) {
-  if (!std::isfinite(d)) return std::string(TraceFormatter::unavailable);
-  if (d < 0.001) return "0ms";
-  if (d < 1) return std::to_string(static_cast<long long>(d * 1000)) + "ms";
-  return TraceFormatter::spanDuration(d);
+  // Rounded as the step's row rounds it, so that the card and the row read the same.
+  return TraceFormatter::spanDuration(std::max(d, 0.0));
 }
 
 std::string AgentTraceFormat::tokensPerSecond(double value) { return format("%.1f tok/s", value); }

@@ -11,10 +11,9 @@ enum class AgentTracePerformanceMode { full, embeddedSession };
 
 struct AgentTraceFormat {
   AgentTraceFormat() = delete;
-  // Step rows and table: TraceFormatter::spanDuration, the form a span's length takes on every
-  // surface ("4ms", "1.54s", "2m 5s").
+  // Step rows and table: TraceFormatter::spanDuration ("4ms", "1.54s", "2m 5s").
   static std::string duration(double seconds);
-  // Detail card: the same ranges, milliseconds cut rather than rounded, "0ms" below 1 ms.
+  // Detail card: the same text, a negative length read as 0 ("0ms").
   static std::string disclosureDuration(double seconds);
   // "%.1f tok/s".
   static std::string tokensPerSecond(double value);

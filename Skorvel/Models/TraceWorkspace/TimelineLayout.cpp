@@ -115,7 +115,7 @@ unsigned timelineBarPaletteIndex(const std::string& name) {
 std::string timelineAccessibilityLabel(const SpanLayout& layout) {
   std::string out = layout.span->name;
   out += ", ";
-  out += TraceFormatter::spanDuration(layout.span->endTime - layout.span->startTime);
+  out += TraceFormatter::duration(layout.span->endTime - layout.span->startTime);
   if (layout.isError) out += ", error";
   if (layout.isCritical) out += ", slow";
   return out;

@@ -11,7 +11,7 @@ namespace skorvel {
 TraceWorkspaceTimelineSummary TraceWorkspaceTimelineSummary::make(const zolva::tracekit::Trace& trace,
                                                                   std::int64_t markerLimit, std::string tokens) {
   TraceWorkspaceTimelineSummary s;
-  s.duration = TraceFormatter::spanDuration(trace.duration());
+  s.duration = TraceFormatter::duration(trace.duration());
   s.spanCount = trace.spanCount();
   s.tokens = std::move(tokens);
   for (const auto& span : trace.spanVector()) {

@@ -238,7 +238,7 @@ ui::View agentFlowCard(const AgentFlowInputs& in, const ZolvaResolvedPalette& p)
                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})};
   if (in.trace) {
     header.push_back(ui::Circle().fill(Zolva::Color::domainPipeline).frame(5, 5).shadow(Zolva::Color::domainPipeline, 3));
-    header.push_back(ui::Text(TraceFormatter::spanDuration(in.trace->duration())).font(sys(10, FontWeight::regular, FontDesign::monospaced)).foreground(p.textFaint));
+    header.push_back(ui::Text(TraceFormatter::duration(in.trace->duration())).font(sys(10, FontWeight::regular, FontDesign::monospaced)).foreground(p.textFaint));
   }
   ui::View body =
       in.trace ? ui::View(ExecutionFlowView{*in.trace, in.onSelectSpan,

@@ -220,9 +220,13 @@ ui::View replayRunSidebar(State* state, bool reduceMotion) {
   return sidebarColumn(sidebarHeader("REPLAY RUNS", runs.size()), body);
 }
 
-ui::View releaseQualitySidebar() {
-  return sidebarColumn(sidebarHeader("RELEASE QUALITY", std::nullopt),
-                       emptyPlaceholder("checkmark.seal", "Select a Replay Run", "Choose a completed replay run to view release quality."));
+// The run whose release quality the page shows, as its row on the Replay Runs page reads; the
+// placeholder only while no run is selected.
+ui::View releaseQualitySidebar(State* state, bool reduceMotion) {
+  const ReplayRun* run = state->selectedReplayRun();
+  ui::View body = run ? ui::VStack(ui::HAlign::leading, 0, {replayRunRow(state, *run, reduceMotion), ui::Spacer()})
+                      : emptyPlaceholder("checkmark.seal", "Select a Replay Run", "Choose a completed replay run to view release quality.");
+  return sidebarColumn(sidebarHeader("RELEASE QUALITY", std::nullopt), body);
 }
 
 ui::View catalogMainContent(State* state) {
@@ -275,7 +279,7 @@ ui::View FlywheelWorkspaceView::body(ui::Context& ctx) const {
 
   ui::View sidebar = page == FlywheelPage::catalog      ? catalogSidebar(state, reduceMotion)
                      : page == FlywheelPage::replayRuns ? replayRunSidebar(state, reduceMotion)
-                                                        : releaseQualitySidebar();
+                                                        : releaseQualitySidebar(state, reduceMotion);
   ui::View main = page == FlywheelPage::catalog      ? catalogMainContent(state)
                   : page == FlywheelPage::replayRuns ? ui::View(ReplayRunsMainContent{})
                                                      : ui::View(ReleaseQualityView{});

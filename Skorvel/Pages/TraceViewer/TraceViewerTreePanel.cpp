@@ -115,7 +115,7 @@ ui::View columnHeader(const char* text, double width, ui::Alignment a = ui::Alig
 // The waterfall scale names the trace's own duration: its half and its whole.
 std::pair<std::string, std::string> waterfallScale(TraceViewerPlaygroundState* state) {
   if (auto trace = state->activeLiveTrace())
-    return {TraceFormatter::spanDuration(trace->duration() / 2), TraceFormatter::spanDuration(trace->duration())};
+    return {TraceFormatter::duration(trace->duration() / 2), TraceFormatter::duration(trace->duration())};
   if (!state->backing().isLive()) return {"8s", "16s"};
   return {"\u2014", "\u2014"};
 }

@@ -88,7 +88,7 @@ std::vector<ui::TextRun> SpanListViewController::rowText(std::size_t row) const 
   title += r.span.name;
   const ui::Color titleColor = r.span.status.isError() ? TraceUI::systemRedColor : TraceUI::labelColor;
   return {ui::TextRun{title, titleColor, std::nullopt, TraceUI::rowTitleFont()},
-          ui::TextRun{"  " + TraceFormatter::spanDuration(r.span.endTime - r.span.startTime), TraceUI::secondaryLabelColor,
+          ui::TextRun{"  " + TraceFormatter::duration(r.span.endTime - r.span.startTime), TraceUI::secondaryLabelColor,
                       std::nullopt, TraceUI::rowMetaFont()}};
 }
 
@@ -196,7 +196,7 @@ std::string SpanDetailViewController::cellValue(Table table, std::size_t row,
 }
 
 platform::concurrency::Task<void> SpanDetailViewController::updateSpan(TelemetrySpan span) {
-  std::string subtitle = span.name + "  \u2022  " + TraceFormatter::spanDuration(span.endTime - span.startTime) +
+  std::string subtitle = span.name + "  \u2022  " + TraceFormatter::duration(span.endTime - span.startTime) +
                          "  \u2022  " + statusWord(span.status);
   co_await viewModel_.select(std::move(span));
   subtitle_ = std::move(subtitle);

@@ -271,6 +271,36 @@ TEST_F(AppStateTest, ManyArrivalsWithinTheWindowGiveOneReload) {
   EXPECT_FALSE(defaults.boolForKey(SettingsKey::otlpReceiverEnabled));
 }
 
+// Starting over a folder of old trace files is no arrival: the receiver reads as live only once
+// a later read finds more traces than before. The receipt time is stamped either way.
+TEST_F(AppStateTest, TheFirstReadOfTheFolderIsNoArrival) {
+  for (int i = 0; i < 3; ++i) writeFile(std::to_string(800000000000 + i), {span(10 + i, 1, i, i + 1)});
+  defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
+  defaults.set(SettingsKey::otlpReceiverEnabled, true);
+  AppState& s = make();
+  ASSERT_TRUE(manual.runUntil([&] { return s.otlpReceiver() && s.otlpReceiver()->isRunning() && s.traces().size() == 3; }));
+  settle();
+  EXPECT_FALSE(s.lastTraceArrivalAt());
+  EXPECT_TRUE(s.lastTraceReceivedAt());
+  EXPECT_FALSE(s.isReceiverLive(platform::foundation::currentDate(), 5));
+
+  writeFile("800000000010", {span(20, 1, 10, 11)});
+  s.requestReload();
+  settle();
+  ASSERT_EQ(s.traces().size(), 4u);
+  ASSERT_TRUE(s.lastTraceArrivalAt());
+  EXPECT_TRUE(s.isReceiverLive(*s.lastTraceArrivalAt(), 5));
+
+  // Another folder's first read finds its old files too, however many more they are.
+  const auto other = folder / "other";
+  fs::create_directories(other);
+  for (int i = 0; i < 6; ++i)
+    std::ofstream(other / std::to_string(800000000100 + i)) << *tk::encodeTraceFileRun({span(30 + i, 1, i, i + 1)});
+  s.configureTracesDirectory(other);
+  settle();
+  EXPECT_FALSE(s.lastTraceArrivalAt());
+}
+
 TEST_F(AppStateTest, PortInUseIsReportedAndTheReceiverStaysOff) {
   int holder = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

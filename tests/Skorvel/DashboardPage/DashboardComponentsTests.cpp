@@ -231,13 +231,14 @@ TEST(SparklineView, LineCoverageInksWhatAStrokeInks) {
 }
 
 // The agent-flow card's header reads the trace's length as the flow's own card below it reads
-// its root's (and as the trace's rows do), where it read "75.50s" over "1m 15s".
+// its root's (and as the trace's rows do), in the shared duration form.
 TEST(AgentFlowCard, HeaderReadsTheTraceLengthAsTheFlowBelowIt) {
   struct Case {
     double seconds;
     const char* text;
   };
-  const Case cases[] = {{0.0005, "1ms"}, {0.328, "328ms"}, {1.52, "1.52s"}, {75.5, "1m 15s"}, {3725, "62m 5s"}};
+  const Case cases[] = {{0.0005, "1ms"}, {0.328, "328ms"}, {1.52, "2s"}, {75.5, "1m 16s"}, {3725, "1h 2m"},
+                        {22 * 3600 + 60 + 19, "22h 1m"}};
   Themed t;
   for (const auto& c : cases) {
     observatory::AgentFlowInputs in;

@@ -414,16 +414,16 @@ TEST(KPIFigures, StripPillsAndTheErrorsToggle) {
   EXPECT_FALSE(kpi::errorsFilterAfterClick(true, 0));  // an active filter always clears
 }
 
-// The P50 pill of a selected trace is that trace's length, read as the trace list and the span
-// tree read it; over all traces it stays the percentile's abbreviated form.
+// The P50 pill of a selected trace is that trace's length, read in the same shared form as the
+// percentile over all traces, the trace list and the span tree.
 TEST(KPIFigures, P50OfASelectedTraceReadsItsLengthAsEverySurface) {
   struct Case {
     double seconds;
     const char* selected;
     const char* percentile;
   };
-  const Case cases[] = {{0.328, "328ms", "328ms"}, {1.08, "1.08s", "1s"},    {1.36, "1.36s", "1s"},
-                        {1.52, "1.52s", "2s"},     {125.9, "2m 5s", "2m 6s"}, {3725, "62m 5s", "1h 2m"}};
+  const Case cases[] = {{0.328, "328ms", "328ms"}, {1.08, "1s", "1s"},         {1.52, "2s", "2s"},
+                        {125.9, "2m 6s", "2m 6s"},  {3725, "1h 2m", "1h 2m"}, {22 * 3600 + 60 + 19, "22h 1m", "22h 1m"}};
   for (const auto& c : cases) {
     const auto trace = skorvel::testing::makeTrace("p50", {skorvel::testing::SpanBuilder(1, 1).time(100, 100 + c.seconds)});
     DashboardMetrics m;

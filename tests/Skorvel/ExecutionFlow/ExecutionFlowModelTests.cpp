@@ -88,14 +88,14 @@ TEST(InlineStepDetailModel, OverviewCellsByKind) {
   EXPECT_FALSE(InlineStepDetailModel::inputPreview(span({.attributes = {{"gen_ai.prompt", text("   ")}}})));
 }
 
-// The DURATION cell reads a step's length as the span tree and the agent graph do.
+// The DURATION cell reads a step's length in the shared duration form, as the span tree does.
 TEST(InlineStepDetailModel, DurationCellReadsSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
     const char* text;
   };
-  const Case cases[] = {{0.328, "328ms"},   {1.08, "1.08s"},  {1.36, "1.36s"},  {1.52, "1.52s"},
-                        {59.999, "60.00s"}, {125.9, "2m 5s"}, {3725, "62m 5s"}, {-0.25, "-250ms"}};
+  const Case cases[] = {{0.328, "328ms"}, {1.08, "1s"},     {1.52, "2s"},    {59.999, "1m"},
+                        {125.9, "2m 6s"}, {3725, "1h 2m"}, {22 * 3600 + 60 + 19, "22h 1m"}, {-0.25, "0ms"}};
   for (const auto& c : cases) {
     const auto cells = InlineStepDetailModel::overviewCells(span({.start = 100, .end = 100 + c.seconds}));
     ASSERT_GE(cells.size(), 2u);

@@ -117,8 +117,8 @@ TEST_F(ExecutionFlowViewTest, ExpandingAStepOpensItsDetailAndReportsItsSpan) {
   EXPECT_FALSE(h.findText("INPUT TOKENS").exists());
 }
 
-// The card's header, its step rows and the open step's DURATION cell read each span's length as
-// the span tree and the agent graph do ("1.08s"), never in whole seconds ("1s").
+// The card's header, its step rows and the open step's DURATION cell read each span's length in
+// the shared duration form, as the span tree does.
 TEST_F(ExecutionFlowViewTest, HeaderStepsAndDetailReadSpanLengthsAsEverySurface) {
   auto tool = [](std::uint64_t id, const char* name, double start, double end) {
     return span({.id = id,
@@ -132,20 +132,20 @@ TEST_F(ExecutionFlowViewTest, HeaderStepsAndDetailReadSpanLengthsAsEverySurface)
                                .name = "agent",
                                .attributes = {{"gen_ai.operation.name", text("invoke_agent")}, {"gen_ai.agent.name", text("planner")}},
                                .start = 0,
-                               .end = 1.52}),
-                         tool(2, "search", 0.01, 1.09), tool(3, "fetch", 0.1, 1.46)});
+                               .end = 79279}),
+                         tool(2, "search", 0.01, 75.51), tool(3, "fetch", 0.1, 0.35)});
   std::vector<std::string> selected;
   Harness h(ui::View(FlowHost{t, &selected}).environment(theme), {700, 900});
   settle(h);
-  EXPECT_EQ(h.findAllText("1.52s").size(), 1u);  // the card's header
-  EXPECT_EQ(h.findAllText("1.08s").size(), 1u);
-  EXPECT_EQ(h.findAllText("1.36s").size(), 1u);
+  EXPECT_EQ(h.findAllText("22h 1m").size(), 1u);  // the card's header: 22 h 1 m 19 s
+  EXPECT_EQ(h.findAllText("1m 16s").size(), 1u);
+  EXPECT_EQ(h.findAllText("250ms").size(), 1u);
   h.click(h.findText("search").frame().origin() + ui::Point{2, 2});
   settle(h);
   h.advance(std::chrono::milliseconds(600));
   ASSERT_TRUE(h.findText("DURATION").exists());
-  EXPECT_EQ(h.findAllText("1.08s").size(), 2u);  // the row and its DURATION cell
-  for (const char* whole : {"1s", "2s"}) EXPECT_FALSE(h.findText(whole).exists()) << whole;
+  EXPECT_EQ(h.findAllText("1m 16s").size(), 2u);  // the row and its DURATION cell
+  for (const char* own : {"1321m 19s", "75.50s", "1m 15s"}) EXPECT_FALSE(h.findText(own).exists()) << own;
   h.writePng("execution-flow-durations.png");
 }
 

@@ -88,9 +88,17 @@ TEST_F(FlywheelPageTest, TheReleaseQualityPageShowsTheRecommendation) {
   settle();
   picture("flywheel-release-quality.png");
   for (const char* text : {"HOLD FOR REVIEW", "Kelda Varrow", "RELEASE SUMMARY", "BLOCKING REGRESSIONS",
-                           "UNRESOLVED REMEDIATIONS", "FAIL", "12 cases", "1 blocking regression", "Select a Replay Run"})
+                           "UNRESOLVED REMEDIATIONS", "FAIL", "12 cases", "1 blocking regression"})
     EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
   EXPECT_TRUE(h.findLabel("Remediation: Restore invoice grounding in billing assistant, status Validating").exists());
+  // The sidebar names the selected run the summary is of; it asks for one only while none is selected.
+  ASSERT_TRUE(state->selectedReplayRunID.get());
+  EXPECT_TRUE(h.findText("Billing Assistant v1.9.0-rc1").exists());
+  EXPECT_FALSE(h.findText("Select a Replay Run").exists());
+  state->selectedReplayRunID.set(std::nullopt);
+  settle();
+  EXPECT_TRUE(h.findText("Select a Replay Run").exists());
+  EXPECT_FALSE(h.findText("Billing Assistant v1.9.0-rc1").exists());
 }
 
 TEST_F(FlywheelPageTest, AnErrorShowsInTheBannerUntilClosed) {

@@ -364,17 +364,24 @@ TEST(SpanDetailFactory, RootAgentSpan) {
   EXPECT_NE(d, F::makeDetail(span, trace, utc));  // fresh ids every time
 }
 
-// The detail beside the tree reads the span's length as its row does.
+// The detail beside the tree reads the span's length as its row does, in the shared form: a
+// span of 22 h 1 m 19 s reads "22h 1m", not as a count of minutes.
 TEST(SpanDetailFactory, DurationReadsAsTheSpanRow) {
-  auto trace = makeTrace({{.id = 1, .name = "chat", .start = 0.5, .end = 1.86,
-                           .attributes = {{"gen_ai.request.model", str("m")}, {"gen_ai.usage.input_tokens", num(3)}}}});
-  const auto& span = trace.spans()[0];
-  auto d = F::makeDetail(span, trace, utc);
-  ASSERT_EQ(labels(d)[6], "Duration");
-  EXPECT_EQ(d.fields[6].value, "1.36s");
-  EXPECT_EQ(d.fields[6].value, TraceViewerSpanAdapter::adapt(trace, "")[0].duration);
-  ASSERT_TRUE(d.inference);
-  EXPECT_EQ(d.inference->duration, "1.36s");
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{1.36, "1s"}, Case{0.049993, "50ms"}, Case{22 * 3600 + 60 + 19, "22h 1m"}}) {
+    auto trace = makeTrace({{.id = 1, .name = "chat", .start = 0.5, .end = 0.5 + c.seconds,
+                             .attributes = {{"gen_ai.request.model", str("m")}, {"gen_ai.usage.input_tokens", num(3)}}}});
+    const auto& span = trace.spans()[0];
+    auto d = F::makeDetail(span, trace, utc);
+    ASSERT_EQ(labels(d)[6], "Duration");
+    EXPECT_EQ(d.fields[6].value, c.text);
+    EXPECT_EQ(d.fields[6].value, TraceViewerSpanAdapter::adapt(trace, "")[0].duration);
+    ASSERT_TRUE(d.inference);
+    EXPECT_EQ(d.inference->duration, c.text);
+  }
 }
 
 TEST(SpanDetailFactory, ToolRuleComesFirstAndErrors) {

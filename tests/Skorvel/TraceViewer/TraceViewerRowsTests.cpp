@@ -205,18 +205,22 @@ TEST(SpanAdapter, RowKeysAmongManyAttributes) {
   }
 }
 
-// A span's length reads as the agent graph shows it: two decimals from one second on.
-TEST(SpanAdapter, DurationsReadAsOnEverySurface) {
+// A span's row reads its length in the shared duration form; the agent graph's steps keep their
+// own form with two decimals from one second on.
+TEST(SpanAdapter, DurationsReadInTheSharedForm) {
   struct Case {
     double seconds;
-    const char* text;
+    const char* row;
+    const char* step;
   };
-  const Case cases[] = {{0.328, "328ms"}, {0.9996, "1000ms"}, {1, "1.00s"}, {1.08, "1.08s"}, {1.36, "1.36s"},
-                        {1.52, "1.52s"}, {59.999, "60.00s"}, {75.5, "1m 15s"}, {-0.002, "-2ms"}};
+  const Case cases[] = {{0.328, "328ms", "328ms"},   {0.9996, "1000ms", "1000ms"}, {1, "1s", "1.00s"},
+                        {1.08, "1s", "1.08s"},       {1.52, "2s", "1.52s"},       {59.999, "1m", "60.00s"},
+                        {75.5, "1m 16s", "1m 15s"},  {3725, "1h 2m", "62m 5s"},   {-0.002, "0ms", "-2ms"}};
   for (const auto& c : cases) {
     auto trace = makeTrace({{.id = 1, .start = 0.25, .end = 0.25 + c.seconds}});
-    EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].duration, c.text) << c.seconds;
-    EXPECT_EQ(TraceFormatter::spanDuration(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(TraceViewerSpanAdapter::adapt(trace, "")[0].duration, c.row) << c.seconds;
+    EXPECT_EQ(TraceFormatter::duration(c.seconds), c.row) << c.seconds;
+    EXPECT_EQ(TraceFormatter::spanDuration(c.seconds), c.step) << c.seconds;
   }
 }
 
@@ -242,7 +246,7 @@ TEST(SpanAdapter, RowsFollowTheTreeInStartOrderWithDepthsAndBars) {
   EXPECT_EQ(indices, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(rows[1].isSelected);
   EXPECT_DOUBLE_EQ(rows[1].widthFraction, 0.001);
-  EXPECT_EQ(rows[2].duration, "2.00s");
+  EXPECT_EQ(rows[2].duration, "2s");
   EXPECT_EQ(rows[3].status, TraceViewerSample::SpanStatus::error);
   EXPECT_TRUE(rows[3].hasError);
   EXPECT_DOUBLE_EQ(rows[3].startFraction, 0.1);

@@ -103,7 +103,7 @@ TEST_F(TraceViewerStateTest, RowsTextsAndTheAgentBlock) {
   EXPECT_EQ(v->traceItems()[1].time, "Jan 1, 12:03 AM");
   // The first listed trace becomes active and is selected in both places.
   EXPECT_EQ(v->agentTitle(), "alpha");
-  EXPECT_EQ(v->agentSubtitle(), (TraceViewerPlaygroundState::AgentSubtitle{"1.00s", "\u2014 tokens", "2 spans"}));
+  EXPECT_EQ(v->agentSubtitle(), (TraceViewerPlaygroundState::AgentSubtitle{"1s", "\u2014 tokens", "2 spans"}));
   ASSERT_TRUE(app().selectedTrace());
   EXPECT_EQ(app().selectedTrace()->id(), "700000000001-alpha");
   EXPECT_EQ(v->selectedSpanId.peek(), "0000000000000011");

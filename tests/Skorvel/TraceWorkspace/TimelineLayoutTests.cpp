@@ -126,15 +126,15 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
 }
 
-// A bar reads its span's length as the span tree and the agent graph do, not in whole seconds.
+// A bar's label reads its span's length in the shared duration form, as the span tree does.
 TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
     const char* label;
   };
-  const Case cases[] = {{0.328, "step, 328ms"},     {1.08, "step, 1.08s"},     {1.36, "step, 1.36s"},
-                        {1.52, "step, 1.52s"},      {59.999, "step, 60.00s"},  {125.9, "step, 2m 5s"},
-                        {3725, "step, 62m 5s"},     {-0.002, "step, -2ms"}};
+  const Case cases[] = {{0.328, "step, 328ms"},   {1.08, "step, 1s"},        {1.52, "step, 2s"},
+                        {59.999, "step, 1m"},     {125.9, "step, 2m 6s"},    {3725, "step, 1h 2m"},
+                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.002, "step, 0ms"}};
   for (const auto& c : cases) {
     auto s = span(1, 10, 10 + c.seconds, "step");
     EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&s, {}, false, false, 0}), c.label) << c.seconds;

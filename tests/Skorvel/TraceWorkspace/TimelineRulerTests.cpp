@@ -178,7 +178,7 @@ TEST(TimelineRunway, SummaryLabelsAndInfoLine) {
   b.events = {event(0.6, "z")};
   Trace t = trace({a, b});
   auto s = TraceWorkspaceTimelineSummary::make(t, 1200, "1,234,567");
-  EXPECT_EQ(s.duration, "2.00s");
+  EXPECT_EQ(s.duration, "2s");
   EXPECT_EQ(s.spanCount, 2u);
   EXPECT_EQ(s.errorCount, 1u);
   EXPECT_EQ(s.markerCount, 3u);
@@ -193,14 +193,16 @@ TEST(TimelineRunway, SummaryLabelsAndInfoLine) {
   EXPECT_EQ(timelineInfoLine(0, 2, 1), "0 markers \u2022 2 lanes \u2022 zoom 1.0x");
 }
 
-// The Duration tile reads the trace's length as the trace list and the span tree's header do.
+// The Duration tile reads the trace's length in the shared duration form, as the trace list and
+// the ruler's end do: hours and minutes for a long trace, never a count of minutes past the hour.
 TEST(TimelineRunway, DurationTileReadsTheTraceLengthAsEverySurface) {
   using namespace workspacetest;
   struct Case {
     double seconds;
     const char* text;
   };
-  const Case cases[] = {{0.4, "400ms"}, {1.08, "1.08s"}, {1.36, "1.36s"}, {1.52, "1.52s"}, {75.5, "1m 15s"}, {3725, "62m 5s"}};
+  const Case cases[] = {{0.4, "400ms"},    {1.08, "1s"},       {1.52, "2s"},
+                        {75.5, "1m 16s"},  {3725, "1h 2m"},    {22 * 3600 + 60 + 19, "22h 1m"}};
   for (const auto& c : cases) {
     const Trace t = trace({span(1, 0, c.seconds, "root")});
     EXPECT_EQ(TraceWorkspaceTimelineSummary::make(t, 1200, "0").duration, c.text) << c.seconds;

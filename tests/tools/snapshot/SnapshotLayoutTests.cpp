@@ -270,7 +270,7 @@ TEST_F(PageLayouts, AnAgentRunOfAThousandSpansReadsWhole) {
       ++(isCut ? cut : whole)[fields[2]];
       detail = detail || fields[2] == "Metadata";
       ok = ok || fields[2] == "OK";
-      duration = duration || fields[2] == "1321m 19s";
+      duration = duration || fields[2] == "22h 1m";
       if (fields[2] == "Select trace invoke_agent travel-planner" && isCut) {
         // The trace list's row, where it is too narrow: the agent's name reads whole, the
         // operation word giving way (what is cut may be the run id below it instead).

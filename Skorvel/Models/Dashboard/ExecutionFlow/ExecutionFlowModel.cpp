@@ -113,7 +113,7 @@ std::vector<OverviewCell> InlineStepDetailModel::overviewCells(const TelemetrySp
   const FlowNodeKind k = FlowNodeKind::classify(span);
   std::vector<OverviewCell> cells;
   cells.push_back({"STATUS", spanStatusText(span), spanStepStatus(span)});
-  cells.push_back({"DURATION", TraceFormatter::spanDuration(span.endTime - span.startTime), std::nullopt});
+  cells.push_back({"DURATION", TraceFormatter::duration(span.endTime - span.startTime), std::nullopt});
   auto text = [&](TTA::Keys keys) { return TTA::stringValue(span.attributes, keys); };
   auto number = [&](TTA::Keys keys) { return TTA::doubleValue(span.attributes, keys); };
   switch (k.kindCase()) {

@@ -94,7 +94,7 @@ View AgentFlowCard::body(ui::Context& ctx) const {
                                 .foreground(Zolva::Color::text)
                                 .lineLimit(1),
                             ui::Spacer(),
-                            ui::Text(TraceFormatter::spanDuration(group.duration))
+                            ui::Text(TraceFormatter::duration(group.duration))
                                 .font(ui::Font::system(10, ui::FontWeight::regular, ui::FontDesign::monospaced))
                                 .foreground(Zolva::Color::textFaint),
                             View(StatusDot{dotStatus(spanStepStatus(*group.rootSpan)), 5})})
@@ -133,7 +133,7 @@ View ExecutionStepRow::body(State& s, ui::Context& ctx) const {
                             {View(NodeTypeBadge{badgeType(kind)}),
                              ui::Text(ExecutionFlowModel::kindTitle(kind)).font(Zolva::Font::bodyMedium).foreground(Zolva::Color::text).lineLimit(1),
                              ui::Spacer(4),
-                             ui::Text(TraceFormatter::spanDuration(span.endTime - span.startTime))
+                             ui::Text(TraceFormatter::duration(span.endTime - span.startTime))
                                  .font(ui::Font::system(9, ui::FontWeight::regular, ui::FontDesign::monospaced))
                                  .foreground(Zolva::Color::textGhost),
                              View(StatusDot{dotStatus(spanStepStatus(span)), 5}),

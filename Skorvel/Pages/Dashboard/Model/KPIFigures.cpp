@@ -52,7 +52,7 @@ std::vector<Pill> stripPills(const DashboardMetrics& m, const std::optional<zolv
   const std::int64_t models = scoped ? std::int64_t(focus->models.size()) : m.uniqueModels;
   // With a trace selected the figure is that trace's length, read as its rows read it; the
   // percentile over all traces keeps the abbreviated form.
-  const std::string p50 = selected ? TraceFormatter::spanDuration(selected->duration()) : duration(m.p50Duration);
+  const std::string p50 = selected ? TraceFormatter::duration(selected->duration()) : duration(m.p50Duration);
   return {
       {"CALLS", "phone.arrow.up.right.fill", count(calls), T::pipeline, T::normal},
       {"AGENTS", "cpu.fill", count(agents), T::pipeline, T::normal},

@@ -63,7 +63,7 @@ TraceViewerSample::TraceItem rowOf(const tk::Trace& t, const std::string& zone, 
           t.displayName(),
           "run_" + t.traceID().text().substr(0, 16),
           traceviewer::listTime(t.startTime(), now, zone),
-          TraceFormatter::spanDuration(t.duration()),
+          TraceFormatter::duration(t.duration()),
           t.hasError() ? SpanStatus::error : SpanStatus::ok};
 }
 

@@ -322,7 +322,7 @@ const State::SpanTreeSnapshot& State::spanTree() {
       auto adapted = TraceViewerSpanAdapter::adaptWithTotal(*activeCopy, "");
       rows = filterSpans(std::move(adapted.rows), s.spanSearch);
       s.agentTitle = activeCopy->displayName();
-      s.agentSubtitle = {TraceFormatter::spanDuration(activeCopy->duration()), adapted.totalTokens + " tokens",
+      s.agentSubtitle = {TraceFormatter::duration(activeCopy->duration()), adapted.totalTokens + " tokens",
                          std::to_string(activeCopy->spanCount()) + " spans"};
       s.agentStatus = activeCopy->hasError() ? SpanStatus::error : SpanStatus::ok;
     } else {

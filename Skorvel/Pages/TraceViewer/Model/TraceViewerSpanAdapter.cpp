@@ -371,7 +371,7 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       if (typed) row.type = attributeText(*typed);
       else if (byName.type) row.type = *byName.type;
       else row.type = tk::spanKindText(s.kind);
-      row.duration = TraceFormatter::spanDuration(s.endTime - s.startTime);
+      row.duration = TraceFormatter::duration(s.endTime - s.startTime);
       const auto count = rowTokens(counts);
       row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
       row.hasError = s.status.isError();

@@ -341,7 +341,7 @@ std::optional<GenAIInferenceDetail> Factory::makeInferenceDetail(const Span& spa
   const auto& attrs = span.attributes;
   GenAIInferenceDetail d;
   d.model = stringAttribute(attrs, modelKeys).value_or("Model unavailable");
-  d.duration = TraceFormatter::spanDuration(span.endTime - span.startTime);
+  d.duration = TraceFormatter::duration(span.endTime - span.startTime);
   d.inputTokens = tokenComponentLabel(
       attrs, {"gen_ai.usage.input_tokens", "llm.usage.prompt_tokens", "prompt_tokens", "input_tokens"});
   d.outputTokens = tokenComponentLabel(
@@ -457,7 +457,7 @@ std::vector<TraceViewerSample::DetailField> makeFields(const tk::TelemetrySpan& 
   f.emplace_back("Status", "", false, std::nullopt, span.status.isError() ? "Error" : "OK");
   if (auto model = stringAttribute(span.attributes, modelKeys)) f.emplace_back("Model", *model, true);
   f.emplace_back("Start Time", TraceFormatter::timestamp(span.startTime, zone));
-  f.emplace_back("Duration", TraceFormatter::spanDuration(span.endTime - span.startTime));
+  f.emplace_back("Duration", TraceFormatter::duration(span.endTime - span.startTime));
   f.emplace_back("Tokens", Factory::tokenLabel(span));
   if (auto cost = stringAttribute(span.attributes, {"gen_ai.cost", "llm.cost", "cost.usd"})) f.emplace_back("Cost", *cost);
   return f;

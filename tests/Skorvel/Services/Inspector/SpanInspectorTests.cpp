@@ -56,7 +56,7 @@ TEST_F(SpanInspectorTest, RowLimitFollowsTheSetting) {
 TEST_F(SpanInspectorTest, SubtitleAndCells) {
   SpanDetailViewController detail;
   update(detail, withError(spanWithEvents(2)));
-  EXPECT_EQ(detail.subtitle(), "call  \u2022  1.50s  \u2022  ERROR");
+  EXPECT_EQ(detail.subtitle(), "call  \u2022  2s  \u2022  ERROR");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, "Key"), "a");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, "Value"), "1");
   EXPECT_EQ(detail.cellValue(Table::attributes, 0, std::nullopt), "1");
@@ -78,15 +78,15 @@ TEST_F(SpanInspectorTest, SubtitleAndCells) {
   EXPECT_EQ(detail.subtitle(), "plain  \u2022  250ms  \u2022  UNSET");
 }
 
-// The list row and the detail's subtitle read a span's length as the span tree and the agent graph
-// do: two decimals from one second on, where the whole-second form read 1.08 s as "1s".
+// The list row and the detail's subtitle read a span's length in the shared duration form, as the
+// span tree does: hours and minutes for a long span, never a count of minutes past the hour.
 TEST_F(SpanInspectorTest, RowsAndSubtitleReadSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
     const char* text;
   };
-  const Case cases[] = {{0.328, "328ms"}, {1.08, "1.08s"},  {1.36, "1.36s"},  {1.52, "1.52s"},
-                        {59.999, "60.00s"}, {125.9, "2m 5s"}, {3725, "62m 5s"}, {-0.002, "-2ms"}};
+  const Case cases[] = {{0.328, "328ms"}, {1.08, "1s"},     {1.52, "2s"},    {59.999, "1m"},
+                        {125.9, "2m 6s"}, {3725, "1h 2m"}, {22 * 3600 + 60 + 19, "22h 1m"}, {-0.002, "0ms"}};
   SpanListViewController list;
   SpanDetailViewController detail;
   for (const auto& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(SpanInspectorTest, ListRowsSelectionAndWiring) {
   list.tableViewSelectionDidChange(1);
   ASSERT_EQ(heard, std::vector<std::string>{"child"});
   main.runUntil([&] { return !split->spanDetailViewController.subtitle().empty(); });
-  EXPECT_EQ(split->spanDetailViewController.subtitle(), "child  \u2022  1.00s  \u2022  UNSET");
+  EXPECT_EQ(split->spanDetailViewController.subtitle(), "child  \u2022  1s  \u2022  UNSET");
 }
 
 TEST_F(SpanInspectorTest, ViewsShowTheirTexts) {
@@ -159,15 +159,15 @@ TEST_F(SpanInspectorTest, ViewsShowTheirTexts) {
 // trace's other surfaces read them.
 TEST_F(SpanInspectorTest, ViewsShowSpanLengthsAsEverySurface) {
   auto split = SpanInspectorSplitViewController::make();
-  split->spanListViewController.setRows(makeTrace({makeSpan(1, "invoke_agent planner", {}, 0, 1.52),
+  split->spanListViewController.setRows(makeTrace({makeSpan(1, "invoke_agent planner", {}, 0, 79279),
                                                    withParent(makeSpan(2, "chat llama-3.1-8b", {}, 0.02, 1.10), 1),
-                                                   withParent(makeSpan(3, "execute_tool web_search", {}, 0.1, 1.46), 1)}));
+                                                   withParent(makeSpan(3, "execute_tool web_search", {}, 0.1, 75.6), 1)}));
   split->spanListViewController.tableViewSelectionDidChange(2);
   ASSERT_TRUE(main.runUntil([&] { return !split->spanDetailViewController.subtitle().empty(); }));
   platform::ui::test::Harness h(split->view(600), {800, 600});
-  for (const char* row : {"invoke_agent planner  1.52s", "chat llama-3.1-8b  1.08s", "execute_tool web_search  1.36s"})
+  for (const char* row : {"invoke_agent planner  22h 1m", "chat llama-3.1-8b  1s", "execute_tool web_search  1m 16s"})
     EXPECT_TRUE(h.findTextContaining(row).exists()) << row;
-  EXPECT_TRUE(h.findText("execute_tool web_search  \u2022  1.36s  \u2022  UNSET").exists());
+  EXPECT_TRUE(h.findText("execute_tool web_search  \u2022  1m 16s  \u2022  UNSET").exists());
   h.writePng("span-inspector-durations.png");
 }
 

@@ -117,12 +117,12 @@ TEST(TimelineSurface, TraceReloadRebuildsTheLanes) {
   Workspace w;
   w.app.setTraces({agentTrace(6)});
   auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
-  ASSERT_TRUE(h.findAccessibilityChild("llm.chat 6, 1.20s").has_value());
+  ASSERT_TRUE(h.findAccessibilityChild("llm.chat 6, 1s").has_value());
   // Same file id, new content after a reload: no bar of the old content stays.
   w.app.setTraces({agentTrace(2)});
   h.settle();
-  EXPECT_FALSE(h.findAccessibilityChild("llm.chat 6, 1.20s").has_value());
-  EXPECT_TRUE(h.findAccessibilityChild("llm.chat 2, 1.20s").has_value());
+  EXPECT_FALSE(h.findAccessibilityChild("llm.chat 6, 1s").has_value());
+  EXPECT_TRUE(h.findAccessibilityChild("llm.chat 2, 1s").has_value());
 }
 
 TEST(TimelineSurface, ManyLanesStayInsideTheWindow) {
@@ -166,7 +166,7 @@ TEST(TimelineSurface, LaneLabelsScrollWithTheirLanes) {
   for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
   w.app.setTraces({trace(spans)});
   auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1200, 640});
-  auto barOf = [&](const std::string& name) { return h.findAccessibilityChild(name + ", 1.00s"); };
+  auto barOf = [&](const std::string& name) { return h.findAccessibilityChild(name + ", 1s"); };
   const auto first = barOf("parallel 2");
   ASSERT_TRUE(first.has_value());
   const platform::ui::Rect at = first->first.accessibilityChild(first->second)->frame;
@@ -199,7 +199,7 @@ TEST(TimelineSurface, RulerTicksScrollSidewaysWithTheBars) {
   w.app.setTimelineZoomScale(4);
   auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1200, 640});
   auto barX = [&] {
-    const auto bar = h.findAccessibilityChild("late, 1.00s");
+    const auto bar = h.findAccessibilityChild("late, 1s");
     return bar ? bar->first.accessibilityChild(bar->second)->frame.x : -1.0;
   };
   const double before = barX(), axisBefore = rulerAxisFrame(h).x;

@@ -448,7 +448,7 @@ TEST(TimelineCanvas, AnotherTraceReplacesEveryBar) {
   h.settle();
   ui::test::Found canvas = h.findLabel("Trace timeline");
   ASSERT_EQ(canvas.accessibilityChildCount(), 1u);
-  EXPECT_TRUE(h.findAccessibilityChild("other.root, 1.00s").has_value());
+  EXPECT_TRUE(h.findAccessibilityChild("other.root, 1s").has_value());
   h.click({canvas.frame().x + 100, canvas.frame().y + 20});
   EXPECT_EQ(r.selected, std::vector<std::uint64_t>{50});
 }
@@ -507,7 +507,7 @@ TEST(TimelineCanvas, LaneLabelsFollowTheirLanesUpAndDownAndTheBadgeLiesOverThem)
   // where the lane's bar has.
   auto expectBesideItsBar = [&](std::size_t k) {
     SCOPED_TRACE("parallel " + std::to_string(k));
-    const auto bar = h.findAccessibilityChild("parallel " + std::to_string(k) + ", 1.00s");
+    const auto bar = h.findAccessibilityChild("parallel " + std::to_string(k) + ", 1s");
     ASSERT_TRUE(bar.has_value());
     // In the window's coordinates, as accessibility reads it.
     const ui::Rect b = bar->first.accessibilityChild(bar->second)->frame;
