@@ -73,7 +73,7 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
   ui::View row =
       ui::HStack(VAlign::center, Cols::spacing,
                  {cell(ui::Text(text::shortTraceID(m.traceID)).foreground(LinearPalette::text).help(m.traceID), Cols::trace, ui::Alignment::leading()),
-                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.flexible,
+                  cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(), c.flexible,
                        ui::Alignment::leading()),
                   cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.versionWidth, ui::Alignment::leading()),
                   cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), Cols::signal,
