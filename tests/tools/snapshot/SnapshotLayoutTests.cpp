@@ -179,6 +179,8 @@ TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
   EXPECT_TRUE(squeezed[0].starts_with("no room for its content: a scroll view (0,90,300,15) holding \"Quality gates\"")) << squeezed[0];
 }
 
+std::vector<std::string> dumpLine(const fs::path& dump, const std::string& text);
+
 // One run of the tool: its arguments and what it said.
 struct ToolRun {
   std::vector<std::string> arguments;
@@ -228,10 +230,10 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
-  // The three sizes of every check; pages also at the main window's minimum size.
+  // The windows users have, for every check; pages also at the main window's minimum size.
   static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views, bool andTheMinimum = false) {
     std::vector<std::vector<std::string>> out;
-    std::vector<const char*> sizes{"1100x760", "1440x900", "1920x1080"};
+    std::vector<const char*> sizes{"1100x760", "1280x800", "1440x900", "1600x1000"};
     if (andTheMinimum) sizes.push_back("960x600");
     for (const char* size : sizes)
       for (auto v : views) {
@@ -249,12 +251,35 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
+  // Each trace surface of the demo data with the span detail opened from it, as a user opens it:
+  // a click on a row or an event, a bar chosen by the keys, a step opened with Return.
+  static std::vector<std::vector<std::string>> everySurfaceWithTheDetailOpen() {
+    const std::vector<std::string> page{"--page", "traceTree", "--surface"};
+    auto with = [&](std::vector<std::string> opening) {
+      std::vector<std::string> v = page;
+      v.insert(v.end(), opening.begin(), opening.end());
+      return v;
+    };
+    return {with({"tree", "--click", "Select span tool.call.retrieve_context"}),
+            with({"timeline", "--click", "Trace timeline", "--keys", "Down"}),
+            with({"events", "--click", "message_start, Lifecycle, source retrieve_context"}),
+            with({"agentTrace", "--keys", "Down,Return"})};
+  }
+
   TemporaryFolder home;
 };
 
 TEST_F(PageLayouts, EveryPageOverTheDemoData) {
-  const auto failed = failures(atEverySize(everyPage(), true), home.path(), true);
+  auto views = everyPage();
+  for (auto& v : everySurfaceWithTheDetailOpen()) views.push_back(std::move(v));
+  const auto runs = atEverySize(views, true);
+  const auto failed = failures(runs, home.path(), true);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  // Each opening did open the detail (its close button shows), so the runs above saw it.
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].size() < 5 || runs[i][4].starts_with("--size")) continue;
+    EXPECT_GE(dumpLine(home.path() / ("run" + std::to_string(i) + ".txt"), "Close span detail").size(), 3u) << testing::PrintToString(runs[i]);
+  }
 }
 
 TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {
