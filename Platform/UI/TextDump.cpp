@@ -204,7 +204,11 @@ class Collector {
       for (const Fill& f : fills_) {
         // Inside one view that lays its parts over one another (a deck of cards), covering is its design.
         if (f.paintOrder < t.paintOrder || (scopes_[f.paintOrder] && scopes_[f.paintOrder] == scopes_[t.paintOrder])) continue;
-        if (const Rect shared = f.frame.intersected(t.visibleFrame); shared.width > 1 && shared.height > 1) {
+        // A text is lost where any of it is covered; an element that speaks for a larger area (a
+        // row, a canvas) where its centre is.
+        const Rect shared = f.frame.intersected(t.visibleFrame);
+        const bool hidden = t.role == "text" ? shared.width > 1 && shared.height > 1 : f.frame.contains(t.visibleFrame.center());
+        if (hidden) {
           t.coveredBy = f.frame;
           break;
         }
