@@ -714,6 +714,18 @@ class LaysOverOnPurposeNode : public KindedModifier<LaysOverOnPurposeNode> {
 }  // namespace
 
 View View::laysOverOnPurpose() const { return wrapped<LaysOverOnPurposeNode>(); }
+
+namespace {
+class CutsOnPurposeNode : public KindedModifier<CutsOnPurposeNode> {
+ public:
+  using KindedModifier::KindedModifier;
+  bool paintsLike(const ViewNode&) const override { return true; }
+  bool cutsOnPurpose() const override { return true; }
+  const char* debugName() const override { return "CutsOnPurpose"; }
+};
+}  // namespace
+
+View View::cutsOnPurpose() const { return wrapped<CutsOnPurposeNode>(); }
 View View::colorEffect(std::string name, std::vector<EffectArgument> arguments) const {
   return wrapped<ColorEffectNode>(std::move(name), std::move(arguments));
 }

@@ -234,6 +234,13 @@ class ShapeNode : public ViewNode {
            (mode == Mode::fill || o.stroke == stroke);
   }
   double paintReach(const Element&) const override { return mode == Mode::stroke ? stroke.lineWidth / 2 + 1 : 0; }
+  // A rectangle's rounded corners leave too little uncovered to read a text through.
+  bool fillsFrameOpaquely() const override {
+    const bool rectangular = shape.kind == Shape::Kind::rectangle || shape.kind == Shape::Kind::roundedRectangle ||
+                             shape.kind == Shape::Kind::unevenRounded;
+    return mode == Mode::fill && rectangular && shape.insetAmount <= 0 && shape.trimFrom <= 0 && shape.trimTo >= 1 && style.color() &&
+           style.color()->alpha >= 1;
+  }
   Shape shape;
   Mode mode;
   ShapeStyle style;

@@ -108,6 +108,7 @@ class FillNode : public ViewNode {
   }
   const char* debugName() const override { return "Color"; }
   const ShapeStyle* flatFill() const override { return &style; }
+  bool fillsFrameOpaquely() const override { return style.color() && style.color()->alpha >= 1; }
   bool paintsLike(const ViewNode& shown) const override { return static_cast<const FillNode&>(shown).style == style; }
   ShapeStyle style;
 };

@@ -97,16 +97,42 @@ class Collector {
             std::vector<VisibleText>* cutAway = nullptr)
       : out_(&out), now_(now), pastWindow_(&pastWindow), cutAway_(cutAway), window_(window) {}
 
+  // What a layout check asks beyond what shows: the opaque fills over texts and the scroll views
+  // with no room for what they hold (gathered into `withoutRoom`).
+  void alsoForTheCheck(std::vector<VisibleText>& withoutRoom) { withoutRoom_ = &withoutRoom; }
+  // Opaque fills seen from now on cover nothing (a presented menu lies over the window on purpose).
+  void stopGatheringFills() { gathersFills_ = false; }
+
   void visit(Element& e, const Rect& clip) {
     if (!e.node) return;
-    if (e.node->paintOpacity(e, now_) <= 0.01) return;
-    // Inside a view marked so, texts lie over others on purpose.
+    const double opacity = e.node->paintOpacity(e, now_);
+    if (opacity <= 0.01) return;
+    // Inside a view marked so, texts lie over others (or are cut) on purpose.
     struct Restore {
       bool& flag;
       bool was;
       ~Restore() { flag = was; }
-    } restore{onPurpose_, onPurpose_};
-    if (e.node->laysOverOnPurpose()) onPurpose_ = true;
+    } restore{onPurpose_, onPurpose_}, restoreCut{cutsOnPurpose_, cutsOnPurpose_};
+    struct RestoreScope {
+      const Element*& scope;
+      const Element* was;
+      ~RestoreScope() { scope = was; }
+    } restoreScope{overScope_, overScope_};
+    struct RestoreOpacity {
+      double& value;
+      double was;
+      ~RestoreOpacity() { value = was; }
+    } restoreOpacity{opacity_, opacity_};
+    opacity_ *= opacity;
+    if (e.node->laysOverOnPurpose()) {
+      onPurpose_ = true;
+      if (!overScope_) overScope_ = &e;
+    }
+    if (e.node->cutsOnPurpose()) cutsOnPurpose_ = true;
+    if (withoutRoom_) {
+      if (gathersFills_ && opacity_ >= 0.99 && e.node->fillsFrameOpaquely())
+        if (const Rect painted = e.frame.intersected(clip); !painted.isEmpty()) fills_.push_back({nextPaintOrder(), painted});
+    }
     const AccessibilityInfo info = a11y(e) ? describedBy(e) : AccessibilityInfo{};
     if (info.hidden) return;
     const bool speaksForChildren = isControl(info.role) || info.label || info.combine;
@@ -121,6 +147,7 @@ class Collector {
       VisibleText spoken = entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words);
       spoken.drawnCut = drawnCutInside(e);  // a row whose name is cut says so, as the name's own line would
       if (showing) spoken.parts = partsOf(e, clip);
+      spoken.paintOrder = nextPaintOrder();  // what is painted inside it (a button's own background) lies under it
       (showing ? *out_ : past ? *pastWindow_ : *cutAway_).push_back(std::move(spoken));
       if (info.value && showing) out_->push_back(entry(e.frame, clip, "value", *info.value));
       return;
@@ -158,10 +185,82 @@ class Collector {
     } else if (e.node->clipsContent() && clipSinceScroll_) {
       clipSinceScroll_ = clipSinceScroll_->intersected(e.frame);
     }
+    // A scroll view another scroll or clip cuts (a list below the fold of a scrolling page) is
+    // not judged: what it shows there says nothing of its own room.
+    if (withoutRoom_ && e.node->scrollsContent() && !inner.isEmpty() && inside(e.frame, clip)) {
+      const std::size_t before = out_->size();
+      for (auto& c : e.children) visit(*c, inner);
+      noteRoomOf(e, inner, before);
+      return;
+    }
     for (auto& c : e.children) visit(*c, inner);
   }
 
+  // Marks each entry (and the parts inside it) that an opaque fill painted after it covers.
+  void markCovered(std::vector<VisibleText>& entries) const {
+    for (VisibleText& t : entries) {
+      markCovered(t.parts);
+      if (t.visibleFrame.isEmpty()) continue;
+      for (const Fill& f : fills_) {
+        // Inside one view that lays its parts over one another (a deck of cards), covering is its design.
+        if (f.paintOrder < t.paintOrder || (scopes_[f.paintOrder] && scopes_[f.paintOrder] == scopes_[t.paintOrder])) continue;
+        // A text is lost where any of it is covered; an element that speaks for a larger area (a
+        // row, a canvas) where its centre is.
+        const Rect shared = f.frame.intersected(t.visibleFrame);
+        const bool hidden = t.role == "text" ? shared.width > 1 && shared.height > 1 : f.frame.contains(t.visibleFrame.center());
+        if (hidden) {
+          t.coveredBy = f.frame;
+          break;
+        }
+      }
+    }
+  }
+
  private:
+  struct Fill {
+    std::size_t paintOrder;
+    Rect frame;  // what the clips leave of it
+  };
+
+  // The next place in paint order; for the check, with the view that lays it over others on purpose.
+  std::size_t nextPaintOrder() {
+    if (withoutRoom_) scopes_.push_back(overScope_);
+    return paintOrder_++;
+  }
+
+  // A scroll view that holds texts none of which its viewport shows whole has no room for them.
+  void noteRoomOf(const Element& scroll, const Rect& viewport, std::size_t firstShown) {
+    const VisibleText* first = nullptr;
+    for (std::size_t i = firstShown; i < out_->size(); ++i) {
+      const VisibleText& t = (*out_)[i];
+      if (t.role == "value" || t.role == "image" || t.text.empty()) continue;
+      if (insideAlong(scroll, t.frame, viewport)) return;
+      if (!first) first = &t;
+    }
+    std::string name = first ? first->text : firstTextIn(scroll);
+    if (name.empty()) return;  // nothing it holds speaks
+    VisibleText squeezed{viewport, "scroll", std::move(name)};
+    squeezed.visibleFrame = squeezed.frameInClips = viewport;
+    withoutRoom_->push_back(std::move(squeezed));
+  }
+
+  // Whole inside the viewport along the axes the scroll view scrolls (a row wider than a
+  // vertical list is cut sideways by its clip, which is another finding).
+  static bool insideAlong(const Element& scroll, const Rect& frame, const Rect& viewport) {
+    constexpr double slack = 0.5;
+    const bool h = scroll.node->scrollsHorizontally(), v = scroll.node->scrollsVertically();
+    return (!h || (frame.x >= viewport.x - slack && frame.maxX() <= viewport.maxX() + slack)) &&
+           (!v || (frame.y >= viewport.y - slack && frame.maxY() <= viewport.maxY() + slack));
+  }
+
+  // The first text under `e`, shown or not.
+  static std::string firstTextIn(const Element& e) {
+    if (e.node && !e.node->text().empty()) return e.node->text();
+    for (const auto& c : e.children)
+      if (std::string t = firstTextIn(*c); !t.empty()) return t;
+    return {};
+  }
+
   // What shows inside an element that speaks for its children, walked as the window is.
   std::vector<VisibleText> partsOf(Element& e, const Rect& clip) {
     std::vector<VisibleText> parts;
@@ -198,11 +297,13 @@ class Collector {
     return !left.isEmpty() && !inside(left, window_);
   }
 
-  VisibleText entry(const Rect& frame, const Rect& clip, std::string role, std::string text) const {
+  VisibleText entry(const Rect& frame, const Rect& clip, std::string role, std::string text) {
     VisibleText out{frame, std::move(role), std::move(text)};
+    out.paintOrder = nextPaintOrder();
     out.visibleFrame = frame.intersected(clip);
     out.frameInClips = innerClip_ ? frame.intersected(*innerClip_) : frame;
     out.laysOverOnPurpose = onPurpose_;
+    out.cutsOnPurpose = cutsOnPurpose_;
     return out;
   }
 
@@ -212,6 +313,16 @@ class Collector {
   std::vector<VisibleText>* cutAway_ = nullptr;
   Rect window_;
   bool onPurpose_ = false;
+  bool cutsOnPurpose_ = false;
+  double opacity_ = 1;  // of the ancestors, multiplied
+  std::vector<VisibleText>* withoutRoom_ = nullptr;
+  bool gathersFills_ = true;
+  std::vector<Fill> fills_;
+  std::size_t paintOrder_ = 0;
+  // The outermost view marked as laying its texts over others that holds the element walked, and
+  // for the check, that of each place in paint order.
+  const Element* overScope_ = nullptr;
+  std::vector<const Element*> scopes_;
   std::optional<Rect> innerClip_;  // the clips inside the window, intersected
   // Inside a scroll view, the clips between the innermost one and the element, intersected: what
   // they leave uncut, a scroll brings into view.
@@ -268,6 +379,18 @@ std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& 
   std::vector<VisibleText> out;
   Collector collector(out, host.now(), pastTheWindow, Rect(0, 0, host.size().width, host.size().height), &cutAway);
   collectFromContentAndMenu(host, collector);
+  return out;
+}
+
+LaidOutWindow laidOutWindow(ViewHost& host) {
+  LaidOutWindow out;
+  Collector collector(out.shown, host.now(), out.pastTheWindow, Rect(0, 0, host.size().width, host.size().height), &out.cutAway);
+  collector.alsoForTheCheck(out.withoutRoom);
+  const Rect window(0, 0, host.size().width, host.size().height);
+  if (Element* root = host.rootElement()) collector.visit(*root, window);
+  collector.stopGatheringFills();
+  if (Element* overlay = host.overlayElement()) collector.visit(*overlay, window);
+  collector.markCovered(out.shown);
   return out;
 }
 
@@ -346,6 +469,7 @@ std::string textDumpLine(const VisibleText& entry) {
                      entry.role + "\t" + oneLine(entry.text);
   if (entry.drawnCut) line += "\tcut\t" + oneLine(*entry.drawnCut);
   if (entry.clipped) line += "\tclipped";
+  if (entry.coveredBy) line += "\tcovered";
   return line;
 }
 

@@ -2,6 +2,7 @@
 // What a laid-out view tree shows as words: one entry per visible text or accessibility element in
 // reading (tree) order, with its frame in root coordinates. A control or a labelled element
 // speaks for everything inside it; hidden, transparent and clipped-away elements say nothing.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct VisibleText {
   Rect visibleFrame;
   Rect frameInClips;
   bool laysOverOnPurpose = false;
+  // Whether it may be drawn cut on purpose (an identifier, a name in a list).
+  bool cutsOnPurpose = false;
+  // Its place in paint order among the texts and opaque fills of the walk (what comes later is
+  // painted over it), and, where the layout check asks, what an opaque fill painted after it
+  // leaves of its visible frame when that is not all of it: the fill's visible frame.
+  std::size_t paintOrder = 0;
+  std::optional<Rect> coveredBy;
   // For an element that speaks for its children: the texts inside it that show, each with its
   // own frame, so that a row's name running into its next cell can be told.
   std::vector<VisibleText> parts;
@@ -53,6 +61,19 @@ std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& 
 // what it holds on purpose and takes no part.
 std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& pastTheWindow, std::vector<VisibleText>& cutAway);
 
+// What a layout check asks of the laid-out window, in one walk: the entries `visibleTexts` gives,
+// each marked with what an opaque fill painted after it covers of it (a panel laid over a column);
+// what lies past the window and what clips hide for good, as above; and `withoutRoom`, the scroll
+// views inside the window given so little room that none of the texts they hold shows whole
+// (each as an entry of role "scroll": its viewport's frame and the first text it holds).
+struct LaidOutWindow {
+  std::vector<VisibleText> shown;
+  std::vector<VisibleText> pastTheWindow;
+  std::vector<VisibleText> cutAway;
+  std::vector<VisibleText> withoutRoom;
+};
+LaidOutWindow laidOutWindow(ViewHost& host);
+
 // The texts and elements that do not show (their centre lies past the window's edge or a clip's)
 // though what the clips inside the window (a scroll view's viewport, a clipped cell) leave of them
 // runs past the window: pushed off it. Their frames as `visibleTexts` gives them. Call after the
@@ -65,7 +86,8 @@ std::vector<VisibleText> textsPastTheWindow(ViewHost& host);
 std::optional<Point> clickPointOf(ViewHost& host, std::string_view text);
 
 // "x,y,w,h<TAB>role<TAB>text", the frame in whole points; line breaks in the text become spaces.
-// A text drawn cut gains "<TAB>cut<TAB>" and what it draws; one its clips cut, "<TAB>clipped".
+// A text drawn cut gains "<TAB>cut<TAB>" and what it draws; one its clips cut, "<TAB>clipped";
+// one an opaque fill painted after it covers (as `laidOutWindow` marks it), "<TAB>covered".
 std::string textDumpLine(const VisibleText& entry);
 
 }  // namespace platform::ui

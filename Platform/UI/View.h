@@ -155,6 +155,9 @@ class View {
   // Marks texts inside as lying over others on purpose (a text on a badge, a tooltip): a layout
   // check of overlapping texts leaves them alone. Changes nothing drawn.
   View laysOverOnPurpose() const;
+  // Marks texts inside as cut on purpose where they do not fit (an identifier cut in the middle,
+  // a name in a list): a layout check of texts drawn cut leaves them alone. Changes nothing drawn.
+  View cutsOnPurpose() const;
   // A named colour effect (Platform/UI/Effects) over the view's pixels. Over a flat colour fill it
   // takes the effect's cached filled picture (computed at the size the effect wants); the picture
   // is kept while the name, arguments, size and colour stay the same.

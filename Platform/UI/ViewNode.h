@@ -64,6 +64,9 @@ class ViewNode {
   // Whether the texts inside lie over other texts on purpose (a text on a badge, a tooltip), so a
   // layout check leaves their overlaps alone.
   virtual bool laysOverOnPurpose() const { return false; }
+  // Whether the texts inside may be drawn cut where they do not fit (an identifier, a name in a
+  // list), so a layout check leaves their ellipses alone.
+  virtual bool cutsOnPurpose() const { return false; }
   // Whether this node (rather than only its children) takes part in hit testing for taps.
   virtual bool blocksHitTesting() const { return false; }
   // The transition this node plays when its view leaves the tree, if any.
@@ -98,6 +101,9 @@ class ViewNode {
   virtual bool paintsFromContent() const { return false; }
   // The style of a node that only fills its frame (a colour as a view), else nullptr.
   virtual const ShapeStyle* flatFill() const { return nullptr; }
+  // Whether this node paints all of its frame in an opaque colour (a panel's background): what
+  // was painted there before it does not show (a layout check asks).
+  virtual bool fillsFrameOpaquely() const { return false; }
 };
 
 }  // namespace platform::ui

@@ -33,7 +33,7 @@ ui::View CommandCenterTopToolbar::breadcrumb() const {
                         .font(ui::Font::system(13, FontWeight::medium))
                         .foreground(Zolva::Color::textMuted)
                         .lineLimit(1)
-                        .truncationMode(ui::TruncationMode::middle));
+                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
   }
   return ui::HStack(VAlign::center, 8, std::move(parts)).accessibilityCombine();
 }

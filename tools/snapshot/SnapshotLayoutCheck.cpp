@@ -40,11 +40,12 @@ bool cutSideways(const ui::VisibleText& t) {
   return f.width - v.width > tolerance && f.height - v.height <= tolerance;
 }
 
-std::string shown(const ui::VisibleText& t) {
+std::string frameText(const ui::Rect& f) {
   auto whole = [](double v) { return std::to_string(std::lround(v)); };
-  return "\"" + t.text + "\" (" + whole(t.frame.x) + "," + whole(t.frame.y) + "," + whole(t.frame.width) + "," +
-         whole(t.frame.height) + ")";
+  return "(" + whole(f.x) + "," + whole(f.y) + "," + whole(f.width) + "," + whole(f.height) + ")";
 }
+
+std::string shown(const ui::VisibleText& t) { return "\"" + t.text + "\" " + frameText(t.frame); }
 
 // Two cells of one row on one line with less than this between them read as one run of words.
 constexpr double cellGap = 4;
@@ -74,6 +75,9 @@ void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool 
     if (!takesPart(a)) continue;
     if (outside(a, window)) out.push_back({LayoutFinding::Kind::outsideWindow, a, std::nullopt});
     else if (cutSideways(a)) out.push_back({LayoutFinding::Kind::cutSideways, a, std::nullopt});
+    if (a.coveredBy) out.push_back({LayoutFinding::Kind::covered, a, std::nullopt});
+    // A row says what its first cut text draws: that text, among its parts, is the finding.
+    if (a.role == "text" && a.drawnCut && !a.cutsOnPurpose) out.push_back({LayoutFinding::Kind::drawnCut, a, std::nullopt});
     if (!a.parts.empty()) findAmong(a.parts, window, true, out);
     if (a.laysOverOnPurpose) continue;
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
@@ -89,8 +93,10 @@ void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool 
 }  // namespace
 
 std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, const std::vector<ui::VisibleText>& pastTheWindow,
-                                          ui::Size window, const std::vector<ui::VisibleText>& cutAway) {
+                                          ui::Size window, const std::vector<ui::VisibleText>& cutAway,
+                                          const std::vector<ui::VisibleText>& withoutRoom) {
   std::vector<LayoutFinding> out;
+  for (const ui::VisibleText& t : withoutRoom) out.push_back({LayoutFinding::Kind::noRoom, t, std::nullopt});
   for (const ui::VisibleText& t : pastTheWindow)
     if (speaks(t) && outside(t, window)) out.push_back({LayoutFinding::Kind::outsideWindow, t, std::nullopt});
   for (const ui::VisibleText& t : cutAway)
@@ -99,7 +105,16 @@ std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& te
   return out;
 }
 
+std::vector<LayoutFinding> layoutFindings(const ui::LaidOutWindow& laidOut, ui::Size window) {
+  return layoutFindings(laidOut.shown, laidOut.pastTheWindow, window, laidOut.cutAway, laidOut.withoutRoom);
+}
+
 std::string describe(const LayoutFinding& finding) {
+  const ui::VisibleText& t = finding.first;
+  if (finding.kind == LayoutFinding::Kind::covered) return "covered by an opaque fill " + frameText(*t.coveredBy) + ": " + shown(t);
+  if (finding.kind == LayoutFinding::Kind::drawnCut) return "drawn cut: " + shown(t) + " draws \"" + *t.drawnCut + "\"";
+  if (finding.kind == LayoutFinding::Kind::noRoom)
+    return "no room for its content: a scroll view " + frameText(t.frame) + " holding \"" + t.text + "\" shows none of its texts whole";
   if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::cutSideways) return "cut by a clip: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::cutAway) return "hidden by a clip: " + shown(finding.first);
@@ -108,9 +123,7 @@ std::string describe(const LayoutFinding& finding) {
 }
 
 bool reportLayoutFindings(ui::ViewHost& host) {
-  std::vector<ui::VisibleText> pastTheWindow, cutAway;
-  const auto shown = ui::visibleTexts(host, pastTheWindow, cutAway);
-  const auto findings = layoutFindings(shown, pastTheWindow, host.size(), cutAway);
+  const auto findings = layoutFindings(ui::laidOutWindow(host), host.size());
   for (const auto& f : findings) std::fprintf(stderr, "layout: %s\n", describe(f).c_str());
   return findings.empty();
 }

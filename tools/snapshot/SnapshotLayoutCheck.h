@@ -1,6 +1,8 @@
 #pragma once
 // The layout check of a rendered window: no two texts overlap (unless one lies over others on
-// purpose), nothing lies outside the window and no fixed clip hides a text for good.
+// purpose), nothing lies outside the window, no fixed clip hides a text for good, no opaque panel
+// lies over a text, no text is drawn cut unless it may be, and no scroll view is left without
+// room for what it holds.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@
 namespace skorvel::snapshot {
 
 struct LayoutFinding {
-  enum class Kind { overlap, outsideWindow, cutSideways, cutAway, runsInto };
+  enum class Kind { overlap, outsideWindow, cutSideways, cutAway, runsInto, covered, drawnCut, noRoom };
   Kind kind = Kind::overlap;
   platform::ui::VisibleText first;
   std::optional<platform::ui::VisibleText> second;  // the other text of an overlap
@@ -26,13 +28,21 @@ struct LayoutFinding {
 // row (an element that speaks for them) are held to the same two rules among themselves, and two
 // of its texts side by side on one line keep a few points apart (a name running into the
 // duration beside it reads as one word). What a clip hides for good (`cutAway`: a column past a
-// panel's edge, no scroll to bring it in) is a finding of its own.
+// panel's edge, no scroll to bring it in) is a finding of its own. So are a text an opaque fill
+// painted after it covers (`covered`: a detail panel laid over a column's headers), a text drawn
+// cut (an ellipsis put in, lines left out) that no view marks as cut on purpose, and each scroll
+// view of `withoutRoom` (`noRoom`: a section squeezed until none of its texts shows whole).
 std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts,
                                           const std::vector<platform::ui::VisibleText>& pastTheWindow, platform::ui::Size window,
-                                          const std::vector<platform::ui::VisibleText>& cutAway = {});
+                                          const std::vector<platform::ui::VisibleText>& cutAway = {},
+                                          const std::vector<platform::ui::VisibleText>& withoutRoom = {});
+
+// The findings over a laid-out window, as `platform::ui::laidOutWindow` gathers it.
+std::vector<LayoutFinding> layoutFindings(const platform::ui::LaidOutWindow& laidOut, platform::ui::Size window);
 
 // "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...";
-// "hidden by a clip: ..."; "runs into: ... and ...".
+// "hidden by a clip: ..."; "runs into: ... and ..."; "covered by an opaque fill (x,y,w,h): ...";
+// "drawn cut: ... draws "PROJ…""; "no room for its content: a scroll view (x,y,w,h) holding ...".
 std::string describe(const LayoutFinding& finding);
 
 // The findings of the laid-out window, one line each on standard error; whether there were none.

@@ -113,7 +113,8 @@ class PlaygroundDriver {
     }
     if (options_.text) {
       std::string lines;
-      for (const auto& entry : ui::visibleTexts(host)) lines += ui::textDumpLine(entry) + "\n";
+      // Marked as the layout check sees them: a text under an opaque panel is "covered".
+      for (const auto& entry : ui::laidOutWindow(host).shown) lines += ui::textDumpLine(entry) + "\n";
       auto written = platform::services::AtomicFile::write(*options_.text, lines);
       if (!written) return finish(notWritten, "could not write " + *options_.text + ": " + std::string(description(written.error())));
     }

@@ -240,7 +240,8 @@ class Driver {
     }
     if (options_.text) {
       std::string lines;
-      for (const auto& entry : ui::visibleTexts(host)) lines += ui::textDumpLine(entry) + "\n";
+      // Marked as the layout check sees them: a text under an opaque panel is "covered".
+      for (const auto& entry : ui::laidOutWindow(host).shown) lines += ui::textDumpLine(entry) + "\n";
       if (auto written = writeFile(*options_.text, lines); !written) {
         finish(notWritten, written.error());
         return;

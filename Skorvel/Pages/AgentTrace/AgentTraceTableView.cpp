@@ -155,7 +155,7 @@ View AgentTraceTableView::body(ui::Context&) const {
                                                .font(row.depth == 0 ? LinearType::title : LinearType::bodyEm)
                                                .foreground(LinearPalette::text)
                                                .lineLimit(1)
-                                               .truncationMode(ui::TruncationMode::middle)})
+                                               .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
                                    .frame(sw, std::nullopt, ui::Alignment::leading())
                                    .clipped(),
                                ui::Text(typeWord(row.kind))

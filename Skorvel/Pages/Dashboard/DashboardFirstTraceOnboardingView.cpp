@@ -235,7 +235,7 @@ ui::View DashboardFirstTraceOnboardingView::body(ui::Context& ctx) const {
           ui::Views summary{ui::Text("FIRST TRACE").font(ui::Font::monospaced(10, FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
                             ui::Text(*readiness.firstTraceName).font(sys(13, FontWeight::semibold)).foreground(ui::Color::white())};
           if (readiness.firstTraceID)
-            summary.push_back(ui::Text(*readiness.firstTraceID).font(ui::Font::monospaced(10)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::middle));
+            summary.push_back(ui::Text(*readiness.firstTraceID).font(ui::Font::monospaced(10)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
           parts.push_back(ui::VStack(HAlign::leading, 6, std::move(summary)).padding(ui::Edge::top, 4));
         }
         break;

@@ -77,7 +77,7 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
                                       .monospacedDigit()
                                       .foreground(LinearPalette::textFaint)
                                       .lineLimit(1)
-                                      .truncationMode(ui::TruncationMode::middle)
+                                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                       .help(upperID)),  // the whole id, where the column cuts it
                    columns.evaluatorCell(ui::HStack(
                        VAlign::center, 6,
@@ -91,7 +91,7 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
                             .font(LinearType::monoSm)
                             .foreground(LinearPalette::textMuted)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle),
+                            .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                         T::runtime, ui::Alignment::trailing()),
                    cell(ui::Text(run.started).font(LinearType::monoSm).foreground(LinearPalette::textFaint).lineLimit(1),
                         T::started, ui::Alignment::trailing()),
@@ -111,7 +111,7 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
                          .monospacedDigit()
                          .foreground(LinearPalette::textFaint)
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle),
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                      ui::Text(run.runtime).font(LinearType::monoSm).foreground(LinearPalette::textMuted).lineLimit(1),
                      ui::Text(run.started).font(LinearType::monoSm).foreground(LinearPalette::textGhost).lineLimit(1)})});
     content = ui::HStack(VAlign::center, 10,

@@ -44,7 +44,7 @@ ui::View inlineChip(const std::string& text, ui::Color color) {
   return ui::HStack(VAlign::center, 4,
                     {ui::Circle().fill(color).frame(6, 6),
                      ui::Text(text).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1).truncationMode(
-                         ui::TruncationMode::middle)})
+                         ui::TruncationMode::middle).cutsOnPurpose()})
       .padding(ui::EdgeInsets{2, 6, 2, 6})
       .overlay(ui::RoundedRectangle(4).strokeBorder(color.opacity(0.24), 1));
 }
@@ -63,7 +63,7 @@ ui::View propertyRow(const char* label, ui::View value) {
                          .font(ui::Font::system(11))
                          .foreground(LinearPalette::textFaint)
                          .frame(92, std::nullopt, ui::Alignment::leading()),
-                     ui::Spacer(0), value.font(ui::Font::system(12, ui::FontWeight::medium)).lineLimit(1).truncationMode(ui::TruncationMode::middle)})
+                     ui::Spacer(0), value.font(ui::Font::system(12, ui::FontWeight::medium)).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
       .padding(12, 0)
       .frame(std::nullopt, 28);
 }
@@ -137,7 +137,7 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
   const std::string meta = "Started " + na(&RunRow::started) + " \u00B7 " + na(&RunRow::runtime) + " \u00B7 " + na(&RunRow::model);
   const std::string shownID = pf::uppercased(run ? run->id : "no-run");
   auto idText = [&shownID] {
-    return ui::Text(shownID).font(LinearType::monoSm).foreground(LinearPalette::textFaint).lineLimit(1).truncationMode(ui::TruncationMode::middle).help(shownID);
+    return ui::Text(shownID).font(LinearType::monoSm).foreground(LinearPalette::textFaint).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(shownID);
   };
   auto topRow = [&](std::optional<ui::View> id) {
     ui::Views items{ui::View(LinearStatusIcon{status, 14})};
@@ -205,7 +205,7 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
                                      .font(ui::Font::system(9, ui::FontWeight::bold))
                                      .foreground(ui::Color::white())),
                     ui::Text(run->model).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1).truncationMode(
-                        ui::TruncationMode::middle)})));
+                        ui::TruncationMode::middle).cutsOnPurpose()})));
     rows.push_back(propertyRow("Runtime", inlineChip(run->runtime, LinearPalette::textMuted)));
     rows.push_back(propertyRow("Suite", inlineChip(run->suite, EvalLinearVisual::accentHi)));
     rows.push_back(propertyRow(

@@ -19,7 +19,8 @@ ui::View RemediationLinkBadge::body(ui::Context&) const {
                          .font(Zolva::Font::dataSm)
                          .foreground(Zolva::Color::text)
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::tail),
+                         .truncationMode(ui::TruncationMode::tail)
+                         .cutsOnPurpose(),
                      ui::Text(text::upper(word)).font(Zolva::Font::labelXs).tracking(0.5).foreground(color)})
       .padding(6, 2)
       .background(color.opacity(0.08), ui::RoundedRectangle(4))

@@ -82,7 +82,7 @@ ui::View memberRow(const IntelligenceClusterMembership& m, std::size_t index, pf
   ui::View cells[Cols::count] = {
       cell(ui::Text(text::shortTraceID(m.traceID)).foreground(LinearPalette::text).help(m.traceID), c.widths[Cols::trace],
            ui::Alignment::leading()),
-      cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle), c.widths[Cols::project],
+      cell(mono(text::projectAppEnv(m), LinearPalette::textMuted).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(), c.widths[Cols::project],
            ui::Alignment::leading()),
       cell(mono(text::versionPlatform(m), LinearPalette::textMuted), c.widths[Cols::version], ui::Alignment::leading()),
       cell(mono(text::fixed(m.signalScore, 2), ClusterMembersView::signalColor(m.signalScore)), c.widths[Cols::signal],

@@ -122,7 +122,7 @@ ui::View AffectedDimensionChip::body(ui::Context&) const {
            .font(LinearType::monoSm)
            .foreground(LinearPalette::text)
            .lineLimit(1)
-           .truncationMode(ui::TruncationMode::middle)});
+           .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()});
   return chip(content, 6, 3, ui::Color::white(1, 0.035), LinearPalette::hairlineMd)
       .accessibilityCombine()
       .accessibilityLabel(label + " " + value);

@@ -36,7 +36,7 @@ ui::View intelligenceStatusChip(const std::optional<std::string>& lastErrorMessa
                                        .font(LinearType::meta)
                                        .foreground(LinearPalette::textMuted)
                                        .lineLimit(1)
-                                       .truncationMode(ui::TruncationMode::middle)});
+                                       .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()});
     return tinted(content, LinearPalette::warning)
         .accessibilityCombine()
         .accessibilityLabel("Intelligence warning: " + *lastErrorMessage);

@@ -45,7 +45,7 @@ ui::View bucketRow(const IntelligenceSegmentBucket& b) {
                                    .font(LinearType::monoSm)
                                    .foreground(LinearPalette::text)
                                    .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::middle)})
+                                   .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
                        .frame(ui::FrameBounds{.minWidth = 140, .alignment = ui::Alignment::leading()});
   ui::View pills = ui::HStack(VAlign::center, 4,
                               {pill("CLUSTERS", b.clusterCount, LinearPalette::text), pill("TRACES", b.traceCount, LinearPalette::text),

@@ -83,7 +83,7 @@ ui::View registryRow(const std::string& title, const std::string& detail, bool s
                                    .font(LinearType::meta)
                                    .foreground(LinearPalette::textFaint)
                                    .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::middle)  // a bundle identifier keeps both ends
+                                   .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()  // a bundle identifier keeps both ends
                                    .help(detail)})
                        .padding(10, 7)
                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
@@ -203,7 +203,7 @@ ui::View keyRow(const IngestKey& key, const Model& model, bool pendingRevoke) {
         .font(mono ? LinearType::monoSm : LinearType::body)
         .foreground(LinearPalette::textMuted)
         .lineLimit(1)
-        .truncationMode(ui::TruncationMode::middle);
+        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose();
   };
   ui::View action = ui::EmptyView();
   if (key.status == KeyStatus::active && !pendingRevoke) {

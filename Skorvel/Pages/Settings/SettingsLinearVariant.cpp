@@ -60,7 +60,7 @@ ui::View keyValueRow(const std::string& label, const std::string& value, bool mo
                          .font(monospaced ? LinearType::mono : LinearType::body)
                          .foreground(LinearPalette::text)
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle)
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                          .textSelection(true),
                      ui::Spacer(0)})
       .padding(0, 9)

@@ -91,7 +91,7 @@ ui::View metadataRow(const KeyValue& kv) {
                          .font(kv.valueIsMono ? ui::Font::monospaced(12) : ui::Font::system(12.5))
                          .foreground(C::textPrimary)
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle)
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                          .layoutPriority(1),
                      ui::Spacer()})
       .padding(ui::EdgeInsets{9, 14, 9, 14});

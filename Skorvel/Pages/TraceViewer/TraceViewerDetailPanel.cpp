@@ -62,7 +62,7 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
                          .font(ui::Font::system(15, FontWeight::semibold, ui::FontDesign::monospaced))
                          .foreground(C::textPrimary)
                          .lineLimit(3)
-                         .truncationMode(ui::TruncationMode::middle)
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                          .layoutPriority(1)
                          .help(d.title),
                      pill, ui::Spacer(), reveal,
@@ -86,7 +86,7 @@ ui::View fieldRow(const TraceViewerSample::DetailField& f) {
                             .font(ui::Font::system(12.5, FontWeight::regular, f.valueIsMono ? ui::FontDesign::monospaced : ui::FontDesign::default_))
                             .foreground(C::textPrimary)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle)
+                            .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                             .layoutPriority(1),
                         ui::Spacer(),
                         f.trailingIcon ? ui::Image(*f.trailingIcon).font(ui::Font::system(11.5, FontWeight::medium)).foreground(C::textSecondary)

@@ -32,7 +32,7 @@ ui::View inferenceChip(const std::string& label, const char* icon) {
                      ui::Text(label)
                          .font(ui::Font::system(11.5, FontWeight::medium, mono ? ui::FontDesign::monospaced : ui::FontDesign::default_))
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle)})
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
       .foreground(C::textSecondary)
       .padding(ui::EdgeInsets{4, 8, 4, 8})
       .background(ui::RoundedRectangle(6).fill(C::codeBackground));

@@ -200,7 +200,7 @@ ui::View SpanRow::body(ui::Context&) const {
                                   .font(nameFont)
                                   .foreground(C::textPrimary)
                                   .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle)
+                                  .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                   // Of a narrow name cell the text gets what the guides leave.
                                   .layoutPriority(1)});
   const bool failed = span.status == TraceViewerSample::SpanStatus::error;

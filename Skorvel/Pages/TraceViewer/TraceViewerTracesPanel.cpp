@@ -116,6 +116,7 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
                                   .foreground(C::textPrimary)
                                   .lineLimit(1)
                                   .truncationMode(ui::TruncationMode::middle)
+                                  .cutsOnPurpose()
                                   .layoutPriority(1),
                               ui::Spacer(), statusGlyph(item.status)}),
                   // Short of room the run id keeps both of its ends.
@@ -125,6 +126,7 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
                                   .foreground(C::textTertiary)
                                   .lineLimit(1)
                                   .truncationMode(ui::TruncationMode::middle)
+                                  .cutsOnPurpose()
                                   .layoutPriority(1),
                               ui::Spacer(), ui::Text(item.time).font(ui::Font::system(11)).foreground(C::textTertiary).fixedSize(),
                               ui::Text(item.duration).font(ui::Font::monospaced(10.5)).foreground(C::textTertiary).fixedSize()})})

@@ -98,7 +98,7 @@ ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::
                                    .font(ui::Font::system(22, FontWeight::semibold))
                                    .foreground(C::textPrimary)
                                    .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::tail)
+                                   .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                    .layoutPriority(1),
                                pill}),
                    ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)})

@@ -66,7 +66,7 @@ ui::View mono(const std::string& text, ui::Color color, ui::Font font = T::monoS
 // A name over an id; a name longer than its column keeps both ends and reads whole on hover.
 ui::View twoLines(const std::string& top, ui::Color topColor, const std::string& bottom) {
   return ui::VStack(ui::HAlign::leading, 2,
-                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).help(top), mono(bottom, P::textGhost, T::monoMicro)});
+                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(top), mono(bottom, P::textGhost, T::monoMicro)});
 }
 
 // A section: title and summary over a panel of column titles and rows.

@@ -52,7 +52,7 @@ ui::View filterButton(const std::string& label, std::int64_t count, std::optiona
 }
 
 ui::View identifier(ui::View text, std::string_view whole) {
-  return text.lineLimit(1).truncationMode(ui::TruncationMode::middle).help(std::string(whole));
+  return text.lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(std::string(whole));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ ui::View metricTile(const std::string& label, const std::string& value, Tone ton
   const ui::Color color = tone == Tone::accent ? C::accent : tone == Tone::warning ? C::warning : C::textPrimary;
   ui::View tile = ui::VStack(ui::HAlign::leading, 3,
                              {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(0.75),
-                              ui::Text(value).font(F::mono).lineLimit(1).truncationMode(ui::TruncationMode::middle).foreground(color).help(value)});
+                              ui::Text(value).font(F::mono).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().foreground(color).help(value)});
   tile = width == TileWidth::value ? tile.fixedSize(true, false) : tile.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   return tile.padding(10, 9)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))

@@ -13,6 +13,7 @@ ui::View traceWorkspaceSurfaceTitle(const std::string& name) {
       .foreground(TraceViewerTokens::Color::textPrimary)
       .lineLimit(1)
       .truncationMode(ui::TruncationMode::middle)
+      .cutsOnPurpose()
       .help(name);
 }
 

@@ -187,7 +187,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                            .font(F::monoSmall)
                            .foreground(C::textTertiary)
                            .lineLimit(1)
-                           .truncationMode(ui::TruncationMode::middle)  // a span name's model or tool is at its end
+                           .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()  // a span name's model or tool is at its end
                            .padding(5, 2)
                            .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
                            .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})

@@ -78,7 +78,7 @@ ui::View ActivityRow::body(ui::Context&) const {
       VAlign::center, 8,
       {ui::Text(e.method).font(playgroundMono(10, FontWeight::semibold)).foreground(methodColor(e.method))
            .frame(48, std::nullopt, ui::Alignment::leading()),
-       ui::Text(e.path).font(playgroundMono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+       ui::Text(e.path).font(playgroundMono(10)).foreground(P::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
   return ui::VStack(HAlign::leading, 3, {when, what}).padding(14, 6);
 }

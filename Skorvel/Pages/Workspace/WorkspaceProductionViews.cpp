@@ -77,7 +77,7 @@ ui::View property(const std::string& label, const std::string& value, std::optio
                                   .foreground(P::text)
                                   .monospacedDigit()
                                   .lineLimit(1)
-                                  .truncationMode(ui::TruncationMode::middle)
+                                  .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                   .layoutPriority(1)})};
   if (detail) lines.push_back(ui::Text(*detail).font(F::meta).foreground(P::textGhost));
   return ui::VStack(HAlign::leading, 3, std::move(lines));

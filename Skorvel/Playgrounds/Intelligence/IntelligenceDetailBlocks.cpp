@@ -99,7 +99,7 @@ ui::View memberRows(const std::vector<IntelligenceClusterMembership>& members) {
                                    .font(LinearType::mono)
                                    .foreground(LinearPalette::text)
                                    .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::middle)
+                                   .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                    .frame(130, std::nullopt, ui::Alignment::leading()),
                                ui::Text(dash(m.environmentID))
                                    .font(LinearType::monoSm)

@@ -89,7 +89,7 @@ ui::View signalStrip(const IntelligenceCluster& c, const std::optional<Intellige
 ui::View propertyRow(const char* label, std::string value) {
   return ui::HStack(VAlign::center, 12,
                     {ui::Text(label).font(LinearType::meta).foreground(LinearPalette::textFaint).frame(110, std::nullopt, ui::Alignment::leading()),
-                     ui::Text(std::move(value)).font(LinearType::monoSm).foreground(LinearPalette::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                     ui::Text(std::move(value)).font(LinearType::monoSm).foreground(LinearPalette::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                      ui::Spacer()})
       .padding(ui::Edges::vertical(), 6)
       .overlay(ui::View(LinearDivider{.color = LinearPalette::hairline}), ui::Alignment::bottom());

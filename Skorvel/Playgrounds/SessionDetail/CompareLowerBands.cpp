@@ -49,7 +49,7 @@ ui::View relatedCard(const SessionSummary& s, Date now, const std::function<void
                                  .font(C::mono(11, ui::FontWeight::medium))
                                  .foreground(C::text)
                                  .lineLimit(1)
-                                 .truncationMode(ui::TruncationMode::middle),
+                                 .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                              ui::HStack(ui::VAlign::center, 8, {
                                  latency(s.ttft),
                                  ui::Text("\u00B7").foreground(C::textGhost),

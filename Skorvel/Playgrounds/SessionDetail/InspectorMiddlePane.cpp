@@ -38,7 +38,7 @@ ui::View spanIdentity(const tk::TelemetrySpan& span) {
                     .font(C::mono(26, ui::FontWeight::semibold))
                     .foreground(failed ? C::critical : C::text)
                     .lineLimit(2)
-                    .truncationMode(ui::TruncationMode::middle)};
+                    .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()};
   if (failed) row.push_back(badge("ERROR", 1.5, C::critical, C::critical.opacity(0.12), C::critical.opacity(0.3)));
   row.push_back(badge(C::spanKindWord(span.kind), 1.2, C::textMuted, ui::Color::clear(), C::ruleStrong));
   return ui::VStack(ui::HAlign::leading, 8, {
@@ -118,10 +118,10 @@ ui::View errorCard(const tk::TelemetrySpan& span) {
 ui::View attributeCell(const std::string& key, const std::string& value) {
   return ui::HStack(ui::VAlign::firstTextBaseline, 8, {
       // A key too long for its column keeps both ends and reads whole on hover.
-      ui::Text(key).font(C::mono(10, ui::FontWeight::medium)).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+      ui::Text(key).font(C::mono(10, ui::FontWeight::medium)).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
           .help(key)
           .frame(130, std::nullopt, ui::Alignment::leading()),
-      ui::Text(value).font(C::mono(11)).foreground(C::text).lineLimit(1).truncationMode(ui::TruncationMode::middle)
+      ui::Text(value).font(C::mono(11)).foreground(C::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
   });
 }
@@ -150,7 +150,7 @@ ui::View chainRow(const std::string& label, const std::string& value, std::optio
                   ui::StateHandle<View_::State> st) {
   ui::Views items{
       ui::Text(label).font(C::labelFont()).tracking(1.2).foreground(C::textMuted).frame(80, std::nullopt, ui::Alignment::leading()),
-      ui::Text(value).font(C::mono(11)).foreground(C::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+      ui::Text(value).font(C::mono(11)).foreground(C::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
       ui::Spacer(),
   };
   if (id)

@@ -64,7 +64,7 @@ ui::View outlineRow(const RowContext& f, const InspectorRow& row) {
                       .font(C::mono(11, row.depth == 0 ? ui::FontWeight::semibold : ui::FontWeight::regular))
                       .foreground(failed ? C::critical.opacity(0.95) : (selected ? C::text : C::textPrimary))
                       .lineLimit(1)
-                      .truncationMode(ui::TruncationMode::middle)
+                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}));
   items.push_back(ui::Text(View_::wholeMs(row.span.endTime - row.span.startTime))
                       .font(C::mono(9))
@@ -105,7 +105,7 @@ ui::View eventRow(const RowContext& f, const InspectorEvent& event, std::int64_t
                  .font(C::mono(10))
                  .foreground(selected ? C::text : C::textPrimary)
                  .lineLimit(1)
-                 .truncationMode(ui::TruncationMode::middle)
+                 .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
          })
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = kEventLineHeight, .maxHeight = kEventLineHeight})
@@ -161,7 +161,7 @@ ui::View footerStrip(const Frame& f) {
                         .tracking(0.8)
                         .foreground(C::textMuted)
                         .lineLimit(1)
-                        .truncationMode(ui::TruncationMode::middle));
+                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
   items.push_back(ui::Spacer());
   items.push_back(ui::Text(SessionDetailFormat::relative(f.view.session.timestamp, playgrounds::PlaygroundClock::now()))
                       .font(C::microFont())

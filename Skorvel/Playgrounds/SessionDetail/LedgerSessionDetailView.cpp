@@ -119,7 +119,7 @@ ui::View rowView(const Row& row, std::size_t index, bool isWorst, bool reduceMot
                        .font(tok::mono(11))
                        .foreground(tok::text)
                        .lineLimit(1)
-                       .truncationMode(ui::TruncationMode::tail);
+                       .truncationMode(ui::TruncationMode::tail).cutsOnPurpose();
   value = observatoryThresholdGlow(value, isWorst ? row.severity : Severity::nominal, 10, reduceMotion);
   ui::View cells = ui::HStack(VAlign::center, 0, {
                                   ui::Text(std::string(Ledger::rawValue(row.kind)))
@@ -131,7 +131,7 @@ ui::View rowView(const Row& row, std::size_t index, bool isWorst, bool reduceMot
                                       .font(tok::mono(11, ui::FontWeight::medium))
                                       .foreground(tok::textPrimary)
                                       .lineLimit(1)
-                                      .truncationMode(ui::TruncationMode::middle)
+                                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                       .frame(kKeyWidth, std::nullopt, ui::Alignment::leading()),
                                   value.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
                                   severityCell(row, isWorst, reduceMotion).frame(kSeverityWidth, std::nullopt, ui::Alignment::trailing()),

@@ -120,7 +120,7 @@ ui::View spanRow(const TelemetrySpan& span) {
                             .font(tok::bodyFont())
                             .foreground(tok::text)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle)
+                            .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
                         ui::Text(std::string(designchrome::spanKindWord(span.kind)))
                             .font(tok::microFont())
@@ -289,7 +289,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                         .font(ui::Font::system(44, ui::FontWeight::semibold))
                                         .foreground(tok::text)
                                         .lineLimit(2)
-                                        .truncationMode(ui::TruncationMode::tail)
+                                        .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                         .fixedSize(false, true)
                                         .frame(ui::FrameBounds{.maxWidth = 720, .alignment = ui::Alignment::leading()}),
                                     ui::HStack(VAlign::center, 10, {
@@ -367,13 +367,13 @@ ui::View Reader::body(ui::Context& ctx) const {
                                         .font(ui::Font::system(11, ui::FontWeight::medium, ui::FontDesign::monospaced))
                                         .foreground(tok::textMuted)
                                         .lineLimit(1)
-                                        .truncationMode(ui::TruncationMode::middle)
+                                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                         .frame(200, std::nullopt, ui::Alignment::leading()),
                                     ui::Text(attributes[i].second)
                                         .font(tok::bodyFont())
                                         .foreground(tok::text)
                                         .lineLimit(2)
-                                        .truncationMode(ui::TruncationMode::tail)
+                                        .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                         .fixedSize(false, true)
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
                                 })
@@ -397,7 +397,7 @@ ui::View Reader::body(ui::Context& ctx) const {
                                           .font(tok::bodyFont())
                                           .foreground(tok::text)
                                           .lineLimit(1)
-                                          .truncationMode(ui::TruncationMode::middle)
+                                          .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
                                       ui::Text(std::string(TraceRuntimeFilters::title(other.runtime)))
                                           .font(tok::microFont())

@@ -124,7 +124,7 @@ ui::View contextRow(std::string label, std::string value) {
                             .font(mono(16, ui::FontWeight::semibold))
                             .foreground(tok::text)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::middle),
+                            .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                         ui::Spacer(0),
                     });
 }
@@ -281,7 +281,7 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
         const TelemetrySpan& span = *errors[i];
         rows.push_back(ui::HStack(VAlign::firstTextBaseline, 16, {
                                       ui::Circle().fill(tok::critical).frame(7, 7),
-                                      ui::Text(span.name).font(mono(15, ui::FontWeight::medium)).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                                      ui::Text(span.name).font(mono(15, ui::FontWeight::medium)).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                       ui::Spacer(12),
                                       ui::Text(Format::whole((span.endTime - span.startTime) * 1000) + " ms")
                                           .font(mono(14, ui::FontWeight::semibold))
@@ -318,13 +318,13 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
                                           .font(mono(14, ui::FontWeight::medium))
                                           .foreground(tok::textMuted)
                                           .lineLimit(1)
-                                          .truncationMode(ui::TruncationMode::middle)
+                                          .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                           .frame(280, std::nullopt, ui::Alignment::leading()),
                                       ui::Text(value)
                                           .font(mono(14, ui::FontWeight::semibold))
                                           .foreground(tok::text)
                                           .lineLimit(1)
-                                          .truncationMode(ui::TruncationMode::middle)
+                                          .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                           .textSelection(true),
                                       ui::Spacer(0),
                                   }));
@@ -359,7 +359,7 @@ ui::View Reel::body(State& s, ui::Context& ctx) const {
         ui::View label = ui::HStack(VAlign::center, 20, {
                                         ui::Circle().fill(other.errorCount < 1 ? tok::cyan : tok::critical).frame(8, 8),
                                         ui::VStack(HAlign::leading, 6, {
-                                                       ui::Text(deviceLabel(other)).font(mono(15, ui::FontWeight::semibold)).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                                                       ui::Text(deviceLabel(other)).font(mono(15, ui::FontWeight::semibold)).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                                        ui::Text(origin)
                                                            .font(mono(11))
                                                            .foreground(tok::textMuted),

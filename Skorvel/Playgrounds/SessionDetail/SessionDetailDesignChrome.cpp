@@ -122,7 +122,7 @@ ui::View SessionDetailDesignChrome::titleStrip() const {
               .font(ui::Font::system(13))
               .foreground(textPrimary)
               .lineLimit(1)
-              .truncationMode(ui::TruncationMode::middle),
+              .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
       }),
       ui::Spacer(),
       ui::HStack(ui::VAlign::center, 6, {

@@ -222,7 +222,7 @@ ui::View ganttRow(const Inputs& in, const Row& row) {
                       .font(tl::mono(11, row.depth == 0 ? ui::FontWeight::semibold : ui::FontWeight::medium))
                       .foreground(isErr ? tl::critical.opacity(0.9) : tl::text)
                       .lineLimit(1)
-                      .truncationMode(ui::TruncationMode::middle));
+                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
   label.push_back(ui::Spacer(0));
   const auto& trace = in.view.session.trace;
   const bool selected = in.s.selectedSpanID == row.id, hovered = in.s.hoveredSpanID == row.id;
@@ -375,7 +375,7 @@ ui::View statRow(std::string label, std::string value, Severity glow, bool reduc
 ui::View chainRow(std::string label, std::string value) {
   return ui::HStack(VAlign::firstTextBaseline, {
                         ui::Text(std::move(label)).font(tl::labelFont()).tracking(1.2).foreground(tl::textMuted).frame(80, std::nullopt, ui::Alignment::leading()),
-                        ui::Text(std::move(value)).font(tl::mono(11)).foreground(tl::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                        ui::Text(std::move(value)).font(tl::mono(11)).foreground(tl::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                     });
 }
 
@@ -402,7 +402,7 @@ ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
                                         .font(tl::mono(18, ui::FontWeight::semibold))
                                         .foreground(isErr ? tl::critical : tl::text)
                                         .lineLimit(2)
-                                        .truncationMode(ui::TruncationMode::middle),
+                                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                     ui::Text(ownID).font(tl::microFont()).tracking(0.6).foreground(tl::textFaint),
                                 }));
   // Whole milliseconds; the duration's glow reads the rounded figure.
@@ -455,14 +455,14 @@ ui::View inspectorColumn(const Inputs& in, const TelemetrySpan* span) {
                                         .font(tl::mono(10, ui::FontWeight::medium))
                                         .foreground(tl::textMuted)
                                         .lineLimit(1)
-                                        .truncationMode(ui::TruncationMode::middle)
+                                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                         .help(attributes[i].first)
                                         .frame(130, std::nullopt, ui::Alignment::leading()),
                                     ui::Text(attributes[i].second)
                                         .font(tl::mono(10))
                                         .foreground(tl::text)
                                         .lineLimit(1)
-                                        .truncationMode(ui::TruncationMode::middle)
+                                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
                                 })
                          .padding(ui::Edges::vertical(), 5));

@@ -192,7 +192,7 @@ ui::View rowBackground(bool selected) {
 
 // A name a narrow column cuts keeps both its ends and shows whole on hover.
 ui::View identifier(const std::string& text, const ui::Font& font, ui::Color color) {
-  return ui::Text(text).font(font).foreground(color).lineLimit(1).truncationMode(ui::TruncationMode::middle).help(text);
+  return ui::Text(text).font(font).foreground(color).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(text);
 }
 
 ui::View eventRowContent(const EventItem& event, bool selected, const TraceViewerEventsGrid& columns) {

@@ -68,7 +68,7 @@ struct OrbitNode {
                                      .font(ui::Font::system(10, ui::FontWeight::medium))
                                      .foreground(P::text)
                                      .lineLimit(1)
-                                     .truncationMode(ui::TruncationMode::tail)
+                                     .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                      .frame(ui::FrameBounds{.maxWidth = d - 6}),
                                  ui::Text(std::to_string(workspace.memberCount))
                                      .font(ui::Font::system(9, ui::FontWeight::medium, ui::FontDesign::monospaced))

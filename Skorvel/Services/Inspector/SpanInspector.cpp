@@ -103,7 +103,7 @@ ui::View SpanListViewController::view() {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     cells.push_back(ui::Text(rowText(i))
                         .lineLimit(1)
-                        .truncationMode(ui::TruncationMode::tail)
+                        .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                         .padding(ui::EdgeInsets{0, 8, 0, 8})
                         .frame(std::nullopt, rowHeight, ui::Alignment::leading())
                         .onTapGesture([this, i] { tableViewSelectionDidChange(i); })
@@ -219,7 +219,7 @@ ui::View SpanDetailViewController::view() {
                           .font(TraceUI::detailFont())
                           .foreground(TraceUI::labelColor)
                           .lineLimit(1)
-                          .truncationMode(ui::TruncationMode::middle)
+                          .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                           .frame(column.width, rowHeight, ui::Alignment::leading()));
     }
     tableRows.push_back(ui::HStack(ui::VAlign::center, 0, std::move(cells)));

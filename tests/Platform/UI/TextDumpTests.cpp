@@ -1,9 +1,12 @@
 // The text dump of a laid-out tree: what is visible, in reading order, with its role and frame.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/TextDump.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/UI.h"
 
 using namespace platform::ui;
@@ -123,6 +126,39 @@ TEST(TextDump, AControlWithATextDrawnCutSaysSo) {
   EXPECT_NE(all[0].drawnCut->find("\u2026"), std::string::npos);
   EXPECT_TRUE(textDumpLine(all[0]).ends_with("\tcut\t" + *all[0].drawnCut));
   EXPECT_FALSE(all[1].drawnCut.has_value());
+}
+
+// What the layout check asks of the walk: the texts an opaque fill painted after them covers
+// (and the dump's mark), those their view may cut, and a scroll view squeezed out of room.
+TEST(TextDump, TheLaidOutWindowMarksCoveredTextsAndScrollsWithoutRoom) {
+  const Color opaque = Color::rgb(0.1, 0.1, 0.1);
+  Harness h(VStack(0, {ZStack(Alignment::trailing(), {HStack(0, {Text("SPAN").frame(200, 20, Alignment::leading()), Text("TOKENS").fixedSize()})
+                                                           .frame(300, 30, Alignment::leading()),
+                                                       Rectangle().fill(opaque).frame(110, 30)}),
+                       Text("run_5a4f4c5600000001").lineLimit(1).truncationMode(TruncationMode::middle).cutsOnPurpose().frame(60, 20),
+                       Text("on its own panel").background(Rectangle().fill(opaque)),
+                       ScrollView(VStack({Text("Quality gates"), Text("Trend")}).padding(16)).frame(300, 10)}),
+            {300, 200});
+  const LaidOutWindow laidOut = laidOutWindow(h.host());
+  std::map<std::string, const VisibleText*> byText;
+  for (const auto& t : laidOut.shown) byText[t.text] = &t;
+  ASSERT_TRUE(byText.contains("TOKENS") && byText.contains("SPAN") && byText.contains("on its own panel"));
+  ASSERT_TRUE(byText["TOKENS"]->coveredBy.has_value());
+  EXPECT_NEAR(byText["TOKENS"]->coveredBy->x, 190, 0.5);
+  EXPECT_TRUE(textDumpLine(*byText["TOKENS"]).ends_with("\tcovered"));
+  EXPECT_FALSE(byText["SPAN"]->coveredBy.has_value());
+  EXPECT_FALSE(byText["on its own panel"]->coveredBy.has_value());  // its background is painted first
+  EXPECT_LT(byText["SPAN"]->paintOrder, byText["TOKENS"]->paintOrder);
+  ASSERT_TRUE(byText.contains("run_5a4f4c5600000001"));
+  EXPECT_TRUE(byText["run_5a4f4c5600000001"]->drawnCut.has_value());
+  EXPECT_TRUE(byText["run_5a4f4c5600000001"]->cutsOnPurpose);
+  EXPECT_FALSE(byText["SPAN"]->cutsOnPurpose);
+  ASSERT_EQ(laidOut.withoutRoom.size(), 1u);
+  EXPECT_EQ(laidOut.withoutRoom[0].role, "scroll");
+  EXPECT_EQ(laidOut.withoutRoom[0].text, "Quality gates");
+  EXPECT_NEAR(laidOut.withoutRoom[0].frame.height, 10, 0.5);
+  // The plain walk marks nothing: covering is the check's question.
+  for (const auto& t : visibleTexts(h.host())) EXPECT_FALSE(t.coveredBy.has_value()) << t.text;
 }
 
 TEST(TextDump, LinesCarryWholePointFramesAndOneLineOfText) {

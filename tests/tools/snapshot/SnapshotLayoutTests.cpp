@@ -120,6 +120,71 @@ TEST(LayoutCheck, FindsWhatClipsHideAndCellsThatRunTogether) {
   }
 }
 
+// What the check finds over a laid-out window, as the tool gathers it.
+std::vector<std::string> findingsOverTheWindow(ui::View view, ui::Size size = {300, 200}) {
+  ui::test::Harness h(std::move(view), size);
+  std::vector<std::string> out;
+  for (const auto& f : layoutFindings(ui::laidOutWindow(h.host()), size)) out.push_back(skorvel::snapshot::describe(f));
+  return out;
+}
+
+// A panel painted over texts, a text drawn cut and a section squeezed out of room, each against
+// its look-alike that is fine.
+TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
+  using ui::Text;
+  const ui::Color opaque = ui::Color::rgb(0.1, 0.1, 0.12);
+  auto panel = [&] { return ui::Rectangle().fill(opaque).frame(120, 60); };
+  auto header = [] { return ui::HStack(0, {Text("SPAN").frame(150, 20, ui::Alignment::leading()), Text("DURATION").fixedSize()}); };
+  auto overHeader = [&](ui::View over) { return ui::ZStack(ui::Alignment::topTrailing(), {header().frame(300, 60, ui::Alignment::topLeading()), std::move(over)}); };
+  auto sections = [] { return ui::VStack(ui::HAlign::leading, 8, {Text("Quality gates"), Text("Trend"), Text("Activity")}).padding(16); };
+  struct Case {
+    const char* name;
+    ui::View view;
+    std::size_t findings;
+  };
+  const Case cases[] = {
+      {"a panel laid over a column's header", overHeader(panel()), 1},
+      {"the same panel, marked as lying over on purpose", overHeader(panel().laysOverOnPurpose()), 1},
+      {"a translucent panel over it", overHeader(ui::Rectangle().fill(opaque.opacity(0.6)).frame(120, 60)), 0},
+      {"an opaque panel faded out", overHeader(panel().opacity(0.5)), 0},
+      {"a rounded panel over it", overHeader(ui::RoundedRectangle(8).fill(opaque).frame(120, 60)), 1},
+      {"a text on its own background", Text("DURATION").padding(8).background(ui::Rectangle().fill(opaque)), 0},
+      {"a button's label on its fill", ui::Button(Text("Enter").padding(8).background(ui::Rectangle().fill(opaque)), [] {}), 0},
+      {"cards of one deck", ui::ZStack({Text("back card"), panel()}).laysOverOnPurpose(), 0},
+      {"a pill laid over a canvas's corner",
+       ui::ZStack(ui::Alignment::bottomTrailing(), {ui::Rectangle().fill(opaque.opacity(0.5)).frame(300, 100).accessibilityLabel("Trace timeline"), panel().frame(80, 20)}), 0},
+      {"a panel over the canvas's middle",
+       ui::ZStack({ui::Rectangle().fill(opaque.opacity(0.5)).frame(300, 100).accessibilityLabel("Trace timeline"), panel()}), 1},
+      {"a panel beside the column", ui::HStack(0, {header(), panel()}).frame(300, 60, ui::Alignment::leading()), 0},
+      {"a name drawn cut", Text("invoke_agent travel-planner").lineLimit(1).frame(60, 20), 1},
+      {"an identifier its view may cut", Text("run_5a4f4c5600000001").lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().frame(60, 20), 0},
+      {"a row whose name is drawn cut", ui::Button(ui::HStack({Text("invoke_agent travel-planner").lineLimit(1), Text("1.2s").fixedSize()}).frame(90, 20), [] {}), 1},
+      {"a name with room", Text("invoke_agent").lineLimit(1).fixedSize(), 0},
+      {"a section squeezed between its header and footer",
+       ui::VStack(0, {Text("Replay").frame(300, 90), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 95)}).frame(300, 200), 1},
+      {"the same section with room", ui::VStack(0, {Text("Replay").frame(300, 30), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 30)}).frame(300, 200), 0},
+      {"a list below a scrolling page's fold",
+       ui::ScrollView(ui::VStack(0, {ui::Rectangle().fill(opaque.opacity(0.5)).frame(300, 150), ui::ScrollView(sections()).frame(300, 120)})), 0},
+      {"a scroll view of shapes only", ui::ScrollView(ui::Rectangle().fill(opaque.opacity(0.5)).frame(300, 400)).frame(300, 8), 0},
+  };
+  for (const auto& c : cases) {
+    const auto found = findingsOverTheWindow(c.view);
+    EXPECT_EQ(found.size(), c.findings) << c.name << ": " << testing::PrintToString(found);
+  }
+  const auto covered = findingsOverTheWindow(overHeader(panel()));
+  ASSERT_EQ(covered.size(), 1u);
+  EXPECT_TRUE(covered[0].starts_with("covered by an opaque fill (180,70,120,60): \"DURATION\" (")) << covered[0];
+  const auto cut = findingsOverTheWindow(Text("invoke_agent travel-planner").lineLimit(1).frame(60, 20));
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_TRUE(cut[0].starts_with("drawn cut: \"invoke_agent travel-planner\" (")) << cut[0];
+  const auto squeezed = findingsOverTheWindow(
+      ui::VStack(0, {Text("Replay").frame(300, 90), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 95)}).frame(300, 200));
+  ASSERT_EQ(squeezed.size(), 1u);
+  EXPECT_TRUE(squeezed[0].starts_with("no room for its content: a scroll view (0,90,300,15) holding \"Quality gates\"")) << squeezed[0];
+}
+
+std::vector<std::string> dumpLine(const fs::path& dump, const std::string& text);
+
 // One run of the tool: its arguments and what it said.
 struct ToolRun {
   std::vector<std::string> arguments;
@@ -169,10 +234,10 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
-  // The three sizes of every check; pages also at the main window's minimum size.
+  // The windows users have, for every check; pages also at the main window's minimum size.
   static std::vector<std::vector<std::string>> atEverySize(const std::vector<std::vector<std::string>>& views, bool andTheMinimum = false) {
     std::vector<std::vector<std::string>> out;
-    std::vector<const char*> sizes{"1100x760", "1440x900", "1920x1080"};
+    std::vector<const char*> sizes{"1100x760", "1280x800", "1440x900", "1600x1000"};
     if (andTheMinimum) sizes.push_back("960x600");
     for (const char* size : sizes)
       for (auto v : views) {
@@ -190,12 +255,35 @@ class PageLayouts : public ::testing::Test {
     return out;
   }
 
+  // Each trace surface of the demo data with the span detail opened from it, as a user opens it:
+  // a click on a row or an event, a bar chosen by the keys, a step opened with Return.
+  static std::vector<std::vector<std::string>> everySurfaceWithTheDetailOpen() {
+    const std::vector<std::string> page{"--page", "traceTree", "--surface"};
+    auto with = [&](std::vector<std::string> opening) {
+      std::vector<std::string> v = page;
+      v.insert(v.end(), opening.begin(), opening.end());
+      return v;
+    };
+    return {with({"tree", "--click", "Select span tool.call.retrieve_context"}),
+            with({"timeline", "--click", "Trace timeline", "--keys", "Down"}),
+            with({"events", "--click", "message_start, Lifecycle, source retrieve_context"}),
+            with({"agentTrace", "--keys", "Down,Return"})};
+  }
+
   TemporaryFolder home;
 };
 
 TEST_F(PageLayouts, EveryPageOverTheDemoData) {
-  const auto failed = failures(atEverySize(everyPage(), true), home.path(), true);
+  auto views = everyPage();
+  for (auto& v : everySurfaceWithTheDetailOpen()) views.push_back(std::move(v));
+  const auto runs = atEverySize(views, true);
+  const auto failed = failures(runs, home.path(), true);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
+  // Each opening did open the detail (its close button shows), so the runs above saw it.
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].size() < 5 || runs[i][4].starts_with("--size")) continue;
+    EXPECT_GE(dumpLine(home.path() / ("run" + std::to_string(i) + ".txt"), "Close span detail").size(), 3u) << testing::PrintToString(runs[i]);
+  }
 }
 
 TEST_F(PageLayouts, EveryPageOverAHomeOfSDKTraces) {

@@ -49,7 +49,7 @@ ui::View secondaryCell(const Cell& c, bool reduceMotion) {
   return ui::VStack(ui::HAlign::leading, 8,
                     {ui::Text(c.label).font(mono(10, ui::FontWeight::semibold)).tracking(1.5).foreground(white(0.45)),
                      ui::HStack(ui::VAlign::firstTextBaseline, 8, std::move(valueRow)),
-                     ui::Text(c.subtitle).font(mono(11)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::tail)})
+                     ui::Text(c.subtitle).font(mono(11)).foreground(white(0.45)).lineLimit(1).truncationMode(ui::TruncationMode::tail).cutsOnPurpose()})
       // Content is leading-aligned, so the trailing inset is only room: a subtitle may run into it
       // and still end 24 points before the next cell's text.
       .padding(ui::EdgeInsets{0, 24, 0, 0})

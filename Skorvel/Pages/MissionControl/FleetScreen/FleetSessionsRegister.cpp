@@ -123,7 +123,7 @@ ui::View registerRow(const SessionSummary& s, const RegisterInputs& in, const Sh
                .font(sans(12, ui::FontWeight::medium))
                .foreground(white())
                .lineLimit(1)
-               .truncationMode(ui::TruncationMode::middle)
+               .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                .help(s.deviceName),
            kColumns[0]),
       cell(ui::Text(runtime).font(mono(10, ui::FontWeight::medium)).foreground(white(0.7)).lineLimit(1).help(runtime), kColumns[1]),

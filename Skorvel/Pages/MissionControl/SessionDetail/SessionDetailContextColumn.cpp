@@ -71,7 +71,7 @@ ui::View relatedRow(const SessionSummary& other, const Frame& f) {
                       .font(tok::mono(10, ui::FontWeight::medium))
                       .foreground(tok::text)
                       .lineLimit(1)
-                      .truncationMode(ui::TruncationMode::middle)
+                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})};
   if (other.errorCount >= 1) items.push_back(ui::Text("ERR").font(tok::labelFont()).tracking(0.8).foreground(tok::critical));
   items.push_back(ui::Text(Format::relative(other.timestamp, f.now)).font(tok::mono(9)).foreground(tok::textFaint));
@@ -182,7 +182,7 @@ ui::View modelSummaryBlock(const Frame& f) {
   return ui::VStack(ui::HAlign::center, 6,
                     {ui::HStack(ui::VAlign::firstTextBaseline,
                                 {ui::Text(str("ai.model.name").value_or(dash)).font(tok::mono(12, ui::FontWeight::semibold)).foreground(tok::text).lineLimit(1)
-                                     .truncationMode(ui::TruncationMode::middle),
+                                     .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                  ui::Spacer(4),
                                  ui::Text(params + " \u00B7 " + str("ai.model.quantization").value_or(dash)).font(tok::microFont()).tracking(0.6).foreground(tok::textGhost)}),
                      bar, ui::HStack(ui::VAlign::center, 14, std::move(legendRow))});
@@ -208,7 +208,7 @@ ui::View attributesScopeInline(const Frame& f) {
                       .font(tok::mono(10, ui::FontWeight::medium))
                       .foreground(tok::text)
                       .lineLimit(1)
-                      .truncationMode(ui::TruncationMode::middle)
+                      .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})};
   if (selected) {
     auto st = f.st;
@@ -227,7 +227,7 @@ ui::View attributeRow(const SessionAttributeRow& row) {
                          .font(tok::mono(10))
                          .foreground(tok::text)
                          .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle)
+                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                          .textSelection(true)
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
 }

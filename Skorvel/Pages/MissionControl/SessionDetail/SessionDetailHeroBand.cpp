@@ -205,7 +205,7 @@ ui::View heroErrors(const Frame& f) {
     line = ui::Button(ui::HStack(ui::VAlign::center, 6,
                                  {ui::Image("exclamationmark.triangle.fill").font(ui::Font::system(9, ui::FontWeight::semibold)).foreground(tok::critical),
                                   ui::Text("first failure").font(tok::microFont()).tracking(0.8).foreground(tok::textGhost),
-                                  ui::Text(span->name).font(tok::microFont()).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                                  ui::Text(span->name).font(tok::microFont()).foreground(tok::text).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                   ui::Image("arrow.down.right").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(tok::cyan)})
                           .contentShape(ui::Rectangle()),
                       [open, span, model] {
@@ -235,7 +235,7 @@ ui::View heroErrors(const Frame& f) {
 ui::View railRow(const std::string& label, const std::string& value, ui::Color accent) {
   return ui::HStack(ui::VAlign::firstTextBaseline, 8,
                     {ui::Text(label).font(tok::labelFont()).tracking(1.4).foreground(tok::textMuted).frame(64, std::nullopt, ui::Alignment::leading()),
-                     ui::Text(value).font(tok::bodyFont()).foreground(accent).lineLimit(1).truncationMode(ui::TruncationMode::middle)});
+                     ui::Text(value).font(tok::bodyFont()).foreground(accent).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()});
 }
 
 ui::Color reasonTint(NotableReason::Kind kind) {

@@ -15,7 +15,7 @@ namespace {
 ui::View selectionChip(const std::string& id) {
   return ui::HStack(ui::VAlign::center, 8,
                     {ui::Circle().fill(tok::cyan).frame(5, 5), ui::Text("SELECTED").font(tok::labelFont()).tracking(1.2).foreground(tok::textMuted),
-                     ui::Text(id).font(tok::microFont()).foreground(tok::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle)})
+                     ui::Text(id).font(tok::microFont()).foreground(tok::textPrimary).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
       .fixedSize(true, false)
       .padding(ui::EdgeInsets{7, 12, 7, 12})
       .background(tok::surface.opacity(0.92), ui::RoundedRectangle(4))

@@ -82,7 +82,7 @@ ui::View evidenceRow(const EvaluationEvidencePreview& item) {
                             ui::VStack(ui::HAlign::leading, 2, {
                                            ui::Text(item.title).font(LT::bodyEm).foreground(LP::text),
                                            ui::Text(item.body).font(LT::meta).foreground(LP::textMuted).lineLimit(1).truncationMode(
-                                               ui::TruncationMode::tail),
+                                               ui::TruncationMode::tail).cutsOnPurpose(),
                                        }),
                             ui::Spacer(4),
                         }),

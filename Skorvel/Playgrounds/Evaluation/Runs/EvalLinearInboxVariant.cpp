@@ -63,8 +63,8 @@ struct InboxRow {
     auto content = ui::HStack(ui::VAlign::top, 12, {
                                   ui::Circle().fill(inboxRowDot(item.tone)).frame(6, 6).padding(ui::Edge::top, 6),
                                   ui::VStack(ui::HAlign::leading, 2, {
-                                                 ui::Text(item.title).font(LT::bodyEm).foreground(LP::text).lineLimit(1).truncationMode(ui::TruncationMode::tail),
-                                                 ui::Text(item.body).font(LT::meta).foreground(LP::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::tail),
+                                                 ui::Text(item.title).font(LT::bodyEm).foreground(LP::text).lineLimit(1).truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
+                                                 ui::Text(item.body).font(LT::meta).foreground(LP::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
                                              }),
                                   ui::Spacer(4),
                                   ui::VStack(ui::HAlign::trailing, 4, {

@@ -176,7 +176,7 @@ ui::View boardCard(const SessionSummary& session, Date now) {
                                            .font(Zolva::Font::bodyMedium)
                                            .foreground(C::text)
                                            .lineLimit(1)
-                                           .truncationMode(ui::TruncationMode::tail),
+                                           .truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
                                        ui::Spacer(0),
                                        deviceClassChip(session.deviceClass),
                                    }),

@@ -172,7 +172,7 @@ ui::View runtimeBadge(TraceRuntimeFilter runtime) {
                             .tracking(0.5)
                             .foreground(C::textMuted)
                             .lineLimit(1)
-                            .truncationMode(ui::TruncationMode::tail),
+                            .truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
                     })
       .accessibilityCombine()
       .accessibilityLabel("Runtime " + title);
@@ -190,7 +190,7 @@ ui::View inboxRow(const SessionSummary& session, bool isSelected, bool isNotable
           .foreground(C::textFaint)
           .frame(14, std::nullopt)
           .accessibilityHidden(),
-      ui::Text(session.deviceName).font(Zolva::Font::body).foreground(C::text).lineLimit(1).truncationMode(ui::TruncationMode::tail),
+      ui::Text(session.deviceName).font(Zolva::Font::body).foreground(C::text).lineLimit(1).truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
   };
   if (isNotable)
     device.push_back(ui::Text("NOTABLE")
@@ -204,7 +204,7 @@ ui::View inboxRow(const SessionSummary& session, bool isSelected, bool isNotable
                         columnCell(severityPillView(session.errorCount), 32, ui::HAlign::leading),
                         columnCell(runtimeBadge(session.runtime), 110, ui::HAlign::leading),
                         columnCell(ui::HStack(ui::VAlign::center, 4, std::move(device)), std::nullopt, ui::HAlign::leading),
-                        columnCell(ui::Text(modelLabel(session)).font(kMonoCaption).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::middle),
+                        columnCell(ui::Text(modelLabel(session)).font(kMonoCaption).foreground(C::textMuted).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                    220, ui::HAlign::leading),
                         columnCell(ui::Text(std::to_string(session.spanCount)).font(kMonoBody).foreground(C::textMuted), 54, ui::HAlign::trailing),
                         columnCell(latencyView(session.ttft), 64, ui::HAlign::trailing),

@@ -64,7 +64,7 @@ ui::View sessionRow(const SessionSummary& session, bool selected, std::function<
                                                                 .font(ui::Font::system(12, ui::FontWeight::medium))
                                                                 .foreground(C::text)
                                                                 .lineLimit(1)
-                                                                .truncationMode(ui::TruncationMode::middle),
+                                                                .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                                             ui::Spacer(4),
                                                             errorPill(session.errorCount),
                                                         }),

@@ -144,7 +144,7 @@ ui::View notableCell(const std::vector<NotableSession>& notable) {
     rows.push_back(ui::HStack(ui::VAlign::top, 6, {
                                   ui::Rectangle().fill(obsReasonColor(n.reason.kind)).frame(2, 22),
                                   ui::VStack(ui::HAlign::leading, 1, {
-                                                 obsText(n.deviceName, Obs::rowFont, Obs::text).lineLimit(1).truncationMode(ui::TruncationMode::tail),
+                                                 obsText(n.deviceName, Obs::rowFont, Obs::text).lineLimit(1).truncationMode(ui::TruncationMode::tail).cutsOnPurpose(),
                                                  obsText(n.reason.description, Obs::microFont, Obs::textMuted).lineLimit(1),
                                              }),
                               })

@@ -92,7 +92,7 @@ ui::View sessionRow(const SessionSummary& s, const PulseSessionsInputs& in) {
                                    .font(pulseSans(12, W::medium))
                                    .foreground(Pulse::white())
                                    .lineLimit(1)
-                                   .truncationMode(ui::TruncationMode::middle),
+                                   .truncationMode(ui::TruncationMode::middle).cutsOnPurpose(),
                                240, ui::HAlign::leading),
                      pulseCell(ui::HStack(ui::VAlign::center, 6,
                                           {ui::Text(std::string(TraceRuntimeFilters::title(s.runtime)))
