@@ -81,9 +81,9 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
   const bool failed = span.hasError;
   return ui::Canvas([start, width, failed](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width;
-    const double x = w * start;
-    double b = w * width;
-    if (b <= 6) b = 6;
+    // The shortest spans get a mark of 6 points, inside the plot at the trace's end as at its start.
+    const double b = std::min(w, std::max(w * width, 6.0));
+    const double x = std::clamp(w * start, 0.0, w - b);
     const double mid = size.height / 2;
     if (failed && x - 8 > 0) {
       QPainterPath lead;
@@ -123,10 +123,10 @@ SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
     out.nameWidth = rest - out.waterfallWidth;
     return out;
   }
-  // Nothing else can give way: the name does, down to its floor.
+  // Nothing else can give way: the waterfall drops and the name takes the rest, cut as it must be.
   out.showsType = out.showsTokens = false;
-  out.waterfallWidth = C::minimumWaterfall;
-  out.nameWidth = std::max(C::minimumName, shared - C::minimumWaterfall);
+  out.waterfallWidth = 0;
+  out.nameWidth = std::max(0.0, shared);
   return out;
 }
 
@@ -228,9 +228,10 @@ ui::View SpanRow::body(ui::Context&) const {
                                                                   failed ? TraceViewerStatusPill::Style::error : TraceViewerStatusPill::Style::ok}),
                                    ui::Spacer()}),
                        SpanColumns::status),
-                  timelineBar(span)
-                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
-                      .padding(ui::EdgeInsets{0, 0, 0, 8})})
+                  columns.showsWaterfall() ? timelineBar(span)
+                                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
+                                                 .padding(ui::EdgeInsets{0, 0, 0, 8})
+                                           : ui::EmptyView()})
           .padding(ui::EdgeInsets{11, SpanColumns::padding / 2, 11, SpanColumns::padding / 2});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})

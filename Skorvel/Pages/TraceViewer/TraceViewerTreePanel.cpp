@@ -128,7 +128,7 @@ ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, co
                      columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
                      columnHeader("STATUS", SpanColumns::status),
                      // A narrow waterfall keeps the scale's ends.
-                     ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                     !columns.showsWaterfall() ? ui::EmptyView() : ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
                                        ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
                                       ui::ScrollAxes::horizontal)
                          .padding(ui::EdgeInsets{0, 4, 0, 4})

@@ -466,6 +466,40 @@ TEST(AgentTraceSurface, OpeningTheDetailLeavesTheKeysWithTheGraph) {
   EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), std::nullopt);
 }
 
+// With the span detail open, at the surface widths of a 1440, 1280 and 1100-point window, the
+// steps narrow to the graph beside the detail: each keeps its duration pill and its status dot
+// (the row's last 16 points) left of the detail, the failed step's red dot too.
+TEST(AgentTraceSurface, StepsKeepTheirDurationAndStatusLeftOfTheOpenDetail) {
+  Workspace w;
+  const Trace t = agentTrace(4);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  w.viewer->openSpan(t.spans()[1].spanId.text());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1188, 900});
+  for (double width : {1188.0, 1028.0, 848.0}) {
+    SCOPED_TRACE(width);
+    h.resize({width, 900});
+    ASSERT_TRUE(w.scope.manual.runUntil([&] {
+      h.settle();
+      return h.findText("llm.chat 1").exists();
+    }));
+    ASSERT_TRUE(h.findText("Metadata").exists());
+    const double detailLeft = width - TraceViewerPanelWidths::detail;
+    for (auto [label, duration] : {std::pair{"agent.run, 7.00s, completed", "7.00s"}, std::pair{"llm.chat 1, 1.20s, completed", "1.20s"},
+                                   std::pair{"tool.search, 500ms, error", "500ms"}}) {
+      const auto row = h.findLabel(label);
+      ASSERT_TRUE(row.exists()) << label;
+      EXPECT_LE(row.frame().maxX(), detailLeft) << label;
+      std::optional<ui::Rect> pill;
+      for (const auto& found : h.findAllText(duration))
+        if (found.frame().midY() > row.frame().minY() && found.frame().midY() < row.frame().maxY()) pill = found.frame();
+      ASSERT_TRUE(pill.has_value()) << label;
+      EXPECT_LE(pill->maxX() + 16, detailLeft) << label;  // the dot and the gap before it
+    }
+  }
+}
+
 class SavePanel : public platform::host::PanelPresenter {
  public:
   std::optional<std::filesystem::path> answer;
