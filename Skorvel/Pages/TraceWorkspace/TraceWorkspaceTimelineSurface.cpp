@@ -177,24 +177,27 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 
-  // One label per lane, made only for the lanes on show; the canvas moves them with its rows.
+  // One label per lane, made only for the lanes on show; the canvas moves them with its rows. A
+  // label over its lane's first bar takes the bar's room.
   auto viewModel = s.viewModel;
-  ui::View labelColumn =
-      ui::LazyVStack(ui::HAlign::leading, 6, 26, viewModel->lanes().size(), nullptr,
-                     [viewModel](std::size_t i) {
-                       // A backdrop keeps the label readable where it lies over the lane's first bar.
-                       return ui::Text(timelineTrackLabel(viewModel->lanes()[i], i))
-                           .font(F::monoSmall)
-                           .foreground(C::textTertiary)
-                           .lineLimit(1)
-                           .truncationMode(ui::TruncationMode::middle)  // a span name's model or tool is at its end
-                           .padding(5, 2)
-                           .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
-                           .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})
-                           .frame(laneLabelWidth, 26, ui::Alignment::leading());
-                     })
-          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
-          .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
+  auto labelColumn = [viewModel](TraceTimelineCanvasView::LaneLabelEnds ends) {
+    return ui::LazyVStack(ui::HAlign::leading, 6, 26, viewModel->lanes().size(), nullptr,
+                          [viewModel, ends](std::size_t i) {
+                            const double width = std::max(laneLabelWidth, (i < ends->size() ? (*ends)[i] : 0) - laneLabelsInset);
+                            // A backdrop keeps the label readable where it lies over the lane's first bar.
+                            return ui::Text(timelineTrackLabel(viewModel->lanes()[i], i))
+                                .font(F::monoSmall)
+                                .foreground(C::textTertiary)
+                                .lineLimit(1)
+                                .truncationMode(ui::TruncationMode::middle)  // a span name's model or tool is at its end
+                                .padding(5, 2)
+                                .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
+                                .frame(ui::FrameBounds{.maxWidth = width, .alignment = ui::Alignment::leading()})
+                                .frame(width, 26, ui::Alignment::leading());
+                          })
+        .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
+        .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
+  };
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,

@@ -64,6 +64,33 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
 }
 
+// A lane's label over its lane's first bar takes the bar's room: a root's long name reads whole
+// in its wide bar and stays inside it; over a short first bar a label keeps its own 120 points.
+TEST(TimelineSurface, ALaneLabelOverItsFirstBarUsesTheBarsRoom) {
+  Workspace w;
+  const std::string name = "invoke_agent research-planner-with-a-long-name";
+  Trace t = trace({span(1, 0, 10, name), span(2, 0, 0.2, "short-first-bar-with-a-long-name", 1), span(3, 5, 6, "child", 1)});
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1440, 900});
+  auto canvas = h.findLabel("Trace timeline");
+  ASSERT_TRUE(canvas.exists());
+  auto rootBar = h.findAccessibilityChild(name + ", 10.00s, slow");
+  ASSERT_TRUE(rootBar.has_value());
+  const ui::Rect bar = rootBar->first.accessibilityChild(rootBar->second)->frame;
+  bool found = false;
+  for (const auto& entry : ui::visibleTexts(h.host()))
+    if (entry.text == name && entry.frame.midY() > bar.minY() && entry.frame.midY() < bar.maxY()) {
+      found = true;
+      EXPECT_FALSE(entry.drawnCut.has_value()) << *entry.drawnCut;
+      EXPECT_LE(entry.frame.maxX(), bar.maxX());
+    }
+  EXPECT_TRUE(found);
+  const auto shortLabel = h.findText("short-first-bar-with-a-long-name");
+  ASSERT_TRUE(shortLabel.exists());
+  EXPECT_LE(shortLabel.frame().width, 120);
+}
+
 // A click on a bar gives the canvas the keys: the arrows, Home and End step through the bars
 // lane by lane, holding at the ends, and scroll the one they select into view.
 TEST(TimelineSurface, KeysStepThroughTheBarsAndKeepTheSelectedOneInView) {
