@@ -141,12 +141,22 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                                statusBadge(summary.errorCount > 0)}),
                    ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2)}),
        ui::Spacer(16), zoomControls});
-  ui::View tiles = ui::HStack(VAlign::center, 8,
-                              {metricTile("Duration", summary.duration, MetricTone::neutral),
-                               metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral),
-                               metricTile("Tokens", summary.tokens, MetricTone::neutral),
-                               metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral),
-                               metricTile("Markers", std::to_string(summary.markerCount), MetricTone::neutral)});
+  auto tile = [&summary](std::size_t i) {
+    switch (i) {
+      case 0: return metricTile("Duration", summary.duration, MetricTone::neutral);
+      case 1: return metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral);
+      case 2: return metricTile("Tokens", summary.tokens, MetricTone::neutral);
+      case 3: return metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral);
+      default: return metricTile("Markers", std::to_string(summary.markerCount), MetricTone::neutral);
+    }
+  };
+  auto tileRow = [&tile](std::size_t first, std::size_t end) {
+    ui::Views row;
+    for (std::size_t i = first; i < end; ++i) row.push_back(tile(i));
+    return ui::HStack(VAlign::center, 8, std::move(row));
+  };
+  // A narrow runway (the detail beside it) puts the tiles on two rows rather than cutting their words.
+  ui::View tiles = ui::ViewThatFits({tileRow(0, 5), ui::VStack(ui::HAlign::leading, 8, {tileRow(0, 3), tileRow(3, 5)})}, ui::ScrollAxes::horizontal);
   ui::View header = ui::VStack(ui::HAlign::leading, 14, {titleRow, tiles})
                         .padding(ui::EdgeInsets{18, 18, 14, 18})
                         .background(C::windowBackground);
