@@ -138,9 +138,9 @@ namespace {
 
 // The node with its padding, an icon with its gap, and the gap before the next column.
 constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
-// What a name keeps clear of the duration after it, cut or whole; the narrowest name column
-// keeps its few points for the name's letters.
-constexpr double nameTrailingGap = 6;
+// What a name keeps clear of the duration after it, cut or whole; a name left fewer points than
+// `nameLettersRoom` by its guides, node and icon gives the gap to its letters.
+constexpr double nameTrailingGap = 6, nameLettersRoom = 44;
 // The name's font, as the row sets it.
 const ui::Font nameFont = ui::Font::system(12.5, FontWeight::medium);
 
@@ -204,13 +204,14 @@ ui::View SpanRow::body(ui::Context&) const {
                                   // Of a narrow name cell the text gets what the guides leave.
                                   .layoutPriority(1)});
   const bool failed = span.status == TraceViewerSample::SpanStatus::error;
+  const double textRoom = columns.nameWidth - guideCellWidth * double(guides.size()) - nodeWidth - (span.icon ? iconWidth : 0);
   ui::View content =
       ui::HStack(VAlign::center, 0,
                  {// Long indexes spill into the padding rather than being cut.
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
                   // A name cut to its column reads whole in the tooltip (and in the detail header).
-                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(columns.nameWidth - SpanColumns::minimumName, 0.0, nameTrailingGap)})
+                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(textRoom - nameLettersRoom, 0.0, nameTrailingGap)})
                            .clipped(),
                        columns.nameWidth)
                       .help(span.name.str()),
