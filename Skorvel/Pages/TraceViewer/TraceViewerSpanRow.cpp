@@ -123,10 +123,16 @@ SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
     out.nameWidth = rest - out.waterfallWidth;
     return out;
   }
-  // Nothing else can give way: the waterfall drops and the name takes the rest, cut as it must be.
+  // Nothing else can give way: the waterfall drops and the name takes the rest; where that is less
+  // than 240, the duration and status narrow to their texts for it, and then it is cut as it must be.
   out.showsType = out.showsTokens = false;
   out.waterfallWidth = 0;
   out.nameWidth = std::max(0.0, shared);
+  if (shared < C::name) {
+    out.durationWidth = C::narrowDuration;
+    out.statusWidth = C::narrowStatus;
+    out.nameWidth = std::max(0.0, shared + C::duration - C::narrowDuration + C::status - C::narrowStatus);
+  }
   return out;
 }
 
@@ -218,7 +224,7 @@ ui::View SpanRow::body(ui::Context&) const {
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),
-                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), SpanColumns::duration),
+                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), columns.durationWidth),
                   columns.showsTokens ? cell(ui::Text(span.tokens)
                                                      .font(ui::Font::monospaced(12))
                                                      .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
@@ -228,7 +234,7 @@ ui::View SpanRow::body(ui::Context&) const {
                   cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
                                                                   failed ? TraceViewerStatusPill::Style::error : TraceViewerStatusPill::Style::ok}),
                                    ui::Spacer()}),
-                       SpanColumns::status),
+                       columns.statusWidth),
                   columns.showsWaterfall() ? timelineBar(span)
                                                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
                                                  .padding(ui::EdgeInsets{0, 0, 0, 8})

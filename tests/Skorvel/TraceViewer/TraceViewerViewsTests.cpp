@@ -87,9 +87,9 @@ TEST(SpanRowView, ANestedNameShowsInTheNarrowestNameColumn) {
   TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "chat claude-sonnet-4-5-20250929", .type = "llm",
                                .duration = "1s", .tokens = "12"};
   span.icon = std::string_view("sparkles");
-  const SpanColumns narrow = SpanColumns::fitting(372);
+  const SpanColumns narrow = SpanColumns::fitting(332);
   ASSERT_DOUBLE_EQ(narrow.nameWidth, SpanColumns::minimumName);
-  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(372, 52), {372, 52});
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(332, 52), {332, 52});
   const auto name = h.findText("chat claude-sonnet-4-5-20250929");
   ASSERT_TRUE(name.exists());
   EXPECT_GE(name.frame().width, 30);  // room for letters either side of the ellipsis
@@ -307,8 +307,8 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
 
 // The name takes all the width the other columns leave and what it wants before anything but
 // the type column: TYPE drops, the waterfall narrows to 120, TOKENS drops, the waterfall narrows
-// to 96, the waterfall drops, and only then does the name give way, down to nothing, so that the
-// duration and the status stay in the panel.
+// to 96, the waterfall drops, DURATION and STATUS narrow to their texts, and only then does the
+// name give way, down to nothing, so that the duration and the status stay in the panel.
 TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   struct Case {
     double width, wanted;
@@ -325,10 +325,11 @@ TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
                                          {611, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 119}},
                                          {588, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 96}},
                                          {587, 240, {.showsType = false, .showsTokens = false, .nameWidth = 335, .waterfallWidth = 0}},
-                                         {400, 240, {.showsType = false, .showsTokens = false, .nameWidth = 148, .waterfallWidth = 0}},
-                                         {362, 240, {.showsType = false, .showsTokens = false, .nameWidth = 110, .waterfallWidth = 0}},
-                                         {252, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0}},
-                                         {200, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0}},
+                                         {492, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 0}},
+                                         {491, 240, {.showsType = false, .showsTokens = false, .nameWidth = 279, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {362, 240, {.showsType = false, .showsTokens = false, .nameWidth = 150, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {212, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {200, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
                                          // A wider name wanted (a 1440-point window's tree without the detail).
                                          {897, 350, {.showsType = false, .nameWidth = 369, .waterfallWidth = 200}},
                                          {897, 100, {.nameWidth = 285, .waterfallWidth = 200}},
