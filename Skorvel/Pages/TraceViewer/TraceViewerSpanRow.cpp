@@ -123,9 +123,13 @@ SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
     out.nameWidth = rest - out.waterfallWidth;
     return out;
   }
-  // Nothing else can give way: the waterfall drops and the name takes the rest; where that is less
-  // than 240, the duration and status narrow to their texts for it, and then it is cut as it must be.
+  // Nothing else can give way: the name does, down to 240 beside the narrowest waterfall.
   out.showsType = out.showsTokens = false;
+  out.waterfallWidth = C::minimumWaterfall;
+  out.nameWidth = shared - C::minimumWaterfall;
+  if (out.nameWidth >= C::name) return out;
+  // Then the waterfall drops and the name takes the rest; where that is less than 240, the
+  // duration and status narrow to their texts for it, and then it is cut as it must be.
   out.waterfallWidth = 0;
   out.nameWidth = std::max(0.0, shared);
   if (shared < C::name) {

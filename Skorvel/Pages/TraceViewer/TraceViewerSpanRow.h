@@ -28,9 +28,10 @@ platform::ui::Shape DashedLine();
 // of a given width. A trace tree is read by its names: the name column takes all the width the other
 // columns leave, and gets the width its longest name wants (`wantedName`, at least 240) before
 // anything but the type column: the TYPE column drops, the waterfall narrows to 120, the TOKENS
-// column drops, the waterfall narrows to 96, the waterfall drops, the DURATION and STATUS columns
-// narrow to their texts (72 and 64), and only then does the name give way, cut in the middle. Index,
-// duration and status always show, so a row keeps them in view down to a panel of 212 points.
+// column drops, the waterfall narrows to 96, the name gives way down to 240, the waterfall drops,
+// the DURATION and STATUS columns narrow to their texts (72 and 64), and only then is the name cut
+// below 240 (in the middle). Index, duration and status always show, so a row keeps them in view
+// down to a panel of 212 points.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
   static constexpr double narrowDuration = 72, narrowStatus = 64;

@@ -285,7 +285,7 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
   };
   for (const Case& c : {Case{1668, 240, false, false, {false, 290, 1377}, {false, 290, 936}},
                         Case{1668, 440, false, false, {false, 290, 1377}, {false, 290, 936}},
-                        Case{1500, 440, false, true, {false, 290, 1209}, {true, rail, 1014}},
+                        Case{1500, 440, false, true, {false, 290, 1209}, {false, 290, 768}},
                         Case{1300, 240, false, true, {false, 290, 1009}, {true, rail, 814}},
                         Case{1300, 240, true, false, {true, rail, 1255}, {true, rail, 814}},
                         Case{1188, 350, false, true, {false, 290, 897}, {true, rail, 702}},
@@ -307,8 +307,9 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
 
 // The name takes all the width the other columns leave and what it wants before anything but
 // the type column: TYPE drops, the waterfall narrows to 120, TOKENS drops, the waterfall narrows
-// to 96, the waterfall drops, DURATION and STATUS narrow to their texts, and only then does the
-// name give way, down to nothing, so that the duration and the status stay in the panel.
+// to 96, the name gives way to 240, the waterfall drops, DURATION and STATUS narrow to their texts,
+// and only then is the name cut below 240, down to nothing, so that the duration and the status
+// stay in the panel.
 TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   struct Case {
     double width, wanted;
@@ -331,6 +332,7 @@ TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
                                          {212, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
                                          {200, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
                                          // A wider name wanted (a 1440-point window's tree without the detail).
+                                         {737, 440, {.showsType = false, .showsTokens = false, .nameWidth = 389, .waterfallWidth = 96}},
                                          {897, 350, {.showsType = false, .nameWidth = 369, .waterfallWidth = 200}},
                                          {897, 100, {.nameWidth = 285, .waterfallWidth = 200}},
                                          {1200, 900, {.nameWidth = 588, .waterfallWidth = 200}}}) {
