@@ -9,9 +9,9 @@ namespace skorvel {
 // How the three panels share a row `rowWidth` wide. The detail always lies beside the tree, never
 // over it: the tree takes what the list and the detail leave. What gives way, in order: the tree
 // header's search narrows (the tree panel's own); the trace list collapses to the rail, by the
-// user's choice (Ctrl+Shift+L) or when the tree beside it could not give names 240 points and a
-// waterfall; then the tree's columns give way (SpanColumns), so that each row keeps its duration
-// and status.
+// user's choice (Ctrl+Shift+L) or when the tree beside it (and beside the detail, when that shows)
+// could not give names 240 points beside the narrowest waterfall; then the tree's columns give way
+// (SpanColumns), so that each row keeps its duration and status.
 // Unless the user opened it, the detail shows only where beside it the tree, with the list as it
 // is without the detail, could show the names whole with a 120-point waterfall (`detailCrowdsTree`
 // false: with the whole list, a window above about 1,700 points; with the rail, above about 1,450).
