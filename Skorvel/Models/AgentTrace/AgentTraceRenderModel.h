@@ -14,6 +14,7 @@
 // id go through the tree's index, and a step's flow-graph node is made the first time something
 // asks for it (in practice: when its row comes into view).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -87,6 +88,13 @@ struct AgentTraceLayoutEngine {
   // The frame of a row `height` high at `depth` whose top is at `y`.
   static platform::ui::Rect frame(std::int64_t depth, double y, double height) {
     return {double(depth) * indent + margin, y, rowWidth, height};
+  }
+  // Rows narrow to the width the graph is shown in, so each keeps its duration and status in view
+  // (the name gives way), down to this width; a deeper row than that leaves scrolls sideways.
+  static constexpr double minimumRowWidth = 200;
+  // The width of a row whose left edge is at `x` in a graph shown `viewportWidth` wide.
+  static double fittedRowWidth(double x, double viewportWidth) {
+    return std::clamp(viewportWidth - x - margin, minimumRowWidth, rowWidth);
   }
   static void layout(std::vector<AgentTraceLayoutNode>& nodes);
   static platform::ui::Size contentSize(const std::vector<AgentTraceLayoutNode>& nodes);

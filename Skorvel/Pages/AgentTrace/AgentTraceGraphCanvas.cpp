@@ -214,7 +214,7 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
 
 namespace {
 
-View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const AgentTraceRenderModel>& model, std::size_t i) {
+View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const AgentTraceRenderModel>& model, std::size_t i, double width) {
   const AgentTraceLayoutNode layout = model->layoutNode(i);
   const SpanTreeNode& tree = model->treeNode(i);
   const std::string id = layout.id();
@@ -233,7 +233,7 @@ View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const Agent
                            .transition(ui::Transition::opacity().combined(ui::Transition::move(ui::Edge::top))),
                        ui::EmptyView());
   View step = ui::VStack(ui::HAlign::leading, 0, {row, detail})
-                  .frame(ui::FrameBounds{.maxWidth = layout.frame.width, .maxHeight = ui::infinity,
+                  .frame(ui::FrameBounds{.maxWidth = width, .maxHeight = ui::infinity,
                                          .alignment = ui::Alignment::topLeading()});
   if (in.performanceMode == AgentTracePerformanceMode::full) {
     const bool shown = in.entranceComplete;
@@ -247,8 +247,21 @@ View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const Agent
 }  // namespace
 
 View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
+  return ui::GeometryReader([in](ui::Size viewport) { return agentTraceTreeContent(in, viewport.width); });
+}
+
+View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth) {
   auto model = in.model;
-  const ui::Size size = model->contentSize;
+  // The rows narrow to the viewport; the graph is as wide as its widest row then is.
+  auto fitted = [model, viewportWidth](std::size_t i) {
+    ui::Rect r = model->frame(i);
+    r.width = AgentTraceLayoutEngine::fittedRowWidth(r.x, viewportWidth);
+    return r;
+  };
+  const double deepestX = model->contentSize.width - AgentTraceLayoutEngine::rowWidth - AgentTraceLayoutEngine::margin;
+  const ui::Size size{std::min(model->contentSize.width,
+                               deepestX + AgentTraceLayoutEngine::fittedRowWidth(deepestX, viewportWidth) + AgentTraceLayoutEngine::margin),
+                      model->contentSize.height};
   auto keys = in.keyedLines;
 
   // Base connectors; while the draw-in moves, a timeline redraws them on each frame.
@@ -296,15 +309,15 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in) {
   View steps = ui::LazyPositionedLayer(
       {.size = size,
        .count = model->visibleCount(),
-       .frame = [model](std::size_t i) { return model->frame(i); },
+       .frame = fitted,
        .key = [model](std::size_t i) { return model->treeIndex(i) * 0x9E3779B97F4A7C15ull + 1; },
-       .item = [inputs, model](std::size_t i) { return stepView(inputs, model, i); }})
+       .item = [inputs, model, fitted](std::size_t i) { return stepView(inputs, model, i, fitted(i).width); }})
                      .accessibilityIdentifier("agentTraceSteps");
 
   // The focused step with the graph's margin around it, so Home shows the top of the graph.
   ui::Rect focused;
   if (in.focusedIndex >= 0 && static_cast<std::size_t>(in.focusedIndex) < model->visibleCount()) {
-    const ui::Rect row = model->frame(static_cast<std::size_t>(in.focusedIndex));
+    const ui::Rect row = fitted(static_cast<std::size_t>(in.focusedIndex));
     constexpr double m = AgentTraceLayoutEngine::margin;
     focused = ui::Rect(row.x - m, row.y - m, row.width + 2 * m, row.height + 2 * m);
   }

@@ -58,6 +58,8 @@ struct AgentTraceGraphInputs {
   std::uint64_t revealRequest = 0;
 };
 
+// The graph in the width it is shown in: its rows narrow to it (AgentTraceLayoutEngine::fittedRowWidth).
 platform::ui::View agentTraceTreeContent(const AgentTraceGraphInputs& in);
+platform::ui::View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth);
 
 }  // namespace skorvel

@@ -81,9 +81,9 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
   const bool failed = span.hasError;
   return ui::Canvas([start, width, failed](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width;
-    const double x = w * start;
-    double b = w * width;
-    if (b <= 6) b = 6;
+    // The shortest spans get a mark of 6 points, inside the plot at the trace's end as at its start.
+    const double b = std::min(w, std::max(w * width, 6.0));
+    const double x = std::clamp(w * start, 0.0, w - b);
     const double mid = size.height / 2;
     if (failed && x - 8 > 0) {
       QPainterPath lead;
@@ -123,10 +123,20 @@ SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
     out.nameWidth = rest - out.waterfallWidth;
     return out;
   }
-  // Nothing else can give way: the name does, down to its floor.
+  // Nothing else can give way: the name does, down to 240 beside the narrowest waterfall.
   out.showsType = out.showsTokens = false;
   out.waterfallWidth = C::minimumWaterfall;
-  out.nameWidth = std::max(C::minimumName, shared - C::minimumWaterfall);
+  out.nameWidth = shared - C::minimumWaterfall;
+  if (out.nameWidth >= C::name) return out;
+  // Then the waterfall drops and the name takes the rest; where that is less than 240, the
+  // duration and status narrow to their texts for it, and then it is cut as it must be.
+  out.waterfallWidth = 0;
+  out.nameWidth = std::max(0.0, shared);
+  if (shared < C::name) {
+    out.durationWidth = C::narrowDuration;
+    out.statusWidth = C::narrowStatus;
+    out.nameWidth = std::max(0.0, shared + C::duration - C::narrowDuration + C::status - C::narrowStatus);
+  }
   return out;
 }
 
@@ -138,9 +148,9 @@ namespace {
 
 // The node with its padding, an icon with its gap, and the gap before the next column.
 constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
-// What a name keeps clear of the duration after it, cut or whole; the narrowest name column
-// keeps its few points for the name's letters.
-constexpr double nameTrailingGap = 6;
+// What a name keeps clear of the duration after it, cut or whole; a name left fewer points than
+// `nameLettersRoom` by its guides, node and icon gives the gap to its letters.
+constexpr double nameTrailingGap = 6, nameLettersRoom = 44;
 // The name's font, as the row sets it.
 const ui::Font nameFont = ui::Font::system(12.5, FontWeight::medium);
 
@@ -204,20 +214,21 @@ ui::View SpanRow::body(ui::Context&) const {
                                   // Of a narrow name cell the text gets what the guides leave.
                                   .layoutPriority(1)});
   const bool failed = span.status == TraceViewerSample::SpanStatus::error;
+  const double textRoom = columns.nameWidth - guideCellWidth * double(guides.size()) - nodeWidth - (span.icon ? iconWidth : 0);
   ui::View content =
       ui::HStack(VAlign::center, 0,
                  {// Long indexes spill into the padding rather than being cut.
                   cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
                        ui::Alignment::center()),
                   // A name cut to its column reads whole in the tooltip (and in the detail header).
-                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(columns.nameWidth - SpanColumns::minimumName, 0.0, nameTrailingGap)})
+                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(textRoom - nameLettersRoom, 0.0, nameTrailingGap)})
                            .clipped(),
                        columns.nameWidth)
                       .help(span.name.str()),
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),
-                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), SpanColumns::duration),
+                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), columns.durationWidth),
                   columns.showsTokens ? cell(ui::Text(span.tokens)
                                                      .font(ui::Font::monospaced(12))
                                                      .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
@@ -227,10 +238,11 @@ ui::View SpanRow::body(ui::Context&) const {
                   cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
                                                                   failed ? TraceViewerStatusPill::Style::error : TraceViewerStatusPill::Style::ok}),
                                    ui::Spacer()}),
-                       SpanColumns::status),
-                  timelineBar(span)
-                      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
-                      .padding(ui::EdgeInsets{0, 0, 0, 8})})
+                       columns.statusWidth),
+                  columns.showsWaterfall() ? timelineBar(span)
+                                                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
+                                                 .padding(ui::EdgeInsets{0, 0, 0, 8})
+                                           : ui::EmptyView()})
           .padding(ui::EdgeInsets{11, SpanColumns::padding / 2, 11, SpanColumns::padding / 2});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})

@@ -28,10 +28,13 @@ platform::ui::Shape DashedLine();
 // of a given width. A trace tree is read by its names: the name column takes all the width the other
 // columns leave, and gets the width its longest name wants (`wantedName`, at least 240) before
 // anything but the type column: the TYPE column drops, the waterfall narrows to 120, the TOKENS
-// column drops, the waterfall narrows to 96, and only then does the name give way (to 240, and
-// below 240 only when nothing else can). Index, duration, status and waterfall always show.
+// column drops, the waterfall narrows to 96, the name gives way down to 240, the waterfall drops,
+// the DURATION and STATUS columns narrow to their texts (72 and 64), and only then is the name cut
+// below 240 (in the middle). Index, duration and status always show, so a row keeps them in view
+// down to a panel of 212 points.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
+  static constexpr double narrowDuration = 72, narrowStatus = 64;
   static constexpr double waterfall = 200, narrowWaterfall = 120, minimumWaterfall = 96, minimumName = 120;
   // Longer names than this are middle-truncated rather than taking the other columns' room.
   static constexpr double maximumWantedName = 440;
@@ -39,7 +42,10 @@ struct SpanColumns {
   bool showsTokens = true;
   double nameWidth = name;
   double waterfallWidth = waterfall;
+  double durationWidth = duration;
+  double statusWidth = status;
   static SpanColumns fitting(double panelWidth, double wantedName = name);
+  bool showsWaterfall() const { return waterfallWidth > 0; }
   // Whether the name has at least what it wants (and 240) with a waterfall of at least 120.
   bool showsNamesWhole(double wantedName) const;
   friend bool operator==(const SpanColumns&, const SpanColumns&) = default;

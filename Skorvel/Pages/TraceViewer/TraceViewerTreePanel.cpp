@@ -101,7 +101,12 @@ ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::
                                    .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                    .layoutPriority(1),
                                pill}),
-                   ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)})
+                   // A narrow panel puts the figures on lines of their own rather than cutting them.
+                   ui::ViewThatFits({ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)}),
+                                     ui::VStack(ui::HAlign::leading, 4,
+                                                {ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens)}), metaChunk(sub.spans)}),
+                                     ui::VStack(ui::HAlign::leading, 4, {metaChunk(sub.duration), metaChunk(sub.tokens), metaChunk(sub.spans)})},
+                                    ui::ScrollAxes::horizontal)
                        .font(ui::Font::system(12.5))
                        .foreground(C::textSecondary)}),
        ui::Spacer()})
@@ -124,11 +129,11 @@ ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, co
   return ui::HStack(VAlign::center, 0,
                     {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
                      columns.showsType ? columnHeader("TYPE", SpanColumns::type) : ui::EmptyView(),
-                     columnHeader("DURATION", SpanColumns::duration),
+                     columnHeader("DURATION", columns.durationWidth),
                      columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
-                     columnHeader("STATUS", SpanColumns::status),
+                     columnHeader("STATUS", columns.statusWidth),
                      // A narrow waterfall keeps the scale's ends.
-                     ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                     !columns.showsWaterfall() ? ui::EmptyView() : ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
                                        ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
                                       ui::ScrollAxes::horizontal)
                          .padding(ui::EdgeInsets{0, 4, 0, 4})

@@ -18,74 +18,84 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The main panel keeps its place in the tree whether the detail shows beside it, over it or not
-// at all, so that opening the detail keeps the panel's state and its keyboard focus.
-ui::View withDetail(ui::View main, ui::Views beside, std::optional<ui::View> over) {
-  beside.insert(beside.begin(), std::move(main));
-  ui::Views layers{ui::HStack(0, std::move(beside))};
-  if (over) layers.push_back(std::move(*over));
-  return ui::ZStack(ui::Alignment::trailing(), std::move(layers));
+// The middle panel keeps its place in the tree whether the detail shows beside it or not, so
+// that opening the detail keeps the panel's state and its keyboard focus.
+ui::View withDetail(ui::View middle, std::optional<ui::View> detail) {
+  ui::Views row{std::move(middle)};
+  if (detail) row.push_back(std::move(*detail));
+  return ui::HStack(0, std::move(row));
+}
+
+// The list, or its rail, at its width.
+ui::View traceList(TraceViewerPlaygroundState* state, bool collapsed) {
+  return collapsed ? ui::View(TraceViewerTracesRail{state}).frame(TraceViewerTracesRail::width, std::nullopt)
+                   : ui::View(TraceViewerTracesPanel{state, true}).frame(TraceViewerPanelWidths::traces, std::nullopt);
+}
+
+ui::View divider() { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); }
+
+// The divider and the detail at its width, right of the middle.
+ui::View detailColumn(TraceViewerPlaygroundState* state) {
+  return ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
+}
+
+TraceViewerPanelWidths::Columns columnsBeside(double rowWidth, bool collapsed, bool withDetail) {
+  using W = TraceViewerPanelWidths;
+  const double list = collapsed ? TraceViewerTracesRail::width : W::traces;
+  return {collapsed, list, std::max(0.0, rowWidth - list - W::divider - (withDetail ? W::divider + W::detail : 0))};
 }
 
 }  // namespace
 
 TraceViewerPanelWidths TraceViewerPanelWidths::fitting(double rowWidth, double wantedName, bool collapsedByUser) {
   TraceViewerPanelWidths out;
-  out.tracesCollapsed =
-      collapsedByUser || SpanColumns::fitting(rowWidth - traces - divider, wantedName).nameWidth < SpanColumns::name;
-  out.tracesWidth = out.tracesCollapsed ? TraceViewerTracesRail::width : traces;
-  out.treeWidthWithoutDetail = std::max(0.0, rowWidth - out.tracesWidth - divider);
-  const double beside = out.treeWidthWithoutDetail - divider - detail;
-  out.detailOverTree = !SpanColumns::fitting(beside, wantedName).showsNamesWhole(wantedName);
-  out.treeWidth = out.detailOverTree ? out.treeWidthWithoutDetail : std::max(0.0, beside);
+  // The list gives way before the tree's waterfall and its names below 240.
+  auto namesCut = [wantedName](const Columns& c) {
+    const SpanColumns columns = SpanColumns::fitting(c.treeWidth, wantedName);
+    return !columns.showsWaterfall() || columns.nameWidth < SpanColumns::name;
+  };
+  out.withoutDetail = columnsBeside(rowWidth, collapsedByUser, false);
+  if (!collapsedByUser && namesCut(out.withoutDetail)) out.withoutDetail = columnsBeside(rowWidth, true, false);
+  const Columns beside = columnsBeside(rowWidth, out.withoutDetail.tracesCollapsed, true);
+  out.detailCrowdsTree = !SpanColumns::fitting(beside.treeWidth, wantedName).showsNamesWhole(wantedName);
+  out.withDetail = columnsBeside(rowWidth, collapsedByUser, true);
+  if (!collapsedByUser && namesCut(out.withDetail)) out.withDetail = columnsBeside(rowWidth, true, true);
   return out;
 }
 
 ui::View TraceViewerView::body(ui::Context&) const {
   // Each panel paints its own opaque background; only the translucent hairlines between them
   // stand on the window's colour, so the whole window is not filled a second time under them.
-  auto divider = [] { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); };
   TraceViewerPlaygroundState* shared = state;
   const double wanted = wantedSpanNameWidth(shared->sharedVisibleSpans());
   const bool collapsedByUser = shared->traceListCollapsed.get();
-  const bool showsBeside = shared->showsDetail(false), showsOver = shared->showsDetail(true);
-  return ui::GeometryReader([shared, divider, wanted, collapsedByUser, showsBeside, showsOver](ui::Size size) -> ui::View {
+  const bool showsWhenCrowded = shared->showsDetail(true), showsWhenRoomy = shared->showsDetail(false);
+  return ui::GeometryReader([shared, wanted, collapsedByUser, showsWhenCrowded, showsWhenRoomy](ui::Size size) -> ui::View {
            const TraceViewerPanelWidths widths = TraceViewerPanelWidths::fitting(size.width, wanted, collapsedByUser);
-           const bool shown = widths.detailOverTree ? showsOver : showsBeside;
-           ui::View list = widths.tracesCollapsed ? ui::View(TraceViewerTracesRail{shared}) : ui::View(TraceViewerTracesPanel{shared, true});
-           ui::View tree = ui::View(TraceViewerTreePanel{shared})
-                               .frame(shown ? widths.treeWidth : widths.treeWidthWithoutDetail, std::nullopt, ui::Alignment::topLeading());
-           ui::View detail = ui::View(TraceViewerDetailPanel{shared}).frame(TraceViewerPanelWidths::detail, std::nullopt);
-           // Over the tree's right side the rows under it stay where they are.
-           ui::View over = ui::HStack(0, {divider(), detail})
-                               .frame(TraceViewerPanelWidths::detail + TraceViewerPanelWidths::divider, std::nullopt)
-                               .laysOverOnPurpose();
-           ui::Views besideTree;
-           if (shown && !widths.detailOverTree) besideTree = {divider(), detail};
+           const bool shown = widths.detailCrowdsTree ? showsWhenCrowded : showsWhenRoomy;
+           const TraceViewerPanelWidths::Columns& columns = widths.columns(shown);
+           ui::View tree = ui::View(TraceViewerTreePanel{shared}).frame(columns.treeWidth, std::nullopt, ui::Alignment::topLeading());
            return ui::HStack(ui::VAlign::center, 0,
-                             {list.frame(widths.tracesWidth, std::nullopt), divider(),
-                              withDetail(tree, std::move(besideTree), shown && widths.detailOverTree ? std::optional(over) : std::nullopt)})
+                             {traceList(shared, columns.tracesCollapsed), divider(),
+                              withDetail(tree, shown ? std::optional(detailColumn(shared)) : std::nullopt)})
                .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
          })
       .transformEnvironment([](ui::EnvironmentValues& e) { e.colorScheme = ui::ColorScheme::dark; });
 }
 
 ui::View traceSurfaceRow(TraceViewerPlaygroundState* state, ui::View middle, double middleMinimum) {
-  auto divider = [] { return TraceViewerVDivider().background(TraceViewerTokens::Color::windowBackground); };
-  const bool collapsed = state->traceListCollapsed.get();
-  const bool showsBeside = state->showsDetail(false), showsOver = state->showsDetail(true);
+  const bool collapsedByUser = state->traceListCollapsed.get();
+  const bool showsWhenCrowded = state->showsDetail(true), showsWhenRoomy = state->showsDetail(false);
   return ui::GeometryReader([=](ui::Size size) -> ui::View {
-    const double listWidth = collapsed ? TraceViewerTracesRail::width : TraceViewerPanelWidths::traces;
-    const double rest = size.width - listWidth - TraceViewerPanelWidths::divider;
-    const bool over = rest - TraceViewerPanelWidths::divider - TraceViewerPanelWidths::detail < middleMinimum;
-    const bool shown = over ? showsOver : showsBeside;
-    ui::View list = collapsed ? ui::View(TraceViewerTracesRail{state}) : ui::View(TraceViewerTracesPanel{state, true});
-    ui::View detail = ui::HStack(0, {divider(), ui::View(TraceViewerDetailPanel{state}).frame(TraceViewerPanelWidths::detail, std::nullopt)});
-    ui::View centre = middle.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
-    ui::Views besideCentre;
-    if (shown && !over) besideCentre.push_back(detail);
-    ui::View rightSide = withDetail(centre, std::move(besideCentre), shown && over ? std::optional(detail.laysOverOnPurpose()) : std::nullopt);
-    return ui::HStack(0, {list.frame(listWidth, std::nullopt), divider(), rightSide.frame(std::max(0.0, rest), std::nullopt)})
+    const bool crowded = columnsBeside(size.width, collapsedByUser, true).treeWidth < middleMinimum;
+    const bool shown = crowded ? showsWhenCrowded : showsWhenRoomy;
+    TraceViewerPanelWidths::Columns columns = columnsBeside(size.width, collapsedByUser, shown);
+    if (!collapsedByUser && shown && columns.treeWidth < middleMinimum) columns = columnsBeside(size.width, true, true);
+    ui::View centre = middle.frame(ui::FrameBounds{.minWidth = columns.treeWidth, .maxWidth = columns.treeWidth, .maxHeight = ui::infinity})
+                          // What does not fit the middle is cut at its edge, never drawn under the detail.
+                          .clipped();
+    return ui::HStack(0, {traceList(state, columns.tracesCollapsed), divider(),
+                          withDetail(centre, shown ? std::optional(detailColumn(state)) : std::nullopt)})
         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::leading()});
   });
 }

@@ -39,6 +39,7 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   ++b.rebuilds;
   if (!v.viewModel || v.viewModel->lanes().empty()) {
     b.layout = TimelineLayout();
+    b.laneLabelEnds = std::make_shared<const std::vector<double>>();
     b.connectors.reset();
     b.markerSources.reset();
     b.markers.reset();
@@ -46,6 +47,15 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
   }
   // A zoom or width step of the same trace keeps what depends on neither.
   b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics, sameModel ? &b.layout : nullptr);
+  auto ends = std::make_shared<std::vector<double>>(b.layout.laneCount(), v.laneLabelsReach);
+  for (std::size_t lane = 0; lane < ends->size(); ++lane) {
+    const std::size_t first = b.layout.laneBegin(lane);
+    if (first >= b.layout.laneBegin(lane + 1)) continue;
+    const TimelineRect& bar = b.layout.layouts()[first].rect;
+    // The label's backdrop keeps inside the bar.
+    if (bar.x < v.laneLabelsReach) (*ends)[lane] = std::max(v.laneLabelsReach, std::min(bar.x + bar.width, width) - 4);
+  }
+  b.laneLabelEnds = std::move(ends);
   if (!sameModel) {
     b.connectors = std::make_shared<const TimelineConnectorIndex>(TimelineConnectorIndex::build(b.layout));
     b.markerSources = std::make_shared<const TimelineMarkerSources>(TimelineMarkerSources::of(b.layout, v.viewModel->trace()));
@@ -234,7 +244,7 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
                          [weak, g = b.markers.generation(), st] { return renderMarkerBatches(weak, g, st); });
     ui::View shown = ui::ScrollView(ui::scrollRevealing(canvas, scroll, revealedBar, revealRequest), ui::ScrollAxes::both, true, scroll);
     if (self.laneLabels)
-      shown = shown.overlay(ui::ScrollFollowing(*self.laneLabels, scroll, ui::ScrollAxes::vertical).allowsHitTesting(false),
+      shown = shown.overlay(ui::ScrollFollowing(self.laneLabels(b.laneLabelEnds), scroll, ui::ScrollAxes::vertical).allowsHitTesting(false),
                             ui::Alignment::topLeading());
     // The badge keeps to the bottom-trailing corner of what shows, so it neither scrolls away
     // nor sits on the bars of a short trace, and lies over the lane labels.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Component.h"
@@ -30,8 +31,11 @@ struct TraceTimelineCanvasView {
   };
   std::shared_ptr<Counters> counters;
   // Laid over the leading side, moved up and down with the bars (a lane's label stays beside its
-  // lane) but not sideways; the marker badge lies over it.
-  std::optional<platform::ui::View> laneLabels;
+  // lane) but not sideways; the marker badge lies over it. Made for how far from the leading edge
+  // each lane's label may reach: to its lane's first bar's end (inside the canvas) where that bar
+  // starts under the labels, so the label uses the bar's room, else to `laneLabelsReach`.
+  using LaneLabelEnds = std::shared_ptr<const std::vector<double>>;
+  std::function<platform::ui::View(LaneLabelEnds)> laneLabels;
   // The scroll of the bars, when views outside the canvas (the ruler above it) follow it; else
   // the canvas keeps its own.
   std::optional<platform::ui::ScrollProxy> scroll;
@@ -50,6 +54,7 @@ struct TraceTimelineCanvasView {
     std::int64_t limit = -1;
     double laneLabelsReach = 0;
     TimelineLayout layout;
+    LaneLabelEnds laneLabelEnds;
     TimelineMarkerRendering markers;
     std::shared_ptr<const TimelineConnectorIndex> connectors;
     std::shared_ptr<const TimelineMarkerSources> markerSources;

@@ -141,12 +141,22 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                                statusBadge(summary.errorCount > 0)}),
                    ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2)}),
        ui::Spacer(16), zoomControls});
-  ui::View tiles = ui::HStack(VAlign::center, 8,
-                              {metricTile("Duration", summary.duration, MetricTone::neutral),
-                               metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral),
-                               metricTile("Tokens", summary.tokens, MetricTone::neutral),
-                               metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral),
-                               metricTile("Markers", std::to_string(summary.markerCount), MetricTone::neutral)});
+  auto tile = [&summary](std::size_t i) {
+    switch (i) {
+      case 0: return metricTile("Duration", summary.duration, MetricTone::neutral);
+      case 1: return metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral);
+      case 2: return metricTile("Tokens", summary.tokens, MetricTone::neutral);
+      case 3: return metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral);
+      default: return metricTile("Markers", std::to_string(summary.markerCount), MetricTone::neutral);
+    }
+  };
+  auto tileRow = [&tile](std::size_t first, std::size_t end) {
+    ui::Views row;
+    for (std::size_t i = first; i < end; ++i) row.push_back(tile(i));
+    return ui::HStack(VAlign::center, 8, std::move(row));
+  };
+  // A narrow runway (the detail beside it) puts the tiles on two rows rather than cutting their words.
+  ui::View tiles = ui::ViewThatFits({tileRow(0, 5), ui::VStack(ui::HAlign::leading, 8, {tileRow(0, 3), tileRow(3, 5)})}, ui::ScrollAxes::horizontal);
   ui::View header = ui::VStack(ui::HAlign::leading, 14, {titleRow, tiles})
                         .padding(ui::EdgeInsets{18, 18, 14, 18})
                         .background(C::windowBackground);
@@ -177,24 +187,27 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                         .padding(18, 10)
                         .background(C::surfaceRaised);
 
-  // One label per lane, made only for the lanes on show; the canvas moves them with its rows.
+  // One label per lane, made only for the lanes on show; the canvas moves them with its rows. A
+  // label over its lane's first bar takes the bar's room.
   auto viewModel = s.viewModel;
-  ui::View labelColumn =
-      ui::LazyVStack(ui::HAlign::leading, 6, 26, viewModel->lanes().size(), nullptr,
-                     [viewModel](std::size_t i) {
-                       // A backdrop keeps the label readable where it lies over the lane's first bar.
-                       return ui::Text(timelineTrackLabel(viewModel->lanes()[i], i))
-                           .font(F::monoSmall)
-                           .foreground(C::textTertiary)
-                           .lineLimit(1)
-                           .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()  // a span name's model or tool is at its end
-                           .padding(5, 2)
-                           .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
-                           .frame(ui::FrameBounds{.maxWidth = laneLabelWidth, .alignment = ui::Alignment::leading()})
-                           .frame(laneLabelWidth, 26, ui::Alignment::leading());
-                     })
-          .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
-          .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
+  auto labelColumn = [viewModel](TraceTimelineCanvasView::LaneLabelEnds ends) {
+    return ui::LazyVStack(ui::HAlign::leading, 6, 26, viewModel->lanes().size(), nullptr,
+                          [viewModel, ends](std::size_t i) {
+                            const double width = std::max(laneLabelWidth, (i < ends->size() ? (*ends)[i] : 0) - laneLabelsInset);
+                            // A backdrop keeps the label readable where it lies over the lane's first bar.
+                            return ui::Text(timelineTrackLabel(viewModel->lanes()[i], i))
+                                .font(F::monoSmall)
+                                .foreground(C::textTertiary)
+                                .lineLimit(1)
+                                .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()  // a span name's model or tool is at its end
+                                .padding(5, 2)
+                                .background(ui::RoundedRectangle(4).fill(C::windowBackground.opacity(0.86)))
+                                .frame(ui::FrameBounds{.maxWidth = width, .alignment = ui::Alignment::leading()})
+                                .frame(width, 26, ui::Alignment::leading());
+                          })
+        .padding(ui::EdgeInsets{laneLabelsInset, laneLabelsInset, 0, 0})
+        .laysOverOnPurpose();  // the labels lie on the canvas, over their lanes' first bars
+  };
 
   auto state = traceViewerState;
   ui::View canvas(TraceTimelineCanvasView{s.viewModel, selectedSpan,

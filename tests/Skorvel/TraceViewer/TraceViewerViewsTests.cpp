@@ -59,15 +59,37 @@ TEST(SpanRowView, NodeStartsWhereTheGuidesEndAndTapsAnywhere) {
   EXPECT_EQ(taps, 2);
 }
 
+// The shortest spans get the waterfall's minimum mark inside the plot, at the trace's end (the
+// last rows of a long trace) as at its start.
+TEST(SpanRowView, TheMinimumWaterfallMarkLiesInsideThePlotAtEitherEnd) {
+  // An 800-point row: the waterfall cell runs from 628 (after the fixed columns) to 768.
+  constexpr int plotStart = 628, plotEnd = 768, mid = 26;
+  auto markPixels = [&](double start) {
+    TraceViewerSample::Span span{.id = "a", .index = 1, .depth = 0, .name = "tick", .type = "tool", .duration = "1ms", .tokens = "1",
+                                 .startFraction = start, .widthFraction = 0.00001};
+    Harness h(ui::View(SpanRow{span, {}, false, [] {}}).frame(800, 52), {800, 52});
+    const QImage image = h.render(1);
+    const QRgb background = image.pixel((plotStart + plotEnd) / 2, mid);
+    int count = 0;
+    for (int x = plotStart; x < plotEnd; ++x)
+      if (image.pixel(x, mid) != background) ++count;
+    return count;
+  };
+  const int atStart = markPixels(0);
+  EXPECT_GE(atStart, 5);
+  EXPECT_EQ(markPixels(1), atStart);
+  EXPECT_EQ(markPixels(0.99999), atStart);
+}
+
 // In the narrowest name column a nested span still shows its name, middle-truncated, in what
 // its guides, node and icon leave of the 120 points.
 TEST(SpanRowView, ANestedNameShowsInTheNarrowestNameColumn) {
   TraceViewerSample::Span span{.id = "a", .index = 3, .depth = 2, .name = "chat claude-sonnet-4-5-20250929", .type = "llm",
                                .duration = "1s", .tokens = "12"};
   span.icon = std::string_view("sparkles");
-  const SpanColumns narrow = SpanColumns::fitting(400);
+  const SpanColumns narrow = SpanColumns::fitting(332);
   ASSERT_DOUBLE_EQ(narrow.nameWidth, SpanColumns::minimumName);
-  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(400, 52), {400, 52});
+  Harness h(ui::View(SpanRow{span, {G::line, G::corner}, false, [] {}, narrow}).frame(332, 52), {332, 52});
   const auto name = h.findText("chat claude-sonnet-4-5-20250929");
   ASSERT_TRUE(name.exists());
   EXPECT_GE(name.frame().width, 30);  // room for letters either side of the ellipsis
@@ -248,36 +270,46 @@ TEST_F(TraceViewerViewTest, LongTitlesLeaveTheHeaderLabelsOnOneLine) {
 }
 
 // The rows of the tree surface at the page widths of a 1920, 1552 (a 1600-point screen), 1440,
-// 1100 and 960-point window: the trace list turns into the rail only where the tree would cut
-// names below 240 (or by the user's choice), and the detail lies over the tree wherever beside it
-// the names could not read whole with a 120-point waterfall.
-TEST(TraceViewerPanelWidthsFit, TheListCollapsesAndTheDetailGoesOverTheTreeForTheNames) {
+// 1280, 1100 and 960-point window: the trace list turns into the rail only where the tree would
+// cut names below 240 or drop its waterfall (or by the user's choice), with the detail beside the
+// tree or without it;
+// the detail shows unasked only where beside it the names could read whole with a 120-point
+// waterfall. The tree takes what the list and the detail leave.
+TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesideTheTree) {
+  using Columns = TraceViewerPanelWidths::Columns;
+  constexpr double rail = TraceViewerTracesRail::width;
   struct Case {
     double row, wanted;
-    bool collapsedByUser, collapsed, over;
-    double tree, treeWithoutDetail;
+    bool collapsedByUser, crowded;
+    Columns without, with;
   };
-  for (const Case& c : {Case{1668, 240, false, false, false, 936, 1377}, Case{1668, 350, false, false, false, 936, 1377},
-                        Case{1668, 440, false, false, false, 936, 1377}, Case{1500, 440, false, false, true, 1209, 1209}, Case{1300, 240, false, false, true, 1009, 1009},
-                        Case{1300, 240, true, true, false, 814, 1255}, Case{1188, 350, false, false, true, 897, 897},
-                        Case{848, 240, false, true, true, 803, 803}, Case{708, 350, false, true, true, 663, 663}}) {
+  for (const Case& c : {Case{1668, 240, false, false, {false, 290, 1377}, {false, 290, 936}},
+                        Case{1668, 440, false, false, {false, 290, 1377}, {false, 290, 936}},
+                        Case{1500, 440, false, true, {false, 290, 1209}, {false, 290, 768}},
+                        Case{1300, 240, false, true, {false, 290, 1009}, {true, rail, 814}},
+                        Case{1300, 240, true, false, {true, rail, 1255}, {true, rail, 814}},
+                        Case{1188, 350, false, true, {false, 290, 897}, {true, rail, 702}},
+                        Case{1028, 240, false, true, {false, 290, 737}, {true, rail, 542}},
+                        Case{848, 240, false, true, {true, rail, 803}, {true, rail, 362}},
+                        Case{708, 350, false, true, {true, rail, 663}, {true, rail, 222}}}) {
     SCOPED_TRACE(testing::Message() << c.row << " wanting " << c.wanted);
     const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row, c.wanted, c.collapsedByUser);
-    EXPECT_EQ(w.tracesCollapsed, c.collapsed);
-    EXPECT_DOUBLE_EQ(w.tracesWidth, c.collapsed ? TraceViewerTracesRail::width : 290);
-    EXPECT_EQ(w.detailOverTree, c.over);
-    EXPECT_DOUBLE_EQ(w.treeWidth, c.tree);
-    EXPECT_DOUBLE_EQ(w.treeWidthWithoutDetail, c.treeWithoutDetail);
+    EXPECT_EQ(w.detailCrowdsTree, c.crowded);
+    EXPECT_EQ(w.withoutDetail, c.without);
+    EXPECT_EQ(w.withDetail, c.with);
     // Where the list shows whole, the names get at least 240 in the tree.
-    if (!c.collapsed) {
-      EXPECT_GE(SpanColumns::fitting(w.treeWidthWithoutDetail, c.wanted).nameWidth, SpanColumns::name);
-    }
+    for (const Columns& columns : {w.withoutDetail, w.withDetail})
+      if (!columns.tracesCollapsed) {
+        EXPECT_GE(SpanColumns::fitting(columns.treeWidth, c.wanted).nameWidth, SpanColumns::name);
+      }
   }
 }
 
 // The name takes all the width the other columns leave and what it wants before anything but
 // the type column: TYPE drops, the waterfall narrows to 120, TOKENS drops, the waterfall narrows
-// to 96, and only then does the name give way (to 240, then below it).
+// to 96, the name gives way to 240, the waterfall drops, DURATION and STATUS narrow to their texts,
+// and only then is the name cut below 240, down to nothing, so that the duration and the status
+// stay in the panel.
 TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   struct Case {
     double width, wanted;
@@ -293,9 +325,14 @@ TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
                                          {612, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 120}},
                                          {611, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 119}},
                                          {588, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 96}},
-                                         {587, 240, {.showsType = false, .showsTokens = false, .nameWidth = 239, .waterfallWidth = 96}},
-                                         {400, 240, {.showsType = false, .showsTokens = false, .nameWidth = 120, .waterfallWidth = 96}},
-                                         // A wider name wanted (a 1440-point window's tree, the detail over it).
+                                         {587, 240, {.showsType = false, .showsTokens = false, .nameWidth = 335, .waterfallWidth = 0}},
+                                         {492, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 0}},
+                                         {491, 240, {.showsType = false, .showsTokens = false, .nameWidth = 279, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {362, 240, {.showsType = false, .showsTokens = false, .nameWidth = 150, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {212, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {200, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         // A wider name wanted (a 1440-point window's tree without the detail).
+                                         {737, 440, {.showsType = false, .showsTokens = false, .nameWidth = 389, .waterfallWidth = 96}},
                                          {897, 350, {.showsType = false, .nameWidth = 369, .waterfallWidth = 200}},
                                          {897, 100, {.nameWidth = 285, .waterfallWidth = 200}},
                                          {1200, 900, {.nameWidth = 588, .waterfallWidth = 200}}}) {
@@ -303,8 +340,8 @@ TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   }
 }
 
-// Over the row widths of the tree surface the header columns stay inside the tree panel (and
-// inside what the detail leaves of it when the detail lies beside it).
+// Over the row widths of the tree surface the header columns stay inside the tree panel, which
+// ends where the detail begins when the detail shows.
 TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
   load();
   auto v = viewer();
@@ -314,16 +351,53 @@ TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
     h.resize({width, 900});
     h.settle();
     const auto w = TraceViewerPanelWidths::fitting(width, wantedSpanNameWidth(v->sharedVisibleSpans()), false);
-    const double treeEnd = w.tracesWidth + 1 + (w.detailOverTree ? w.treeWidthWithoutDetail : w.treeWidth);
+    const auto& columns = w.columns(!w.detailCrowdsTree);
+    const double treeEnd = columns.tracesWidth + 1 + columns.treeWidth;
     ASSERT_TRUE(h.findText("STATUS").exists());
     EXPECT_LE(h.findText("STATUS").frame().maxX(), treeEnd);
     EXPECT_LE(h.findText("DURATION").frame().maxX(), treeEnd);
-    EXPECT_GE(h.findText("SPAN").frame().minX(), w.tracesWidth);
+    EXPECT_GE(h.findText("SPAN").frame().minX(), columns.tracesWidth);
+  }
+}
+
+// With the detail open, at the tree widths of a 1440, 1280 and 1100-point window, the detail lies
+// beside the tree, never over its rows: the DURATION and STATUS headers and the selected row with
+// its duration and status pill end left of the detail, the columns giving way for them.
+TEST_F(TraceViewerViewTest, TheOpenDetailLeavesTheSelectedRowsDurationAndStatusInView) {
+  load();
+  auto v = viewer();
+  v->selectTrace("700000000001-alpha");
+  v->openSpan("0000000000000012");
+  Harness h(ui::View(TraceViewerView{v.get()}), {1188, 900});
+  for (double width : {1188.0, 1028.0, 848.0}) {
+    SCOPED_TRACE(width);
+    h.resize({width, 900});
+    h.settle();
+    const auto runId = h.findText("Run ID");
+    ASSERT_TRUE(runId.exists());
+    const double detailLeft = width - TraceViewerPanelWidths::detail;
+    EXPECT_GE(runId.frame().minX(), detailLeft);
+    for (const char* header : {"DURATION", "STATUS"}) {
+      ASSERT_TRUE(h.findText(header).exists()) << header;
+      EXPECT_LE(h.findText(header).frame().maxX(), detailLeft) << header;
+    }
+    const auto row = h.findLabel("Select span alpha.child");
+    ASSERT_TRUE(row.exists());
+    EXPECT_LE(row.frame().maxX(), detailLeft);
+    // The row's name, duration and status pill.
+    for (const char* text : {"alpha.child", "400ms", "OK"}) {
+      std::optional<ui::Rect> inRow;
+      for (const auto& found : h.findAllText(text))
+        if (found.frame().midY() > row.frame().minY() && found.frame().midY() < row.frame().maxY()) inRow = found.frame();
+      ASSERT_TRUE(inRow.has_value()) << text;
+      EXPECT_LE(inRow->maxX(), detailLeft) << text;
+      EXPECT_GT(inRow->width, 0) << text;
+    }
   }
 }
 
 // The close button hides the detail until a span is opened again: a click, Return or a double
-// click opens it. Where the detail lies over the tree it first shows on a click.
+// click opens it. Where the detail would crowd the tree it first shows on a click.
 TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   load();
   auto v = viewer();
@@ -349,11 +423,11 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   h.settle();
   EXPECT_TRUE(h.findText("Metadata").exists());
 
-  // Over the tree (a narrow row): hidden at first, shown by a click on a row.
+  // A narrow row: hidden at first, shown by a click on a row.
   auto narrow = viewer();
   narrow->selectTrace("700000000001-alpha");
   Harness over(ui::View(TraceViewerView{narrow.get()}), {1000, 900});
-  ASSERT_TRUE(TraceViewerPanelWidths::fitting(1000, wantedSpanNameWidth(narrow->sharedVisibleSpans()), false).detailOverTree);
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(1000, wantedSpanNameWidth(narrow->sharedVisibleSpans()), false).detailCrowdsTree);
   EXPECT_FALSE(over.findText("Metadata").exists());
   over.click(over.findText("alpha.child").frame().center());
   over.settle();
@@ -361,7 +435,7 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   EXPECT_GT(over.findText("Metadata").frame().minX(), 1000 - 441);
 }
 
-// A click that opens the detail over the tree leaves the keys with the tree: Up, Down, Home and
+// A click that opens the detail beside a narrow tree leaves the keys with the tree: Up, Down, Home and
 // End move the selection through the rows and keep it in view.
 TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   std::vector<test::SpanSpec> specs{{.id = 1, .name = "root", .start = 0, .end = 100}};
@@ -373,10 +447,10 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   const ui::Size size{1000, 700};
   Harness h(ui::View(TraceViewerView{v.get()}), size);
   auto inView = [&](const std::string& name) { return h.showsWhole(h.findLabel("Select span " + name)); };
-  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailOverTree);
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailCrowdsTree);
   h.click(h.findText("call 2").frame().center());
   h.settle();
-  ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened over the tree
+  ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened beside the tree
   EXPECT_TRUE(h.findText("call 2").isInFocusedView());
   ASSERT_TRUE(h.key(ui::KeyEquivalent::downArrow));
   h.settle();

@@ -66,6 +66,33 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
 }
 
+// A lane's label over its lane's first bar takes the bar's room: a root's long name reads whole
+// in its wide bar and stays inside it; over a short first bar a label keeps its own 120 points.
+TEST(TimelineSurface, ALaneLabelOverItsFirstBarUsesTheBarsRoom) {
+  Workspace w;
+  const std::string name = "invoke_agent research-planner-with-a-long-name";
+  Trace t = trace({span(1, 0, 10, name), span(2, 0, 0.2, "short-first-bar-with-a-long-name", 1), span(3, 5, 6, "child", 1)});
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1440, 900});
+  auto canvas = h.findLabel("Trace timeline");
+  ASSERT_TRUE(canvas.exists());
+  auto rootBar = h.findAccessibilityChild(name + ", 10.00s, slow");
+  ASSERT_TRUE(rootBar.has_value());
+  const ui::Rect bar = rootBar->first.accessibilityChild(rootBar->second)->frame;
+  bool found = false;
+  for (const auto& entry : ui::visibleTexts(h.host()))
+    if (entry.text == name && entry.frame.midY() > bar.minY() && entry.frame.midY() < bar.maxY()) {
+      found = true;
+      EXPECT_FALSE(entry.drawnCut.has_value()) << *entry.drawnCut;
+      EXPECT_LE(entry.frame.maxX(), bar.maxX());
+    }
+  EXPECT_TRUE(found);
+  const auto shortLabel = h.findText("short-first-bar-with-a-long-name");
+  ASSERT_TRUE(shortLabel.exists());
+  EXPECT_LE(shortLabel.frame().width, 120);
+}
+
 // A click on a bar gives the canvas the keys: the arrows, Home and End step through the bars
 // lane by lane, holding at the ends, and scroll the one they select into view.
 TEST(TimelineSurface, KeysStepThroughTheBarsAndKeepTheSelectedOneInView) {
@@ -520,6 +547,40 @@ TEST(AgentTraceSurface, ASelectedStepBelongsToItsTrace) {
     return again.findLabel(card).exists();
   }));
   EXPECT_EQ(w.app.agentTraceSelectedNodeID.peek(), step);
+}
+
+// With the span detail open, at the surface widths of a 1440, 1280 and 1100-point window, the
+// steps narrow to the graph beside the detail: each keeps its duration pill and its status dot
+// (the row's last 16 points) left of the detail, the failed step's red dot too.
+TEST(AgentTraceSurface, StepsKeepTheirDurationAndStatusLeftOfTheOpenDetail) {
+  Workspace w;
+  const Trace t = agentTrace(4);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  w.viewer->openSpan(t.spans()[1].spanId.text());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1188, 900});
+  for (double width : {1188.0, 1028.0, 848.0}) {
+    SCOPED_TRACE(width);
+    h.resize({width, 900});
+    ASSERT_TRUE(w.scope.manual.runUntil([&] {
+      h.settle();
+      return h.findText("llm.chat 1").exists();
+    }));
+    ASSERT_TRUE(h.findText("Metadata").exists());
+    const double detailLeft = width - TraceViewerPanelWidths::detail;
+    for (auto [label, duration] : {std::pair{"agent.run, 7.00s, completed", "7.00s"}, std::pair{"llm.chat 1, 1.20s, completed", "1.20s"},
+                                   std::pair{"tool.search, 500ms, error", "500ms"}}) {
+      const auto row = h.findLabel(label);
+      ASSERT_TRUE(row.exists()) << label;
+      EXPECT_LE(row.frame().maxX(), detailLeft) << label;
+      std::optional<ui::Rect> pill;
+      for (const auto& found : h.findAllText(duration))
+        if (found.frame().midY() > row.frame().minY() && found.frame().midY() < row.frame().maxY()) pill = found.frame();
+      ASSERT_TRUE(pill.has_value()) << label;
+      EXPECT_LE(pill->maxX() + 16, detailLeft) << label;  // the dot and the gap before it
+    }
+  }
 }
 
 class SavePanel : public platform::host::PanelPresenter {

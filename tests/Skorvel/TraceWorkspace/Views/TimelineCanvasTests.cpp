@@ -26,7 +26,7 @@ struct CanvasRig {
   std::vector<std::uint64_t> selected;
   std::shared_ptr<const TimelineViewModel> model;
   std::shared_ptr<TraceTimelineCanvasView::Counters> counters = std::make_shared<TraceTimelineCanvasView::Counters>();
-  std::optional<ui::View> laneLabels;
+  std::function<ui::View(TraceTimelineCanvasView::LaneLabelEnds)> laneLabels;
   double laneLabelsReach = 0;
 
   ui::test::Harness& show(const Trace& t, std::optional<std::uint64_t> selectedId = std::nullopt, std::int64_t limit = 1200) {
@@ -500,7 +500,7 @@ TEST(TimelineCanvas, LaneLabelsFollowTheirLanesUpAndDownAndTheBadgeLiesOverThem)
   std::vector<TelemetrySpan> spans{root};
   for (std::uint64_t i = 0; i < 40; ++i) spans.push_back(span(2 + i, 0.5, 1.5, "parallel " + std::to_string(i), 1));
   const Trace t = trace(spans);
-  r.laneLabels = redLaneLabels(41);
+  r.laneLabels = [](TraceTimelineCanvasView::LaneLabelEnds) { return redLaneLabels(41); };
   auto& h = r.show(t);
 
   // The label of lane k (the root's is lane 0, "parallel k" lies in lane k + 1) has its middle
