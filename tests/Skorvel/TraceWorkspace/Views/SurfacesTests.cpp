@@ -77,7 +77,7 @@ TEST(TimelineSurface, ALaneLabelOverItsFirstBarUsesTheBarsRoom) {
   auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer}, {1440, 900});
   auto canvas = h.findLabel("Trace timeline");
   ASSERT_TRUE(canvas.exists());
-  auto rootBar = h.findAccessibilityChild(name + ", 10.00s, slow");
+  auto rootBar = h.findAccessibilityChild(name + ", 10s, slow");
   ASSERT_TRUE(rootBar.has_value());
   const ui::Rect bar = rootBar->first.accessibilityChild(rootBar->second)->frame;
   bool found = false;
