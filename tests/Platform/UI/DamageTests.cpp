@@ -428,7 +428,7 @@ TEST(Damage, WhatChangesInAScrollViewRepaintsInsideIt) {
 }
 
 // A glowing line in a wide canvas, pulsing: its frames paint around the line's ink (the reach
-// of the glow on each side, twice), not the canvas.
+// of the glow on each side), not the canvas.
 TEST(Damage, AGlowRepaintsAroundItsInk) {
   const ui::Rect ink(150, 60, 2, 100);
   auto glow = [ink](double t) {
@@ -443,7 +443,7 @@ TEST(Damage, AGlowRepaintsAroundItsInk) {
              scale);
     for (int i = 0; i < 5; ++i) {
       EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
-      EXPECT_TRUE(damageInside(w, ui::Rect(ink.x - 21, ink.y - 21, ink.width + 42, ink.height + 42))) << "frame " << i;
+      EXPECT_TRUE(damageInside(w, ui::Rect(ink.x - 11, ink.y - 11, ink.width + 22, ink.height + 22))) << "frame " << i;
       EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
     }
   }
