@@ -3,10 +3,11 @@
 // window's 60 Hz or when the next is due, each painting only what changed. The run is the
 // large-trace benchmark's (a root, then agent steps of a chat call and three tool calls), with a
 // failed tool call every 97 spans and its last step still running, so that the agent trace has
-// glowing connectors, a pulsing dot and a live root. Counters as the playground idle benchmark's:
+// glowing connectors, a pulsing dot and a live root; `agentTrace_still` is the same run with every
+// span ended and none failed, where nothing moves. Counters as the playground idle benchmark's:
 // `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
 // and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
-// surface at both sizes.
+// surface at both sizes; with nothing moving, no frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,14 +49,16 @@ double cpuSeconds() {
 // The traces folder of one run, written once per size and kept for the whole program.
 struct Corpus {
   fs::path folder;
-  explicit Corpus(std::size_t spans) {
+  Corpus(std::size_t spans, bool live) {
     std::string pattern = (fs::temp_directory_path() / "traces-page-idle-bench-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     const tk::Trace trace = bench::agenttrace::agentRun(spans);
     std::vector<tk::TelemetrySpan> run(trace.spans().begin(), trace.spans().end());
-    for (std::size_t i = 4; i < run.size(); i += 97) run[i].status = tk::TelemetryStatus::error("tool failed");
-    run.front().hasEnded = false;
-    run.back().hasEnded = false;
+    if (live) {
+      for (std::size_t i = 4; i < run.size(); i += 97) run[i].status = tk::TelemetryStatus::error("tool failed");
+      run.front().hasEnded = false;
+      run.back().hasEnded = false;
+    }
     const tk::TraceFileWriter writer{folder};
     for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
       const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
@@ -70,10 +73,10 @@ struct Corpus {
   }
 };
 
-const Corpus& corpus(std::size_t spans) {
-  static std::map<std::size_t, std::unique_ptr<Corpus>> corpora;
-  auto& slot = corpora[spans];
-  if (!slot) slot = std::make_unique<Corpus>(spans);
+const Corpus& corpus(std::size_t spans, bool live) {
+  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[{spans, live}];
+  if (!slot) slot = std::make_unique<Corpus>(spans, live);
   return *slot;
 }
 
@@ -82,9 +85,9 @@ void configure(AppStateEnvironment& env) {
   env.ollamaLogsDirectory = fs::path("/nonexistent-traces-page-idle-ollama");
 }
 
-void idle(benchmark::State& state, TraceWorkspaceSurface surface) {
+void idle(benchmark::State& state, TraceWorkspaceSurface surface, bool live) {
   const auto spans = std::size_t(state.range(0));
-  const Corpus& c = corpus(spans);
+  const Corpus& c = corpus(spans, live);
   bench::PageBenchApp page(kWindow, c.folder.string(), configure);
   if (page.app->traces().empty()) {
     state.SkipWithError("the run was not loaded");
@@ -132,14 +135,15 @@ void idle(benchmark::State& state, TraceWorkspaceSurface surface) {
 
 }  // namespace
 
-#define SURFACE(name)                                                                                        \
-  BENCHMARK_CAPTURE(idle, name, TraceWorkspaceSurface::name)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(1) \
+#define SURFACE(name, surface, live)                                                                               \
+  BENCHMARK_CAPTURE(idle, name, TraceWorkspaceSurface::surface, live)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(1) \
       ->Unit(benchmark::kMillisecond)
 
-SURFACE(agentTrace);
-SURFACE(tree);
-SURFACE(timeline);
-SURFACE(events);
-SURFACE(diagnostics);
+SURFACE(agentTrace, agentTrace, true);
+SURFACE(agentTrace_still, agentTrace, false);
+SURFACE(tree, tree, true);
+SURFACE(timeline, timeline, true);
+SURFACE(events, events, true);
+SURFACE(diagnostics, diagnostics, true);
 
 BENCHMARK_MAIN();
