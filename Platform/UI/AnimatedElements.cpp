@@ -17,8 +17,11 @@ struct Noted {
   ElementRef element;
   double end = 0;
   AnimationReach reach = AnimationReach::paint;
-  double layoutDue = 0;  // layout animations: no layout is asked for before this time
+  double layoutDue = 0;  // layout and content animations: no layout is asked for before this time
+  std::vector<Rect> viewports;  // content animations: where the element was last placed
 };
+
+bool laysOut(AnimationReach r) { return r != AnimationReach::paint; }
 
 struct HostAnimations {
   std::vector<Noted> running;
@@ -90,7 +93,7 @@ bool layoutAnimatesWithin(const Element& root, double now) {
   auto& a = it->second;
   prune(a, now);
   for (const auto& n : a.running) {
-    if (n.reach != AnimationReach::layout) continue;
+    if (!laysOut(n.reach)) continue;
     for (const Element* e = n.element.get(); e; e = e->parent)
       if (e == &root) return true;
   }
@@ -128,7 +131,7 @@ double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd
   if (!a || a->running.empty()) return now;
   double due = animationsEnd;
   for (const auto& n : a->running) {
-    if (n.reach == AnimationReach::layout) {
+    if (laysOut(n.reach)) {
       due = std::min(due, n.layoutDue);
     } else if (std::isinf(n.end)) {
       due = std::min(due, now + kEndlessAnimationFrameInterval);
@@ -142,8 +145,21 @@ double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd
 void layoutDueAt(const Element& el, double time) {
   auto it = table().find(&el.host);
   if (it == table().end()) return;
-  for (auto& n : it->second.running)
-    if (n.reach == AnimationReach::layout && n.element.get() == &el) n.layoutDue = time;
+  for (auto& n : it->second.running) {
+    if (!laysOut(n.reach) || n.element.get() != &el) continue;
+    n.layoutDue = time;
+    if (n.reach == AnimationReach::content) n.viewports = el.host.viewports;
+  }
+}
+
+std::vector<ContentPlacement> contentPlacementsDue(const ViewHost& host, double now, double animationsEnd,
+                                                   double frameTime) {
+  std::vector<ContentPlacement> out;
+  HostAnimations* a = notedAnimations(host, now, animationsEnd);
+  if (!a) return out;
+  for (const auto& n : a->running)
+    if (n.reach == AnimationReach::content && n.layoutDue <= frameTime && n.element) out.push_back({n.element, n.viewports});
+  return out;
 }
 
 double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd) {

@@ -6,7 +6,8 @@
 //
 // Nodes report their animations here instead of to ViewHost::animationStarted alone; the host
 // then lays out again on animated frames only while an animation that moves layout runs, or
-// one that was reported to it without an element.
+// one that was reported to it without an element. A timeline's entries change only what it lays
+// out inside its own frame: its frames place that element again, not the whole tree.
 #include <vector>
 
 #include "Platform/UI/Element.h"
@@ -15,7 +16,9 @@ namespace platform::ui {
 
 class ViewHost;
 
-enum class AnimationReach { paint, layout };
+// `content`: what the element lays out inside its own frame, given the same rectangle (a
+// timeline's entries); its node's place keeps the element's frame as the rectangle it is given.
+enum class AnimationReach { paint, layout, content };
 
 // Tells `el`'s host that an animation runs until `end` (its clock; 0 for none), as
 // ViewHost::animationStarted does, and notes it for `el`.
@@ -24,7 +27,8 @@ void animationStarted(Element& el, double end, AnimationReach reach);
 // Whether an animation noted for `root` or an element under it runs at `now`.
 bool animatesWithin(const Element& root, double now);
 
-// Whether an animation that moves layout, noted for `root` or an element under it, runs at `now`.
+// Whether an animation that moves layout (or what an element lays out inside its frame), noted
+// for `root` or an element under it, runs at `now`.
 bool layoutAnimatesWithin(const Element& root, double now);
 
 // Whether an animation that moves layout runs at `now` on `host`, whose animations end at
@@ -44,8 +48,18 @@ inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 30;
 double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd);
 
 // Tells that `el`'s layout animation moves nothing before `time`: frames before it lay nothing out
-// for it (a timeline between its entries). Its next layout asks again.
+// for it (a timeline between its entries). Its next layout asks again. For a content animation,
+// the host's viewports as they are now (`el` being placed) are kept to place it again in.
 void layoutDueAt(const Element& el, double time);
+
+// The elements whose content animation asks to be placed again in the frame at `frameTime`, each
+// with the viewports of the scroll views around it when it was last placed.
+struct ContentPlacement {
+  ElementRef element;
+  std::vector<Rect> viewports;
+};
+std::vector<ContentPlacement> contentPlacementsDue(const ViewHost& host, double now, double animationsEnd,
+                                                   double frameTime);
 
 // When `host`'s animations end, given the end it heard of: the latest end among noted animations
 // whose element is still there (0 for none), or `animationsEnd` itself where the host heard of an

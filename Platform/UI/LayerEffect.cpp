@@ -79,6 +79,16 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     p.q.drawImage(toQRect(target), img);
   }
   double paintReach(const Element&) const override { return std::max(reach.width, reach.height) + 1; }
+  // The effect's picture lies inside the frame, and with ink bounds it changes pixels only within
+  // the reach of the ink (a pixel takes from what lies within the reach): a few glowing lines in a
+  // tall canvas are painted again where they glow.
+  std::optional<Rect> paintArea(const Rect& frame) const override {
+    if (!enabled || !effects::isKnown(name)) return std::nullopt;
+    if (!inkBounds) return frame;
+    const Rect ink = inkBounds->offsetBy(frame.x, frame.y);
+    return Rect(ink.x - reach.width, ink.y - reach.height, ink.width + 2 * reach.width, ink.height + 2 * reach.height)
+        .intersected(frame);
+  }
   bool paintsFromContent() const override { return true; }
   std::string name;
   std::vector<EffectArgument> arguments;

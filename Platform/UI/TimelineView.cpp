@@ -38,7 +38,7 @@ class TimelineNode : public ViewNode {
     if (!s.registered) {
       s.registered = true;
       // Keeps frames coming while it is on show; what it draws follows the clock.
-      animationStarted(el, infinity, AnimationReach::layout);
+      animationStarted(el, infinity, AnimationReach::content);
     }
     rebuild(el);
   }

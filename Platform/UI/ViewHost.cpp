@@ -123,6 +123,10 @@ void ViewHost::advanceFrame(double seconds) {
   bool animating = now_ < animationsEnd_;
   // Running animations move paint-time values; those that move offsets or frames are placed again.
   if (animating && layoutAnimates(*this, now_, animationsEnd_, seconds)) needsLayout_ = true;
+  // A timeline due for its next entry lays out only its own content, in its frame.
+  if (animating)
+    for (auto& due : contentPlacementsDue(*this, now_, animationsEnd_, seconds))
+      placeAgain_.emplace_back(std::move(due.element), std::move(due.viewports));
   if (animating && seconds > now_) {
     // What animations draw moves with the clock: each animated element is painted again.
     RunningAnimations running = runningAnimations(*this, now_, animationsEnd_);
@@ -187,9 +191,27 @@ void ViewHost::renderDirty() {
   rendering_ = false;
 }
 
+void ViewHost::placeContentAgain() {
+  auto list = std::move(placeAgain_);
+  placeAgain_.clear();
+  for (auto& [ref, around] : list) {
+    Element* e = ref.get();
+    if (!e || !e->node) continue;
+    viewports = std::move(around);
+    const Rect frame = e->frame;
+    e->place(frame);
+    changed();
+  }
+  viewports.clear();
+}
+
 void ViewHost::layout() {
-  if (!needsLayout_) return;
+  if (!needsLayout_) {
+    placeContentAgain();
+    return;
+  }
   needsLayout_ = false;
+  placeAgain_.clear();  // the whole tree is placed
   Size s = root_->measure(size_);
   Rect r(alignedOrigin(Rect(0, 0, size_.width, size_.height), s, Alignment::center()), s);
   viewports.clear();

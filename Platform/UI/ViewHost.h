@@ -151,10 +151,14 @@ class ViewHost {
   };
   void renderDirty();
   void layout();
+  // Places again, in their own frames, the elements whose content alone moves this frame (a
+  // timeline's next entry), when nothing else asks for layout.
+  void placeContentAgain();
   // Compares the tree with what was shown and adds what differs to the damage.
   void findDamage();
-  bool damageWalk(Element& e, const QTransform& parentToRoot, bool keyed = false);
-  void damageSubtree(Element& e, const QTransform& parentToRoot);
+  // `clip`: where the elements walked paint at most (root coordinates), when something bounds it.
+  bool damageWalk(Element& e, const QTransform& parentToRoot, bool keyed, const std::optional<Rect>& clip);
+  void damageSubtree(Element& e, const QTransform& parentToRoot, const std::optional<Rect>& clip);
   void addDamage(const Rect& r);
   void changed() { findDamage_ = true; }
   // Takes off the damage what `dirty` covers.
@@ -192,6 +196,8 @@ class ViewHost {
   bool rendering_ = false;
   bool needsLayout_ = true;
   bool needsRepaint_ = true;
+  // Elements to place again in their frames, with the viewports around them.
+  std::vector<std::pair<ElementRef, std::vector<Rect>>> placeAgain_;
   // Damage: rectangles to paint, or the whole window; whether the tree must be compared with
   // what was shown; what was shown of the pointer, focus and press states and the time.
   std::vector<Rect> damage_;

@@ -34,6 +34,18 @@ double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
 double reachOf(const Element& e, const std::shared_ptr<const ViewNode>& node) { return node ? node->paintReach(e) : 0; }
 
+// Where `node` at `frame` paints at most, in root coordinates (a point more for antialiased
+// edges), kept within `clip`: what paints there changes nothing outside it.
+std::optional<Rect> areaOf(const std::shared_ptr<const ViewNode>& node, const QTransform& toRoot, const Rect& frame,
+                           const std::optional<Rect>& clip) {
+  std::optional<Rect> area = node ? node->paintArea(frame) : std::nullopt;
+  if (!area) return clip;
+  const Rect r = shownRect(toRoot, *area, 1);
+  return clip ? r.intersected(*clip) : r;
+}
+
+Rect clipped(const Rect& r, const std::optional<Rect>& clip) { return clip ? r.intersected(*clip) : r; }
+
 std::uint64_t childrenOf(const Element& e) {
   std::uint64_t h = e.children.size();
   for (const auto& c : e.children) h = hashCombine(h, reinterpret_cast<std::uintptr_t>(c.get()));
@@ -164,18 +176,18 @@ void ViewHost::findDamage() {
     mark(*shown);
     *shown = *now;
   }
-  if (root_->node) damageWalk(*root_, QTransform());
-  if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform());
+  if (root_->node) damageWalk(*root_, QTransform(), false, std::nullopt);
+  if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform(), false, std::nullopt);
 }
 
-bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed) {
+bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed, const std::optional<Rect>& clip) {
   // Nothing under it changed since it was compared: it shows as it was.
   if (!e.changedSinceShown && e.shown.valid) return false;
   e.changedSinceShown = false;
   if (!e.leaving.empty()) setNeedsRepaint();
   Element::Shown& s = e.shown;
   if (e.repaint || !shownAsIs(e, keyed)) {
-    damageSubtree(e, parentToRoot);
+    damageSubtree(e, parentToRoot, clip);
     return true;
   }
   if (s.node != e.node) s.node = e.node;
@@ -183,28 +195,38 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
   keyed = keyed || e.node->keysContent();
   bool below = false;
   Rect bounds = shownRect(s.toRoot, e.frame, kMargin + reachOf(e, e.node));
+  const std::optional<Rect> inner = areaOf(e.node, s.toRoot, e.frame, clip);
   for (auto& c : e.children) {
-    below |= damageWalk(*c, s.toRoot, keyed);
+    below |= damageWalk(*c, s.toRoot, keyed, inner);
     bounds = bounds.united(c->shown.bounds);
   }
   s.bounds = bounds;
   // A shadow or an effect of the content changes with anything under it.
-  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot);
+  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot, clip);
   return below;
 }
 
-void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot) {
+void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const std::optional<Rect>& clip) {
   e.changedSinceShown = false;
   if (!e.leaving.empty()) setNeedsRepaint();
   e.repaint = false;
   Element::Shown& s = e.shown;
   const double reach = reachOf(e, e.node);
-  if (s.valid && !e.node->isSpacer()) addDamage(shownRect(s.toRoot, s.frame, kMargin + std::max(reach, reachOf(e, s.node))));
+  // What it painted, and what it paints now, stay inside the areas it painted and paints in.
+  std::optional<Rect> before;
+  if (s.valid) {
+    before = areaOf(s.node, s.toRoot, s.frame, clip);
+    if (!e.node->isSpacer()) addDamage(clipped(shownRect(s.toRoot, s.frame, kMargin + std::max(reach, reachOf(e, s.node))), before));
+  }
   // An element not shown yet is painted through its parent's transform, until it is painted.
   const QTransform toRoot = s.valid ? s.toRoot : parentToRoot;
   Rect bounds = shownRect(toRoot, e.frame, kMargin + reach);
+  const std::optional<Rect> now = areaOf(e.node, toRoot, e.frame, clip);
   // A spacer draws nothing where it is.
-  if (!e.node->isSpacer()) addDamage(bounds);
+  if (!e.node->isSpacer()) addDamage(clipped(bounds, now));
+  // Its children painted and paint inside the areas of before and of now.
+  std::optional<Rect> inner = now;
+  if (s.valid) inner = before && now ? std::optional<Rect>(before->united(*now)) : std::nullopt;
   s.node = e.node;
   s.env = e.env;
   s.frame = e.frame;
@@ -212,7 +234,7 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot) {
   s.children = childrenOf(e);
   s.valid = true;
   for (auto& c : e.children) {
-    damageSubtree(*c, toRoot);
+    damageSubtree(*c, toRoot, inner);
     bounds = bounds.united(c->shown.bounds);
   }
   s.bounds = bounds;

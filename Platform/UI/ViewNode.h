@@ -96,6 +96,12 @@ class ViewNode {
   virtual bool keysContent() const { return false; }
   // How far outside its frame this node itself draws (shadows, blurs), in points.
   virtual double paintReach(const Element&) const { return 0; }
+  // Where this node and everything under it paint at most, for its element placed at `frame`
+  // (a clip's or scroll view's frame, a layer effect's ink): what changes under it is painted
+  // again only there. Nothing for a node that sets no such bound.
+  virtual std::optional<Rect> paintArea(const Rect& frame) const {
+    return clipsContent() ? std::optional<Rect>(frame) : std::nullopt;
+  }
   // Whether what this node draws depends on the pixels of its content (a shadow of its silhouette,
   // a blur, a colour effect): a change anywhere under it changes all of it.
   virtual bool paintsFromContent() const { return false; }

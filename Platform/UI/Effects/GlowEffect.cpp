@@ -1,6 +1,7 @@
 // Glow for the live connectors of the agent graph: the layer's own colours, blurred and pulsing,
 // laid around the strokes. The halos are soft, so they are computed on reduced copies and read
-// back with bilinear sampling, which keeps a large canvas affordable at 30 frames a second.
+// back with bilinear sampling, which keeps a large canvas affordable at 30 frames a second; a
+// layer whose strokes stand still between frames (only its pulse moves) keeps its halos.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -112,14 +113,16 @@ inline Sample sampleAt(const HaloView& img, const Tap& cx, const Tap& cy) {
 
 }  // namespace
 
-void spanActiveGlow(QImage& image, const EffectInput& in) {
-  const float t = scalarArg(in.arguments, 0, 0);
-  const float speed = scalarArg(in.arguments, 1, 20);
-  const float strength = std::clamp(scalarArg(in.arguments, 2, 0.4f), 0.0f, 2.0f);
-  // The glow reaches at most 30 points from a stroke.
-  const float reachPoints = std::clamp(speed, 2.0f, 30.0f);
-  const float reachPixels = reachPoints / static_cast<float>(std::max(in.pointsPerPixel, 0.01));
+namespace {
 
+// What a layer's halos add at each pixel they reach, before the pulse: the pixel and the two
+// halos' samples there.
+struct HaloSamples {
+  std::vector<std::uint32_t> pixels;  // y * width + x
+  std::vector<Sample> tight, wide;
+};
+
+HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) {
   // A tight halo and a wide one, each on a copy reduced as far as its softness allows.
   const float tightSigma = reachPixels / 9.0f, wideSigma = reachPixels / 3.5f;
   const int tightFactor = std::clamp(static_cast<int>(tightSigma), 1, 2);
@@ -129,9 +132,6 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
   QImage wide = downsample(image, wideFactor);
   blurInPlace(wide, wideSigma / wideFactor);
 
-  const float pulse = 0.72f + 0.28f * std::sin(t * 2 * std::numbers::pi_v<float> / 1.6f);
-  const float tightAmount = strength * 4.0f * pulse;
-  const float wideAmount = strength * 5.0f * pulse;
   // Only the stretch of each row that some halo reaches is visited.
   const auto tightSpans = litSpans(tight), wideSpans = litSpans(wide);
   auto reach = [](const std::vector<std::pair<int, int>>& spans, int factor, int y, int& from, int& to) {
@@ -148,29 +148,85 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
   const auto wideColumns = taps(image.width(), wideFactor, wide.width());
   const auto tightRows = taps(image.height(), tightFactor, tight.height());
   const auto wideRows = taps(image.height(), wideFactor, wide.height());
+  HaloSamples out;
   for (int y = 0; y < image.height(); ++y) {
     int from = image.width(), to = -1;
     reach(tightSpans, tightFactor, y, from, to);
     reach(wideSpans, wideFactor, y, from, to);
     from = std::max(from, 0);
     to = std::min(to, image.width() - 1);
-    if (from > to) continue;
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     const Tap& tightRow = tightRows[static_cast<std::size_t>(y)];
     const Tap& wideRow = wideRows[static_cast<std::size_t>(y)];
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = from; x <= to; ++x) {
       const Sample g1 = sampleAt(tightView, tightColumns[static_cast<std::size_t>(x)], tightRow);
       const Sample g2 = sampleAt(wideView, wideColumns[static_cast<std::size_t>(x)], wideRow);
       if (g1.a <= 0 && g2.a <= 0) continue;
-      const QRgb s = row[x];
-      const float keep = 1.0f - qAlpha(s) / 255.0f;
-      auto ch = [&](int sv, float gv1, float gv2) {
-        return std::min(255, static_cast<int>(sv + (gv1 * tightAmount + gv2 * wideAmount) * keep + 0.5f));
-      };
-      const int a = ch(qAlpha(s), g1.a, g2.a);
-      row[x] = qRgba(std::min(a, ch(qRed(s), g1.r, g2.r)), std::min(a, ch(qGreen(s), g1.g, g2.g)),
-                     std::min(a, ch(qBlue(s), g1.b, g2.b)), a);
+      // A pixel the halos add less than half a level to at the pulse's height never changes.
+      const float keep = 1.0f - qAlpha(row[x]) / 255.0f;
+      auto adds = [&](float gv1, float gv2) { return (gv1 * strength * 4.0f + gv2 * strength * 5.0f) * keep >= 0.49f; };
+      if (!adds(g1.a, g2.a) && !adds(g1.r, g2.r) && !adds(g1.g, g2.g) && !adds(g1.b, g2.b)) continue;
+      out.pixels.push_back(static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(image.width()) + static_cast<std::uint32_t>(x));
+      out.tight.push_back(g1);
+      out.wide.push_back(g2);
     }
+  }
+  return out;
+}
+
+// The halos of the last layer glowed on this thread: a layer that stands still while its glow
+// pulses (failed connectors) is blurred once, not on every frame. Layers up to this many pixels
+// are kept.
+constexpr qsizetype kKeptHaloPixels = 1 << 20;
+struct KeptHalos {
+  QImage input;
+  float reachPixels = 0, strength = 0;
+  HaloSamples samples;
+};
+
+}  // namespace
+
+void spanActiveGlow(QImage& image, const EffectInput& in) {
+  const float t = scalarArg(in.arguments, 0, 0);
+  const float speed = scalarArg(in.arguments, 1, 20);
+  const float strength = std::clamp(scalarArg(in.arguments, 2, 0.4f), 0.0f, 2.0f);
+  // The glow reaches at most 30 points from a stroke.
+  const float reachPoints = std::clamp(speed, 2.0f, 30.0f);
+  const float reachPixels = reachPoints / static_cast<float>(std::max(in.pointsPerPixel, 0.01));
+
+  thread_local KeptHalos kept;
+  HaloSamples fresh;
+  const HaloSamples* halos = &kept.samples;
+  if (kept.reachPixels != reachPixels || kept.strength != strength || kept.input != image) {
+    fresh = haloSamples(image, reachPixels, strength);
+    halos = &fresh;
+    if (qsizetype(image.width()) * image.height() <= kKeptHaloPixels) {
+      kept.input = image.copy();
+      kept.reachPixels = reachPixels;
+      kept.strength = strength;
+      kept.samples = std::move(fresh);
+      halos = &kept.samples;
+    }
+  }
+
+  const float pulse = 0.72f + 0.28f * std::sin(t * 2 * std::numbers::pi_v<float> / 1.6f);
+  const float tightAmount = strength * 4.0f * pulse;
+  const float wideAmount = strength * 5.0f * pulse;
+  auto* bits = reinterpret_cast<QRgb*>(image.bits());
+  const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine() / 4), width = static_cast<std::size_t>(image.width());
+  for (std::size_t i = 0; i < halos->pixels.size(); ++i) {
+    const std::size_t p = halos->pixels[i];
+    QRgb& pixel = bits[(p / width) * stride + p % width];
+    const Sample& g1 = halos->tight[i];
+    const Sample& g2 = halos->wide[i];
+    const QRgb s = pixel;
+    const float keep = 1.0f - qAlpha(s) / 255.0f;
+    auto ch = [&](int sv, float gv1, float gv2) {
+      return std::min(255, static_cast<int>(sv + (gv1 * tightAmount + gv2 * wideAmount) * keep + 0.5f));
+    };
+    const int a = ch(qAlpha(s), g1.a, g2.a);
+    pixel = qRgba(std::min(a, ch(qRed(s), g1.r, g2.r)), std::min(a, ch(qGreen(s), g1.g, g2.g)),
+                  std::min(a, ch(qBlue(s), g1.b, g2.b)), a);
   }
 }
 

@@ -11,13 +11,16 @@
 #include <string>
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/KeyedPicture.h"
+#include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TimelineView.h"
 
 namespace ui = platform::ui;
 using ui::test::Harness;
@@ -87,6 +90,7 @@ struct Window {
   double scale;
   double clock = 0;
   QImage shown;
+  ui::Rect damage;  // the bounds of what the last frame painted
   Window(std::shared_ptr<Control> c, double s) : Window(ui::View(Page{c}), s) { control = std::move(c); }
   Window(ui::View root, double s) : h(std::move(root), kSize), scale(s) {
     h.settle();
@@ -111,6 +115,7 @@ struct Window {
     h.host().advanceFrame(clock);
     double area = 0;
     for (const ui::Rect& r : h.host().dirtyRegion()) area += r.width * r.height;
+    damage = h.host().dirtyRect();
     QPainter q(&shown);
     q.scale(scale, scale);
     h.host().paintDirty(q);
@@ -387,6 +392,59 @@ TEST(Damage, ATransformedViewRepaintsWhereItDraws) {
         q.end();
         EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << c.name << " frame " << i << " at ratio " << scale;
       }
+    }
+  }
+}
+
+// Whether what the last frame painted lies inside `area`.
+bool damageInside(const Window& w, const ui::Rect& area) {
+  const ui::Rect& r = w.damage;
+  return r.x >= area.x && r.y >= area.y && r.maxX() <= area.maxX() && r.maxY() <= area.maxY();
+}
+
+// A tall canvas in a short scroll view, drawn again on a timeline's entries: what its frames paint
+// stays inside the scroll view (it shows nothing outside it), and the panel below is left alone.
+TEST(Damage, WhatChangesInAScrollViewRepaintsInsideIt) {
+  auto stripes = [](double t) {
+    return ui::Canvas([t](ui::GraphicsContext& g, ui::Size s) {
+             const double y = std::fmod(t * 100, 40);
+             g.fill(ui::Rectangle(), ui::Rect(0, y, s.width, 8), ui::Color::rgb(0.2, 0.5, 0.9));
+           })
+        .frame(120, 2000);
+  };
+  for (double scale : {1.0, 2.0}) {
+    Window w(ui::VStack(0, {ui::ScrollView(ui::TimelineView(ui::TimelineSchedule::periodic(0.1), stripes)).frame(120, 80),
+                            ui::Rectangle().fill(ui::Color::rgb(0.9, 0.8, 0.3)).frame(120, 160)})
+                 .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
+                 .background(ui::Color::white()),
+             scale);
+    for (int i = 0; i < 6; ++i) {
+      const double painted = w.frame(0.1);
+      EXPECT_GT(painted, 0) << "frame " << i;
+      EXPECT_TRUE(damageInside(w, ui::Rect(0, 0, 121, 81))) << "frame " << i << " at ratio " << scale;
+      EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
+    }
+  }
+}
+
+// A glowing line in a wide canvas, pulsing: its frames paint around the line's ink (the reach
+// of the glow on each side), not the canvas.
+TEST(Damage, AGlowRepaintsAroundItsInk) {
+  const ui::Rect ink(150, 60, 2, 100);
+  auto glow = [ink](double t) {
+    ui::View line = ui::Canvas([ink](ui::GraphicsContext& g, ui::Size) {
+                      g.fill(ui::Rectangle(), ink, ui::Color::rgb(0.9, 0.2, 0.2));
+                    }).frame(kSize.width, kSize.height);
+    return ui::layerEffect(line, "spanActiveGlow",
+                           {kSize, t, 10.0, 0.4, ui::Color::rgb(0.9, 0.2, 0.2), ui::Color::rgb(0.2, 0.4, 0.9)}, {10, 10}, true, ink);
+  };
+  for (double scale : {1.0, 2.0}) {
+    Window w(ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), glow)}),
+             scale);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
+      EXPECT_TRUE(damageInside(w, ui::Rect(ink.x - 11, ink.y - 11, ink.width + 22, ink.height + 22))) << "frame " << i;
+      EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
     }
   }
 }

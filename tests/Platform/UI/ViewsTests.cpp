@@ -105,6 +105,48 @@ TEST(TimelineView, FramesBetweenEntriesLayNothingOut) {
   EXPECT_TRUE(h.host().needsFrame());
 }
 
+// A glow that pulses 30 times a second beside a large page: each entry lays out the timeline's own
+// content, in its frame, and not the page around it.
+TEST(TimelineView, AnEntryPlacesOnlyTheTimelinesContent) {
+  int pagePasses = 0, contentPasses = 0;
+  std::vector<double> entries;
+  Harness h(CustomLayout(std::make_shared<CountingLayout>(&pagePasses),
+                         {VStack({Text("page"), TimelineView(TimelineSchedule::periodic(1.0 / 30), [&](double t) {
+                                    if (entries.empty() || entries.back() != t) entries.push_back(t);
+                                    return CustomLayout(std::make_shared<CountingLayout>(&contentPasses),
+                                                        {Text("glow " + std::to_string(int(t * 30)))});
+                                  })})}),
+            {200, 100});
+  const int pageBefore = pagePasses, contentBefore = contentPasses;
+  const std::size_t entriesBefore = entries.size();
+  const Rect frame = h.findText("page").frame();
+  h.runAsWindow(1);
+  EXPECT_NEAR(double(entries.size() - entriesBefore), 30, 2);
+  EXPECT_GE(contentPasses - contentBefore, 28);
+  EXPECT_EQ(pagePasses, pageBefore);
+  EXPECT_EQ(h.findText("page").frame(), frame);
+  EXPECT_TRUE(h.findText("glow " + std::to_string(int(entries.back() * 30))).exists());
+}
+
+// Placed again on its own, a timeline in a scroll view lays its lazy rows out for the viewport
+// it sits in, as the whole tree's layout does.
+TEST(TimelineView, AnEntryInAScrollViewKeepsItsViewport) {
+  ScrollProxy proxy;
+  auto rows = [](double) {
+    return LazyVStack(HAlign::leading, 0, 20, 1000, [](size_t i) { return uint64_t(i); },
+                      [](size_t i) { return Text("row " + std::to_string(i)).frame(std::nullopt, 20); });
+  };
+  Harness h(ScrollView(TimelineView(TimelineSchedule::periodic(0.1), rows), ScrollAxes::vertical, true, proxy).frame(200, 100),
+            {200, 100});
+  proxy.scrollToOffset({0, 10000});
+  h.settle();
+  ASSERT_TRUE(h.findText("row 500").exists());
+  h.runAsWindow(0.35);
+  EXPECT_TRUE(h.findText("row 500").exists());
+  EXPECT_TRUE(h.findText("row 503").exists());
+  EXPECT_FALSE(h.findText("row 0").exists());
+}
+
 // The host may sleep between a timeline's entries, but not while something changes every frame.
 TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
   Harness periodic(TimelineView(TimelineSchedule::periodic(1), [](double t) { return Text("t=" + std::to_string(int(t))); }),

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -88,6 +89,30 @@ TEST_F(EffectsTest, AnimatedEffectsMoveWithTime) {
     fx::apply(name, b, argsFor(name, 2.0f));
     EXPECT_NE(a, b) << name;
   }
+}
+
+// The glow keeps the halos of the strokes it glowed last: glowing the same strokes again, at
+// another moment of the pulse, or strokes that differ by one pixel gives the pixels of glowing
+// them on a thread that kept nothing.
+TEST_F(EffectsTest, AGlowOfStrokesGlowedBeforeIsTheGlowOfThemAfresh) {
+  const QImage strokesA = strokes({160, 100});
+  QImage strokesB = strokesA.copy();
+  strokesB.setPixel(80, 60, qRgba(200, 40, 40, 255));
+  auto fresh = [](const QImage& input, float t) {
+    QImage out = input.copy();
+    std::thread([&] { fx::apply("spanActiveGlow", out, argsFor("spanActiveGlow", t)); }).join();
+    return out;
+  };
+  auto here = [](const QImage& input, float t) {
+    QImage out = input.copy();
+    fx::apply("spanActiveGlow", out, argsFor("spanActiveGlow", t));
+    return out;
+  };
+  for (float t : {0.0f, 0.4f, 1.1f}) {
+    EXPECT_EQ(here(strokesA, t), fresh(strokesA, t)) << "the same strokes at " << t;
+    EXPECT_EQ(here(strokesB, t), fresh(strokesB, t)) << "one pixel more at " << t;
+  }
+  EXPECT_NE(here(strokesA, 0.0f), here(strokesA, 0.4f));  // the pulse still moves
 }
 
 TEST_F(EffectsTest, SizeArgumentIsOptional) {

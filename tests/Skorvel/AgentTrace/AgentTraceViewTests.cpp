@@ -2,6 +2,8 @@
 // loading states, driven by a manual executor.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 
 #include "Platform/Concurrency/ManualExecutor.h"
@@ -406,6 +408,57 @@ TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
   settle(h);
   EXPECT_TRUE(h.findText("agent 50").exists() || h.findText("agent 49").exists() || h.findText("agent 51").exists());
   h.writePng("agent-trace-10k-scrolled.png");
+}
+
+// A large run with failed tool calls, left alone: the failed connectors' glow pulses, and each of
+// its frames paints around the glowing lines, not the graph, and moves none of the rows.
+TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyAroundItsGlow) {
+  std::vector<TelemetrySpan> spans;
+  std::uint64_t id = 1;
+  for (int a = 0; a < 100; ++a) {
+    const std::uint64_t root = id++;
+    spans.push_back(span({.id = root, .name = "agent", .attributes = kAgent, .start = a * 100.0, .end = a * 100.0 + 99}));
+    for (int c = 0; c < 99; ++c)
+      spans.push_back(span({.id = id++, .name = "step", .attributes = c % 2 ? kLLM : kTool, .start = a * 100.0 + c,
+                            .end = a * 100.0 + c + 0.25, .parent = root, .error = c % 10 == 4}));
+  }
+  Recorder r;
+  const ui::Size window{1200, 800};
+  Harness h(view(trace(std::move(spans)), r, AgentTracePerformanceMode::full), window);
+  settle(h);
+  advance(h, 60ms);
+  advance(h, 60ms);
+  advance(h, 1500ms);  // the entrance and the draw-in are over
+  ASSERT_TRUE(h.findText("planner").exists());
+  std::vector<ui::Rect> rows;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    if (e.node->text() == "search") rows.push_back(e.frame);
+  });
+  ASSERT_GT(rows.size(), 3u);
+  QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter q(&shown);
+    h.host().paintDirty(q);  // the window as it stands
+  }
+  double clock = h.host().now(), widest = 0;
+  int frames = 0;
+  for (int tick = 0; tick < 60; ++tick) {
+    clock += 1.0 / 60;
+    if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
+    h.host().advanceFrame(clock);
+    ++frames;
+    for (const ui::Rect& d : h.host().dirtyRegion()) widest = std::max(widest, d.width);
+    QPainter q(&shown);
+    h.host().paintDirty(q);
+  }
+  EXPECT_GE(frames, 20);  // the glow pulses
+  // The lines run between the icons at the left; the glow reaches 20 points around them.
+  EXPECT_LT(widest, 0.25 * window.width);
+  std::size_t seen = 0;
+  h.host().rootElement()->visit([&](ui::Element& e) {
+    if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
+  });
+  EXPECT_EQ(seen, rows.size());
 }
 
 // The width a duration figure takes whole, in the row's font, from a host of its own.

@@ -1,0 +1,149 @@
+// The Traces page left alone for 5 s over one agent run of 1,000 and of 100,000 spans, on each of
+// its surfaces, at 1440x900 over a real application state: the frames it asks for, at the
+// window's 60 Hz or when the next is due, each painting only what changed. The run is the
+// large-trace benchmark's (a root, then agent steps of a chat call and three tool calls), with a
+// failed tool call every 97 spans and its last step still running, so that the agent trace has
+// glowing connectors, a pulsing dot and a live root; `agentTrace_still` is the same run with every
+// span ended and none failed, where nothing moves. Counters as the playground idle benchmark's:
+// `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
+// and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
+// surface at both sizes; with nothing moving, no frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "ZolvaTraceKit/TraceFileWriter.h"
+#include "bench/Skorvel/AgentTrace/AgentTraceFrames.h"
+#include "bench/Skorvel/PageBenchApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = zolva::tracekit;
+namespace ui = platform::ui;
+using namespace skorvel;
+
+constexpr ui::Size kWindow{1440, 900};
+constexpr double kIdleSeconds = 5;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr std::size_t kSpansPerFile = 5000;
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The traces folder of one run, written once per size and kept for the whole program.
+struct Corpus {
+  fs::path folder;
+  Corpus(std::size_t spans, bool live) {
+    std::string pattern = (fs::temp_directory_path() / "traces-page-idle-bench-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    const tk::Trace trace = bench::agenttrace::agentRun(spans);
+    std::vector<tk::TelemetrySpan> run(trace.spans().begin(), trace.spans().end());
+    if (live) {
+      for (std::size_t i = 4; i < run.size(); i += 97) run[i].status = tk::TelemetryStatus::error("tool failed");
+      run.front().hasEnded = false;
+      run.back().hasEnded = false;
+    }
+    const tk::TraceFileWriter writer{folder};
+    for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
+      const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
+                                                 run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
+      const auto content = tk::encodeTraceFileRun(batch);
+      if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
+    }
+  }
+  ~Corpus() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
+const Corpus& corpus(std::size_t spans, bool live) {
+  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[{spans, live}];
+  if (!slot) slot = std::make_unique<Corpus>(spans, live);
+  return *slot;
+}
+
+void configure(AppStateEnvironment& env) {
+  env.startsLiveSources = false;
+  env.ollamaLogsDirectory = fs::path("/nonexistent-traces-page-idle-ollama");
+}
+
+void idle(benchmark::State& state, TraceWorkspaceSurface surface, bool live) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans, live);
+  bench::PageBenchApp page(kWindow, c.folder.string(), configure);
+  if (page.app->traces().empty()) {
+    state.SkipWithError("the run was not loaded");
+    return;
+  }
+  page.app->selectTrace(page.app->traces().front());
+  page.app->activePage = AppPage::traceTree;
+  page.app->traceWorkspaceSurface = surface;
+  auto viewer = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*page.app));
+  syncTraceViewerSelection(*page.app, *viewer);
+  page.show(ui::View(TraceWorkspaceRouteView{viewer, {}}));
+  ui::ViewHost& host = page.harness->host();
+  auto frame = [&] {
+    page.manual.advanceBy(std::chrono::duration_cast<platform::concurrency::Duration>(std::chrono::duration<double>(kFrameSeconds)));
+    page.manual.runUntilIdle();
+    page.frame(kFrameSeconds);
+  };
+  // Past the preparation on worker threads, the first appearance and the entrances.
+  const auto settleUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (int i = 0; i < 240 || std::chrono::steady_clock::now() < settleUntil; ++i) {
+    frame();
+    if (page.manual.readyJobCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (auto _ : state) {
+    page.painted = 0;
+    page.frames = 0;
+    const double start = cpuSeconds();
+    for (double t = 0; t < kIdleSeconds; t += kFrameSeconds) {
+      // The window's timer stops, or sleeps until the next frame is due: nothing runs.
+      if (!host.needsFrame() || host.nextFrameTime() > page.clock + kFrameSeconds + 1e-9) {
+        page.clock += kFrameSeconds;
+        page.manual.advanceBy(std::chrono::duration_cast<platform::concurrency::Duration>(std::chrono::duration<double>(kFrameSeconds)));
+        page.manual.runUntilIdle();
+        continue;
+      }
+      frame();
+    }
+    const double used = cpuSeconds() - start;
+    state.SetIterationTime(used);
+    state.counters["core"] = used / kIdleSeconds;
+    state.counters["frames"] = page.frames;
+    page.reportPainted(state);
+  }
+}
+
+}  // namespace
+
+#define SURFACE(name, surface, live)                                                                               \
+  BENCHMARK_CAPTURE(idle, name, TraceWorkspaceSurface::surface, live)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(1) \
+      ->Unit(benchmark::kMillisecond)
+
+SURFACE(agentTrace, agentTrace, true);
+SURFACE(agentTrace_still, agentTrace, false);
+SURFACE(tree, tree, true);
+SURFACE(timeline, timeline, true);
+SURFACE(events, events, true);
+SURFACE(diagnostics, diagnostics, true);
+
+BENCHMARK_MAIN();
