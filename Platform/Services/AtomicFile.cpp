@@ -44,6 +44,36 @@ struct Temporary {
     }
 };
 
+std::expected<void, FileWriteError> writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(fromErrno(errno));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+// A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come: a file renamed
+// over it would take its place, and every later writer to that name would fill the disk instead.
+bool isStream(const std::filesystem::path& destination) {
+    struct stat info{};
+    return ::stat(destination.c_str(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+std::expected<void, FileWriteError> writeIntoStream(const std::filesystem::path& destination,
+                                                    std::span<const std::uint8_t> bytes) {
+    int fd = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(fromErrno(errno));
+    auto written = writeAll(fd, bytes);
+    if (::close(fd) != 0 && written) return std::unexpected(fromErrno(errno));
+    return written;
+}
+
 // Writes the bytes to a fresh temporary file beside `destination` and flushes it.
 std::expected<void, FileWriteError> writeTemporary(Temporary& temporary, const std::filesystem::path& destination,
                                                    std::span<const std::uint8_t> bytes, unsigned mode) {
@@ -59,15 +89,7 @@ std::expected<void, FileWriteError> writeTemporary(Temporary& temporary, const s
         if (errno != EEXIST) return std::unexpected(fromErrno(errno));
     }
     if (temporary.fd < 0) return std::unexpected(FileWriteError::failed);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(temporary.fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(fromErrno(errno));
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    if (auto written = writeAll(temporary.fd, bytes); !written) return written;
     if (::fsync(temporary.fd) != 0) return std::unexpected(fromErrno(errno));
     int fd = temporary.fd;
     temporary.fd = -1;
@@ -96,6 +118,7 @@ std::error_code AtomicFile::flushFolder(const std::filesystem::path& folder) {
 
 std::expected<void, FileWriteError> AtomicFile::write(const std::filesystem::path& destination,
                                                       std::span<const std::uint8_t> bytes, unsigned mode) {
+    if (isStream(destination)) return writeIntoStream(destination, bytes);
     Temporary temporary;
     if (auto written = writeTemporary(temporary, destination, bytes, mode); !written) return written;
     if (::rename(temporary.path.c_str(), destination.c_str()) != 0) return std::unexpected(fromErrno(errno));

@@ -27,7 +27,8 @@ constexpr std::string_view description(FileWriteError error) {
 // On failure nothing is left behind and an existing destination is untouched.
 class AtomicFile {
 public:
-    // Replaces the destination if it exists. `mode` is reduced by the process umask.
+    // Replaces the destination if it exists; a device or a pipe there (/dev/null, a FIFO) is
+    // written into instead, as it stands. `mode` is reduced by the process umask.
     static std::expected<void, FileWriteError> write(const std::filesystem::path& destination,
                                                      std::span<const std::uint8_t> bytes, unsigned mode = 0666);
     static std::expected<void, FileWriteError> write(const std::filesystem::path& destination, std::string_view text,

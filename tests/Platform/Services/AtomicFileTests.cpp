@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -104,4 +106,27 @@ TEST(AtomicFileTests, DestinationThatIsAFolderFailsAndLeavesNothingBehind) {
     ASSERT_FALSE(claimed);
     EXPECT_EQ(claimed.error(), FileWriteError::alreadyExists);
     EXPECT_EQ(entryCount(folder.path()), 1u);
+}
+
+// A pipe or a device named as the destination (`--png /dev/null`, a FIFO a reader waits on) takes
+// the bytes; no file is renamed over it, so it stays what it was.
+TEST(AtomicFileTests, APipeAtTheDestinationIsWrittenIntoAndStaysAPipe) {
+    TemporaryFolder folder;
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The reader opens first without waiting, so a write that never reaches the pipe fails the
+    // test rather than leaving it waiting.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto result = AtomicFile::write(pipe, std::string_view("through the pipe"));
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    ASSERT_TRUE(result);
+    const std::string received(buffer, n > 0 ? std::size_t(n) : 0);
+    EXPECT_EQ(received, "through the pipe");
+    struct stat info{};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(entryCount(folder.path()), 1u) << "no temporary file beside it";
 }
