@@ -24,7 +24,7 @@ std::vector<double> fairShares(double width, double spacing, std::span<const dou
   // The widest ideals first: each that an equal share of what is left would cut keeps its ideal.
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return ideals[a] > ideals[b]; });
+  std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return ideals[a] != ideals[b] ? ideals[a] > ideals[b] : a < b; });
   std::size_t left = n, k = 0;
   for (; k < n && ideals[order[k]] > room / double(left); ++k, --left) {
     out[order[k]] = ideals[order[k]];
