@@ -233,7 +233,8 @@ ui::View LiveOperationsDashboardView::activityRow(const LiveOpsActivity& entry) 
                               {ui::HStack(ui::VAlign::center, 6,
                                           {label(entry.title, sys(11, ui::FontWeight::medium), text).lineLimit(1), ui::Spacer(),
                                            symbol("chevron.right", 10, ui::FontWeight::semibold).foreground(faint)}),
-                               label(entry.detail, sys(10), faint).lineLimit(1)});
+                               label(entry.detail, sys(10), faint).lineLimit(1)})
+                       .cutsOnPurpose();  // long titles and details are cut to one line at their end
   return ui::HStack(ui::VAlign::top, 10, {marker, time, body_})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 50, .maxHeight = 50});
 }

@@ -8,6 +8,7 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
+#include "Skorvel/Playgrounds/FairShareRow.h"
 
 namespace skorvel::classic {
 
@@ -212,10 +213,11 @@ ui::View sectionTitle(const std::string& text) {
 }
 
 ui::View Parts::gatesAndTrends() const {
-  return ui::HStack(VAlign::top, 14, {
-                        fillWidth(qualityGatesCard(), ui::Alignment::topLeading()),
-                        fillWidth(trendCard(), ui::Alignment::topLeading()),
-                    });
+  auto card = [](ui::View v) { return fillWidth(std::move(v), ui::Alignment::topLeading()); };
+  // Side by side where both show their lines whole, else the trend under the gates.
+  return ui::ViewThatFits({playgrounds::FairShareRow(VAlign::top, 14, {card(qualityGatesCard()), card(trendCard())}),
+                           ui::VStack(HAlign::center, 14, {card(qualityGatesCard()), card(trendCard())})},
+                          ui::ScrollAxes::horizontal);
 }
 
 }  // namespace skorvel::classic

@@ -6,6 +6,7 @@
 #include "Skorvel/Playgrounds/Evaluation/EvaluationFonts.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
 #include "Skorvel/Playgrounds/Evaluation/EvaluationPlaygroundFormat.h"
+#include "Skorvel/Playgrounds/FairShareRow.h"
 
 namespace skorvel::classic {
 
@@ -87,12 +88,18 @@ ui::View scoreBar(double score) {
 
 ui::View Parts::metricStrip() const {
   const auto& set = EvaluationPlaygroundView::selectedSet(s);
-  return ui::HStack(VAlign::center, 10, {
-                        metricCard("Runtime", "Enabled", "Auto trigger on", style::green),
-                        metricCard("Quality", scorePercentText(set.score), set.name, statusColor(set.status)),
-                        metricCard("Replay Runs", "12", "2 queued", style::violet),
-                        metricCard("P95 Latency", "1.42s", "+220ms vs budget", style::amber),
-                    });
+  const ui::Views cards{
+      metricCard("Runtime", "Enabled", "Auto trigger on", style::green),
+      metricCard("Quality", scorePercentText(set.score), set.name, statusColor(set.status)),
+      metricCard("Replay Runs", "12", "2 queued", style::violet),
+      metricCard("P95 Latency", "1.42s", "+220ms vs budget", style::amber),
+  };
+  // The cards fill the strip, one whose lines would be cut taking its room from the others; where
+  // four across cannot all show whole they go two by two.
+  return ui::ViewThatFits({playgrounds::FairShareRow(VAlign::center, 10, cards),
+                           ui::VStack(HAlign::center, 10, {playgrounds::FairShareRow(VAlign::center, 10, {cards[0], cards[1]}),
+                                                           playgrounds::FairShareRow(VAlign::center, 10, {cards[2], cards[3]})})},
+                          ui::ScrollAxes::horizontal);
 }
 
 ui::View Parts::runTable() const {

@@ -100,6 +100,7 @@ ui::View ClusterTimelineChart::body(ui::Context&) const {
                                        .font(LinearType::monoSm)
                                        .foreground(lit ? LinearPalette::text : LinearPalette::textMuted)
                                        .lineLimit(1)
+                                       .cutsOnPurpose()
                                        .help(c.title)})
                            .frame(labelWidth - 8, std::nullopt, ui::Alignment::leading())
                            .position((labelWidth - 8) / 2, y)

@@ -38,7 +38,8 @@ ui::View IssuesRow::body(State& s, ui::Context& ctx) const {
                                     ui::Text(std::string(skorvel::title(cluster.priorityBand)))
                                         .font(LinearType::monoSm)
                                         .foreground(LinearPalette::textMuted)});
-  ui::Views title{ui::Text(cluster.title).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1)};
+  // A long title or model is cut at its end to one line, so the fixed columns stay aligned.
+  ui::Views title{ui::Text(cluster.title).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1).cutsOnPurpose()};
   if (cluster.openAlertCount >= 1) title.push_back(badge("bell.fill", cluster.openAlertCount, LinearPalette::danger));
   if (cluster.negativeFeedbackCount >= 1)
     title.push_back(badge("hand.thumbsdown.fill", cluster.negativeFeedbackCount, LinearPalette::warning));
@@ -48,7 +49,7 @@ ui::View IssuesRow::body(State& s, ui::Context& ctx) const {
       ui::HStack(VAlign::center, 0,
                  {cell(statusCell, 90), titleCell,
                   cell(ui::Text(shortID(cluster.id)).font(LinearType::mono).foreground(LinearPalette::textMuted), 110),
-                  cell(ui::Text(cluster.model.value_or("\u2014")).font(LinearType::monoSm).foreground(LinearPalette::textMuted).lineLimit(1),
+                  cell(ui::Text(cluster.model.value_or("\u2014")).font(LinearType::monoSm).foreground(LinearPalette::textMuted).lineLimit(1).cutsOnPurpose(),
                        150),
                   cell(ui::Text(std::to_string(cluster.traceCount)).font(LinearType::monoSm).foreground(LinearPalette::text), 60, true),
                   cell(ui::Text(scoreText(cluster.priorityScore)).font(LinearType::monoSm).foreground(LinearPalette::text), 50, true),

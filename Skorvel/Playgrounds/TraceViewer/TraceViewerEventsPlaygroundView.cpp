@@ -12,6 +12,7 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTracesPanel.h"
+#include "Skorvel/Playgrounds/FairShareRow.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerLeftRail.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerTopBar.h"
 
@@ -114,8 +115,9 @@ ui::View header(TraceViewerPlaygroundState& state, const std::optional<std::stri
                               {modeChip("Tree", false), modeChip("Timeline", false), modeChip("Events", true),
                                modeChip("Agent Trace", false), modeChip("Diagnostics", false)});
   const auto& events = TraceViewerSample::events();
+  // The tiles share the row, but the selected span's name keeps the room it needs on its line.
   ui::View metrics =
-      ui::HStack(VAlign::center, 8,
+      playgrounds::FairShareRow(VAlign::center, 8,
                  {metricTile("Events", std::to_string(events.size()), MetricTone::neutral),
                   metricTile("Anomalies", std::to_string(count(EventCategory::anomalies)), MetricTone::warning),
                   metricTile("Hardware", std::to_string(count(EventCategory::hardware)), MetricTone::neutral),
@@ -149,7 +151,8 @@ ui::View filterBar() {
     items.push_back(filterPill(TraceViewerSample::text(category), count(category), false));
   items.push_back(ui::Spacer());
   const std::string hint = "Click an event to select its source span";
-  items.push_back(ui::Text(hint).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).help(hint));
+  // Beside the pills in a narrow panel the hint takes more lines rather than lose its words.
+  items.push_back(ui::Text(hint).font(F::monoSmall).foreground(C::textTertiary));
   return ui::HStack(VAlign::center, 8, std::move(items)).padding(ui::EdgeInsets{10, 18, 10, 18}).background(C::surfaceRaised);
 }
 

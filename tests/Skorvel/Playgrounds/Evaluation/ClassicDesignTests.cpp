@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/Evals/Model/EvaluationStyle.h"
 #include "Skorvel/Playgrounds/Evaluation/ClassicParts.h"
@@ -57,6 +59,24 @@ TEST(ClassicDesignTiles, TitlesStayOnOneLineAtEverySize) {
       if (!found.exists()) continue;  // scrolled out of a short window
       EXPECT_LT(found.frame().height, 16) << title << " at " << size.width << "x" << size.height;
     }
+  }
+}
+
+// In the areas the playground gives the design, no line is cut: the metric cards go two by two
+// where four across cannot all show whole ("+220ms vs budget"), and the trend card goes under
+// the gates where side by side would cut a gate's title or detail.
+TEST(ClassicDesignLayout, NoLineIsCutInTheWindowsUsersHave) {
+  ui::test::ensureApplication();
+  for (const ui::Size size : {ui::Size{1300, 1400}, ui::Size{1440, 1400}, ui::Size{1600, 1400}}) {
+    ui::test::Harness h(ui::View(EvaluationPlaygroundView{.includesGlobalSidebar = true}), size);
+    std::set<std::string> seen;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      seen.insert(t.text);
+      if (t.cutsOnPurpose) continue;
+      EXPECT_FALSE(t.drawnCut) << t.text << " at " << size.width << ": drawn as " << *t.drawnCut;
+    }
+    for (const char* text : {"+220ms vs budget", "Minimum quality score", "Release gate requires 0.86 or higher"})
+      EXPECT_TRUE(seen.contains(text)) << text << " at " << size.width;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerEventsPlaygroundView.h"
 #include "Skorvel/Playgrounds/TraceViewer/TraceViewerLeftRail.h"
@@ -98,6 +99,27 @@ TEST(TraceViewerPlayground, AtTheSmallestWindowEveryEventNameShows) {
   h.settle();
   EXPECT_LT(h.findText("EVENT").frame().height, 20);  // one line
   for (const auto& event : TraceViewerSample::events()) EXPECT_GT(h.findText(event.name).frame().width, 60) << event.name;
+}
+
+// From the smallest window up, the selected span's tile keeps its name whole (the other tiles
+// give way) and the filter bar's hint takes more lines rather than lose its words.
+TEST(TraceViewerPlayground, TheSelectedSpanAndTheHintReadWhole) {
+  MainExecutor executor;
+  for (const ui::Size size : {ui::Size{1440, 880}, ui::Size{1600, 1000}}) {
+    auto state = std::make_shared<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::sample());
+    Harness h{ui::View(TraceViewerEventsPlaygroundView{state}), size};
+    h.settle();
+    executor.manual.runUntilIdle();
+    h.settle();
+    std::size_t seen = 0;
+    for (const auto& t : ui::visibleTexts(h.host())) {
+      const bool tile = t.text == "ChatAnthropic" && t.frame.minY() < 200;  // not the rows' sources
+      if (!tile && t.text != "Click an event to select its source span") continue;
+      ++seen;
+      EXPECT_FALSE(t.drawnCut) << t.text << " at " << size.width << ": drawn as " << *t.drawnCut;
+    }
+    EXPECT_EQ(seen, 2u) << size.width;
+  }
 }
 
 TEST(TraceViewerPlayground, TilesAndPillsCountTheSampleEvents) {
