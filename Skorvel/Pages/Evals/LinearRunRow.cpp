@@ -104,7 +104,9 @@ ui::View LinearRunRow::body(State& s, ui::Context& ctx) const {
         HAlign::leading, 3,
         {ui::HStack(VAlign::center, 6,
                     {ui::Text(run.evaluator).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
-                     ui::Text(run.suite).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1)}),
+                     // Beside the fixed score and badge frames a narrow board has no more room for
+                     // the suite; the row's tooltip reads it whole.
+                     ui::Text(run.suite).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1).cutsOnPurpose()}),
          ui::HStack(VAlign::center, 6,
                     {ui::Text(upperID)
                          .font(LinearType::monoSm)

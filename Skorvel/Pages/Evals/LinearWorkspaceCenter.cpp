@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -162,6 +165,13 @@ using FollowUp = std::function<void(std::optional<EvalLinearSortOrder>)>;
 using Snapshot = std::shared_ptr<const EvalLinearWorkspaceState>;
 using IDAction = EvalLinearWorkspaceActions::IDAction;
 
+// The first of `forms` (a line, then shorter ones) that fits on one line whole; the shortest where none does.
+ui::View oneLineGivingWay(const std::vector<std::string>& forms, const std::function<ui::View(ui::View)>& style) {
+  ui::Views views;
+  for (const auto& form : forms) views.push_back(style(ui::Text(form).lineLimit(1)));
+  return ui::ViewThatFits(std::move(views), ui::ScrollAxes::horizontal);
+}
+
 // The set picker and the summary line.
 ui::View subToolbarView(const EvalLinearWorkspaceState& state, const IDAction& select, size_t count,
                         const std::string& sortWord) {
@@ -175,7 +185,8 @@ ui::View subToolbarView(const EvalLinearWorkspaceState& state, const IDAction& s
   ui::View pickerLabel =
       ui::HStack(VAlign::center, 6,
                  {ui::Circle().fill(EvalLinearVisual::accent).frame(6, 6),
-                  ui::Text(state.breadcrumbSetName).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1),
+                  // The set's name reads whole; the summary beside it gives way.
+                  ui::Text(state.breadcrumbSetName).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).fixedSize(),
                   ui::Image("chevron.down").font(ui::Font::system(8, ui::FontWeight::semibold)).foreground(LinearPalette::textFaint)})
           .padding(10, 0)
           .frame(std::nullopt, 28);
@@ -184,10 +195,12 @@ ui::View subToolbarView(const EvalLinearWorkspaceState& state, const IDAction& s
                       .buttonStyle(ui::PlainButtonStyle{})
                       .frame(std::nullopt, 28)
                       .accessibilityLabel("Selected eval set: " + state.breadcrumbSetName),
-                  ui::Text(fmt::format("{} visible \u00B7 grouped by status \u00B7 sorted by {}", count, sortWord))
-                      .font(ui::Font::system(11, ui::FontWeight::regular, ui::FontDesign::monospaced))
-                      .foreground(LinearPalette::textFaint)
-                      .lineLimit(1),
+                  oneLineGivingWay({fmt::format("{} visible \u00B7 grouped by status \u00B7 sorted by {}", count, sortWord),
+                                    fmt::format("{} visible \u00B7 sorted by {}", count, sortWord), fmt::format("{} visible", count)},
+                                   [](ui::View text) {
+                                     return text.font(ui::Font::system(11, ui::FontWeight::regular, ui::FontDesign::monospaced))
+                                         .foreground(LinearPalette::textFaint);
+                                   }),
                   ui::Spacer(0)})
           .padding(12, 0)
           .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 40, .maxHeight = 40})
@@ -460,10 +473,9 @@ ui::View LinearWorkspaceCenter::body(State& s, ui::Context& ctx) const {
                                      .foreground(EvalLinearVisual::accentHi)
                                      .padding(7, 2)
                                      .background(ui::Capsule().fill(EvalLinearVisual::accent.opacity(0.16)))}),
-                     ui::Text(state.breadcrumbSetName + " \u00B7 all runtimes \u00B7 " + sortWord)
-                         .font(LinearType::meta)
-                         .foreground(LinearPalette::textFaint)
-                         .lineLimit(1)}),
+                     oneLineGivingWay({state.breadcrumbSetName + " \u00B7 all runtimes \u00B7 " + sortWord,
+                                       state.breadcrumbSetName + " \u00B7 " + sortWord, state.breadcrumbSetName},
+                                      [](ui::View text) { return text.font(LinearType::meta).foreground(LinearPalette::textFaint); })}),
          ui::Spacer(),
          stat("Gates", std::to_string(failedGates), failedGates > 0),
          stat("Issues", std::to_string(issueTotal), anyIssue),

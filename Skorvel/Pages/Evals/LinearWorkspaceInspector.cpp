@@ -245,7 +245,8 @@ ui::View LinearWorkspaceInspector::body(ui::Context&) const {
       ui::View select =
           ui::Button(ui::HStack(VAlign::center, 8,
                                 {ui::View(LinearStatusIcon{ev.tone, 13}),
-                                 ui::Text(ev.title).font(LinearType::body).foreground(LinearPalette::text).lineLimit(1),
+                                 // A title longer than the pane is wide goes on to a second line.
+                                 ui::Text(ev.title).font(LinearType::body).foreground(LinearPalette::text).fixedSize(false, true),
                                  ui::Spacer(), ui::Text("EV-" + n).font(LinearType::monoSm).foreground(LinearPalette::textFaint).fixedSize()})
                          .contentShape(ui::Rectangle()),
                      [pick = actions.selectItem, item = ev.itemID] { if (pick) pick(item); })

@@ -1,11 +1,16 @@
 #include "Skorvel/Pages/Flywheel/EvalSetDetailView.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Pages/Evals/Components/Shared/EvalBadges.h"
 #include "Skorvel/Models/Flywheel/FlywheelWorkspaceState.h"
 #include "Skorvel/Pages/Flywheel/FlywheelTexts.h"
@@ -66,23 +71,46 @@ constexpr Column kColumns[] = {{"ITEM ID", 140, ui::HAlign::leading},
                                {"KIND", 80, ui::HAlign::leading},
                                {"SOURCE", std::nullopt, ui::HAlign::leading},
                                {"PROMOTED", 120, ui::HAlign::trailing}};
+// Where SOURCE would be narrower than its texts, PROMOTED lends it room down to this ("12h ago").
+constexpr double kPromotedLeast = 64;
+constexpr double kRowInsets = 2 * 16;
 
-ui::View caseRow(const EvalCaseProvenance& c) {
+using Columns = std::array<Column, std::size(kColumns)>;
+
+// The columns of a list `width` wide whose widest source text is `sourceWidth`.
+Columns columnsFor(double width, double sourceWidth) {
+  Columns columns;
+  std::ranges::copy(kColumns, columns.begin());
+  const double sourceRoom = width - kRowInsets - *kColumns[0].width - *kColumns[1].width - *kColumns[3].width;
+  columns[3].width = std::clamp(*kColumns[3].width - (sourceWidth - sourceRoom), kPromotedLeast, *kColumns[3].width);
+  return columns;
+}
+
+// Measured once per list: the first few hundred cases stand for the rest.
+double widestSource(const std::vector<EvalCaseProvenance>& cases) {
+  constexpr std::size_t kMeasured = 400;
+  double widest = 0;
+  for (std::size_t i = 0; i < cases.size() && i < kMeasured; ++i)
+    widest = std::max(widest, ui::oneLineTextWidth(text::sourceText(cases[i]), Zolva::Font::caption));
+  return widest;
+}
+
+ui::View caseRow(const EvalCaseProvenance& c, const Columns& columns) {
   const auto [kind, color] = kindAttributes(c.kind);
   return ui::VStack(ui::HAlign::leading, 0,
                     {ui::HStack(ui::VAlign::center, 0,
                                 {inColumn(ui::Text(c.evalItemID).font(Zolva::Font::dataSm).foreground(Zolva::Color::textMuted).lineLimit(1).textSelection(true),
-                                          kColumns[0]),
+                                          columns[0]),
                                  inColumn(ui::Text(text::upper(kind))
                                               .font(Zolva::Font::badge)
                                               .foreground(color)
                                               .padding(4, 1)
                                               .background(color.opacity(0.12), ui::RoundedRectangle(4)),
-                                          kColumns[1]),
+                                          columns[1]),
                                  inColumn(ui::Text(text::sourceText(c)).font(Zolva::Font::caption).foreground(Zolva::Color::textFaint).lineLimit(1),
-                                          kColumns[2]),
+                                          columns[2]),
                                  inColumn(ui::Text(text::relative(c.promotedAt)).font(Zolva::Font::dataXs).foreground(Zolva::Color::textGhost),
-                                          kColumns[3])})
+                                          columns[3])})
                          .padding(16, 6)
                          .frame(std::nullopt, EvalSetDetailView::caseRowHeight - 1),
                      hairline(Zolva::Color::borderSubtle)});
@@ -103,23 +131,28 @@ ui::View noCases() {
 // frame); a row past its end, before the next render catches up, is left empty.
 ui::View caseList(FlywheelWorkspaceState* state, std::size_t count) {
   if (count == 0) return noCases();
-  ui::Views titles;
-  for (const auto& column : kColumns)
-    titles.push_back(inColumn(ui::Text(column.title).font(Zolva::Font::tableHeader).tracking(0.5).foreground(Zolva::Color::textGhost), column));
-  // Rows are built only as they scroll into view.
-  ui::View rows = ui::LazyVStack(
-      ui::HAlign::leading, 0, EvalSetDetailView::caseRowHeight, count,
-      [state](std::size_t i) -> std::uint64_t {
-        const auto* c = caseAt(state, i);
-        return c ? std::hash<std::string>()(c->id) : i;
-      },
-      [state](std::size_t i) {
-        const auto* c = caseAt(state, i);
-        return c ? caseRow(*c) : ui::EmptyView();
-      });
-  return ui::VStack(ui::HAlign::leading, 0,
-                    {ui::HStack(ui::VAlign::center, 0, std::move(titles)).padding(16, 4).background(Zolva::Color::surface1),
-                     hairline(Zolva::Color::border), ui::ScrollView(rows)});
+  const auto& provenance = state->selectedProvenance.peek();
+  const double sourceWidth = provenance ? widestSource(provenance->cases) : 0;
+  return ui::GeometryReader([state, count, sourceWidth](ui::Size size) {
+    const Columns columns = columnsFor(size.width, sourceWidth);
+    ui::Views titles;
+    for (const auto& column : columns)
+      titles.push_back(inColumn(ui::Text(column.title).font(Zolva::Font::tableHeader).tracking(0.5).foreground(Zolva::Color::textGhost), column));
+    // Rows are built only as they scroll into view.
+    ui::View rows = ui::LazyVStack(
+        ui::HAlign::leading, 0, EvalSetDetailView::caseRowHeight, count,
+        [state](std::size_t i) -> std::uint64_t {
+          const auto* c = caseAt(state, i);
+          return c ? std::hash<std::string>()(c->id) : i;
+        },
+        [state, columns](std::size_t i) {
+          const auto* c = caseAt(state, i);
+          return c ? caseRow(*c, columns) : ui::EmptyView();
+        });
+    return ui::VStack(ui::HAlign::leading, 0,
+                      {ui::HStack(ui::VAlign::center, 0, std::move(titles)).padding(16, 4).background(Zolva::Color::surface1),
+                       hairline(Zolva::Color::border), ui::ScrollView(rows)});
+  });
 }
 
 }  // namespace
@@ -178,7 +211,9 @@ ui::View EvalSetDetailView::body(ui::Context& ctx) const {
   }
 
   return ui::VStack(ui::HAlign::leading, 0,
-                    {ui::VStack(ui::HAlign::leading, 6, std::move(header))
+                    {// The header keeps its height (a two-line description); the cases take the rest.
+                     ui::VStack(ui::HAlign::leading, 6, std::move(header))
+                         .fixedSize(false, true)
                          .padding(16, 10)
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                          .background(Zolva::Color::surface0),

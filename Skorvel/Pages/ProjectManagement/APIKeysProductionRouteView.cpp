@@ -280,8 +280,10 @@ ui::View environmentPane(APIKeysProductionRouteView::State& s, ui::Context& ctx,
     });
   };
   parts.push_back(ui::HStack(VAlign::center, 10,
-                             {ui::TextField("Key name", ctx.binding(s, &S::keyName), {.onSubmit = create}).frame(260, std::nullopt),
-                              ghost("Create key", true, create), ui::Spacer()}));
+                             {// A narrow pane narrows the field, never the button's title.
+                              ui::TextField("Key name", ctx.binding(s, &S::keyName), {.onSubmit = create})
+                                  .frame(ui::FrameBounds{.minWidth = 120, .maxWidth = 260}),
+                              ghost("Create key", true, create).fixedSize(), ui::Spacer()}));
   return ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(parts)).padding(24, 20));
 }
 

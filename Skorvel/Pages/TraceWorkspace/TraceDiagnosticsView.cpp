@@ -1,11 +1,14 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 
+#include <algorithm>
+
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Services/TraceExporter.h"
@@ -38,12 +41,19 @@ class HostExportPanel final : public TraceExportSavePanel {
 
 ui::View divider(ui::Color c) { return ui::View(LinearDivider{ui::Axis::horizontal, c}); }
 
+constexpr double kCardTextMostWidth = 240;
+
 ui::View summaryCard(const std::string& title, const std::string& value, const std::string& detail) {
   return ui::VStack(ui::HAlign::leading, 4,
                     {ui::Text(title).textCase(ui::TextCase::uppercase).font(T::monoMicro).foreground(P::textFaint),
                      ui::Text(value).font(T::mono).foreground(P::text).lineLimit(1),
                      ui::Text(detail).font(T::monoSm).foreground(P::textMuted).lineLimit(1)})
-      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
+      // The strip's room goes first to the cards whose texts need it (a runtime's reason), up to
+      // a wide card's; the rest is shared.
+      .frame(ui::FrameBounds{.minWidth = std::min(std::max(ui::oneLineTextWidth(value, T::mono), ui::oneLineTextWidth(detail, T::monoSm)),
+                                                  kCardTextMostWidth),
+                             .maxWidth = ui::infinity,
+                             .alignment = ui::Alignment::leading()})
       .padding(12, 8)
       .background(P::canvasLift)
       .clipShape(ui::RoundedRectangle(10))

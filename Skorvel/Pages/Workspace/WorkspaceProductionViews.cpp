@@ -1,12 +1,14 @@
 #include "Skorvel/Pages/Workspace/WorkspaceProductionViews.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Components/ColumnsGivingWay.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Pages/Workspace/WorkspaceStatusColors.h"
@@ -45,6 +47,10 @@ constexpr ColumnSpec kColumns[] = {{"Name", 0, false},          {"Environment", 
 constexpr double kColumnSpacing = 14;
 // A row: two lines of text, 10 points above and below, 2 points of space on each side.
 constexpr double kRowHeight = 58;
+// The name cell's least: the cube, a name and the "Current" badge beside it.
+constexpr double kNameMinimumWidth = 190;
+// The header's and the rows' insets, 30 points on each side, less the gap the first column brings.
+constexpr double kTableInsets = 60 - kColumnSpacing;
 
 ui::View columnCell(ui::View content, const ColumnSpec& column, bool compact) {
   const ui::Alignment alignment = column.trailing ? ui::Alignment::trailing() : ui::Alignment::leading();
@@ -53,16 +59,13 @@ ui::View columnCell(ui::View content, const ColumnSpec& column, bool compact) {
   return content.frame(compact && column.compactWidth > 0 ? column.compactWidth : column.width, std::nullopt, alignment);
 }
 
-// Region and Updated give way first when the table is narrow.
-bool shows(std::size_t column, bool compact) { return !compact || (column != 2 && column != 5); }
-
-ui::View tableHeader(bool compact) {
+ui::View tableHeader(const WorkspaceTableColumns& columns) {
   ui::Views cells;
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    if (!shows(i, compact)) continue;
+    if (!columns.shows(i)) continue;
     const auto& column = kColumns[i];
     // The same widths as the rows' cells, so each title stands above its column.
-    cells.push_back(columnCell(ui::Text(column.title).font(F::metaMedium), column, compact));
+    cells.push_back(columnCell(ui::Text(column.title).font(F::metaMedium), column, columns.compact));
   }
   return ui::HStack(VAlign::center, kColumnSpacing, std::move(cells)).foreground(P::textFaint).padding(30, 9);
 }
@@ -125,16 +128,33 @@ ui::View WorkspaceProductionRow::body(ui::Context&) const {
       statusCell, ui::Text(row.age).font(F::meta).foreground(P::textFaint)};
   ui::Views shown;
   for (std::size_t i = 0; i < std::size(kColumns); ++i)
-    if (shows(i, compact)) shown.push_back(columnCell(contents[i], kColumns[i], compact));
+    if (columns.shows(i)) shown.push_back(columnCell(contents[i], kColumns[i], columns.compact));
   ui::View cells = ui::HStack(VAlign::center, kColumnSpacing, std::move(shown));
   return ui::View(LinearTableRow{isSelected, isHovered, accent, cells.padding(12, 10)}).padding(0, 2);
 }
 
-ui::View WorkspaceProductionTable::body(ui::Context&) const {
-  return ui::GeometryReader([table = *this](ui::Size size) { return table.content(size.width < fullWidth); });
+WorkspaceTableColumns WorkspaceTableColumns::forWidth(double width) {
+  WorkspaceTableColumns columns;
+  columns.compact = width < WorkspaceProductionTable::fullWidth;
+  if (!columns.compact) return columns;
+  static constexpr std::size_t kGiveWayOrder[] = {2, 5, 1, 3};  // Region, Updated, Environment, Traces
+  static constexpr auto kMinimumWidths = [] {
+    std::array<double, std::size(kColumns)> widths{};
+    for (std::size_t i = 0; i < widths.size(); ++i)
+      widths[i] = kColumns[i].width == 0 ? kNameMinimumWidth : kColumns[i].compactWidth > 0 ? kColumns[i].compactWidth : kColumns[i].width;
+    return widths;
+  }();
+  columns.shown = ColumnsGivingWay{kMinimumWidths, kGiveWayOrder, kColumnSpacing, kTableInsets}.shownIn(width);
+  // A narrow table has no room for Region and Updated beside a name worth reading.
+  columns.shown[2] = columns.shown[5] = false;
+  return columns;
 }
 
-ui::View WorkspaceProductionTable::content(bool compact) const {
+ui::View WorkspaceProductionTable::body(ui::Context&) const {
+  return ui::GeometryReader([table = *this](ui::Size size) { return table.content(WorkspaceTableColumns::forWidth(size.width)); });
+}
+
+ui::View WorkspaceProductionTable::content(const WorkspaceTableColumns& columns) const {
   ui::View titleStrip = ui::HStack(VAlign::center, 8,
                                    {ui::Text("Deployments").font(F::title).foreground(P::text),
                                     ui::Text(std::to_string(rows.size())).font(F::monoMeta).foreground(P::textGhost).monospacedDigit(),
@@ -155,11 +175,11 @@ ui::View WorkspaceProductionTable::content(bool compact) const {
     auto hover = onHover;
     const std::string selected = selectedID;
     const std::optional<std::string> hoveredRow = hoveredID;
-    auto rowView = [shared, select, hover, selected, hoveredRow, compact](size_t i) {
+    auto rowView = [shared, select, hover, selected, hoveredRow, columns](size_t i) {
       const DeployRow& row = (*shared)[i];
       const bool isSelected = row.id == selected;
       const bool isHovered = hoveredRow && *hoveredRow == row.id;
-      return ui::View(WorkspaceProductionRow{row, isSelected, isHovered, isSelected, compact})
+      return ui::View(WorkspaceProductionRow{row, isSelected, isHovered, isSelected, columns})
           .contentShape(ui::Rectangle())
           .onTapGesture([select, id = row.id] {
             if (select) select(id);
@@ -173,7 +193,7 @@ ui::View WorkspaceProductionTable::content(bool compact) const {
         ui::LazyVStack(HAlign::leading, 0, kRowHeight, shared->size(), key, rowView).padding(ui::EdgeInsets{0, 18, 22, 18}),
         ui::ScrollAxes::vertical, false);
   }
-  return ui::VStack(HAlign::leading, 0, {titleStrip, tableHeader(compact), bodyView})
+  return ui::VStack(HAlign::leading, 0, {titleStrip, tableHeader(columns), bodyView})
       // On the page's canvas, which is already `bg`: a second fill of the same colour would only
       // cost a full-pane paint per frame.
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()});

@@ -13,13 +13,22 @@
 
 namespace skorvel {
 
+// The columns a table of a given width shows. Narrow tables leave out Region and Updated and
+// draw the others at their narrow widths; the narrowest give up Environment, then Traces, so the
+// name and its badge keep their room.
+struct WorkspaceTableColumns {
+  bool compact = false;
+  std::vector<bool> shown;  // one flag per column; empty: all
+  static WorkspaceTableColumns forWidth(double width);
+  bool shows(std::size_t column) const { return shown.empty() || (column < shown.size() && shown[column]); }
+};
+
 struct WorkspaceProductionRow {
   DeployRow row;
   bool isSelected = false;
   bool isHovered = false;
   bool isCurrent = false;
-  // Narrow tables leave out the Region and Updated columns, so the name keeps its room.
-  bool compact = false;
+  WorkspaceTableColumns columns;
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 
@@ -34,7 +43,7 @@ struct WorkspaceProductionTable {
   // What the table says without rows; the page tells it why there are none.
   WorkspaceProductionEmptyState empty;
   platform::ui::View body(platform::ui::Context& ctx) const;
-  platform::ui::View content(bool compact) const;
+  platform::ui::View content(const WorkspaceTableColumns& columns) const;
 };
 
 struct WorkspaceProductionInspector {

@@ -42,10 +42,13 @@ ui::View controlsRow(State& s, ui::Context& ctx, const std::vector<DeployRow>& r
                     ui::Text(std::to_string(count)).font(F::monoMeta).foreground(P::textGhost).monospacedDigit()})});
     items.push_back(ui::Button(pill, [handle, filter] { handle.update([filter](State& v) { v.statusFilter = filter; }); })
                         .buttonStyle(ui::PlainButtonStyle{})
-                        .accessibilityLabel(std::string(label(filter))));
+                        .accessibilityLabel(std::string(label(filter)))
+                        .fixedSize());
   }
   items.push_back(ui::Spacer());
-  items.push_back(ui::TextField("Search workspaces", ctx.binding(s, &State::searchText)).frame(220, std::nullopt));
+  // A narrow page narrows the search field, never a chip's word.
+  items.push_back(ui::TextField("Search workspaces", ctx.binding(s, &State::searchText))
+                      .frame(ui::FrameBounds{.minWidth = 120, .maxWidth = 220}));
   ui::Views sorts;
   for (DeploySort sort : allDeploySorts) {
     sorts.push_back(ui::MenuItem(std::string(label(sort)), s.sort == sort,

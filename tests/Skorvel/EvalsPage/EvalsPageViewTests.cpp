@@ -183,6 +183,27 @@ TEST(EvalsPageView, TheInspectorsMetaLineReadsWhole) {
   }
 }
 
+// From the smallest window up (the page 708, 848 and 1188 points wide) the set's name, the board's
+// summary lines and the sub-issue titles read whole: a summary gives way clause by clause and a
+// long title goes on to a second line.
+TEST(EvalsPageView, SummariesAndSubIssueTitlesReadWholeFromTheSmallestWindow) {
+  EvalsPage f;
+  f.applyDemoData();
+  for (ui::Size size : {ui::Size{708, 526}, ui::Size{848, 760}, ui::Size{1188, 900}}) {
+    SCOPED_TRACE(size.width);
+    auto h = f.harness(size);
+    std::size_t checked = 0;
+    for (const auto& text : ui::visibleTexts(h->host())) {
+      if (text.role != "text" || text.cutsOnPurpose) continue;
+      if (!text.text.starts_with("4 visible") && !text.text.starts_with("Demo Release Gate") && !text.text.starts_with("Tool route accuracy"))
+        continue;
+      ++checked;
+      EXPECT_EQ(text.drawnCut, std::nullopt) << text.text;
+    }
+    EXPECT_GE(checked, 3u);
+  }
+}
+
 TEST(EvalsPageView, SearchWithoutMatchesShowsTheFilteredEmptyState) {
   EvalsPage f;
   f.applyDemoData();

@@ -209,6 +209,20 @@ TEST(FleetScreenView, EmptyStatesRailAndSubtitles) {
   EXPECT_TRUE(h.findText(" \u00B7 3 active \u00B7 click to inspect").exists());
 }
 
+// In a short window the register's body has little height left: the zero state moves up into it
+// rather than lying below what shows.
+TEST(FleetScreenView, TheZeroStateReadsWholeInAShortRegister) {
+  ScreenFixture f;
+  for (const double height : {900.0, 726.0}) {
+    SCOPED_TRACE(height);
+    Harness h(f.wrap(ObservatoryFleetMissionControlView::make(metricsWith({}), false)), {1028, height});
+    const auto texts = ui::visibleTexts(h.host());
+    const auto shown = std::ranges::find(texts, std::string("NO SESSIONS YET"), &ui::VisibleText::text);
+    ASSERT_NE(shown, texts.end()) << h.dump();
+    EXPECT_FALSE(shown->clipped) << h.dump();
+  }
+}
+
 TEST(FleetScreenView, SortBySpansThreeTimes) {
   ScreenFixture f;
   auto h = f.harness(metricsWith(threeSessions()));
@@ -332,6 +346,25 @@ TEST(FleetScreenView, RegisterTextsCutShowWholeOnHover) {
         EXPECT_EQ(found.help(), text);
       }
     EXPECT_FALSE(seen.empty());  // the fixture is wider than the columns
+  }
+}
+
+// In the page a 1280-point window leaves (1028 points), the room DEVICE does not need goes to the
+// model labels and the figure columns lend what is still missing, so that device names and model
+// labels read whole beside a label too long for any register.
+TEST(FleetScreenView, ModelLabelsTakeTheRoomDeviceNamesLeave) {
+  ScreenFixture f;
+  auto phone = session("a", "iPhone 16 Pro", TraceRuntimeFilter::coreML, 5, 0, 10);
+  phone.modelName = "llama-3.2-3b-coreml";
+  auto mac = session("b", "MacBook Pro M3 Max", TraceRuntimeFilter::mlx, 5, 0, 20);
+  mac.modelName = "qwen2.5-coder-7b-mlx";
+  auto pad = session("c", "iPad Pro M4", TraceRuntimeFilter::foundationModels, 5, 0, 30);
+  pad.modelName = "apple-foundation-language";
+  Harness h(f.wrap(ObservatoryFleetMissionControlView::make(metricsWith({phone, mac, pad}), false)), {1028, 1000});
+  for (const char* text : {"iPhone 16 Pro", "llama-3.2-3b-coreml \u00B7 CoreML", "MacBook Pro M3 Max", "qwen2.5-coder-7b-mlx \u00B7 MLX", "iPad Pro M4"}) {
+    const auto shown = h.findText(text);
+    ASSERT_TRUE(shown.exists()) << text;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << text;
   }
 }
 

@@ -29,8 +29,8 @@ class FlywheelPageTest : public ::testing::Test {
     state.reset();
     pc::setMainExecutor(nullptr);
   }
-  Harness& show() {
-    harness = std::make_unique<Harness>(ui::View(FlywheelWorkspaceView{}).environment(*state), ui::Size{1200, 860});
+  Harness& show(ui::Size size = {1200, 860}) {
+    harness = std::make_unique<Harness>(ui::View(FlywheelWorkspaceView{}).environment(*state), size);
     settle();
     return *harness;
   }
@@ -58,6 +58,21 @@ TEST_F(FlywheelPageTest, TheCatalogueShowsTheSampleSetAndItsCases) {
                            "trace:100000000000", "issue:alert_previe", "Regressions", "eval_preview_001"})
     EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
   EXPECT_FALSE(h.findText("Load Provenance").exists());  // loaded
+}
+
+// In the smallest window (the page 708 points wide) the set's description takes its second line
+// and PROMOTED lends SOURCE the room its identifiers need, so both read whole.
+TEST_F(FlywheelPageTest, TheSmallestWindowKeepsTheDescriptionAndSourcesWhole) {
+  auto& h = show({708, 526});
+  const auto description = h.findTextContaining("Production regressions promoted");
+  ASSERT_TRUE(description.exists());
+  EXPECT_EQ(description.element()->node->drawnCutText(*description.element()), std::nullopt);
+  for (const char* source : {"trace:100000000000", "issue:alert_previe", "cluster:cluster_prev"}) {
+    const auto shown = h.findText(source);
+    ASSERT_TRUE(shown.exists()) << source;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << source;
+  }
+  EXPECT_TRUE(h.findText("1d ago").exists());
 }
 
 TEST_F(FlywheelPageTest, TheReplayRunsPageShowsTheRunAndTheSelectedCase) {

@@ -111,6 +111,17 @@ TEST_F(APIKeysPageTest, AnAppsBundleIdentifierReadsWholeAtTheDefaultWindow) {
   }
 }
 
+// In the smallest window (960 by 600 points: the page 708 wide) the key name field gives way
+// before the "Create key" button, which reads on one line.
+TEST_F(APIKeysPageTest, CreateKeyReadsOnOneLineInTheSmallestWindow) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  auto& h = show({708, 526});
+  const auto button = h.findText("Create key");
+  ASSERT_TRUE(button.exists());
+  EXPECT_EQ(button.element()->node->drawnCutText(*button.element()), std::nullopt);
+  EXPECT_GT(button.frame().width, button.frame().height) << h.dump();
+}
+
 TEST_F(APIKeysPageTest, ACreatedKeyShowsOnceUntilDone) {
   auth->persist(demoWorkspaceSession(auth->now()));
   auto& h = show();

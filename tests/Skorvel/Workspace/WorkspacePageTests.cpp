@@ -203,3 +203,27 @@ TEST(WorkspacePage, ANarrowTableKeepsTheNamesWhole) {
 }
 
 }  // namespace
+
+// In the smallest window (960 by 600 points) the page is 708 points wide and its table 377:
+// Environment and Traces step aside, so the names, the badge and the status read whole, and the
+// filter chips keep their words while the search field narrows.
+TEST(WorkspacePage, TheSmallestWindowKeepsNamesAndChipsWhole) {
+  const AppSessionSnapshot signedIn = twoWorkspaces();
+  const auto snapshot = WorkspaceProductionSnapshot::make(&signedIn, nullptr);
+  Harness table(ui::View(WorkspaceProductionTable{snapshot.rows, "ws-a", std::nullopt, {}, {}}), {377, 400});
+  for (const char* text : {"Alpha Team", "Beta Lab", "Current", "Name", "Status"}) {
+    const auto shown = table.findText(text);
+    ASSERT_TRUE(shown.exists()) << text;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << text;
+  }
+  EXPECT_FALSE(table.findText("Environment").exists());
+  EXPECT_FALSE(table.findText("Traces").exists());
+
+  Harness page(ui::View(WorkspaceVercelDeployVariant{false, twoWorkspaces(), std::nullopt, {}}), {708, 526});
+  for (const char* chip : {"All", "Ready", "Building", "Error"}) {
+    const auto shown = page.findText(chip);
+    ASSERT_TRUE(shown.exists()) << chip;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << chip;
+    EXPECT_LT(shown.frame().height, 20) << chip << ": on one line";
+  }
+}

@@ -12,11 +12,12 @@ using Figures = FleetScreenFigures;
 
 ui::View secondaryDelta(double delta, bool hasBaseline) {
   if (!hasBaseline) {
-    // A narrow cell keeps the dash alone rather than breaking the word.
+    // A narrow cell keeps the dash alone rather than breaking the word, and the narrowest leaves
+    // the figure whole rather than squeeze the dash beside it.
     ui::View dash = ui::Text("\u2014").font(mono(11, ui::FontWeight::semibold)).foreground(white(0.35));
     return ui::ViewThatFits(
         {ui::HStack(ui::VAlign::center, 3, {dash, ui::Text("baseline").font(mono(10)).foreground(white(0.35)).lineLimit(1)}),
-         dash},
+         dash, ui::EmptyView()},
         ui::ScrollAxes::horizontal);
   }
   const FleetDeltaText d = Figures::secondaryDelta(delta, "%", false);

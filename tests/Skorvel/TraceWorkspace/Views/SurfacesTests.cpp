@@ -637,6 +637,21 @@ TEST(DiagnosticsView, EvidenceSpanNamesReadWholeOrKeepBothEnds) {
   }
 }
 
+// In the smallest window (the page 708 points wide) the runtime card takes the room its reason
+// needs from the cards whose texts are short, so the reason reads whole.
+TEST(DiagnosticsView, TheRuntimeReasonReadsWholeInTheSmallestWindow) {
+  Workspace w;
+  std::vector<TelemetrySpan> spans{span(1, 0, 3, "zolva.session"), span(2, 0.5, 1, "gen_ai.inference", 1)};
+  for (auto& s : spans) s.attributes["zolva.runtime"] = TelemetryAttributeValue::makeString("coreml");
+  w.app.setTraces({trace(spans)});
+  auto& h = w.show(TraceDiagnosticsView{}, {708, 526});
+  for (const char* text : {"high \u00B7 runtime_exact_coreml", "runtime keys found", "zolva.session"}) {
+    const auto shown = h.findText(text);
+    ASSERT_TRUE(shown.exists()) << text;
+    EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << text;
+  }
+}
+
 TEST(DiagnosticsView, NoTracesPickerRulesCopyAndExport) {
   {
     Workspace empty;
