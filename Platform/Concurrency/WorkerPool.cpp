@@ -26,12 +26,14 @@ struct WorkerPool::Core {
     std::condition_variable idle;  // told when the last queued or running job is done
     std::deque<Job> jobs;
     bool stopping = false;
+    bool closed = false;  // stopped: posts are dropped
     std::size_t running = 0;
     std::vector<std::thread> threads;
 
     void post(Job job) {
         {
             std::lock_guard lock(mutex);
+            if (closed) return;  // the job goes on return, outside the lock
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
@@ -85,7 +87,25 @@ WorkerPool::~WorkerPool() {
         core_->stopping = true;
     }
     core_->wake.notify_all();
-    for (auto& thread : core_->threads) thread.join();
+    for (auto& thread : core_->threads)
+        if (thread.joinable()) thread.join();
+}
+
+std::size_t WorkerPool::stop() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->closed = true;
+        core_->stopping = true;
+        dropped.swap(core_->jobs);
+    }
+    core_->wake.notify_all();
+    for (auto& thread : core_->threads)
+        if (thread.joinable()) thread.join();
+    core_->idle.notify_all();
+    // Destroyed here, on the caller's thread, without running: their captures may be the last
+    // owners of what they would have worked on.
+    return dropped.size();
 }
 
 namespace {
@@ -109,6 +129,13 @@ bool WorkerPool::settleShared(Duration limit) {
     bool settled = true;
     for (auto* made : {&sharedPool, &belowFramesPool})
         if (WorkerPool* pool = made->load(std::memory_order_acquire)) settled = pool->waitUntilIdle(limit) && settled;
+    return settled;
+}
+
+bool WorkerPool::endShared(Duration limit) {
+    bool settled = settleShared(limit);
+    for (auto* made : {&sharedPool, &belowFramesPool})
+        if (WorkerPool* pool = made->load(std::memory_order_acquire)) settled = pool->stop() == 0 && settled;
     return settled;
 }
 

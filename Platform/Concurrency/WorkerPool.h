@@ -31,6 +31,12 @@ public:
     // after main, and a job still running then would read the ones it uses after they are freed.
     // False when a pool did not get there in time.
     static bool settleShared(Duration limit);
+    // For the very end of main: lets the process-wide pools run dry for at most `limit`, then
+    // drops the jobs still queued, waits for the running ones and stops the threads; a job
+    // posted afterwards is dropped. A pool made on first use is destroyed after the statics made
+    // later, which its queued jobs may read: none may be left to its destruction. False when
+    // jobs had to be dropped.
+    static bool endShared(Duration limit);
     // Jobs queued or running in the process-wide pools that were made.
     static std::size_t sharedPendingJobCount();
 
@@ -47,6 +53,10 @@ public:
     // Jobs queued or running right now (delayed jobs not yet due are not counted); a snapshot
     // that may be stale by the time it is read.
     std::size_t pendingJobCount() const;
+
+    // Drops the queued jobs, waits for the running ones and joins the threads; later posts are
+    // dropped. The number of jobs dropped.
+    std::size_t stop();
 
     struct Core;
 
