@@ -26,14 +26,19 @@ struct WorkerPool::Core {
     std::condition_variable idle;  // told when the last queued or running job is done
     std::deque<Job> jobs;
     bool stopping = false;
-    bool closed = false;  // stopped: posts are dropped
     std::size_t running = 0;
     std::vector<std::thread> threads;
 
     void post(Job job) {
         {
-            std::lock_guard lock(mutex);
-            if (closed) return;  // the job goes on return, outside the lock
+            std::unique_lock lock(mutex);
+            // Stopped: no thread takes jobs any more, so the poster runs it (a log's flush at exit
+            // waits for its job).
+            if (stopping && running == 0 && jobs.empty()) {
+                lock.unlock();
+                job();
+                return;
+            }
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
@@ -91,21 +96,14 @@ WorkerPool::~WorkerPool() {
         if (thread.joinable()) thread.join();
 }
 
-std::size_t WorkerPool::stop() {
-    std::deque<Job> dropped;
+void WorkerPool::stop() {
     {
         std::lock_guard lock(core_->mutex);
-        core_->closed = true;
         core_->stopping = true;
-        dropped.swap(core_->jobs);
     }
     core_->wake.notify_all();
     for (auto& thread : core_->threads)
         if (thread.joinable()) thread.join();
-    core_->idle.notify_all();
-    // Destroyed here, on the caller's thread, without running: their captures may be the last
-    // owners of what they would have worked on.
-    return dropped.size();
 }
 
 namespace {
@@ -133,9 +131,9 @@ bool WorkerPool::settleShared(Duration limit) {
 }
 
 bool WorkerPool::endShared(Duration limit) {
-    bool settled = settleShared(limit);
+    const bool settled = settleShared(limit);
     for (auto* made : {&sharedPool, &belowFramesPool})
-        if (WorkerPool* pool = made->load(std::memory_order_acquire)) settled = pool->stop() == 0 && settled;
+        if (WorkerPool* pool = made->load(std::memory_order_acquire)) pool->stop();
     return settled;
 }
 

@@ -31,11 +31,10 @@ public:
     // after main, and a job still running then would read the ones it uses after they are freed.
     // False when a pool did not get there in time.
     static bool settleShared(Duration limit);
-    // For the very end of main: lets the process-wide pools run dry for at most `limit`, then
-    // drops the jobs still queued, waits for the running ones and stops the threads; a job
-    // posted afterwards is dropped. A pool made on first use is destroyed after the statics made
-    // later, which its queued jobs may read: none may be left to its destruction. False when
-    // jobs had to be dropped.
+    // For the very end of main, while the state the jobs read still exists: lets the
+    // process-wide pools run dry for at most `limit`, then stops them (below). A pool made on
+    // first use is destroyed after the statics made later, which its queued jobs may read: no
+    // job may be left to its destruction. False when the pools did not settle within `limit`.
     static bool endShared(Duration limit);
     // Jobs queued or running in the process-wide pools that were made.
     static std::size_t sharedPendingJobCount();
@@ -54,9 +53,9 @@ public:
     // that may be stale by the time it is read.
     std::size_t pendingJobCount() const;
 
-    // Drops the queued jobs, waits for the running ones and joins the threads; later posts are
-    // dropped. The number of jobs dropped.
-    std::size_t stop();
+    // Finishes every job queued (and those they post), then joins the threads. A job posted
+    // afterwards runs at once on the posting thread.
+    void stop();
 
     struct Core;
 

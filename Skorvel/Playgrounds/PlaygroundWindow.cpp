@@ -92,7 +92,7 @@ int runPlaygroundApplication(int argc, char** argv, const PlaygroundWindowSpec& 
     app.activate();
     status = app.run();
   }
-  // Nothing queued is left to run among the statics' destructors.
+  // No job is left to run among the statics' destructors.
   platform::concurrency::WorkerPool::endShared(std::chrono::seconds(5));
   platform::concurrency::setMainExecutor(nullptr);
   return status;

@@ -150,7 +150,7 @@ Cache& cache() {
         (void)cache().value;
     });
     const bool settled = WorkerPool::endShared(20ms);
-    std::exit(settled ? 1 : 0);  // statics are destroyed now
+    std::exit(settled ? 1 : 0);  // statics are destroyed now; the job must have run before
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ TEST(WorkerPoolEndTests, NoQueuedJobOutlivesTheStaticsItReadsAtExit) {
     EXPECT_EXIT(endWithAJobStillQueued(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(WorkerPoolEndTests, AStoppedPoolDropsWhatIsPostedAndWaitsForWhatRuns) {
+TEST(WorkerPoolEndTests, StoppingFinishesTheQueueThenPostsRunOnThePostingThread) {
     WorkerPool pool(1);
     Gate gate;
     std::atomic<int> ran{0};
@@ -169,16 +169,21 @@ TEST(WorkerPoolEndTests, AStoppedPoolDropsWhatIsPostedAndWaitsForWhatRuns) {
         ++ran;
     });
     ASSERT_TRUE(gate.waitForArrivals(1));
-    pool.post([&] { ++ran; });
+    // A queued job that posts another, as a serial queue's pump does.
+    pool.post([&] {
+        ++ran;
+        pool.post([&] { ++ran; });
+    });
     std::thread opener([&] {
         std::this_thread::sleep_for(50ms);
         gate.release();
     });
-    EXPECT_EQ(pool.stop(), 1u);  // the queued one; the running one finished first
+    pool.stop();
     opener.join();
-    EXPECT_EQ(ran, 1);
-    pool.post([&] { ++ran; });
-    EXPECT_EQ(pool.pendingJobCount(), 0u);
+    EXPECT_EQ(ran, 3);
+    const auto poster = std::this_thread::get_id();
+    std::thread::id ranOn;
+    pool.post([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, poster);
     EXPECT_TRUE(pool.waitUntilIdle(0ms));
-    EXPECT_EQ(ran, 1);
 }
