@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
     // Timed work still waiting (a page's sleeping refresh task) goes now, while the views and state
     // its frames refer to exist; left to the end of the process it would be destroyed after them.
     platform::concurrency::DelayedDispatcher::shared().dropAll();
-    // Background work runs dry (a few seconds at most) while the state it reads still exists.
-    platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
+    // Background work runs dry while the state it reads still exists, and the pools stop: no job
+    // is left to run among the statics' destructors.
+    platform::concurrency::WorkerPool::endShared(std::chrono::seconds(5));
   }
   platform::concurrency::setMainExecutor(nullptr);
   return status;

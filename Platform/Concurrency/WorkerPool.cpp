@@ -31,7 +31,14 @@ struct WorkerPool::Core {
 
     void post(Job job) {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            // Stopped: no thread takes jobs any more, so the poster runs it (a log's flush at exit
+            // waits for its job).
+            if (stopping && running == 0 && jobs.empty()) {
+                lock.unlock();
+                job();
+                return;
+            }
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
@@ -85,7 +92,18 @@ WorkerPool::~WorkerPool() {
         core_->stopping = true;
     }
     core_->wake.notify_all();
-    for (auto& thread : core_->threads) thread.join();
+    for (auto& thread : core_->threads)
+        if (thread.joinable()) thread.join();
+}
+
+void WorkerPool::stop() {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->stopping = true;
+    }
+    core_->wake.notify_all();
+    for (auto& thread : core_->threads)
+        if (thread.joinable()) thread.join();
 }
 
 namespace {
@@ -109,6 +127,13 @@ bool WorkerPool::settleShared(Duration limit) {
     bool settled = true;
     for (auto* made : {&sharedPool, &belowFramesPool})
         if (WorkerPool* pool = made->load(std::memory_order_acquire)) settled = pool->waitUntilIdle(limit) && settled;
+    return settled;
+}
+
+bool WorkerPool::endShared(Duration limit) {
+    const bool settled = settleShared(limit);
+    for (auto* made : {&sharedPool, &belowFramesPool})
+        if (WorkerPool* pool = made->load(std::memory_order_acquire)) pool->stop();
     return settled;
 }
 

@@ -31,6 +31,11 @@ public:
     // after main, and a job still running then would read the ones it uses after they are freed.
     // False when a pool did not get there in time.
     static bool settleShared(Duration limit);
+    // For the very end of main, while the state the jobs read still exists: lets the
+    // process-wide pools run dry for at most `limit`, then stops them (below). A pool made on
+    // first use is destroyed after the statics made later, which its queued jobs may read: no
+    // job may be left to its destruction. False when the pools did not settle within `limit`.
+    static bool endShared(Duration limit);
     // Jobs queued or running in the process-wide pools that were made.
     static std::size_t sharedPendingJobCount();
 
@@ -47,6 +52,10 @@ public:
     // Jobs queued or running right now (delayed jobs not yet due are not counted); a snapshot
     // that may be stale by the time it is read.
     std::size_t pendingJobCount() const;
+
+    // Finishes every job queued (and those they post), then joins the threads. A job posted
+    // afterwards runs at once on the posting thread.
+    void stop();
 
     struct Core;
 

@@ -92,7 +92,8 @@ int runPlaygroundApplication(int argc, char** argv, const PlaygroundWindowSpec& 
     app.activate();
     status = app.run();
   }
-  platform::concurrency::WorkerPool::settleShared(std::chrono::seconds(5));
+  // No job is left to run among the statics' destructors.
+  platform::concurrency::WorkerPool::endShared(std::chrono::seconds(5));
   platform::concurrency::setMainExecutor(nullptr);
   return status;
 }

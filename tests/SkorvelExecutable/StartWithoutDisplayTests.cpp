@@ -2,11 +2,16 @@
 // stale session's): one line that says what to do, and exit status 1 instead of the toolkit's abort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
@@ -84,6 +89,43 @@ TEST(StartWithoutDisplay, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
     SCOPED_TRACE(c.line);
     expectOneLineAndStatusOne(c.environment, home, c.line);
   }
+}
+
+// Whether a Qt Wayland platform plugin is installed in one of the usual places.
+bool waylandPluginInstalled() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders = {"/usr/lib/qt6/plugins/platforms"};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/usr/lib", ec))
+    folders.push_back(entry.path() / "qt6" / "plugins" / "platforms");
+  for (const auto& folder : folders)
+    for (const auto& file : fs::directory_iterator(folder, ec))
+      if (file.path().filename().string().starts_with("libqwayland")) return true;
+  return false;
+}
+
+// The Wayland library connects to "wayland-0" in the runtime folder when WAYLAND_DISPLAY is
+// unset; with a compositor listening there but no plugin for the toolkit to use it, the toolkit
+// would abort.
+TEST(StartWithoutDisplay, AWaylandSocketWithoutTheToolkitsPluginIsSaidInOneLine) {
+  if (waylandPluginInstalled()) GTEST_SKIP() << "a Qt Wayland plugin is installed: it would connect to the socket";
+  TemporaryFolder home;
+  TemporaryFolder runtime;
+  const std::string path = (runtime.path() / "wayland-0").string();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::copy(path.begin(), path.end(), address.sun_path);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  expectOneLineAndStatusOne({"-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "-u", "DISPLAY", "QT_QPA_PLATFORM=wayland",
+                             "XDG_RUNTIME_DIR=" + runtime.path().string()},
+                            home,
+                            "skorvel: the Qt platform plugin wayland is not installed or does not load: install it, or "
+                            "name another in QT_QPA_PLATFORM\n");
+  ::close(fd);
 }
 
 }  // namespace

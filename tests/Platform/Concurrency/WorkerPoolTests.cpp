@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -121,4 +122,68 @@ TEST(WorkerPoolTests, SettlingTheSharedPoolsWaitsForTheJobsBelowTheFramesToo) {
     gate.release();
     EXPECT_TRUE(WorkerPool::settleShared(20s));
     EXPECT_EQ(WorkerPool::sharedPendingJobCount(), 0u);
+}
+
+namespace {
+
+// A function-local static made after the pool, as a model's cache is: destroyed before the pool.
+std::atomic<bool> cacheAlive{false};
+struct Cache {
+    Cache() { cacheAlive = true; }
+    ~Cache() { cacheAlive = false; }
+    int value = 7;
+};
+Cache& cache() {
+    static Cache made;
+    return made;
+}
+
+// What main does: the pool is made on first use, then the cache; both threads are busy past the
+// settle's limit when the process ends, with a job reading the cache still queued.
+[[noreturn]] void endWithAJobStillQueued() {
+    WorkerPool& pool = WorkerPool::belowFrames();
+    for (int i = 0; i < 2; ++i) pool.post([] { std::this_thread::sleep_for(300ms); });
+    (void)cache();
+    pool.post([] {
+        // Read after its destruction: under ASan a use-after-free, here a status of its own.
+        if (!cacheAlive) std::_Exit(3);
+        (void)cache().value;
+    });
+    const bool settled = WorkerPool::endShared(20ms);
+    std::exit(settled ? 1 : 0);  // statics are destroyed now; the job must have run before
+}
+
+}  // namespace
+
+TEST(WorkerPoolEndTests, NoQueuedJobOutlivesTheStaticsItReadsAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose pools are made here
+    EXPECT_EXIT(endWithAJobStillQueued(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WorkerPoolEndTests, StoppingFinishesTheQueueThenPostsRunOnThePostingThread) {
+    WorkerPool pool(1);
+    Gate gate;
+    std::atomic<int> ran{0};
+    pool.post([&] {
+        gate.pass();
+        ++ran;
+    });
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    // A queued job that posts another, as a serial queue's pump does.
+    pool.post([&] {
+        ++ran;
+        pool.post([&] { ++ran; });
+    });
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        gate.release();
+    });
+    pool.stop();
+    opener.join();
+    EXPECT_EQ(ran, 3);
+    const auto poster = std::this_thread::get_id();
+    std::thread::id ranOn;
+    pool.post([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, poster);
+    EXPECT_TRUE(pool.waitUntilIdle(0ms));
 }
