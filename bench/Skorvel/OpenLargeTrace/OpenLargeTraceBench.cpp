@@ -35,8 +35,8 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
-#include "ZolvaTraceKit/TraceFileWriter.h"
 #include "bench/Skorvel/PageBenchApp.h"
+#include "bench/Skorvel/TraceFolderFiles.h"
 
 namespace {
 
@@ -116,15 +116,7 @@ struct Corpus {
     std::string pattern = (fs::temp_directory_path() / "open-large-trace-bench-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     if (spans == 0) return;
-    const auto run = agentRun(spans);
-    const tk::TraceFileWriter writer{folder};
-    for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
-      const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
-                                                 run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
-      const auto content = tk::encodeTraceFileRun(batch);
-      if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
-      bytes += content->size();
-    }
+    bytes = bench::writeRunInFiles(folder, agentRun(spans), kSpansPerFile);
   }
   ~Corpus() {
     std::error_code ec;
@@ -347,15 +339,7 @@ const Corpus& heavyCorpus(std::size_t spans) {
   auto& slot = corpora[spans];
   if (slot) return *slot;
   slot = std::make_unique<Corpus>(0);
-  const auto run = heavyAgentRun(spans);
-  const tk::TraceFileWriter writer{slot->folder};
-  for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
-    const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
-                                               run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
-    const auto content = tk::encodeTraceFileRun(batch);
-    if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
-    slot->bytes += content->size();
-  }
+  slot->bytes = bench::writeRunInFiles(slot->folder, heavyAgentRun(spans), kSpansPerFile);
   return *slot;
 }
 

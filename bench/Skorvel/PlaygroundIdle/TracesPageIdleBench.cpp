@@ -24,9 +24,9 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
-#include "ZolvaTraceKit/TraceFileWriter.h"
 #include "bench/Skorvel/AgentTrace/AgentTraceFrames.h"
 #include "bench/Skorvel/PageBenchApp.h"
+#include "bench/Skorvel/TraceFolderFiles.h"
 
 namespace {
 
@@ -59,13 +59,7 @@ struct Corpus {
       run.front().hasEnded = false;
       run.back().hasEnded = false;
     }
-    const tk::TraceFileWriter writer{folder};
-    for (std::size_t first = 0, f = 0; first < run.size(); first += kSpansPerFile, ++f) {
-      const std::vector<tk::TelemetrySpan> batch(run.begin() + long(first),
-                                                 run.begin() + long(std::min(run.size(), first + kSpansPerFile)));
-      const auto content = tk::encodeTraceFileRun(batch);
-      if (!content || !writer.writeNewFile(*content, 1'000'000'000'000 + f)) std::abort();
-    }
+    bench::writeRunInFiles(folder, run, kSpansPerFile);
   }
   ~Corpus() {
     std::error_code ec;
