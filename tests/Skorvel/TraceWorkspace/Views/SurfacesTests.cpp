@@ -19,6 +19,15 @@ using namespace workspacetest;
 using namespace skorvel;
 namespace ui = platform::ui;
 
+// Whether a text belongs to what shows: a fitting choice's candidates not chosen are laid out
+// too, at no room, and take no clicks.
+bool inChosenCandidate(const ui::test::Found& t) {
+  if (t.frame().isEmpty()) return false;
+  for (const ui::Element* e = t.element(); e; e = e->parent)
+    if (e->hitTestingDisabled) return false;
+  return true;
+}
+
 // Each workspace installs the main executor: one at a time.
 TEST(TimelineSurface, EmptyStatesWithoutATrace) {
   {
@@ -340,7 +349,8 @@ TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
 
 // The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
 // SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
-// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
+// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way; in the
+// narrowest panels (the span detail open beside it) TYPE and then SOURCE step aside whole.
 TEST(EventsSurface, ColumnsGiveWayInTurn) {
   const TraceWorkspaceEventTextWidths demo{.type = 80, .event = 140, .source = 140, .attribute = 240};
   struct Case {
@@ -357,6 +367,8 @@ TEST(EventsSurface, ColumnsGiveWayInTurn) {
       {760, demo, 80, 140, 0},         // ATTRIBUTE drops
       {558, demo, 80, 140, 0},
       {400, demo, 80, 80, 0},          // SOURCE gives way down to 80
+      {363, demo, 0, 80, 0},           // then TYPE steps aside, so EVENT keeps its minimum
+      {220, demo, 0, 0, 0},            // and SOURCE after it
   };
   // A prompt as an attribute's preview wants no more than a wide column.
   std::vector<TraceWorkspaceEventItem> items(1);
@@ -387,8 +399,33 @@ TEST(EventsSurface, NamesAndSourcesReadWholeInANarrowPanel) {
     const auto shown = h.findAllText(text);
     ASSERT_FALSE(shown.empty()) << text;
     for (const auto& t : shown) {
-      if (t.frame().isEmpty()) continue;  // a candidate not chosen has no frame
+      if (!inChosenCandidate(t)) continue;
       EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;
+    }
+  }
+}
+
+// Beside the open span detail the stream is as narrow as 220 points: the header's labels and the
+// column titles still read whole (the tiles scroll sideways, TYPE and SOURCE step aside).
+TEST(EventsSurface, LabelsAndColumnTitlesReadWholeBesideTheSpanDetail) {
+  Workspace w;
+  std::vector<TraceWorkspaceEventItem> items(1);
+  items[0].name = "message_start";
+  items[0].source = "llama-3.2-3b-coreml";
+  const TraceWorkspaceEventSummary summary(items);
+  for (double width : {220.0, 363.0, 418.0}) {
+    const auto columns = TraceWorkspaceEventColumns::fitting(width, {.type = 80, .event = 100, .source = 140});
+    auto& h = w.show(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{"zolva.session", TraceViewerSample::SpanStatus::ok, summary, "retrieve_context"}),
+                                    ui::View(TraceWorkspaceEventTableHeader{columns})}),
+                     {width, 300});
+    for (const char* text : {"Trace event stream", "Events", "Anomalies", "Hardware", "Policy", "Selected span", "TIME", "EVENT"}) {
+      bool seen = false;
+      for (const auto& t : h.findAllText(text)) {
+        if (!inChosenCandidate(t)) continue;
+        seen = true;
+        EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text << " at " << width;
+      }
+      EXPECT_TRUE(seen) << text << " at " << width;
     }
   }
 }
