@@ -75,6 +75,33 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
 }
 
+// Beside the open span detail the runway is as narrow as 222 points and, in a 600-point window,
+// 373 high: the caption, the tiles' titles and the marker badge read whole, and the canvas keeps
+// room for its lanes (the runway scrolls instead).
+TEST(TimelineSurface, TheRunwayReadsWholeBesideTheSpanDetail) {
+  Workspace w;
+  Trace t = agentTrace(6);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  ui::Binding<double> zoom{[] { return 1.0; }, [](double) {}};
+  for (ui::Size size : {ui::Size{222, 373}, ui::Size{363, 533}}) {
+    auto& h = w.show(TraceWorkspaceTimelineRunway{w.viewer, 1200, zoom}, size);
+    for (const char* text : {"Execution runway", "Duration", "Spans", "Tokens", "Errors", "Markers"}) {
+      bool seen = false;
+      for (const auto& found : h.findAllText(text)) {
+        if (!inChosenCandidate(found)) continue;
+        seen = true;
+        EXPECT_EQ(found.element()->node->drawnCutText(*found.element()), std::nullopt) << text << " at " << size.width;
+      }
+      EXPECT_TRUE(seen) << text << " at " << size.width;
+    }
+    const auto badge = h.findTextContaining("Markers ");
+    ASSERT_TRUE(badge.exists());
+    EXPECT_EQ(badge.element()->node->drawnCutText(*badge.element()), std::nullopt) << size.width;
+    EXPECT_GE(h.findLabel("Trace timeline").frame().height, 110) << size.width;
+  }
+}
+
 // A lane's label over its lane's first bar takes the bar's room: a root's long name reads whole
 // in its wide bar and stays inside it; over a short first bar a label keeps its own 120 points.
 TEST(TimelineSurface, ALaneLabelOverItsFirstBarUsesTheBarsRoom) {
