@@ -43,11 +43,11 @@ ui::Shape DashedLine() {
   });
 }
 
-std::vector<GuideStroke> guideStrokes(std::span<const TreeGuide> guides, double h) {
+std::vector<GuideStroke> guideStrokes(std::span<const TreeGuide> guides, double h, double origin) {
   std::vector<GuideStroke> out;
   const double m = h / 2;
   for (size_t i = 0; i < guides.size(); ++i) {
-    const double left = SpanRow::guideOrigin + SpanRow::guideCellWidth * double(i);
+    const double left = origin + SpanRow::guideCellWidth * double(i);
     const double x = left + 9, right = left + SpanRow::guideCellWidth;
     switch (guides[i]) {
       case TreeGuide::empty: break;
@@ -137,6 +137,10 @@ SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
     out.statusWidth = C::narrowStatus;
     out.nameWidth = std::max(0.0, shared + C::duration - C::narrowDuration + C::status - C::narrowStatus);
   }
+  if (out.nameWidth < C::minimumName) {
+    out.compact = true;
+    out.nameWidth = std::max(0.0, panelWidth - out.sidePadding() * 2 - out.durationWidth - out.statusWidth);
+  }
   return out;
 }
 
@@ -149,8 +153,9 @@ namespace {
 // The node with its padding, an icon with its gap, and the gap before the next column.
 constexpr double nodeWidth = 4 + 12 + 4, iconWidth = 14 + 6, columnGap = 12;
 // What a name keeps clear of the duration after it, cut or whole; a name left fewer points than
-// `nameLettersRoom` by its guides, node and icon gives the gap to its letters.
-constexpr double nameTrailingGap = 6, nameLettersRoom = 44;
+// `nameLettersRoom` by its guides, node and icon gives the gap to its letters, in the compact
+// table down to `nameLeastGap` (its cells sit closest there) so it never runs into the duration.
+constexpr double nameTrailingGap = 6, nameLettersRoom = 44, nameLeastGap = 4;
 // The name's font, as the row sets it.
 const ui::Font nameFont = ui::Font::system(12.5, FontWeight::medium);
 
@@ -190,8 +195,8 @@ double wantedSpanNameWidth(const std::shared_ptr<const std::vector<TraceViewerSa
 
 ui::View SpanRow::body(ui::Context&) const {
   const std::vector<TreeGuide> g = guides;
-  ui::View guideCanvas = ui::Canvas([g](ui::GraphicsContext& ctx, ui::Size size) {
-                           for (const GuideStroke& s : guideStrokes(g, size.height)) {
+  ui::View guideCanvas = ui::Canvas([g, origin = columns.guideOrigin()](ui::GraphicsContext& ctx, ui::Size size) {
+                           for (const GuideStroke& s : guideStrokes(g, size.height, origin)) {
                              QPainterPath p;
                              p.moveTo(s.x0, s.y0);
                              p.lineTo(s.x1, s.y1);
@@ -218,10 +223,11 @@ ui::View SpanRow::body(ui::Context&) const {
   ui::View content =
       ui::HStack(VAlign::center, 0,
                  {// Long indexes spill into the padding rather than being cut.
-                  cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(), SpanColumns::index,
-                       ui::Alignment::center()),
+                  columns.compact ? ui::EmptyView()
+                                  : cell(ui::Text(std::to_string(span.index)).font(ui::Font::monospaced(12)).foreground(C::textTertiary).fixedSize(),
+                                         SpanColumns::index, ui::Alignment::center()),
                   // A name cut to its column reads whole in the tooltip (and in the detail header).
-                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(textRoom - nameLettersRoom, 0.0, nameTrailingGap)})
+                  cell(name.padding(ui::EdgeInsets{0, 0, 0, std::clamp(textRoom - nameLettersRoom, columns.compact ? nameLeastGap : 0.0, nameTrailingGap)})
                            .clipped(),
                        columns.nameWidth)
                       .help(span.name.str()),
@@ -243,7 +249,7 @@ ui::View SpanRow::body(ui::Context&) const {
                                                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
                                                  .padding(ui::EdgeInsets{0, 0, 0, 8})
                                            : ui::EmptyView()})
-          .padding(ui::EdgeInsets{11, SpanColumns::padding / 2, 11, SpanColumns::padding / 2});
+          .padding(ui::EdgeInsets{11, columns.sidePadding(), 11, columns.sidePadding()});
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})
                                           : ui::EmptyView(),

@@ -30,8 +30,9 @@ platform::ui::Shape DashedLine();
 // anything but the type column: the TYPE column drops, the waterfall narrows to 120, the TOKENS
 // column drops, the waterfall narrows to 96, the name gives way down to 240, the waterfall drops,
 // the DURATION and STATUS columns narrow to their texts (72 and 64), and only then is the name cut
-// below 240 (in the middle). Index, duration and status always show, so a row keeps them in view
-// down to a panel of 212 points.
+// below 240 (in the middle). Duration and status always show; where the name would get less than
+// 120 even so (beside the open span detail), the index column drops and the side padding halves
+// (`compact`) so the name keeps room to read.
 struct SpanColumns {
   static constexpr double padding = 48, index = 28, name = 240, type = 84, duration = 92, tokens = 76, status = 84;
   static constexpr double narrowDuration = 72, narrowStatus = 64;
@@ -44,6 +45,11 @@ struct SpanColumns {
   double waterfallWidth = waterfall;
   double durationWidth = duration;
   double statusWidth = status;
+  bool compact = false;
+  double sidePadding() const { return compact ? padding / 4 : padding / 2; }
+  double indexWidth() const { return compact ? 0 : index; }
+  // Where the tree guides start: after the leading padding and the index column.
+  double guideOrigin() const { return sidePadding() + indexWidth(); }
   static SpanColumns fitting(double panelWidth, double wantedName = name);
   bool showsWaterfall() const { return waterfallWidth > 0; }
   // Whether the name has at least what it wants (and 240) with a waterfall of at least 120.
@@ -62,8 +68,6 @@ double wantedSpanNameWidth(const std::shared_ptr<const std::vector<TraceViewerSa
 struct SpanRow {
   static constexpr double height = 52;
   static constexpr double guideCellWidth = 18;
-  // Guides start after the row's leading padding and the index column.
-  static constexpr double guideOrigin = SpanColumns::padding / 2 + SpanColumns::index;
 
   TraceViewerSample::Span span;
   std::vector<TraceViewerSample::TreeGuide> guides;
@@ -84,6 +88,6 @@ struct GuideStroke {
   double x0, y0, x1, y1;
   friend bool operator==(const GuideStroke&, const GuideStroke&) = default;
 };
-std::vector<GuideStroke> guideStrokes(std::span<const TraceViewerSample::TreeGuide> guides, double h);
+std::vector<GuideStroke> guideStrokes(std::span<const TraceViewerSample::TreeGuide> guides, double h, double origin = SpanColumns{}.guideOrigin());
 
 }  // namespace skorvel

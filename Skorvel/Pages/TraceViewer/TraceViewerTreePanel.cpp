@@ -59,16 +59,16 @@ ui::View header(TraceViewerPlaygroundState* state) {
                              .foreground(C::textSecondary)
                              .rotationEffect(90)
                              .frame(30, 28));
-  // A narrow panel narrows the search field (230 down to 140) before it drops the other controls.
+  // A narrow panel narrows the search field (230 down to 140) before it drops the other controls,
+  // and at the narrowest the search goes under the title.
+  auto title = [] { return ui::Text("Trace Tree").font(ui::Font::system(17, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).fixedSize(); };
+  auto row = [&title](ui::View controls) { return ui::HStack(VAlign::center, {title(), ui::Spacer(), std::move(controls)}); };
   ui::Views choices;
-  for (double width : {230.0, 190.0, 140.0})
-    choices.push_back(ui::HStack(VAlign::center, 8, {spanSearch(state, width), runtime, waterfall, expand}));
-  choices.push_back(ui::HStack(VAlign::center, 8, {spanSearch(state, 140), expand}));
-  choices.push_back(spanSearch(state, 140));
-  ui::View controls = ui::ViewThatFits(std::move(choices), ui::ScrollAxes::horizontal);
-  return ui::HStack(VAlign::center,
-                    {ui::Text("Trace Tree").font(ui::Font::system(17, FontWeight::semibold)).foreground(C::textPrimary).lineLimit(1).fixedSize(),
-                     ui::Spacer(), controls})
+  for (double width : {230.0, 190.0, 140.0}) choices.push_back(row(ui::HStack(VAlign::center, 8, {spanSearch(state, width), runtime, waterfall, expand})));
+  choices.push_back(row(ui::HStack(VAlign::center, 8, {spanSearch(state, 140), expand})));
+  choices.push_back(row(spanSearch(state, 140)));
+  choices.push_back(ui::VStack(ui::HAlign::leading, 10, {title(), ui::HStack(VAlign::center, 8, {spanSearch(state, 140), expand})}));
+  return ui::ViewThatFits(std::move(choices), ui::ScrollAxes::horizontal)
       .padding(ui::EdgeInsets{14, 24, 14, 24});
 }
 
@@ -100,7 +100,8 @@ ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::
                                    .lineLimit(1)
                                    .truncationMode(ui::TruncationMode::tail).cutsOnPurpose()
                                    .layoutPriority(1),
-                               pill}),
+                               // The title gives way: the status keeps its width.
+                               pill.fixedSize()}),
                    // A narrow panel puts the figures on lines of their own rather than cutting them.
                    ui::ViewThatFits({ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)}),
                                      ui::VStack(ui::HAlign::leading, 4,
@@ -127,7 +128,7 @@ std::pair<std::string, std::string> waterfallScale(TraceViewerPlaygroundState* s
 
 ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, const std::string& whole) {
   return ui::HStack(VAlign::center, 0,
-                    {columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
+                    {columns.compact ? ui::EmptyView() : columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
                      columns.showsType ? columnHeader("TYPE", SpanColumns::type) : ui::EmptyView(),
                      columnHeader("DURATION", columns.durationWidth),
                      columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
@@ -142,7 +143,7 @@ ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, co
       .tracking(0.6)
       .foreground(C::textTertiary)
       .lineLimit(1)
-      .padding(ui::EdgeInsets{10, 24, 10, 24})
+      .padding(ui::EdgeInsets{10, columns.sidePadding(), 10, columns.sidePadding()})
       .overlay(TraceViewerHDivider(), ui::Alignment::bottom());
 }
 

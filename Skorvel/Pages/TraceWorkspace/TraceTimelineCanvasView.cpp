@@ -89,10 +89,11 @@ platform::concurrency::Task<void> renderMarkerBatches(std::weak_ptr<TraceTimelin
 ui::View markerBadge(const TimelineMarkerRenderState& r) {
   if (r.sourceCount < 1) return ui::EmptyView();
   const std::string text = r.statusText();
+  // A narrow canvas breaks the counts over lines rather than cutting them.
   return ui::Text(text)
       .font(TraceViewerTokens::Font::monoSmall)
       .foreground(C::textTertiary)
-      .lineLimit(1)
+      .fixedSize(false, true)
       .padding(8, 4)
       .background(ui::RoundedRectangle(6).fill(C::surfaceRaised))
       // On the window's colour, so neither lane labels nor bars under it show through.

@@ -86,7 +86,7 @@ TraceWorkspaceEventTextWidths TraceWorkspaceEventTextWidths::of(std::span<const 
 TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth, const TraceWorkspaceEventTextWidths& wanted) {
   const TraceWorkspaceEventColumns standard;
   auto eventRoom = [panelWidth](const TraceWorkspaceEventColumns& c) {
-    const double gaps = c.attribute > 0 ? 5 : 4;
+    const double gaps = 2 + (c.type > 0) + (c.source > 0) + (c.attribute > 0);
     return panelWidth - 2 * 18 - gaps * 12 - c.time - c.type - c.source - c.attribute - c.symbol;
   };
   const double event = wanted.event > 0 ? wanted.event : 200;
@@ -104,9 +104,19 @@ TraceWorkspaceEventColumns TraceWorkspaceEventColumns::fitting(double panelWidth
   for (const auto& c : {widened, narrowType, toTexts, noAttribute})
     if (eventRoom(c) >= event) return c;
   // Nothing holds every text: SOURCE gives way down to 80 before EVENT is cut.
-  TraceWorkspaceEventColumns tight = noAttribute;
-  tight.source = std::clamp(eventRoom(noAttribute) + noAttribute.source - event, 80.0, noAttribute.source);
-  return tight;
+  auto tightened = [&](TraceWorkspaceEventColumns c) {
+    c.source = std::clamp(eventRoom(c) + c.source - event, 80.0, c.source);
+    return c;
+  };
+  const TraceWorkspaceEventColumns tight = tightened(noAttribute);
+  if (eventRoom(tight) >= minimumEvent) return tight;
+  // EVENT keeps its minimum: TYPE steps aside, then SOURCE.
+  TraceWorkspaceEventColumns noType = noAttribute;
+  noType.type = 0;
+  noType = tightened(noType);
+  if (eventRoom(noType) >= minimumEvent) return noType;
+  noType.source = 0;
+  return noType;
 }
 
 ui::View TraceWorkspaceEventFilterBar::body(ui::Context&) const {
@@ -124,8 +134,8 @@ ui::View TraceWorkspaceEventTableHeader::body(ui::Context&) const {
   };
   const auto& c = columns;
   return ui::HStack(VAlign::center, 12,
-                    {title("TIME", c.time, ui::Alignment::trailing()), title("TYPE", c.type, ui::Alignment::leading()),
-                     title("EVENT", std::nullopt, ui::Alignment::leading()), title("SOURCE", c.source, ui::Alignment::leading()),
+                    {title("TIME", c.time, ui::Alignment::trailing()), c.type > 0 ? title("TYPE", c.type, ui::Alignment::leading()) : ui::EmptyView(),
+                     title("EVENT", std::nullopt, ui::Alignment::leading()), c.source > 0 ? title("SOURCE", c.source, ui::Alignment::leading()) : ui::EmptyView(),
                      c.attribute > 0 ? title("ATTRIBUTE", c.attribute, ui::Alignment::trailing()) : ui::EmptyView(),
                      ui::Spacer().frame(c.symbol, 0)})
       .padding(18, 8)
@@ -145,12 +155,13 @@ ui::View TraceWorkspaceEventRow::body(ui::Context&) const {
   ui::View cells = ui::HStack(
       VAlign::center, 12,
       {ui::Text(std::string(event.time)).font(F::monoSmall).foreground(C::textTertiary).lineLimit(1).frame(columns.time, std::nullopt, ui::Alignment::trailing()),
-       badge.frame(columns.type, std::nullopt, ui::Alignment::leading()),
+       columns.type > 0 ? badge.frame(columns.type, std::nullopt, ui::Alignment::leading()) : ui::EmptyView(),
        // Identifiers: cut in the middle, so both ends read, and whole in the tooltip.
        identifier(ui::Text(std::string(event.name)).font(F::mono).foreground(isSelected ? C::textPrimary : C::textSecondary), event.name)
            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()}),
-       identifier(ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary), event.source)
-           .frame(columns.source, std::nullopt, ui::Alignment::leading()),
+       columns.source > 0 ? identifier(ui::Text(std::string(event.source)).font(F::monoSmall).foreground(isSelected ? C::textPrimary : C::textTertiary), event.source)
+                                .frame(columns.source, std::nullopt, ui::Alignment::leading())
+                          : ui::EmptyView(),
        columns.attribute > 0
            ? identifier(ui::Text(std::string(event.attribute)).font(F::monoSmall).foreground(isSelected ? C::accent : C::textMuted), event.attribute)
                  .frame(columns.attribute, std::nullopt, ui::Alignment::trailing())

@@ -23,9 +23,11 @@ struct TraceWorkspaceEventTextWidths {
 // Widths of the fixed columns; EVENT takes the rest. SOURCE and ATTRIBUTE widen to their widest
 // texts where EVENT keeps its own (or 200 points); in a narrower panel TYPE narrows to its badges,
 // then SOURCE and ATTRIBUTE to their texts, then ATTRIBUTE drops (0), then SOURCE gives way down
-// to 80, so that identifiers are cut (in the middle) only where the panel cannot hold them.
+// to 80, so that identifiers are cut (in the middle) only where the panel cannot hold them. Where
+// EVENT would still get less than its minimum, TYPE steps aside (0), then SOURCE.
 struct TraceWorkspaceEventColumns {
   double time = 64, type = 128, source = 160, attribute = 190, symbol = 24;
+  static constexpr double minimumEvent = 64;
   static TraceWorkspaceEventColumns fitting(double panelWidth, const TraceWorkspaceEventTextWidths& wanted = {});
   friend bool operator==(const TraceWorkspaceEventColumns&, const TraceWorkspaceEventColumns&) = default;
 };

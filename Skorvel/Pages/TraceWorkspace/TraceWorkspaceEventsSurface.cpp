@@ -1,4 +1,8 @@
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventsSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Platform/UI/ListKeys.h"
@@ -6,6 +10,7 @@
 #include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 
@@ -27,13 +32,20 @@ enum class Tone { neutral, accent, warning };
 
 enum class TileWidth { share, value };
 
-// A tile takes its share of the row, or (`value`) the width its value wants.
+constexpr double labelScale = 0.75;  // how far a tile's label may shrink to stay whole
+
+// A tile takes its share of the row, or (`value`) the width its value wants. A shared tile asks
+// only for its label's width, so its value is what gives way (cut in the middle).
 ui::View metricTile(const std::string& label, const std::string& value, Tone tone, TileWidth width = TileWidth::share) {
   const ui::Color color = tone == Tone::accent ? C::accent : tone == Tone::warning ? C::warning : C::textPrimary;
+  ui::View valueText = ui::Text(value).font(F::mono).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().foreground(color).help(value);
+  if (width == TileWidth::share) valueText = valueText.frame(ui::FrameBounds{.minWidth = 0, .idealWidth = 0, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   ui::View tile = ui::VStack(ui::HAlign::leading, 3,
-                             {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(0.75),
-                              ui::Text(value).font(F::mono).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().foreground(color).help(value)});
-  tile = width == TileWidth::value ? tile.fixedSize(true, false) : tile.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+                             {ui::Text(label).font(F::caption).foreground(C::textTertiary).lineLimit(1).minimumScaleFactor(labelScale), valueText});
+  // Sharing the row, a tile still keeps its label whole (at the smallest scale).
+  tile = width == TileWidth::value ? tile.fixedSize(true, false)
+                                   : tile.frame(ui::FrameBounds{.minWidth = std::ceil(labelScale * ui::oneLineTextWidth(label, F::caption)), .maxWidth = ui::infinity,
+                                                                .alignment = ui::Alignment::leading()});
   return tile.padding(10, 9)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
       .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
@@ -45,21 +57,34 @@ ui::View TraceWorkspaceEventsHeader::body(ui::Context&) const {
   const ui::Color color = status == S::error ? C::danger : status == S::warn ? C::warning : C::success;
   const char* word = status == S::error ? "Error" : status == S::warn ? "Warn" : "OK";
   ui::View badge = ui::Text(word).font(F::micro).foreground(color).padding(8, 4).background(color.opacity(0.13)).clipShape(ui::RoundedRectangle(6));
-  auto tiles = [this](TileWidth selected) {
-    return ui::HStack(VAlign::center, 8,
-                      {metricTile("Events", std::to_string(summary.eventCount), Tone::neutral),
-                       metricTile("Anomalies", std::to_string(summary.anomalyCount), Tone::warning),
-                       metricTile("Hardware", std::to_string(summary.hardwareCount), Tone::neutral),
-                       metricTile("Policy", std::to_string(summary.policyCount), Tone::neutral),
-                       metricTile("Selected span", selectedSource, Tone::accent, selected)});
+  auto tile = [this](std::size_t i, TileWidth width) {
+    switch (i) {
+      case 0: return metricTile("Events", std::to_string(summary.eventCount), Tone::neutral);
+      case 1: return metricTile("Anomalies", std::to_string(summary.anomalyCount), Tone::warning);
+      case 2: return metricTile("Hardware", std::to_string(summary.hardwareCount), Tone::neutral);
+      case 3: return metricTile("Policy", std::to_string(summary.policyCount), Tone::neutral);
+      default: return metricTile("Selected span", selectedSource, Tone::accent, width);
+    }
   };
+  auto tiles = [&tile](TileWidth selected) {
+    ui::Views row;
+    for (std::size_t i = 0; i < 5; ++i) row.push_back(tile(i, selected));
+    return ui::HStack(VAlign::center, 8, std::move(row));
+  };
+  ui::View title = traceWorkspaceSurfaceTitle(this->title);
+  ui::View caption = ui::Text("Trace event stream").font(F::monoSmall).foreground(C::textTertiary).lineLimit(1);
   return ui::VStack(ui::HAlign::leading, 14,
-                    {ui::HStack(VAlign::center, 8,
-                                {traceWorkspaceSurfaceTitle(title), badge, ui::Spacer(16),
-                                 ui::Text("Trace event stream").font(F::monoSmall).foreground(C::textTertiary)}),
+                    {// Where the name leaves no room beside it, the caption moves under the title.
+                     ui::ViewThatFits({ui::HStack(VAlign::center, 8, {title, badge, ui::Spacer(16), caption}),
+                                       ui::VStack(ui::HAlign::leading, 6, {ui::HStack(VAlign::center, 8, {title, badge}), caption})},
+                                      ui::ScrollAxes::horizontal),
                      // The selected span's source (a model or tool name) reads whole where the
-                     // row holds every tile whole; otherwise it takes its share, cut in the middle.
-                     ui::ViewThatFits({tiles(TileWidth::value), tiles(TileWidth::share)}, ui::ScrollAxes::horizontal)})
+                     // row holds every tile whole; otherwise it takes its share, cut in the middle;
+                     // where even the labels run short, the tiles keep their widths and the row
+                     // scrolls sideways (the stream below keeps the height).
+                     ui::ViewThatFits({tiles(TileWidth::value), tiles(TileWidth::share),
+                                       ui::ScrollView(tiles(TileWidth::value), ui::ScrollAxes::horizontal, false).fixedSize(false, true)},
+                                      ui::ScrollAxes::horizontal)})
       .padding(ui::EdgeInsets{18, 18, 14, 18})
       .background(C::windowBackground);
 }

@@ -24,6 +24,8 @@ namespace {
 
 // The lane labels lie this far in from the canvas's top-leading corner, each this wide.
 constexpr double laneLabelsInset = 16, laneLabelWidth = 120;
+// Below this height the runway scrolls, its framed canvas box keeping the second height.
+constexpr double minimumRunwayHeight = 440, minimumBoxHeight = 300;
 
 enum class MetricTone { neutral, critical };
 
@@ -133,14 +135,13 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
            .keyboardShortcut(ui::KeyEquivalent('='), command)
            .keyboardShortcut(ui::KeyEquivalent('+'), command)
            .keyboardShortcut(ui::KeyEquivalent('+'), commandShift)});
-  ui::View titleRow = ui::HStack(
-      VAlign::center, 14,
-      {ui::VStack(ui::HAlign::leading, 4,
-                  {ui::HStack(VAlign::center, 8,
-                              {traceWorkspaceSurfaceTitle(shown.displayName()),
-                               statusBadge(summary.errorCount > 0)}),
-                   ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2)}),
-       ui::Spacer(16), zoomControls});
+  ui::View titleBlock = ui::VStack(ui::HAlign::leading, 4,
+                                   {ui::HStack(VAlign::center, 8, {traceWorkspaceSurfaceTitle(shown.displayName()), statusBadge(summary.errorCount > 0)}),
+                                    ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2).lineLimit(1)});
+  // A narrow runway puts the zoom buttons under the title rather than cutting the caption.
+  ui::View titleRow = ui::ViewThatFits({ui::HStack(VAlign::center, 14, {titleBlock, ui::Spacer(16), zoomControls}),
+                                        ui::VStack(ui::HAlign::leading, 10, {titleBlock, zoomControls})},
+                                       ui::ScrollAxes::horizontal);
   auto tile = [&summary](std::size_t i) {
     switch (i) {
       case 0: return metricTile("Duration", summary.duration, MetricTone::neutral);
@@ -155,8 +156,11 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
     for (std::size_t i = first; i < end; ++i) row.push_back(tile(i));
     return ui::HStack(VAlign::center, 8, std::move(row));
   };
-  // A narrow runway (the detail beside it) puts the tiles on two rows rather than cutting their words.
-  ui::View tiles = ui::ViewThatFits({tileRow(0, 5), ui::VStack(ui::HAlign::leading, 8, {tileRow(0, 3), tileRow(3, 5)})}, ui::ScrollAxes::horizontal);
+  // A narrow runway (the detail beside it) puts the tiles on two rows rather than cutting their
+  // words; narrower still they keep one row that scrolls sideways, leaving the canvas its height.
+  ui::View tiles = ui::ViewThatFits({tileRow(0, 5), ui::VStack(ui::HAlign::leading, 8, {tileRow(0, 3), tileRow(3, 5)}),
+                                     ui::ScrollView(tileRow(0, 5).fixedSize(true, false), ui::ScrollAxes::horizontal, false).fixedSize(false, true)},
+                                    ui::ScrollAxes::horizontal);
   ui::View header = ui::VStack(ui::HAlign::leading, 14, {titleRow, tiles})
                         .padding(ui::EdgeInsets{18, 18, 14, 18})
                         .background(C::windowBackground);
@@ -221,7 +225,12 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                      .clipShape(ui::RoundedRectangle(8))
                      .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1))
                      .padding(14);
-  return column(ui::VStack(0, {header, ui::View(LinearDivider{ui::Axis::horizontal, C::divider}), box}));
+  // In a short window the runway scrolls rather than squeezing the canvas under its header.
+  return column(ui::GeometryReader([header, box](ui::Size size) -> ui::View {
+    ui::View divider(LinearDivider{ui::Axis::horizontal, C::divider});
+    if (size.height >= minimumRunwayHeight) return ui::VStack(0, {header, divider, box});
+    return ui::ScrollView(ui::VStack(0, {header, divider, box.frame(std::nullopt, minimumBoxHeight)}).frame(size.width, std::nullopt), ui::ScrollAxes::vertical, true);
+  }));
 }
 
 }  // namespace skorvel

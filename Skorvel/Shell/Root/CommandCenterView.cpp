@@ -148,16 +148,15 @@ ui::View unloadedTraceFileList(const std::vector<UnloadedTraceFile>& files) {
                            .textSelection(true)
                            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})});
   });
-  // As tall as its rows up to eight of them (a long reason wraps and scrolls). It lies over the top
-  // of the sidebar and the page rather than pushing them down, so a short window keeps its
-  // sidebar's footer (Settings) in view; the texts under it are covered on purpose.
-  const double height = std::min<double>(8, static_cast<double>(files.size())) * kUnloadedRowHeight + 10;
+  // As tall as its rows up to three of them (more, and a long reason that wraps, scroll). Part of
+  // the banner, it pushes the sidebar and the page down rather than covering their tops, and stays
+  // short so the sidebar keeps its footer (Settings) in view.
+  const double height = std::min<double>(3, static_cast<double>(files.size())) * kUnloadedRowHeight + 10;
   return ui::ScrollView(ui::VStack(ui::HAlign::leading, 6, {rows}).padding(ui::EdgeInsets{0, 42, 10, 16}))
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height})
       .background(Zolva::Color::error.opacity(0.12))
       .background(Zolva::Color::bg)
       .overlay(ui::Rectangle().fill(Zolva::Color::error.opacity(0.3)).frame(std::nullopt, 1), ui::Alignment::bottom())
-      .laysOverOnPurpose()
       .transition(ui::Transition::opacity());
 }
 
@@ -167,7 +166,7 @@ bool listsUnloadedFiles(AppState* app, const std::string& message) {
   return !files.empty() && message == unloadedTraceFilesBanner(files.size());
 }
 
-// The open list of the banner's files, for the shell to lay over what lies below the banner.
+// The open list of the banner's files, shown under the banner's row.
 ui::View unloadedFilesPanel(AppState* app, const std::optional<std::string>& error) {
   const bool shown = error && listsUnloadedFiles(app, *error) && app->showsUnloadedTraceFiles.get();
   return ui::If(shown, unloadedTraceFileList(app->unloadedTraceFiles()), ui::EmptyView());
@@ -252,10 +251,9 @@ ui::View authenticatedShell(const PageRouteContext& route) {
                                         .frame(std::nullopt, CommandCenterView::tabRowHeight)
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
                                         .background(Zolva::Color::bg),
-                                    banner,
+                                    banner, unloadedFilesPanel(app, error),
                                     ui::HStack(VAlign::center, 0, {sidebar, contentColumn.layoutPriority(1)})
                                         .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-                                        .overlay(unloadedFilesPanel(app, error), ui::Alignment::top())
                                         .layoutPriority(1)});
 
   return content.background(Zolva::Color::bg)

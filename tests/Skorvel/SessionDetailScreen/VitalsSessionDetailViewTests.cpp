@@ -453,3 +453,30 @@ TEST(VitalsSessionDetail, TheHelpCardSlidesIntoViewOnAStillScreen) {
     EXPECT_TRUE(std::ranges::any_of(shown, [](const ui::VisibleText& t) { return t.text == "Keyboard help"; }));
   }
 }
+
+// In the page a 1100-point window leaves, the agent trace column holds a step's model name whole
+// beside its duration and status (the context and hardware columns narrow for it).
+TEST(VitalsSessionDetail, TheAgentTraceReadsItsStepNamesWholeInAnElevenHundredPointWindow) {
+  Fixture f;
+  const auto trace = makeTrace("steps", {SpanBuilder(1, 1).name("zolva.session").time(T0, T0 + 10),
+                                         SpanBuilder(1, 2).name("llama-3.2-3b-coreml").parent(1).time(T0 + 1, T0 + 1.118),
+                                         SpanBuilder(1, 3).name("retrieve_context").parent(1).time(T0 + 2, T0 + 2.132)});
+  Harness h(f.wrapped(f.view(sessionOf(trace))), {848, 716});
+  ASSERT_TRUE(f.prepared(h));
+  ASSERT_TRUE(f.scope.manual.runUntil(
+      [&] {
+        h.settle();
+        return !h.findTextContaining("Building trace graph").exists();
+      },
+      20s));
+  h.settle();
+  for (const char* name : {"zolva.session", "llama-3.2-3b-coreml", "retrieve_context"}) {
+    bool seen = false;
+    for (const auto& found : h.findAllText(name)) {
+      if (found.frame().isEmpty() || found.frame().y < h.findLabel("Session Agent Trace").frame().y) continue;
+      seen = true;
+      EXPECT_EQ(found.element()->node->drawnCutText(*found.element()), std::nullopt) << name;
+    }
+    EXPECT_TRUE(seen) << name;
+  }
+}

@@ -262,6 +262,9 @@ TEST(CommandCenter, TheLoadBannerListsTheFilesItCouldNotLoad) {
   EXPECT_TRUE(h.findText("not a trace file name (trace files are named by the time they were written)").exists());
   EXPECT_TRUE(h.findText("800000000002").exists());
   EXPECT_TRUE(h.findText("empty file").exists());
+  // The open list belongs to the banner: it pushes the sidebar and the page down, covering none
+  // of their texts.
+  for (const auto& t : ui::laidOutWindow(h.host()).shown) EXPECT_FALSE(t.coveredBy.has_value()) << t.text;
   h.writePng("shell-unloaded-trace-files.png", 1);
   ASSERT_TRUE(h.press("Hide the files that could not be loaded"));
   h.advance(std::chrono::milliseconds(300));

@@ -308,8 +308,8 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
 // The name takes all the width the other columns leave and what it wants before anything but
 // the type column: TYPE drops, the waterfall narrows to 120, TOKENS drops, the waterfall narrows
 // to 96, the name gives way to 240, the waterfall drops, DURATION and STATUS narrow to their texts,
-// and only then is the name cut below 240, down to nothing, so that the duration and the status
-// stay in the panel.
+// and only then is the name cut below 240, so that the duration and the status stay in the panel;
+// below 120 the index column drops and the side padding halves to give the name room.
 TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
   struct Case {
     double width, wanted;
@@ -329,8 +329,10 @@ TEST(SpanColumnsFit, TheNameGetsItsWidthBeforeTokensAndTheWaterfall) {
                                          {492, 240, {.showsType = false, .showsTokens = false, .nameWidth = 240, .waterfallWidth = 0}},
                                          {491, 240, {.showsType = false, .showsTokens = false, .nameWidth = 279, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
                                          {362, 240, {.showsType = false, .showsTokens = false, .nameWidth = 150, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
-                                         {212, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
-                                         {200, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {332, 240, {.showsType = false, .showsTokens = false, .nameWidth = 120, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64}},
+                                         {331, 240, {.showsType = false, .showsTokens = false, .nameWidth = 171, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64, .compact = true}},
+                                         {222, 240, {.showsType = false, .showsTokens = false, .nameWidth = 62, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64, .compact = true}},
+                                         {150, 240, {.showsType = false, .showsTokens = false, .nameWidth = 0, .waterfallWidth = 0, .durationWidth = 72, .statusWidth = 64, .compact = true}},
                                          // A wider name wanted (a 1440-point window's tree without the detail).
                                          {737, 440, {.showsType = false, .showsTokens = false, .nameWidth = 389, .waterfallWidth = 96}},
                                          {897, 350, {.showsType = false, .nameWidth = 369, .waterfallWidth = 200}},

@@ -87,7 +87,7 @@ ui::View detailTrio(const Frame& f);
 // column keeps `spansRoom` for its toolbar and rows; narrower, both give way in proportion down to
 // their minimums before the spans column does.
 struct TrioWidths {
-  static constexpr double context = 420, hardware = 320, contextMinimum = 320, hardwareMinimum = 250, spansRoom = 440;
+  static constexpr double context = 420, hardware = 320, contextMinimum = 270, hardwareMinimum = 210, spansRoom = 440;
   double contextWidth = context;
   double hardwareWidth = hardware;
 };

@@ -19,6 +19,15 @@ using namespace workspacetest;
 using namespace skorvel;
 namespace ui = platform::ui;
 
+// Whether a text belongs to what shows: a fitting choice's candidates not chosen are laid out
+// too, at no room, and take no clicks.
+bool inChosenCandidate(const ui::test::Found& t) {
+  if (t.frame().isEmpty()) return false;
+  for (const ui::Element* e = t.element(); e; e = e->parent)
+    if (e->hitTestingDisabled) return false;
+  return true;
+}
+
 // Each workspace installs the main executor: one at a time.
 TEST(TimelineSurface, EmptyStatesWithoutATrace) {
   {
@@ -64,6 +73,33 @@ TEST(TimelineSurface, RunwayTilesZoomButtonsAndSelection) {
   ASSERT_TRUE(w.app.selectedSpan().has_value());
   EXPECT_EQ(w.viewer->selectedSpanId(), w.app.selectedSpan()->spanId.text());
   EXPECT_EQ(w.viewer->selectedSpanId().size(), 16u);
+}
+
+// Beside the open span detail the runway is as narrow as 222 points and, in a 600-point window,
+// 373 high: the caption, the tiles' titles and the marker badge read whole, and the canvas keeps
+// room for its lanes (the runway scrolls instead).
+TEST(TimelineSurface, TheRunwayReadsWholeBesideTheSpanDetail) {
+  Workspace w;
+  Trace t = agentTrace(6);
+  w.app.setTraces({t});
+  w.viewer->selectTrace(t.id());
+  ui::Binding<double> zoom{[] { return 1.0; }, [](double) {}};
+  for (ui::Size size : {ui::Size{222, 373}, ui::Size{363, 533}}) {
+    auto& h = w.show(TraceWorkspaceTimelineRunway{w.viewer, 1200, zoom}, size);
+    for (const char* text : {"Execution runway", "Duration", "Spans", "Tokens", "Errors", "Markers"}) {
+      bool seen = false;
+      for (const auto& found : h.findAllText(text)) {
+        if (!inChosenCandidate(found)) continue;
+        seen = true;
+        EXPECT_EQ(found.element()->node->drawnCutText(*found.element()), std::nullopt) << text << " at " << size.width;
+      }
+      EXPECT_TRUE(seen) << text << " at " << size.width;
+    }
+    const auto badge = h.findTextContaining("Markers ");
+    ASSERT_TRUE(badge.exists());
+    EXPECT_EQ(badge.element()->node->drawnCutText(*badge.element()), std::nullopt) << size.width;
+    EXPECT_GE(h.findLabel("Trace timeline").frame().height, 110) << size.width;
+  }
 }
 
 // A lane's label over its lane's first bar takes the bar's room: a root's long name reads whole
@@ -340,7 +376,8 @@ TEST(EventsSurface, KeysMoveTheSelectedEventAndKeepItInView) {
 
 // The event table's columns over panel widths (a 558-point panel is the 1100-point window's):
 // SOURCE and ATTRIBUTE widen to their texts while EVENT keeps its names whole, then TYPE narrows
-// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way last.
+// to its badges, the columns shrink to their texts, ATTRIBUTE drops and SOURCE gives way; in the
+// narrowest panels (the span detail open beside it) TYPE and then SOURCE step aside whole.
 TEST(EventsSurface, ColumnsGiveWayInTurn) {
   const TraceWorkspaceEventTextWidths demo{.type = 80, .event = 140, .source = 140, .attribute = 240};
   struct Case {
@@ -357,6 +394,8 @@ TEST(EventsSurface, ColumnsGiveWayInTurn) {
       {760, demo, 80, 140, 0},         // ATTRIBUTE drops
       {558, demo, 80, 140, 0},
       {400, demo, 80, 80, 0},          // SOURCE gives way down to 80
+      {363, demo, 0, 80, 0},           // then TYPE steps aside, so EVENT keeps its minimum
+      {220, demo, 0, 0, 0},            // and SOURCE after it
   };
   // A prompt as an attribute's preview wants no more than a wide column.
   std::vector<TraceWorkspaceEventItem> items(1);
@@ -387,8 +426,33 @@ TEST(EventsSurface, NamesAndSourcesReadWholeInANarrowPanel) {
     const auto shown = h.findAllText(text);
     ASSERT_FALSE(shown.empty()) << text;
     for (const auto& t : shown) {
-      if (t.frame().isEmpty()) continue;  // a candidate not chosen has no frame
+      if (!inChosenCandidate(t)) continue;
       EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text;
+    }
+  }
+}
+
+// Beside the open span detail the stream is as narrow as 220 points: the header's labels and the
+// column titles still read whole (the tiles scroll sideways, TYPE and SOURCE step aside).
+TEST(EventsSurface, LabelsAndColumnTitlesReadWholeBesideTheSpanDetail) {
+  Workspace w;
+  std::vector<TraceWorkspaceEventItem> items(1);
+  items[0].name = "message_start";
+  items[0].source = "llama-3.2-3b-coreml";
+  const TraceWorkspaceEventSummary summary(items);
+  for (double width : {220.0, 363.0, 418.0}) {
+    const auto columns = TraceWorkspaceEventColumns::fitting(width, {.type = 80, .event = 100, .source = 140});
+    auto& h = w.show(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{"zolva.session", TraceViewerSample::SpanStatus::ok, summary, "retrieve_context"}),
+                                    ui::View(TraceWorkspaceEventTableHeader{columns})}),
+                     {width, 300});
+    for (const char* text : {"Trace event stream", "Events", "Anomalies", "Hardware", "Policy", "Selected span", "TIME", "EVENT"}) {
+      bool seen = false;
+      for (const auto& t : h.findAllText(text)) {
+        if (!inChosenCandidate(t)) continue;
+        seen = true;
+        EXPECT_EQ(t.element()->node->drawnCutText(*t.element()), std::nullopt) << text << " at " << width;
+      }
+      EXPECT_TRUE(seen) << text << " at " << width;
     }
   }
 }
