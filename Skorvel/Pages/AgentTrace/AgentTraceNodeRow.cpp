@@ -113,7 +113,8 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
   ui::Views items{
       chevron,
       ui::Image(symbolName(n.kind)).font(isRoot ? LinearType::bodyEm : LinearType::metaEm).foreground(kindColor).frame(20, 20),
-      ui::Text(name).font(isRoot ? LinearType::title : LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).layoutPriority(1),
+      // In a narrow graph the name gives way first: the duration pill and the status dot stay whole.
+      ui::Text(name).font(isRoot ? LinearType::title : LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).layoutPriority(1).cutsOnPurpose(),
       ui::Spacer(4),
   };
   if (n.duration > 0) {
