@@ -12,7 +12,7 @@
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "ZolvaTraceKit/TraceFileWriter.h"
 
-namespace bench {
+namespace skorvel::bench {
 
 inline std::size_t writeRunInFiles(const std::filesystem::path& folder, std::span<const zolva::tracekit::TelemetrySpan> run,
                                    std::size_t perFile) {
@@ -28,4 +28,4 @@ inline std::size_t writeRunInFiles(const std::filesystem::path& folder, std::spa
   return bytes;
 }
 
-}  // namespace bench
+}  // namespace skorvel::bench
