@@ -4,6 +4,7 @@
 
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -114,6 +115,37 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
   if (const QRegion system = engine->systemClip(); !system.isEmpty()) clip &= system;
   target = image;
   area = clip;
+  return true;
+}
+
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
+  const QTransform world = q.worldTransform();
+  if (world.type() > QTransform::TxTranslate || !q.deviceTransform().isIdentity()) return false;
+  const QRectF onDevice = world.mapRect(rect);
+  auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+  if (!whole(onDevice.left()) || !whole(onDevice.top()) || !whole(onDevice.right()) || !whole(onDevice.bottom())) return false;
+  const QRect pixels(QPoint(int(std::lround(onDevice.left())), int(std::lround(onDevice.top()))),
+                     QPoint(int(std::lround(onDevice.right())) - 1, int(std::lround(onDevice.bottom())) - 1));
+  q.save();
+  q.resetTransform();
+  QImage* page = nullptr;
+  QRegion open;
+  const bool straight = drawsStraightIntoImage(q, page, open);
+  q.restore();
+  if (!straight) return false;
+  const std::uint32_t s = qPremultiply(color.rgba());
+  if (s == 0) return true;
+  uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*page).constBits());
+  const qsizetype line = page->bytesPerLine();
+  for (const QRect& part : open & pixels) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + part.left();
+      const int n = part.width();
+      if (s >= 0xff000000u) std::fill(d, d + n, s);
+      else
+        for (int c = 0; c < n; ++c) d[c] = s + byteMul(d[c], (~s) >> 24);
+    }
+  }
   return true;
 }
 

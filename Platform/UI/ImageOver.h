@@ -27,4 +27,9 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
 // any other painter (a clip that is not whole pixels included), which must draw as usual.
 bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
 
+// Fills `rect` (the painter's world coordinates) with `color` as QPainter::fillRect does, straight
+// into the pixels where drawsStraightIntoImage allows and the rectangle falls on whole device
+// pixels; false, drawing nothing, otherwise.
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color);
+
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Platform/UI/Effects/Effects.h"
+#include "Platform/UI/ImageOver.h"
 
 namespace platform::ui {
 namespace {
@@ -29,11 +30,20 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
     return;
   }
   const QRectF device = transform.mapRect(target);
+  const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
   // The same pixels with a ratio of 1, so the painter draws them unscaled.
   const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
   painter.save();
   painter.setWorldTransform(QTransform());
-  painter.drawImage(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))), pixels);
+  // Laid straight over the window's pixels where the painter allows: it would split a tall
+  // picture over worker threads and wait for them.
+  QImage* page = nullptr;
+  QRegion open;
+  if (image.format() == QImage::Format_ARGB32_Premultiplied && painter.deviceTransform().isIdentity() &&
+      drawsStraightIntoImage(painter, page, open))
+    layImageOver(*page, at, pixels, open & QRect(at, pixels.size()));
+  else
+    painter.drawImage(at, pixels);
   painter.restore();
 }
 
