@@ -45,10 +45,10 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     Rect area = layerEffectArea(el.frame, p.visible, reach);
     if (area.isEmpty()) return;
     const QTransform t = p.q.worldTransform();
-    if (t.type() <= QTransform::TxTranslate && p.q.deviceTransform().isIdentity()) {
+    if (const QTransform d = p.q.deviceTransform(); d.type() <= QTransform::TxTranslate) {
       // On whole pixels of the window, so the picture is laid straight over them.
-      const double x0 = std::floor(area.x + t.dx()), y0 = std::floor(area.y + t.dy());
-      area = Rect(x0 - t.dx(), y0 - t.dy(), std::ceil(area.maxX() + t.dx()) - x0, std::ceil(area.maxY() + t.dy()) - y0);
+      const double x0 = std::floor(area.x + d.dx()), y0 = std::floor(area.y + d.dy());
+      area = Rect(x0 - d.dx(), y0 - d.dy(), std::ceil(area.maxX() + d.dx()) - x0, std::ceil(area.maxY() + d.dy()) - y0);
     }
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
     const int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
@@ -84,26 +84,11 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     effects::apply(name, img, args, scale);
     layOver(p.q, target, img);
   }
-  // The effect's picture over what is painted. Where it falls on whole device pixels of the
-  // window's image it is laid straight over them: the painter would split a tall picture over
-  // worker threads and wait for them, on every frame of an animated effect.
+  // The effect's picture over what is painted: laid straight over the window's pixels where it
+  // can, since the painter would split a tall picture over worker threads and wait for them, on
+  // every frame of an animated effect.
   static void layOver(QPainter& q, const Rect& target, const QImage& img) {
-    const QTransform world = q.worldTransform();
-    const QRectF onDevice = world.mapRect(toQRect(target));
-    const QPoint at(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())));
-    const bool whole = q.deviceTransform().isIdentity() && world.type() <= QTransform::TxTranslate &&
-                       std::abs(onDevice.x() - at.x()) < 1e-6 && std::abs(onDevice.y() - at.y()) < 1e-6 &&
-                       std::abs(onDevice.width() - img.width()) < 1e-6 && std::abs(onDevice.height() - img.height()) < 1e-6;
-    if (whole) {
-      q.save();
-      q.resetTransform();
-      QImage* page = nullptr;
-      QRegion open;
-      const bool straight = drawsStraightIntoImage(q, page, open);
-      q.restore();
-      if (straight) return layImageOver(*page, at, img, open & QRect(at, img.size()));
-    }
-    q.drawImage(toQRect(target), img);
+    if (!layImageStraight(q, toQRect(target), img)) q.drawImage(toQRect(target), img);
   }
   double paintReach(const Element&) const override { return std::max(reach.width, reach.height) + 1; }
   // The effect's picture lies inside the frame, and with ink bounds it changes pixels only within

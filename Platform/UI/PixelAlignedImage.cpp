@@ -35,15 +35,9 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
   const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
   painter.save();
   painter.setWorldTransform(QTransform());
-  // Laid straight over the window's pixels where the painter allows: it would split a tall
-  // picture over worker threads and wait for them.
-  QImage* page = nullptr;
-  QRegion open;
-  if (image.format() == QImage::Format_ARGB32_Premultiplied && painter.deviceTransform().isIdentity() &&
-      drawsStraightIntoImage(painter, page, open))
-    layImageOver(*page, at, pixels, open & QRect(at, pixels.size()));
-  else
-    painter.drawImage(at, pixels);
+  // Laid straight over the window's pixels where it can: the painter would split a tall picture
+  // over worker threads and wait for them.
+  if (!layImageStraight(painter, QRectF(at, pixels.size()), pixels)) painter.drawImage(at, pixels);
   painter.restore();
 }
 

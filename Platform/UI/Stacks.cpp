@@ -107,7 +107,7 @@ class FillNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     // A plain colour straight into the window's pixels: the painter would split a tall fill
     // under a clip over worker threads and wait for them.
-    if (const auto c = style.color(); c && p.q.opacity() >= 1 && fillStraight(p.q, toQRect(el.frame), c->toQColor())) return;
+    if (const Color* c = style.color(); c && fillStraight(p.q, toQRect(el.frame), c->toQColor())) return;
     p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor()));
   }
   const char* debugName() const override { return "Color"; }
