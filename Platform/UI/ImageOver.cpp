@@ -4,6 +4,8 @@
 
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -114,6 +116,60 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
   if (const QRegion system = engine->systemClip(); !system.isEmpty()) clip &= system;
   target = image;
   area = clip;
+  return true;
+}
+
+namespace {
+
+// Where `rect` (the painter's world coordinates) falls on the device, when that is whole pixels
+// and the painter draws straight into an image: that image and what may be painted of it.
+bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& target, QRegion& area) {
+  const QTransform toDevice = q.deviceTransform();
+  if (toDevice.type() > QTransform::TxTranslate) return false;
+  const QRectF onDevice = toDevice.mapRect(rect);
+  auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+  if (!whole(onDevice.left()) || !whole(onDevice.top()) || !whole(onDevice.right()) || !whole(onDevice.bottom())) return false;
+  pixels = QRect(int(std::lround(onDevice.left())), int(std::lround(onDevice.top())), int(std::lround(onDevice.width())),
+                 int(std::lround(onDevice.height())));
+  q.save();
+  // Straight device pixels: the world transform that cancels the device's own.
+  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
+  const bool straight = drawsStraightIntoImage(q, target, area);
+  q.restore();
+  return straight;
+}
+
+}  // namespace
+
+bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image) {
+  QRect pixels;
+  QImage* target = nullptr;
+  QRegion area;
+  if (image.format() != QImage::Format_ARGB32_Premultiplied || !straightPixels(q, rect, pixels, target, area) ||
+      pixels.size() != image.size())
+    return false;
+  layImageOver(*target, pixels.topLeft(), image, area & pixels);
+  return true;
+}
+
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
+  QRect pixels;
+  QImage* target = nullptr;
+  QRegion area;
+  if (!straightPixels(q, rect, pixels, target, area)) return false;
+  const std::uint32_t s = qPremultiply(color.rgba());
+  if (s == 0) return true;
+  uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*target).constBits());
+  const qsizetype line = target->bytesPerLine();
+  for (const QRect& part : area & pixels) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + part.left();
+      const int n = part.width();
+      if (s >= 0xff000000u) std::fill(d, d + n, s);
+      else
+        for (int c = 0; c < n; ++c) d[c] = s + byteMul(d[c], (~s) >> 24);
+    }
+  }
   return true;
 }
 

@@ -27,4 +27,11 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
 // any other painter (a clip that is not whole pixels included), which must draw as usual.
 bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
 
+// `image` laid over `rect` (the painter's world coordinates), and `rect` filled with `color`, as
+// QPainter::drawImage and fillRect do, straight into the pixels where drawsStraightIntoImage
+// allows and the rectangle falls on whole device pixels (the image's own size for the first);
+// false, drawing nothing, otherwise.
+bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image);
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color);
+
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Effects/Effects.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Painter.h"
 
@@ -41,9 +42,14 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
         inkBounds(ink) {}
   void paint(Element& el, Painter& p) const override {
     if (!enabled || !effects::isKnown(name)) return ModifierNode::paint(el, p);
-    const Rect area = layerEffectArea(el.frame, p.visible, reach);
+    Rect area = layerEffectArea(el.frame, p.visible, reach);
     if (area.isEmpty()) return;
     const QTransform t = p.q.worldTransform();
+    if (const QTransform d = p.q.deviceTransform(); d.type() <= QTransform::TxTranslate) {
+      // On whole pixels of the window, so the picture is laid straight over them.
+      const double x0 = std::floor(area.x + d.dx()), y0 = std::floor(area.y + d.dy());
+      area = Rect(x0 - d.dx(), y0 - d.dy(), std::ceil(area.maxX() + d.dx()) - x0, std::ceil(area.maxY() + d.dy()) - y0);
+    }
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
     const int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
     PixelRect part{0, 0, w, h};
@@ -76,7 +82,13 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
       }
     }
     effects::apply(name, img, args, scale);
-    p.q.drawImage(toQRect(target), img);
+    layOver(p.q, target, img);
+  }
+  // The effect's picture over what is painted: laid straight over the window's pixels where it
+  // can, since the painter would split a tall picture over worker threads and wait for them, on
+  // every frame of an animated effect.
+  static void layOver(QPainter& q, const Rect& target, const QImage& img) {
+    if (!layImageStraight(q, toQRect(target), img)) q.drawImage(toQRect(target), img);
   }
   double paintReach(const Element&) const override { return std::max(reach.width, reach.height) + 1; }
   // The effect's picture lies inside the frame, and with ink bounds it changes pixels only within

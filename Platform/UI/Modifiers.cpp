@@ -276,10 +276,37 @@ class ClipNode : public KindedModifier<ClipNode> {
            o.insetAmount == shape.insetAmount && o.trimFrom == shape.trimFrom && o.trimTo == shape.trimTo;
   }
   bool clipsContent() const override { return true; }
+  // A rounded frame on whole device pixels clips a paint that keeps clear of its corners as the
+  // frame does: a rectangle, which the painter applies far more cheaply than a path (a strip
+  // painted again under a rounded panel on every frame).
+  bool clipsAsItsFrame(const Element& el, const Painter& p) const {
+    if ((shape.kind != Shape::Kind::roundedRectangle && shape.kind != Shape::Kind::unevenRounded) || shape.insetAmount != 0 ||
+        shape.trimFrom != 0 || shape.trimTo != 1)
+      return false;
+    const QTransform t = p.q.combinedTransform();
+    if (t.type() > QTransform::TxTranslate) return false;
+    const QRectF device = t.mapRect(toQRect(el.frame));
+    auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(device.left()) || !whole(device.top()) || !whole(device.right()) || !whole(device.bottom())) return false;
+    // Continuous corners bend over about 1.53 times their radius.
+    const CornerRadii& r = shape.radii;
+    const double corner = 2 * std::max({r.topLeading, r.bottomLeading, r.bottomTrailing, r.topTrailing}) + 1;
+    // Where the painter may draw at all: what it is clipped to.
+    if (!p.q.hasClipping()) return false;
+    const QRectF clip = p.q.clipBoundingRect();
+    const Rect& f = el.frame;
+    const Rect shown = Rect(clip.x(), clip.y(), clip.width(), clip.height()).intersected(f);
+    if (shown.isEmpty()) return true;
+    for (const Rect& c : {Rect(f.x, f.y, corner, corner), Rect(f.maxX() - corner, f.y, corner, corner),
+                          Rect(f.x, f.maxY() - corner, corner, corner), Rect(f.maxX() - corner, f.maxY() - corner, corner, corner)})
+      if (c.intersects(shown)) return false;
+    return true;
+  }
   void paint(Element& el, Painter& p) const override {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
-    if (shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+    if ((shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) || clipsAsItsFrame(el, p))
+      p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
     else p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
     Rect saved = p.visible;
     p.visible = p.visible.intersected(el.frame);

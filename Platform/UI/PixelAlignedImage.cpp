@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Platform/UI/Effects/Effects.h"
+#include "Platform/UI/ImageOver.h"
 
 namespace platform::ui {
 namespace {
@@ -29,11 +30,14 @@ void drawImagePixelAligned(QPainter& painter, const QRectF& target, const QImage
     return;
   }
   const QRectF device = transform.mapRect(target);
+  const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
   // The same pixels with a ratio of 1, so the painter draws them unscaled.
   const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
   painter.save();
   painter.setWorldTransform(QTransform());
-  painter.drawImage(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))), pixels);
+  // Laid straight over the window's pixels where it can: the painter would split a tall picture
+  // over worker threads and wait for them.
+  if (!layImageStraight(painter, QRectF(at, pixels.size()), pixels)) painter.drawImage(at, pixels);
   painter.restore();
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 
 namespace platform::ui {
@@ -104,6 +105,9 @@ class FillNode : public ViewNode {
   const void* kind() const override { return kindOf<FillNode>(); }
   Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
   void paint(Element& el, Painter& p) const override {
+    // A plain colour straight into the window's pixels: the painter would split a tall fill
+    // under a clip over worker threads and wait for them.
+    if (const Color* c = style.color(); c && fillStraight(p.q, toQRect(el.frame), c->toQColor())) return;
     p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor()));
   }
   const char* debugName() const override { return "Color"; }

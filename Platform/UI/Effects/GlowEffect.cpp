@@ -1,7 +1,8 @@
 // Glow for the live connectors of the agent graph: the layer's own colours, blurred and pulsing,
 // laid around the strokes. The halos are soft, so they are computed on reduced copies and read
 // back with bilinear sampling, which keeps a large canvas affordable at 30 frames a second; a
-// layer whose strokes stand still between frames (only its pulse moves) keeps its halos.
+// layer whose strokes stand still between frames (only its pulse moves) keeps its halos as one
+// picture, which each frame lays under the strokes at the pulse's opacity.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "Platform/UI/Effects/EffectSupport.h"
+#include "Platform/UI/PixelBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::ui::effects::detail {
 namespace {
@@ -64,6 +70,18 @@ struct Sample {
   float a = 0, r = 0, g = 0, b = 0;
 };
 
+#if defined(__SSE2__)
+// Each channel of four pixels times `a` / 255, rounded as byteMul.
+inline __m128i scaledFour(__m128i x, std::uint32_t a) {
+  const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), by = _mm_set1_epi16(static_cast<short>(a));
+  __m128i even = _mm_mullo_epi16(_mm_and_si128(x, low), by);
+  __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(x, 8), by);
+  even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), half), 8);
+  odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(odd, _mm_srli_epi16(odd, 8)), half), 8);
+  return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+#endif
+
 // A reduced halo's pixels, read directly (the per-pixel loop below would otherwise pay for a call
 // to QImage's accessors at every sample).
 struct HaloView {
@@ -115,11 +133,12 @@ inline Sample sampleAt(const HaloView& img, const Tap& cx, const Tap& cy) {
 
 namespace {
 
-// What a layer's halos add at each pixel they reach, before the pulse: the pixel and the two
-// halos' samples there.
+// What a layer's halos add at the pulse's height: a premultiplied picture of the layer's size
+// and, per row, the columns outside of which it is clear. A frame lays it, scaled by the pulse,
+// under the strokes.
 struct HaloSamples {
-  std::vector<std::uint32_t> pixels;  // y * width + x
-  std::vector<Sample> tight, wide;
+  QImage light;
+  std::vector<std::pair<int, int>> rows;  // [first, last], first > last when clear
 };
 
 HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) {
@@ -149,7 +168,10 @@ HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) 
   const auto tightRows = taps(image.height(), tightFactor, tight.height());
   const auto wideRows = taps(image.height(), wideFactor, wide.height());
   HaloSamples out;
+  out.light = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+  out.light.fill(Qt::transparent);
   for (int y = 0; y < image.height(); ++y) {
+    auto* lit = reinterpret_cast<QRgb*>(out.light.scanLine(y));
     int from = image.width(), to = -1;
     reach(tightSpans, tightFactor, y, from, to);
     reach(wideSpans, wideFactor, y, from, to);
@@ -166,11 +188,15 @@ HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) 
       const float keep = 1.0f - qAlpha(row[x]) / 255.0f;
       auto adds = [&](float gv1, float gv2) { return (gv1 * strength * 4.0f + gv2 * strength * 5.0f) * keep >= 0.49f; };
       if (!adds(g1.a, g2.a) && !adds(g1.r, g2.r) && !adds(g1.g, g2.g) && !adds(g1.b, g2.b)) continue;
-      out.pixels.push_back(static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(image.width()) + static_cast<std::uint32_t>(x));
-      out.tight.push_back(g1);
-      out.wide.push_back(g2);
+      auto level = [&](float gv1, float gv2) {
+        return std::clamp(static_cast<int>((gv1 * strength * 4.0f + gv2 * strength * 5.0f) + 0.5f), 0, 255);
+      };
+      const int alpha = level(g1.a, g2.a);
+      lit[x] = qRgba(std::min(alpha, level(g1.r, g2.r)), std::min(alpha, level(g1.g, g2.g)),
+                     std::min(alpha, level(g1.b, g2.b)), alpha);
     }
   }
+  out.rows = litSpans(out.light);
   return out;
 }
 
@@ -210,23 +236,27 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
   }
 
   const float pulse = 0.72f + 0.28f * std::sin(t * 2 * std::numbers::pi_v<float> / 1.6f);
-  const float tightAmount = strength * 4.0f * pulse;
-  const float wideAmount = strength * 5.0f * pulse;
-  auto* bits = reinterpret_cast<QRgb*>(image.bits());
-  const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine() / 4), width = static_cast<std::size_t>(image.width());
-  for (std::size_t i = 0; i < halos->pixels.size(); ++i) {
-    const std::size_t p = halos->pixels[i];
-    QRgb& pixel = bits[(p / width) * stride + p % width];
-    const Sample& g1 = halos->tight[i];
-    const Sample& g2 = halos->wide[i];
-    const QRgb s = pixel;
-    const float keep = 1.0f - qAlpha(s) / 255.0f;
-    auto ch = [&](int sv, float gv1, float gv2) {
-      return std::min(255, static_cast<int>(sv + (gv1 * tightAmount + gv2 * wideAmount) * keep + 0.5f));
-    };
-    const int a = ch(qAlpha(s), g1.a, g2.a);
-    pixel = qRgba(std::min(a, ch(qRed(s), g1.r, g2.r)), std::min(a, ch(qGreen(s), g1.g, g2.g)),
-                  std::min(a, ch(qBlue(s), g1.b, g2.b)), a);
+  const std::uint32_t level = static_cast<std::uint32_t>(std::lround(std::clamp(pulse, 0.0f, 1.0f) * 255.0f));
+  // The strokes over the halos at the pulse's height.
+  for (int y = 0; y < image.height(); ++y) {
+    const auto [first, lastLit] = halos->rows[static_cast<std::size_t>(y)];
+    const int last = lastLit + 1;
+    if (first >= last) continue;
+    auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    const auto* h = reinterpret_cast<const std::uint32_t*>(halos->light.constScanLine(y));
+    int x = first;
+#if defined(__SSE2__)
+    for (; x + 4 <= last; x += 4) {
+      const __m128i lit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + x));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(lit, _mm_setzero_si128())) == 0xffff) continue;
+      const __m128i strokes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), pixels::overFour(strokes, scaledFour(lit, level)));
+    }
+#endif
+    for (; x < last; ++x) {
+      const std::uint32_t lit = pixels::byteMul(h[x], level);
+      d[x] = d[x] + pixels::byteMul(lit, (~d[x]) >> 24);
+    }
   }
 }
 

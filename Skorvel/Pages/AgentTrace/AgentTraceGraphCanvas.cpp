@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "Platform/UI/CachedCanvas.h"
@@ -32,7 +33,13 @@ bool meets(const AgentTraceRenderModel& model, const AgentTraceLine& line, doubl
 }
 
 bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
-  return mode == LineDrawMode::base || line.isRunning || line.isError;
+  switch (mode) {
+    case LineDrawMode::base: return true;
+    case LineDrawMode::active: return line.isRunning || line.isError;
+    case LineDrawMode::failedStill: return line.isError && !line.isRunning;
+    case LineDrawMode::running: return line.isRunning;
+  }
+  return false;
 }
 
 // One connector stroke over a band: the line, where it runs from the parent's icon (p) to the
@@ -183,7 +190,7 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
     QPointF start = p;
     if (line.isRunning && fraction >= 1 && runEnd > p.y()) {
       double skipTo = top - width;
-      const bool shared = mode == LineDrawMode::active && !line.isError;
+      const bool shared = mode != LineDrawMode::base && !line.isError;
       if (shared && runParent == line.fromPosition) skipTo = std::max(skipTo, runCoveredTo);
       const double skip = std::min(skipTo, runEnd) - p.y();
       const double dashStart = std::floor((phase + skip) / dashPeriod) * dashPeriod - phase;
@@ -294,11 +301,20 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
     // The glow is computed only around the running and failed connectors (stroke and caps included).
     const ui::Rect& b = model->activeLineBounds;
     const ui::Rect ink(b.x - 2, b.y - 2, b.width + 4, b.height + 4);
-    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, glowStart, progressAt, ink, value = edge.to](double now) {
+    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, keys, glowStart, progressAt, ink, value = edge.to](double now) {
       const double t = now - glowStart;
-      View canvas = ui::Canvas([model, t, fn = progressAt(value)](ui::GraphicsContext& g, ui::Size) {
-                      drawConnectingLines(g, *model, std::fmod(t * 20, 20), LineDrawMode::active, fn);
-                    }).frame(model->contentSize.width, model->contentSize.height);
+      // The failed connectors stand still between frames: their strokes are kept and only the
+      // running ones, whose dashes move, are drawn again.
+      const auto fn = progressAt(value);
+      View still = ui::CachedCanvas(ui::AnyValue(std::tuple{model.get(), keys.get(), value}),
+                                    [model, fn](ui::GraphicsContext& g, ui::Size) {
+                                      drawConnectingLines(g, *model, 0, LineDrawMode::failedStill, fn);
+                                    });
+      View running = ui::Canvas([model, t, fn](ui::GraphicsContext& g, ui::Size) {
+        drawConnectingLines(g, *model, std::fmod(t * 20, 20), LineDrawMode::running, fn);
+      });
+      View canvas = ui::ZStack(ui::Alignment::topLeading(), {still, running})
+                        .frame(model->contentSize.width, model->contentSize.height);
       return ui::layerEffect(canvas, "spanActiveGlow",
                              {model->contentSize, t, 20.0, 0.4, LinearPalette::danger, LinearPalette::accent}, {30, 30},
                              true, ink);

@@ -12,7 +12,10 @@
 
 namespace skorvel {
 
-enum class LineDrawMode { base, active };
+// `base` draws every connector, `active` the running and failed ones; the animated layer draws
+// those as two parts, the failed connectors that stand still (`failedStill`) and the running ones,
+// whose dashes move (`running`).
+enum class LineDrawMode { base, active, failedStill, running };
 
 // The drawn fraction of a line (1 for a line without a key).
 using EdgeProgressFn = std::function<double(const AgentTraceLine&)>;

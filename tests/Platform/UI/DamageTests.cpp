@@ -5,12 +5,16 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Controls.h"
@@ -447,6 +451,61 @@ TEST(Damage, AGlowRepaintsAroundItsInk) {
       EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
     }
   }
+}
+
+// The painter hands a tall fill or picture to the worker pool it shares with the application and
+// waits for it, which on an animation's frame costs more than the pixels. While one of these
+// lives, the pool's only thread is held busy: a frame that handed it work waits until the hold
+// runs out, and waited() tells.
+class HeldWorkerPool {
+ public:
+  HeldWorkerPool() : pool_(QThreadPool::globalInstance()), threads_(pool_->maxThreadCount()) {
+    pool_->waitForDone();
+    pool_->setMaxThreadCount(1);
+    pool_->start([this] {
+      held_.release();
+      waited_ = !released_.tryAcquire(1, 20'000);
+    });
+    held_.acquire();
+  }
+  ~HeldWorkerPool() { waited(); }
+  bool waited() {
+    if (!done_) {
+      released_.release();
+      pool_->waitForDone();
+      pool_->setMaxThreadCount(threads_);
+      done_ = true;
+    }
+    return waited_;
+  }
+
+ private:
+  QThreadPool* pool_;
+  int threads_;
+  QSemaphore held_, released_;
+  std::atomic<bool> waited_{false};
+  bool done_ = false;
+};
+
+// A tall glowing line, pulsing over a translucent panel: once its still strokes are kept, its
+// frames paint on the main thread alone, pixel for pixel as a full repaint.
+TEST(Damage, AGlowsPulseOverATallLinePaintsOnTheMainThread) {
+  const ui::Rect ink(150, 20, 2, 200);
+  auto glow = [ink](double t) {
+    ui::View line = ui::CachedCanvas(ui::AnyValue(1), [ink](ui::GraphicsContext& g, ui::Size) {
+                      g.fill(ui::Rectangle(), ink, ui::Color::rgb(0.9, 0.2, 0.2));
+                    }).frame(kSize.width, kSize.height);
+    return ui::layerEffect(line, "spanActiveGlow",
+                           {kSize, t, 10.0, 0.4, ui::Color::rgb(0.9, 0.2, 0.2), ui::Color::rgb(0.2, 0.4, 0.9)}, {10, 10}, true, ink);
+  };
+  Window w(ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::Color_(ui::Color(0.3, 0.4, 0.5, 0.5)),
+                       ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), glow)}),
+           1);
+  for (int i = 0; i < 3; ++i) w.frame(1.0 / 30);  // the strokes' picture is kept from the second paint on
+  HeldWorkerPool pool;
+  for (int i = 0; i < 10; ++i) EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
+  EXPECT_FALSE(pool.waited()) << "a frame waited for the worker pool";
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
 }  // namespace
