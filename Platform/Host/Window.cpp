@@ -383,9 +383,11 @@ const Window* Window::keyFocusHeir() const {
     const Application* application = Application::shared();
     heir = application ? application->mainWindow() : nullptr;
   }
-  if (!heir || heir == this || !heir->isVisible()) return nullptr;
+  // A minimized window cannot take the focus.
+  if (!heir || heir == this || !heir->isVisible() || heir->window_->isMinimized()) return nullptr;
   return heir;
 }
+
 void Window::raise() {
   window_->raise();
   window_->activateWindow();
