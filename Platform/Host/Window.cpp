@@ -16,6 +16,11 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+#include "Platform/Host/Application.h"
 #include "Platform/Host/KeyMapping.h"
 #include "Platform/Host/ReduceMotion.h"
 
@@ -334,7 +339,55 @@ void Window::show() {
   if (auto* c = content()) c->focusChanged(true);
 }
 
-void Window::close() { window_->close(); }
+void Window::close() {
+  if (handingOnFocus_) return;
+  const Window* heir = keyFocusHeir();
+  if (!heir) {
+    window_->close();
+    return;
+  }
+  // Hidden with the focus, the window would leave the X focus to the pointer's window (or none)
+  // until the window manager picks the next one, and a key typed in that gap (Ctrl+Q as the
+  // first-run window closes on the first traces) would be lost. The X server takes the focus to
+  // the heir now, in order with the keys; the window hides once the toolkit has seen it arrive,
+  // so keys typed into it before are handled while it still exists and is active.
+  handingOnFocus_ = true;
+  QWindow* heirHandle = heir->window_->windowHandle();
+#if QT_CONFIG(xcb)
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(heir->window_->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+  }
+#endif
+  heir->window_->activateWindow();  // the window manager learns of it too
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, window_, [this, heirHandle](QWindow* focused) {
+    if (focused == heirHandle) finishClose();
+  });
+  QTimer::singleShot(500, window_, [this] { finishClose(); });
+}
+
+void Window::finishClose() {
+  if (!handingOnFocus_) return;
+  handingOnFocus_ = false;
+  QObject::disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, window_, nullptr);
+  window_->close();
+}
+
+const Window* Window::keyFocusHeir() const {
+  // Only X leaves the focus with no window between two of ours.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  if (!window_->isVisible() || !window_->isActiveWindow()) return nullptr;
+  const Window* heir = transientParent_;
+  if (!heir || !heir->isVisible()) {
+    const Application* application = Application::shared();
+    heir = application ? application->mainWindow() : nullptr;
+  }
+  // A minimized window cannot take the focus.
+  if (!heir || heir == this || !heir->isVisible() || heir->window_->isMinimized()) return nullptr;
+  return heir;
+}
+
 void Window::raise() {
   window_->raise();
   window_->activateWindow();

@@ -40,6 +40,9 @@ class Window {
   Content* content() const;
 
   void show();  // shows, raises and gives the content key focus
+  // Under X, a window that has the keyboard focus first gives it to the paired or the main window
+  // and hides once that one has it (half a second at most), so that no key typed meanwhile goes
+  // to no window of ours; keep the window until it reports its close. Elsewhere it closes at once.
   void close();
   void raise();
   bool isVisible() const;
@@ -78,6 +81,8 @@ class Window {
 
  private:
   void restoreFrame();
+  const Window* keyFocusHeir() const;  // who takes the keyboard focus when this window closes
+  void finishClose();
 
   WindowOptions options_;
   std::shared_ptr<FrameStore> frames_;
@@ -87,6 +92,7 @@ class Window {
   bool restoring_ = false;
   const Window* transientParent_ = nullptr;
   std::vector<std::function<void()>> closeObservers_;
+  bool handingOnFocus_ = false;  // closing once the heir has the focus
 };
 
 }  // namespace platform::host

@@ -232,6 +232,9 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
       {"first-run window: menu, Quit", false, Before::menuOpened, Quit::menuItem},
       // Mission Control then keeps a timed refresh waiting for the receiver to go quiet.
       {"a trace received, Ctrl+Q", true, Before::traceReceived, Quit::controlQ},
+      // The first trace closes the first-run window while it has the focus; the main window takes
+      // the keys then, without being clicked.
+      {"first-run window focused, closed by a trace, Ctrl+Q", false, Before::traceReceived, Quit::controlQ},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -240,8 +243,14 @@ TEST_F(QuitUnderWindowManager, EndsCleanlyWhateverWasOpened) {
       if (c.before == Before::watchingToggled) {
         ASSERT_TRUE(xdotool({"key", "ctrl+shift+w"}));
       } else if (c.before == Before::traceReceived) {
+        if (!c.onboarded) {
+          auto welcome = xdotool({"search", "--onlyvisible", "--name", "Welcome to Skorvel"});
+          ASSERT_TRUE(welcome && !welcome->empty()) << "the first-run window is not on show";
+          ASSERT_TRUE(xdotool({"windowactivate", "--sync", welcome->substr(0, welcome->find('\n'))}));
+        }
         ASSERT_EQ(sendOneSpan(), "HTTP/1.1 200 OK");
         std::this_thread::sleep_for(2s);  // the dashboard turns to Mission Control and starts its refresh
+        ASSERT_TRUE(eventually([&] { return visibleWindows(pid) == 1; })) << "the first-run window stayed";
       } else {
         openApplicationMenu(window, pid);
       }

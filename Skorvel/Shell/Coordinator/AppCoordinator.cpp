@@ -198,10 +198,17 @@ void AppCoordinator::completeOnboarding() {
   AppSettings::defaults().set(SettingsKey::didCompleteOnboarding, true);
   firstTraceWatch_.reset();
   if (!onboardingWindowController_) return;
-  // Dropped after this job: a callback running now may belong to the window's view.
-  std::shared_ptr<OnboardingWindowController> closing(std::move(onboardingWindowController_));
-  closing->window().close();
-  platform::concurrency::mainExecutor().post([closing] {});
+  // Kept until the window has closed (it may first hand the keyboard focus to the main window),
+  // and dropped in a job after that: a callback running then may belong to the window's view.
+  closingOnboardingWindow_ = std::move(onboardingWindowController_);
+  std::weak_ptr<AppCoordinator*> weak = self_;
+  closingOnboardingWindow_->window().observeClose([weak] {
+    auto alive = weak.lock();
+    if (!alive || !*alive || !(*alive)->closingOnboardingWindow_) return;
+    std::shared_ptr<OnboardingWindowController> closed(std::move((*alive)->closingOnboardingWindow_));
+    platform::concurrency::mainExecutor().post([closed] {});
+  });
+  closingOnboardingWindow_->window().close();
 }
 
 void AppCoordinator::watchForFirstTrace() {

@@ -111,6 +111,7 @@ private:
   std::shared_ptr<platform::host::Window> window_;
   std::unique_ptr<platform::host::MainMenu> menu_;
   std::unique_ptr<OnboardingWindowController> onboardingWindowController_;
+  std::shared_ptr<OnboardingWindowController> closingOnboardingWindow_;  // until its window has closed
   std::unique_ptr<QuickstartWindowController> quickstartWindowController_;
   // Told of every change of the loaded traces while the first-run window waits for the first.
   std::shared_ptr<platform::ui::ObservationSubscriber> firstTraceWatch_;

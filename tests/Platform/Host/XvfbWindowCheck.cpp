@@ -11,8 +11,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "Platform/Host/Application.h"
+#include "Platform/Host/MainMenu.h"
 #include "Platform/Host/Window.h"
 #ifdef SKORVEL_XVFB_WITH_VIEWS
 #include "Platform/Host/ViewHostContent.h"
@@ -30,6 +33,8 @@ void click(int button);
 void typeLetter(char letter);
 void typeKey(const char* keysymName);  // "Down", "Return", ...
 unsigned long transientFor(unsigned long window);  // WM_TRANSIENT_FOR, 0 when unset
+void press(const char* keysymName, bool down);  // one key down or up, held between the two
+void sync();  // until the X server has handled every request sent so far
 }  // namespace xinput
 
 namespace {
@@ -184,6 +189,67 @@ TEST_F(XvfbWindow, MenuAnswersArrowKeysAndReturn) {
 }
 #endif
 
+
+// Ctrl+Q typed as the window with the keyboard focus closes (the first-run window as the first
+// traces come in) still quits: the keys reach a window of ours, one the toolkit still knows and
+// holds active. Without a window manager (xvfb-run) nobody hands the focus on after the close.
+TEST_F(XvfbWindow, AShortcutTypedAsTheFocusedWindowClosesStillRuns) {
+  enum class Order {
+    controlCloseQ,  // Control into the window, the close, then q: the X focus must have moved on
+    keysThenClose,  // all typed, then the close before the program reads them (a busy main thread)
+  };
+  for (const Order order : {Order::controlCloseQ, Order::keysThenClose}) {
+    SCOPED_TRACE(order == Order::controlCloseQ ? "Control, close, q" : "keys, then close");
+    int argc = 1;
+    char arg0[] = "xvfb-window";
+    char* argv[] = {arg0, nullptr};
+    host::Application application(argc, argv);
+    int quits = 0;
+    host::MenuItem quit;
+    quit.title = "Quit";
+    quit.keyEquivalent = "q";
+    quit.action = [&] { ++quits; };
+    host::Window main({.title = "Skorvel", .initialSize = {480, 320}});
+    main.setContent(std::make_unique<PaintedContent>());
+    host::MainMenu menu({host::Menu{"Skorvel", {quit}}});
+    menu.install(main);
+    application.setMainWindow(&main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.qtWindow(), 10000));
+    // Kept until it reports its close, then dropped in a job of its own, as the program does.
+    auto welcome = std::make_unique<host::Window>(host::WindowOptions{.title = "Welcome", .initialSize = {200, 120}});
+    welcome->setContent(std::make_unique<PaintedContent>());
+    welcome->setTransientParent(&main);
+    welcome->observeClose([&] { QTimer::singleShot(0, [&] { welcome.reset(); }); });
+    welcome->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome->qtWindow(), 10000));
+    // Away from both windows: a focus left to the pointer finds neither.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    xinput::moveTo(screen.right(), screen.bottom());
+
+    xinput::press("Control_L", true);
+    if (order == Order::controlCloseQ) {
+      xinput::sync();
+      QTest::qWait(100);  // the Control press has reached the window
+      welcome->close();
+      xinput::press("q", true);
+      xinput::press("q", false);
+    } else {
+      xinput::press("q", true);
+      xinput::press("q", false);
+      xinput::sync();
+      welcome->close();
+    }
+    xinput::press("Control_L", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 3000)) << "the keys went to no window of ours";
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome; }, 3000)) << "the window never reported its close";
+    application.setMainWindow(nullptr);
+    main.close();
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
 
 // X11 last: its macros (None, KeyPress, Bool, ...) would clash with Qt and our names above.
@@ -226,6 +292,13 @@ void typeKey(const char* keysymName) {
   XTestFakeKeyEvent(gDisplay, code, False, CurrentTime);
   XFlush(gDisplay);
 }
+
+void press(const char* keysymName, bool down) {
+  XTestFakeKeyEvent(gDisplay, XKeysymToKeycode(gDisplay, XStringToKeysym(keysymName)), down ? True : False, CurrentTime);
+  XFlush(gDisplay);
+}
+
+void sync() { XSync(gDisplay, False); }
 
 unsigned long transientFor(unsigned long window) {
   ::Window parent = 0;
