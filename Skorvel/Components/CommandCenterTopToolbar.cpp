@@ -29,11 +29,17 @@ ui::View CommandCenterTopToolbar::breadcrumb() const {
                   ui::Text(title).font(ui::Font::system(13, FontWeight::semibold)).foreground(Zolva::Color::text).fixedSize()};
   if (detail && !detail->empty()) {
     parts.push_back(ui::Text("/").font(ui::Font::system(13)).foreground(Zolva::Color::textGhost).fixedSize());
-    parts.push_back(ui::Text(*detail)
+    ui::View text = ui::Text(*detail)
                         .font(ui::Font::system(13, FontWeight::medium))
                         .foreground(Zolva::Color::textMuted)
                         .lineLimit(1)
-                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
+                        .truncationMode(ui::TruncationMode::middle)
+                        .cutsOnPurpose();
+    // Shortened, the detail keeps room for a few letters each side of the ellipsis rather than
+    // shrink to it; a detail of a few letters is never shortened.
+    constexpr std::size_t fewLetters = 8;
+    parts.push_back(detail->size() <= fewLetters ? text.fixedSize()
+                                                 : text.frame(ui::FrameBounds{.minWidth = 64, .alignment = ui::Alignment::leading()}));
   }
   return ui::HStack(VAlign::center, 8, std::move(parts)).accessibilityCombine();
 }
