@@ -26,23 +26,31 @@ ui::View CommandCenterTopToolbar::breadcrumb() const {
                       .foreground(accent)
                       .frame(16, 16)
                       .accessibilityHidden(),
-                  ui::Text(title).font(ui::Font::system(13, FontWeight::semibold)).foreground(Zolva::Color::text)};
+                  ui::Text(title).font(ui::Font::system(13, FontWeight::semibold)).foreground(Zolva::Color::text).fixedSize()};
   if (detail && !detail->empty()) {
-    parts.push_back(ui::Text("/").font(ui::Font::system(13)).foreground(Zolva::Color::textGhost));
-    parts.push_back(ui::Text(*detail)
+    parts.push_back(ui::Text("/").font(ui::Font::system(13)).foreground(Zolva::Color::textGhost).fixedSize());
+    ui::View text = ui::Text(*detail)
                         .font(ui::Font::system(13, FontWeight::medium))
                         .foreground(Zolva::Color::textMuted)
                         .lineLimit(1)
-                        .truncationMode(ui::TruncationMode::middle).cutsOnPurpose());
+                        .truncationMode(ui::TruncationMode::middle)
+                        .cutsOnPurpose();
+    // Shortened, the detail keeps room for a few letters each side of the ellipsis rather than
+    // shrink to it; a detail of a few letters is never shortened.
+    constexpr std::size_t fewLetters = 8;
+    parts.push_back(detail->size() <= fewLetters ? text.fixedSize()
+                                                 : text.frame(ui::FrameBounds{.minWidth = 64, .alignment = ui::Alignment::leading()}));
   }
   return ui::HStack(VAlign::center, 8, std::move(parts)).accessibilityCombine();
 }
 
 ui::View CommandCenterTopToolbar::body(ui::Context&) const {
-  ui::Views row{breadcrumb(), ui::Spacer(12), ui::HStack(VAlign::center, 12, metrics)};
+  // In a narrow header the breadcrumb's detail gives way first, then the actions, then the
+  // metrics: each group is sized before the ones that yield to it, keeping their least widths.
+  ui::Views row{breadcrumb(), ui::Spacer(12), ui::HStack(VAlign::center, 12, metrics).layoutPriority(2)};
   if (actions) {
     row.push_back(ui::Rectangle().fill(Zolva::Color::border.opacity(0.72)).frame(1, 16).accessibilityLabel("toolbar-divider"));
-    row.push_back(ui::HStack(VAlign::center, 4, *actions));
+    row.push_back(ui::HStack(VAlign::center, 4, *actions).layoutPriority(1));
   }
   return ui::HStack(VAlign::center, 14, std::move(row))
       .padding(ui::EdgeInsets{0, 22, 0, 22})

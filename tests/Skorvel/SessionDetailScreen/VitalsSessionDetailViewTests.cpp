@@ -157,6 +157,22 @@ TEST(VitalsSessionDetail, CopyPutsTheWholeIdOnThePasteboardForOnePointFourSecond
   EXPECT_FALSE(h.findText("Copied trace ID").exists());
 }
 
+// The room the detail has in the least window (960 x 600): the header and the errors hero keep
+// their words on one line, wider than tall, and the tiles keep room to read.
+TEST(VitalsSessionDetail, TheLeastWindowKeepsTheHeaderAndVitalsOnOneLine) {
+  Fixture f;
+  Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), ui::Size{705, 530});
+  ASSERT_TRUE(f.prepared(h));
+  for (const char* text : {"Session", "HEALTHY", "all spans returned ok", "TTFT", "ERRORS"}) {
+    const auto found = h.findAllText(text);
+    ASSERT_FALSE(found.empty()) << text;
+    for (const auto& each : found) {
+      const auto frame = each.frame();
+      EXPECT_GT(frame.width, frame.height) << text << " is laid out " << frame.width << " wide, " << frame.height << " high";
+    }
+  }
+}
+
 TEST(VitalsSessionDetail, QuestionMarkTogglesTheHelpCard) {
   Fixture f;
   Harness h(f.wrapped(f.view(sessionOf(simpleTrace()))), kPage);

@@ -521,6 +521,27 @@ TEST(Toolbar, DividerOnlyWithDeclaredActions) {
   EXPECT_EQ(disabled.findLabel("Settings").help(), "Settings");
 }
 
+// A header too narrow for everything: the long detail is shortened first but keeps room to be
+// read; the title and the metric stay whole on one line.
+TEST(Toolbar, ANarrowHeaderShortensTheDetailFirst) {
+  Fixture f;
+  const std::string context = "iPhone 16 Pro - OS iOS 26.0 - 4 sessions";
+  CommandCenterTopToolbar toolbar{"checklist", "Evals", std::string("A rather long evaluation set name"), skorvel::Zolva::Color::accent,
+                                  {ui::View(CommandCenterToolbarMetric{"Context", context})}, ui::Views{}};
+  Harness whole(f.wrap(ui::View(toolbar)), {1200, 54});
+  const double contextWidth = whole.findText(context).frame().width;
+  Harness h(f.wrap(ui::View(toolbar)), {640, 54});
+  const auto title = h.findText("Evals").frame();
+  EXPECT_GT(title.width, title.height);
+  const auto detail = h.findText("A rather long evaluation set name").frame();
+  EXPECT_GE(detail.width, 64);
+  EXPECT_LT(detail.width, whole.findText("A rather long evaluation set name").frame().width);
+  EXPECT_LT(detail.height, 20);  // one line
+  const auto metric = h.findText(context).frame();
+  EXPECT_GE(metric.width, contextWidth - 0.5) << "the metric's value is cut";
+  EXPECT_LT(metric.height, 20);
+}
+
 // Pictures of the shell in each look, for people to look at.
 TEST(Snapshots, ShellInEachTheme) {
   if (!std::getenv("SKORVEL_UI_PNG_DIR")) GTEST_SKIP() << "set SKORVEL_UI_PNG_DIR to write pictures";

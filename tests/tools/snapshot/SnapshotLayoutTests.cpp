@@ -464,22 +464,26 @@ TEST_F(PageLayouts, TheWindowsUsersHaveShowEveryColumnAndNameWhole) {
   }
 }
 
-// The session detail at those windows: its agent trace pane keeps its title whole and room for
-// its toolbar and rows, and "Create Eval Set" stays on one line.
+// The session detail from the least window up: it lays out whole, its agent trace pane keeps its
+// title whole and room for its toolbar and rows, and "Create Eval Set" stays on one line (at the
+// least window folded to its icon). In the least window the pane waits below the fold, within
+// reach of the page's scroll view, so its size is checked from 1100 × 760 up.
 TEST_F(PageLayouts, TheSessionDetailKeepsItsAgentTracePane) {
   std::vector<std::vector<std::string>> views;
-  for (const char* size : {"1100x760", "1280x800", "1440x900"})
+  for (const char* size : {"960x600", "1100x760", "1280x800", "1440x900", "1600x1000"})
     views.push_back({"--page", "dashboard", "--session", "5a4f4c56000000010000000000000001", "--size", size});
   const auto failed = failures(views, home.path(), true);
   EXPECT_TRUE(failed.empty()) << testing::PrintToString(failed);
   for (std::size_t i = 0; i < views.size(); ++i) {
     SCOPED_TRACE(testing::PrintToString(views[i]));
     const fs::path dump = home.path() / ("run" + std::to_string(i) + ".txt");
-    const auto pane = dumpLine(dump, "Session Agent Trace");
-    ASSERT_GE(pane.size(), 3u);
-    const auto [width, height] = dumpSize(pane);
-    EXPECT_GE(width, 260);   // the toolbar's title and controls
-    EXPECT_GE(height, 250);  // the toolbar and four rows of the tree
+    if (views[i].back() != "960x600") {
+      const auto pane = dumpLine(dump, "Session Agent Trace");
+      ASSERT_GE(pane.size(), 3u);
+      const auto [width, height] = dumpSize(pane);
+      EXPECT_GE(width, 260);   // the toolbar's title and controls
+      EXPECT_GE(height, 250);  // the toolbar and four rows of the tree
+    }
     const auto eval = dumpLine(dump, "Create eval set from this session");
     ASSERT_GE(eval.size(), 3u);
     EXPECT_EQ(eval.size(), 3u) << "drawn cut: " << testing::PrintToString(eval);

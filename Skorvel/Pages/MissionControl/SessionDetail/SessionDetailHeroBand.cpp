@@ -301,9 +301,17 @@ ui::View heroBand(const Frame& f) {
   auto ms = [](std::optional<double> seconds) { return seconds ? std::optional(*seconds * 1000) : std::nullopt; };
   const TileInput ttft{"TTFT", "time to first token", ms(s.ttft), 200, 350, rt ? ms(rt->ttftP50) : std::nullopt, f.model.fleetTTFTSamples};
   const TileInput e2e{"E2E", "end to end", ms(s.e2e), 600, 1200, rt ? ms(rt->e2eP50) : std::nullopt, f.model.fleetE2ESamples};
-  return ui::HStack(ui::VAlign::center, 0,
-                    {heroKPI(ttft, f.reduceMotion), divider168(), heroKPI(e2e, f.reduceMotion), divider168(), heroErrors(f), divider168(),
-                     contextRail(f)});
+  // Below the width at which each tile still reads, the band keeps that width and scrolls sideways.
+  constexpr double tileMinimumWidth = 190, railWidth = 252;
+  const double minimumWidth = 3 * tileMinimumWidth + 3 + railWidth;
+  auto tile = [&](ui::View v) { return v.frame(ui::FrameBounds{.minWidth = tileMinimumWidth, .maxWidth = ui::infinity}); };
+  ui::View row = ui::HStack(ui::VAlign::center, 0,
+                            {tile(heroKPI(ttft, f.reduceMotion)), divider168(), tile(heroKPI(e2e, f.reduceMotion)), divider168(), tile(heroErrors(f)),
+                             divider168(), contextRail(f)});
+  return ui::GeometryReader([row, minimumWidth](ui::Size size) {
+    if (size.width >= minimumWidth) return row;
+    return ui::ScrollView(row.frame(minimumWidth, size.height), ui::ScrollAxes::horizontal, true);
+  });
 }
 
 }  // namespace skorvel::sessiondetail

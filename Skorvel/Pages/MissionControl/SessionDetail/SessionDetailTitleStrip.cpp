@@ -5,6 +5,7 @@
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Material.h"
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
@@ -20,30 +21,34 @@ ui::View icon(const std::string& name, double size, ui::Color color) {
   return ui::Image(name).font(ui::Font::system(size, ui::FontWeight::semibold)).foreground(color);
 }
 
-ui::View traceIdChip(const Frame& f) {
+// How far a narrow strip has folded its chips: each step leaves out more of their words.
+enum class Fold { none, labels, all };
+
+ui::View traceIdChip(const Frame& f, Fold fold) {
   const bool copied = f.s.copiedItem == "trace";
   auto copy = f.copy;
   const std::string id = VitalsSessionDetailView::traceIDText(f.view.session);
-  ui::View label = ui::HStack(ui::VAlign::center, 6,
-                              {ui::Text("TRACE").font(tok::labelFont()).tracking(1.4).foreground(tok::textMuted),
-                               ui::Text(VitalsSessionDetailView::shortTraceID(id)).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::text),
-                               icon(copied ? "checkmark" : "doc.on.doc", 8, copied ? tok::good : tok::textGhost)})
+  ui::Views parts;
+  if (fold == Fold::none) parts.push_back(ui::Text("TRACE").font(tok::labelFont()).tracking(1.4).foreground(tok::textMuted));
+  parts.push_back(ui::Text(VitalsSessionDetailView::shortTraceID(id)).font(tok::mono(11, ui::FontWeight::medium)).foreground(tok::text));
+  parts.push_back(icon(copied ? "checkmark" : "doc.on.doc", 8, copied ? tok::good : tok::textGhost));
+  ui::View label = ui::HStack(ui::VAlign::center, 6, std::move(parts))
                        .fixedSize()  // the short id stays on one line; the title gives way first
                        .contentShape(ui::Rectangle());
   return ui::Button(label, [copy, id] { copy(id, "trace"); }).buttonStyle(ui::PlainButtonStyle{}).help("Copy trace ID");
 }
 
-ui::View runtimeChip(const Frame& f) {
+ui::View runtimeChip(const Frame& f, Fold fold) {
   const auto accent = TraceRuntimeFilters::accentColor(f.view.session.runtime);
-  std::string title(TraceRuntimeFilters::title(f.view.session.runtime));
+  const std::string name(TraceRuntimeFilters::title(f.view.session.runtime));
+  std::string title = name;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ui::HStack(ui::VAlign::center, 6,
-                    {ui::Circle().fill(ui::Color{float(accent.red), float(accent.green), float(accent.blue), 1}).frame(5, 5),
-                     ui::Text(title).font(tok::labelFont()).tracking(1.4).foreground(tok::textPrimary)})
-      .fixedSize();
+  ui::View dot = ui::Circle().fill(ui::Color{float(accent.red), float(accent.green), float(accent.blue), 1}).frame(5, 5);
+  if (fold != Fold::none) return dot.help(name).accessibilityLabel(name);
+  return ui::HStack(ui::VAlign::center, 6, {dot, ui::Text(title).font(tok::labelFont()).tracking(1.4).foreground(tok::textPrimary)}).fixedSize();
 }
 
-ui::View statusChip(const Frame& f) {
+ui::View statusChip(const Frame& f, Fold fold) {
   const auto& session = f.view.session;
   std::string text;
   ui::Color color = tok::good;
@@ -54,9 +59,11 @@ ui::View statusChip(const Frame& f) {
   const bool active = session.errorCount >= 1 && f.model.firstFailureSpan;
   ui::Views mark{ui::Circle().fill(color).frame(6, 6)};
   if (color != tok::good) mark.push_back(ui::Circle().strokeBorder(color.opacity(0.45), 1).frame(14, 14));
-  ui::Views row{ui::ZStack(std::move(mark)).frame(14, 14), ui::Text(text).font(tok::labelFont()).tracking(1.5).foreground(color)};
+  ui::Views row{ui::ZStack(std::move(mark)).frame(14, 14)};
+  if (fold != Fold::all) row.push_back(ui::Text(text).font(tok::labelFont()).tracking(1.5).foreground(color));
   if (active) row.push_back(icon("arrow.down.right", 8, color.opacity(0.7)));
   ui::View label = ui::HStack(ui::VAlign::center, 6, std::move(row))
+                       .fixedSize()
                        .padding(ui::EdgeInsets{4, 8, 4, 8})
                        .background(color.opacity(0.08), ui::RoundedRectangle(4))
                        .overlay(ui::RoundedRectangle(4).strokeBorder(color.opacity(0.22), 1))
@@ -64,19 +71,22 @@ ui::View statusChip(const Frame& f) {
   auto open = f.view.onOpenSpanInTraces;
   const zolva::tracekit::TelemetrySpan* failure = f.model.firstFailureSpan;
   auto model = f.modelPtr;  // owns the trace, so the failing span stays alive for the click
-  return ui::Button(label, [open, failure, model, active] {
-           if (active && failure && open) open(*failure);
-         })
-      .buttonStyle(ui::PlainButtonStyle{})
-      .disabled(!active)
-      .help(active ? "Open first failure in Traces" : "Session status");
+  ui::View chip = ui::Button(label, [open, failure, model, active] {
+                    if (active && failure && open) open(*failure);
+                  })
+                      .buttonStyle(ui::PlainButtonStyle{})
+                      .disabled(!active)
+                      .help(active ? "Open first failure in Traces" : "Session status");
+  return fold == Fold::all ? chip.accessibilityLabel(text) : chip;
 }
 
-ui::View followUpBadge(const Frame& f) {
+ui::View followUpBadge(const Frame& f, Fold fold) {
   auto* store = f.followUp;
   const std::string id = f.view.session.id();
-  ui::View label = ui::HStack(ui::VAlign::center, 5,
-                              {icon("star.fill", 9, tok::amber), ui::Text("FLAGGED").font(tok::labelFont()).tracking(1.4).foreground(tok::amber)})
+  ui::Views parts{icon("star.fill", 9, tok::amber)};
+  if (fold == Fold::none) parts.push_back(ui::Text("FLAGGED").font(tok::labelFont()).tracking(1.4).foreground(tok::amber));
+  ui::View label = ui::HStack(ui::VAlign::center, 5, std::move(parts))
+                       .fixedSize()
                        .padding(ui::EdgeInsets{3, 7, 3, 7})
                        .background(tok::amber.opacity(0.10), ui::RoundedRectangle(3))
                        .overlay(ui::RoundedRectangle(3).strokeBorder(tok::amber.opacity(0.30), 1));
@@ -95,7 +105,8 @@ ui::View toolbarButton(const std::string& systemImage, ui::Color tint, const std
   return ui::Button(face, std::move(action)).buttonStyle(ui::PlainButtonStyle{}).help(help).accessibilityLabel(help);
 }
 
-ui::View actionToolbar(const Frame& f) {
+// Folded, the eval-set button shows its icon alone; its help text still names it.
+ui::View actionToolbar(const Frame& f, bool folded) {
   const auto& v = f.view;
   const bool copied = f.s.copiedItem == "trace";
   auto copy = f.copy;
@@ -103,12 +114,13 @@ ui::View actionToolbar(const Frame& f) {
   auto* store = f.followUp;
   const bool marked = f.marked;
   auto st = f.st;
-  ui::View evalLabel = ui::HStack(ui::VAlign::center, 6,
-                                  {ui::Image("checklist").font(tok::labelFont()), ui::Text("Create Eval Set").font(tok::labelFont()).tracking(1.1).lineLimit(1)})
+  ui::Views evalParts{ui::Image("checklist").font(tok::labelFont())};
+  if (!folded) evalParts.push_back(ui::Text("Create Eval Set").font(tok::labelFont()).tracking(1.1).lineLimit(1));
+  ui::View evalLabel = ui::HStack(ui::VAlign::center, 6, std::move(evalParts))
                            .fixedSize()
                            .foreground(tok::cyan)
-                           .padding(ui::EdgeInsets{0, 9, 0, 9})
-                           .frame(std::nullopt, 28)
+                           .padding(ui::EdgeInsets{0, folded ? 0.0 : 9.0, 0, folded ? 0.0 : 9.0})
+                           .frame(folded ? std::optional(28.0) : std::nullopt, 28)
                            .background(tok::surface, ui::RoundedRectangle(4))
                            .overlay(ui::RoundedRectangle(4).strokeBorder(tok::cyan.opacity(0.42), 1));
   auto onEval = v.onCreateEvalSet;
@@ -128,7 +140,8 @@ ui::View actionToolbar(const Frame& f) {
        toolbarButton("questionmark", f.s.showHelpOverlay ? tok::cyan : tok::textMuted, "Keyboard shortcuts (?)",
                      [st] { st.update([](State& s) { s.showHelpOverlay = !s.showHelpOverlay; }); }),
        ui::Rectangle().fill(tok::ruleFaint).frame(1, 16).padding(ui::EdgeInsets{0, 2, 0, 2}),
-       ui::View(SessionDetailCloseButton{v.onClose})});
+       ui::View(SessionDetailCloseButton{v.onClose})})
+      .fixedSize();
 }
 
 ui::View helpRow(const std::string& key, const std::string& description) {
@@ -146,10 +159,18 @@ ui::View helpRow(const std::string& key, const std::string& description) {
 }  // namespace
 
 ui::View titleStrip(const Frame& f) {
-  ui::Views metrics{traceIdChip(f), runtimeChip(f), statusChip(f)};
-  if (f.marked) metrics.push_back(followUpBadge(f));
+  // A narrow strip folds its chips to their marks, and the eval-set button to its icon, rather
+  // than squeezing their words; the toolbar folds the actions before the chips.
+  ui::Views chipFolds;
+  for (Fold fold : {Fold::none, Fold::labels, Fold::all}) {
+    ui::Views chips{traceIdChip(f, fold), runtimeChip(f, fold), statusChip(f, fold)};
+    if (f.marked) chips.push_back(followUpBadge(f, fold));
+    chipFolds.push_back(ui::HStack(ui::VAlign::center, 12, std::move(chips)));
+  }
+  ui::View metrics = ui::ViewThatFits(std::move(chipFolds), ui::ScrollAxes::horizontal);
+  ui::View actions = ui::ViewThatFits({actionToolbar(f, false), actionToolbar(f, true)}, ui::ScrollAxes::horizontal);
   return ui::View(shell::CommandCenterTopToolbar{"scope", "Session", f.view.session.trace.displayName(), tok::severityColor(f.severity),
-                                                 std::move(metrics), ui::Views{actionToolbar(f)}});
+                                                 ui::Views{metrics}, ui::Views{actions}});
 }
 
 ui::View helpOverlay(const Frame& f) {
