@@ -2,6 +2,8 @@
 #include "Platform/UI/AnimatedElements.h"
 
 #include <QLineF>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPen>
 #include <cmath>
 #include <optional>
@@ -189,6 +191,31 @@ struct ShapeSlot : ElementSlot {
   Animated<Color> color;
 };
 
+// The raster engine splits an antialiased shape of more than about a hundred spans over the
+// worker pool it shares with the application and waits for it, which on an animation's frame
+// (a pulsing status dot) costs more than the pixels. A small shape is drawn in bands of a few
+// device rows instead, each too few spans to be split; a band is a clip of whole device pixels,
+// so every pixel keeps the coverage it had.
+template <class Draw>
+void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
+  constexpr int kBandRows = 4, kLargestSide = 64;
+  const QTransform toDevice = q.deviceTransform();
+  const QRect pixels = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (!q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster || !toDevice.isInvertible() ||
+      pixels.height() <= kBandRows || pixels.height() > kLargestSide || pixels.width() > kLargestSide)
+    return draw();
+  const QTransform world = q.worldTransform();
+  const QTransform straight = toDevice.inverted() * world;  // world coordinates that are device pixels
+  for (int y = pixels.top(); y <= pixels.bottom(); y += kBandRows) {
+    q.save();
+    q.setWorldTransform(straight);
+    q.setClipRect(QRect(pixels.left(), y, pixels.width(), std::min(kBandRows, pixels.bottom() + 1 - y)), Qt::IntersectClip);
+    q.setWorldTransform(world);
+    draw();
+    q.restore();
+  }
+}
+
 class ShapeNode : public ViewNode {
  public:
   enum class Mode { fill, stroke, strokeBorder };
@@ -217,10 +244,14 @@ class ShapeNode : public ViewNode {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
-      p.q.fillPath(sh.path(r), brush);
+      const QPainterPath path = sh.path(r);
+      drawSmallInBands(p.q, path.boundingRect(), [&] { p.q.fillPath(path, brush); });
     } else {
       if (mode == Mode::strokeBorder) sh.insetAmount += stroke.lineWidth / 2;
-      p.q.strokePath(sh.path(r), makePen(brush, stroke));
+      const QPainterPath path = sh.path(r);
+      const double reach = stroke.lineWidth / 2 + 2;  // the pen's half width and its joins
+      drawSmallInBands(p.q, path.boundingRect().adjusted(-reach, -reach, reach, reach),
+                       [&] { p.q.strokePath(path, makePen(brush, stroke)); });
     }
     p.q.restore();
   }

@@ -315,9 +315,11 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
       });
       View canvas = ui::ZStack(ui::Alignment::topLeading(), {still, running})
                         .frame(model->contentSize.width, model->contentSize.height);
+      // The glow spreads no further than its reach, so a frame repaints only that far around the lines.
+      constexpr double glowReach = 20;
       return ui::layerEffect(canvas, "spanActiveGlow",
-                             {model->contentSize, t, 20.0, 0.4, LinearPalette::danger, LinearPalette::accent}, {30, 30},
-                             true, ink);
+                             {model->contentSize, t, glowReach, 0.4, LinearPalette::danger, LinearPalette::accent},
+                             {glowReach, glowReach}, true, ink);
     });
   }
 

@@ -509,3 +509,31 @@ TEST(Damage, AGlowsPulseOverATallLinePaintsOnTheMainThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// A running step's status dot: a dot and a ring that grows and fades, over an opaque page. Each
+// of its frames paints on the main thread alone, pixel for pixel as a full repaint.
+TEST(Damage, APulsingStatusDotPaintsOnTheMainThread) {
+  for (const double scale : {1.0, 2.0}) {
+    auto dot = [](double t) {
+      const double phase = std::fmod(t, 1.0);
+      return ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)),
+                         ui::ZStack({ui::Circle().fill(ui::Color::rgb(0.3, 0.5, 0.95)).frame(8, 8),
+                                     ui::Circle()
+                                         .stroke(ui::Color(0.3, 0.5, 0.95, 0.3), ui::StrokeStyle{2})
+                                         .frame(12, 12)
+                                         .scaleEffect(1 + 0.6 * phase)
+                                         .opacity(0.8 * (1 - phase))})
+                             .frame(12, 12)});
+    };
+    Window w(ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), dot), scale);
+    w.frame(1.0 / 30);
+    HeldWorkerPool pool;
+    for (int i = 0; i < 10; ++i) EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i << " at ratio " << scale;
+    EXPECT_FALSE(pool.waited()) << "a frame waited for the worker pool at ratio " << scale;
+    EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << scale;
+  }
+}
+
+}  // namespace

@@ -442,18 +442,48 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyAroundItsGlow) {
   }
   double clock = h.host().now(), widest = 0;
   int frames = 0;
+  // The columns the frames paint and those whose pixels the pulse changes.
+  double paintedFrom = window.width, paintedTo = 0;
+  int changedFrom = int(window.width), changedTo = -1;
   for (int tick = 0; tick < 60; ++tick) {
     clock += 1.0 / 60;
     if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
     h.host().advanceFrame(clock);
     ++frames;
-    for (const ui::Rect& d : h.host().dirtyRegion()) widest = std::max(widest, d.width);
+    for (const ui::Rect& d : h.host().dirtyRegion()) {
+      widest = std::max(widest, d.width);
+      paintedFrom = std::min(paintedFrom, d.x);
+      paintedTo = std::max(paintedTo, d.maxX());
+    }
+    const QImage before = shown.copy();
     QPainter q(&shown);
     h.host().paintDirty(q);
+    q.end();
+    for (int y = 0; y < shown.height(); ++y) {
+      const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+      const auto* b = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+      for (int x = 0; x < shown.width(); ++x) {
+        if (a[x] == b[x]) continue;
+        changedFrom = std::min(changedFrom, x);
+        changedTo = std::max(changedTo, x);
+      }
+    }
   }
   EXPECT_GE(frames, 20);  // the glow pulses
   // The lines run between the icons at the left; the glow reaches 20 points around them.
   EXPECT_LT(widest, 0.25 * window.width);
+  // A frame paints where the glow's pixels can change: its reach around the lines, no wider.
+  ASSERT_GE(changedTo, changedFrom);
+  // (The rows cover the last points of the halo where the lines meet them.)
+  EXPECT_GE(paintedFrom, changedFrom - 12.0) << paintedFrom << " " << changedFrom;
+  EXPECT_LE(paintedTo, changedTo + 1 + 12.0) << paintedTo << " " << changedTo;
+  // And what the frames left in the window is what painting it whole shows.
+  QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter q(&whole);
+    h.host().paint(q, ui::Rect(0, 0, window.width, window.height));
+  }
+  EXPECT_EQ(whole, shown);
   std::size_t seen = 0;
   h.host().rootElement()->visit([&](ui::Element& e) {
     if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
