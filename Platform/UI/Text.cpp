@@ -193,7 +193,7 @@ class TextNode : public ViewNode {
       const int at = l->lines[i].start;
       if (at <= 0 || at >= laid.size()) continue;
       const char16_t before = laid[at - 1].unicode();
-      const bool chosen = before < 0x80 && breaksAfter.find(char(before)) != std::string::npos;
+      const bool chosen = before == u'\n' || before == 0x2028 || (before < 0x80 && breaksAfter.find(char(before)) != std::string::npos);
       breaks.setPosition(at);
       forced = !chosen && !breaks.isAtBoundary();
     }

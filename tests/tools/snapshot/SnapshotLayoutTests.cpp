@@ -164,6 +164,7 @@ TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
       {"a word wider than its frame, forced to break", Text("ERRORS").frame(30, 40, ui::Alignment::topLeading()), 1},
       {"a chip's word broken inside a button", ui::Button(ui::VStack({Text("AGENTS").frame(34, 40, ui::Alignment::topLeading()), Text("10")}), [] {}), 1},
       {"a sentence wrapping at its blanks", Text("the errors of every event").frame(80, 80, ui::Alignment::topLeading()), 0},
+      {"lines the text breaks itself", Text("OTEL_ENDPOINT=localhost\nOTEL_PROTOCOL=grpc").fixedSize(), 0},
       {"a key wrapping after its dots",
        Text("gen_ai.usage.input_tokens").frame(70, 80, ui::Alignment::topLeading()).environment(ui::TextLineBreaks::keys()), 0},
       {"a section squeezed between its header and footer",
