@@ -109,12 +109,10 @@ ui::View vitalRingsCard(const DashboardMetrics& m, const VitalMetrics& v, const 
                                   p, statSpacing)})
             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
   };
-  // A narrow card takes the compact ring and closes the stats up before any caption would wrap.
-  auto rings = [&](VitalRingView::RingSize size, double ringGap, double statSpacing) {
-    return ui::HStack(VAlign::top, ringGap, {ui::View(VitalRingView{v, size}).padding(4), legend(statSpacing)});
-  };
-  ui::View content = ui::ViewThatFits({rings(VitalRingView::RingSize::hero, 24, 14), rings(VitalRingView::RingSize::compact, 16, 14),
-                                       rings(VitalRingView::RingSize::compact, 12, 8)},
+  // A narrow card closes its stats up, then puts the legend under the ring, before any caption would wrap.
+  auto ring = [&] { return ui::View(VitalRingView{v, VitalRingView::RingSize::hero}).padding(4); };
+  ui::View content = ui::ViewThatFits({ui::HStack(VAlign::top, 24, {ring(), legend(14)}), ui::HStack(VAlign::top, 16, {ring(), legend(8)}),
+                                       ui::VStack(HAlign::center, 16, {ring(), legend(14)})},
                                       ui::ScrollAxes::horizontal);
   return zolvaGlass(content.padding(18).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), 12);
 }
