@@ -2,6 +2,7 @@
 #include "Platform/UI/AnimatedElements.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,30 @@ class TextNode : public ViewNode {
     QString drawn;
     for (const auto& line : l->lines) {
       if (!drawn.isEmpty()) drawn += u' ';
+      drawn += line.text.trimmed();
+    }
+    return drawn.toStdString();
+  }
+  std::optional<std::string> brokenInsideWordText(Element& el) const override {
+    if (plain.empty()) return std::nullopt;
+    auto l = layout(el, el.frame.size());
+    if (l->lines.size() < 2) return std::nullopt;
+    const QString& laid = layouts(el).text();
+    const std::string& breaksAfter = layouts(el).options().lineBreaksAfter;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, laid);
+    bool forced = false;
+    for (size_t i = 1; i < l->lines.size() && !forced; ++i) {
+      const int at = l->lines[i].start;
+      if (at <= 0 || at >= laid.size()) continue;
+      const char16_t before = laid[at - 1].unicode();
+      const bool chosen = before == u'\n' || before == 0x2028 || (before < 0x80 && breaksAfter.find(char(before)) != std::string::npos);
+      breaks.setPosition(at);
+      forced = !chosen && !breaks.isAtBoundary();
+    }
+    if (!forced) return std::nullopt;
+    QString drawn;
+    for (const auto& line : l->lines) {
+      if (!drawn.isEmpty()) drawn += u'|';
       drawn += line.text.trimmed();
     }
     return drawn.toStdString();

@@ -157,6 +157,7 @@ class Collector {
       if (shows(e.frame, clip)) {
         VisibleText shown = entry(e.frame, clip, "text", text);
         shown.drawnCut = e.node->drawnCutText(e);
+        if (withoutRoom_) shown.brokenInsideWord = e.node->brokenInsideWordText(e);
         shown.clipped = !inside(e.frame, clip);
         shown.clippedOnlyByScrolling = shown.clipped && clipSinceScroll_ && inside(e.frame, *clipSinceScroll_);
         out_->push_back(std::move(shown));

@@ -23,6 +23,8 @@ struct VisibleText {
   // A text drawn cut: what it draws (an ellipsis in it, lines left out), else nothing; for an
   // element that speaks for its children, what the first of their texts drawn cut draws.
   std::optional<std::string> drawnCut;
+  // Where the layout check asks: a text whose lines break inside a word, its lines joined by "|".
+  std::optional<std::string> brokenInsideWord;
   // A text whose frame runs past what its clips leave visible; and whether only scroll views'
   // viewports cut it (a scroll brings the rest in).
   bool clipped = false;

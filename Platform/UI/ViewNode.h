@@ -61,6 +61,10 @@ class ViewNode {
   // What the laid-out element draws of its text when that is not all of it (an ellipsis put in,
   // lines left out by a line limit); nothing when it draws its text whole.
   virtual std::optional<std::string> drawnCutText(Element&) const { return std::nullopt; }
+  // The laid-out element's lines joined by "|" when one of them ends inside a word (a word wider
+  // than its line, broken where the text offers no break); nothing otherwise. Asked by a layout
+  // check only: it looks for break opportunities each time.
+  virtual std::optional<std::string> brokenInsideWordText(Element&) const { return std::nullopt; }
   // Whether the texts inside lie over other texts on purpose (a text on a badge, a tooltip), so a
   // layout check leaves their overlaps alone.
   virtual bool laysOverOnPurpose() const { return false; }

@@ -78,6 +78,7 @@ void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool 
     if (a.coveredBy) out.push_back({LayoutFinding::Kind::covered, a, std::nullopt});
     // A row says what its first cut text draws: that text, among its parts, is the finding.
     if (a.role == "text" && a.drawnCut && !a.cutsOnPurpose) out.push_back({LayoutFinding::Kind::drawnCut, a, std::nullopt});
+    if (a.role == "text" && a.brokenInsideWord) out.push_back({LayoutFinding::Kind::brokenInsideWord, a, std::nullopt});
     if (!a.parts.empty()) findAmong(a.parts, window, true, out);
     if (a.laysOverOnPurpose) continue;
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
@@ -113,6 +114,8 @@ std::string describe(const LayoutFinding& finding) {
   const ui::VisibleText& t = finding.first;
   if (finding.kind == LayoutFinding::Kind::covered) return "covered by an opaque fill " + frameText(*t.coveredBy) + ": " + shown(t);
   if (finding.kind == LayoutFinding::Kind::drawnCut) return "drawn cut: " + shown(t) + " draws \"" + *t.drawnCut + "\"";
+  if (finding.kind == LayoutFinding::Kind::brokenInsideWord)
+    return "broken inside a word: " + shown(t) + " draws \"" + *t.brokenInsideWord + "\"";
   if (finding.kind == LayoutFinding::Kind::noRoom)
     return "no room for its content: a scroll view " + frameText(t.frame) + " holding \"" + t.text + "\" shows none of its texts whole";
   if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);

@@ -13,7 +13,7 @@
 namespace skorvel::snapshot {
 
 struct LayoutFinding {
-  enum class Kind { overlap, outsideWindow, cutSideways, cutAway, runsInto, covered, drawnCut, noRoom };
+  enum class Kind { overlap, outsideWindow, cutSideways, cutAway, runsInto, covered, drawnCut, noRoom, brokenInsideWord };
   Kind kind = Kind::overlap;
   platform::ui::VisibleText first;
   std::optional<platform::ui::VisibleText> second;  // the other text of an overlap
@@ -31,7 +31,8 @@ struct LayoutFinding {
 // panel's edge, no scroll to bring it in) is a finding of its own. So are a text an opaque fill
 // painted after it covers (`covered`: a detail panel laid over a column's headers), a text drawn
 // cut (an ellipsis put in, lines left out) that no view marks as cut on purpose, and each scroll
-// view of `withoutRoom` (`noRoom`: a section squeezed until none of its texts shows whole).
+// view of `withoutRoom` (`noRoom`: a section squeezed until none of its texts shows whole), and a
+// text whose lines break inside a word ("ERRO" over "RS": a word wider than its line).
 std::vector<LayoutFinding> layoutFindings(const std::vector<platform::ui::VisibleText>& texts,
                                           const std::vector<platform::ui::VisibleText>& pastTheWindow, platform::ui::Size window,
                                           const std::vector<platform::ui::VisibleText>& cutAway = {},
@@ -42,7 +43,7 @@ std::vector<LayoutFinding> layoutFindings(const platform::ui::LaidOutWindow& lai
 
 // "overlap: "Runtimes" (280,600,80,14) and "DEVICE" (280,606,60,12)"; "outside the window: ...";
 // "hidden by a clip: ..."; "runs into: ... and ..."; "covered by an opaque fill (x,y,w,h): ...";
-// "drawn cut: ... draws "PROJ…""; "no room for its content: a scroll view (x,y,w,h) holding ...".
+// "drawn cut: ... draws "PROJ…""; "broken inside a word: ... draws "ERRO|RS""; "no room for its content: a scroll view (x,y,w,h) holding ...".
 std::string describe(const LayoutFinding& finding);
 
 // The findings of the laid-out window, one line each on standard error; whether there were none.

@@ -46,7 +46,7 @@ struct DomainStat {
 };
 
 ui::View domainSection(ui::Color color, const std::string& name, double fill, const std::vector<DomainStat>& stats,
-                       const ZolvaResolvedPalette& p) {
+                       const ZolvaResolvedPalette& p, double statSpacing) {
   ui::Views items;
   for (const auto& st : stats)
     items.push_back(ui::HStack(VAlign::center, 4,
@@ -58,7 +58,7 @@ ui::View domainSection(ui::Color color, const std::string& name, double fill, co
                                 {ui::Circle().fill(color).frame(8, 8).shadow(color.opacity(0.6), 4),
                                  ui::Text(name).font(sys(11, FontWeight::semibold)).foreground(p.text),
                                  ui::Text(formatFillPercent(fill)).font(sys(13, FontWeight::semibold, FontDesign::monospaced)).monospacedDigit().foreground(color)}),
-                     ui::HStack(VAlign::center, 14, std::move(items)).padding(ui::Edge::leading, 14)});
+                     ui::HStack(VAlign::center, statSpacing, std::move(items)).padding(ui::Edge::leading, 14)});
 }
 
 ui::View sparklineCard(const std::string& label, const std::string& value, const std::string& unit, ui::Color accent,
@@ -89,25 +89,31 @@ ui::View sparklineCard(const std::string& label, const std::string& value, const
 ui::View vitalRingsCard(const DashboardMetrics& m, const VitalMetrics& v, const ZolvaResolvedPalette& p) {
   const std::optional<ui::Color> errorColor =
       m.errorRate > 0 ? std::optional<ui::Color>(Zolva::Color::domainPerf) : std::nullopt;
-  ui::View legend =
-      ui::VStack(HAlign::leading, 12,
-                 {domainSection(Zolva::Color::domainPipeline, "Pipeline", v.pipelineFill,
-                                {{"waveform.path.ecg", std::to_string(m.toolCallCount), "calls", {}},
-                                 {"person.2.fill", std::to_string(m.uniqueAgents), "agents", {}},
-                                 {"desktopcomputer", std::to_string(m.uniqueModels), "models", {}}},
-                                p),
-                  domainSection(Zolva::Color::domainPerf, "Performance", v.performanceFill,
-                                {{"clock.fill", formatDuration(m.p50Duration), "p50", {}},
-                                 {"exclamationmark.triangle.fill", TraceFormatter::errorRate(m.errorRate), "errors", errorColor},
-                                 {"bolt.fill", formatDuration(m.ttftP50), "ttft", {}}},
-                                p),
-                  domainSection(Zolva::Color::domainHealth, "Health", v.healthFill,
-                                {{"square.stack.3d.up.fill", std::to_string(m.totalEventCount), "events", {}},
-                                 {"tablecells", std::to_string(m.totalSpans), "spans", {}},
-                                 {"heart.fill", std::to_string(m.anomalyCount), "anomalies", {}}},
-                                p)})
-          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
-  ui::View content = ui::HStack(VAlign::top, 24, {ui::View(VitalRingView{v, VitalRingView::RingSize::hero}).padding(4), legend});
+  auto legend = [&](double statSpacing) {
+    return
+        ui::VStack(HAlign::leading, 12,
+                   {domainSection(Zolva::Color::domainPipeline, "Pipeline", v.pipelineFill,
+                                  {{"waveform.path.ecg", std::to_string(m.toolCallCount), "calls", {}},
+                                   {"person.2.fill", std::to_string(m.uniqueAgents), "agents", {}},
+                                   {"desktopcomputer", std::to_string(m.uniqueModels), "models", {}}},
+                                  p, statSpacing),
+                    domainSection(Zolva::Color::domainPerf, "Performance", v.performanceFill,
+                                  {{"clock.fill", formatDuration(m.p50Duration), "p50", {}},
+                                   {"exclamationmark.triangle.fill", TraceFormatter::errorRate(m.errorRate), "errors", errorColor},
+                                   {"bolt.fill", formatDuration(m.ttftP50), "ttft", {}}},
+                                  p, statSpacing),
+                    domainSection(Zolva::Color::domainHealth, "Health", v.healthFill,
+                                  {{"square.stack.3d.up.fill", std::to_string(m.totalEventCount), "events", {}},
+                                   {"tablecells", std::to_string(m.totalSpans), "spans", {}},
+                                   {"heart.fill", std::to_string(m.anomalyCount), "anomalies", {}}},
+                                  p, statSpacing)})
+            .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+  };
+  // A narrow card closes its stats up, then puts the legend under the ring, before any caption would wrap.
+  auto ring = [&] { return ui::View(VitalRingView{v, VitalRingView::RingSize::hero}).padding(4); };
+  ui::View content = ui::ViewThatFits({ui::HStack(VAlign::top, 24, {ring(), legend(14)}), ui::HStack(VAlign::top, 16, {ring(), legend(8)}),
+                                       ui::VStack(HAlign::center, 16, {ring(), legend(14)})},
+                                      ui::ScrollAxes::horizontal);
   return zolvaGlass(content.padding(18).frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity}), 12);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Pages/Dashboard/DashboardFirstTraceOnboardingView.h"
 #include "Skorvel/Pages/Dashboard/HealthObservatoryView.h"
 #include "Skorvel/Theme/ZolvaHexColor.h"
@@ -97,6 +98,33 @@ TEST(DashboardPage, SessionsPageShowsTheObservatory) {
   Harness h(f.wrap(ZolvaDashboardView{true}), page);
   EXPECT_FALSE(f.app.showingMissionControl.peek());
   EXPECT_TRUE(h.findText("AI INSIGHTS").exists());
+}
+
+// The words of the laid-out page that its lines break inside ("AGENT" over "S").
+std::vector<std::string> wordsBrokenInside(Harness& h) {
+  std::vector<std::string> broken;
+  auto gather = [&](auto& self, const std::vector<ui::VisibleText>& texts) -> void {
+    for (const auto& t : texts) {
+      if (t.brokenInsideWord) broken.push_back(*t.brokenInsideWord);
+      self(self, t.parts);
+    }
+  };
+  gather(gather, ui::laidOutWindow(h.host()).shown);
+  return broken;
+}
+
+TEST(DashboardPage, SessionsChipsAndScoreCaptionsStayWholeOnASmallWindow) {
+  PageFixture f;
+  f.app.setTraces(twoSessions());
+  // A 960x600 window less the sidebar and the toolbar.
+  Harness h(f.wrap(ZolvaDashboardView{true}), {708, 525});
+  EXPECT_EQ(wordsBrokenInside(h), std::vector<std::string>{});
+  // The chips keep their symbols and values, and still say what they count.
+  EXPECT_TRUE(h.findTextContaining("AGENTS").exists());
+  EXPECT_TRUE(h.findText("anomalies").exists());
+  h.resize(page);
+  EXPECT_EQ(wordsBrokenInside(h), std::vector<std::string>{});
+  EXPECT_TRUE(h.findText("AGENTS").exists());  // a wide strip shows the captions
 }
 
 TEST(DashboardPage, DemoModeStartsNoReceiver) {

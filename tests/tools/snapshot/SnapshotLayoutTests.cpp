@@ -18,6 +18,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextLineBreaks.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 #include "tests/support/OneSpanTraceFile.h"
@@ -160,6 +161,12 @@ TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
       {"an identifier its view may cut", Text("run_5a4f4c5600000001").lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().frame(60, 20), 0},
       {"a row whose name is drawn cut", ui::Button(ui::HStack({Text("invoke_agent travel-planner").lineLimit(1), Text("1.2s").fixedSize()}).frame(90, 20), [] {}), 1},
       {"a name with room", Text("invoke_agent").lineLimit(1).fixedSize(), 0},
+      {"a word wider than its frame, forced to break", Text("ERRORS").frame(30, 40, ui::Alignment::topLeading()), 1},
+      {"a chip's word broken inside a button", ui::Button(ui::VStack({Text("AGENTS").frame(34, 40, ui::Alignment::topLeading()), Text("10")}), [] {}), 1},
+      {"a sentence wrapping at its blanks", Text("the errors of every event").frame(80, 80, ui::Alignment::topLeading()), 0},
+      {"lines the text breaks itself", Text("OTEL_ENDPOINT=localhost\nOTEL_PROTOCOL=grpc").fixedSize(), 0},
+      {"a key wrapping after its dots",
+       Text("gen_ai.usage.input_tokens").frame(70, 80, ui::Alignment::topLeading()).environment(ui::TextLineBreaks::keys()), 0},
       {"a section squeezed between its header and footer",
        ui::VStack(0, {Text("Replay").frame(300, 90), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 95)}).frame(300, 200), 1},
       {"the same section with room", ui::VStack(0, {Text("Replay").frame(300, 30), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 30)}).frame(300, 200), 0},
@@ -177,6 +184,10 @@ TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
   const auto cut = findingsOverTheWindow(Text("invoke_agent travel-planner").lineLimit(1).frame(60, 20));
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_TRUE(cut[0].starts_with("drawn cut: \"invoke_agent travel-planner\" (")) << cut[0];
+  const auto broken = findingsOverTheWindow(Text("ERRORS").frame(30, 40, ui::Alignment::topLeading()));
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_TRUE(broken[0].starts_with("broken inside a word: \"ERRORS\" (")) << broken[0];
+  EXPECT_TRUE(broken[0].find("draws \"ERR") != std::string::npos && broken[0].find("|") != std::string::npos) << broken[0];
   const auto squeezed = findingsOverTheWindow(
       ui::VStack(0, {Text("Replay").frame(300, 90), ui::ScrollView(sections()).layoutPriority(1), Text("Comment").frame(300, 95)}).frame(300, 200));
   ASSERT_EQ(squeezed.size(), 1u);
