@@ -306,10 +306,28 @@ ui::View sessionsRegister(const RegisterInputs& in, const RegisterColumns& colum
       .clipped();
 }
 
+// The register renders again on every hover and scroll; its sessions change only when the traces
+// do (a new list each time), so their widths are measured once per list. Views render on the main
+// thread only.
+const WantedWidths& wantedWidthsOf(const std::shared_ptr<const std::vector<SessionSummary>>& sessions) {
+  static std::weak_ptr<const std::vector<SessionSummary>> measuredList;
+  static const std::vector<SessionSummary>* measuredData = nullptr;
+  static WantedWidths measured;
+  // The same owner, still alive, and the same list in it (the list may be a member of its owner).
+  const bool same = !measuredList.expired() && !measuredList.owner_before(sessions) && !sessions.owner_before(measuredList) &&
+                    measuredData == sessions.get();
+  if (!same) {
+    measured = wantedWidths(*sessions);
+    measuredList = sessions;
+    measuredData = sessions.get();
+  }
+  return measured;
+}
+
 }  // namespace
 
 ui::View sessionsRegister(const RegisterInputs& in) {
-  const WantedWidths wanted = wantedWidths(*in.sessions);
+  const WantedWidths wanted = wantedWidthsOf(in.sessions);
   return ui::GeometryReader([in, wanted](ui::Size size) { return sessionsRegister(in, registerColumns(size.width, wanted)); });
 }
 
