@@ -123,8 +123,9 @@ class HostView final : public QWidget, public ContentHost {
       painter.fillRect(event->rect(), palette().window());
       return;
     }
-    // A frame still pending is advanced first, so what shows is never a frame behind.
-    if (content_->needsFrame()) content_->advanceFrame(seconds());
+    // A frame still pending is advanced first, so what shows is never a frame behind; one not
+    // due yet (a timeline between entries, a pulse between its frames) is left to its timer.
+    if (content_->needsFrame() && content_->nextFrameTime() <= seconds()) content_->advanceFrame(seconds());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -18,6 +18,7 @@ struct Noted {
   double end = 0;
   AnimationReach reach = AnimationReach::paint;
   double layoutDue = 0;  // layout and content animations: no layout is asked for before this time
+  double paintedStep = -1;  // endless paint animations: the frame step they were last painted in
   std::vector<Rect> viewports;  // content animations: where the element was last placed
 };
 
@@ -134,7 +135,9 @@ double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd
     if (laysOut(n.reach)) {
       due = std::min(due, n.layoutDue);
     } else if (std::isinf(n.end)) {
-      due = std::min(due, now + kEndlessAnimationFrameInterval);
+      // A hair early, as a timeline's entries: a clock summed from frame steps falls a rounding
+      // error short of a multiple.
+      due = std::min(due, endlessStepStart(now) + kEndlessAnimationFrameInterval - 1e-9);
     } else {
       return now;
     }
@@ -171,7 +174,7 @@ double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd)
   return std::min(end, animationsEnd);
 }
 
-RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd) {
+RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd, double frameTime) {
   RunningAnimations out;
   if (!(animationsEnd > now)) return out;
   auto it = table().find(&host);
@@ -181,9 +184,17 @@ RunningAnimations runningAnimations(const ViewHost& host, double now, double ani
   }
   auto& a = it->second;
   out.unnoted = animationsEnd > a.latestEnd;
-  for (const auto& n : a.running)
-    if (n.end > now && n.reach == AnimationReach::paint)
-      if (Element* e = n.element.get()) out.elements.push_back(e);
+  const double step = endlessStepStart(frameTime);
+  for (auto& n : a.running) {
+    if (!(n.end > now) || n.reach != AnimationReach::paint) continue;
+    Element* e = n.element.get();
+    if (!e) continue;
+    if (std::isinf(n.end)) {
+      if (n.paintedStep == step) continue;
+      n.paintedStep = step;
+    }
+    out.elements.push_back(e);
+  }
   return out;
 }
 

@@ -36,15 +36,14 @@ bool layoutAnimatesWithin(const Element& root, double now);
 // waiting for a later time (layoutDueAt), or an animation the host heard of without a note.
 bool layoutAnimates(const ViewHost& host, double now, double animationsEnd, double frameTime);
 
-// How often an animation that repeats forever (a pulse, a breathing ring, a spinner) is painted
-// again at most: its steps are too small to tell apart at the display's rate, and it runs for as
-// long as it is on show.
-inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 30;
+// kEndlessAnimationFrameInterval: Animation.h.
 
 // When `host`, whose animations end at `animationsEnd`, next needs a frame for its animations:
 // `now` while one that ends changes what is painted on every frame (or was heard of without a
-// note), else the soonest of `now` + kEndlessAnimationFrameInterval while an endless one paints
-// and the time a layout animation asks for layout again (a timeline's next entry).
+// note), else the soonest of the next whole multiple of kEndlessAnimationFrameInterval while an
+// endless one paints (the times a periodic timeline of that interval shows its entries, so that a
+// pulse and a timeline beside it share their frames) and the time a layout animation asks for
+// layout again (a timeline's next entry).
 double nextAnimationFrame(const ViewHost& host, double now, double animationsEnd);
 
 // Tells that `el`'s layout animation moves nothing before `time`: frames before it lay nothing out
@@ -69,11 +68,14 @@ double liveAnimationsEnd(const ViewHost& host, double now, double animationsEnd)
 // The elements with a noted animation that changes what they paint (not where they are placed,
 // which moves their frames) and runs at `now`, and whether `host`, whose animations
 // end at `animationsEnd`, heard of one without a note (then nothing tells where it paints).
+// For the frame at `frameTime`: an endless one is among them only on the first frame in each
+// kEndlessAnimationFrameInterval step, so a timeline's frames between its steps (a glow that
+// ticks beside a pulse) do not paint it again.
 struct RunningAnimations {
   std::vector<Element*> elements;
   bool unnoted = false;
 };
-RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd);
+RunningAnimations runningAnimations(const ViewHost& host, double now, double animationsEnd, double frameTime);
 
 // Drops what was noted for a host that goes away.
 void forgetAnimations(const ViewHost& host);

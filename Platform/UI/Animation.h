@@ -2,6 +2,8 @@
 // Animation curves (ease, spring), repetition, and the transaction that carries an animation from
 // a state change to the properties it moves. Animated values interpolate at paint time from the
 // host's frame clock.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -9,6 +11,19 @@
 #include "Platform/UI/Geometry.h"
 
 namespace platform::ui {
+
+// How often an animation that repeats forever (a pulse, a breathing ring, a blinking cursor) is
+// painted again at most: it runs for as long as it is on show, and the ones this program has are
+// slow (1.2 s and more a swing), so a step moves a status dot's ring by half a pixel at most. Every
+// other frame of a 1/30 s timeline, so the two share their frames.
+inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 15;
+
+// The start of the step of that interval `now` falls in: an animation that repeats forever shows
+// the value of its step's start all through the step, so what a frame paints again in part
+// matches what it left, and a window painted whole then shows the same.
+inline double endlessStepStart(double now) {
+  return std::floor(now / kEndlessAnimationFrameInterval + 1e-6) * kEndlessAnimationFrameInterval;
+}
 
 struct Animation {
   enum class Curve { linear, easeIn, easeOut, easeInOut, spring };
@@ -90,6 +105,7 @@ struct Animated {
   }
   T value(double now) const {
     if (!animation) return to;
+    if (animation->repeatCount < 0) now = std::max(start, endlessStepStart(now));
     double e = now - start;
     if (animation->isFinished(e)) {
       // A finished reversing animation with an even pass count ends where it began.

@@ -85,6 +85,12 @@ class CachedCanvasNode : public ViewNode {
   }
   Size sizeThatFits(Element&, ProposedSize p) const override { return p.replacingUnspecified(); }
   const char* debugName() const override { return "Canvas"; }
+  // A keyed picture built again with the same key is the same picture (its kept pixels are laid
+  // again); live parts follow state outside the view, so a canvas with them is not compared.
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const CachedCanvasNode&>(shown).content;
+    return !content.key.empty() && o.key == content.key && !content.liveParts && !o.liveParts;
+  }
 
   void paint(Element& el, Painter& p) const override {
     content.repaint.bind(el);

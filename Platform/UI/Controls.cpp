@@ -502,7 +502,8 @@ class SpinnerNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     Point c = el.frame.center();
     double r = std::min(el.frame.width, el.frame.height) / 2;
-    int phase = int(std::floor(p.time * 12)) % 12;
+    // It goes round for ever: painted on the steps of an endless animation (Animation.h).
+    int phase = int(std::floor(endlessStepStart(p.time) * 12)) % 12;
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < 12; ++i) {

@@ -94,7 +94,7 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
   }
 }
 
-bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
+bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool anyClip) {
   QPaintEngine* engine = q.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster) return false;
   // A window's painter draws into its backing store's image: the engine's device, not the
@@ -109,7 +109,7 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area) {
   if (q.hasClipping()) {
     // Only a clip of whole pixels reads the same as a region.
     const QRegion region = q.clipRegion();
-    if (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect()) return false;
+    if (!anyClip && (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect())) return false;
     clip &= region;
   }
   // The part of the backing store the window may paint now, in its pixels.

@@ -24,8 +24,10 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
 // store a window's painter draws into): the raster engine, plainly over, fully opaque, with a
 // device transform that is identity. Then `target` is that image and `area` what the painter's
 // clip and the engine's system clip let through (in its pixels), and the answer true; false for
-// any other painter (a clip that is not whole pixels included), which must draw as usual.
-bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area);
+// any other painter (a clip that is not whole pixels included), which must draw as usual. With
+// `anyClip` any clip is taken, as the region the painter gives for it (a rounded clip's edge may
+// then fall a pixel from where the engine's clip would put it).
+bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool anyClip = false);
 
 // `image` laid over `rect` (the painter's world coordinates), and `rect` filled with `color`, as
 // QPainter::drawImage and fillRect do, straight into the pixels where drawsStraightIntoImage

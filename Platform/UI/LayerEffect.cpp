@@ -19,10 +19,12 @@ Rect layerEffectArea(const Rect& frame, const Rect& visible, Size reach) {
 }
 
 PixelRect layerEffectInkPixels(const Rect& area, double scale, int pixelWidth, int pixelHeight, const Rect& ink,
-                               Size reach) {
-  const Rect grown(ink.x - 2 * reach.width, ink.y - 2 * reach.height, ink.width + 4 * reach.width,
-                   ink.height + 4 * reach.height);
-  const Rect part = grown.intersected(area);
+                               Size reach, const std::optional<Rect>& painted) {
+  auto grown = [&](const Rect& r) {
+    return Rect(r.x - 2 * reach.width, r.y - 2 * reach.height, r.width + 4 * reach.width, r.height + 4 * reach.height);
+  };
+  Rect part = grown(ink).intersected(area);
+  if (painted) part = part.intersected(grown(*painted));
   if (part.isEmpty()) return {};
   constexpr int block = 8;
   auto start = [&](double v) { return std::max(0, int(std::floor(v * scale / block)) * block); };
@@ -54,7 +56,13 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
     const int w = std::max(1, int(std::ceil(area.width * scale))), h = std::max(1, int(std::ceil(area.height * scale)));
     PixelRect part{0, 0, w, h};
     if (inkBounds) {
-      part = layerEffectInkPixels(area, scale, w, h, inkBounds->offsetBy(el.frame.x, el.frame.y), reach);
+      // Painting a part of the window (a frame's damage), only what reaches into the painter's clip.
+      std::optional<Rect> painted;
+      if (p.damage && p.q.hasClipping()) {
+        const QRectF c = p.q.clipBoundingRect();
+        painted = Rect(c.x(), c.y(), c.width(), c.height());
+      }
+      part = layerEffectInkPixels(area, scale, w, h, inkBounds->offsetBy(el.frame.x, el.frame.y), reach, painted);
       if (part.isEmpty()) return;
     }
     // Points per pixel of the area's image (the image is drawn into exactly the area).
@@ -102,6 +110,26 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
         .intersected(frame);
   }
   bool paintsFromContent() const override { return true; }
+  // With ink bounds the effect reads and spreads only within its reach (see paintArea).
+  std::optional<double> contentChangeReach() const override {
+    if (!inkBounds || !enabled || !effects::isKnown(name)) return std::nullopt;
+    return std::max(reach.width, reach.height);
+  }
+  // The same effect over the same content paints the same; for one that stands still in time, a
+  // new time changes nothing (a timeline drawing it again on every tick).
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const LayerEffectNode&>(shown);
+    if (o.name != name || !(o.reach == reach) || o.enabled != enabled || !(o.inkBounds == inkBounds)) return false;
+    if (o.arguments.size() != arguments.size()) return false;
+    const bool timeless = effects::standsStillInTime(name);
+    bool timeSeen = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const bool isTime = timeless && !timeSeen && std::holds_alternative<double>(arguments[i]);
+      timeSeen = timeSeen || isTime;
+      if (!isTime && !(arguments[i] == o.arguments[i])) return false;
+    }
+    return true;
+  }
   std::string name;
   std::vector<EffectArgument> arguments;
   Size reach;

@@ -302,12 +302,42 @@ class ClipNode : public KindedModifier<ClipNode> {
       if (c.intersects(shown)) return false;
     return true;
   }
+  // Whether what the painter may draw lies inside the shape, a device pixel clear of its edges
+  // and clear of its corners: clipping to it changes nothing (a small part of a row painted again,
+  // a pulsing dot's), and leaving the painter's clip a rectangle keeps the straight drawing.
+  bool paintsInside(const Element& el, const Painter& p) const {
+    if (!p.q.hasClipping() || shape.trimFrom != 0 || shape.trimTo != 1) return false;
+    const bool rounded = shape.kind == Shape::Kind::roundedRectangle || shape.kind == Shape::Kind::unevenRounded;
+    if (!rounded && shape.kind != Shape::Kind::rectangle && shape.kind != Shape::Kind::capsule) return false;
+    const QTransform t = p.q.combinedTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
+    const double pixel = 1 / std::min(t.m11(), t.m22());
+    const Rect f = el.frame.insetBy(shape.insetAmount, shape.insetAmount);
+    const CornerRadii& r = shape.radii;
+    const double radius = shape.kind == Shape::Kind::capsule ? std::min(f.width, f.height) / 2
+                          : rounded ? std::max({r.topLeading, r.bottomLeading, r.bottomTrailing, r.topTrailing})
+                                    : 0;
+    const QRectF c = p.q.clipBoundingRect();
+    const Rect inner = f.insetBy(pixel, pixel);
+    if (!(c.left() >= inner.x && c.top() >= inner.y && c.right() <= inner.maxX() && c.bottom() <= inner.maxY())) return false;
+    if (radius <= 0) return true;
+    const double corner = 2 * radius + pixel;  // continuous corners bend over about 1.53 times their radius
+    const Rect clip(c.x(), c.y(), c.width(), c.height());
+    for (const Rect& k : {Rect(f.x, f.y, corner, corner), Rect(f.maxX() - corner, f.y, corner, corner),
+                          Rect(f.x, f.maxY() - corner, corner, corner), Rect(f.maxX() - corner, f.maxY() - corner, corner, corner)})
+      if (k.intersects(clip)) return false;
+    return true;
+  }
   void paint(Element& el, Painter& p) const override {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
-    if ((shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) || clipsAsItsFrame(el, p))
+    if (paintsInside(el, p)) {
+      // Nothing to clip.
+    } else if ((shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) || clipsAsItsFrame(el, p)) {
       p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
-    else p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
+    } else {
+      p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
+    }
     Rect saved = p.visible;
     p.visible = p.visible.intersected(el.frame);
     if (!p.visible.isEmpty()) el.children[0]->paint(p);

@@ -4,11 +4,13 @@
 #include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "Platform/UI/CircleStraight.h"
 #include "Platform/UI/Nodes.h"
 
 namespace platform::ui {
@@ -196,14 +198,24 @@ struct ShapeSlot : ElementSlot {
 // (a pulsing status dot) costs more than the pixels. A small shape is drawn in bands of a few
 // device rows instead, each too few spans to be split; a band is a clip of whole device pixels,
 // so every pixel keeps the coverage it had.
-template <class Draw>
-void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
-  constexpr int kBandRows = 4, kLargestSide = 64;
+constexpr int kBandRows = 4;
+
+// The device pixels of a shape drawn in bands; empty where it is drawn at once.
+QRect bandedPixels(QPainter& q, const QRectF& bounds) {
+  constexpr int kLargestSide = 64;
   const QTransform toDevice = q.deviceTransform();
   const QRect pixels = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (!q.paintEngine() || q.paintEngine()->type() != QPaintEngine::Raster || !toDevice.isInvertible() ||
       pixels.height() <= kBandRows || pixels.height() > kLargestSide || pixels.width() > kLargestSide)
-    return draw();
+    return {};
+  return pixels;
+}
+
+template <class Draw>
+void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
+  const QRect pixels = bandedPixels(q, bounds);
+  if (pixels.isEmpty()) return draw();
+  const QTransform toDevice = q.deviceTransform();
   const QTransform world = q.worldTransform();
   const QTransform straight = toDevice.inverted() * world;  // world coordinates that are device pixels
   for (int y = pixels.top(); y <= pixels.bottom(); y += kBandRows) {
@@ -241,6 +253,7 @@ class ShapeNode : public ViewNode {
     if (style.color()) st = s.color.value(p.time);
     Rect r = el.frame;
     QBrush brush = st.brush(r, el.env->foregroundColor());
+    if (paintsStraight(sh, st, r, p.q) || missesClip(sh, r, p.q)) return;
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
@@ -250,10 +263,56 @@ class ShapeNode : public ViewNode {
       if (mode == Mode::strokeBorder) sh.insetAmount += stroke.lineWidth / 2;
       const QPainterPath path = sh.path(r);
       const double reach = stroke.lineWidth / 2 + 2;  // the pen's half width and its joins
-      drawSmallInBands(p.q, path.boundingRect().adjusted(-reach, -reach, reach, reach),
-                       [&] { p.q.strokePath(path, makePen(brush, stroke)); });
+      const QRectF bounds = path.boundingRect().adjusted(-reach, -reach, reach, reach);
+      const QPen pen = makePen(brush, stroke);
+      if (stroke.lineWidth <= 0 || bandedPixels(p.q, bounds).isEmpty()) {  // a zero width is a hairline
+        p.q.strokePath(path, pen);
+      } else {
+        // Outlined once and filled band by band: stroking it again for each band (a pulsing
+        // dot's ring, on every frame) cost more than its pixels.
+        const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+        drawSmallInBands(p.q, bounds, [&] { p.q.fillPath(outline, brush); });
+      }
     }
     p.q.restore();
+  }
+  // A small circle or ring in one colour, straight into the pixels.
+  bool paintsStraight(const Shape& sh, const ShapeStyle& st, const Rect& r, QPainter& q) const {
+    if (sh.kind != Shape::Kind::circle || sh.trimFrom > 0 || sh.trimTo < 1 || !st.color()) return false;
+    if (mode != Mode::fill && (!stroke.dash.empty() || stroke.lineWidth <= 0)) return false;
+    const Rect in = r.insetBy(sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0),
+                              sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0));
+    if (in.width < 0 || in.height < 0) return false;
+    const double radius = std::min(in.width, in.height) / 2;
+    return fillCircleStraight(q, QPointF(in.midX(), in.midY()), radius, mode == Mode::fill ? 0 : stroke.lineWidth,
+                              st.color()->toQColor());
+  }
+  // Whether the painter's clip lies where a stroked rectangle draws nothing: inside it, clear of
+  // its edges and corners by the pen's reach (a small part of a row painted again inside its
+  // outline, a pulsing dot's).
+  bool missesClip(const Shape& sh, const Rect& r, QPainter& q) const {
+    if (mode == Mode::fill || !q.hasClipping() || sh.trimFrom > 0 || sh.trimTo < 1) return false;
+    if (sh.kind != Shape::Kind::rectangle && sh.kind != Shape::Kind::roundedRectangle && sh.kind != Shape::Kind::unevenRounded &&
+        sh.kind != Shape::Kind::capsule)
+      return false;
+    const double inset = sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0);
+    const Rect path = r.insetBy(inset, inset);
+    const CornerRadii& c = sh.radii;
+    double corner = sh.kind == Shape::Kind::capsule ? std::min(path.width, path.height) / 2
+                    : sh.kind == Shape::Kind::rectangle ? 0
+                                                         : std::max({c.topLeading, c.bottomLeading, c.bottomTrailing, c.topTrailing});
+    // The pen's half width and a pixel of antialiasing; a square corner's miter reaches further.
+    const double reach = stroke.lineWidth / 2 * (corner > 0 ? 1.0 : std::max(1.0, stroke.miterLimit)) + 2;
+    corner = 2 * corner + reach;  // continuous corners bend over about 1.53 times their radius
+    const QRectF clip = q.clipBoundingRect();
+    const Rect inner = path.insetBy(reach, reach);
+    if (!(clip.left() >= inner.x && clip.top() >= inner.y && clip.right() <= inner.maxX() && clip.bottom() <= inner.maxY()))
+      return false;
+    const Rect cl(clip.x(), clip.y(), clip.width(), clip.height());
+    for (const Rect& k : {Rect(path.x, path.y, corner, corner), Rect(path.maxX() - corner, path.y, corner, corner),
+                          Rect(path.x, path.maxY() - corner, corner, corner), Rect(path.maxX() - corner, path.maxY() - corner, corner, corner)})
+      if (k.intersects(cl)) return false;
+    return true;
   }
   const char* debugName() const override { return "Shape"; }
   bool paintsLike(const ViewNode& shown) const override {

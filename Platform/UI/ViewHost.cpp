@@ -129,7 +129,7 @@ void ViewHost::advanceFrame(double seconds) {
       placeAgain_.emplace_back(std::move(due.element), std::move(due.viewports));
   if (animating && seconds > now_) {
     // What animations draw moves with the clock: each animated element is painted again.
-    RunningAnimations running = runningAnimations(*this, now_, animationsEnd_);
+    RunningAnimations running = runningAnimations(*this, now_, animationsEnd_, seconds);
     unnotedAnimation_ = unnotedAnimation_ || running.unnoted;
     for (Element* e : running.elements) animatedSince_.push_back(e->ref());
     changed();

@@ -201,6 +201,14 @@ class ViewHost {
   // Damage: rectangles to paint, or the whole window; whether the tree must be compared with
   // what was shown; what was shown of the pointer, focus and press states and the time.
   std::vector<Rect> damage_;
+  // While the walk is inside nodes that spread a change under them only so far (glows), each one's
+  // spread (root coordinates) and where it paints at most: a change found there is grown by the
+  // spreads, innermost first.
+  struct DamageSpread {
+    double reach;
+    std::optional<Rect> within;
+  };
+  std::vector<DamageSpread> spreads_;
   bool wholeDamage_ = true;
   bool findDamage_ = true;
   double shownTime_ = 0;

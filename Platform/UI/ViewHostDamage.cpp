@@ -72,8 +72,11 @@ Rect ViewHost::dirtyRect() const {
   return r;
 }
 
-void ViewHost::addDamage(const Rect& r) {
+void ViewHost::addDamage(const Rect& changed) {
   if (wholeDamage_) return;
+  Rect r = changed;
+  for (auto s = spreads_.rbegin(); s != spreads_.rend() && !r.isEmpty(); ++s)
+    r = clipped(Rect(r.x - s->reach, r.y - s->reach, r.width + 2 * s->reach, r.height + 2 * s->reach), s->within);
   const Rect window(0, 0, size_.width, size_.height);
   // On whole points, so that at whole pixel ratios the clip falls on whole device pixels.
   const double x0 = std::floor(r.x), y0 = std::floor(r.y);
@@ -196,13 +199,18 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
   bool below = false;
   Rect bounds = shownRect(s.toRoot, e.frame, kMargin + reachOf(e, e.node));
   const std::optional<Rect> inner = areaOf(e.node, s.toRoot, e.frame, clip);
+  // A shadow or an effect of the content changes with anything under it: all of it, or, for a
+  // glow, as far around the change as it spreads.
+  const bool fromContent = e.node->paintsFromContent();
+  const std::optional<double> spread = fromContent ? e.node->contentChangeReach() : std::nullopt;
+  if (spread) spreads_.push_back({*spread * std::hypot(s.toRoot.m11(), s.toRoot.m12()), inner});
   for (auto& c : e.children) {
     below |= damageWalk(*c, s.toRoot, keyed, inner);
     bounds = bounds.united(c->shown.bounds);
   }
+  if (spread) spreads_.pop_back();
   s.bounds = bounds;
-  // A shadow or an effect of the content changes with anything under it.
-  if (below && e.node->paintsFromContent()) damageSubtree(e, parentToRoot, clip);
+  if (below && fromContent && !spread) damageSubtree(e, parentToRoot, clip);
   return below;
 }
 

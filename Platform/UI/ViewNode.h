@@ -109,6 +109,10 @@ class ViewNode {
   // Whether what this node draws depends on the pixels of its content (a shadow of its silhouette,
   // a blur, a colour effect): a change anywhere under it changes all of it.
   virtual bool paintsFromContent() const { return false; }
+  // For a node that paints from its content only near it (a glow around its ink): how far, in
+  // points, a change under it spreads in what it paints, so that the change is painted again that
+  // far around it rather than everywhere. Nothing where any change under it changes all of it.
+  virtual std::optional<double> contentChangeReach() const { return std::nullopt; }
   // The style of a node that only fills its frame (a colour as a view), else nullptr.
   virtual const ShapeStyle* flatFill() const { return nullptr; }
   // Whether this node paints all of its frame in an opaque colour (a panel's background): what

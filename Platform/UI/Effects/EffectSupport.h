@@ -36,6 +36,8 @@ struct EffectEntry {
   // ratio: the divisor grows with the ratio (at ratio 2 a picture of half the pixels per side
   // again), which the enlarging hides.
   bool divisorPerPoint = false;
+  // Takes a time (its first float) that its pixels do not follow: what moves in it is its content.
+  bool standsStillInTime = false;
 };
 
 constexpr std::uint32_t kGrainTile = 256;

@@ -29,7 +29,7 @@ constexpr EffectEntry kEffects[] = {
     {"onboardingFlux", EffectKind::colorEffect, detail::onboardingFlux, 5, true, 0, true},
     {"onboardingLattice", EffectKind::colorEffect, detail::onboardingLattice, 2, true},
     {"onboardingOrbit", EffectKind::colorEffect, detail::onboardingOrbit, 2, true},
-    {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, true},
+    {"spanActiveGlow", EffectKind::layerEffect, detail::spanActiveGlow, 1, true, 0, false, true},
 };
 
 constexpr std::string_view kNames[] = {
@@ -209,6 +209,11 @@ qreal sigmaFor(qreal radius) { return std::max<qreal>(0, radius) / 2; }
 bool isKnown(std::string_view name) { return find(name) != nullptr; }
 
 std::span<const std::string_view> knownNames() { return kNames; }
+
+bool standsStillInTime(std::string_view name) {
+  const auto* e = find(name);
+  return e && e->standsStillInTime;
+}
 
 EffectKind kindOf(std::string_view name) {
   const auto* e = find(name);

@@ -6,7 +6,7 @@
 // "onboardingOrbit", "onboardingConstellation", "onboardingLattice", "onboardingDepthField",
 // "onboardingCircuitBoard" (arguments: size (w, h) in points, time in seconds) and "spanActiveGlow"
 // (a layer effect; arguments: size, time, reach in points (up to 30), strength, error colour,
-// accent colour). The size may be left out (the image's size is used); floats are read in order
+// accent colour; a steady glow, whatever the time). The size may be left out (the image's size is used); floats are read in order
 // whatever sizes and colours stand between them.
 //
 // Use from the view toolkit:
@@ -40,6 +40,10 @@ enum class EffectKind : std::uint8_t { colorEffect, layerEffect };
 bool isKnown(std::string_view name);
 std::span<const std::string_view> knownNames();
 EffectKind kindOf(std::string_view name);  // colorEffect for unknown names
+// Whether the effect takes a time (its first float) that its pixels do not follow, so that two
+// runs whose arguments differ only there give the same pixels (the glow: its content moves, it
+// does not). False for unknown names.
+bool standsStillInTime(std::string_view name);
 
 // Runs the effect over `image` in place (converted to ARGB32 premultiplied if needed). Pixel
 // positions are handed to the effect in points (pixel / devicePixelRatio). Returns false and

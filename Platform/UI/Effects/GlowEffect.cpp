@@ -1,12 +1,12 @@
-// Glow for the live connectors of the agent graph: the layer's own colours, blurred and pulsing,
-// laid around the strokes. The halos are soft, so they are computed on reduced copies and read
-// back with bilinear sampling, which keeps a large canvas affordable at 30 frames a second; a
-// layer whose strokes stand still between frames (only its pulse moves) keeps its halos as one
-// picture, which each frame lays under the strokes at the pulse's opacity.
+// Glow for the live connectors of the agent graph: the layer's own colours, blurred and laid
+// around the strokes. The halos are soft, so they are computed on reduced copies and read back
+// with bilinear sampling, which keeps a large canvas affordable at 30 frames a second. The glow is
+// steady: what moves is the layer (a running connector's dashes), so a layer whose strokes stand
+// still between frames (failed connectors) keeps its halos as one picture and its pixels with it,
+// and a frame of the page paints nothing there.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <vector>
 
 #include "Platform/UI/Effects/EffectSupport.h"
@@ -133,9 +133,8 @@ inline Sample sampleAt(const HaloView& img, const Tap& cx, const Tap& cy) {
 
 namespace {
 
-// What a layer's halos add at the pulse's height: a premultiplied picture of the layer's size
-// and, per row, the columns outside of which it is clear. A frame lays it, scaled by the pulse,
-// under the strokes.
+// What a layer's halos add at full strength: a premultiplied picture of the layer's size and, per
+// row, the columns outside of which it is clear. It is laid, at the glow's level, under the strokes.
 struct HaloSamples {
   QImage light;
   std::vector<std::pair<int, int>> rows;  // [first, last], first > last when clear
@@ -184,7 +183,7 @@ HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) 
       const Sample g1 = sampleAt(tightView, tightColumns[static_cast<std::size_t>(x)], tightRow);
       const Sample g2 = sampleAt(wideView, wideColumns[static_cast<std::size_t>(x)], wideRow);
       if (g1.a <= 0 && g2.a <= 0) continue;
-      // A pixel the halos add less than half a level to at the pulse's height never changes.
+      // A pixel the halos add less than half a level to at full strength is left as it is.
       const float keep = 1.0f - qAlpha(row[x]) / 255.0f;
       auto adds = [&](float gv1, float gv2) { return (gv1 * strength * 4.0f + gv2 * strength * 5.0f) * keep >= 0.49f; };
       if (!adds(g1.a, g2.a) && !adds(g1.r, g2.r) && !adds(g1.g, g2.g) && !adds(g1.b, g2.b)) continue;
@@ -200,9 +199,9 @@ HaloSamples haloSamples(const QImage& image, float reachPixels, float strength) 
   return out;
 }
 
-// The halos of the last layer glowed on this thread: a layer that stands still while its glow
-// pulses (failed connectors) is blurred once, not on every frame. Layers up to this many pixels
-// are kept.
+// The halos of the last layer glowed on this thread: a layer painted again as it was (failed
+// connectors under a part of the page that changed) is blurred once, not on every paint. Layers
+// up to this many pixels are kept.
 constexpr qsizetype kKeptHaloPixels = 1 << 20;
 struct KeptHalos {
   QImage input;
@@ -212,8 +211,11 @@ struct KeptHalos {
 
 }  // namespace
 
+// How much of the halos is laid under the strokes.
+constexpr float kGlowLevel = 0.86f;
+
 void spanActiveGlow(QImage& image, const EffectInput& in) {
-  const float t = scalarArg(in.arguments, 0, 0);
+  // The time (scalar 0) is taken but not followed: the glow stands still.
   const float speed = scalarArg(in.arguments, 1, 20);
   const float strength = std::clamp(scalarArg(in.arguments, 2, 0.4f), 0.0f, 2.0f);
   // The glow reaches at most 30 points from a stroke.
@@ -235,9 +237,8 @@ void spanActiveGlow(QImage& image, const EffectInput& in) {
     }
   }
 
-  const float pulse = 0.72f + 0.28f * std::sin(t * 2 * std::numbers::pi_v<float> / 1.6f);
-  const std::uint32_t level = static_cast<std::uint32_t>(std::lround(std::clamp(pulse, 0.0f, 1.0f) * 255.0f));
-  // The strokes over the halos at the pulse's height.
+  const std::uint32_t level = static_cast<std::uint32_t>(std::lround(kGlowLevel * 255.0f));
+  // The strokes over the halos at the glow's level.
   for (int y = 0; y < image.height(); ++y) {
     const auto [first, lastLit] = halos->rows[static_cast<std::size_t>(y)];
     const int last = lastLit + 1;

@@ -167,16 +167,25 @@ void AgentTraceRenderModel::placeFromExpansion() {
     const auto last = frame(visibleCount_ - 1);
     contentSize.height = last.y + last.height + AgentTraceLayoutEngine::margin;
   }
-  activeLineBounds = {};
-  double left = 0, top = 0, right = 0, bottom = 0;
-  for (std::size_t k = 0; k < activeLines.size(); ++k) {
-    const AgentTraceLine& line = lines[activeLines[k]];
-    const auto from = frame(line.fromPosition), to = frame(line.toPosition);
-    if (k == 0) left = from.x, top = from.y, right = to.x, bottom = to.y;
-    left = std::min(left, from.x), top = std::min(top, from.y);
-    right = std::max(right, to.x), bottom = std::max(bottom, to.y);
-  }
-  if (!activeLines.empty()) activeLineBounds = platform::ui::Rect(left + 20, top + 20, right - left, bottom - top);
+  // From icon centre (20 into a row) to icon centre.
+  auto boundsOf = [&](bool runningOnly) {
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (std::size_t k = 0; k < activeLines.size(); ++k) {
+      const AgentTraceLine& line = lines[activeLines[k]];
+      if (runningOnly && !line.isRunning) continue;
+      const auto from = frame(line.fromPosition), to = frame(line.toPosition);
+      if (!any) left = from.x, top = from.y, right = to.x, bottom = to.y;
+      any = true;
+      left = std::min(left, from.x), top = std::min(top, from.y);
+      right = std::max(right, to.x), bottom = std::max(bottom, to.y);
+    }
+    return any ? platform::ui::Rect(left + 20, top + 20, right - left, bottom - top) : platform::ui::Rect();
+  };
+  activeLineBounds = boundsOf(false);
+  runningLineBounds = boundsOf(true);
+  hasRunningLines_ = false;
+  for (std::size_t k = 0; k < activeLines.size() && !hasRunningLines_; ++k) hasRunningLines_ = lines[activeLines[k]].isRunning;
 }
 
 std::optional<AgentTraceRenderModel> AgentTraceRenderModel::withExpanded(const std::set<std::string>& expandedNodeIDs) const {

@@ -202,6 +202,9 @@ class AgentTraceRenderModel {
   SharedArray<std::uint32_t> activeLines;
   // The box from icon centre to icon centre around every running or failed line (empty without).
   platform::ui::Rect activeLineBounds;
+  // The same box around the running lines alone, whose dashes move (empty without).
+  platform::ui::Rect runningLineBounds;
+  bool hasRunningLines() const { return hasRunningLines_; }
 
  private:
   bool isExpandedAt(std::size_t position) const;
@@ -210,6 +213,7 @@ class AgentTraceRenderModel {
   void placeFromExpansion();
 
   bool hasActiveLines_ = false;
+  bool hasRunningLines_ = false;
   double detailHeight_ = 0;
   std::int64_t collapseDepth_ = autoCollapseDepth;
   std::uint32_t visibleCount_ = 0;

@@ -299,28 +299,47 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
   if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {
     const double glowStart = in.glowStartTime;
     // The glow is computed only around the running and failed connectors (stroke and caps included).
-    const ui::Rect& b = model->activeLineBounds;
-    const ui::Rect ink(b.x - 2, b.y - 2, b.width + 4, b.height + 4);
-    active = ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, keys, glowStart, progressAt, ink, value = edge.to](double now) {
-      const double t = now - glowStart;
-      // The failed connectors stand still between frames: their strokes are kept and only the
-      // running ones, whose dashes move, are drawn again.
-      const auto fn = progressAt(value);
-      View still = ui::CachedCanvas(ui::AnyValue(std::tuple{model.get(), keys.get(), value}),
-                                    [model, fn](ui::GraphicsContext& g, ui::Size) {
-                                      drawConnectingLines(g, *model, 0, LineDrawMode::failedStill, fn);
-                                    });
-      View running = ui::Canvas([model, t, fn](ui::GraphicsContext& g, ui::Size) {
-        drawConnectingLines(g, *model, std::fmod(t * 20, 20), LineDrawMode::running, fn);
-      });
-      View canvas = ui::ZStack(ui::Alignment::topLeading(), {still, running})
-                        .frame(model->contentSize.width, model->contentSize.height);
-      // The glow spreads no further than its reach, so a frame repaints only that far around the lines.
-      constexpr double glowReach = 20;
-      return ui::layerEffect(canvas, "spanActiveGlow",
-                             {model->contentSize, t, glowReach, 0.4, LinearPalette::danger, LinearPalette::accent},
+    auto inked = [](const ui::Rect& b) { return ui::Rect(b.x - 2, b.y - 2, b.width + 4, b.height + 4); };
+    const ui::Rect ink = inked(model->activeLineBounds), runningInk = inked(model->runningLineBounds);
+    const auto fn = progressAt(edge.to);
+    // The failed connectors stand still: their strokes are kept, and with them their glow, which
+    // stands still too.
+    View still = ui::CachedCanvas(ui::AnyValue(std::tuple{model.get(), keys.get(), edge.to}),
+                                  [model, fn](ui::GraphicsContext& g, ui::Size) {
+                                    drawConnectingLines(g, *model, 0, LineDrawMode::failedStill, fn);
+                                  });
+    // The running ones march: a timeline draws their dashes again at each tick, over the box
+    // around them alone, and only while that box is in view (a run's last step far below asks for
+    // no frames).
+    View running = ui::EmptyView();
+    if (model->hasRunningLines()) {
+      auto marching = [model, fn, glowStart, runningInk](std::size_t) {
+        return ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, fn, glowStart, runningInk](double now) {
+          const double phase = std::fmod((now - glowStart) * 20, 20);
+          return ui::Canvas([model, fn, phase, runningInk](ui::GraphicsContext& g, ui::Size) {
+            // In the graph's coordinates, as the connectors are laid out.
+            g.translate(-runningInk.x, -runningInk.y);
+            ui::GraphicsContext graph(g.painter(), model->contentSize, g.visibleRect().offsetBy(runningInk.x, runningInk.y),
+                                      ui::Color(), g.time());
+            drawConnectingLines(graph, *model, phase, LineDrawMode::running, fn);
+          });
+        });
+      };
+      running = ui::LazyPositionedLayer({.size = model->contentSize,
+                                         .count = 1,
+                                         .frame = [runningInk](std::size_t) { return runningInk; },
+                                         .key = [](std::size_t) { return std::uint64_t(1); },
+                                         .item = marching,
+                                         .overscan = 0});
+    }
+    View canvas = ui::ZStack(ui::Alignment::topLeading(), {still, running})
+                      .frame(model->contentSize.width, model->contentSize.height, ui::Alignment::topLeading());
+    // The glow spreads no further than its reach, so a change repaints only that far around it.
+    // It stands still, so it is given the layer's start as its time.
+    constexpr double glowReach = 20;
+    active = ui::layerEffect(canvas, "spanActiveGlow",
+                             {model->contentSize, 0.0, glowReach, 0.4, LinearPalette::danger, LinearPalette::accent},
                              {glowReach, glowReach}, true, ink);
-    });
   }
 
   auto inputs = in;

@@ -4,7 +4,8 @@
 // large-trace benchmark's (a root, then agent steps of a chat call and three tool calls), with a
 // failed tool call every 97 spans and its last step still running, so that the agent trace has
 // glowing connectors, a pulsing dot and a live root; `agentTrace_still` is the same run with every
-// span ended and none failed, where nothing moves. Counters as the playground idle benchmark's:
+// span ended and none failed, where nothing moves; `agentTrace_marching` the live run with its
+// second step's tool calls still running too, so that dashed connectors march in view. Counters as the playground idle benchmark's:
 // `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
 // and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
 // surface at both sizes; with nothing moving, no frame.
@@ -47,18 +48,22 @@ double cpuSeconds() {
 }
 
 // The traces folder of one run, written once per size and kept for the whole program.
+enum class Run { still, live, marching };
+
 struct Corpus {
   fs::path folder;
-  Corpus(std::size_t spans, bool live) {
+  Corpus(std::size_t spans, Run kind) {
     std::string pattern = (fs::temp_directory_path() / "traces-page-idle-bench-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     const tk::Trace trace = bench::agenttrace::agentRun(spans);
     std::vector<tk::TelemetrySpan> run(trace.spans().begin(), trace.spans().end());
-    if (live) {
+    if (kind != Run::still) {
       for (std::size_t i = 4; i < run.size(); i += 97) run[i].status = tk::TelemetryStatus::error("tool failed");
       run.front().hasEnded = false;
       run.back().hasEnded = false;
     }
+    if (kind == Run::marching)
+      for (std::size_t i = 7; i < std::min<std::size_t>(run.size(), 10); ++i) run[i].hasEnded = false;
     bench::writeRunInFiles(folder, run, kSpansPerFile);
   }
   ~Corpus() {
@@ -67,10 +72,10 @@ struct Corpus {
   }
 };
 
-const Corpus& corpus(std::size_t spans, bool live) {
-  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<Corpus>> corpora;
-  auto& slot = corpora[{spans, live}];
-  if (!slot) slot = std::make_unique<Corpus>(spans, live);
+const Corpus& corpus(std::size_t spans, Run kind) {
+  static std::map<std::pair<std::size_t, Run>, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[{spans, kind}];
+  if (!slot) slot = std::make_unique<Corpus>(spans, kind);
   return *slot;
 }
 
@@ -79,9 +84,9 @@ void configure(AppStateEnvironment& env) {
   env.ollamaLogsDirectory = fs::path("/nonexistent-traces-page-idle-ollama");
 }
 
-void idle(benchmark::State& state, TraceWorkspaceSurface surface, bool live) {
+void idle(benchmark::State& state, TraceWorkspaceSurface surface, Run kind) {
   const auto spans = std::size_t(state.range(0));
-  const Corpus& c = corpus(spans, live);
+  const Corpus& c = corpus(spans, kind);
   bench::PageBenchApp page(kWindow, c.folder.string(), configure);
   if (page.app->traces().empty()) {
     state.SkipWithError("the run was not loaded");
@@ -129,15 +134,16 @@ void idle(benchmark::State& state, TraceWorkspaceSurface surface, bool live) {
 
 }  // namespace
 
-#define SURFACE(name, surface, live)                                                                               \
-  BENCHMARK_CAPTURE(idle, name, TraceWorkspaceSurface::surface, live)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(1) \
+#define SURFACE(name, surface, kind)                                                                               \
+  BENCHMARK_CAPTURE(idle, name, TraceWorkspaceSurface::surface, kind)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(1) \
       ->Unit(benchmark::kMillisecond)
 
-SURFACE(agentTrace, agentTrace, true);
-SURFACE(agentTrace_still, agentTrace, false);
-SURFACE(tree, tree, true);
-SURFACE(timeline, timeline, true);
-SURFACE(events, events, true);
-SURFACE(diagnostics, diagnostics, true);
+SURFACE(agentTrace, agentTrace, Run::live);
+SURFACE(agentTrace_still, agentTrace, Run::still);
+SURFACE(agentTrace_marching, agentTrace, Run::marching);
+SURFACE(tree, tree, Run::live);
+SURFACE(timeline, timeline, Run::live);
+SURFACE(events, events, Run::live);
+SURFACE(diagnostics, diagnostics, Run::live);
 
 BENCHMARK_MAIN();

@@ -358,13 +358,14 @@ struct Breathing {
   }
 };
 
-// A pulse that runs for as long as it shows paints 30 times a second, in steps too small to tell
-// from the display's rate; an animation that ends runs at the display's rate.
-TEST(AnimatedElements, AnEndlessAnimationPaintsThirtyTimesASecond) {
+// A pulse that runs for as long as it shows paints at its own, lower rate (15 times a second), in
+// steps too small to tell from the display's rate, and shows each step's value all through the
+// step; an animation that ends runs at the display's rate.
+TEST(AnimatedElements, AnEndlessAnimationPaintsAtItsOwnLowerRate) {
   Harness endless(Breathing{}, {200, 100});
   endless.advance(100ms);
   const double first = endless.findLabel("dot").opacity();
-  EXPECT_NEAR(endless.runAsWindow(1).painted, 30, 1);
+  EXPECT_NEAR(endless.runAsWindow(1).painted, 1 / kEndlessAnimationFrameInterval, 1);
   EXPECT_LT(endless.findLabel("dot").opacity(), first - 0.2);  // it still swings
   EXPECT_TRUE(endless.host().needsFrame());
   Harness once(Breathing{.endless = false}, {200, 100});

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/Canvas.h"
@@ -210,6 +211,55 @@ TEST(Damage, APulseRepaintsItsCardOnly) {
   EXPECT_GT(painted, 0);
   EXPECT_LT(painted, 0.25 * kSize.width * kSize.height);
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A pulse that repeats for ever beside a 1/30 s timeline: the timeline's frames come twice as
+// often as the pulse's own steps, and the pulse is painted again on its steps only.
+TEST(Damage, AnEndlessPulsePaintsOnItsOwnStepsBesideAFasterTimeline) {
+  auto control = std::make_shared<Control>();
+  Window w(ui::ZStack({ui::View(Page{control}),
+                       ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [](double) { return ui::Text("tick"); })}),
+           1);
+  ui::withAnimation(ui::Animation::easeInOut(0.5).repeatForever(true), [&] { control->look.update([](Look& l) { l.pulsing = true; }); });
+  w.frame(1.0 / 30);
+  int painted = 0;
+  for (int i = 0; i < 30; ++i) painted += w.frame(1.0 / 30) > 0;
+  const int steps = int(std::lround(30 / 30.0 / ui::kEndlessAnimationFrameInterval));
+  EXPECT_NEAR(painted, steps, 1);
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A running step's pulsing dot at the end of a rounded, outlined row that lies between device
+// pixels: its frames paint around the dot, pixel for pixel as a full repaint, though the row's
+// corners and outline lie near it.
+TEST(Damage, APulsingDotInARoundedRowPaintsAsAFullRepaint) {
+  for (const double scale : {1.0, 2.0}) {
+    auto row = [](double t) {
+      const double phase = std::fmod(t, 1.0);
+      ui::View dot = ui::ZStack({ui::Circle().fill(ui::Color::rgb(0.3, 0.5, 0.95)).frame(8, 8),
+                                 ui::Circle()
+                                     .stroke(ui::Color(0.3, 0.5, 0.95, 0.3), ui::StrokeStyle{2})
+                                     .frame(12, 12)
+                                     .scaleEffect(1 + 0.6 * phase)
+                                     .opacity(0.8 * (1 - phase))})
+                         .frame(12, 12);
+      return ui::HStack(ui::VAlign::center, 8, {ui::Text("step").foreground(ui::Color::white()), ui::Spacer(), dot})
+          .padding(12, 8)
+          .frame(220, 36)
+          .background(ui::Color(0.2, 0.2, 0.25, 0.6))
+          .overlay(ui::RoundedRectangle(6).strokeBorder(ui::Color::rgb(0.5, 0.4, 0.9), 1.5))
+          .clipShape(ui::RoundedRectangle(6))
+          .padding(ui::EdgeInsets{20.5, 30.25, 0, 0});
+    };
+    Window w(ui::ZStack(ui::Alignment::topLeading(),
+                        {ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), row)}),
+             scale);
+    w.frame(1.0 / 30);
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i << " at ratio " << scale;
+      EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
+    }
+  }
 }
 
 // The page renders again, with one text changed: its nodes are built anew, and only what paints
@@ -487,24 +537,54 @@ class HeldWorkerPool {
   bool done_ = false;
 };
 
-// A tall glowing line, pulsing over a translucent panel: once its still strokes are kept, its
-// frames paint on the main thread alone, pixel for pixel as a full repaint.
-TEST(Damage, AGlowsPulseOverATallLinePaintsOnTheMainThread) {
+// A tall glowing line kept as a picture, under a timeline that builds the glow again on every
+// tick with a new time, beside a short dash that moves: the glow stands still, so a frame paints
+// only around the dash (the glow's reach), on the main thread alone, pixel for pixel as a full
+// repaint.
+TEST(Damage, AMovingDashUnderAStillGlowRepaintsAroundTheDashOnTheMainThread) {
+  const ui::Rect ink(150, 20, 2, 200), dashBox(170, 100, 2, 30);
+  auto glow = [ink, dashBox](double t) {
+    ui::View line = ui::CachedCanvas(ui::AnyValue(1), [ink](ui::GraphicsContext& g, ui::Size) {
+                      g.fill(ui::Rectangle(), ink, ui::Color::rgb(0.9, 0.2, 0.2));
+                    }).frame(kSize.width, kSize.height);
+    ui::View dash = ui::Canvas([t](ui::GraphicsContext& g, ui::Size s) {
+                      g.fill(ui::Rectangle(), ui::Rect(0, std::fmod(t * 20, s.height - 6), s.width, 6), ui::Color::rgb(0.2, 0.4, 0.9));
+                    })
+                        .frame(dashBox.width, dashBox.height)
+                        .padding(ui::EdgeInsets{dashBox.y, dashBox.x, 0, 0});
+    const ui::Rect both = ink.united(dashBox);
+    return ui::layerEffect(ui::ZStack(ui::Alignment::topLeading(), {line, dash}).frame(kSize.width, kSize.height, ui::Alignment::topLeading()),
+                           "spanActiveGlow", {kSize, t, 10.0, 0.4, ui::Color::rgb(0.9, 0.2, 0.2), ui::Color::rgb(0.2, 0.4, 0.9)},
+                           {10, 10}, true, both);
+  };
+  Window w(ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::Color_(ui::Color(0.3, 0.4, 0.5, 0.5)),
+                       ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), glow)}),
+           1);
+  for (int i = 0; i < 3; ++i) w.frame(1.0 / 30);  // the line's picture is kept from the second paint on
+  HeldWorkerPool pool;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
+    // The dash's box with the margin every change gets, grown by the glow's reach: not the line.
+    EXPECT_TRUE(damageInside(w, ui::Rect(dashBox.x - 15, dashBox.y - 15, dashBox.width + 30, dashBox.height + 30))) << "frame " << i;
+  }
+  EXPECT_FALSE(pool.waited()) << "a frame waited for the worker pool";
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A glow over a kept picture, built again on every tick with a new time, asks for no painting:
+// the glow stands still in time, and the same key is the same picture.
+TEST(Damage, AStillGlowBuiltAgainWithANewTimePaintsNothing) {
   const ui::Rect ink(150, 20, 2, 200);
   auto glow = [ink](double t) {
     ui::View line = ui::CachedCanvas(ui::AnyValue(1), [ink](ui::GraphicsContext& g, ui::Size) {
                       g.fill(ui::Rectangle(), ink, ui::Color::rgb(0.9, 0.2, 0.2));
                     }).frame(kSize.width, kSize.height);
-    return ui::layerEffect(line, "spanActiveGlow",
-                           {kSize, t, 10.0, 0.4, ui::Color::rgb(0.9, 0.2, 0.2), ui::Color::rgb(0.2, 0.4, 0.9)}, {10, 10}, true, ink);
+    return ui::layerEffect(line, "spanActiveGlow", {kSize, t, 10.0, 0.4, ui::Color::rgb(0.9, 0.2, 0.2), ui::Color::rgb(0.2, 0.4, 0.9)},
+                           {10, 10}, true, ink);
   };
-  Window w(ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::Color_(ui::Color(0.3, 0.4, 0.5, 0.5)),
-                       ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), glow)}),
-           1);
-  for (int i = 0; i < 3; ++i) w.frame(1.0 / 30);  // the strokes' picture is kept from the second paint on
-  HeldWorkerPool pool;
-  for (int i = 0; i < 10; ++i) EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
-  EXPECT_FALSE(pool.waited()) << "a frame waited for the worker pool";
+  Window w(ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), glow)}), 1);
+  w.frame(1.0 / 30);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.frame(1.0 / 30), 0) << "frame " << i;
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 

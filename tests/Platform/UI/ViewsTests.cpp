@@ -166,11 +166,14 @@ TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
   Harness busy(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), FadingIn{}}), {200, 100});
   busy.advance(100ms);
   EXPECT_DOUBLE_EQ(busy.host().nextFrameTime(), busy.host().now());
-  // A spinner beside it goes round for ever: it paints again at its own, lower rate.
+  // A spinner beside it goes round for ever: it paints again at its own, lower rate, on the
+  // steps of that rate (where a timeline of that interval shows its entries).
   Harness spinning(HStack({TimelineView(TimelineSchedule::periodic(1), [](double) { return Text("age"); }), ProgressView()}),
                    {200, 100});
   spinning.advance(100ms);
-  EXPECT_DOUBLE_EQ(spinning.host().nextFrameTime(), spinning.host().now() + kEndlessAnimationFrameInterval);
+  const double step = kEndlessAnimationFrameInterval;
+  EXPECT_NEAR(spinning.host().nextFrameTime(), (std::floor(spinning.host().now() / step + 1e-6) + 1) * step, 1e-6);
+  EXPECT_GT(spinning.host().nextFrameTime(), spinning.host().now());
   Harness everyFrame(TimelineView(TimelineSchedule::animation(), [](double) { return Text("entry"); }), {200, 100});
   everyFrame.advance(100ms);
   EXPECT_DOUBLE_EQ(everyFrame.host().nextFrameTime(), everyFrame.host().now());

@@ -80,20 +80,26 @@ TEST_F(EffectsTest, SameInputGivesSamePixelsAndChangesTheImage) {
   }
 }
 
-TEST_F(EffectsTest, AnimatedEffectsMoveWithTime) {
+// The backdrops move with their time; the glow takes one but stands still (what moves in it is
+// its content), and says so, so that a view need not paint it again for a new time alone.
+TEST_F(EffectsTest, AnimatedEffectsMoveWithTimeAndTheGlowStandsStill) {
   for (std::string_view name : fx::knownNames()) {
     if (name.find("Grain") != std::string_view::npos) continue;
     QImage a = inputFor(name, {160, 100});
     QImage b = a.copy();
     fx::apply(name, a, argsFor(name, 0.5f));
     fx::apply(name, b, argsFor(name, 2.0f));
-    EXPECT_NE(a, b) << name;
+    if (fx::standsStillInTime(name)) EXPECT_EQ(a, b) << name;
+    else EXPECT_NE(a, b) << name;
   }
+  EXPECT_TRUE(fx::standsStillInTime("spanActiveGlow"));
+  EXPECT_FALSE(fx::standsStillInTime("onboardingFlux"));
+  EXPECT_FALSE(fx::standsStillInTime("noSuchEffect"));
 }
 
 // The glow keeps the halos of the strokes it glowed last: glowing the same strokes again, at
-// another moment of the pulse, or strokes that differ by one pixel gives the pixels of glowing
-// them on a thread that kept nothing.
+// another moment, or strokes that differ by one pixel gives the pixels of glowing them on a
+// thread that kept nothing.
 TEST_F(EffectsTest, AGlowOfStrokesGlowedBeforeIsTheGlowOfThemAfresh) {
   const QImage strokesA = strokes({160, 100});
   QImage strokesB = strokesA.copy();
@@ -112,7 +118,7 @@ TEST_F(EffectsTest, AGlowOfStrokesGlowedBeforeIsTheGlowOfThemAfresh) {
     EXPECT_EQ(here(strokesA, t), fresh(strokesA, t)) << "the same strokes at " << t;
     EXPECT_EQ(here(strokesB, t), fresh(strokesB, t)) << "one pixel more at " << t;
   }
-  EXPECT_NE(here(strokesA, 0.0f), here(strokesA, 0.4f));  // the pulse still moves
+  EXPECT_NE(here(strokesA, 0.0f), here(strokesB, 0.0f));  // one pixel more is glowed afresh
 }
 
 TEST_F(EffectsTest, SizeArgumentIsOptional) {

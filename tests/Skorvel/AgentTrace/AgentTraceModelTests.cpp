@@ -254,9 +254,14 @@ TEST(AgentTraceRenderModel, ActiveLineBoundsCoverTheRunningAndFailedConnectors) 
   ASSERT_TRUE(model.hasActiveLines());
   // Icon centres: root (36, 36), b (68, 132), c (68, 180), d (100, 228).
   EXPECT_EQ(model.activeLineBounds, Rect(36, 36, 64, 192));
+  // Only root->b runs: its dashes march there alone.
+  EXPECT_TRUE(model.hasRunningLines());
+  EXPECT_EQ(model.runningLineBounds, Rect(36, 36, 32, 96));
   auto calm = AgentTraceRenderModel::make(trace(chain(3)), {});
   EXPECT_FALSE(calm.hasActiveLines());
   EXPECT_TRUE(calm.activeLineBounds.isEmpty());
+  EXPECT_FALSE(calm.hasRunningLines());
+  EXPECT_TRUE(calm.runningLineBounds.isEmpty());
 }
 
 TEST(AgentTraceTableRows, ContinuationsOfRootWithNestedChildren) {

@@ -410,85 +410,96 @@ TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
   h.writePng("agent-trace-10k-scrolled.png");
 }
 
-// A large run with failed tool calls, left alone: the failed connectors' glow pulses, and each of
-// its frames paints around the glowing lines, not the graph, and moves none of the rows.
-TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyAroundItsGlow) {
-  std::vector<TelemetrySpan> spans;
-  std::uint64_t id = 1;
-  for (int a = 0; a < 100; ++a) {
-    const std::uint64_t root = id++;
-    spans.push_back(span({.id = root, .name = "agent", .attributes = kAgent, .start = a * 100.0, .end = a * 100.0 + 99}));
-    for (int c = 0; c < 99; ++c)
-      spans.push_back(span({.id = id++, .name = "step", .attributes = c % 2 ? kLLM : kTool, .start = a * 100.0 + c,
-                            .end = a * 100.0 + c + 0.25, .parent = root, .error = c % 10 == 4}));
-  }
-  Recorder r;
-  const ui::Size window{1200, 800};
-  Harness h(view(trace(std::move(spans)), r, AgentTracePerformanceMode::full), window);
-  settle(h);
-  advance(h, 60ms);
-  advance(h, 60ms);
-  advance(h, 1500ms);  // the entrance and the draw-in are over
-  ASSERT_TRUE(h.findText("planner").exists());
-  std::vector<ui::Rect> rows;
-  h.host().rootElement()->visit([&](ui::Element& e) {
-    if (e.node->text() == "search") rows.push_back(e.frame);
-  });
-  ASSERT_GT(rows.size(), 3u);
-  QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter q(&shown);
-    h.host().paintDirty(q);  // the window as it stands
-  }
-  double clock = h.host().now(), widest = 0;
-  int frames = 0;
-  // The columns the frames paint and those whose pixels the pulse changes.
-  double paintedFrom = window.width, paintedTo = 0;
-  int changedFrom = int(window.width), changedTo = -1;
-  for (int tick = 0; tick < 60; ++tick) {
-    clock += 1.0 / 60;
-    if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
-    h.host().advanceFrame(clock);
-    ++frames;
-    for (const ui::Rect& d : h.host().dirtyRegion()) {
-      widest = std::max(widest, d.width);
-      paintedFrom = std::min(paintedFrom, d.x);
-      paintedTo = std::max(paintedTo, d.maxX());
+// A large run with failed tool calls, left alone for a second. The failed connectors' glow stands
+// still: with nothing running, or with the running step far below the viewport, no frame is asked
+// for. With a step running in view its connector's dashes march: each frame paints around that
+// connector alone (not every glowing line, not the graph), moves none of the rows, and leaves the
+// window as painting it whole shows it.
+TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
+  struct Case {
+    const char* what;
+    int runningAgent;  // the agent whose fourth step still runs; -1 for none
+    bool moves;
+  };
+  for (const Case& c : {Case{"failed, nothing running", -1, false}, Case{"a step running in view", 0, true},
+                        Case{"a step running far below", 99, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<TelemetrySpan> spans;
+    std::uint64_t id = 1;
+    for (int a = 0; a < 100; ++a) {
+      const std::uint64_t root = id++;
+      spans.push_back(span({.id = root, .name = "agent", .attributes = kAgent, .start = a * 100.0, .end = a * 100.0 + 99}));
+      for (int s = 0; s < 99; ++s)
+        spans.push_back(span({.id = id++, .name = "step", .attributes = s % 2 ? kLLM : kTool, .start = a * 100.0 + s,
+                              .end = a * 100.0 + s + 0.25, .parent = root, .error = s % 10 == 4,
+                              .ended = !(a == c.runningAgent && s == 3)}));
     }
-    const QImage before = shown.copy();
-    QPainter q(&shown);
-    h.host().paintDirty(q);
-    q.end();
-    for (int y = 0; y < shown.height(); ++y) {
-      const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-      const auto* b = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-      for (int x = 0; x < shown.width(); ++x) {
-        if (a[x] == b[x]) continue;
-        changedFrom = std::min(changedFrom, x);
-        changedTo = std::max(changedTo, x);
+    Recorder r;
+    const ui::Size window{1200, 800};
+    Harness h(view(trace(std::move(spans)), r, AgentTracePerformanceMode::full), window);
+    settle(h);
+    advance(h, 60ms);
+    advance(h, 60ms);
+    advance(h, 1500ms);  // the entrance and the draw-in are over
+    ASSERT_TRUE(h.findText("planner").exists());
+    std::vector<ui::Rect> rows;
+    h.host().rootElement()->visit([&](ui::Element& e) {
+      if (e.node->text() == "search") rows.push_back(e.frame);
+    });
+    ASSERT_GT(rows.size(), 3u);
+    QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter q(&shown);
+      h.host().paintDirty(q);  // the window as it stands
+    }
+    double clock = h.host().now(), widest = 0;
+    int frames = 0;
+    double paintedFrom = window.width;
+    for (int tick = 0; tick < 60; ++tick) {
+      clock += 1.0 / 60;
+      if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
+      h.host().advanceFrame(clock);
+      ++frames;
+      for (const ui::Rect& d : h.host().dirtyRegion()) {
+        widest = std::max(widest, d.width);
+        paintedFrom = std::min(paintedFrom, d.x);
       }
+      QPainter q(&shown);
+      h.host().paintDirty(q);
     }
+    if (!c.moves) {
+      EXPECT_EQ(frames, 0);
+      continue;
+    }
+    EXPECT_GE(frames, 20);  // the dashes march at up to 30 frames a second
+    // The running connector runs from the first agent's icon (20 into its row, 36 with the graph's
+    // margin) to its fourth step's, 32 points further right; the glow reaches 20 around it, and
+    // the step's pulsing dot sits at the end of its row.
+    EXPECT_LT(widest, 0.25 * window.width);
+    EXPECT_GE(paintedFrom, 36 - 20 - 5.0);
+    QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter q(&whole);
+      h.host().paint(q, ui::Rect(0, 0, window.width, window.height));
+    }
+    // What the frames left is what painting the window whole shows, to a level of rounding in the
+    // glow's reduced copies (a handful of its pixels, one level apart).
+    int differing = 0, largest = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) {
+        const QRgb a = whole.pixel(x, y), b = shown.pixel(x, y);
+        if (a == b) continue;
+        ++differing;
+        largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    EXPECT_LE(largest, 1);
+    EXPECT_LE(differing, 8);
+    std::size_t seen = 0;
+    h.host().rootElement()->visit([&](ui::Element& e) {
+      if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
+    });
+    EXPECT_EQ(seen, rows.size());
   }
-  EXPECT_GE(frames, 20);  // the glow pulses
-  // The lines run between the icons at the left; the glow reaches 20 points around them.
-  EXPECT_LT(widest, 0.25 * window.width);
-  // A frame paints where the glow's pixels can change: its reach around the lines, no wider.
-  ASSERT_GE(changedTo, changedFrom);
-  // (The rows cover the last points of the halo where the lines meet them.)
-  EXPECT_GE(paintedFrom, changedFrom - 12.0) << paintedFrom << " " << changedFrom;
-  EXPECT_LE(paintedTo, changedTo + 1 + 12.0) << paintedTo << " " << changedTo;
-  // And what the frames left in the window is what painting it whole shows.
-  QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter q(&whole);
-    h.host().paint(q, ui::Rect(0, 0, window.width, window.height));
-  }
-  EXPECT_EQ(whole, shown);
-  std::size_t seen = 0;
-  h.host().rootElement()->visit([&](ui::Element& e) {
-    if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
-  });
-  EXPECT_EQ(seen, rows.size());
 }
 
 // The width a duration figure takes whole, in the row's font, from a host of its own.

@@ -1,0 +1,61 @@
+#include "Platform/UI/CircleStraight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Platform/UI/ImageOver.h"
+#include "Platform/UI/PixelBlend.h"
+
+namespace platform::ui {
+
+bool fillCircleStraight(QPainter& q, QPointF centre, double radius, double ringWidth, const QColor& color) {
+  constexpr double kLargestSide = 64;
+  const QTransform toDevice = q.deviceTransform();
+  if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - toDevice.m22()) > 1e-9 || toDevice.m11() <= 0)
+    return false;
+  const double scale = toDevice.m11();
+  const QPointF c = toDevice.map(centre);
+  const double outer = (radius + std::max(0.0, ringWidth) / 2) * scale;
+  const bool ring = ringWidth > 0;
+  const double inner = ring ? (radius - ringWidth / 2) * scale : 0;
+  if (!(outer > 0) || 2 * outer > kLargestSide) return false;
+  QImage* target = nullptr;
+  QRegion area;
+  q.save();
+  // Straight device pixels, as drawsStraightIntoImage reads the clip.
+  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
+  const double opacity = q.opacity();
+  q.setOpacity(1);
+  // A dot is small: at the edge of a rounded clip a pixel either way does not show.
+  const bool straight = drawsStraightIntoImage(q, target, area, true);
+  q.restore();
+  if (!straight) return false;
+  const QRect box(int(std::floor(c.x() - outer - 1)), int(std::floor(c.y() - outer - 1)), int(std::ceil(2 * outer)) + 3,
+                  int(std::ceil(2 * outer)) + 3);
+  const float alpha = float(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
+  if (alpha <= 0) return true;
+  const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
+  uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*target).constBits());
+  const qsizetype line = target->bytesPerLine();
+  for (const QRect& part : area & box) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
+      const double dy = y + 0.5 - c.y();
+      for (int x = part.left(); x <= part.right(); ++x) {
+        const double dx = x + 0.5 - c.x();
+        const double dist = std::sqrt(dx * dx + dy * dy);
+        double cover = std::clamp(outer - dist + 0.5, 0.0, 1.0);
+        if (ring) cover -= std::clamp(inner - dist + 0.5, 0.0, 1.0);
+        if (cover <= 0) continue;
+        const auto a = std::uint32_t(std::lround(cover * alpha * 255));
+        if (a == 0) continue;
+        const std::uint32_t s = pixels::byteMul(solid, a);
+        d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::ui
