@@ -1,4 +1,5 @@
 #include "Platform/Host/Window.h"
+#include "Platform/Host/PaintRects.h"
 
 #include <cmath>
 
@@ -129,7 +130,7 @@ class HostView final : public QWidget, public ContentHost {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect& r : event->region()) content_->paint(painter, QRectF(r));
+    for (const QRect& r : paintRects(event->region())) content_->paint(painter, QRectF(r));
     painter.end();
     // What that frame changed outside the exposed part.
     if (auto rest = content_->dirtyRegion()) {
