@@ -121,7 +121,10 @@ class CachedCanvasNode : public ViewNode {
       }
       s.drawnDirectly.reset();
     }
-    if (!reusable || s.kept != want) keep(el, s, look, toPixels, want, p.time);
+    // A part of what is kept (a layer effect rendering around a small change) is laid from the
+    // kept pixels as they are: keeping only that part would draw the rest again on the next
+    // paint of it all.
+    if (!reusable || !s.kept.contains(want)) keep(el, s, look, toPixels, want, p.time);
 
     // The live parts, in whole device pixels inside what shows.
     QRegion live;
@@ -141,11 +144,12 @@ class CachedCanvasNode : public ViewNode {
     p.q.setWorldTransform(p.q.deviceTransform().inverted() * world);
     QImage* page = nullptr;
     QRegion open;
+    const QPoint keptAt = s.kept.topLeft() + base;
     if (drawsStraightIntoImage(p.q, page, open)) {
-      layImageOver(*page, onDevice.topLeft(), s.image, (open & onDevice) - live, &s.covered);
+      layImageOver(*page, keptAt, s.image, (open & onDevice) - live, &s.covered);
     } else {
       if (!live.isEmpty()) p.q.setClipRegion(QRegion(onDevice) - live, Qt::IntersectClip);
-      p.q.drawImage(onDevice.topLeft(), s.image);
+      p.q.drawImage(onDevice.topLeft(), s.image, want.translated(-s.kept.topLeft()));
     }
     p.q.restore();
 

@@ -5,7 +5,8 @@
 //
 // What the kept pixels show is the picture: the canvas's key (or, without a key, the view of the
 // canvas: a new view is a new picture), its size, the device scale, where it lands between two
-// device pixels, and the foreground colour. Only the visible part is kept. A frame that shows the
+// device pixels, and the foreground colour. Only the visible part is kept, and a paint of a part
+// of what is kept (a layer effect rendering around a change) lays those pixels. A frame that shows the
 // same picture copies the kept pixels; one that shows another part of it (a scroll) copies what
 // the two parts share and draws only what comes into view, with the painter clipped to it
 // (visibleRect() is still all that shows). So `draw` must draw each pixel the same way whatever

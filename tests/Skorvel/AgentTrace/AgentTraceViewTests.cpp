@@ -482,8 +482,8 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
       QPainter q(&whole);
       h.host().paint(q, ui::Rect(0, 0, window.width, window.height));
     }
-    // What the frames left is what painting the window whole shows, to a level of rounding in the
-    // glow's reduced copies (a handful of its pixels, one level apart).
+    // What the frames left is what painting the window whole shows, to a level of rounding (a
+    // handful of pixels of the failed connectors' glow, one level apart).
     int differing = 0, largest = 0;
     for (int y = 0; y < whole.height(); ++y)
       for (int x = 0; x < whole.width(); ++x) {
