@@ -37,6 +37,7 @@ struct Rect {
   double midY() const { return y + height / 2; }
   Point center() const { return {midX(), midY()}; }
   bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < maxX() && p.y < maxY(); }
+  bool contains(const Rect& o) const { return o.x >= x && o.y >= y && o.maxX() <= maxX() && o.maxY() <= maxY(); }
   bool intersects(const Rect& o) const {
     return o.x < maxX() && o.maxX() > x && o.y < maxY() && o.maxY() > y;
   }

@@ -20,9 +20,7 @@ Rect layerEffectArea(const Rect& frame, const Rect& visible, Size reach) {
 
 PixelRect layerEffectInkPixels(const Rect& area, double scale, int pixelWidth, int pixelHeight, const Rect& ink,
                                Size reach, const std::optional<Rect>& painted) {
-  auto grown = [&](const Rect& r) {
-    return Rect(r.x - 2 * reach.width, r.y - 2 * reach.height, r.width + 4 * reach.width, r.height + 4 * reach.height);
-  };
+  auto grown = [&](const Rect& r) { return r.insetBy(-2 * reach.width, -2 * reach.height); };
   Rect part = grown(ink).intersected(area);
   if (painted) part = part.intersected(grown(*painted));
   if (part.isEmpty()) return {};

@@ -288,45 +288,27 @@ class ClipNode : public KindedModifier<ClipNode> {
     const QRectF device = t.mapRect(toQRect(el.frame));
     auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
     if (!whole(device.left()) || !whole(device.top()) || !whole(device.right()) || !whole(device.bottom())) return false;
-    // Continuous corners bend over about 1.53 times their radius.
-    const CornerRadii& r = shape.radii;
-    const double corner = 2 * std::max({r.topLeading, r.bottomLeading, r.bottomTrailing, r.topTrailing}) + 1;
     // Where the painter may draw at all: what it is clipped to.
     if (!p.q.hasClipping()) return false;
     const QRectF clip = p.q.clipBoundingRect();
-    const Rect& f = el.frame;
-    const Rect shown = Rect(clip.x(), clip.y(), clip.width(), clip.height()).intersected(f);
-    if (shown.isEmpty()) return true;
-    for (const Rect& c : {Rect(f.x, f.y, corner, corner), Rect(f.maxX() - corner, f.y, corner, corner),
-                          Rect(f.x, f.maxY() - corner, corner, corner), Rect(f.maxX() - corner, f.maxY() - corner, corner, corner)})
-      if (c.intersects(shown)) return false;
-    return true;
+    const Rect shown = Rect(clip.x(), clip.y(), clip.width(), clip.height()).intersected(el.frame);
+    return shown.isEmpty() || !meetsCorners(el.frame, 2 * *shape.cornerRadius(el.frame) + 1, shown);
   }
   // Whether what the painter may draw lies inside the shape, a device pixel clear of its edges
   // and clear of its corners: clipping to it changes nothing (a small part of a row painted again,
   // a pulsing dot's), and leaving the painter's clip a rectangle keeps the straight drawing.
   bool paintsInside(const Element& el, const Painter& p) const {
     if (!p.q.hasClipping() || shape.trimFrom != 0 || shape.trimTo != 1) return false;
-    const bool rounded = shape.kind == Shape::Kind::roundedRectangle || shape.kind == Shape::Kind::unevenRounded;
-    if (!rounded && shape.kind != Shape::Kind::rectangle && shape.kind != Shape::Kind::capsule) return false;
+    const Rect f = el.frame.insetBy(shape.insetAmount, shape.insetAmount);
+    const std::optional<double> radius = shape.cornerRadius(f);
+    if (!radius) return false;
     const QTransform t = p.q.combinedTransform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
     const double pixel = 1 / std::min(t.m11(), t.m22());
-    const Rect f = el.frame.insetBy(shape.insetAmount, shape.insetAmount);
-    const CornerRadii& r = shape.radii;
-    const double radius = shape.kind == Shape::Kind::capsule ? std::min(f.width, f.height) / 2
-                          : rounded ? std::max({r.topLeading, r.bottomLeading, r.bottomTrailing, r.topTrailing})
-                                    : 0;
     const QRectF c = p.q.clipBoundingRect();
-    const Rect inner = f.insetBy(pixel, pixel);
-    if (!(c.left() >= inner.x && c.top() >= inner.y && c.right() <= inner.maxX() && c.bottom() <= inner.maxY())) return false;
-    if (radius <= 0) return true;
-    const double corner = 2 * radius + pixel;  // continuous corners bend over about 1.53 times their radius
     const Rect clip(c.x(), c.y(), c.width(), c.height());
-    for (const Rect& k : {Rect(f.x, f.y, corner, corner), Rect(f.maxX() - corner, f.y, corner, corner),
-                          Rect(f.x, f.maxY() - corner, corner, corner), Rect(f.maxX() - corner, f.maxY() - corner, corner, corner)})
-      if (k.intersects(clip)) return false;
-    return true;
+    if (!f.insetBy(pixel, pixel).contains(clip)) return false;
+    return *radius <= 0 || !meetsCorners(f, 2 * *radius + pixel, clip);
   }
   void paint(Element& el, Painter& p) const override {
     p.q.save();

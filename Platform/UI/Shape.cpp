@@ -162,6 +162,24 @@ QPainterPath Shape::path(const Rect& in) const {
   return p;
 }
 
+std::optional<double> Shape::cornerRadius(const Rect& r) const {
+  switch (kind) {
+    case Kind::rectangle: return 0.0;
+    case Kind::roundedRectangle:
+    case Kind::unevenRounded: return std::max({radii.topLeading, radii.bottomLeading, radii.bottomTrailing, radii.topTrailing});
+    case Kind::capsule: return std::min(r.width, r.height) / 2;
+    default: return std::nullopt;
+  }
+}
+
+bool meetsCorners(const Rect& frame, double side, const Rect& area) {
+  const Rect& f = frame;
+  for (const Rect& k : {Rect(f.x, f.y, side, side), Rect(f.maxX() - side, f.y, side, side), Rect(f.x, f.maxY() - side, side, side),
+                        Rect(f.maxX() - side, f.maxY() - side, side, side)})
+    if (k.intersects(area)) return true;
+  return false;
+}
+
 Shape Rectangle() { return Shape{}; }
 Shape RoundedRectangle(double radius, CornerStyle style) {
   Shape s;
@@ -260,7 +278,7 @@ class ShapeNode : public ViewNode {
       const QPainterPath path = sh.path(r);
       drawSmallInBands(p.q, path.boundingRect(), [&] { p.q.fillPath(path, brush); });
     } else {
-      if (mode == Mode::strokeBorder) sh.insetAmount += stroke.lineWidth / 2;
+      sh.insetAmount = pathInset(sh);
       const QPainterPath path = sh.path(r);
       const double reach = stroke.lineWidth / 2 + 2;  // the pen's half width and its joins
       const QRectF bounds = path.boundingRect().adjusted(-reach, -reach, reach, reach);
@@ -276,12 +294,13 @@ class ShapeNode : public ViewNode {
     }
     p.q.restore();
   }
+  // How far inside the frame the path lies: a border is stroked inside it.
+  double pathInset(const Shape& sh) const { return sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0); }
   // A small circle or ring in one colour, straight into the pixels.
   bool paintsStraight(const Shape& sh, const ShapeStyle& st, const Rect& r, QPainter& q) const {
     if (sh.kind != Shape::Kind::circle || sh.trimFrom > 0 || sh.trimTo < 1 || !st.color()) return false;
     if (mode != Mode::fill && (!stroke.dash.empty() || stroke.lineWidth <= 0)) return false;
-    const Rect in = r.insetBy(sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0),
-                              sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0));
+    const Rect in = r.insetBy(pathInset(sh), pathInset(sh));
     if (in.width < 0 || in.height < 0) return false;
     const double radius = std::min(in.width, in.height) / 2;
     return fillCircleStraight(q, QPointF(in.midX(), in.midY()), radius, mode == Mode::fill ? 0 : stroke.lineWidth,
@@ -292,27 +311,14 @@ class ShapeNode : public ViewNode {
   // outline, a pulsing dot's).
   bool missesClip(const Shape& sh, const Rect& r, QPainter& q) const {
     if (mode == Mode::fill || !q.hasClipping() || sh.trimFrom > 0 || sh.trimTo < 1) return false;
-    if (sh.kind != Shape::Kind::rectangle && sh.kind != Shape::Kind::roundedRectangle && sh.kind != Shape::Kind::unevenRounded &&
-        sh.kind != Shape::Kind::capsule)
-      return false;
-    const double inset = sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0);
-    const Rect path = r.insetBy(inset, inset);
-    const CornerRadii& c = sh.radii;
-    double corner = sh.kind == Shape::Kind::capsule ? std::min(path.width, path.height) / 2
-                    : sh.kind == Shape::Kind::rectangle ? 0
-                                                         : std::max({c.topLeading, c.bottomLeading, c.bottomTrailing, c.topTrailing});
+    const Rect path = r.insetBy(pathInset(sh), pathInset(sh));
+    const std::optional<double> radius = sh.cornerRadius(path);
+    if (!radius) return false;
     // The pen's half width and a pixel of antialiasing; a square corner's miter reaches further.
-    const double reach = stroke.lineWidth / 2 * (corner > 0 ? 1.0 : std::max(1.0, stroke.miterLimit)) + 2;
-    corner = 2 * corner + reach;  // continuous corners bend over about 1.53 times their radius
-    const QRectF clip = q.clipBoundingRect();
-    const Rect inner = path.insetBy(reach, reach);
-    if (!(clip.left() >= inner.x && clip.top() >= inner.y && clip.right() <= inner.maxX() && clip.bottom() <= inner.maxY()))
-      return false;
-    const Rect cl(clip.x(), clip.y(), clip.width(), clip.height());
-    for (const Rect& k : {Rect(path.x, path.y, corner, corner), Rect(path.maxX() - corner, path.y, corner, corner),
-                          Rect(path.x, path.maxY() - corner, corner, corner), Rect(path.maxX() - corner, path.maxY() - corner, corner, corner)})
-      if (k.intersects(cl)) return false;
-    return true;
+    const double reach = stroke.lineWidth / 2 * (*radius > 0 ? 1.0 : std::max(1.0, stroke.miterLimit)) + 2;
+    const QRectF c = q.clipBoundingRect();
+    const Rect clip(c.x(), c.y(), c.width(), c.height());
+    return path.insetBy(reach, reach).contains(clip) && !meetsCorners(path, 2 * *radius + reach, clip);
   }
   const char* debugName() const override { return "Shape"; }
   bool paintsLike(const ViewNode& shown) const override {

@@ -3,6 +3,7 @@
 // `fill`, `stroke` and `strokeBorder` make views of it.
 #include <QPainterPath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Platform/UI/ShapeStyle.h"
@@ -40,6 +41,9 @@ class Shape {
   double trimFrom = 0, trimTo = 1;
 
   QPainterPath path(const Rect& r) const;
+  // The radius its corners bend with in `r` (inset already applied): 0 for a rectangle, the
+  // largest radius of a rounded one, half the shorter side of a capsule; nothing for other kinds.
+  std::optional<double> cornerRadius(const Rect& r) const;
   Shape inset(double amount) const { Shape s = *this; s.insetAmount += amount; return s; }
   Shape trim(double from, double to) const { Shape s = *this; s.trimFrom = from; s.trimTo = to; return s; }
 
@@ -56,6 +60,10 @@ class Shape {
   View opacity(double o) const { return View(*this).opacity(o); }
   View foregroundStyle(ShapeStyle s) const { return fill(std::move(s)); }
 };
+
+// Whether `area` meets one of the squares of `side` at `frame`'s corners (where a rounded
+// rectangle bends: continuous corners bend over about 1.53 times their radius).
+bool meetsCorners(const Rect& frame, double side, const Rect& area);
 
 Shape Rectangle();
 Shape RoundedRectangle(double radius, CornerStyle style = CornerStyle::continuous);

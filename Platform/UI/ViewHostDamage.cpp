@@ -26,10 +26,6 @@ Rect shownRect(const QTransform& toRoot, const Rect& frame, double pad) {
   return Rect(r.x(), r.y(), r.width(), r.height());
 }
 
-bool covers(const Rect& a, const Rect& b) {
-  return a.x <= b.x && a.y <= b.y && a.maxX() >= b.maxX() && a.maxY() >= b.maxY();
-}
-
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
 double reachOf(const Element& e, const std::shared_ptr<const ViewNode>& node) { return node ? node->paintReach(e) : 0; }
@@ -76,7 +72,7 @@ void ViewHost::addDamage(const Rect& changed) {
   if (wholeDamage_) return;
   Rect r = changed;
   for (auto s = spreads_.rbegin(); s != spreads_.rend() && !r.isEmpty(); ++s)
-    r = clipped(Rect(r.x - s->reach, r.y - s->reach, r.width + 2 * s->reach, r.height + 2 * s->reach), s->within);
+    r = clipped(r.insetBy(-s->reach, -s->reach), s->within);
   const Rect window(0, 0, size_.width, size_.height);
   // On whole points, so that at whole pixel ratios the clip falls on whole device pixels.
   const double x0 = std::floor(r.x), y0 = std::floor(r.y);
@@ -87,7 +83,7 @@ void ViewHost::addDamage(const Rect& changed) {
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < damage_.size(); ++i) {
-      if (!damage_[i].intersects(d) && !covers(d, damage_[i])) continue;
+      if (!damage_[i].intersects(d) && !d.contains(damage_[i])) continue;
       d = d.united(damage_[i]);
       damage_.erase(damage_.begin() + std::ptrdiff_t(i));
       merged = true;
@@ -127,7 +123,7 @@ void ViewHost::uncovered(const Element& e) {
 
 void ViewHost::painted(const Rect& dirty) {
   const Rect window(0, 0, size_.width, size_.height);
-  if (covers(dirty, window)) {
+  if (dirty.contains(window)) {
     wholeDamage_ = false;
     damage_.clear();
   } else if (!wholeDamage_) {

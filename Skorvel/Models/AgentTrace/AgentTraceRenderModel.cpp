@@ -184,8 +184,6 @@ void AgentTraceRenderModel::placeFromExpansion() {
   };
   activeLineBounds = boundsOf(false);
   runningLineBounds = boundsOf(true);
-  hasRunningLines_ = false;
-  for (std::size_t k = 0; k < activeLines.size() && !hasRunningLines_; ++k) hasRunningLines_ = lines[activeLines[k]].isRunning;
 }
 
 std::optional<AgentTraceRenderModel> AgentTraceRenderModel::withExpanded(const std::set<std::string>& expandedNodeIDs) const {

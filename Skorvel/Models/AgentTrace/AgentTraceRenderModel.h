@@ -204,7 +204,8 @@ class AgentTraceRenderModel {
   platform::ui::Rect activeLineBounds;
   // The same box around the running lines alone, whose dashes move (empty without).
   platform::ui::Rect runningLineBounds;
-  bool hasRunningLines() const { return hasRunningLines_; }
+  // A line runs from its parent's icon down and to the right to its child's: its box is never empty.
+  bool hasRunningLines() const { return !runningLineBounds.isEmpty(); }
 
  private:
   bool isExpandedAt(std::size_t position) const;
@@ -213,7 +214,6 @@ class AgentTraceRenderModel {
   void placeFromExpansion();
 
   bool hasActiveLines_ = false;
-  bool hasRunningLines_ = false;
   double detailHeight_ = 0;
   std::int64_t collapseDepth_ = autoCollapseDepth;
   std::uint32_t visibleCount_ = 0;
