@@ -1,14 +1,15 @@
 #include "Skorvel/Evals/HostedEvaluatorRecords.h"
 
-#include <functional>
-#include <type_traits>
+#include "Skorvel/Evals/HostedEvaluatorValueSupport.h"
 
 namespace skorvel {
 
 namespace {
 
+using hostedevaluator::Hasher;
+using hostedevaluator::rawOf;
 template <class E, std::size_t N>
-using Table = std::array<std::pair<std::string_view, E>, N>;
+using Table = hostedevaluator::RawTable<E, N>;
 
 constexpr Table<EvaluatorCategory, 7> kCategories{{{"quality", EvaluatorCategory::quality},
                                                    {"safety", EvaluatorCategory::safety},
@@ -38,46 +39,6 @@ constexpr Table<EvaluatorJobStatus, 6> kJobStatuses{{{"queued", EvaluatorJobStat
 constexpr Table<EvaluatorDriftSeverity, 3> kSeverities{{{"info", EvaluatorDriftSeverity::info},
                                                         {"warning", EvaluatorDriftSeverity::warning},
                                                         {"critical", EvaluatorDriftSeverity::critical}}};
-
-template <class E, std::size_t N>
-std::string_view rawOf(const Table<E, N>& table, E value) {
-  for (const auto& [raw, each] : table)
-    if (each == value) return raw;
-  return table.front().first;
-}
-
-// Feeds values in order into one running hash (boost's mixing step, on 64 bits).
-class Hasher {
- public:
-  template <class T>
-  Hasher& add(const T& value) {
-    mix(std::hash<T>{}(value));
-    return *this;
-  }
-  template <class T>
-  Hasher& add(const std::optional<T>& value) {
-    mix(value.has_value() ? 1 : 0);
-    if (value) add(*value);
-    return *this;
-  }
-  template <class E>
-    requires std::is_enum_v<E>
-  Hasher& addEnum(E value) {
-    return add(rawValue(value));
-  }
-  template <class E>
-    requires std::is_enum_v<E>
-  Hasher& addEnum(const std::optional<E>& value) {
-    mix(value.has_value() ? 1 : 0);
-    if (value) addEnum(*value);
-    return *this;
-  }
-  std::size_t value() const { return seed_; }
-
- private:
-  void mix(std::size_t h) { seed_ ^= h + 0x9e3779b97f4a7c15ull + (seed_ << 12) + (seed_ >> 4); }
-  std::size_t seed_ = 0;
-};
 
 }  // namespace
 
