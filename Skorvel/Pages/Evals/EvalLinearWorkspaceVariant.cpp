@@ -1,5 +1,8 @@
 #include "Skorvel/Pages/Evals/EvalLinearWorkspaceVariant.h"
 
+#include <optional>
+#include <vector>
+
 #include "Platform/Host/KeyHints.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Controls.h"
@@ -11,6 +14,7 @@
 #include "Skorvel/Pages/Evals/EvalLinearVisual.h"
 #include "Skorvel/Pages/Evals/EvalsStillPart.h"
 #include "Skorvel/Pages/Evals/LinearWorkspaceCenter.h"
+#include "Skorvel/Pages/Evals/LinearWorkspaceSidebar.h"
 #include "Skorvel/Theme/LinearControls.h"
 
 namespace skorvel {
@@ -43,6 +47,14 @@ struct InspectorKey {
     return a.compact == b.compact && a.tab == b.tab && a.draft == b.draft &&
            LinearWorkspaceInspector::showsTheSame(*a.snapshot, *b.snapshot);
   }
+};
+
+// What the eval-set rail shows.
+struct SidebarKey {
+  std::vector<EvalLinearWorkspaceState::EvalSetRow> sets;
+  std::optional<std::string> selectedSetID;
+  std::string selectedNav;
+  friend bool operator==(const SidebarKey&, const SidebarKey&) = default;
 };
 
 // The page's search field: a plain field over a placeholder, a key hint, and a glow while focused.
@@ -149,9 +161,11 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
                                  [st](std::string v) { st.update([v = std::move(v)](State& c) { c.commentDraft = v; }); }};
   ui::Binding<EvalComposerTab> tab{[st] { const State* c = st.get(); return c ? c->composerTab : EvalComposerTab::comment; },
                                    [st](EvalComposerTab v) { st.update([v](State& c) { c.composerTab = v; }); }};
+  ui::Binding<std::string> nav{[st] { const State* c = st.get(); return c ? c->selectedNav : std::string(); },
+                               [st](std::string v) { st.update([v = std::move(v)](State& c) { c.selectedNav = v; }); }};
   const double threshold = compactThreshold();
-  ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, threshold, shownTab = s.composerTab,
-                                       shownDraft = s.commentDraft](ui::Size size) {
+  ui::View panes = ui::GeometryReader([this, query = s.query, draft, tab, nav, threshold, shownTab = s.composerTab,
+                                       shownDraft = s.commentDraft, shownNav = s.selectedNav](ui::Size size) {
     const bool compact = size.width < threshold;
     const bool stacked = size.width < stackThreshold;
     ui::View center = ui::View(LinearWorkspaceCenter{snapshot, actions, query, compact});
@@ -170,7 +184,12 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
     // narrow window where a 288-point band under the board would leave them no room; there the
     // inspector keeps its ideal width, the board takes the rest.
     if (compact) return ui::HStack(VAlign::center, 8, {center, inspector.frame(320, std::nullopt)}).id("compact");
-    return ui::HStack(VAlign::center, 8, {center, inspector}).id("regular");
+    if (!includesGlobalSidebar) return ui::HStack(VAlign::center, 8, {center, inspector}).id("regular");
+    ui::View sidebar = evalsStillPart(SidebarKey{snapshot->evalSets, snapshot->selectedSetID, shownNav},
+                                      [snapshot = snapshot, actions = actions, nav] {
+                                        return ui::View(LinearWorkspaceSidebar{snapshot, actions, nav});
+                                      });
+    return ui::HStack(VAlign::center, 8, {sidebar, center, inspector}).id("regular");
   });
 
   ui::View shellStack = ui::VStack(HAlign::center, 0, {toolbar, controls, panes});

@@ -2,7 +2,8 @@
 // The whole Evals page under the window chrome: the header bar (counts, queue and run buttons),
 // a controls band with the search field (Ctrl-F), and the run board beside the inspector (the
 // board in its compact form below 1200 points of width), or stacked where the page cannot hold
-// the inspector beside a usable board.
+// the inspector beside a usable board. Built with its global sidebar (the design playground),
+// the regular layout adds the eval-set rail at the leading edge and starts at 1440 points.
 #include <memory>
 #include <string>
 

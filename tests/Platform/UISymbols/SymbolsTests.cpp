@@ -70,6 +70,9 @@ const char* const kUsedNames[] = {
     "questionmark.square.dashed",
     // The intelligence playground's triage rail.
     "tray.full",
+    // The eval-set rail of the Evals workspace.
+    "person.text.rectangle", "bolt.circle", "tray.and.arrow.down", "circle.dashed", "checkmark.circle",
+    "rectangle.split.3x1", "list.bullet.indent", "exclamationmark.octagon",
 };
 
 TEST_F(SymbolsTest, EveryUsedNameIsKnown) {
