@@ -291,6 +291,28 @@ TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
+// A rectangle painted through a clip to part of it (a window's bands joined into one) takes off
+// only what the clip let through; the rest is painted on the next pass.
+TEST(Damage, PaintingThroughAClipTakesOffOnlyWhatItShows) {
+  auto control = std::make_shared<Control>();
+  Window w(control, 1);
+  control->look.update([](Look& l) { ++l.count; });
+  w.h.host().advanceFrame(w.clock += 0.1);
+  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  const ui::Rect upper(r.x, r.y, r.width, std::floor(r.height / 2));
+  QPainter q(&w.shown);
+  q.setClipRect(QRectF(upper.x, upper.y, upper.width, upper.height));
+  w.h.host().paint(q, r, {upper});
+  q.setClipping(false);
+  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  EXPECT_EQ(w.h.host().dirtyRegion()[0], ui::Rect(r.x, upper.maxY(), r.width, r.maxY() - upper.maxY()));
+  w.h.host().paintDirty(q);
+  q.end();
+  EXPECT_TRUE(w.h.host().dirtyRegion().empty());
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
 // The reference is a new host brought to the same state and time.
 TEST(Damage, MatchesANewHostAtTheSameState) {
   for (double scale : {1.0, 2.0}) {
