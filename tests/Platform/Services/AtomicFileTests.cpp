@@ -1,19 +1,17 @@
 #include "Platform/Services/AtomicFile.h"
 
 #include "TemporaryFolder.h"
+#include "UnixSocketFile.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <memory>
 #include <optional>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <thread>
 #include <vector>
@@ -169,16 +167,8 @@ TEST(AtomicFileTests, APipeNothingReadsAndASocketFailAtOnceAndStay) {
     EXPECT_EQ(unread->error(), FileWriteError::noReader);
 
     const auto socketPath = folder / "socket";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
+    const UnixSocketFile listener(socketPath);
     const auto socketWrite = writeWithin(socketPath, "into a socket", std::chrono::seconds(5));
-    ::close(listener);
     ASSERT_TRUE(socketWrite);
     ASSERT_FALSE(*socketWrite);
     EXPECT_EQ(socketWrite->error(), FileWriteError::notAFile);

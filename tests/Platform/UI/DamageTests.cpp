@@ -274,14 +274,18 @@ TEST(Damage, AStateChangeRepaintsWhatItChanged) {
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
+// The counter counts on: a frame whose damage is one rectangle, left to paint.
+ui::Rect countOn(Window& w) {
+  w.control->look.update([](Look& l) { ++l.count; });
+  w.h.host().advanceFrame(w.clock += 0.1);
+  EXPECT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  return w.h.host().dirtyRegion().empty() ? ui::Rect() : w.h.host().dirtyRegion()[0];
+}
+
 // A window paints a region in bands: the pieces of a rectangle painted one by one take it off.
 TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
-  auto control = std::make_shared<Control>();
-  Window w(control, 1);
-  control->look.update([](Look& l) { ++l.count; });
-  w.h.host().advanceFrame(w.clock += 0.1);
-  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
-  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  Window w(std::make_shared<Control>(), 1);
+  const ui::Rect r = countOn(w);
   QPainter q(&w.shown);
   w.h.host().paint(q, ui::Rect(r.x, r.y, r.width, std::floor(r.height / 2)));
   EXPECT_FALSE(w.h.host().dirtyRegion().empty());
@@ -294,12 +298,8 @@ TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
 // A rectangle painted through a clip to part of it (a window's bands joined into one) takes off
 // only what the clip let through; the rest is painted on the next pass.
 TEST(Damage, PaintingThroughAClipTakesOffOnlyWhatItShows) {
-  auto control = std::make_shared<Control>();
-  Window w(control, 1);
-  control->look.update([](Look& l) { ++l.count; });
-  w.h.host().advanceFrame(w.clock += 0.1);
-  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
-  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  Window w(std::make_shared<Control>(), 1);
+  const ui::Rect r = countOn(w);
   const ui::Rect upper(r.x, r.y, r.width, std::floor(r.height / 2));
   QPainter q(&w.shown);
   q.setClipRect(QRectF(upper.x, upper.y, upper.width, upper.height));

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,14 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/Platform/Services/UnixSocketFile.h"
 #include "tests/support/OneSpanTraceFile.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
@@ -288,13 +285,7 @@ TEST_F(SnapshotTool, PlaygroundMistakesAndUnreachableClicksExitWithTwo) {
 TEST_F(SnapshotTool, APipeNothingReadsOrASocketIsNotWrittenAndSaysWhy) {
   const fs::path pipe = output("pipe.png"), socketPath = output("socket.png");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socketPath.c_str());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const UnixSocketFile listener(socketPath);
   struct Case {
     std::vector<std::string> arguments;
     std::string why;
@@ -311,7 +302,6 @@ TEST_F(SnapshotTool, APipeNothingReadsOrASocketIsNotWrittenAndSaysWhy) {
     EXPECT_EQ(run.exitCode, 1) << c.arguments[1] << ": " << run.err;
     EXPECT_EQ(run.err, "skorvel-snapshot: " + c.why + "\n") << c.arguments[1];
   }
-  ::close(listener);
 }
 
 TEST_F(SnapshotTool, AnApplicationStillLoadingAtTheBoundTimesOut) {
