@@ -71,7 +71,10 @@ class Content {
   ContentHost* host() const { return host_; }
 
   virtual void resize(QSizeF size) = 0;
-  virtual void paint(QPainter& painter, const QRectF& dirty) = 0;
+  // Paints every pixel of `dirty` afresh. The painter lets through only what `shown` (the
+  // window's update region, of which `dirty` may be a joined piece) holds: what changed in the rest
+  // of `dirty` is not on screen and stays to be painted.
+  virtual void paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) = 0;
 
   virtual void mouseDown(QPointF, MouseButton, Modifiers, int /*clickCount*/) {}
   virtual void mouseDragged(QPointF) {}

@@ -71,9 +71,11 @@ void ViewHostContent::attach(ContentHost* h) {
 
 void ViewHostContent::resize(QSizeF size) { host_->resize({size.width(), size.height()}); }
 
-void ViewHostContent::paint(QPainter& painter, const QRectF& dirty) {
+void ViewHostContent::paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) {
   host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-  host_->paint(painter, ui::Rect(dirty.x(), dirty.y(), dirty.width(), dirty.height()));
+  std::vector<ui::Rect> drawn;
+  for (const QRect& r : shown & dirty.toAlignedRect()) drawn.emplace_back(r.x(), r.y(), r.width(), r.height());
+  host_->paint(painter, ui::Rect(dirty.x(), dirty.y(), dirty.width(), dirty.height()), drawn);
 }
 
 void ViewHostContent::mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) {

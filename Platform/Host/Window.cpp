@@ -130,9 +130,11 @@ class HostView final : public QWidget, public ContentHost {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect& r : paintRects(event->region())) content_->paint(painter, QRectF(r));
+    // Qt clips the painter to the region itself, not to the rectangles joined from it.
+    const QRegion& region = event->region();
+    for (const QRect& r : paintRects(region)) content_->paint(painter, QRectF(r), region);
     painter.end();
-    // What that frame changed outside the exposed part.
+    // What that frame changed outside the region, in the joined rectangles' gaps too.
     if (auto rest = content_->dirtyRegion()) {
       if (!rest->isEmpty()) update(*rest);
     }

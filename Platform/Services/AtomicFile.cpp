@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +26,7 @@ FileWriteError fromErrno(int error) {
         case EROFS: return FileWriteError::permissionDenied;
         case ENOSPC:
         case EDQUOT: return FileWriteError::noSpace;
+        case EPIPE: return FileWriteError::noReader;  // the reader closed its end
         default: return FileWriteError::failed;
     }
 }
@@ -57,19 +61,77 @@ std::expected<void, FileWriteError> writeAll(int fd, std::span<const std::uint8_
     return {};
 }
 
-// A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come: a file renamed
-// over it would take its place, and every later writer to that name would fill the disk instead.
-bool isStream(const std::filesystem::path& destination) {
+// What stands at a destination: nothing or a file to replace, a stream that takes the bytes as
+// they come, or something no file can stand in for.
+enum class Target { file, pipe, device, other };
+
+Target targetAt(const std::filesystem::path& destination) {
     struct stat info{};
-    return ::stat(destination.c_str(), &info) == 0 &&
-           (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    if (::stat(destination.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return Target::file;
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO): a file renamed over it would take its
+    // place, and every later writer to that name would fill the disk instead.
+    if (S_ISFIFO(info.st_mode)) return Target::pipe;
+    if (S_ISCHR(info.st_mode)) return Target::device;
+    return Target::other;
 }
 
-std::expected<void, FileWriteError> writeIntoStream(const std::filesystem::path& destination,
+// A reader that goes away mid-write ends the write with EPIPE rather than the process: the signal
+// is held on this thread while it writes, and one it raised is taken back before it is let through.
+class HeldBrokenPipe {
+public:
+    HeldBrokenPipe() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
+    }
+    ~HeldBrokenPipe() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        if (!wasPending_) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldBrokenPipe(const HeldBrokenPipe&) = delete;
+    HeldBrokenPipe& operator=(const HeldBrokenPipe&) = delete;
+
+private:
+    sigset_t previous_{};
+    bool wasPending_ = false;
+};
+
+// Opened without waiting: a FIFO that nothing reads fails at once rather than blocking until a
+// reader comes, and a device that waits for a line to come up does not hold the write either. The
+// bytes themselves are then written blocking, at the reader's pace.
+std::expected<void, FileWriteError> writeIntoStream(const std::filesystem::path& destination, Target target,
                                                     std::span<const std::uint8_t> bytes) {
-    int fd = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(fromErrno(errno));
-    auto written = writeAll(fd, bytes);
+    const bool pipe = target == Target::pipe;
+    int fd = ::open(destination.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(pipe && errno == ENXIO ? FileWriteError::noReader : fromErrno(errno));
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || (pipe ? !S_ISFIFO(info.st_mode) : !S_ISCHR(info.st_mode))) {
+        // Something else took the name between the look and the open.
+        ::close(fd);
+        return std::unexpected(FileWriteError::notAFile);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return std::unexpected(fromErrno(error));
+    }
+    std::expected<void, FileWriteError> written;
+    {
+        HeldBrokenPipe held;
+        written = writeAll(fd, bytes);
+    }
     if (::close(fd) != 0 && written) return std::unexpected(fromErrno(errno));
     return written;
 }
@@ -118,7 +180,12 @@ std::error_code AtomicFile::flushFolder(const std::filesystem::path& folder) {
 
 std::expected<void, FileWriteError> AtomicFile::write(const std::filesystem::path& destination,
                                                       std::span<const std::uint8_t> bytes, unsigned mode) {
-    if (isStream(destination)) return writeIntoStream(destination, bytes);
+    switch (const Target target = targetAt(destination)) {
+        case Target::pipe:
+        case Target::device: return writeIntoStream(destination, target, bytes);
+        case Target::other: return std::unexpected(FileWriteError::notAFile);
+        case Target::file: break;
+    }
     Temporary temporary;
     if (auto written = writeTemporary(temporary, destination, bytes, mode); !written) return written;
     if (::rename(temporary.path.c_str(), destination.c_str()) != 0) return std::unexpected(fromErrno(errno));

@@ -9,7 +9,7 @@
 
 namespace platform::services {
 
-enum class FileWriteError { folderMissing, alreadyExists, permissionDenied, noSpace, failed };
+enum class FileWriteError { folderMissing, alreadyExists, permissionDenied, noSpace, noReader, notAFile, failed };
 
 constexpr std::string_view description(FileWriteError error) {
     switch (error) {
@@ -17,6 +17,8 @@ constexpr std::string_view description(FileWriteError error) {
         case FileWriteError::alreadyExists: return "A file with that name already exists.";
         case FileWriteError::permissionDenied: return "You don't have permission to write the file.";
         case FileWriteError::noSpace: return "There isn't enough space to write the file.";
+        case FileWriteError::noReader: return "Nothing is reading from the pipe to write into.";
+        case FileWriteError::notAFile: return "The destination is not a file, a pipe or a device that can be written.";
         case FileWriteError::failed: return "The file couldn't be written.";
     }
     return "";
@@ -27,8 +29,10 @@ constexpr std::string_view description(FileWriteError error) {
 // On failure nothing is left behind and an existing destination is untouched.
 class AtomicFile {
 public:
-    // Replaces the destination if it exists; a device or a pipe there (/dev/null, a FIFO) is
-    // written into instead, as it stands. `mode` is reduced by the process umask.
+    // Replaces the destination if it exists; a character device or a pipe there (/dev/null, a FIFO
+    // another program reads) is written into instead, as it stands. A pipe that nothing reads fails
+    // at once with noReader, and a socket, a block device or a folder with notAFile. `mode` is
+    // reduced by the process umask.
     static std::expected<void, FileWriteError> write(const std::filesystem::path& destination,
                                                      std::span<const std::uint8_t> bytes, unsigned mode = 0666);
     static std::expected<void, FileWriteError> write(const std::filesystem::path& destination, std::string_view text,

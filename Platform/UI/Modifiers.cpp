@@ -807,6 +807,9 @@ View View::id(uint64_t id) const { return wrapped<IdNode>(hashCombine(id, 0x1d))
 View View::id(std::string_view id) const { return wrapped<IdNode>(hashCombine(std::hash<std::string_view>()(id), 0x1e)); }
 View View::help(std::string text) const { return withInput(*this, [&](InputHandlers& h) { h.help = std::move(text); }); }
 View View::accessibilityLabel(std::string l) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.label = l; }); }
+View View::accessibilityGroupLabel(std::string l) const {
+  return withAccessibility(*this, [&](AccessibilityInfo& a) { a.groupLabel = l; });
+}
 View View::accessibilityValue(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.value = v; }); }
 View View::accessibilityHint(std::string v) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.hint = v; }); }
 View View::accessibilityHidden(bool hidden) const { return withAccessibility(*this, [&](AccessibilityInfo& a) { a.hidden = hidden; }); }

@@ -66,6 +66,8 @@ struct LazyAccessibilityChildren {
 
 struct AccessibilityInfo {
   std::optional<std::string> label, value, hint, identifier;
+  // The name of a group whose elements stay their own (accessibilityGroupLabel).
+  std::optional<std::string> groupLabel;
   // A symbol image's name: alone it is its label; inside a combined label it says its meaning.
   std::optional<std::string> symbolName;
   std::shared_ptr<const LazyAccessibilityChildren> lazyChildren;

@@ -205,6 +205,9 @@ class View {
   View id(std::string_view id) const;
   View help(std::string text) const;
   View accessibilityLabel(std::string label) const;
+  // Names a group of elements that stay elements of their own (a page, a panel): a screen reader
+  // says the name as it enters the group. Unlike a label, it speaks for none of what is inside.
+  View accessibilityGroupLabel(std::string label) const;
   View accessibilityValue(std::string value) const;
   View accessibilityHint(std::string hint) const;
   View accessibilityHidden(bool hidden = true) const;

@@ -297,7 +297,9 @@ std::optional<QRect> retainableArea(QPainter& q, const Rect& dirty) {
 
 }  // namespace
 
-void ViewHost::paint(QPainter& q, const Rect& dirty) {
+void ViewHost::paint(QPainter& q, const Rect& dirty) { paint(q, dirty, {dirty}); }
+
+void ViewHost::paint(QPainter& q, const Rect& dirty, const std::vector<Rect>& shown) {
   const std::optional<QRect> area = retainableArea(q, dirty);
   const bool still = !needsRepaint_ && !needsLayout_ && dirtyComponents_.empty() && deferred_.empty() &&
                      now_ >= animationsEnd_ && foreverAnimations_ == 0;
@@ -309,6 +311,7 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   if (!area || !still || !retained_ || !(retained_->key == key)) {
     retained_.reset();
     paintContent(q, dirty);
+    painted(shown);
     if (area) {
       retained_ = std::make_unique<RetainedFrame>();
       retained_->key = std::move(key);
@@ -333,7 +336,7 @@ void ViewHost::paint(QPainter& q, const Rect& dirty) {
   if (retained_->opaque) q.setCompositionMode(QPainter::CompositionMode_Source);
   q.drawImage(area->topLeft(), retained_->picture);
   q.restore();
-  painted(dirty);
+  painted(shown);
 }
 
 namespace {
@@ -400,7 +403,6 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
     coverHint_.reset();
   }
   coverNoted_.reset();
-  painted(dirty);
 }
 
 void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover) {

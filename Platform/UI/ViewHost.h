@@ -73,6 +73,10 @@ class ViewHost {
   // Paints `dirty` (root coordinates) afresh, clipped to it, from windowBackground up when there
   // is one, else over what the device holds there.
   void paint(QPainter& painter, const Rect& dirty);
+  // The same where the device lets only `shown` (root coordinates) of `dirty` through, as a
+  // window's clip to its update region does: only that part is taken off the damage, so what
+  // changed in the rest is painted on a later pass.
+  void paint(QPainter& painter, const Rect& dirty, const std::vector<Rect>& shown);
   // Paints every rectangle of dirtyRegion().
   void paintDirty(QPainter& painter);
   QImage renderImage(double scale = 1, Color background = Color::white());
@@ -163,6 +167,7 @@ class ViewHost {
   void changed() { findDamage_ = true; }
   // Takes off the damage what `dirty` covers.
   void painted(const Rect& dirty);
+  void painted(const std::vector<Rect>& shown);
   void paintContent(QPainter& painter, const Rect& dirty);
   void paintLayers(QPainter& painter, const Rect& dirty, OpaqueCover* cover);
   std::optional<OpaqueCover> coverFor(QPainter& painter, const Rect& dirty) const;

@@ -144,6 +144,11 @@ void ViewHost::painted(const Rect& dirty) {
   needsRepaint_ = wholeDamage_ || !damage_.empty();
 }
 
+void ViewHost::painted(const std::vector<Rect>& shown) {
+  for (const Rect& r : shown) painted(r);
+  if (shown.empty()) needsRepaint_ = wholeDamage_ || !damage_.empty();
+}
+
 void ViewHost::findDamage() {
   findDamage_ = false;
   if (overlay_ || shownOverlay_ || unnotedAnimation_) setNeedsRepaint();

@@ -707,6 +707,9 @@ void AppState::startWatching() {
         if (!alive.expired()) requestTelemetryDrivenReload();
       },
       watcherEnvironment);
+  watcher->onFolderLost = [this, alive, lost = watcher.get()] {
+    if (!alive.expired()) tracesFolderLost(*lost);
+  };
   auto started = watcher->start();
   if (!started) {
     errorMessage = "Could not watch traces folder: " + started.error().description();
@@ -723,6 +726,14 @@ void AppState::stopWatching() {
     watcher_.set(nullptr);
   }
   AppSettings::setWatchingTracesDirectory(false);
+}
+
+void AppState::tracesFolderLost(const TraceDirectoryWatcher& watcher) {
+  if (watcher_.peek().get() != &watcher) return;  // a watcher replaced since
+  // Off as the user's stop turns it off, so the menu's check mark and the header agree; a reload
+  // would clear the reason before it is read, and the traces shown stay until the next one.
+  stopWatching();
+  errorMessage = std::string(tracesFolderLostMessage);
 }
 
 // ---- Selection, filters and navigation -----------------------------------------------------------

@@ -79,6 +79,8 @@ class AppState final : public platform::ui::Observable {
   static constexpr platform::concurrency::Duration telemetryThrottle = std::chrono::milliseconds(200);
   static constexpr platform::concurrency::Duration livePollInterval = std::chrono::seconds(2);
   static constexpr int watcherDebounceMilliseconds = 250;
+  // The error text when the watched traces folder is deleted or moved away, which stops watching.
+  static constexpr const char* tracesFolderLostMessage = "Stopped watching traces folder: the folder was moved or deleted.";
   // About a frame's work: 5,000 spans take 24 ms to build a graph of.
   static constexpr std::size_t eagerSelectionWorkSpanCount = 2000;
   static constexpr const char* gatewayTokenAccount = "skorvel.openClawGatewayBearerToken";
@@ -278,6 +280,8 @@ class AppState final : public platform::ui::Observable {
   void prunePins();
   void requestTelemetryDrivenReload();
   void cancelTelemetryThrottle();
+  // The watcher lost its folder and stopped: shown as stopped, with the reason.
+  void tracesFolderLost(const TraceDirectoryWatcher& watcher);
   void startLivePolling();
   void scheduleLivePoll();
   void cancelLivePolling();

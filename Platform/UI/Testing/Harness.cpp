@@ -121,13 +121,14 @@ void gatherValues(Element& e, std::vector<std::string>& parts) {
   for (auto& c : e.children) gatherValues(*c, parts);
 }
 
-// The label an element reports: its own, else the combined one of a combining element.
+// The label an element reports: its own, else the combined one of a combining element, else the
+// name of the group it is.
 std::optional<std::string> reportedLabel(Element& e) {
   const AccessibilityInfo* a = a11y(e);
   if (!a) return std::nullopt;
   if (a->label) return a->label;
   if (a->combine) return combinedLabel(e);
-  return std::nullopt;
+  return a->groupLabel;
 }
 
 // Whether an ancestor merges this element into itself.

@@ -77,7 +77,7 @@ ui::View IntelligenceWorkspaceView::body(State& s, ui::Context& ctx) const {
                                  content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity,
                                                                .alignment = ui::Alignment::topLeading()})})})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-      .accessibilityIdentifier("Intelligence workspace");
+      .accessibilityGroupLabel("Intelligence workspace");
 }
 
 }  // namespace skorvel

@@ -32,7 +32,7 @@ struct RecordingContent : platform::host::Content {
   std::vector<bool> reduceMotionChanges;
 
   void resize(QSizeF s) override { size = s; }
-  void paint(QPainter& p, const QRectF& dirty) override {
+  void paint(QPainter& p, const QRectF& dirty, const QRegion&) override {
     ++paints;
     p.fillRect(dirty, QColor(20, 22, 26));
   }

@@ -43,7 +43,7 @@ namespace host = platform::host;
 namespace sym = platform::ui::symbols;
 
 struct PaintedContent : hosttest::RecordingContent {
-  void paint(QPainter& p, const QRectF& dirty) override {
+  void paint(QPainter& p, const QRectF& dirty, const QRegion&) override {
     ++paints;
     p.fillRect(dirty, QColor(0x10, 0x11, 0x14));
     const char* names[] = {"magnifyingglass", "chevron.left", "exclamationmark.triangle.fill", "sparkles",

@@ -1,11 +1,16 @@
 #include "Platform/Services/AtomicFile.h"
 
 #include "TemporaryFolder.h"
+#include "UnixSocketFile.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -130,3 +135,71 @@ TEST(AtomicFileTests, APipeAtTheDestinationIsWrittenIntoAndStaysAPipe) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(entryCount(folder.path()), 1u) << "no temporary file beside it";
 }
+
+namespace {
+// The write, on a thread of its own: a write that waits is given up after `bound`, and the pipe's
+// reading end is opened then so that the thread gets free and the program ends.
+std::optional<std::expected<void, FileWriteError>> writeWithin(const std::filesystem::path& destination,
+                                                               std::string_view text, std::chrono::seconds bound) {
+    auto done = std::make_shared<std::promise<std::expected<void, FileWriteError>>>();
+    auto result = done->get_future();
+    std::thread writer([destination, text = std::string(text), done] { done->set_value(AtomicFile::write(destination, text)); });
+    if (result.wait_for(bound) == std::future_status::ready) {
+        writer.join();
+        return result.get();
+    }
+    const int freeing = ::open(destination.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (freeing >= 0) ::close(freeing);
+    return std::nullopt;
+}
+}  // namespace
+
+// A pipe that nothing reads would hold the write until a reader comes: it fails at once instead,
+// and the pipe stays; so does a socket, which no write can go into.
+TEST(AtomicFileTests, APipeNothingReadsAndASocketFailAtOnceAndStay) {
+    TemporaryFolder folder;
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto unread = writeWithin(pipe, "nobody listens", std::chrono::seconds(5));
+    ASSERT_TRUE(unread) << "the write waited for a reader";
+    ASSERT_FALSE(*unread);
+    EXPECT_EQ(unread->error(), FileWriteError::noReader);
+
+    const auto socketPath = folder / "socket";
+    const UnixSocketFile listener(socketPath);
+    const auto socketWrite = writeWithin(socketPath, "into a socket", std::chrono::seconds(5));
+    ASSERT_TRUE(socketWrite);
+    ASSERT_FALSE(*socketWrite);
+    EXPECT_EQ(socketWrite->error(), FileWriteError::notAFile);
+
+    struct stat info{};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::stat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(entryCount(folder.path()), 2u) << "no temporary file beside them";
+}
+
+// A reader that closes its end part way through ends the write with an error, not the process.
+TEST(AtomicFileTests, AReaderThatGoesAwayEndsTheWriteWithAnError) {
+    TemporaryFolder folder;
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // More than a pipe holds, so the write waits on the reader, which reads a little and goes.
+    const std::string bytes(4 << 20, 'x');
+    std::thread goes([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char buffer[16];
+        (void)::read(reader, buffer, sizeof buffer);
+        ::close(reader);
+    });
+    const auto result = writeWithin(pipe, bytes, std::chrono::seconds(10));
+    goes.join();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error(), FileWriteError::noReader);
+}
+

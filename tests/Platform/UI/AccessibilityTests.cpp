@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Platform/UI/UI.h"
 
 using namespace platform::ui;
@@ -57,6 +58,29 @@ TEST(Accessibility, CombinedLabelsTable) {
       EXPECT_TRUE(h.findLabel(*c.expected).exists()) << c.name;
     }
   }
+}
+
+// A page named for screen readers: as a group its texts stay elements of their own; as a label
+// the name would speak for all of them, and they would be read no more.
+TEST(Accessibility, AGroupLabelNamesTheGroupAndLeavesItsElementsTheirOwn) {
+  struct Case {
+    bool group;
+    std::vector<std::string> read;
+  };
+  for (const Case& c : {Case{true, {"Clusters", "Segments"}}, Case{false, {"Workspace"}}}) {
+    View page = VStack({Text("Clusters"), Text("Segments")});
+    Harness h(c.group ? page.accessibilityGroupLabel("Workspace") : page.accessibilityLabel("Workspace"), {400, 200});
+    EXPECT_TRUE(h.findLabel("Workspace").exists()) << c.group;
+    std::vector<std::string> read;
+    for (const VisibleText& t : visibleTexts(h.host())) read.push_back(t.text);
+    EXPECT_EQ(read, c.read) << c.group;
+    EXPECT_EQ(h.findLabel("Clusters").exists(), false);
+    EXPECT_EQ(h.findText("Clusters").accessibilityLabel(), std::nullopt) << c.group;
+  }
+  // Inside a combined element, a group says what it holds.
+  Harness combined(HStack({VStack({Text("a"), Text("b")}).accessibilityGroupLabel("Pair"), Text("c")}).accessibilityCombine(),
+                   {400, 100});
+  EXPECT_TRUE(combined.findLabel("a, b, c").exists());
 }
 
 TEST(Accessibility, CombinedValuesJoinTheChildrens) {

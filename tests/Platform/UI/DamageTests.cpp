@@ -274,18 +274,40 @@ TEST(Damage, AStateChangeRepaintsWhatItChanged) {
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
+// The counter counts on: a frame whose damage is one rectangle, left to paint.
+ui::Rect countOn(Window& w) {
+  w.control->look.update([](Look& l) { ++l.count; });
+  w.h.host().advanceFrame(w.clock += 0.1);
+  EXPECT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  return w.h.host().dirtyRegion().empty() ? ui::Rect() : w.h.host().dirtyRegion()[0];
+}
+
 // A window paints a region in bands: the pieces of a rectangle painted one by one take it off.
 TEST(Damage, PaintingARectangleInPiecesTakesItOff) {
-  auto control = std::make_shared<Control>();
-  Window w(control, 1);
-  control->look.update([](Look& l) { ++l.count; });
-  w.h.host().advanceFrame(w.clock += 0.1);
-  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
-  const ui::Rect r = w.h.host().dirtyRegion()[0];
+  Window w(std::make_shared<Control>(), 1);
+  const ui::Rect r = countOn(w);
   QPainter q(&w.shown);
   w.h.host().paint(q, ui::Rect(r.x, r.y, r.width, std::floor(r.height / 2)));
   EXPECT_FALSE(w.h.host().dirtyRegion().empty());
   w.h.host().paint(q, ui::Rect(r.x, r.y + std::floor(r.height / 2), r.width, r.height - std::floor(r.height / 2)));
+  q.end();
+  EXPECT_TRUE(w.h.host().dirtyRegion().empty());
+  EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// A rectangle painted through a clip to part of it (a window's bands joined into one) takes off
+// only what the clip let through; the rest is painted on the next pass.
+TEST(Damage, PaintingThroughAClipTakesOffOnlyWhatItShows) {
+  Window w(std::make_shared<Control>(), 1);
+  const ui::Rect r = countOn(w);
+  const ui::Rect upper(r.x, r.y, r.width, std::floor(r.height / 2));
+  QPainter q(&w.shown);
+  q.setClipRect(QRectF(upper.x, upper.y, upper.width, upper.height));
+  w.h.host().paint(q, r, {upper});
+  q.setClipping(false);
+  ASSERT_EQ(w.h.host().dirtyRegion().size(), 1u);
+  EXPECT_EQ(w.h.host().dirtyRegion()[0], ui::Rect(r.x, upper.maxY(), r.width, r.maxY() - upper.maxY()));
+  w.h.host().paintDirty(q);
   q.end();
   EXPECT_TRUE(w.h.host().dirtyRegion().empty());
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);

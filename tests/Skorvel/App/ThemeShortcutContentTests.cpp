@@ -33,7 +33,7 @@ struct Square {
 QRegion paintWhatIsDirty(platform::host::Content& content, QImage& shown) {
   const QRegion region = content.dirtyRegion().value_or(QRegion(shown.rect()));
   QPainter q(&shown);
-  for (const QRect& r : region) content.paint(q, QRectF(r));
+  for (const QRect& r : region) content.paint(q, QRectF(r), region);
   return region;
 }
 

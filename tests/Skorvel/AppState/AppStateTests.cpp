@@ -428,6 +428,34 @@ TEST_F(AppStateTest, FolderThatCannotBeWatchedIsReported) {
   EXPECT_FALSE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
 }
 
+// The watched folder removed: the watcher is dropped (the header shows it stopped) with the
+// setting, and the banner says why; a folder made again at the path is not watched.
+TEST_F(AppStateTest, AWatchedFolderThatGoesAwayStopsWatchingAndSaysWhy) {
+  AppState& s = make();
+  settle();
+  s.startWatching();
+  ASSERT_TRUE(s.watcher());
+  ASSERT_TRUE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+  fs::remove_all(tracesFolder);
+  ASSERT_TRUE(manual.runUntil([&] { return s.watcher() == nullptr; }));
+  EXPECT_FALSE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+  EXPECT_EQ(s.errorMessage.peek(), std::optional<std::string>("Stopped watching traces folder: the folder was moved or deleted."));
+  manual.advanceBy(1s);
+  settle();
+  EXPECT_EQ(s.errorMessage.peek(), std::optional<std::string>(AppState::tracesFolderLostMessage));
+  fs::create_directories(tracesFolder);
+  writeFile("800000000001", {span(1, 1, 1, 2)});
+  manual.advanceBy(1s);
+  settle();
+  EXPECT_FALSE(s.watcher());
+
+  // Watching again starts afresh, on what the path names now.
+  s.startWatching();
+  ASSERT_TRUE(s.watcher());
+  EXPECT_TRUE(s.watcher()->isWatching());
+  EXPECT_TRUE(defaults.boolForKey(SettingsKey::watchTracesDirectory));
+}
+
 TEST_F(AppStateTest, ConfiguringTheFolderSwitchesTheLoader) {
   AppState& s = make();
   settle();

@@ -89,6 +89,10 @@ TEST_F(IntelligencePageTest, TheDemoSampleShowsRankedWithTheTopClusterOpen) {
     EXPECT_TRUE(h.findTextContaining(text).exists()) << text;
   EXPECT_TRUE(h.findLabel("Impact: 0.9").exists());
   EXPECT_EQ(state.selectedClusterID(), "cluster_preview_001");
+  // What a screen reader names the page, around everything on it.
+  const auto page = h.findLabel("Intelligence workspace");
+  ASSERT_TRUE(page.exists());
+  EXPECT_TRUE(page.frame().contains(h.findLabel("Impact: 0.9").frame()));
 }
 
 // At the default windows the member table's narrow columns cut the project / app / env triple and

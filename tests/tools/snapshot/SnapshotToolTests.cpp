@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
+#include "tests/Platform/Services/UnixSocketFile.h"
 #include "tests/support/OneSpanTraceFile.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 
@@ -40,7 +43,8 @@ class SnapshotTool : public ::testing::Test {
   fs::path output(const std::string& name) const { return home.path() / name; }
 
   // Runs the tool with this test's home as HOME and XDG folders, and `environment` added.
-  Outcome snapshot(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {}) {
+  Outcome snapshot(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {},
+                   std::chrono::seconds bound = 120s) {
     const fs::path h = home.path();
     std::vector<std::string> envArguments{"-u", "ZOLVA_DEMO_MODE", "-u", "ZOLVAVIEWER_DISABLE_ACCOUNT_GATE",
                                           "HOME=" + h.string(), "XDG_CONFIG_HOME=" + (h / ".config").string(),
@@ -51,12 +55,12 @@ class SnapshotTool : public ::testing::Test {
     envArguments.push_back(SKORVEL_SNAPSHOT_PROGRAM);
     envArguments.insert(envArguments.end(), arguments.begin(), arguments.end());
     ProcessRequest request{"/usr/bin/env", envArguments};
-    request.timeout = 120s;
+    request.timeout = bound;
     ManualExecutor executor;
     auto runner = ProcessRunner::make();
     std::optional<ProcessOutcome> outcome;
     runner->start(std::move(request), executor, [&](ProcessOutcome o) { outcome = std::move(o); });
-    EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, 150s));
+    EXPECT_TRUE(executor.runUntil([&] { return outcome.has_value(); }, bound + 30s));
     if (!outcome || !*outcome) return {};
     return {(*outcome)->exitCode, (*outcome)->standardOutput, (*outcome)->standardError};
   }
@@ -274,6 +278,30 @@ TEST_F(SnapshotTool, PlaygroundMistakesAndUnreachableClicksExitWithTwo) {
   }
   EXPECT_TRUE(contains(snapshot(cases[2]).err, "\"Nothing like this\"")) ;
   EXPECT_FALSE(fs::exists(png));
+}
+
+// A named pipe that nothing reads, or a socket, as the picture's destination: the tool says so
+// at once and exits with one, rather than waiting for a reader.
+TEST_F(SnapshotTool, APipeNothingReadsOrASocketIsNotWrittenAndSaysWhy) {
+  const fs::path pipe = output("pipe.png"), socketPath = output("socket.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const UnixSocketFile listener(socketPath);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string why;
+  };
+  const Case cases[] = {
+      {{"--demo", "--png", pipe.string()}, "could not write " + pipe.string() + ": Nothing is reading from the pipe to write into."},
+      {{"--playground", "onboarding", "--png", pipe.string()},
+       "could not write " + pipe.string() + ": Nothing is reading from the pipe to write into."},
+      {{"--demo", "--png", socketPath.string()},
+       "could not write " + socketPath.string() + ": The destination is not a file, a pipe or a device that can be written."},
+  };
+  for (const Case& c : cases) {
+    Outcome run = snapshot(c.arguments, {}, 60s);
+    EXPECT_EQ(run.exitCode, 1) << c.arguments[1] << ": " << run.err;
+    EXPECT_EQ(run.err, "skorvel-snapshot: " + c.why + "\n") << c.arguments[1];
+  }
 }
 
 TEST_F(SnapshotTool, AnApplicationStillLoadingAtTheBoundTimesOut) {
