@@ -732,3 +732,45 @@ TEST_F(TraceViewerViewTest, ScreensForPeople) {
 
 }  // namespace
 }  // namespace skorvel
+namespace skorvel {
+namespace {
+// A chat span whose one payload is a 200-character prompt (no response captured): its bubble
+// wraps the prompt whole, and the panel stands at its top, with nothing left over beside it.
+TEST_F(TraceViewerViewTest, ALonePromptWrapsWholeInTheInferenceCard) {
+  std::string prompt;
+  const char* words[] = {"What", "is", "the", "weather", "in", "Paris", "today", "and", "tomorrow", "please"};
+  for (int i = 0; prompt.size() < 200; ++i) prompt += std::string(words[i % 10]) + " ";
+  prompt = prompt.substr(0, 199) + ".";
+  auto chat = [](std::string id, std::uint64_t lo, const std::string& text) {
+    return test::makeTrace({{.id = 0x10, .name = "chat gpt-4o", .start = 100, .end = 101,
+                             .attributes = {{"gen_ai.operation.name", test::str("chat")},
+                                            {"gen_ai.request.model", test::str("gpt-4o")},
+                                            {"gen_ai.prompt.0.role", test::str("user")},
+                                            {"gen_ai.prompt.0.content", test::str(text)}}}},
+                           std::move(id), lo);
+  };
+  state->setTraces({chat("700000000009-chat", 9, prompt), chat("700000000010-short", 10, "Hi.")});
+  auto v = viewer();
+  for (double height : {900.0, 1000.0}) {
+    SCOPED_TRACE(height);
+    auto headerTop = [&](const char* trace) {
+      v->selectTrace(trace);
+      v->openSpan("0000000000000010");
+      Harness h(ui::View(TraceViewerDetailPanel{v.get()}).frame(440, height), {440, height});
+      EXPECT_TRUE(h.findText("Response payload not captured").exists());
+      if (std::string(trace) == "700000000009-chat") {
+        const auto bubble = h.findAllText(prompt);
+        EXPECT_FALSE(bubble.empty());
+        if (!bubble.empty()) {
+          EXPECT_EQ(bubble.front().element()->node->drawnCutText(*bubble.front().element()), std::nullopt);
+          EXPECT_GT(bubble.front().frame().height, 3 * 15);
+        }
+      }
+      return h.findText("Run ID").frame().y;
+    };
+    EXPECT_DOUBLE_EQ(headerTop("700000000009-chat"), headerTop("700000000010-short"));
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
