@@ -248,6 +248,18 @@ std::vector<Size> StackNode::childSizes(Element& el, ProposedSize p) const {
     for (size_t i = 0; i < n; ++i) sizes[i] = el.children[i]->measure(make(axis, offer, acrossP));
     return sizes;
   }
+  {
+    // Offered exactly its ideal length (a frame placing a scroll view's content offers it its
+    // own height again), every child keeps its ideal length: shared out by rank, that length
+    // would go first to the less flexible children, and a wrapped text beside a greedy sibling
+    // could keep one line of its four while the sibling grew.
+    double idealTotal = totalSpacing;
+    for (size_t i = 0; i < n; ++i) {
+      sizes[i] = el.children[i]->measure(make(axis, isEmptyElement(*el.children[i]) ? std::optional<double>(0.0) : std::nullopt, acrossP));
+      if (!isEmptyElement(*el.children[i])) idealTotal += along(sizes[i], axis);
+    }
+    if (std::abs(idealTotal - *alongP) <= 0.01) return sizes;
+  }
   struct Item {
     size_t index;
     double priority, minimum, flexibility;

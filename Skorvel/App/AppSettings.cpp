@@ -266,6 +266,11 @@ void AppSettings::setOTLPReceiverStoppedByUser(bool value) {
   defaults().set(SettingsKey::otlpReceiverStoppedByUser, value);
 }
 bool AppSettings::isTraceListCollapsed() { return defaults().boolForKey(SettingsKey::traceListCollapsed); }
+std::optional<bool> AppSettings::traceListCollapsedChoice() {
+  const auto stored = defaults().object(SettingsKey::traceListCollapsed);
+  if (!stored) return std::nullopt;
+  return platform::services::UserDefaults::boolFromValue(*stored);
+}
 void AppSettings::setTraceListCollapsed(bool value) { defaults().set(SettingsKey::traceListCollapsed, value); }
 bool AppSettings::isOTLPReceiverBindAll() { return defaults().boolForKey(SettingsKey::otlpReceiverBindAll); }
 void AppSettings::setOTLPReceiverBindAll(bool value) { defaults().set(SettingsKey::otlpReceiverBindAll, value); }

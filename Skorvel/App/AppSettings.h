@@ -100,6 +100,8 @@ public:
   static std::uint16_t otlpReceiverPort();  // below 1 → 4318, above 65535 → 65535
   // The trace workspace's trace list shown as a narrow rail (absent: shown whole).
   static bool isTraceListCollapsed();
+  // The user's choice: collapsed (true) or shown whole (false); absent while they made none.
+  static std::optional<bool> traceListCollapsedChoice();
   static void setTraceListCollapsed(bool value);
   static bool isOTLPReceiverBindAll();      // false: loopback only
   static void setOTLPReceiverBindAll(bool value);

@@ -36,13 +36,13 @@ constexpr double rowHeight = 54, rowSpacing = 4;
 
 ui::View plain(ui::View v) { return v.buttonStyle(ui::PlainButtonStyle{}); }
 
-ui::View railToggle(TraceViewerPlaygroundState* state, bool collapsed) {
+ui::View railToggle(TraceViewerPlaygroundState* state, bool collapsed, bool closesDetail = false) {
   return plain(ui::Button(ui::Image(collapsed ? "chevron.right" : "chevron.left")
                               .font(ui::Font::system(11, FontWeight::semibold))
                               .foreground(C::textSecondary)
                               .frame(24, 24)
                               .contentShape(ui::Rectangle()),
-                          [state] { toggleTraceList(*state); }))
+                          [state, collapsed, closesDetail] { toggleTraceList(*state, collapsed, closesDetail); }))
       .keyboardShortcut(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift)
       .help(traceListToggleHint(collapsed))
       .accessibilityLabel(collapsed ? "Show trace list" : "Collapse trace list");
@@ -185,7 +185,12 @@ ui::View list(TraceViewerPlaygroundState* state, TraceViewerPlaygroundState::Row
 
 }  // namespace
 
-void toggleTraceList(TraceViewerPlaygroundState& state) { state.setTraceListCollapsed(!state.traceListCollapsed.peek()); }
+void toggleTraceList(TraceViewerPlaygroundState& state, bool fromRail, bool closesDetail) {
+  using Choice = TraceViewerPlaygroundState::TraceListChoice;
+  // The rail shows the list whatever made it the rail: the user's choice or the width.
+  if (fromRail && closesDetail) state.closeDetail();
+  state.setTraceListChoice(fromRail ? Choice::shown : Choice::collapsed);
+}
 
 std::string traceListToggleHint(bool collapsed) {
   return std::string(collapsed ? "Show the trace list (" : "Collapse the trace list (") + platform::host::commandShiftKeyHint("L") + ")";
@@ -206,7 +211,7 @@ ui::View TraceViewerTracesRail::body(ui::Context&) const {
                           .accessibilityCombine()
                           .accessibilityLabel(what)
                           .help(what);
-  return ui::VStack(0, {railToggle(state, true).padding(ui::EdgeInsets{16, 0, 0, 0}), contents.padding(ui::EdgeInsets{12, 0, 0, 0}), ui::Spacer()})
+  return ui::VStack(0, {railToggle(state, true, showingClosesDetail).padding(ui::EdgeInsets{16, 0, 0, 0}), contents.padding(ui::EdgeInsets{12, 0, 0, 0}), ui::Spacer()})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(C::panelBackground);
 }

@@ -22,12 +22,15 @@ struct TraceViewerTracesPanel {
 struct TraceViewerTracesRail {
   static constexpr double width = 44;
   TraceViewerPlaygroundState* state = nullptr;
+  bool showingClosesDetail = false;  // the open detail leaves the list no room beside it
   platform::ui::View body(platform::ui::Context& ctx) const;
   bool operator==(const TraceViewerTracesRail&) const = default;
 };
 
-// Collapses or shows the trace list (Ctrl+Shift+L), and the hint that names the keys.
-void toggleTraceList(TraceViewerPlaygroundState& state);
+// The button of the list and of its rail (Ctrl+Shift+L): the whole list collapses to the rail, the
+// rail shows the list (closing the detail where they have no room side by side); the user's
+// choice from then on. And the hint that names the keys.
+void toggleTraceList(TraceViewerPlaygroundState& state, bool fromRail, bool closesDetail = false);
 std::string traceListToggleHint(bool collapsed);
 
 }  // namespace skorvel

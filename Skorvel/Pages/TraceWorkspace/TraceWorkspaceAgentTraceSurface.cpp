@@ -2,11 +2,20 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 
 #include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Models/AgentTrace/AgentTraceRenderModel.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceView.h"
 
 namespace skorvel {
 
 namespace ui = platform::ui;
+
+namespace {
+
+// The graph's steps stand at their full width in this much: beside the open detail the list
+// collapses only where the middle would be narrower.
+constexpr double graphWidth = AgentTraceLayoutEngine::rowWidth + 2 * AgentTraceLayoutEngine::margin;
+
+}  // namespace
 
 ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
   AppState* app = &ctx.environment<AppState>();
@@ -30,7 +39,7 @@ ui::View TraceWorkspaceAgentTraceSurface::body(ui::Context& ctx) const {
     middle = ui::View(LinearRouteEmptyState{"point.3.filled.connected.trianglepath.dotted", "Agent trace", "Select a trace",
                                             "Choose a trace from the workspace list to inspect its agent execution graph.", std::nullopt, {}});
   }
-  return traceSurfaceRow(traceViewerState.get(), middle)
+  return traceSurfaceRow(traceViewerState.get(), middle, graphWidth)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
       .background(TraceViewerTokens::Color::windowBackground);
 }

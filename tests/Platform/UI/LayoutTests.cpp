@@ -238,4 +238,32 @@ TEST(Layout, StackPlacedAtItsIdealSizeKeepsItsChildren) {
   EXPECT_GT(h.findText(words).frame().height, 40);
 }
 
+// A frame around a scroll view's content offers the stack in it its ideal height again, as a
+// number: offered exactly its ideal length, the stack keeps its children's ideal lengths (a
+// wrapped text keeps every line beside a greedy sibling, nothing is left over to centre it in),
+// as the stack placed alone does.
+TEST(Layout, StackOfferedItsIdealLengthKeepsItsChildren) {
+  const std::string words = "one two three four five six seven";
+  auto stack = [&] {
+    return VStack(HAlign::leading, 0,
+                  {Text(words).frame(60, std::nullopt), Color_(Color::black()).frame(FrameBounds{.minHeight = 10, .maxHeight = infinity})});
+  };
+  Harness free(Text(words).frame(60, std::nullopt).fixedSize(false, true), {200, 400});
+  const double wrapped = free.findText(words).frame().height;
+  ASSERT_GT(wrapped, 40);
+  struct Case {
+    const char* what;
+    View content;
+  };
+  for (const Case& c : {Case{"flexible frame", stack().frame(FrameBounds{.maxWidth = infinity, .alignment = Alignment::leading()})},
+                        Case{"width alone", stack().frame(120, std::nullopt)},
+                        Case{"padded flexible frame", stack().frame(FrameBounds{.maxWidth = infinity}).padding(8)}}) {
+    SCOPED_TRACE(c.what);
+    Harness h(ScrollView(c.content), {200, 400});
+    const Rect text = h.findText(words).frame();
+    EXPECT_NEAR(text.height, wrapped, 1e-9);
+    EXPECT_NEAR(text.y, c.what == std::string("padded flexible frame") ? 8 : 0, 1e-9);
+  }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ namespace ui = platform::ui;
 using ui::test::Harness;
 using G = TraceViewerSample::TreeGuide;
 using Tab = TraceViewerPlaygroundState::DetailTab;
+using Choice = TraceViewerPlaygroundState::TraceListChoice;
 
 TEST(SpanRowGuides, StrokesOfALineAndACorner) {
   const G guides[] = {G::line, G::corner};
@@ -280,20 +281,23 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
   constexpr double rail = TraceViewerTracesRail::width;
   struct Case {
     double row, wanted;
-    bool collapsedByUser, crowded;
+    Choice choice;
+    bool crowded;
     Columns without, with;
   };
-  for (const Case& c : {Case{1668, 240, false, false, {false, 290, 1377}, {false, 290, 936}},
-                        Case{1668, 440, false, false, {false, 290, 1377}, {false, 290, 936}},
-                        Case{1500, 440, false, true, {false, 290, 1209}, {false, 290, 768}},
-                        Case{1300, 240, false, true, {false, 290, 1009}, {true, rail, 814}},
-                        Case{1300, 240, true, false, {true, rail, 1255}, {true, rail, 814}},
-                        Case{1188, 350, false, true, {false, 290, 897}, {true, rail, 702}},
-                        Case{1028, 240, false, true, {false, 290, 737}, {true, rail, 542}},
-                        Case{848, 240, false, true, {true, rail, 803}, {true, rail, 362}},
-                        Case{708, 350, false, true, {true, rail, 663}, {true, rail, 222}}}) {
+  constexpr Choice none = Choice::automatic, collapsed = Choice::collapsed;
+  for (const Case& c : {Case{1668, 240, none, false, {false, 290, 1377}, {false, 290, 936}},
+                        Case{1668, 440, none, false, {false, 290, 1377}, {false, 290, 936}},
+                        Case{1500, 440, none, true, {false, 290, 1209}, {false, 290, 768}},
+                        Case{1300, 240, none, true, {false, 290, 1009}, {true, rail, 814}},
+                        Case{1300, 240, collapsed, false, {true, rail, 1255}, {true, rail, 814}},
+                        Case{1188, 350, none, true, {false, 290, 897}, {true, rail, 702}},
+                        Case{1028, 240, none, true, {false, 290, 737}, {true, rail, 542}},
+                        // Beside the detail the whole list would leave the tree under 222 points.
+                        Case{848, 240, none, true, {true, rail, 803}, {true, rail, 362, true}},
+                        Case{708, 350, none, true, {true, rail, 663}, {true, rail, 222, true}}}) {
     SCOPED_TRACE(testing::Message() << c.row << " wanting " << c.wanted);
-    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row, c.wanted, c.collapsedByUser);
+    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row, c.wanted, c.choice);
     EXPECT_EQ(w.detailCrowdsTree, c.crowded);
     EXPECT_EQ(w.withoutDetail, c.without);
     EXPECT_EQ(w.withDetail, c.with);
@@ -302,6 +306,65 @@ TEST(TraceViewerPanelWidthsFit, TheListCollapsesForTheNamesAndTheDetailLiesBesid
       if (!columns.tracesCollapsed) {
         EXPECT_GE(SpanColumns::fitting(columns.treeWidth, c.wanted).nameWidth, SpanColumns::name);
       }
+  }
+}
+
+// The list the user showed again stays whole, beside the open detail too, in the rows of a 1920,
+// 1440 and 1280-point window: the tree gives way further. Beside the detail of a 1100 or a
+// 960-point window the tree would keep less than 222 points: the list stays the rail there, and
+// showing it closes the detail. A list the user collapsed is the rail at every width.
+TEST(TraceViewerPanelWidthsFit, TheListTheUserShowedStaysWholeWhereTheTreeKeepsItsNarrowestWidth) {
+  using Columns = TraceViewerPanelWidths::Columns;
+  constexpr double rail = TraceViewerTracesRail::width;
+  struct Case {
+    double row;
+    Choice choice;
+    Columns without, with;
+  };
+  for (const Case& c : {Case{1668, Choice::shown, {false, 290, 1377}, {false, 290, 936}},
+                        Case{1188, Choice::shown, {false, 290, 897}, {false, 290, 456}},
+                        Case{1028, Choice::shown, {false, 290, 737}, {false, 290, 296}},
+                        Case{954, Choice::shown, {false, 290, 663}, {false, 290, 222}},
+                        Case{953, Choice::shown, {false, 290, 662}, {true, rail, 467, true}},
+                        Case{848, Choice::shown, {false, 290, 557}, {true, rail, 362, true}},
+                        Case{708, Choice::shown, {false, 290, 417}, {true, rail, 222, true}},
+                        Case{1668, Choice::collapsed, {true, rail, 1623}, {true, rail, 1182}},
+                        Case{848, Choice::collapsed, {true, rail, 803}, {true, rail, 362, true}}}) {
+    SCOPED_TRACE(testing::Message() << c.row << " choice " << int(c.choice));
+    const TraceViewerPanelWidths w = TraceViewerPanelWidths::fitting(c.row, 240, c.choice);
+    EXPECT_EQ(w.withoutDetail, c.without);
+    EXPECT_EQ(w.withDetail, c.with);
+  }
+}
+
+// The other surfaces' rows: without a choice the list collapses beside the open detail where the
+// middle would get less than the surface asks (the Agent Trace's graph 432, the others 480), so at
+// 1440 the Agent Trace keeps it; a list the user showed stays whole down to a 222-point middle.
+// A detail that waits for a click shows only where the middle keeps its width beside it.
+TEST(TraceViewerPanelWidthsFit, TheSurfacesKeepTheListWhereTheMiddleKeepsItsWidth) {
+  using Row = TraceViewerPanelWidths::SurfaceRow;
+  constexpr double rail = TraceViewerTracesRail::width;
+  struct Case {
+    double row, middleMinimum;
+    Choice choice;
+    bool opened;  // the user opened a span; else the detail waits where it crowds the middle
+    Row expected;
+  };
+  for (const Case& c : {Case{1188, 432, Choice::automatic, true, {{false, 290, 456}, true}},
+                        Case{1188, 480, Choice::automatic, true, {{true, rail, 702}, true}},
+                        Case{1188, 480, Choice::shown, true, {{false, 290, 456}, true}},
+                        Case{1188, 432, Choice::collapsed, true, {{true, rail, 702}, true}},
+                        Case{1028, 432, Choice::automatic, true, {{true, rail, 542}, true}},
+                        Case{1028, 432, Choice::shown, true, {{false, 290, 296}, true}},
+                        Case{1028, 480, Choice::shown, true, {{false, 290, 296}, true}},
+                        Case{848, 432, Choice::shown, true, {{true, rail, 362, true}, true}},
+                        Case{848, 480, Choice::automatic, true, {{true, rail, 362, true}, true}},
+                        Case{1188, 480, Choice::automatic, false, {{false, 290, 897}, false}},
+                        Case{1188, 432, Choice::automatic, false, {{false, 290, 456}, true}},
+                        Case{1028, 432, Choice::shown, false, {{false, 290, 737}, false}},
+                        Case{1668, 480, Choice::automatic, false, {{false, 290, 936}, true}}}) {
+    SCOPED_TRACE(testing::Message() << c.row << " for " << c.middleMinimum << " choice " << int(c.choice) << " opened " << c.opened);
+    EXPECT_EQ(TraceViewerPanelWidths::surfaceRow(c.row, c.middleMinimum, c.choice, c.opened, true), c.expected);
   }
 }
 
@@ -352,7 +415,7 @@ TEST_F(TraceViewerViewTest, TableColumnsStayInsideTheTreePanel) {
     SCOPED_TRACE(width);
     h.resize({width, 900});
     h.settle();
-    const auto w = TraceViewerPanelWidths::fitting(width, wantedSpanNameWidth(v->sharedVisibleSpans()), false);
+    const auto w = TraceViewerPanelWidths::fitting(width, wantedSpanNameWidth(v->sharedVisibleSpans()), Choice::automatic);
     const auto& columns = w.columns(!w.detailCrowdsTree);
     const double treeEnd = columns.tracesWidth + 1 + columns.treeWidth;
     ASSERT_TRUE(h.findText("STATUS").exists());
@@ -429,7 +492,7 @@ TEST_F(TraceViewerViewTest, TheCloseButtonHidesTheDetailUntilASpanIsOpened) {
   auto narrow = viewer();
   narrow->selectTrace("700000000001-alpha");
   Harness over(ui::View(TraceViewerView{narrow.get()}), {1000, 900});
-  ASSERT_TRUE(TraceViewerPanelWidths::fitting(1000, wantedSpanNameWidth(narrow->sharedVisibleSpans()), false).detailCrowdsTree);
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(1000, wantedSpanNameWidth(narrow->sharedVisibleSpans()), Choice::automatic).detailCrowdsTree);
   EXPECT_FALSE(over.findText("Metadata").exists());
   over.click(over.findText("alpha.child").frame().center());
   over.settle();
@@ -449,7 +512,7 @@ TEST_F(TraceViewerViewTest, ArrowsHomeAndEndMoveTheSelectionAndKeepItInView) {
   const ui::Size size{1000, 700};
   Harness h(ui::View(TraceViewerView{v.get()}), size);
   auto inView = [&](const std::string& name) { return h.showsWhole(h.findLabel("Select span " + name)); };
-  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), false).detailCrowdsTree);
+  ASSERT_TRUE(TraceViewerPanelWidths::fitting(size.width, wantedSpanNameWidth(v->sharedVisibleSpans()), Choice::automatic).detailCrowdsTree);
   h.click(h.findText("call 2").frame().center());
   h.settle();
   ASSERT_TRUE(h.findText("Metadata").exists());  // the detail opened beside the tree
@@ -522,7 +585,7 @@ TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
   h.settle();
   EXPECT_FALSE(h.findText("TRACES").exists());
   EXPECT_TRUE(AppSettings::isTraceListCollapsed());
-  EXPECT_TRUE(viewer()->traceListCollapsed.peek());
+  EXPECT_EQ(viewer()->traceListChoice.peek(), Choice::collapsed);
   EXPECT_NEAR(h.findText("Trace Tree").frame().x, TraceViewerTracesRail::width + 1 + 24, 0.5);
   // The rail still says what it holds, to the eye (the list's symbol and count) and aloud.
   const std::size_t count = v->traceItems().size();
@@ -534,6 +597,65 @@ TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
   h.settle();
   EXPECT_TRUE(h.findText("TRACES").exists());
   EXPECT_FALSE(AppSettings::isTraceListCollapsed());
+}
+
+// Beside an open detail, in the rows of a 1440 and a 1280-point window, the list stands as the
+// rail; its button and Ctrl+Shift+L bring the whole list back beside the detail, the tree keeping
+// the selected row's duration and status, and the list stays whole after a restart. Where the
+// list has no room beside the detail (a 1100-point window), showing it closes the detail.
+TEST_F(TraceViewerViewTest, ShowingTheListFromItsRailBringsItBackBesideTheOpenDetail) {
+  load();
+  for (double width : {1188.0, 1028.0}) {
+    SCOPED_TRACE(width);
+    AppSettings::defaults().removeObject(SettingsKey::traceListCollapsed);
+    auto v = viewer();
+    v->selectTrace("700000000001-alpha");
+    v->openSpan("0000000000000012");
+    Harness h(ui::View(TraceViewerView{v.get()}), {width, 900});
+    ASSERT_FALSE(h.findText("TRACES").exists());
+    const double detailLeft = width - TraceViewerPanelWidths::detail;
+    auto listBesideDetail = [&] {
+      const auto header = h.findText("TRACES");
+      const auto row = h.findLabel("Select span alpha.child");
+      if (!header.exists() || !row.exists() || !h.findText("Run ID").exists()) return false;
+      std::optional<ui::Rect> status;
+      for (const auto& found : h.findAllText("OK"))
+        if (found.frame().midY() > row.frame().minY() && found.frame().midY() < row.frame().maxY()) status = found.frame();
+      return h.findText("Run ID").frame().minX() >= detailLeft && h.findLabel("Select trace Alpha").frame().maxX() <= TraceViewerPanelWidths::traces &&
+             row.frame().minX() >= TraceViewerPanelWidths::traces && status && status->maxX() <= detailLeft;
+    };
+    ASSERT_TRUE(h.press("Show trace list"));
+    h.settle();
+    EXPECT_TRUE(listBesideDetail());
+    EXPECT_EQ(AppSettings::traceListCollapsedChoice(), std::optional(false));
+    ASSERT_TRUE(h.key(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift));
+    h.settle();
+    EXPECT_FALSE(h.findText("TRACES").exists());
+    ASSERT_TRUE(h.key(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift));
+    h.settle();
+    EXPECT_TRUE(listBesideDetail());
+    auto restarted = viewer();
+    restarted->selectTrace("700000000001-alpha");
+    restarted->openSpan("0000000000000012");
+    Harness again(ui::View(TraceViewerView{restarted.get()}), {width, 900});
+    EXPECT_TRUE(again.findText("TRACES").exists());
+    EXPECT_TRUE(again.findText("Run ID").exists());
+  }
+  auto narrow = viewer();
+  narrow->selectTrace("700000000001-alpha");
+  narrow->openSpan("0000000000000012");
+  narrow->traceListChoice = Choice::automatic;
+  Harness h(ui::View(TraceViewerView{narrow.get()}), {848, 900});
+  ASSERT_TRUE(h.findText("Run ID").exists());
+  ASSERT_TRUE(h.press("Show trace list"));
+  h.settle();
+  EXPECT_TRUE(h.findText("TRACES").exists());
+  EXPECT_FALSE(h.findText("Run ID").exists());
+  // A span opened again takes its room back from the list.
+  h.click(h.findText("alpha.child").frame().center());
+  h.settle();
+  EXPECT_TRUE(h.findText("Run ID").exists());
+  EXPECT_FALSE(h.findText("TRACES").exists());
 }
 
 QImage paintWindow(ui::ViewHost& host) {
@@ -605,6 +727,48 @@ TEST_F(TraceViewerViewTest, ScreensForPeople) {
     h.scroll({700, 600}, 0, 56.0 * 5000);
     h.settle();
     h.writePng("traceviewer-run" + std::to_string(steps * 50) + "-scrolled.png", 1);
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
+namespace skorvel {
+namespace {
+// A chat span whose one payload is a 200-character prompt (no response captured): its bubble
+// wraps the prompt whole, and the panel stands at its top, with nothing left over beside it.
+TEST_F(TraceViewerViewTest, ALonePromptWrapsWholeInTheInferenceCard) {
+  std::string prompt;
+  const char* words[] = {"What", "is", "the", "weather", "in", "Paris", "today", "and", "tomorrow", "please"};
+  for (int i = 0; prompt.size() < 200; ++i) prompt += std::string(words[i % 10]) + " ";
+  prompt = prompt.substr(0, 199) + ".";
+  auto chat = [](std::string id, std::uint64_t lo, const std::string& text) {
+    return test::makeTrace({{.id = 0x10, .name = "chat gpt-4o", .start = 100, .end = 101,
+                             .attributes = {{"gen_ai.operation.name", test::str("chat")},
+                                            {"gen_ai.request.model", test::str("gpt-4o")},
+                                            {"gen_ai.prompt.0.role", test::str("user")},
+                                            {"gen_ai.prompt.0.content", test::str(text)}}}},
+                           std::move(id), lo);
+  };
+  state->setTraces({chat("700000000009-chat", 9, prompt), chat("700000000010-short", 10, "Hi.")});
+  auto v = viewer();
+  for (double height : {900.0, 1000.0}) {
+    SCOPED_TRACE(height);
+    auto headerTop = [&](const char* trace) {
+      v->selectTrace(trace);
+      v->openSpan("0000000000000010");
+      Harness h(ui::View(TraceViewerDetailPanel{v.get()}).frame(440, height), {440, height});
+      EXPECT_TRUE(h.findText("Response payload not captured").exists());
+      if (std::string(trace) == "700000000009-chat") {
+        const auto bubble = h.findAllText(prompt);
+        EXPECT_FALSE(bubble.empty());
+        if (!bubble.empty()) {
+          EXPECT_EQ(bubble.front().element()->node->drawnCutText(*bubble.front().element()), std::nullopt);
+          EXPECT_GT(bubble.front().frame().height, 3 * 15);
+        }
+      }
+      return h.findText("Run ID").frame().y;
+    };
+    EXPECT_DOUBLE_EQ(headerTop("700000000009-chat"), headerTop("700000000010-short"));
   }
 }
 

@@ -57,7 +57,8 @@ State::TraceViewerPlaygroundState(Backing backing, Environment environment)
     : backing_(backing), environment_(std::move(environment)), caches_(std::make_unique<Caches>()) {
   if (environment_.timeZone.empty()) environment_.timeZone = platform::foundation::hostTimeZoneID();
   if (backing_.isLive()) {
-    traceListCollapsed = AppSettings::isTraceListCollapsed();
+    if (const std::optional<bool> collapsed = AppSettings::traceListCollapsedChoice())
+      traceListChoice = *collapsed ? TraceListChoice::collapsed : TraceListChoice::shown;
     const AppState& app = *backing_.app;
     if (const auto& trace = app.selectedTrace()) {
       selectedTraceId = trace->id();
@@ -130,9 +131,9 @@ bool State::showsDetail(bool overTree) const {
   return !overTree;
 }
 
-void State::setTraceListCollapsed(bool collapsed) {
-  traceListCollapsed = collapsed;
-  if (backing_.isLive()) AppSettings::setTraceListCollapsed(collapsed);
+void State::setTraceListChoice(TraceListChoice choice) {
+  traceListChoice = choice;
+  if (backing_.isLive() && choice != TraceListChoice::automatic) AppSettings::setTraceListCollapsed(choice == TraceListChoice::collapsed);
 }
 
 void State::focusSearch() {

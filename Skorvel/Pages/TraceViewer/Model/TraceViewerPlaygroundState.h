@@ -47,6 +47,9 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   // (beside the tree it shows, over the tree it waits for a click); `closed` after its close
   // button, until a span is opened again; `open` after a span was opened.
   enum class DetailVisibility { automatic, open, closed };
+  // Whether the trace list shows whole or as its rail: as the width allows (`automatic`) until the
+  // user collapses it or shows it again; then the user's choice, remembered across launches.
+  enum class TraceListChoice { automatic, collapsed, shown };
   struct StatusCounts {
     std::int64_t total = 0, ok = 0, warn = 0, error = 0;
     friend bool operator==(const StatusCounts&, const StatusCounts&) = default;
@@ -88,8 +91,7 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   // "Reveal values" of the detail header; back to masked whenever another span is selected.
   platform::ui::Tracked<bool> revealsCredentialValues{false};
   platform::ui::Tracked<DetailVisibility> detailVisibility{DetailVisibility::automatic};
-  // The trace list shown as a narrow rail; the user's choice, remembered across launches.
-  platform::ui::Tracked<bool> traceListCollapsed{false};
+  platform::ui::Tracked<TraceListChoice> traceListChoice{TraceListChoice::automatic};
   // Keyboard focus of the two search fields (Ctrl+F), and whether the span tree holds focus.
   platform::ui::Tracked<bool> traceSearchFocused{false};
   platform::ui::Tracked<bool> spanSearchFocused{false};
@@ -117,7 +119,7 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   void closeDetail();
   // Whether the detail shows, beside the tree or over it.
   bool showsDetail(bool overTree) const;
-  void setTraceListCollapsed(bool collapsed);
+  void setTraceListChoice(TraceListChoice choice);
   // Ctrl+F: the span search while the tree has focus, else the trace search.
   void focusSearch();
   void selectFilter(Filter filter);

@@ -647,6 +647,49 @@ TEST(AgentTraceSurface, StepsKeepTheirDurationAndStatusLeftOfTheOpenDetail) {
   }
 }
 
+// Beside the open detail of a 1440-point window the list stays whole and the graph's first step
+// keeps its full 400 points; at 1280 the list stands as its rail until the user shows it, then
+// whole beside the detail, the steps still keeping their duration left of the detail.
+TEST(AgentTraceSurface, TheListStandsBesideTheOpenDetailOnceShown) {
+  Workspace w;
+  const Trace t = agentTrace(4);
+  w.app.setTraces({t});
+  w.app.selectTrace(t);
+  w.viewer->selectTrace(t.id());
+  w.viewer->openSpan(t.spans()[1].spanId.text());
+  auto& h = w.show(TraceWorkspaceAgentTraceSurface{w.viewer}, {1188, 900});
+  auto stepsShown = [&] {
+    return w.scope.manual.runUntil([&] {
+      h.settle();
+      return h.findText("llm.chat 1").exists();
+    });
+  };
+  ASSERT_TRUE(stepsShown());
+  EXPECT_TRUE(h.findText("TRACES").exists());
+  EXPECT_TRUE(h.findText("Metadata").exists());
+  const auto root = h.findLabel("agent.run, 7.00s, completed");
+  ASSERT_TRUE(root.exists());
+  EXPECT_GE(root.frame().minX(), TraceViewerPanelWidths::traces);
+  EXPECT_DOUBLE_EQ(root.frame().width, 400);
+  h.resize({1028, 900});
+  ASSERT_TRUE(stepsShown());
+  EXPECT_FALSE(h.findText("TRACES").exists());
+  ASSERT_TRUE(h.press("Show trace list"));
+  ASSERT_TRUE(stepsShown());
+  EXPECT_TRUE(h.findText("TRACES").exists());
+  EXPECT_TRUE(h.findText("Metadata").exists());
+  const double detailLeft = 1028 - TraceViewerPanelWidths::detail;
+  const auto step = h.findLabel("llm.chat 1, 1.20s, completed");
+  ASSERT_TRUE(step.exists());
+  EXPECT_GE(step.frame().minX(), TraceViewerPanelWidths::traces);
+  EXPECT_LE(step.frame().maxX(), detailLeft);
+  bool pillInView = false;
+  for (const auto& found : h.findAllText("1.20s"))
+    if (found.frame().midY() > step.frame().minY() && found.frame().midY() < step.frame().maxY())
+      pillInView = found.frame().maxX() + 16 <= detailLeft && found.element()->node->drawnCutText(*found.element()) == std::nullopt;
+  EXPECT_TRUE(pillInView);
+}
+
 class SavePanel : public platform::host::PanelPresenter {
  public:
   std::optional<std::filesystem::path> answer;
