@@ -755,6 +755,9 @@ void SpriteRows::add(const TimelineDrawingCache::Sprite& sprite, QPoint at) {
   const int x0 = std::max(at.x(), left_), x1 = std::min(at.x() + sprite.width, right_);
   const int y0 = std::max(at.y(), top_), y1 = std::min(at.y() + sprite.height, bottom_);
   if (x0 >= x1 || y0 >= y1) return;
+  // A lane of tens of thousands of bars is laid a few thousand at a time: the same pixels, and
+  // no list of them all that the frame's memory would have to hold.
+  if (pieces_.size() >= kMostPieces) flush();
   pieces_.push_back({sprite.pixels + (x0 - at.x()), sprite.stride, x0, x1, y0, y1, at.y(), &sprite.changedRows});
 }
 
