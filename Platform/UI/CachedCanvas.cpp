@@ -69,6 +69,13 @@ void clearPixels(QImage& image, const QRect& r) {
   for (int y = r.top(); y <= r.bottom(); ++y) std::memset(bits + line * y + std::ptrdiff_t(r.x()) * 4, 0, std::size_t(r.width()) * 4);
 }
 
+// The pixels whose centres lie inside `r`: each edge rounded to the nearest pixel boundary, as
+// the raster engine rounds it.
+QRect roundedPixels(const QRectF& r) {
+  const int x0 = qRound(r.left()), y0 = qRound(r.top());
+  return QRect(x0, y0, std::max(0, qRound(r.right()) - x0), std::max(0, qRound(r.bottom()) - y0));
+}
+
 Rect canvasRect(const QTransform& toPixels, const QRect& pixels) {
   const QRectF r = toPixels.inverted().mapRect(QRectF(pixels));
   return Rect(r.x(), r.y(), r.width(), r.height());
@@ -195,13 +202,16 @@ class CachedCanvasNode : public ViewNode {
     }
     const Size size = el.frame.size();
     const Rect shown = canvasRect(toPixels, want).intersected(Rect(0, 0, size.width, size.height));
+    // The canvas's bounds in whole pixels, as the raster engine rounds a rectangle clip under a
+    // scale: the same pixels, but a clip that drawing straight into the image can read (a
+    // canvas between two device pixels would otherwise clip at a fraction of one).
+    const QRect bounds = roundedPixels(toPixels.mapRect(QRectF(0, 0, size.width, size.height)));
     for (const QRect& part : missing) {
       QPainter ip(&next);
       ip.setRenderHint(QPainter::Antialiasing, true);
       ip.setRenderHint(QPainter::TextAntialiasing, true);
-      ip.setClipRect(part.translated(-want.topLeft()));
+      ip.setClipRect((part & bounds).translated(-want.topLeft()));
       ip.setTransform(toPixels * QTransform::fromTranslate(-want.x(), -want.y()));
-      ip.setClipRect(QRectF(0, 0, size.width, size.height), Qt::IntersectClip);
       // All that shows is visible, as for a live part; the clip says what is missing.
       GraphicsContext ctx(ip, size, shown, look.foreground, time);
       content.draw(ctx, size);

@@ -269,6 +269,8 @@ class ElbowWeigher {
       cache_.weights.assign(std::size_t(cache_.scratch.width()) * std::size_t(cache_.scratch.height()), 0.f);
     }
     stride_ = cache_.scratch.width();
+    scratchBits_ = cache_.scratch.bits();
+    scratchLine_ = cache_.scratch.bytesPerLine();
     if (cache_.weighedColumns.size() < std::size_t(cache_.scratch.height()))
       cache_.weighedColumns.assign(std::size_t(cache_.scratch.height()), {std::numeric_limits<int>::max(), 0});
     painter_.begin(&cache_.scratch);
@@ -367,7 +369,7 @@ class ElbowWeigher {
     // Only the weighed columns of each row are visited: the lines are thin, their box is not.
     for (int r = by0_; r < by1_; ++r) {
       const auto [first, last] = cache_.weighedColumns[std::size_t(r)];
-      auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
+      QRgb* line = scratchRow(r);
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
       for (int c = first; c < last; ++c) {
         if (w[c] == 0) continue;
@@ -404,13 +406,30 @@ class ElbowWeigher {
   }
 
  private:
-  void stroke(QPointF a, QPointF b, double phase, ui::StrokeStyle style, ui::Color color) {
-    QPainterPath path(a);
-    path.lineTo(b);
-    style.dashPhase = phase;
-    ui::GraphicsContext sg(painter_, {}, {}, ui::Color::black(), 0);
-    sg.stroke(path, color, style);
+  // As GraphicsContext::stroke draws the line, with one pen for the lines of a style, colour and
+  // phase that follow one another (the tens of thousands of elbows of a long run share a few), so
+  // the engine keeps what it worked out for it, and one path whose storage every line reuses.
+  void stroke(QPointF a, QPointF b, double phase, const ui::StrokeStyle& style, ui::Color color) {
+    if (!penStyle_ || phase != penPhase_ || color != penColor_ || style != *penStyle_) {
+      penStyle_ = style;
+      penPhase_ = phase, penColor_ = color;
+      ui::StrokeStyle phased = style;
+      phased.dashPhase = phase;
+      pen_ = ui::makePen(QBrush(color.toQColor()), phased);
+    }
+    if (path_.elementCount() != 2) {
+      path_ = QPainterPath(a);
+      path_.lineTo(b);
+    } else {
+      path_.setElementPositionAt(0, a.x(), a.y());
+      path_.setElementPositionAt(1, b.x(), b.y());
+    }
+    painter_.strokePath(path_, pen_);
   }
+
+  // A row of the scratch, through the pointer its painter draws through: scanLine() would
+  // detach (and count a change) on every call.
+  QRgb* scratchRow(int r) const { return reinterpret_cast<QRgb*>(scratchBits_ + scratchLine_ * r); }
 
   // Moves what the last stroke left in the scratch into the weights; `byColumn` says whether
   // the weight follows the column (a horizontal line) or the row.
@@ -423,7 +442,7 @@ class ElbowWeigher {
     weight(byColumn ? c0 + d_.x() : r0 + d_.y(), weightsOf_);
     const std::array<float, 256>& restOf = restOfAlpha();
     for (int r = r0; r < r1; ++r) {
-      auto* line = reinterpret_cast<QRgb*>(cache_.scratch.scanLine(r));
+      QRgb* line = scratchRow(r);
       float* w = cache_.weights.data() + std::size_t(r) * std::size_t(stride_);
       int first = std::numeric_limits<int>::max(), last = 0;
       for (int c = c0; c < c1; ++c) {
@@ -446,7 +465,14 @@ class ElbowWeigher {
   double sx_, sy_, tx_, ty_;
   double unitX_, unitY_;
   int stride_ = 0;
+  uchar* scratchBits_ = nullptr;
+  qsizetype scratchLine_ = 0;
   QPainter painter_;
+  QPainterPath path_;
+  QPen pen_;
+  std::optional<ui::StrokeStyle> penStyle_;
+  double penPhase_ = 0;
+  ui::Color penColor_;
   std::vector<int> weightsOf_;
   int bx0_ = std::numeric_limits<int>::max(), bx1_ = 0, by0_ = std::numeric_limits<int>::max(), by1_ = 0;
 };
@@ -549,11 +575,14 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       if (end > start)
         w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
           // A lane's children share their middle: each row's count is found by halving, not by
-          // walking past every child of the lanes above (thousands each, in a long agent run).
+          // walking past every child of the lanes above (thousands each, in a long agent run),
+          // and only on the rows that pass a lane (most rows pass none).
           auto j = ys.begin() + t.split;
+          const auto last = ys.begin() + t.end;
           for (std::size_t k = 0; k < out.size(); ++k) {
             const double row = double(first) + double(k) + 0.5;
-            j = std::partition_point(j, ys.begin() + t.end, [&](double y) { return w.deviceY(y) <= row; });
+            auto passed = [&](double y) { return w.deviceY(y) <= row; };
+            if (j != last && passed(*j)) j = std::partition_point(j, last, passed);
             out[k] = int(t.end - std::uint32_t(j - ys.begin()));
           }
         });
@@ -563,9 +592,11 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
       if (end < start)
         w.vertical(px, start, end, [&](int first, std::vector<int>& out) {
           auto j = ys.begin() + t.begin;
+          const auto last = ys.begin() + t.split;
           for (std::size_t k = 0; k < out.size(); ++k) {
             const double row = double(first) + double(k) + 0.5;
-            j = std::partition_point(j, ys.begin() + t.split, [&](double y) { return w.deviceY(y) < row; });
+            auto above = [&](double y) { return w.deviceY(y) < row; };
+            if (j != last && above(*j)) j = std::partition_point(j, last, above);
             out[k] = int(std::uint32_t(j - ys.begin()) - t.begin);
           }
         });
@@ -724,6 +755,9 @@ void SpriteRows::add(const TimelineDrawingCache::Sprite& sprite, QPoint at) {
   const int x0 = std::max(at.x(), left_), x1 = std::min(at.x() + sprite.width, right_);
   const int y0 = std::max(at.y(), top_), y1 = std::min(at.y() + sprite.height, bottom_);
   if (x0 >= x1 || y0 >= y1) return;
+  // A lane of tens of thousands of bars is laid a few thousand at a time: the same pixels, and
+  // no list of them all that the frame's memory would have to hold.
+  if (pieces_.size() >= kMostPieces) flush();
   pieces_.push_back({sprite.pixels + (x0 - at.x()), sprite.stride, x0, x1, y0, y1, at.y(), &sprite.changedRows});
 }
 

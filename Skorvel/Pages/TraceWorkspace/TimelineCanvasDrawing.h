@@ -112,6 +112,7 @@ class SpriteRows {
   uchar* bits_;
   qsizetype bytesPerLine_;
   int left_, top_, right_, bottom_;  // the clip, right and bottom outside
+  static constexpr std::size_t kMostPieces = 4096;
   std::vector<Piece> pieces_;
   std::vector<std::uint8_t> changed_;
   std::vector<int> blended_;                  // rows a flush blends

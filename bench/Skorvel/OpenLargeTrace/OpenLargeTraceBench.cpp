@@ -13,7 +13,9 @@
 // timing of the picture written), "peak MB" (the process's peak resident memory) and "KB/span"
 // (that peak above the empty home's, a span). Targets: 100,000 spans in 500 ms and at most
 // 2.0 KB a span (260 MB in all); 1,000 spans in 300 ms. BM_OpenLargeTraceToPicture_AgentTrace
-// does the same without --surface, so the page opens on its Agent Trace surface.
+// does the same without --surface, so the page opens on its Agent Trace surface, and
+// BM_OpenLargeTraceToPicture_Timeline with --surface timeline. "picture ms" is the PNG written
+// after the background work done: the first paint of the settled page, and its encoding.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <fcntl.h>
@@ -288,9 +290,14 @@ void measurePictures(benchmark::State& state, const Corpus& c, std::size_t spans
   state.counters["wall ms"] = sum.wallMs / n;
   state.counters["PNG ms"] = sum.pngMs / n;
   if (spans > 0) {
-    state.counters["steps ms"] = sum.stepsMs / n;
-    state.counters["steps after load ms"] = (sum.stepsMs - sum.loadedMs) / n;
+    // The timeline lays out no steps of its own (its bars are one picture).
+    if (sum.stepsMs > 0) {
+      state.counters["steps ms"] = sum.stepsMs / n;
+      state.counters["steps after load ms"] = (sum.stepsMs - sum.loadedMs) / n;
+    }
     state.counters["settled ms"] = sum.settledMs / n;
+    // The picture painted and written after the background work.
+    state.counters["picture ms"] = (sum.pngMs - sum.settledMs) / n;
   }
   state.counters["peak MB"] = peak;
   if (spans > 0) state.counters["KB/span"] = (peak - emptyPeakMB) * 1024 / double(spans);
@@ -381,6 +388,31 @@ void BM_OpenLargeTraceToPictureHeavy_AgentTrace(benchmark::State& state) {
 
 BENCHMARK(BM_OpenLargeTraceToPictureHeavy_AgentTrace)
     ->Name("BM_OpenLargeTraceToPicture_AgentTrace/attributes:30")
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The same on the Timeline surface. Target: no slower than the Agent Trace surface on the same
+// trace, and its picture after the background work ("picture ms") within 100 ms.
+void BM_OpenLargeTraceToPicture_Timeline(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, "timeline").peakMB;
+  measurePictures(state, c, spans, "timeline", emptyPeakMB);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPicture_Timeline)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargeTraceToPictureHeavy_Timeline(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = heavyCorpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, "timeline").peakMB;
+  measurePictures(state, c, spans, "timeline", emptyPeakMB);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPictureHeavy_Timeline)
+    ->Name("BM_OpenLargeTraceToPicture_Timeline/attributes:30")
     ->Arg(100'000)
     ->UseManualTime()
     ->Iterations(5)

@@ -1,6 +1,7 @@
 // A canvas that keeps its pixels: keyed, drawn once per key, size and scale; without a key, kept
 // from the second paint of a view on; a scroll copies what stays in view and draws only what
-// comes into it; live parts drawn afresh over the kept pixels; a repaint that renders no view.
+// comes into it; live parts drawn afresh over the kept pixels; a repaint that renders no view;
+// a canvas between device pixels drawn straight into its kept pixels.
 // Whatever is kept looks like drawing straight onto the page.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "Platform/UI/CachedCanvas.h"
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
@@ -277,6 +279,39 @@ TEST(CachedCanvas, LivePartsAreDrawnFreshOverTheKeptPicture) {
   img = h.render(1);
   EXPECT_EQ(at(img, 15, 15), QColor(255, 0, 0));
   EXPECT_EQ(r.draws, 3);  // one picture is kept: the scale-2 frame made its own, scale 1 again
+}
+
+// A canvas that lies between two device pixels is clipped to the whole pixels the raster engine
+// would give its edges, so what it draws can be laid straight into the kept pixels (the
+// timeline's thousands of small bars are); its edges fall where drawing on the page puts them.
+TEST(CachedCanvas, BetweenDevicePixelsItDrawsStraightIntoTheKeptPixels) {
+  for (double scale : {1.0, 1.5, 2.0})
+    for (double offset : {0.2, 0.5, 0.7}) {
+      int draws = 0, straight = 0;
+      auto draw = [&](GraphicsContext& g, Size s) {
+        ++draws;
+        QPainter& q = g.painter();
+        q.save();
+        q.setWorldTransform(q.deviceTransform().inverted() * q.worldTransform());
+        QImage* target = nullptr;
+        QRegion area;
+        if (drawsStraightIntoImage(q, target, area)) ++straight;
+        q.restore();
+        // Past the canvas on every side: its clip holds the fill to its edges.
+        g.fill(Rectangle().path(Rect(-5, -5, s.width + 10, s.height + 10)), Color::rgb(1, 0, 0));
+        drawStrokes(g, s);
+      };
+      const EdgeInsets place{10 + offset, 10 + offset, 0, 0};
+      Harness kept(CachedCanvas(AnyValue(1), draw).frame(120.4, 80.3).padding(place), {200, 150});
+      Harness plain(Canvas([](GraphicsContext& g, Size s) {
+                      g.fill(Rectangle().path(Rect(-5, -5, s.width + 10, s.height + 10)), Color::rgb(1, 0, 0));
+                      drawStrokes(g, s);
+                    }).frame(120.4, 80.3).padding(place),
+                    {200, 150});
+      EXPECT_LE(largestChannelDifference(kept.render(scale), plain.render(scale)), 2) << scale << " " << offset;
+      EXPECT_EQ(draws, 1) << scale << " " << offset;
+      EXPECT_EQ(straight, draws) << scale << " " << offset;
+    }
 }
 
 TEST(CachedCanvas, RepaintBeforeAnyPaintDoesNothing) {
