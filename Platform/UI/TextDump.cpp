@@ -99,7 +99,11 @@ class Collector {
 
   // What a layout check asks beyond what shows: the opaque fills over texts and the scroll views
   // with no room for what they hold (gathered into `withoutRoom`).
-  void alsoForTheCheck(std::vector<VisibleText>& withoutRoom) { withoutRoom_ = &withoutRoom; }
+  // and, into `cutAtAScrollsEdge`, the controls a sideways scroll's edge cuts with their centre past it.
+  void alsoForTheCheck(std::vector<VisibleText>& withoutRoom, std::vector<VisibleText>& cutAtAScrollsEdge) {
+    withoutRoom_ = &withoutRoom;
+    cutAtScrollEdge_ = &cutAtAScrollsEdge;
+  }
   // Opaque fills seen from now on cover nothing (a presented menu lies over the window on purpose).
   void stopGatheringFills() { gathersFills_ = false; }
 
@@ -140,10 +144,16 @@ class Collector {
       const bool showing = shows(e.frame, clip);
       const bool past = !showing && liesPastWindow(e.frame);
       const bool cutAway = !showing && !past && cutAwayByClip(e.frame, clip);
-      if (!showing && !past && !cutAway) return;
+      const bool cutAtScrollEdge =
+          !showing && !past && !cutAway && cutAtScrollEdge_ && isControl(info.role) && cutAlongOnly(e.frame, clip) && textsIn(e) == 1;
+      if (!showing && !past && !cutAway && !cutAtScrollEdge) return;
       std::string words;
       if (info.label) words = *info.label;
       else for (auto& c : e.children) gatherWords(*c, words);
+      if (cutAtScrollEdge) {
+        cutAtScrollEdge_->push_back(entry(e.frame, clip, roleName(info.role), words));
+        return;
+      }
       VisibleText spoken = entry(e.frame, clip, info.label && info.role == AccessibilityRole::none ? "label" : roleName(info.role), words);
       spoken.drawnCut = drawnCutInside(e);  // a row whose name is cut says so, as the name's own line would
       if (showing) spoken.parts = partsOf(e, clip);
@@ -262,6 +272,14 @@ class Collector {
     return {};
   }
 
+  // How many texts lie under `e`, counting up to two: one is a control's title, more a row's cells.
+  static int textsIn(const Element& e, int found = 0) {
+    if (e.node && !e.node->text().empty()) return found + 1;
+    for (const auto& c : e.children)
+      if ((found = textsIn(*c, found)) > 1) break;
+    return found;
+  }
+
   // What shows inside an element that speaks for its children, walked as the window is.
   std::vector<VisibleText> partsOf(Element& e, const Rect& clip) {
     std::vector<VisibleText> parts;
@@ -281,6 +299,13 @@ class Collector {
     return !(clipSinceScroll_ && clipSinceScroll_->contains(frame.center()));
   }
 
+  // Part of it shows, its whole height but not its whole width (a button a sideways scroll's edge
+  // cuts to "Re"; a row scrolled half out of a list is cut across).
+  static bool cutAlongOnly(const Rect& frame, const Rect& clip) {
+    constexpr double slack = 0.5;
+    const Rect v = frame.intersected(clip);
+    return v.width > slack && v.height >= frame.height - slack && v.width < frame.width - slack;
+  }
   // An element shows when it has a size and its centre lies inside what its clips leave visible.
   static bool shows(const Rect& frame, const Rect& clip) { return !frame.isEmpty() && clip.contains(frame.center()); }
   // Within the clips, give or take half a point of rounding.
@@ -317,6 +342,7 @@ class Collector {
   bool cutsOnPurpose_ = false;
   double opacity_ = 1;  // of the ancestors, multiplied
   std::vector<VisibleText>* withoutRoom_ = nullptr;
+  std::vector<VisibleText>* cutAtScrollEdge_ = nullptr;
   bool gathersFills_ = true;
   std::vector<Fill> fills_;
   std::size_t paintOrder_ = 0;
@@ -386,7 +412,7 @@ std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& 
 LaidOutWindow laidOutWindow(ViewHost& host) {
   LaidOutWindow out;
   Collector collector(out.shown, host.now(), out.pastTheWindow, Rect(0, 0, host.size().width, host.size().height), &out.cutAway);
-  collector.alsoForTheCheck(out.withoutRoom);
+  collector.alsoForTheCheck(out.withoutRoom, out.cutAtAScrollsEdge);
   const Rect window(0, 0, host.size().width, host.size().height);
   if (Element* root = host.rootElement()) collector.visit(*root, window);
   collector.stopGatheringFills();

@@ -67,12 +67,16 @@ std::vector<VisibleText> visibleTexts(ViewHost& host, std::vector<VisibleText>& 
 // each marked with what an opaque fill painted after it covers of it (a panel laid over a column);
 // what lies past the window and what clips hide for good, as above; and `withoutRoom`, the scroll
 // views inside the window given so little room that none of the texts they hold shows whole
-// (each as an entry of role "scroll": its viewport's frame and the first text it holds).
+// (each as an entry of role "scroll": its viewport's frame and the first text it holds); and
+// `cutAtAScrollsEdge`, the controls of one text (a button and its title) that do not show because
+// their centre lies past a sideways scroll's edge though part of them shows there (a table's
+// "Revoke" button drawn as "Re"; a card of many texts in a strip that scrolls is not one).
 struct LaidOutWindow {
   std::vector<VisibleText> shown;
   std::vector<VisibleText> pastTheWindow;
   std::vector<VisibleText> cutAway;
   std::vector<VisibleText> withoutRoom;
+  std::vector<VisibleText> cutAtAScrollsEdge;
 };
 LaidOutWindow laidOutWindow(ViewHost& host);
 

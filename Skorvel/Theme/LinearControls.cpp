@@ -11,6 +11,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Theme/FilmGrainModifiers.h"
 
 namespace skorvel {
@@ -92,11 +93,19 @@ ui::Color LinearStatusPill::color(Tone t) {
   return LinearPalette::textMuted;
 }
 
+namespace {
+constexpr double kPillDot = 6, kPillGap = 6, kPillPadding = 8;
+}  // namespace
+
+double LinearStatusPill::idealWidth(const std::string& label) {
+  return kPillDot + kPillGap + ui::oneLineTextWidth(label, LinearType::meta) + 2 * kPillPadding;
+}
+
 ui::View LinearStatusPill::body(ui::Context&) const {
-  ui::View row = ui::HStack(ui::VAlign::center, 6,
-                            {ui::Circle().fill(color(tone)).frame(6, 6),
+  ui::View row = ui::HStack(ui::VAlign::center, kPillGap,
+                            {ui::Circle().fill(color(tone)).frame(kPillDot, kPillDot),
                              ui::Text(label).font(LinearType::meta).foreground(LinearPalette::text)})
-                     .padding(8, 3);
+                     .padding(kPillPadding, 3);
   return hairlineOutline(row, 4);
 }
 

@@ -36,6 +36,8 @@ struct LinearStatusPill {
   std::string label;
   Tone tone = Tone::neutral;
   static platform::ui::Color color(Tone t);
+  // The room a pill of this label takes: its dot, the label and their padding.
+  static double idealWidth(const std::string& label);
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

@@ -32,9 +32,20 @@ bool outside(const ui::VisibleText& t, ui::Size window) {
   return f.x < -tolerance || f.y < -tolerance || f.maxX() > window.width + tolerance || f.maxY() > window.height + tolerance;
 }
 
-bool cutSideways(const ui::VisibleText& t) {
-  // A column at a sideways scroll's edge is not cut: the scroll brings the rest in.
-  if (!t.clipped || t.clippedOnlyByScrolling || t.role != "text") return false;
+// A control that holds one text, its title (a button's "Revoke"); a row that is a control holds
+// its cells' texts.
+bool titled(const ui::VisibleText& t) {
+  const bool control = t.role == "button" || t.role == "toggle" || t.role == "link" || t.role == "menu" || t.role == "picker";
+  std::size_t texts = 0;
+  for (const auto& p : t.parts) texts += p.role == "text";
+  return control && texts == 1;
+}
+
+// `aTitle`: the text is a control's title.
+bool cutSideways(const ui::VisibleText& t, bool aTitle) {
+  // A column at a sideways scroll's edge is not cut: the scroll brings the rest in. A control's
+  // title is: "Revoke" cut to "Re" names another action and offers half its target.
+  if (!t.clipped || (t.clippedOnlyByScrolling && !aTitle) || t.role != "text") return false;
   const ui::Rect& f = t.frame;
   const ui::Rect& v = t.visibleFrame;
   return f.width - v.width > tolerance && f.height - v.height <= tolerance;
@@ -67,25 +78,36 @@ bool word(const ui::VisibleText& t) {
   return characters > 1;
 }
 
+// A count of any length ("23", "1,204") sits close to the caption after it: "23 TRACES" reads as
+// one figure and its word, as "2 CLUSTERS" does.
+bool countBefore(const ui::VisibleText& a, const ui::VisibleText& b) {
+  const ui::VisibleText& left = a.visibleFrame.x <= b.visibleFrame.x ? a : b;
+  if (left.text.empty() || left.text.front() < '0' || left.text.front() > '9') return false;
+  for (char c : left.text)
+    if ((c < '0' || c > '9') && c != ',') return false;
+  return true;
+}
+
 // Overlaps and sideways cuts among `texts`, then among the texts inside each of them; inside a
-// row (`inRow`) its cells must also keep apart.
-void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool inRow, std::vector<LayoutFinding>& out) {
+// row (`inRow`) its cells must also keep apart, and no scroll excuses a cut control's title
+// (`titles`: the texts are a control's).
+void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool inRow, bool titles, std::vector<LayoutFinding>& out) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const ui::VisibleText& a = texts[i];
     if (!takesPart(a)) continue;
     if (outside(a, window)) out.push_back({LayoutFinding::Kind::outsideWindow, a, std::nullopt});
-    else if (cutSideways(a)) out.push_back({LayoutFinding::Kind::cutSideways, a, std::nullopt});
+    else if (cutSideways(a, titles)) out.push_back({LayoutFinding::Kind::cutSideways, a, std::nullopt});
     if (a.coveredBy) out.push_back({LayoutFinding::Kind::covered, a, std::nullopt});
     // A row says what its first cut text draws: that text, among its parts, is the finding.
     if (a.role == "text" && a.drawnCut && !a.cutsOnPurpose) out.push_back({LayoutFinding::Kind::drawnCut, a, std::nullopt});
     if (a.role == "text" && a.brokenInsideWord) out.push_back({LayoutFinding::Kind::brokenInsideWord, a, std::nullopt});
-    if (!a.parts.empty()) findAmong(a.parts, window, true, out);
+    if (!a.parts.empty()) findAmong(a.parts, window, true, titled(a), out);
     if (a.laysOverOnPurpose) continue;
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       const ui::VisibleText& b = texts[j];
       if (!takesPart(b) || b.laysOverOnPurpose) continue;
       if (overlap(a.visibleFrame, b.visibleFrame)) out.push_back({LayoutFinding::Kind::overlap, a, b});
-      else if (inRow && word(a) && word(b) && runsInto(a.visibleFrame, b.visibleFrame))
+      else if (inRow && word(a) && word(b) && !countBefore(a, b) && runsInto(a.visibleFrame, b.visibleFrame))
         out.push_back({LayoutFinding::Kind::runsInto, a, b});
     }
   }
@@ -95,19 +117,22 @@ void findAmong(const std::vector<ui::VisibleText>& texts, ui::Size window, bool 
 
 std::vector<LayoutFinding> layoutFindings(const std::vector<ui::VisibleText>& texts, const std::vector<ui::VisibleText>& pastTheWindow,
                                           ui::Size window, const std::vector<ui::VisibleText>& cutAway,
-                                          const std::vector<ui::VisibleText>& withoutRoom) {
+                                          const std::vector<ui::VisibleText>& withoutRoom,
+                                          const std::vector<ui::VisibleText>& cutAtAScrollsEdge) {
   std::vector<LayoutFinding> out;
+  for (const ui::VisibleText& t : cutAtAScrollsEdge)
+    if (speaks(t)) out.push_back({LayoutFinding::Kind::cutAtScrollEdge, t, std::nullopt});
   for (const ui::VisibleText& t : withoutRoom) out.push_back({LayoutFinding::Kind::noRoom, t, std::nullopt});
   for (const ui::VisibleText& t : pastTheWindow)
     if (speaks(t) && outside(t, window)) out.push_back({LayoutFinding::Kind::outsideWindow, t, std::nullopt});
   for (const ui::VisibleText& t : cutAway)
     if (speaks(t)) out.push_back({LayoutFinding::Kind::cutAway, t, std::nullopt});
-  findAmong(texts, window, false, out);
+  findAmong(texts, window, false, false, out);
   return out;
 }
 
 std::vector<LayoutFinding> layoutFindings(const ui::LaidOutWindow& laidOut, ui::Size window) {
-  return layoutFindings(laidOut.shown, laidOut.pastTheWindow, window, laidOut.cutAway, laidOut.withoutRoom);
+  return layoutFindings(laidOut.shown, laidOut.pastTheWindow, window, laidOut.cutAway, laidOut.withoutRoom, laidOut.cutAtAScrollsEdge);
 }
 
 std::string describe(const LayoutFinding& finding) {
@@ -121,6 +146,7 @@ std::string describe(const LayoutFinding& finding) {
   if (finding.kind == LayoutFinding::Kind::outsideWindow) return "outside the window: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::cutSideways) return "cut by a clip: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::cutAway) return "hidden by a clip: " + shown(finding.first);
+  if (finding.kind == LayoutFinding::Kind::cutAtScrollEdge) return "cut at a scroll's edge: " + shown(finding.first);
   if (finding.kind == LayoutFinding::Kind::runsInto) return "runs into: " + shown(finding.first) + " and " + shown(*finding.second);
   return "overlap: " + shown(finding.first) + " and " + shown(*finding.second);
 }

@@ -136,16 +136,23 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
                         .background(LinearPalette::canvasLift, ui::Capsule())
                         .fixedSize());
   }
-  if (status == FlowNodeStatus::running && n.kind.kindCase() == FlowNodeKind::Case::inference) {
+  // The live counter shows once a streaming update has counted output or measured a rate: before
+  // that (and on every step the render model made, which nothing updates) its "0..." would claim
+  // a count no span reported. The running dot says the step runs.
+  const std::int64_t liveTokens = n.liveOutputTokens.get();
+  const std::optional<double> liveTPS = n.liveTPS.get();
+  if (status == FlowNodeStatus::running && n.kind.kindCase() == FlowNodeKind::Case::inference && (liveTokens >= 1 || liveTPS)) {
     ui::Views live{ui::Image("waveform").font(LinearType::monoMicro),
-                   ui::Text(std::to_string(n.liveOutputTokens.get()) + "...").font(LinearType::monoSm)};
-    if (auto tps = n.liveTPS.get())
+                   ui::Text(std::to_string(liveTokens) + "...").font(LinearType::monoSm)};
+    if (liveTPS)
       live.push_back(
-          ui::Text(AgentTraceFormat::tokensPerSecond(*tps)).font(LinearType::monoMicro).foreground(LinearPalette::textFaint));
+          ui::Text(AgentTraceFormat::tokensPerSecond(*liveTPS)).font(LinearType::monoMicro).foreground(LinearPalette::textFaint));
     items.push_back(ui::HStack(ui::VAlign::center, 3, std::move(live))
                         .foreground(LinearPalette::textMuted)
                         .padding(6, 2)
-                        .background(LinearPalette::accent.opacity(0.12), ui::Capsule()));
+                        .background(LinearPalette::accent.opacity(0.12), ui::Capsule())
+                        // Like the duration pill: the name gives way, never the figures.
+                        .fixedSize());
   }
   items.push_back(statusIndicator(status));
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/LocaleText.h"
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Scroll.h"
@@ -18,6 +17,7 @@
 #include "Skorvel/Components/CommandCenterTopToolbar.h"
 #include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
 #include "Skorvel/Models/ProjectManagement/HTTPProjectAPIClient.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysColumns.h"
 #include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Theme/LinearStyle.h"
@@ -25,7 +25,6 @@
 namespace skorvel {
 
 namespace ui = platform::ui;
-namespace pf = platform::foundation;
 using ui::HAlign;
 using ui::VAlign;
 
@@ -33,7 +32,6 @@ namespace {
 
 // Room for an app's platform and bundle identifier ("Android · com.example.dava-assistant.android").
 constexpr double kRegistryWidth = 340;
-constexpr double kActionWidth = 64;
 using Model = std::shared_ptr<ProjectManagementState>;
 using Handle = ui::StateHandle<APIKeysProductionRouteView::State>;
 using Form = APIKeysProductionRouteView::Form;
@@ -62,8 +60,6 @@ LinearStatusPill::Tone tone(KeyStatus status) {
   }
   return LinearStatusPill::Tone::neutral;
 }
-
-std::string dateText(pf::Date date) { return pf::formatDate(date, "MMM d, yyyy", pf::hostTimeZoneID(), "en_US"); }
 
 ui::View sectionTitle(const std::string& title, const std::string& newLabel, bool canAdd, std::function<void()> add) {
   return ui::HStack(VAlign::center, 8,
@@ -176,28 +172,28 @@ ui::View revealedKeyBanner(const RevealedIngestKey& key, const Model& model) {
       .overlay(ui::RoundedRectangle(8).strokeBorder(LinearPalette::warning.opacity(0.35), 1));
 }
 
-struct Column {
-  const char* title;
-  double width;  // 0: takes what is left
-};
-constexpr Column kColumns[] = {{"Name", 0}, {"Key", 156}, {"Status", 84}, {"Created", 96}, {"Last used", 96}, {"Created by", 132}};
+using Cols = APIKeysColumns;
 
-ui::View cell(ui::View content, const Column& column) {
-  if (column.width > 0) return content.frame(column.width, std::nullopt, ui::Alignment::leading());
-  return content.frame(ui::FrameBounds{.minWidth = 120, .maxWidth = ui::infinity, .alignment = ui::Alignment::leading()});
+// The shown cells of a row in column order, each at its column's width.
+ui::View columnsRow(const Cols& c, ui::View (&cells)[Cols::count]) {
+  ui::Views shown;
+  for (std::size_t i = 0; i < Cols::count; ++i)
+    if (c.shows(Cols::Column(i)))
+      shown.push_back(cells[i].frame(c.widths[i], std::nullopt, i == Cols::revoke ? ui::Alignment::trailing() : ui::Alignment::leading()));
+  return ui::HStack(VAlign::center, Cols::spacing, std::move(shown));
 }
 
-ui::View keysHeader() {
-  ui::Views cells;
-  for (const auto& column : kColumns)
-    cells.push_back(cell(ui::Text(column.title).font(LinearType::meta).foreground(LinearPalette::textFaint), column));
-  cells.push_back(ui::Spacer(0).frame(kActionWidth, std::nullopt));
-  return ui::HStack(VAlign::center, 12, std::move(cells))
-      .padding(12, 8)
+ui::View keysHeader(const Cols& c) {
+  ui::View cells[Cols::count];
+  for (std::size_t i = 0; i < Cols::count; ++i)
+    cells[i] = ui::Text(Cols::titles[i]).font(LinearType::meta).foreground(LinearPalette::textFaint).lineLimit(1);
+  return columnsRow(c, cells)
+      .padding(Cols::padding / 2, 8)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .overlay(ui::Rectangle().fill(LinearPalette::hairline).frame(std::nullopt, 1), ui::Alignment::bottom());
 }
 
-ui::View keyRow(const IngestKey& key, const Model& model, bool pendingRevoke) {
+ui::View keyRow(const IngestKey& key, const Model& model, bool pendingRevoke, const Cols& c) {
   auto text = [](const std::string& t, bool mono = false) {
     return ui::Text(t)
         .font(mono ? LinearType::monoSm : LinearType::body)
@@ -207,18 +203,21 @@ ui::View keyRow(const IngestKey& key, const Model& model, bool pendingRevoke) {
   };
   ui::View action = ui::EmptyView();
   if (key.status == KeyStatus::active && !pendingRevoke) {
-    action = plain(ui::Button(ui::Text("Revoke").font(LinearType::meta).foreground(LinearPalette::textMuted),
+    action = plain(ui::Button(ui::Text("Revoke").font(LinearType::meta).foreground(LinearPalette::textMuted).lineLimit(1),
                               [model, id = key.id] { model->askToRevoke(id); }))
-                 .accessibilityLabel("Revoke " + key.name);
+                 .accessibilityLabel("Revoke " + key.name)
+                 .fixedSize();
   }
-  const std::string lastUsed = key.lastUsedAt ? dateText(*key.lastUsedAt) : std::string("Never");
-  ui::Views lines{ui::HStack(
-      VAlign::center, 12,
-      {cell(ui::Text(key.name).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1), kColumns[0]),
-       cell(text(key.maskedKey, true), kColumns[1]),
-       cell(ui::View(LinearStatusPill{std::string(displayName(key.status)), tone(key.status)}), kColumns[2]),
-       cell(text(dateText(key.createdAt)), kColumns[3]), cell(text(lastUsed), kColumns[4]),
-       cell(text(key.createdBy), kColumns[5]), action.frame(kActionWidth, std::nullopt, ui::Alignment::trailing())})};
+  ui::View cells[Cols::count] = {
+      // A narrow table cuts a long name at its end; it reads whole on hover.
+      ui::Text(key.name).font(LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).cutsOnPurpose().help(key.name),
+      text(key.maskedKey, true).help(key.maskedKey),
+      ui::View(LinearStatusPill{std::string(displayName(key.status)), tone(key.status)}).fixedSize(),
+      text(apiKeyDateText(key.createdAt)),
+      text(apiKeyLastUsedText(key)),
+      text(key.createdBy).help(key.createdBy),
+      action};
+  ui::Views lines{columnsRow(c, cells)};
   if (pendingRevoke) {
     // Asked in the row itself: nothing else on the page waits for the answer.
     lines.push_back(ui::HStack(VAlign::center, 10,
@@ -230,10 +229,24 @@ ui::View keyRow(const IngestKey& key, const Model& model, bool pendingRevoke) {
                                                  [model] { model->cancelRevoke(); }))}));
   }
   return ui::VStack(HAlign::leading, 8, std::move(lines))
-      .padding(12, 10)
+      .padding(Cols::padding / 2, 10)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .background(pendingRevoke ? LinearPalette::danger.opacity(0.06) : ui::Color::clear())
       .overlay(ui::Rectangle().fill(LinearPalette::hairline).frame(std::nullopt, 1), ui::Alignment::bottom());
 }
+
+ui::View keysTable(const std::vector<IngestKey>& keys, const std::optional<std::string>& pendingID, const Model& model,
+                   const Cols& columns) {
+  ui::Views table{keysHeader(columns)};
+  for (const auto& key : keys) table.push_back(keyRow(key, model, pendingID == key.id, columns));
+  if (keys.empty())
+    table.push_back(ui::Text("No keys yet.").font(LinearType::body).foreground(LinearPalette::textFaint).padding(12, 14));
+  return ui::VStack(HAlign::leading, 0, std::move(table))
+      .background(ui::RoundedRectangle(8).fill(LinearPalette::canvasLift))
+      .overlay(ui::RoundedRectangle(8).strokeBorder(LinearPalette::hairline, 1));
+}
+
+constexpr double kPanePadding = 24;
 
 ui::View environmentPane(APIKeysProductionRouteView::State& s, ui::Context& ctx, Handle handle, const Model& model) {
   using S = APIKeysProductionRouteView::State;
@@ -245,33 +258,20 @@ ui::View environmentPane(APIKeysProductionRouteView::State& s, ui::Context& ctx,
                                           std::nullopt, {}});
   }
   const App* app = model->selectedApp();
-  ui::Views parts;
   const auto connection = model->connection();
-  parts.push_back(ui::HStack(VAlign::center, 10,
-                             {ui::VStack(HAlign::leading, 3,
-                                         {ui::Text(environment->name).font(LinearType::titleLg).foreground(LinearPalette::text),
-                                          ui::Text((app ? app->name + " \u00B7 " : std::string()) +
-                                                   std::string(displayName(environment->tier)))
-                                              .font(LinearType::meta)
-                                              .foreground(LinearPalette::textMuted)}),
-                              ui::Spacer(),
-                              ui::View(LinearStatusPill{connection ? std::string(displayName(*connection)) : std::string("Checking\u2026"),
-                                                        connection ? tone(*connection) : LinearStatusPill::Tone::neutral}),
-                              ghost("Check connection", true, [model] { model->checkConnection(); })}));
-  if (const auto& revealed = model->revealedKey()) parts.push_back(revealedKeyBanner(*revealed, model));
-
-  ui::Views table{keysHeader()};
-  const auto& keys = model->keys();
-  for (const auto& key : keys) table.push_back(keyRow(key, model, model->pendingRevokeKeyID() == key.id));
-  if (keys.empty())
-    table.push_back(ui::Text("No keys yet.").font(LinearType::body).foreground(LinearPalette::textFaint).padding(12, 14));
-  // A pane narrower than the columns scrolls the table sideways, so the last columns and the
-  // revoke buttons stay within reach.
-  ui::View keysTable = ui::VStack(HAlign::leading, 0, std::move(table));
-  parts.push_back(ui::ViewThatFits({keysTable, ui::ScrollView(keysTable, ui::ScrollAxes::horizontal, false).fixedSize(false, true)},
-                                   ui::ScrollAxes::horizontal)
-                      .background(ui::RoundedRectangle(8).fill(LinearPalette::canvasLift))
-                      .overlay(ui::RoundedRectangle(8).strokeBorder(LinearPalette::hairline, 1)));
+  ui::View title = ui::HStack(VAlign::center, 10,
+                              {ui::VStack(HAlign::leading, 3,
+                                          {ui::Text(environment->name).font(LinearType::titleLg).foreground(LinearPalette::text),
+                                           ui::Text((app ? app->name + " \u00B7 " : std::string()) +
+                                                    std::string(displayName(environment->tier)))
+                                               .font(LinearType::meta)
+                                               .foreground(LinearPalette::textMuted)}),
+                               ui::Spacer(),
+                               ui::View(LinearStatusPill{connection ? std::string(displayName(*connection)) : std::string("Checking\u2026"),
+                                                         connection ? tone(*connection) : LinearStatusPill::Tone::neutral}),
+                               ghost("Check connection", true, [model] { model->checkConnection(); })});
+  std::optional<ui::View> banner;
+  if (const auto& revealed = model->revealedKey()) banner = revealedKeyBanner(*revealed, model);
 
   auto create = [handle, model] {
     handle.update([&](S& v) {
@@ -279,12 +279,23 @@ ui::View environmentPane(APIKeysProductionRouteView::State& s, ui::Context& ctx,
       v.keyName.clear();
     });
   };
-  parts.push_back(ui::HStack(VAlign::center, 10,
-                             {// A narrow pane narrows the field, never the button's title.
-                              ui::TextField("Key name", ctx.binding(s, &S::keyName), {.onSubmit = create})
-                                  .frame(ui::FrameBounds{.minWidth = 120, .maxWidth = 260}),
-                              ghost("Create key", true, create).fixedSize(), ui::Spacer()}));
-  return ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(parts)).padding(24, 20));
+  ui::View createRow = ui::HStack(VAlign::center, 10,
+                                  {// A narrow pane narrows the field, never the button's title.
+                                   ui::TextField("Key name", ctx.binding(s, &S::keyName), {.onSubmit = create})
+                                       .frame(ui::FrameBounds{.minWidth = 120, .maxWidth = 260}),
+                                   ghost("Create key", true, create).fixedSize(), ui::Spacer()});
+  // The table's columns follow the pane's width, so every row keeps its status and its revoke
+  // button in view and the header lines up with the rows.
+  std::vector<IngestKey> keys = model->keys();
+  const APIKeysTextWidths wanted = APIKeysTextWidths::of(keys);
+  const std::optional<std::string> pendingID = model->pendingRevokeKeyID();
+  return ui::GeometryReader([=](ui::Size size) -> ui::View {
+    ui::Views parts{title};
+    if (banner) parts.push_back(*banner);
+    parts.push_back(keysTable(keys, pendingID, model, Cols::fitting(size.width - 2 * kPanePadding, wanted)));
+    parts.push_back(createRow);
+    return ui::ScrollView(ui::VStack(HAlign::leading, 16, std::move(parts)).padding(kPanePadding, 20));
+  });
 }
 
 }  // namespace

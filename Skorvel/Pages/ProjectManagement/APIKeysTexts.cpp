@@ -1,5 +1,7 @@
 #include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 
+#include "Platform/Foundation/LocaleText.h"
+
 namespace skorvel {
 
 std::string_view displayName(KeyStatus status) {
@@ -40,5 +42,12 @@ std::string_view displayName(AppPlatform platform) {
   }
   return "iOS";
 }
+
+std::string apiKeyDateText(ProjectDate date) {
+  namespace pf = platform::foundation;
+  return pf::formatDate(date, "MMM d, yyyy", pf::hostTimeZoneID(), "en_US");
+}
+
+std::string apiKeyLastUsedText(const IngestKey& key) { return key.lastUsedAt ? apiKeyDateText(*key.lastUsedAt) : std::string("Never"); }
 
 }  // namespace skorvel

@@ -15,4 +15,7 @@ std::string_view displayName(ConnectionStatus status);  // "Never connected", ..
 std::string_view displayName(EnvironmentTier tier);     // "Development", "Staging", "Production"
 std::string_view displayName(AppPlatform platform);     // "iOS", "Android", "macOS", "Web"
 
+std::string apiKeyDateText(ProjectDate date);         // "Dec 20, 2026", in this computer's time zone
+std::string apiKeyLastUsedText(const IngestKey& key);  // its date, or "Never"
+
 }  // namespace skorvel

@@ -525,5 +525,40 @@ TEST_F(AgentTraceViewTest, ALongRootNameLeavesItsDurationWhole) {
   EXPECT_GE(shown.front().frame().width + 0.5, wholeWidth(figure));
 }
 
+// A running model call's live counter: absent until a streaming update counted output or measured
+// a rate (the render model's steps are never updated, so "0..." would be a count no span gave),
+// then whole beside a name too long for the row.
+TEST(AgentTraceNodeRowLiveCounter, ShowsOnlyWhatWasCountedAndStaysWhole) {
+  struct Case {
+    const char* name;
+    std::int64_t tokens;
+    std::optional<double> tps;
+    const char* shown;  // nothing: no counter
+  };
+  const Case cases[] = {
+      {"nothing streamed yet", 0, std::nullopt, nullptr},
+      {"a count", 128, std::nullopt, "128..."},
+      {"a rate before any count", 0, 42.3, "0..."},
+  };
+  const TelemetryAttributes chat{{"gen_ai.operation.name", text("chat")},
+                                 {"gen_ai.request.model", text("llama-3.1-8b-instruct-with-a-name-longer-than-its-row")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto node = std::make_shared<FlowGraphNode>(span({.id = 2, .name = "chat", .attributes = chat, .start = 1, .end = 1, .ended = false}));
+    ASSERT_EQ(node->status.get(), FlowNodeStatus::running);
+    node->liveOutputTokens.set(c.tokens);
+    node->liveTPS.set(c.tps);
+    Harness h(ui::View(AgentTraceNodeRow{.node = node}).frame(260, 40), {260, 40});
+    if (!c.shown) {
+      EXPECT_FALSE(h.findTextContaining("...").exists()) << h.dump();
+      continue;
+    }
+    const auto counter = h.findText(c.shown);
+    ASSERT_TRUE(counter.exists()) << h.dump();
+    EXPECT_EQ(counter.element()->node->drawnCutText(*counter.element()), std::nullopt);
+    EXPECT_GE(counter.frame().width + 0.5, wholeWidth(c.shown));
+  }
+}
+
 }  // namespace
 }  // namespace skorvel

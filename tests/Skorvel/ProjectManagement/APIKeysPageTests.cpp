@@ -2,16 +2,21 @@
 // revoking in the row.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/DefaultsStore.h"
 #include "Platform/Services/InMemorySecureStore.h"
 #include "Platform/Services/UserDefaults.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/App/AppSettings.h"
 #include "Skorvel/Auth/AppAuthController.h"
 #include "Skorvel/Auth/DemoSessions.h"
 #include "Skorvel/Auth/SignedOutText.h"
 #include "Skorvel/Models/ProjectManagement/DemoProjectAPIClient.h"
+#include "Skorvel/Pages/ProjectManagement/APIKeysColumns.h"
 #include "Skorvel/Pages/ProjectManagement/APIKeysProductionRouteView.h"
 #include "Skorvel/Pages/ProjectManagement/APIKeysTexts.h"
 
@@ -120,6 +125,72 @@ TEST_F(APIKeysPageTest, CreateKeyReadsOnOneLineInTheSmallestWindow) {
   ASSERT_TRUE(button.exists());
   EXPECT_EQ(button.element()->node->drawnCutText(*button.element()), std::nullopt);
   EXPECT_GT(button.frame().width, button.frame().height) << h.dump();
+}
+
+// The keys table at the widths the page gives it (800 points at 1440 by 900, 640 at 1280 by 800,
+// 460 at 1100 by 760, 320 at 960 by 600): the columns narrow to their texts, "Created by" and then
+// "Last used" step aside, the key is cut down to 80 and the name down to 96, then the key and
+// "Created" step aside; the name takes what is left.
+TEST(APIKeysColumns, ColumnsGiveWayInTurn) {
+  using C = APIKeysColumns;
+  const APIKeysTextWidths demo{{114, 152, 77, 84, 84, 132, 41}};
+  struct Case {
+    double table;
+    APIKeysTextWidths wanted;
+    std::array<double, C::count> widths;  // name, key, status, created, last used, created by, revoke
+  };
+  const Case cases[] = {
+      {1000, {}, {276, 156, 84, 96, 96, 132, 64}},   // nothing measured: the standard widths
+      {800, {}, {220, 156, 84, 96, 96, 0, 64}},      // and "Created by" steps aside first
+      {1000, demo, {276, 156, 84, 96, 96, 132, 64}},
+      {838, demo, {114, 156, 84, 96, 96, 132, 64}},   // the name just whole at the standard widths
+      {837, demo, {171, 152, 77, 84, 84, 132, 41}},   // the columns narrow to their texts
+      {800, demo, {134, 152, 77, 84, 84, 132, 41}},
+      {779, demo, {257, 152, 77, 84, 84, 0, 41}},     // "Created by" steps aside
+      {640, demo, {118, 152, 77, 84, 84, 0, 41}},
+      {635, demo, {209, 152, 77, 84, 0, 0, 41}},      // then "Last used"
+      {539, demo, {114, 151, 77, 84, 0, 0, 41}},      // the key is cut before the name
+      {460, demo, {106, 80, 77, 84, 0, 0, 41}},       // down to 80, then the name is cut
+      {450, demo, {96, 80, 77, 84, 0, 0, 41}},
+      {449, demo, {187, 0, 77, 84, 0, 0, 41}},        // the key steps aside
+      {358, demo, {96, 0, 77, 84, 0, 0, 41}},
+      {357, demo, {191, 0, 77, 0, 0, 0, 41}},         // then "Created"
+      {320, demo, {154, 0, 77, 0, 0, 0, 41}},
+      {100, demo, {0, 0, 77, 0, 0, 0, 41}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const C cols = C::fitting(c.table, c.wanted);
+    for (std::size_t i = 0; i < C::count; ++i) EXPECT_DOUBLE_EQ(cols.widths[i], c.widths[i]) << C::titles[i];
+    double used = C::padding - C::spacing;
+    for (double w : cols.widths)
+      if (w > 0) used += w + C::spacing;
+    if (cols.shows(C::name)) EXPECT_DOUBLE_EQ(used, c.table);
+  }
+}
+
+// In the windows users have, the Production Key's revoke button and the created dates stand
+// whole inside the table, no sideways scroll needed.
+TEST_F(APIKeysPageTest, EveryRowsRevokeButtonAndCreatedDateStandWhole) {
+  auth->persist(demoWorkspaceSession(auth->now()));
+  // The page's size in windows of 1440 by 900, 1280 by 800, 1100 by 760 and 960 by 600.
+  for (const ui::Size size : {ui::Size{1188, 796}, ui::Size{1028, 696}, ui::Size{848, 656}, ui::Size{708, 526}}) {
+    SCOPED_TRACE(size.width);
+    show(size);
+    ASSERT_FALSE(state->keys().empty());
+    const auto texts = ui::laidOutWindow(harness->host());
+    auto whole = [&](const std::string& role, const std::string& text) {
+      for (const auto& t : texts.shown)
+        if (t.role == role && t.text == text)
+          return std::abs(t.visibleFrame.width - t.frame.width) < 0.5 && !t.drawnCut && t.frame.maxX() <= size.width;
+      return false;
+    };
+    EXPECT_TRUE(whole("button", "Revoke Production Key")) << harness->dump();
+    EXPECT_TRUE(texts.cutAtAScrollsEdge.empty());
+    if (size.width > 800) {
+      for (const auto& key : state->keys()) EXPECT_TRUE(whole("text", apiKeyDateText(key.createdAt))) << key.name;
+    }
+  }
 }
 
 TEST_F(APIKeysPageTest, ACreatedKeyShowsOnceUntilDone) {

@@ -194,6 +194,42 @@ TEST(LayoutCheck, FindsCoveredTextsTextsDrawnCutAndSectionsWithoutRoom) {
   EXPECT_TRUE(squeezed[0].starts_with("no room for its content: a scroll view (0,90,300,15) holding \"Quality gates\"")) << squeezed[0];
 }
 
+// A control at a sideways-scrolling table's edge: the scroll excuses the cut of a column's plain
+// text, not that of a button's title, whether the button's centre is in view or past the edge
+// (the API Keys table's "Revoke" drawn as "Re"). A count and its caption on a pill, 3 points
+// apart, read as one figure and its word.
+TEST(LayoutCheck, SeesControlsCutAtASidewaysScrollsEdgeAndLetsCountsSitByTheirCaptions) {
+  using ui::Text;
+  auto table = [](double nameWidth) {
+    return ui::ScrollView(ui::HStack(0, {Text("Production Key").frame(nameWidth, 20, ui::Alignment::leading()),
+                                         ui::Button(Text("Revoke").fixedSize(), [] {}).buttonStyle(ui::PlainButtonStyle{})}),
+                          ui::ScrollAxes::horizontal)
+        .frame(220, 20);
+  };
+  auto pill = [](const char* count, const char* caption) {
+    return ui::HStack(ui::VAlign::center, 3, {Text(count), Text(caption)}).padding(6, 3).fixedSize().accessibilityLabel(std::string(caption) + " " + count);
+  };
+  struct Case {
+    const char* name;
+    ui::View view;
+    const char* finding;  // how the one finding starts; nothing for none
+  };
+  const Case cases[] = {
+      {"a button's title cut at the edge, its centre in view", table(190), "cut by a clip: \"Revoke\""},
+      {"a button cut to \"Re\" at the edge, its centre past it", table(206), "cut at a scroll's edge: \"Revoke\""},
+      {"a count and its caption on a pill", ui::HStack(4, {pill("2", "CLUSTERS"), pill("23", "TRACES"), pill("1,204", "SPANS")}), nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto found = findingsOverTheWindow(c.view);
+    if (!c.finding) {
+      EXPECT_TRUE(found.empty()) << c.name << ": " << testing::PrintToString(found);
+      continue;
+    }
+    EXPECT_EQ(found.size(), 1u) << c.name << ": " << testing::PrintToString(found);
+    if (!found.empty()) EXPECT_TRUE(found[0].starts_with(c.finding)) << c.name << ": " << found[0];
+  }
+}
+
 std::vector<std::string> dumpLine(const fs::path& dump, const std::string& text);
 
 // One run of the tool: its arguments and what it said.
