@@ -6,10 +6,17 @@
 #include <cmath>
 
 #include "Platform/UI/Blur.h"
+#include "Platform/UI/DashedStroke.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/TextLayout.h"
 
 namespace platform::ui {
+
+Rect GraphicsContext::clippedVisibleRect() const {
+  if (!painter_.hasClipping()) return visible_;
+  const QRectF c = painter_.clipBoundingRect();
+  return visible_.intersected(Rect(c.x(), c.y(), c.width(), c.height()));
+}
 
 void GraphicsContext::fill(const QPainterPath& path, const ShapeStyle& style) {
   QRectF b = path.boundingRect();
@@ -19,6 +26,10 @@ void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, 
   stroke(path, style, StrokeStyle{.lineWidth = w});
 }
 void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, const StrokeStyle& s) {
+  // Round-capped dashes in one colour, dash by dash (DashedStroke.h).
+  if (const Color* c = style.color(); c && s.lineCap == LineCap::round && !s.dash.empty() && s.dash.size() % 2 == 0 &&
+                                      strokeDashedStraight(painter_, path, s.lineWidth, s.dash, s.dashPhase, c->toQColor()))
+    return;
   QRectF b = path.boundingRect();
   painter_.strokePath(path, makePen(style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_), s));
 }

@@ -22,6 +22,9 @@ class GraphicsContext {
   Size size() const { return size_; }
   // The part of the canvas that shows, in canvas coordinates.
   Rect visibleRect() const { return visible_; }
+  // What of visibleRect() the painter's clip lets through, in the current coordinates: a paint of
+  // the window in parts (a frame's damage) draws each part on its own, and may skip the rest.
+  Rect clippedVisibleRect() const;
   double time() const { return time_; }
 
   void fill(const QPainterPath& path, const ShapeStyle& style);

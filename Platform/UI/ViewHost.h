@@ -206,6 +206,9 @@ class ViewHost {
   // Damage: rectangles to paint, or the whole window; whether the tree must be compared with
   // what was shown; what was shown of the pointer, focus and press states and the time.
   std::vector<Rect> damage_;
+  // Above 0 while the damage walk is under a node that draws only in its parts (InkParts.h):
+  // the changes below it are painted again over those parts instead.
+  int quietDamage_ = 0;
   // While the walk is inside nodes that spread a change under them only so far (glows), each one's
   // spread (root coordinates) and where it paints at most: a change found there is grown by the
   // spreads, innermost first.

@@ -19,7 +19,7 @@ namespace {
 // Antialiased edges, strokes centred on a frame and glyphs that overhang their line.
 constexpr double kMargin = 4;
 // More rectangles than this are merged: each is a walk over the tree when painted.
-constexpr size_t kMaxRects = 4;
+constexpr size_t kMaxRects = 8;
 
 Rect shownRect(const QTransform& toRoot, const Rect& frame, double pad) {
   const QRectF r = toRoot.mapRect(QRectF(frame.x - pad, frame.y - pad, frame.width + 2 * pad, frame.height + 2 * pad));
@@ -60,6 +60,12 @@ bool shownAsIs(const Element& e, bool keyed) {
   return s.children == childrenOf(e);
 }
 
+// The parts a node confines its drawing to, at `frame`, in root coordinates.
+template <class F>
+void forEachInkPart(const ViewNode& node, const QTransform& toRoot, const Rect& frame, F&& f) {
+  for (const Rect& part : *node.inkParts()) f(shownRect(toRoot, part.offsetBy(frame.x, frame.y), 0));
+}
+
 }  // namespace
 
 Rect ViewHost::dirtyRect() const {
@@ -69,7 +75,7 @@ Rect ViewHost::dirtyRect() const {
 }
 
 void ViewHost::addDamage(const Rect& changed) {
-  if (wholeDamage_) return;
+  if (wholeDamage_ || quietDamage_ > 0) return;
   Rect r = changed;
   for (auto s = spreads_.rbegin(); s != spreads_.rend() && !r.isEmpty(); ++s)
     r = clipped(r.insetBy(-s->reach, -s->reach), s->within);
@@ -79,11 +85,14 @@ void ViewHost::addDamage(const Rect& changed) {
   Rect d = Rect(x0, y0, std::ceil(r.maxX()) - x0, std::ceil(r.maxY()) - y0).intersected(window);
   if (d.isEmpty()) return;
   needsRepaint_ = true;
-  // Merged with every rectangle it meets, again while the merge meets more.
+  // Merged with every rectangle it covers or meets so that the two together paint no more than
+  // each on its own, again while the merge meets more: a thin line's run and its bend stay apart
+  // (where they overlap is painted twice, the same pixels).
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < damage_.size(); ++i) {
-      if (!damage_[i].intersects(d) && !d.contains(damage_[i])) continue;
+      const Rect& o = damage_[i];
+      if (!d.contains(o) && !(o.intersects(d) && area(o.united(d)) <= area(o) + area(d))) continue;
       d = d.united(damage_[i]);
       damage_.erase(damage_.begin() + std::ptrdiff_t(i));
       merged = true;
@@ -205,10 +214,15 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
   const bool fromContent = e.node->paintsFromContent();
   const std::optional<double> spread = fromContent ? e.node->contentChangeReach() : std::nullopt;
   if (spread) spreads_.push_back({*spread * std::hypot(s.toRoot.m11(), s.toRoot.m12()), inner});
+  // What changes under a node that draws only in its parts is painted again there.
+  const bool parts = e.node->inkParts() != nullptr;
+  quietDamage_ += parts;
   for (auto& c : e.children) {
     below |= damageWalk(*c, s.toRoot, keyed, inner);
     bounds = bounds.united(c->shown.bounds);
   }
+  quietDamage_ -= parts;
+  if (parts && below) forEachInkPart(*e.node, s.toRoot, e.frame, [&](const Rect& r) { addDamage(clipped(r, inner)); });
   if (spread) spreads_.pop_back();
   s.bounds = bounds;
   if (below && fromContent && !spread) damageSubtree(e, parentToRoot, clip);
@@ -223,16 +237,21 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const s
   const double reach = reachOf(e, e.node);
   // What it painted, and what it paints now, stay inside the areas it painted and paints in.
   std::optional<Rect> before;
+  // A node that draws only in its parts changes only there, with all under it.
+  const bool partsBefore = s.valid && s.node && s.node->inkParts();
+  const bool partsNow = e.node->inkParts() != nullptr;
   if (s.valid) {
     before = areaOf(s.node, s.toRoot, s.frame, clip);
-    if (!e.node->isSpacer()) addDamage(clipped(shownRect(s.toRoot, s.frame, kMargin + std::max(reach, reachOf(e, s.node))), before));
+    if (partsBefore) forEachInkPart(*s.node, s.toRoot, s.frame, [&](const Rect& r) { addDamage(clipped(r, before)); });
+    else if (!e.node->isSpacer()) addDamage(clipped(shownRect(s.toRoot, s.frame, kMargin + std::max(reach, reachOf(e, s.node))), before));
   }
   // An element not shown yet is painted through its parent's transform, until it is painted.
   const QTransform toRoot = s.valid ? s.toRoot : parentToRoot;
   Rect bounds = shownRect(toRoot, e.frame, kMargin + reach);
   const std::optional<Rect> now = areaOf(e.node, toRoot, e.frame, clip);
   // A spacer draws nothing where it is.
-  if (!e.node->isSpacer()) addDamage(clipped(bounds, now));
+  if (partsNow) forEachInkPart(*e.node, toRoot, e.frame, [&](const Rect& r) { addDamage(clipped(r, now)); });
+  else if (!e.node->isSpacer()) addDamage(clipped(bounds, now));
   // Its children painted and paint inside the areas of before and of now.
   std::optional<Rect> inner = now;
   if (s.valid) inner = before && now ? std::optional<Rect>(before->united(*now)) : std::nullopt;
@@ -242,10 +261,12 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const s
   s.toRoot = toRoot;
   s.children = childrenOf(e);
   s.valid = true;
+  quietDamage_ += partsNow;
   for (auto& c : e.children) {
     damageSubtree(*c, toRoot, inner);
     bounds = bounds.united(c->shown.bounds);
   }
+  quietDamage_ -= partsNow;
   s.bounds = bounds;
 }
 

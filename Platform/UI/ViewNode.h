@@ -106,6 +106,9 @@ class ViewNode {
   virtual std::optional<Rect> paintArea(const Rect& frame) const {
     return clipsContent() ? std::optional<Rect>(frame) : std::nullopt;
   }
+  // Where this node and everything under it draw, in its own coordinates, when that is a few thin
+  // parts of its frame (InkParts.h): a change under it is painted again over those parts alone.
+  virtual const std::vector<Rect>* inkParts() const { return nullptr; }
   // Whether what this node draws depends on the pixels of its content (a shadow of its silhouette,
   // a blur, a colour effect): a change anywhere under it changes all of it.
   virtual bool paintsFromContent() const { return false; }

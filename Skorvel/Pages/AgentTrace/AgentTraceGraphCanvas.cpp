@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Platform/UI/CachedCanvas.h"
+#include "Platform/UI/InkParts.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/PositionedLayer.h"
 #include "Platform/UI/Scroll.h"
@@ -38,6 +40,8 @@ bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
     case LineDrawMode::active: return line.isRunning || line.isError;
     case LineDrawMode::failedStill: return line.isError && !line.isRunning;
     case LineDrawMode::running: return line.isRunning;
+    case LineDrawMode::failedRunning: return line.isRunning && line.isError;
+    case LineDrawMode::plainRunning: return line.isRunning && !line.isError;
   }
   return false;
 }
@@ -162,6 +166,47 @@ std::vector<ConnectorStroke> connectorStrokes(const AgentTraceRenderModel& model
   return out;
 }
 
+namespace {
+
+// How far a stroke draws past its path: half its width, its round cap, an antialiased pixel.
+constexpr double kInk = 2;
+
+double bendRadius(QPointF p, QPointF c) {
+  return p.x() < c.x() ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+}
+
+QPointF iconCentre(const AgentTraceRenderModel& model, std::size_t position) {
+  const ui::Rect f = model.frame(position);
+  return QPointF(f.x + 20, f.y + 20);
+}
+
+}  // namespace
+
+std::vector<ui::Rect> connectorInkParts(const AgentTraceRenderModel& model, LineDrawMode mode) {
+  std::vector<ui::Rect> out;
+  // The active lines come by parent; a parent's run is one part, down to its lowest child.
+  std::optional<std::uint32_t> parent;
+  std::size_t run = 0;
+  for (const std::uint32_t i : model.activeLines) {
+    const AgentTraceLine& line = model.lines[i];
+    if (!drawn(line, mode)) continue;
+    const QPointF p = iconCentre(model, line.fromPosition), c = iconCentre(model, line.toPosition);
+    const double runLeft = p.x() - kInk, runRight = p.x() + kInk;
+    if (parent != line.fromPosition) {
+      parent = line.fromPosition;
+      run = out.size();
+      out.push_back(ui::Rect(runLeft, p.y() - kInk, runRight - runLeft, 0));
+    }
+    ui::Rect& r = out[run];
+    r.height = std::max(r.height, c.y() + kInk - r.y);
+    if (c.x() + kInk > runRight) {
+      const double top = c.y() - bendRadius(p, c) - kInk;
+      out.push_back(ui::Rect(runRight, top, c.x() + kInk - runRight, c.y() + kInk - top));
+    }
+  }
+  return out;
+}
+
 void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& model, double dashPhase, LineDrawMode mode,
                          const EdgeProgressFn& progress) {
   const ui::Rect visible = g.visibleRect();
@@ -202,7 +247,13 @@ void drawConnectingLines(ui::GraphicsContext& g, const AgentTraceRenderModel& mo
       }
     }
     QPainterPath path(start);
-    if (s.bends) {
+    // A dashed run that reaches past the band ends just below it, where its cap is out of sight
+    // as its bend is: the dashes nobody sees are not made.
+    const double cut = bottom + 2 * width;
+    if (line.isRunning && fraction >= 1 && runEnd > cut) {
+      if (start.y() >= cut) return;
+      path.lineTo(p.x(), cut);
+    } else if (s.bends) {
       path.lineTo(p.x(), c.y() - r);
       path.quadTo(QPointF(p.x(), c.y()), QPointF(p.x() + r, c.y()));
       path.lineTo(c);
@@ -295,51 +346,75 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
                   .accessibilityIdentifier("agentTraceConnectors")
                   .accessibilityValue(drawnIn >= 1 ? "drawn" : "hidden");
 
-  View active = ui::EmptyView();
+  View active = ui::EmptyView(), marching = ui::EmptyView();
   if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {
     const double glowStart = in.glowStartTime;
     // The glow is computed only around the running and failed connectors (stroke and caps included).
-    auto inked = [](const ui::Rect& b) { return ui::Rect(b.x - 2, b.y - 2, b.width + 4, b.height + 4); };
-    const ui::Rect ink = inked(model->activeLineBounds), runningInk = inked(model->runningLineBounds);
+    const ui::Rect ink(model->activeLineBounds.x - 2, model->activeLineBounds.y - 2, model->activeLineBounds.width + 4,
+                       model->activeLineBounds.height + 4);
     const auto fn = progressAt(edge.to);
+    const auto fill = [&](View v) {
+      return v.frame(model->contentSize.width, model->contentSize.height, ui::Alignment::topLeading());
+    };
     // The failed connectors stand still: their strokes are kept, and with them their glow, which
     // stands still too.
     View still = ui::CachedCanvas(ui::AnyValue(std::tuple{model.get(), keys.get(), edge.to}),
                                   [model, fn](ui::GraphicsContext& g, ui::Size) {
                                     drawConnectingLines(g, *model, 0, LineDrawMode::failedStill, fn);
                                   });
-    // The running ones march: a timeline draws their dashes again at each tick, over the box
-    // around them alone, and only while that box is in view (a run's last step far below asks for
-    // no frames).
-    View running = ui::EmptyView();
-    if (model->hasRunningLines()) {
-      auto marching = [model, fn, glowStart, runningInk](std::size_t) {
-        return ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, fn, glowStart, runningInk](double now) {
+    // The running ones march: a timeline draws their dashes again at each tick, only while the box
+    // around them is in view (a run's last step far below asks for no frames), and a tick paints
+    // again only where they draw, not the box.
+    struct Dashes {
+      View view;
+      ui::Rect box;
+    };
+    auto dashes = [&](LineDrawMode mode) -> std::optional<Dashes> {
+      std::vector<ui::Rect> parts = connectorInkParts(*model, mode);
+      if (parts.empty()) return std::nullopt;
+      ui::Rect box;
+      for (const ui::Rect& r : parts) box = box.united(r);
+      for (ui::Rect& r : parts) r = r.offsetBy(-box.x, -box.y);
+      auto ticking = [model, fn, glowStart, mode, box, parts](std::size_t) {
+        return ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, fn, glowStart, mode, box, parts](double now) {
           const double phase = std::fmod((now - glowStart) * 20, 20);
-          return ui::Canvas([model, fn, phase, runningInk](ui::GraphicsContext& g, ui::Size) {
-            // In the graph's coordinates, as the connectors are laid out.
-            g.translate(-runningInk.x, -runningInk.y);
-            ui::GraphicsContext graph(g.painter(), model->contentSize, g.visibleRect().offsetBy(runningInk.x, runningInk.y),
-                                      ui::Color(), g.time());
-            drawConnectingLines(graph, *model, phase, LineDrawMode::running, fn);
-          });
+          return ui::inkParts(ui::Canvas([model, fn, phase, mode, box](ui::GraphicsContext& g, ui::Size) {
+                                // In the graph's coordinates, as the connectors are laid out, and
+                                // only what the painter's clip lets through (a frame paints each
+                                // dash's part of the window on its own).
+                                const ui::Rect band = g.clippedVisibleRect().offsetBy(box.x, box.y);
+                                if (band.isEmpty()) return;
+                                g.translate(-box.x, -box.y);
+                                ui::GraphicsContext graph(g.painter(), model->contentSize, band, ui::Color(), g.time());
+                                drawConnectingLines(graph, *model, phase, mode, fn);
+                              }),
+                              parts);
         });
       };
-      running = ui::LazyPositionedLayer({.size = model->contentSize,
-                                         .count = 1,
-                                         .frame = [runningInk](std::size_t) { return runningInk; },
-                                         .key = [](std::size_t) { return std::uint64_t(1); },
-                                         .item = marching,
-                                         .overscan = 0});
-    }
-    View canvas = ui::ZStack(ui::Alignment::topLeading(), {still, running})
-                      .frame(model->contentSize.width, model->contentSize.height, ui::Alignment::topLeading());
+      return Dashes{fill(ui::LazyPositionedLayer({.size = model->contentSize,
+                                                  .count = 1,
+                                                  .frame = [box](std::size_t) { return box; },
+                                                  .key = [](std::size_t) { return std::uint64_t(1); },
+                                                  .item = ticking,
+                                                  .overscan = 0})),
+                    box};
+    };
     // The glow spreads no further than its reach, so a change repaints only that far around it.
     // It stands still, so it is given the layer's start as its time.
     constexpr double glowReach = 20;
-    active = ui::layerEffect(canvas, "spanActiveGlow",
+    auto glowing = [&](View layer, const ui::Rect& around) {
+      return ui::layerEffect(fill(layer), "spanActiveGlow",
                              {model->contentSize, 0.0, glowReach, 0.4, LinearPalette::danger, LinearPalette::accent},
-                             {glowReach, glowReach}, true, ink);
+                             {glowReach, glowReach}, true, around);
+    };
+    // The still glow is kept as a picture, so painting again over it (where dashes march) copies
+    // its pixels. The running failed connectors glow on their own, their glow moving with their
+    // dashes; the other running ones have none, and march above.
+    std::vector<View> layers{ui::keptPicture(glowing(still, ink))};
+    if (auto failing = dashes(LineDrawMode::failedRunning))
+      layers.push_back(glowing(failing->view, failing->box.insetBy(-2, -2)));
+    active = fill(ui::ZStack(ui::Alignment::topLeading(), std::move(layers)));
+    if (auto plain = dashes(LineDrawMode::plainRunning)) marching = plain->view;
   }
 
   auto inputs = in;
@@ -358,7 +433,7 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
     constexpr double m = AgentTraceLayoutEngine::margin;
     focused = ui::Rect(row.x - m, row.y - m, row.width + 2 * m, row.height + 2 * m);
   }
-  View graph = ui::ZStack(ui::Alignment::topLeading(), {base, active, steps}).frame(size.width, size.height, ui::Alignment::topLeading());
+  View graph = ui::ZStack(ui::Alignment::topLeading(), {base, active, marching, steps}).frame(size.width, size.height, ui::Alignment::topLeading());
   return ui::ScrollView(ui::scrollRevealing(graph, in.scroll, focused, in.revealRequest), ui::ScrollAxes::both, true, in.scroll);
 }
 

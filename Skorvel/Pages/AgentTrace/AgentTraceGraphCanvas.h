@@ -13,9 +13,10 @@
 namespace skorvel {
 
 // `base` draws every connector, `active` the running and failed ones; the animated layer draws
-// those as two parts, the failed connectors that stand still (`failedStill`) and the running ones,
-// whose dashes move (`running`).
-enum class LineDrawMode { base, active, failedStill, running };
+// those in parts: the failed connectors that stand still (`failedStill`), the running ones, whose
+// dashes move (`running`), and of these the failed ones, which glow (`failedRunning`), and the
+// others (`plainRunning`).
+enum class LineDrawMode { base, active, failedStill, running, failedRunning, plainRunning };
 
 // The drawn fraction of a line (1 for a line without a key).
 using EdgeProgressFn = std::function<double(const AgentTraceLine&)>;
@@ -41,6 +42,11 @@ struct ConnectorStroke {
 };
 std::vector<ConnectorStroke> connectorStrokes(const AgentTraceRenderModel& model, double top, double bottom,
                                               LineDrawMode mode, bool everyLine);
+
+// Where the running connectors of `mode` draw, in the graph's coordinates, stroke and caps
+// included: for each parent its run down to its last such child's bend, and each bend and its
+// stretch to the child beside that run. The box around them is mostly empty.
+std::vector<platform::ui::Rect> connectorInkParts(const AgentTraceRenderModel& model, LineDrawMode mode);
 
 struct AgentTraceGraphInputs {
   std::shared_ptr<const AgentTraceRenderModel> model;

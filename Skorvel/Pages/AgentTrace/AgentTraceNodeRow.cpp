@@ -156,16 +156,18 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
   }
   items.push_back(statusIndicator(status));
 
-  View background = isSelected ? ui::ZStack({ui::Color_(LinearPalette::canvasLift.opacity(0.95)), ui::Color_(kindColor.opacity(0.12))})
-                    : s.isHovered ? ui::Color_(LinearPalette::canvasLift.opacity(0.82))
-                                  : ui::Color_(LinearPalette::canvasLift.opacity(0.56));
+  // The row's shape is its background's: what it holds keeps inside its padding, so nothing is
+  // clipped, and a pulsing dot or a dash marching under the row paints again without a rounded clip.
+  auto fill = [](ui::Color c) { return ui::RoundedRectangle(6).fill(c); };
+  View background = isSelected ? ui::ZStack({fill(LinearPalette::canvasLift.opacity(0.95)), fill(kindColor.opacity(0.12))})
+                    : s.isHovered ? fill(LinearPalette::canvasLift.opacity(0.82))
+                                  : fill(LinearPalette::canvasLift.opacity(0.56));
   View border = isSelected ? ui::RoundedRectangle(6).strokeBorder(kindColor.opacity(0.75), 1.5) : ui::EmptyView();
 
   return ui::HStack(ui::VAlign::center, 8, std::move(items))
       .padding(12, 8)
       .background(background)
       .overlay(border)
-      .clipShape(ui::RoundedRectangle(6))
       .contentShape(ui::Rectangle())
       // A double click opens or closes the step's card, whether or not it has children.
       .onTapGesture([select = onSelect] { if (select) select(); },

@@ -5,7 +5,9 @@
 // failed tool call every 97 spans and its last step still running, so that the agent trace has
 // glowing connectors, a pulsing dot and a live root; `agentTrace_still` is the same run with every
 // span ended and none failed, where nothing moves; `agentTrace_marching` the live run with its
-// second step's tool calls still running too, so that dashed connectors march in view. Counters as the playground idle benchmark's:
+// second step's chat and first two tool calls still running too, so that dashed connectors march in view;
+// `agentTrace_marchingUnderRoot` the live run with its first three steps running, whose connectors
+// leave the running root's own run. Counters as the playground idle benchmark's:
 // `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
 // and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
 // surface at both sizes; with nothing moving, no frame.
@@ -48,7 +50,7 @@ double cpuSeconds() {
 }
 
 // The traces folder of one run, written once per size and kept for the whole program.
-enum class Run { still, live, marching };
+enum class Run { still, live, marching, marchingUnderRoot };
 
 struct Corpus {
   fs::path folder;
@@ -64,6 +66,9 @@ struct Corpus {
     }
     if (kind == Run::marching)
       for (std::size_t i = 7; i < std::min<std::size_t>(run.size(), 10); ++i) run[i].hasEnded = false;
+    // The first three steps, each of the root's children: their connectors leave the root's run.
+    if (kind == Run::marchingUnderRoot)
+      for (std::size_t i = 1; i < std::min<std::size_t>(run.size(), 12); i += 5) run[i].hasEnded = false;
     bench::writeRunInFiles(folder, run, kSpansPerFile);
   }
   ~Corpus() {
@@ -141,6 +146,7 @@ void idle(benchmark::State& state, TraceWorkspaceSurface surface, Run kind) {
 SURFACE(agentTrace, agentTrace, Run::live);
 SURFACE(agentTrace_still, agentTrace, Run::still);
 SURFACE(agentTrace_marching, agentTrace, Run::marching);
+SURFACE(agentTrace_marchingUnderRoot, agentTrace, Run::marchingUnderRoot);
 SURFACE(tree, tree, Run::live);
 SURFACE(timeline, timeline, Run::live);
 SURFACE(events, events, Run::live);

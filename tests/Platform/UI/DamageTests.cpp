@@ -5,13 +5,16 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/AnimatedElements.h"
 #include "Platform/UI/Animation.h"
@@ -19,6 +22,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/InkParts.h"
 #include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/LayerEffect.h"
 #include "Platform/UI/Scroll.h"
@@ -591,6 +595,51 @@ TEST(Damage, AMovingDashUnderAStillGlowRepaintsAroundTheDashOnTheMainThread) {
   }
   EXPECT_FALSE(pool.waited()) << "a frame waited for the worker pool";
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
+}
+
+// Two connectors' dashes marching down a shared run and round their bends, drawn by a timeline
+// over the box around them, with the parts they draw in named (InkParts): each frame paints the
+// run and the bends, each part on its own, and never the inside of the box, which a frame leaves
+// as it was; pixel for pixel as a full repaint, under a translucent panel too.
+TEST(Damage, MarchingDashesRepaintTheirPartsNotTheBoxAroundThem) {
+  // A run down from (20, 20), bends to (52, 100) and (52, 180); the box is 32 wide and 160 tall.
+  const ui::Rect box(18, 18, 36, 164);
+  const std::vector<ui::Rect> parts{{18, 18, 4, 164}, {22, 92, 32, 10}, {22, 172, 32, 10}};
+  auto dashes = [box, parts](double t) {
+    return ui::inkParts(ui::Canvas([box, t](ui::GraphicsContext& g, ui::Size) {
+                          g.translate(-box.x, -box.y);
+                          for (double y : {100.0, 180.0}) {
+                            QPainterPath path(QPointF(20, 20));
+                            path.lineTo(20, y - 6);
+                            path.quadTo(QPointF(20, y), QPointF(26, y));
+                            path.lineTo(52, y);
+                            g.stroke(path, ui::Color::rgb(0.6, 0.62, 0.66),
+                                     ui::StrokeStyle{.lineWidth = 1.5, .lineCap = ui::LineCap::round, .dash = {6, 4},
+                                                     .dashPhase = std::fmod(t * 20, 20)});
+                          }
+                        }).frame(box.width, box.height),
+                        [&] {
+                          std::vector<ui::Rect> own;
+                          for (const ui::Rect& p : parts) own.push_back(p.offsetBy(-box.x, -box.y));
+                          return own;
+                        }())
+        .padding(ui::EdgeInsets{box.y, box.x, 0, 0});
+  };
+  for (double scale : {1.0, 2.0}) {
+    Window w(ui::ZStack(ui::Alignment::topLeading(),
+                        {ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)), ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), dashes),
+                         ui::Color_(ui::Color(0.3, 0.4, 0.5, 0.5)).frame(120, 30).padding(ui::EdgeInsets{140, 40, 0, 0})}),
+             scale);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
+      for (const ui::Rect& d : w.h.host().dirtyRegion()) {
+        EXPECT_FALSE(d.contains(ui::Point{40, 60}) || d.contains(ui::Point{40, 140})) << "frame " << i << " painted the box's inside";
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const ui::Rect& p) { return p.insetBy(-1, -1).contains(d); }))
+            << "frame " << i << " painted " << d.x << "," << d.y << " " << d.width << "x" << d.height;
+      }
+      EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i << " at ratio " << scale;
+    }
+  }
 }
 
 // A glow over a kept picture, built again on every tick with a new time, asks for no painting:

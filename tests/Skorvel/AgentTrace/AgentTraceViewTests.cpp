@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/UI/Controls.h"
@@ -410,6 +414,25 @@ TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
   h.writePng("agent-trace-10k-scrolled.png");
 }
 
+// How many pixels of `shown` (a window painted frame by frame) differ from painting the window
+// whole now, and by how many levels at most.
+std::pair<int, int> differenceFromWhole(Harness& h, const QImage& shown) {
+  QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter q(&whole);
+    h.host().paint(q, ui::Rect(0, 0, h.host().size().width, h.host().size().height));
+  }
+  int differing = 0, largest = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) {
+      const QRgb a = whole.pixel(x, y), b = shown.pixel(x, y);
+      if (a == b) continue;
+      ++differing;
+      largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  return {differing, largest};
+}
+
 // A large run with failed tool calls, left alone for a second. The failed connectors' glow stands
 // still: with nothing running, or with the running step far below the viewport, no frame is asked
 // for. With a step running in view its connector's dashes march: each frame paints around that
@@ -477,21 +500,9 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
     // the step's pulsing dot sits at the end of its row.
     EXPECT_LT(widest, 0.25 * window.width);
     EXPECT_GE(paintedFrom, 36 - 20 - 5.0);
-    QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-      QPainter q(&whole);
-      h.host().paint(q, ui::Rect(0, 0, window.width, window.height));
-    }
     // What the frames left is what painting the window whole shows, to a level of rounding (a
     // handful of pixels of the failed connectors' glow, one level apart).
-    int differing = 0, largest = 0;
-    for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x) {
-        const QRgb a = whole.pixel(x, y), b = shown.pixel(x, y);
-        if (a == b) continue;
-        ++differing;
-        largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-      }
+    const auto [differing, largest] = differenceFromWhole(h, shown);
     EXPECT_LE(largest, 1);
     EXPECT_LE(differing, 8);
     std::size_t seen = 0;
@@ -499,6 +510,91 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
       if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
     });
     EXPECT_EQ(seen, rows.size());
+  }
+}
+
+// A live run left alone with running steps in view: three calls of one step, or three steps
+// directly under the running root. Their dashes march, and each frame paints them where they are:
+// down their parent's run and round each bend, not the box around those connectors (whose inside,
+// between one running child's bend and the next, draws nothing that moves), whatever stands under
+// them. The window ends as painting it whole shows it.
+TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> running;  // the steps still running, besides the root
+    std::string parent;                // the row whose connectors to them march
+  };
+  for (const Case& c : {Case{"three calls of a step", {"call-1-0", "call-1-1", "call-1-2"}, "step-1"},
+                        Case{"three steps under the root", {"step-0", "step-1", "step-2"}, "planner"}}) {
+    SCOPED_TRACE(c.what);
+    auto runs = [&](const std::string& name) { return std::find(c.running.begin(), c.running.end(), name) != c.running.end(); };
+    std::vector<TelemetrySpan> spans;
+    spans.push_back(span({.id = 1, .name = "agent", .attributes = kAgent, .start = 0, .end = 100, .ended = false}));
+    std::uint64_t id = 2;
+    for (int k = 0; k < 30; ++k) {
+      const std::uint64_t step = id++;
+      const std::string name = "step-" + std::to_string(k);
+      spans.push_back(span({.id = step, .name = name, .start = k * 3.0, .end = k * 3.0 + 2, .parent = 1, .ended = !runs(name)}));
+      for (int j = 0; j < 4; ++j) {
+        const std::string call = "call-" + std::to_string(k) + "-" + std::to_string(j);
+        // Failed calls further down give the graph its glowing layer.
+        spans.push_back(span({.id = id++, .name = call, .start = k * 3.0 + j * 0.4, .end = k * 3.0 + j * 0.4 + 0.3,
+                              .parent = step, .error = k >= 6 && j == 2, .ended = !runs(call)}));
+      }
+    }
+    Recorder r;
+    const ui::Size window{1000, 900};
+    Harness h(view(trace(std::move(spans)), r, AgentTracePerformanceMode::full), window);
+    settle(h);
+    advance(h, 60ms);
+    advance(h, 60ms);
+    advance(h, 1500ms);  // the entrance and the draw-in are over
+    // A step's row (40 high) in window coordinates, found from its name.
+    auto row = [&](const std::string& name) {
+      std::optional<ui::Rect> out;
+      h.host().rootElement()->visit([&](ui::Element& e) {
+        if (out || e.node->text() != name) return;
+        for (ui::Element* up = e.parent; up; up = up->parent)
+          if (up->frame.height == 40 && up->frame.width > 100) {
+            const QRectF f = up->shown.toRoot.mapRect(QRectF(up->frame.x, up->frame.y, up->frame.width, up->frame.height));
+            out = ui::Rect(f.x(), f.y(), f.width(), f.height());
+            return;
+          }
+      });
+      return out;
+    };
+    const auto parent = row(c.parent);
+    ASSERT_TRUE(parent.has_value());
+    // Inside the box: right of the parent's run (its icon is 20 into its row), halfway between
+    // one running child's bend and the next.
+    std::vector<ui::Point> inside;
+    for (std::size_t i = 0; i + 1 < c.running.size(); ++i) {
+      const auto a = row(c.running[i]), b = row(c.running[i + 1]);
+      ASSERT_TRUE(a && b) << c.running[i];
+      inside.push_back({parent->x + 20 + 16, (a->y + b->y) / 2 + 20});
+    }
+    QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter q(&shown);
+      h.host().paintDirty(q);  // the window as it stands
+    }
+    double clock = h.host().now();
+    int frames = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+      clock += 1.0 / 60;
+      if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
+      h.host().advanceFrame(clock);
+      ++frames;
+      for (const ui::Rect& d : h.host().dirtyRegion())
+        for (const ui::Point& p : inside) EXPECT_FALSE(d.contains(p)) << "frame " << frames << " painted " << d.x << "," << d.y << " " << d.width << "x" << d.height;
+      QPainter q(&shown);
+      h.host().paintDirty(q);
+    }
+    EXPECT_GE(frames, 20);  // the dashes march at up to 30 frames a second
+    const auto [differing, largest] = differenceFromWhole(h, shown);
+    // To a level of rounding, in a few dozen pixels.
+    EXPECT_LE(largest, 1);
+    EXPECT_LE(differing, 64);
   }
 }
 

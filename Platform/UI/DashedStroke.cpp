@@ -1,0 +1,179 @@
+#include "Platform/UI/DashedStroke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+#include "Platform/UI/ImageOver.h"
+#include "Platform/UI/PixelBlend.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kCurvePieces = 16;
+
+// The path as straight pieces: its points and the length along it at each.
+struct Polyline {
+  std::vector<QPointF> points;
+  std::vector<double> along;
+  double length() const { return along.back(); }
+  // The point `s` along it, in piece `i` (along[i] <= s <= along[i + 1]).
+  QPointF at(std::size_t i, double s) const {
+    const double span = along[i + 1] - along[i];
+    return span > 0 ? points[i] + (points[i + 1] - points[i]) * ((s - along[i]) / span) : points[i];
+  }
+};
+
+bool flatten(const QPainterPath& path, Polyline& out) {
+  if (path.elementCount() < 2 || !path.elementAt(0).isMoveTo()) return false;
+  auto add = [&](QPointF p) {
+    const QPointF last = out.points.back();
+    out.points.push_back(p);
+    out.along.push_back(out.along.back() + std::hypot(p.x() - last.x(), p.y() - last.y()));
+  };
+  out.points = {path.elementAt(0)};
+  out.along = {0};
+  for (int i = 1; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) return false;
+    if (e.isLineTo()) {
+      add(e);
+      continue;
+    }
+    if (i + 2 >= path.elementCount()) return false;
+    const QPointF p0 = out.points.back(), p1 = e, p2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
+    for (int k = 1; k <= kCurvePieces; ++k) {
+      const double t = double(k) / kCurvePieces, u = 1 - t;
+      add(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+    }
+    i += 2;
+  }
+  return out.length() > 0;
+}
+
+// The part [t0, t1] of the piece from `a` to `b` inside `r` (Liang-Barsky); false when none.
+bool clipPiece(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1) {
+  t0 = 0, t1 = 1;
+  const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+  const double lo[2] = {r.left() - a.x(), r.top() - a.y()}, hi[2] = {r.right() - a.x(), r.bottom() - a.y()};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi[k] < 0) return false;
+      continue;
+    }
+    double e0 = lo[k] / d[k], e1 = hi[k] / d[k];
+    if (e0 > e1) std::swap(e0, e1);
+    t0 = std::max(t0, e0), t1 = std::min(t1, e1);
+  }
+  return t0 <= t1;
+}
+
+// A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside `area`.
+void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, double r, std::uint32_t solid,
+             float alpha) {
+  double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+  for (const QPointF& p : points) x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+  const QRect box(int(std::floor(x0 - r - 1)), int(std::floor(y0 - r - 1)), int(std::ceil(x1 - x0 + 2 * r)) + 3,
+                  int(std::ceil(y1 - y0 + 2 * r)) + 3);
+  uchar* bits = target.bits();
+  const qsizetype line = target.bytesPerLine();
+  for (const QRect& part : area & box) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
+      for (int x = part.left(); x <= part.right(); ++x) {
+        const QPointF c(x + 0.5, y + 0.5);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+          const QPointF ab = points[i + 1] - points[i], ac = c - points[i];
+          const double len2 = QPointF::dotProduct(ab, ab);
+          const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(ac, ab) / len2, 0.0, 1.0) : 0;
+          const QPointF off = ac - ab * t;
+          nearest = std::min(nearest, QPointF::dotProduct(off, off));
+        }
+        const double cover = std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
+        if (cover <= 0) continue;
+        const auto level = std::uint32_t(std::lround(cover * alpha * 255));
+        if (level == 0) continue;
+        const std::uint32_t s = pixels::byteMul(solid, level);
+        d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, const std::vector<double>& dash,
+                          double phase, const QColor& color) {
+  if (!(width > 0) || dash.empty() || dash.size() % 2) return false;
+  if (std::any_of(dash.begin(), dash.end(), [](double d) { return !(d > 0); })) return false;
+  const QTransform toDevice = q.deviceTransform();
+  if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - toDevice.m22()) > 1e-9 || toDevice.m11() <= 0)
+    return false;
+  Polyline line;
+  if (!flatten(path, line)) return false;
+
+  QImage* target = nullptr;
+  QRegion area;
+  q.save();
+  // Straight device pixels, as drawsStraightIntoImage reads the clip.
+  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
+  const double opacity = q.opacity();
+  q.setOpacity(1);
+  const bool straight = drawsStraightIntoImage(q, target, area);
+  q.restore();
+  if (!straight) return false;
+  if (area.isEmpty()) return true;
+
+  const double r = width / 2, period = std::accumulate(dash.begin(), dash.end(), 0.0);
+  const float alpha = float(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
+  const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
+  // What the clip lets through, in the world, grown by a cap and a pixel: a dash beyond it shows nothing.
+  const double pixel = 1 / toDevice.m11();
+  const QRectF shown = toDevice.inverted().mapRect(QRectF(area.boundingRect())).adjusted(-r - pixel, -r - pixel, r + pixel, r + pixel);
+  // Where along the path the pattern starts its first period at or before the path's start.
+  const double start = -std::fmod(std::fmod(phase, period) + period, period);
+  std::vector<QPointF> points;
+  auto layAlong = [&](double from, double to) {
+    from = std::max(from, 0.0), to = std::min(to, line.length());
+    if (to < from) return;
+    points.clear();
+    // The piece `from` lies in, then each corner before `to`.
+    const std::size_t last = line.points.size() - 2;
+    std::size_t i = std::size_t(std::upper_bound(line.along.begin(), line.along.end(), from) - line.along.begin());
+    i = std::min(i == 0 ? 0 : i - 1, last);
+    points.push_back(line.at(i, from));
+    while (i < last && line.along[i + 1] < to) points.push_back(line.points[++i]);
+    points.push_back(line.at(i, to));
+    double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+    for (const QPointF& p : points) x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+    if (x1 + r < shown.left() || x0 - r > shown.right() || y1 + r < shown.top() || y0 - r > shown.bottom()) return;
+    for (QPointF& p : points) p = toDevice.map(p);
+    layDash(*target, area, points, r / pixel, solid, alpha);
+  };
+  // Each piece's stretch inside what shows, in order along the path; a dash already laid from an
+  // earlier stretch is not laid again.
+  double done = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+    double t0 = 0, t1 = 0;
+    if (!clipPiece(line.points[i], line.points[i + 1], shown, t0, t1)) continue;
+    const double span = line.along[i + 1] - line.along[i];
+    const double lo = line.along[i] + t0 * span, hi = line.along[i] + t1 * span;
+    for (double base = start + std::floor((lo - start) / period) * period - period; base <= hi; base += period) {
+      double on = base;
+      for (std::size_t k = 0; k < dash.size(); k += 2) {
+        const double from = on, to = on + dash[k];
+        on += dash[k] + dash[k + 1];
+        if (to < lo - width || from > hi + width || from <= done) continue;
+        layAlong(from, to);
+        done = from;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::ui
