@@ -421,14 +421,17 @@ LaidOutWindow laidOutWindow(ViewHost& host) {
   return out;
 }
 
-bool laysOutIdentifier(ViewHost& host, std::string_view identifier) {
+bool laysOutIdentifier(ViewHost& host, std::string_view identifier) { return laysOutAnyIdentifier(host, {identifier}); }
+
+bool laysOutAnyIdentifier(ViewHost& host, std::initializer_list<std::string_view> identifiers) {
   Element* root = host.rootElement();
   if (!root) return false;
   bool found = false;
   root->visit([&](Element& e) {
     if (found) return;
     const AccessibilityInfo* a = a11y(e);
-    found = a && a->identifier && *a->identifier == identifier;
+    if (!a || !a->identifier) return;
+    for (std::string_view identifier : identifiers) found = found || *a->identifier == identifier;
   });
   return found;
 }

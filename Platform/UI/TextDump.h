@@ -2,6 +2,7 @@
 // What a laid-out view tree shows as words: one entry per visible text or accessibility element in
 // reading (tree) order, with its frame in root coordinates. A control or a labelled element
 // speaks for everything inside it; hidden, transparent and clipped-away elements say nothing.
+#include <initializer_list>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct VisibleText {
 // Whether the laid-out content holds an element with this accessibility identifier, shown or not
 // (at opacity 0 before its entrance, say): what a tool waiting for a view to be built asks.
 bool laysOutIdentifier(ViewHost& host, std::string_view identifier);
+// Whether it holds an element with any of these identifiers, in one walk over the content.
+bool laysOutAnyIdentifier(ViewHost& host, std::initializer_list<std::string_view> identifiers);
 
 // The content's entries, then those of a presented menu. Call after the host has laid out.
 std::vector<VisibleText> visibleTexts(ViewHost& host);

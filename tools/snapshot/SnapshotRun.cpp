@@ -129,12 +129,18 @@ class Driver {
     // The window draws the frame a change asks for on its next turn of the event loop; the steps
     // are looked for right after it, on the run's own executor (never counted as the application's).
     windowRepaint_ = host->onNeedsRepaint;
+    // Repaints asked for before the look has run need no look of their own.
     host->onNeedsRepaint = [this] {
       if (windowRepaint_) windowRepaint_();
-      if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done"))
+      if (!stepsLookPosted_ && !timings_.has(kStepsLaidOut) && !timings_.has("background work done")) {
+        stepsLookPosted_ = true;
         own_.post([self = std::weak_ptr<Driver*>(self_)] {
-          if (auto driver = self.lock()) (*driver)->markStepsIfLaidOut();
+          if (auto driver = self.lock()) {
+            (*driver)->stepsLookPosted_ = false;
+            (*driver)->markStepsIfLaidOut();
+          }
         });
+      }
     };
     content->resize(QSizeF(options_.size.width, options_.size.height));
     if (options_.theme) coordinator_.themeManager().setMode(*options_.theme);
@@ -191,7 +197,7 @@ class Driver {
   // until the page's first work is done.
   void markStepsIfLaidOut() {
     if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done") && host_ &&
-        (ui::laysOutIdentifier(*host_, "spanTreeRows") || ui::laysOutIdentifier(*host_, "agentTraceSteps")))
+        ui::laysOutAnyIdentifier(*host_, {"spanTreeRows", "agentTraceSteps"}))
       timings_.mark(kStepsLaidOut);
   }
 
@@ -284,6 +290,7 @@ class Driver {
   ui::ViewHost* host_ = nullptr;
   double frameClock_ = 0;
   std::function<void()> windowRepaint_;
+  bool stepsLookPosted_ = false;
   // The look-ups the window's repaints post may run after the driver has gone.
   std::shared_ptr<Driver*> self_ = std::make_shared<Driver*>(this);
   int status_ = notWritten;

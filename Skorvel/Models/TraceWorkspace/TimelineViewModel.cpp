@@ -1,7 +1,11 @@
 #include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/Concurrency/WorkerPool.h"
 
 namespace skorvel {
 
@@ -42,22 +46,41 @@ TimelineViewModel::TimelineViewModel(zolva::tracekit::Trace trace) : trace_(std:
 
 std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::Trace& trace) {
   const auto spans = trace.orderedSpans();
-  std::vector<TimelineLane> lanes;
-  LaneEnds ends(spans.size());
-  for (const auto& span : spans) {
-    SpanTimelineItem item{&span, span.startTime, span.endTime, span.status.isError(),
-                          span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
-                          std::uint8_t(timelineBarPaletteIndex(span.name)), span.spanId.id};
+  const std::size_t count = spans.size();
+  // Each item reads only its own span, most of the work in a large trace (its name's hash above
+  // all), so the items are made in runs on a few threads; the lanes are then packed in order.
+  std::vector<SpanTimelineItem> items(count);
+  constexpr std::size_t spansPerRun = 8192, mostThreads = 4;
+  const std::size_t runs = (count + spansPerRun - 1) / spansPerRun;
+  const std::size_t threads = std::min({mostThreads, runs, platform::concurrency::WorkerPool::shared().threadCount()});
+  platform::concurrency::forkJoin(runs, threads > 1 ? threads - 1 : 0, [&](std::size_t r) {
+    for (std::size_t i = r * spansPerRun, end = std::min(count, i + spansPerRun); i < end; ++i) {
+      const auto& span = spans[i];
+      items[i] = SpanTimelineItem{&span, span.startTime, span.endTime, span.status.isError(),
+                                  span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
+                                  std::uint8_t(timelineBarPaletteIndex(span.name)), span.spanId.id};
+    }
+  });
+  // The lane of each item first, so that every lane's list is allocated once at its size.
+  std::vector<std::uint32_t> laneOf(count);
+  std::vector<std::size_t> laneSizes;
+  LaneEnds ends(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SpanTimelineItem& item = items[i];
     // A NaN start fits nowhere, as in a scan where every comparison with it is false.
     std::ptrdiff_t lane = ends.firstFit(item.start);
     if (lane < 0) {
-      lane = std::ptrdiff_t(lanes.size());
-      lanes.emplace_back();
+      lane = std::ptrdiff_t(laneSizes.size());
+      laneSizes.push_back(0);
     }
-    lanes[std::size_t(lane)].items.push_back(item);
+    laneOf[i] = std::uint32_t(lane);
+    ++laneSizes[std::size_t(lane)];
     // A NaN end never admits a follower, like a scan's failed comparison.
     ends.set(std::size_t(lane), item.end == item.end ? item.end : std::numeric_limits<double>::infinity());
   }
+  std::vector<TimelineLane> lanes(laneSizes.size());
+  for (std::size_t lane = 0; lane < lanes.size(); ++lane) lanes[lane].items.reserve(laneSizes[lane]);
+  for (std::size_t i = 0; i < count; ++i) lanes[laneOf[i]].items.push_back(items[i]);
   return lanes;
 }
 

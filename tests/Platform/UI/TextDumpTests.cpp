@@ -62,6 +62,8 @@ TEST(TextDump, LaidOutIdentifiersAreFoundShownOrNot) {
   EXPECT_TRUE(laysOutIdentifier(h.host(), "rows"));
   EXPECT_FALSE(laysOutIdentifier(h.host(), "later"));
   EXPECT_FALSE(laysOutIdentifier(h.host(), "row"));
+  EXPECT_TRUE(laysOutAnyIdentifier(h.host(), {"steps", "rows"}));
+  EXPECT_FALSE(laysOutAnyIdentifier(h.host(), {"steps", "later"}));
   EXPECT_TRUE(visibleTexts(h.host()).empty());
 }
 
