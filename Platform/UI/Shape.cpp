@@ -196,13 +196,22 @@ std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted
   const double limit = std::min(r.width, r.height) / 2;
   const double k = corners == CornerStyle::continuous ? 1.28 : 1.0;
   const double reach = std::min(std::max({radii.topLeading, radii.topTrailing, radii.bottomLeading, radii.bottomTrailing}) * k, limit);
-  // A side is cut only clear of the corners; otherwise the rectangle's own edge stands.
-  double cl = wanted.x, ct = wanted.y, cr = wanted.maxX(), cb = wanted.maxY();
-  if (cl < r.x + reach) cl = r.x;
-  if (ct < r.y + reach) ct = r.y;
-  if (cr > r.maxX() - reach) cr = r.maxX();
-  if (cb > r.maxY() - reach) cb = r.maxY();
-  if (cl >= cr || ct >= cb || cl > r.maxX() - reach || cr < r.x + reach || ct > r.maxY() - reach || cb < r.y + reach) return std::nullopt;
+  // A side is cut only across the straight edges, clear of the corners: near its own corners the
+  // rectangle's edge stands, near the far ones the cut moves out to where they start.
+  if (r.x + reach >= r.maxX() - reach && r.y + reach >= r.maxY() - reach) return std::nullopt;
+  double cl = std::max(wanted.x, r.x), ct = std::max(wanted.y, r.y), cr = std::min(wanted.maxX(), r.maxX()),
+         cb = std::min(wanted.maxY(), r.maxY());
+  if (cl >= cr || ct >= cb) return std::nullopt;
+  auto side = [](double& low, double& high, double from, double to, double reach) {
+    if (from + reach >= to - reach) {  // no straight part across: this way uncut
+      low = from, high = to;
+      return;
+    }
+    low = low < from + reach ? from : std::min(low, to - reach);
+    high = high > to - reach ? to : std::max(high, from + reach);
+  };
+  side(cl, cr, r.x, r.maxX(), reach);
+  side(ct, cb, r.y, r.maxY(), reach);
   if (cl <= r.x && ct <= r.y && cr >= r.maxX() && cb >= r.maxY()) return std::nullopt;
   const Rect cut(cl, ct, cr - cl, cb - ct);
   QPainterPath p;

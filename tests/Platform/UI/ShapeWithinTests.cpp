@@ -32,6 +32,8 @@ TEST(ShapeWithin, FillsItsPartAsTheWholeShapeDoes) {
       {"circular corners", ui::RoundedRectangle(8, ui::CornerStyle::circular), {12, 9.25, 120.5, 30}, 1},
       {"a capsule", ui::Capsule(), {20.5, 15.2, 90.3, 21.1}, 1},
       {"uneven corners, inset", uneven.inset(1.5), {7.7, 5.1, 140, 44.4}, 2},
+      {"a badge's capsule", ui::Capsule(), {100.62, 12.74, 38.38, 18.52}, 1},
+      {"a badge's capsule at ratio 2", ui::Capsule(), {100.62, 12.74, 38.38, 18.52}, 2},
   };
   const QColor colour(94, 106, 210, 143);
   int cut = 0;
@@ -72,8 +74,8 @@ TEST(ShapeWithin, LeavesOtherShapesAndWholePartsToThePath) {
   EXPECT_FALSE(ui::Rectangle().pathWithin({0, 0, 40, 40}, {10, 10, 5, 5}));
   EXPECT_FALSE(ui::RoundedRectangle(6).trim(0, 0.5).pathWithin({0, 0, 100, 40}, {40, 10, 5, 5}));
   EXPECT_FALSE(ui::RoundedRectangle(6).pathWithin({0, 0, 100, 40}, {-10, -10, 200, 80}));
-  // Inside a corner's reach no side can be cut.
-  EXPECT_FALSE(ui::RoundedRectangle(6).pathWithin({0, 0, 100, 40}, {1, 1, 3, 3}));
+  // A circle drawn as a rounded square has no straight edge to cut across.
+  EXPECT_FALSE(ui::RoundedRectangle(20, ui::CornerStyle::circular).pathWithin({0, 0, 40, 40}, {1, 1, 3, 3}));
 }
 
 }  // namespace
