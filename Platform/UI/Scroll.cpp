@@ -412,16 +412,19 @@ class ScrollNode : public ViewNode {
     const size_t i = barIndex(a);
     const bool active = s.hovered[i] || s.grip[i];
     const double breadth = active ? 9 : 5, inset = kThumbInset;
+    const Rect& t = g->thumb;
+    const QRectF thumb = a == Axis::vertical
+                             ? QRectF(el.frame.maxX() - inset - breadth, t.y + inset, breadth, t.height - 2 * inset)
+                             : QRectF(t.x + inset, el.frame.maxY() - inset - breadth, t.width - 2 * inset, breadth);
+    // A part of the window painted away from the bar (on every frame of a live run) leaves it as it is.
+    if (p.q.hasClipping() && !p.q.clipBoundingRect().intersects((active ? toQRect(g->track).united(thumb) : thumb).adjusted(-1, -1, 1, 1)))
+      return;
     p.q.setRenderHint(QPainter::Antialiasing, true);
     p.q.setPen(Qt::NoPen);
     if (active) {
       p.q.setBrush(QColor(128, 128, 128, 28));
       p.q.drawRect(toQRect(g->track));
     }
-    const Rect& t = g->thumb;
-    const QRectF thumb = a == Axis::vertical
-                             ? QRectF(el.frame.maxX() - inset - breadth, t.y + inset, breadth, t.height - 2 * inset)
-                             : QRectF(t.x + inset, el.frame.maxY() - inset - breadth, t.width - 2 * inset, breadth);
     p.q.setBrush(active ? QColor(128, 128, 128, 170) : QColor(128, 128, 128, 90));
     p.q.drawRoundedRect(thumb, breadth / 2, breadth / 2);
   }

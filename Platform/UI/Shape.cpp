@@ -17,7 +17,9 @@ namespace platform::ui {
 
 namespace {
 // A rounded corner; continuous corners start earlier and bend more gently than a circular arc.
-void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle style) {
+// With `cut`, only what of the rectangle lies in it: a corner is kept where both its sides lie
+// uncut (the corner as drawn whole), dropped where either side is cut.
+void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle style, const Rect* cut = nullptr) {
   double limit = std::min(r.width, r.height) / 2;
   bool cont = style == CornerStyle::continuous;
   double k = cont ? 1.28 : 1.0;
@@ -26,15 +28,26 @@ void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle styl
   // Control points sit this fraction of the corner length from the corner (0.4477: a circular arc).
   double f = cont ? 0.297 : 0.4477;
   double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
-  p.moveTo(x0 + tl * k, y0);
-  p.lineTo(x1 - tr * k, y0);
-  if (tr > 0) p.cubicTo(x1 - tr * k * f, y0, x1, y0 + tr * k * f, x1, y0 + tr * k);
-  p.lineTo(x1, y1 - br * k);
-  if (br > 0) p.cubicTo(x1, y1 - br * k * f, x1 - br * k * f, y1, x1 - br * k, y1);
-  p.lineTo(x0 + bl * k, y1);
-  if (bl > 0) p.cubicTo(x0 + bl * k * f, y1, x0, y1 - bl * k * f, x0, y1 - bl * k);
-  p.lineTo(x0, y0 + tl * k);
-  if (tl > 0) p.cubicTo(x0, y0 + tl * k * f, x0 + tl * k * f, y0, x0 + tl * k, y0);
+  const double cl = cut ? cut->x : x0, ct = cut ? cut->y : y0, cr = cut ? cut->maxX() : x1, cb = cut ? cut->maxY() : y1;
+  const bool left = cl <= x0, top = ct <= y0, right = cr >= x1, bottom = cb >= y1;
+  if (left && top) p.moveTo(x0 + tl * k, y0);
+  else p.moveTo(cl, ct);
+  if (top && right) {
+    p.lineTo(x1 - tr * k, y0);
+    if (tr > 0) p.cubicTo(x1 - tr * k * f, y0, x1, y0 + tr * k * f, x1, y0 + tr * k);
+  } else p.lineTo(cr, ct);
+  if (right && bottom) {
+    p.lineTo(x1, y1 - br * k);
+    if (br > 0) p.cubicTo(x1, y1 - br * k * f, x1 - br * k * f, y1, x1 - br * k, y1);
+  } else p.lineTo(cr, cb);
+  if (bottom && left) {
+    p.lineTo(x0 + bl * k, y1);
+    if (bl > 0) p.cubicTo(x0 + bl * k * f, y1, x0, y1 - bl * k * f, x0, y1 - bl * k);
+  } else p.lineTo(cl, cb);
+  if (left && top) {
+    p.lineTo(x0, y0 + tl * k);
+    if (tl > 0) p.cubicTo(x0, y0 + tl * k * f, x0 + tl * k * f, y0, x0 + tl * k, y0);
+  } else p.lineTo(cl, ct);
   p.closeSubpath();
 }
 }  // namespace
@@ -162,6 +175,50 @@ QPainterPath Shape::path(const Rect& in) const {
   return p;
 }
 
+std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted) const {
+  if (trimFrom > 0 || trimTo < 1) return std::nullopt;
+  const Rect r = in.insetBy(insetAmount, insetAmount);
+  if (r.width <= 0 || r.height <= 0) return std::nullopt;
+  CornerRadii radii = this->radii;
+  CornerStyle corners = style;
+  switch (kind) {
+    case Kind::roundedRectangle:
+    case Kind::unevenRounded: break;
+    case Kind::capsule: {
+      const double rad = std::min(r.width, r.height) / 2;
+      radii = {rad, rad, rad, rad};
+      corners = CornerStyle::circular;
+      break;
+    }
+    default: return std::nullopt;
+  }
+  // How far a corner reaches from the rectangle's edges (a continuous one starts earlier).
+  const double limit = std::min(r.width, r.height) / 2;
+  const double k = corners == CornerStyle::continuous ? 1.28 : 1.0;
+  const double reach = std::min(std::max({radii.topLeading, radii.topTrailing, radii.bottomLeading, radii.bottomTrailing}) * k, limit);
+  // A side is cut only across the straight edges, clear of the corners: near its own corners the
+  // rectangle's edge stands, near the far ones the cut moves out to where they start.
+  if (r.x + reach >= r.maxX() - reach && r.y + reach >= r.maxY() - reach) return std::nullopt;
+  double cl = std::max(wanted.x, r.x), ct = std::max(wanted.y, r.y), cr = std::min(wanted.maxX(), r.maxX()),
+         cb = std::min(wanted.maxY(), r.maxY());
+  if (cl >= cr || ct >= cb) return std::nullopt;
+  auto side = [](double& low, double& high, double from, double to, double reach) {
+    if (from + reach >= to - reach) {  // no straight part across: this way uncut
+      low = from, high = to;
+      return;
+    }
+    low = low < from + reach ? from : std::min(low, to - reach);
+    high = high > to - reach ? to : std::max(high, from + reach);
+  };
+  side(cl, cr, r.x, r.maxX(), reach);
+  side(ct, cb, r.y, r.maxY(), reach);
+  if (cl <= r.x && ct <= r.y && cr >= r.maxX() && cb >= r.maxY()) return std::nullopt;
+  const Rect cut(cl, ct, cr - cl, cb - ct);
+  QPainterPath p;
+  roundedRect(p, r, radii, corners, &cut);
+  return p;
+}
+
 std::optional<double> Shape::cornerRadius(const Rect& r) const {
   switch (kind) {
     case Kind::rectangle: return 0.0;
@@ -236,7 +293,10 @@ void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
   const QTransform toDevice = q.deviceTransform();
   const QTransform world = q.worldTransform();
   const QTransform straight = toDevice.inverted() * world;  // world coordinates that are device pixels
+  // Bands the clip leaves out draw nothing (a part of the window painted beside the shape).
+  const QRect clip = q.hasClipping() ? toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1) : pixels;
   for (int y = pixels.top(); y <= pixels.bottom(); y += kBandRows) {
+    if (y > clip.bottom() || y + kBandRows <= clip.top()) continue;
     q.save();
     q.setWorldTransform(straight);
     q.setClipRect(QRect(pixels.left(), y, pixels.width(), std::min(kBandRows, pixels.bottom() + 1 - y)), Qt::IntersectClip);
@@ -271,10 +331,15 @@ class ShapeNode : public ViewNode {
     if (style.color()) st = s.color.value(p.time);
     Rect r = el.frame;
     QBrush brush = st.brush(r, el.env->foregroundColor());
-    if (paintsStraight(sh, st, r, p.q) || missesClip(sh, r, p.q)) return;
+    if (paintsStraight(sh, st, r, p.q) || missesClip(sh, r, p.q) || outsideClip(r, p.q)) return;
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
+      if (const std::optional<QPainterPath> middle = straightPartInClip(sh, r, p.q)) {
+        p.q.fillPath(*middle, brush);
+        p.q.restore();
+        return;
+      }
       const QPainterPath path = sh.path(r);
       drawSmallInBands(p.q, path.boundingRect(), [&] { p.q.fillPath(path, brush); });
     } else {
@@ -306,6 +371,28 @@ class ShapeNode : public ViewNode {
     return fillCircleStraight(q, QPointF(in.midX(), in.midY()), radius, mode == Mode::fill ? 0 : stroke.lineWidth,
                               st.color()->toQColor());
   }
+  // Where the painter paints a small part of a rounded rectangle (a row under a pulsing dot or a
+  // marching dash), what of it lies a device pixel around the clip, cut across its straight edges
+  // only: it costs the clip's pixels rather than the whole outline's, and every pixel in the clip
+  // keeps its coverage, which the rasterizer sums along each row from the left edge, and which
+  // a corner, kept whole or left out, changes only under itself.
+  std::optional<QPainterPath> straightPartInClip(const Shape& sh, const Rect& r, QPainter& q) const {
+    if (!q.hasClipping()) return std::nullopt;
+    const QTransform toDevice = q.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return std::nullopt;
+    // The clip grown to whole device pixels and one more, back in the world's coordinates.
+    const QRect onDevice = toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRectF c = toDevice.inverted().mapRect(QRectF(onDevice));
+    return sh.pathWithin(r, Rect(c.x(), c.y(), c.width(), c.height()));
+  }
+  // Whether the painter's clip lies wholly off what the shape may draw (a part of the window
+  // painted beside it).
+  bool outsideClip(const Rect& r, QPainter& q) const {
+    if (!q.hasClipping()) return false;
+    const std::optional<Rect> area = paintArea(r);
+    if (!area) return false;
+    return !q.clipBoundingRect().intersects(toQRect(area->insetBy(-1, -1)));
+  }
   // Whether the painter's clip lies where a stroked rectangle draws nothing: inside it, clear of
   // its edges and corners by the pen's reach (a small part of a row painted again inside its
   // outline, a pulsing dot's).
@@ -330,6 +417,18 @@ class ShapeNode : public ViewNode {
            (mode == Mode::fill || o.stroke == stroke);
   }
   double paintReach(const Element&) const override { return mode == Mode::stroke ? stroke.lineWidth / 2 + 1 : 0; }
+  // A fill keeps inside its frame, a stroke within its pen's reach of it (a miter's, a square
+  // cap's): a pulsing ring repaints its own pixels, not the margin kept for any view around them.
+  std::optional<Rect> paintArea(const Rect& frame) const override {
+    if (shape.kind == Shape::Kind::custom || shape.insetAmount < 0) return std::nullopt;
+    if (mode == Mode::fill) return frame;
+    // A hairline is a device pixel wide whatever the scale.
+    if (stroke.lineWidth <= 0) return std::nullopt;
+    const bool round = (shape.kind == Shape::Kind::circle || shape.kind == Shape::Kind::ellipse || stroke.lineJoin == LineJoin::round) &&
+                       stroke.lineCap != LineCap::square;
+    const double reach = stroke.lineWidth / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), stroke.miterLimit)) + 1;
+    return frame.insetBy(-reach, -reach);
+  }
   // A rectangle's rounded corners leave too little uncovered to read a text through.
   bool fillsFrameOpaquely() const override {
     const bool rectangular = shape.kind == Shape::Kind::rectangle || shape.kind == Shape::Kind::roundedRectangle ||

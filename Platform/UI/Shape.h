@@ -41,6 +41,11 @@ class Shape {
   double trimFrom = 0, trimTo = 1;
 
   QPainterPath path(const Rect& r) const;
+  // A rounded rectangle's or a capsule's path in `r` cut to about `wanted`: its sides cut only
+  // across the straight edges, each corner kept whole or left out, so that it fills every pixel
+  // inside `wanted` (at least a device pixel in from a cut) exactly as the whole path does.
+  // Nothing where no side can be cut, or for another kind.
+  std::optional<QPainterPath> pathWithin(const Rect& r, const Rect& wanted) const;
   // The radius its corners bend with in `r` (inset already applied): 0 for a rectangle, the
   // largest radius of a rounded one, half the shorter side of a capsule; nothing for other kinds.
   std::optional<double> cornerRadius(const Rect& r) const;

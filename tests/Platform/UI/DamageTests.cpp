@@ -688,3 +688,23 @@ TEST(Damage, APulsingStatusDotPaintsOnTheMainThread) {
 }
 
 }  // namespace
+
+// A growing ring (a running step's pulse) repaints about its ring: a stroke's damage is its pen's
+// reach around its frame as scaled, not the margin kept for text and glows around any view,
+// scaled with it.
+TEST(Damage, AGrowingRingRepaintsAboutItsOwnInk) {
+  auto ring = [](double t) {
+    const double scale = 1.5 + 0.1 * std::fmod(t * 30, 2.0);
+    return ui::ZStack({ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)),
+                       ui::Circle().stroke(ui::Color(0.3, 0.5, 0.95, 0.6), ui::StrokeStyle{2}).frame(12, 12).scaleEffect(scale)});
+  };
+  Window w(ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), ring), 1);
+  w.frame(1.0 / 30);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GT(w.frame(1.0 / 30), 0) << "frame " << i;
+    // The ring's ink at 1.6 is 22.4 points across; the transform around it keeps a few more.
+    EXPECT_LE(w.damage.width, 35) << "frame " << i;
+    EXPECT_LE(w.damage.height, 35) << "frame " << i;
+    EXPECT_EQ(differingPixels(w.shown, w.full()), 0) << "frame " << i;
+  }
+}
