@@ -11,26 +11,18 @@ namespace platform::ui {
 
 bool fillCircleStraight(QPainter& q, QPointF centre, double radius, double ringWidth, const QColor& color) {
   constexpr double kLargestSide = 64;
-  const QTransform toDevice = q.deviceTransform();
-  if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - toDevice.m22()) > 1e-9 || toDevice.m11() <= 0)
-    return false;
-  const double scale = toDevice.m11();
-  const QPointF c = toDevice.map(centre);
+  // A dot is small: at the edge of a rounded clip a pixel either way does not show.
+  const auto pixels = straightPixelsUnderScale(q, true);
+  if (!pixels) return false;
+  const double scale = pixels->toDevice.m11();
+  const QPointF c = pixels->toDevice.map(centre);
   const double outer = (radius + std::max(0.0, ringWidth) / 2) * scale;
   const bool ring = ringWidth > 0;
   const double inner = ring ? (radius - ringWidth / 2) * scale : 0;
   if (!(outer > 0) || 2 * outer > kLargestSide) return false;
-  QImage* target = nullptr;
-  QRegion area;
-  q.save();
-  // Straight device pixels, as drawsStraightIntoImage reads the clip.
-  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
-  const double opacity = q.opacity();
-  q.setOpacity(1);
-  // A dot is small: at the edge of a rounded clip a pixel either way does not show.
-  const bool straight = drawsStraightIntoImage(q, target, area, true);
-  q.restore();
-  if (!straight) return false;
+  QImage* target = pixels->target;
+  const QRegion& area = pixels->area;
+  const double opacity = pixels->opacity;
   const QRect box(int(std::floor(c.x() - outer - 1)), int(std::floor(c.y() - outer - 1)), int(std::ceil(2 * outer)) + 3,
                   int(std::ceil(2 * outer)) + 3);
   const float alpha = float(std::clamp(color.alphaF() * opacity, 0.0, 1.0));

@@ -110,22 +110,14 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
                           double phase, const QColor& color) {
   if (!(width > 0) || dash.empty() || dash.size() % 2) return false;
   if (std::any_of(dash.begin(), dash.end(), [](double d) { return !(d > 0); })) return false;
-  const QTransform toDevice = q.deviceTransform();
-  if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - toDevice.m22()) > 1e-9 || toDevice.m11() <= 0)
-    return false;
+  const auto pixels = straightPixelsUnderScale(q);
+  if (!pixels) return false;
   Polyline line;
   if (!flatten(path, line)) return false;
-
-  QImage* target = nullptr;
-  QRegion area;
-  q.save();
-  // Straight device pixels, as drawsStraightIntoImage reads the clip.
-  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
-  const double opacity = q.opacity();
-  q.setOpacity(1);
-  const bool straight = drawsStraightIntoImage(q, target, area);
-  q.restore();
-  if (!straight) return false;
+  QImage* target = pixels->target;
+  const QRegion& area = pixels->area;
+  const QTransform& toDevice = pixels->toDevice;
+  const double opacity = pixels->opacity;
   if (area.isEmpty()) return true;
 
   const double r = width / 2, period = std::accumulate(dash.begin(), dash.end(), 0.0);

@@ -5,7 +5,6 @@
 #include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -117,6 +116,22 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool an
   target = image;
   area = clip;
   return true;
+}
+
+std::optional<StraightPixels> straightPixelsUnderScale(QPainter& q, bool anyClip) {
+  StraightPixels out;
+  out.toDevice = q.deviceTransform();
+  const QTransform& t = out.toDevice;
+  if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9 || t.m11() <= 0) return std::nullopt;
+  out.opacity = q.opacity();
+  q.save();
+  // Straight device pixels, as drawsStraightIntoImage reads the clip.
+  q.setWorldTransform(t.inverted() * q.worldTransform());
+  q.setOpacity(1);
+  const bool straight = drawsStraightIntoImage(q, out.target, out.area, anyClip);
+  q.restore();
+  if (!straight) return std::nullopt;
+  return out;
 }
 
 namespace {

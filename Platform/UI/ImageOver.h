@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,18 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
 // `anyClip` any clip is taken, as the region the painter gives for it (a rounded clip's edge may
 // then fall a pixel from where the engine's clip would put it).
 bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool anyClip = false);
+
+// The pixels a drawing that does its own antialiasing lays into: where the painter's world maps to
+// the device by a uniform scale and a move, and drawsStraightIntoImage (asked in straight device
+// pixels at full opacity) allows. `toDevice` maps the world into `target`'s pixels, `opacity` is
+// the painter's, which the drawing applies itself.
+struct StraightPixels {
+  QImage* target = nullptr;
+  QRegion area;
+  QTransform toDevice;
+  double opacity = 1;
+};
+std::optional<StraightPixels> straightPixelsUnderScale(QPainter& q, bool anyClip = false);
 
 // `image` laid over `rect` (the painter's world coordinates), and `rect` filled with `color`, as
 // QPainter::drawImage and fillRect do, straight into the pixels where drawsStraightIntoImage
