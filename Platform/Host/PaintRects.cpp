@@ -4,15 +4,21 @@ namespace platform::host {
 
 namespace {
 
-// A rectangle joined with another, when the two touch or overlap and their bounding box adds at
-// most an eighth to what they cover.
+// Each rectangle is a walk over the view tree, which costs about as much as painting a few
+// thousand pixels: small parts near one another (a marching connector's runs and elbows, the
+// status dots of rows one above another) are painted in one walk.
+constexpr qint64 kSmallAddedArea = 2048;
+
+qint64 areaOf(const QRect& r) { return qint64(r.width()) * r.height(); }
+
+// A rectangle joined with another when their bounding box adds at most an eighth to what they
+// cover and the two touch or overlap, or when it adds only a small area.
 bool joinable(const QRect& a, const QRect& b) {
-  if (!a.adjusted(0, 0, 1, 1).intersects(b)) return false;
   const QRect u = a.united(b);
-  const qint64 area = qint64(u.width()) * u.height();
-  const qint64 covered = qint64(a.width()) * a.height() + qint64(b.width()) * b.height() -
-                         [&] { const QRect c = a.intersected(b); return qint64(c.width()) * c.height(); }();
-  return area * 8 <= covered * 9;
+  const qint64 covered = areaOf(a) + areaOf(b) - areaOf(a.intersected(b));
+  const qint64 added = areaOf(u) - covered;
+  if (added <= kSmallAddedArea) return true;
+  return a.adjusted(0, 0, 1, 1).intersects(b) && areaOf(u) * 8 <= covered * 9;
 }
 
 }  // namespace

@@ -39,4 +39,27 @@ TEST(PaintRects, JoinsTheBandsOfEachPartAndCoversTheRegion) {
   EXPECT_TRUE(paintRects(QRegion()).empty());
 }
 
+// Each rectangle walks the whole view tree: the few small parts a marching connector and the
+// status dots beside it damage each frame are painted in a walk or two, not one per band.
+TEST(PaintRects, PaintsSmallPartsNearOneAnotherInOneWalk) {
+  struct Case {
+    const char* what;
+    QRegion region;
+    std::size_t rects;
+  };
+  // A running step's connector: a thin vertical run with an elbow into each running row.
+  QRegion connector;
+  for (int row = 0; row < 3; ++row) connector += QRegion(QRect(597, 520 + 48 * row, 4, 48)) + QRect(597, 562 + 48 * row, 36, 10);
+  QRegion dots;
+  for (int row = 0; row < 3; ++row) dots += QRect(980, 557 + 48 * row, 26, 26);
+  for (const Case& c : {Case{"a connector's runs and elbows", connector, 1}, Case{"status dots one above another", dots, 1},
+                        Case{"a connector, the dots of its rows and a far dot", connector + dots + QRect(916, 221, 26, 26), 3}}) {
+    const std::vector<QRect> rects = paintRects(c.region);
+    EXPECT_EQ(rects.size(), c.rects) << c.what;
+    QRegion covered;
+    for (const QRect& r : rects) covered += r;
+    EXPECT_EQ(covered.intersected(c.region), c.region) << c.what << ": part of the region left unpainted";
+  }
+}
+
 }  // namespace
