@@ -39,7 +39,6 @@ bool drawn(const AgentTraceLine& line, LineDrawMode mode) {
     case LineDrawMode::base: return true;
     case LineDrawMode::active: return line.isRunning || line.isError;
     case LineDrawMode::failedStill: return line.isError && !line.isRunning;
-    case LineDrawMode::running: return line.isRunning;
     case LineDrawMode::failedRunning: return line.isRunning && line.isError;
     case LineDrawMode::plainRunning: return line.isRunning && !line.isError;
   }

@@ -13,10 +13,10 @@
 namespace skorvel {
 
 // `base` draws every connector, `active` the running and failed ones; the animated layer draws
-// those in parts: the failed connectors that stand still (`failedStill`), the running ones, whose
-// dashes move (`running`), and of these the failed ones, which glow (`failedRunning`), and the
-// others (`plainRunning`).
-enum class LineDrawMode { base, active, failedStill, running, failedRunning, plainRunning };
+// those in parts: the failed connectors that stand still (`failedStill`), and the running ones,
+// whose dashes move: the failed ones, which glow (`failedRunning`), and the others
+// (`plainRunning`).
+enum class LineDrawMode { base, active, failedStill, failedRunning, plainRunning };
 
 // The drawn fraction of a line (1 for a line without a key).
 using EdgeProgressFn = std::function<double(const AgentTraceLine&)>;
