@@ -286,6 +286,11 @@ QRect bandedPixels(QPainter& q, const QRectF& bounds) {
   return pixels;
 }
 
+// The painter's clip in device pixels, grown to whole ones and one more (its antialiased edge).
+QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
+  return toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 template <class Draw>
 void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
   const QRect pixels = bandedPixels(q, bounds);
@@ -294,7 +299,7 @@ void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
   const QTransform world = q.worldTransform();
   const QTransform straight = toDevice.inverted() * world;  // world coordinates that are device pixels
   // Bands the clip leaves out draw nothing (a part of the window painted beside the shape).
-  const QRect clip = q.hasClipping() ? toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1) : pixels;
+  const QRect clip = q.hasClipping() ? clipOnDevice(q, toDevice) : pixels;
   for (int y = pixels.top(); y <= pixels.bottom(); y += kBandRows) {
     if (y > clip.bottom() || y + kBandRows <= clip.top()) continue;
     q.save();
@@ -381,7 +386,7 @@ class ShapeNode : public ViewNode {
     const QTransform toDevice = q.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return std::nullopt;
     // The clip grown to whole device pixels and one more, back in the world's coordinates.
-    const QRect onDevice = toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect onDevice = clipOnDevice(q, toDevice);
     const QRectF c = toDevice.inverted().mapRect(QRectF(onDevice));
     return sh.pathWithin(r, Rect(c.x(), c.y(), c.width(), c.height()));
   }
