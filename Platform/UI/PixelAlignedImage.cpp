@@ -100,7 +100,13 @@ void drawImagePartsPixelAligned(QPainter& painter, const QRectF& target, const Q
   const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
   painter.save();
   painter.setWorldTransform(QTransform());
-  for (const QRect& part : parts) painter.drawImage(at + part.topLeft(), pixels, part);
+  for (const QRect& part : parts) {
+    // Laid straight where it can, as the whole is: the painter would split a tall part over
+    // worker threads and wait for them, every frame the picture is laid again.
+    const QImage piece(pixels.constScanLine(part.top()) + part.left() * (pixels.depth() / 8), part.width(), part.height(), pixels.bytesPerLine(),
+                       pixels.format());
+    if (!layImageStraight(painter, QRectF(at + part.topLeft(), part.size()), piece)) painter.drawImage(at + part.topLeft(), pixels, part);
+  }
   painter.restore();
 }
 

@@ -138,23 +138,23 @@ TEST(PixelAlignedImage, InkedPartsHoldEveryPixelThatIsNotClearAndLittleElse) {
 TEST(PixelAlignedImage, LayingTheInkedPartsGivesThePixelsOfLayingTheWhole) {
   const QImage image = cornersPicture();
   const auto parts = ui::inkedParts(image);
-  for (double scale : {1.0, 2.0}) {
-    QImage whole(int(700 * scale), int(500 * scale), QImage::Format_ARGB32_Premultiplied);
-    whole.fill(QColor(30, 40, 80));
-    QImage inParts = whole;
-    const QRectF target(20, 30, 600 / scale, 400 / scale);
-    {
-      QPainter q(&whole);
-      q.scale(scale, scale);
-      ui::drawImagePixelAligned(q, target, image);
+  // Unclipped and under a clip across the parts (the straight copy honours it, as the painter does).
+  for (const std::optional<QRect> clip : {std::optional<QRect>(), std::optional<QRect>(QRect(60, 25, 500, 300))})
+    for (double scale : {1.0, 2.0}) {
+      QImage whole(int(700 * scale), int(500 * scale), QImage::Format_ARGB32_Premultiplied);
+      whole.fill(QColor(30, 40, 80));
+      QImage inParts = whole;
+      const QRectF target(20, 30, 600 / scale, 400 / scale);
+      auto painterOn = [&](QImage& device, auto&& draw) {
+        QPainter q(&device);
+        if (clip) q.setClipRect(*clip);
+        q.scale(scale, scale);
+        draw(q);
+      };
+      painterOn(whole, [&](QPainter& q) { ui::drawImagePixelAligned(q, target, image); });
+      painterOn(inParts, [&](QPainter& q) { ui::drawImagePartsPixelAligned(q, target, image, parts); });
+      EXPECT_TRUE(whole == inParts) << "scale " << scale << (clip ? ", clipped" : "");
     }
-    {
-      QPainter q(&inParts);
-      q.scale(scale, scale);
-      ui::drawImagePartsPixelAligned(q, target, image, parts);
-    }
-    EXPECT_TRUE(whole == inParts) << "scale " << scale;
-  }
 }
 
 }  // namespace
