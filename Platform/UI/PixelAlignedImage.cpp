@@ -102,10 +102,11 @@ void drawImagePartsPixelAligned(QPainter& painter, const QRectF& target, const Q
   painter.setWorldTransform(QTransform());
   for (const QRect& part : parts) {
     // Laid straight where it can, as the whole is: the painter would split a tall part over
-    // worker threads and wait for them, every frame the picture is laid again.
-    const QImage piece(pixels.constScanLine(part.top()) + part.left() * (pixels.depth() / 8), part.width(), part.height(), pixels.bytesPerLine(),
-                       pixels.format());
-    if (!layImageStraight(painter, QRectF(at + part.topLeft(), part.size()), piece)) painter.drawImage(at + part.topLeft(), pixels, part);
+    // worker threads and wait for them, on every frame that paints over the picture.
+    const QImage piece(pixels.constScanLine(part.top()) + part.left() * (pixels.depth() / 8), part.width(), part.height(),
+                       pixels.bytesPerLine(), pixels.format());
+    const QPoint to = at + part.topLeft();
+    if (!layImageStraight(painter, QRectF(to, part.size()), piece)) painter.drawImage(to, pixels, part);
   }
   painter.restore();
 }
