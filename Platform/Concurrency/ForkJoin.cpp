@@ -72,4 +72,12 @@ void forkJoin(std::size_t count, std::size_t helpers, const std::function<void(s
   if (shared->error) std::rethrow_exception(shared->error);
 }
 
+void forkJoinRuns(std::size_t count, std::size_t perRun, std::size_t mostThreads,
+                  const std::function<void(std::size_t, std::size_t)>& work) {
+  if (count == 0 || perRun == 0) return;
+  const std::size_t runs = (count + perRun - 1) / perRun;
+  const std::size_t threads = std::min({mostThreads, runs, WorkerPool::shared().threadCount()});
+  forkJoin(runs, threads > 1 ? threads - 1 : 0, [&](std::size_t r) { work(r * perRun, std::min(count, (r + 1) * perRun)); });
+}
+
 }  // namespace platform::concurrency

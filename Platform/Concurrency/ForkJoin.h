@@ -16,6 +16,12 @@ namespace platform::concurrency {
 // is rethrown on the calling thread.
 void forkJoin(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& job);
 
+// Calls work(begin, end) for each run of `perRun` items of [0, count) (the last may be shorter),
+// the runs shared as forkJoin shares its jobs among at most `mostThreads` threads, the calling one
+// included.
+void forkJoinRuns(std::size_t count, std::size_t perRun, std::size_t mostThreads,
+                  const std::function<void(std::size_t, std::size_t)>& work);
+
 // Cuts items 0 to count - 1 into contiguous [begin, end) runs, closing a run as soon as its items'
 // weights add up to `target` (the last run may stay lighter). Every item lands in exactly one run,
 // in order; no items give no runs.

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "Platform/Concurrency/ForkJoin.h"
-#include "Platform/Concurrency/WorkerPool.h"
 
 namespace skorvel {
 
@@ -51,10 +50,8 @@ std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::T
   // all), so the items are made in runs on a few threads; the lanes are then packed in order.
   std::vector<SpanTimelineItem> items(count);
   constexpr std::size_t spansPerRun = 8192, mostThreads = 4;
-  const std::size_t runs = (count + spansPerRun - 1) / spansPerRun;
-  const std::size_t threads = std::min({mostThreads, runs, platform::concurrency::WorkerPool::shared().threadCount()});
-  platform::concurrency::forkJoin(runs, threads > 1 ? threads - 1 : 0, [&](std::size_t r) {
-    for (std::size_t i = r * spansPerRun, end = std::min(count, i + spansPerRun); i < end; ++i) {
+  platform::concurrency::forkJoinRuns(count, spansPerRun, mostThreads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
       const auto& span = spans[i];
       items[i] = SpanTimelineItem{&span, span.startTime, span.endTime, span.status.isError(),
                                   span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,

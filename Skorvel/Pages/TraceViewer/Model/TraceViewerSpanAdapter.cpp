@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "Platform/Concurrency/ForkJoin.h"
-#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/HugePages.h"
 #include "Skorvel/Services/TraceFormatter.h"
@@ -121,13 +120,8 @@ constexpr std::size_t kMostRunThreads = 4;
 std::size_t runCount(std::size_t spans) { return (spans + kSpansPerRun - 1) / kSpansPerRun; }
 
 // Calls work(begin, end) for each run of [0, count), the runs spread over a few threads.
-template <class Work>
-void inRuns(std::size_t count, Work&& work) {
-  const std::size_t runs = runCount(count);
-  const std::size_t threads = std::min({kMostRunThreads, runs, platform::concurrency::WorkerPool::shared().threadCount()});
-  platform::concurrency::forkJoin(runs, threads > 1 ? threads - 1 : 0, [&](std::size_t r) {
-    work(r * kSpansPerRun, std::min(count, (r + 1) * kSpansPerRun));
-  });
+void inRuns(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
+  platform::concurrency::forkJoinRuns(count, kSpansPerRun, kMostRunThreads, work);
 }
 
 }  // namespace
