@@ -28,6 +28,17 @@ namespace {
 
 constexpr double kLineWidth = 1.5;
 
+// A connector runs from its parent's icon to its child's, 20 into their rows.
+QPointF iconCentre(const AgentTraceRenderModel& model, std::size_t position) {
+  const ui::Rect f = model.frame(position);
+  return QPointF(f.x + 20, f.y + 20);
+}
+
+// The radius of the bend into a child right of its parent's run (none for one below it).
+double bendRadius(QPointF p, QPointF c) {
+  return p.x() < c.x() ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+}
+
 bool meets(const AgentTraceRenderModel& model, const AgentTraceLine& line, double top, double bottom) {
   const double from = model.frame(line.fromPosition).y + 20;
   const double to = model.frame(line.toPosition).y + 20;
@@ -125,13 +136,11 @@ void forEachStroke(const AgentTraceRenderModel& model, double top, double bottom
     if (!drawn(line, mode) || !meets(model, line, top, bottom)) continue;
     const double fraction = progress ? progress(line) : 1.0;
     if (fraction <= 0) continue;
-    const ui::Rect pf = model.frame(line.fromPosition);
-    const ui::Rect cf = model.frame(line.toPosition);
-    Stroke stroke{.line = line, .p = QPointF(pf.x + 20, pf.y + 20), .c = QPointF(cf.x + 20, cf.y + 20),
+    Stroke stroke{.line = line, .p = iconCentre(model, line.fromPosition), .c = iconCentre(model, line.toPosition),
                   .fraction = fraction};
     const QPointF &p = stroke.p, &c = stroke.c;
     stroke.bends = p.x() < c.x();
-    stroke.radius = stroke.bends ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
+    stroke.radius = bendRadius(p, c);
     stroke.runEnd = stroke.bends ? c.y() - stroke.radius : c.y();
     if (!line.isRunning && fraction >= 1 && stroke.runEnd > bottom + kLineWidth) {
       if (sharedParent != line.fromPosition) {
@@ -169,15 +178,6 @@ namespace {
 
 // How far a stroke draws past its path: half its width, its round cap, an antialiased pixel.
 constexpr double kInk = 2;
-
-double bendRadius(QPointF p, QPointF c) {
-  return p.x() < c.x() ? std::min({std::abs(c.y() - p.y()) / 2, std::abs(c.x() - p.x()) / 2, 6.0}) : 0;
-}
-
-QPointF iconCentre(const AgentTraceRenderModel& model, std::size_t position) {
-  const ui::Rect f = model.frame(position);
-  return QPointF(f.x + 20, f.y + 20);
-}
 
 }  // namespace
 
@@ -349,8 +349,7 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
   if (in.performanceMode == AgentTracePerformanceMode::full && model->hasActiveLines()) {
     const double glowStart = in.glowStartTime;
     // The glow is computed only around the running and failed connectors (stroke and caps included).
-    const ui::Rect ink(model->activeLineBounds.x - 2, model->activeLineBounds.y - 2, model->activeLineBounds.width + 4,
-                       model->activeLineBounds.height + 4);
+    const ui::Rect ink = model->activeLineBounds.insetBy(-2, -2);
     const auto fn = progressAt(edge.to);
     const auto fill = [&](View v) {
       return v.frame(model->contentSize.width, model->contentSize.height, ui::Alignment::topLeading());
