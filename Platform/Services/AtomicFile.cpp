@@ -80,21 +80,17 @@ Target targetAt(const std::filesystem::path& destination) {
 class HeldBrokenPipe {
 public:
     HeldBrokenPipe() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
         sigset_t pending;
         sigpending(&pending);
         wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
     }
     ~HeldBrokenPipe() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
         if (!wasPending_) {
             const timespec none{0, 0};
-            while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
             }
         }
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
@@ -103,6 +99,7 @@ public:
     HeldBrokenPipe& operator=(const HeldBrokenPipe&) = delete;
 
 private:
+    sigset_t pipe_{};
     sigset_t previous_{};
     bool wasPending_ = false;
 };

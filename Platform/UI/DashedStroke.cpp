@@ -71,13 +71,19 @@ bool clipPiece(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1) {
   return t0 <= t1;
 }
 
+// The box of `points` (one at least).
+QRectF boundsOf(const std::vector<QPointF>& points) {
+  double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+  for (const QPointF& p : points) x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+  return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
 // A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside `area`.
 void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, double r, std::uint32_t solid,
              float alpha) {
-  double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
-  for (const QPointF& p : points) x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
-  const QRect box(int(std::floor(x0 - r - 1)), int(std::floor(y0 - r - 1)), int(std::ceil(x1 - x0 + 2 * r)) + 3,
-                  int(std::ceil(y1 - y0 + 2 * r)) + 3);
+  const QRectF b = boundsOf(points);
+  const QRect box(int(std::floor(b.left() - r - 1)), int(std::floor(b.top() - r - 1)), int(std::ceil(b.width() + 2 * r)) + 3,
+                  int(std::ceil(b.height() + 2 * r)) + 3);
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
   for (const QRect& part : area & box) {
@@ -140,9 +146,8 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
     points.push_back(line.at(i, from));
     while (i < last && line.along[i + 1] < to) points.push_back(line.points[++i]);
     points.push_back(line.at(i, to));
-    double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
-    for (const QPointF& p : points) x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
-    if (x1 + r < shown.left() || x0 - r > shown.right() || y1 + r < shown.top() || y0 - r > shown.bottom()) return;
+    const QRectF b = boundsOf(points);
+    if (b.right() + r < shown.left() || b.left() - r > shown.right() || b.bottom() + r < shown.top() || b.top() - r > shown.bottom()) return;
     for (QPointF& p : points) p = toDevice.map(p);
     layDash(*target, area, points, r / pixel, solid, alpha);
   };

@@ -16,13 +16,16 @@
 namespace platform::ui {
 
 namespace {
+// How much further than its radius a corner reaches along its sides: a continuous one starts earlier.
+double cornerStretch(CornerStyle style) { return style == CornerStyle::continuous ? 1.28 : 1.0; }
+
 // A rounded corner; continuous corners start earlier and bend more gently than a circular arc.
 // With `cut`, only what of the rectangle lies in it: a corner is kept where both its sides lie
 // uncut (the corner as drawn whole), dropped where either side is cut.
 void roundedRect(QPainterPath& p, const Rect& r, CornerRadii c, CornerStyle style, const Rect* cut = nullptr) {
   double limit = std::min(r.width, r.height) / 2;
   bool cont = style == CornerStyle::continuous;
-  double k = cont ? 1.28 : 1.0;
+  double k = cornerStretch(style);
   auto clampR = [&](double v) { return std::clamp(v, 0.0, cont ? limit / k : limit); };
   double tl = clampR(c.topLeading), tr = clampR(c.topTrailing), br = clampR(c.bottomTrailing), bl = clampR(c.bottomLeading);
   // Control points sit this fraction of the corner length from the corner (0.4477: a circular arc).
@@ -194,7 +197,7 @@ std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted
   }
   // How far a corner reaches from the rectangle's edges (a continuous one starts earlier).
   const double limit = std::min(r.width, r.height) / 2;
-  const double k = corners == CornerStyle::continuous ? 1.28 : 1.0;
+  const double k = cornerStretch(corners);
   const double reach = std::min(std::max({radii.topLeading, radii.topTrailing, radii.bottomLeading, radii.bottomTrailing}) * k, limit);
   // A side is cut only across the straight edges, clear of the corners: near its own corners the
   // rectangle's edge stands, near the far ones the cut moves out to where they start.

@@ -97,9 +97,9 @@ class Collector {
             std::vector<VisibleText>* cutAway = nullptr)
       : out_(&out), now_(now), pastWindow_(&pastWindow), cutAway_(cutAway), window_(window) {}
 
-  // What a layout check asks beyond what shows: the opaque fills over texts and the scroll views
-  // with no room for what they hold (gathered into `withoutRoom`).
-  // and, into `cutAtAScrollsEdge`, the controls a sideways scroll's edge cuts with their centre past it.
+  // What a layout check asks beyond what shows: the opaque fills over texts, the scroll views
+  // with no room for what they hold (gathered into `withoutRoom`), and the controls a sideways
+  // scroll's edge cuts with their centre past it (into `cutAtAScrollsEdge`).
   void alsoForTheCheck(std::vector<VisibleText>& withoutRoom, std::vector<VisibleText>& cutAtAScrollsEdge) {
     withoutRoom_ = &withoutRoom;
     cutAtScrollEdge_ = &cutAtAScrollsEdge;
