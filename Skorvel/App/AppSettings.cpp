@@ -265,7 +265,6 @@ bool AppSettings::isOTLPReceiverStoppedByUser() {
 void AppSettings::setOTLPReceiverStoppedByUser(bool value) {
   defaults().set(SettingsKey::otlpReceiverStoppedByUser, value);
 }
-bool AppSettings::isTraceListCollapsed() { return defaults().boolForKey(SettingsKey::traceListCollapsed); }
 std::optional<bool> AppSettings::traceListCollapsedChoice() {
   const auto stored = defaults().object(SettingsKey::traceListCollapsed);
   if (!stored) return std::nullopt;

@@ -98,9 +98,8 @@ public:
   static bool isOTLPReceiverStoppedByUser();
   static void setOTLPReceiverStoppedByUser(bool value);
   static std::uint16_t otlpReceiverPort();  // below 1 → 4318, above 65535 → 65535
-  // The trace workspace's trace list shown as a narrow rail (absent: shown whole).
-  static bool isTraceListCollapsed();
-  // The user's choice: collapsed (true) or shown whole (false); absent while they made none.
+  // The user's choice for the trace workspace's trace list: collapsed to a narrow rail (true) or
+  // shown whole (false); absent while they made none.
   static std::optional<bool> traceListCollapsedChoice();
   static void setTraceListCollapsed(bool value);
   static bool isOTLPReceiverBindAll();      // false: loopback only

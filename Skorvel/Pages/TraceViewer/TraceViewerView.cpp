@@ -83,7 +83,7 @@ TraceViewerPanelWidths TraceViewerPanelWidths::fitting(double rowWidth, double w
 TraceViewerPanelWidths::SurfaceRow TraceViewerPanelWidths::surfaceRow(double rowWidth, double middleMinimum, Choice choice,
                                                                       bool showsWhenCrowded, bool showsWhenRoomy) {
   // Without the detail the list stays as chosen: the middle has room enough beside it.
-  const Columns without = columnsFor(rowWidth, choice, false, [](const Columns&) { return false; });
+  const Columns without = columnsBeside(rowWidth, choice == Choice::collapsed, false);
   const bool crowded = columnsBeside(rowWidth, without.tracesCollapsed, true).treeWidth < middleMinimum;
   if (!(crowded ? showsWhenCrowded : showsWhenRoomy)) return {without, false};
   return {columnsFor(rowWidth, choice, true, [middleMinimum](const Columns& c) { return c.treeWidth < middleMinimum; }), true};

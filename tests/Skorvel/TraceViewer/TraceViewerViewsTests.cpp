@@ -584,7 +584,7 @@ TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
   ASSERT_TRUE(h.press("Collapse trace list"));
   h.settle();
   EXPECT_FALSE(h.findText("TRACES").exists());
-  EXPECT_TRUE(AppSettings::isTraceListCollapsed());
+  EXPECT_EQ(AppSettings::traceListCollapsedChoice(), std::optional(true));
   EXPECT_EQ(viewer()->traceListChoice.peek(), Choice::collapsed);
   EXPECT_NEAR(h.findText("Trace Tree").frame().x, TraceViewerTracesRail::width + 1 + 24, 0.5);
   // The rail still says what it holds, to the eye (the list's symbol and count) and aloud.
@@ -596,7 +596,7 @@ TEST_F(TraceViewerViewTest, TheTraceListCollapsesToARailAndRemembersIt) {
   ASSERT_TRUE(h.key(ui::KeyEquivalent('l'), ui::EventModifiers::command | ui::EventModifiers::shift));
   h.settle();
   EXPECT_TRUE(h.findText("TRACES").exists());
-  EXPECT_FALSE(AppSettings::isTraceListCollapsed());
+  EXPECT_EQ(AppSettings::traceListCollapsedChoice(), std::optional(false));
 }
 
 // Beside an open detail, in the rows of a 1440 and a 1280-point window, the list stands as the
@@ -730,10 +730,6 @@ TEST_F(TraceViewerViewTest, ScreensForPeople) {
   }
 }
 
-}  // namespace
-}  // namespace skorvel
-namespace skorvel {
-namespace {
 // A chat span whose one payload is a 200-character prompt (no response captured): its bubble
 // wraps the prompt whole, and the panel stands at its top, with nothing left over beside it.
 TEST_F(TraceViewerViewTest, ALonePromptWrapsWholeInTheInferenceCard) {
