@@ -51,10 +51,12 @@ struct InspectorKey {
 
 // What the eval-set rail shows.
 struct SidebarKey {
-  std::vector<EvalLinearWorkspaceState::EvalSetRow> sets;
-  std::optional<std::string> selectedSetID;
+  std::shared_ptr<const EvalLinearWorkspaceState> snapshot;  // its sets and the selected one
   std::string selectedNav;
-  friend bool operator==(const SidebarKey&, const SidebarKey&) = default;
+  friend bool operator==(const SidebarKey& a, const SidebarKey& b) {
+    return a.selectedNav == b.selectedNav && a.snapshot->evalSets == b.snapshot->evalSets &&
+           a.snapshot->selectedSetID == b.snapshot->selectedSetID;
+  }
 };
 
 // The page's search field: a plain field over a placeholder, a key hint, and a glow while focused.
@@ -185,7 +187,7 @@ ui::View EvalLinearWorkspaceVariant::body(State& s, ui::Context& ctx) const {
     // inspector keeps its ideal width, the board takes the rest.
     if (compact) return ui::HStack(VAlign::center, 8, {center, inspector.frame(320, std::nullopt)}).id("compact");
     if (!includesGlobalSidebar) return ui::HStack(VAlign::center, 8, {center, inspector}).id("regular");
-    ui::View sidebar = evalsStillPart(SidebarKey{snapshot->evalSets, snapshot->selectedSetID, shownNav},
+    ui::View sidebar = evalsStillPart(SidebarKey{snapshot, shownNav},
                                       [snapshot = snapshot, actions = actions, nav] {
                                         return ui::View(LinearWorkspaceSidebar{snapshot, actions, nav});
                                       });

@@ -71,7 +71,7 @@ const char* const kUsedNames[] = {
     // The intelligence playground's triage rail.
     "tray.full",
     // The eval-set rail of the Evals workspace.
-    "person.text.rectangle", "bolt.circle", "tray.and.arrow.down", "circle.dashed", "checkmark.circle",
+    "person.text.rectangle", "bolt.circle", "tray.and.arrow.down", "circle.dashed",
     "rectangle.split.3x1", "list.bullet.indent", "exclamationmark.octagon",
 };
 
