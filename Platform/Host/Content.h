@@ -71,10 +71,9 @@ class Content {
   ContentHost* host() const { return host_; }
 
   virtual void resize(QSizeF size) = 0;
-  // Paints every pixel of `dirty` afresh. The painter lets through only what `shown` (the
-  // window's update region, of which `dirty` may be a joined piece) holds: what changed in the rest
-  // of `dirty` is not on screen and stays to be painted.
-  virtual void paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) = 0;
+  // Paints every pixel of `region` (the window's update region) afresh. The painter lets through
+  // only what the region holds, as a window's painter does.
+  virtual void paint(QPainter& painter, const QRegion& region) = 0;
 
   virtual void mouseDown(QPointF, MouseButton, Modifiers, int /*clickCount*/) {}
   virtual void mouseDragged(QPointF) {}

@@ -4,9 +4,9 @@ namespace platform::host {
 
 namespace {
 
-// Each rectangle is a walk over the view tree, which costs about as much as painting a few
-// thousand pixels: small parts near one another (a marching connector's runs and elbows, the
-// status dots of rows one above another) are painted in one walk.
+// A canvas draws once for each part it meets, each time all that lies near the part: small parts
+// near one another (a marching connector's runs and elbows, the status dots of rows one above
+// another) are one part.
 constexpr qint64 kSmallAddedArea = 2048;
 
 qint64 areaOf(const QRect& r) { return qint64(r.width()) * r.height(); }

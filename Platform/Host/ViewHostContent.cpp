@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "Platform/Host/PaintRects.h"
 #include "Platform/Host/Pasteboard.h"
 #include "Platform/Host/ReduceMotion.h"
 #include "Platform/Host/WheelScrollLines.h"
@@ -71,11 +72,15 @@ void ViewHostContent::attach(ContentHost* h) {
 
 void ViewHostContent::resize(QSizeF size) { host_->resize({size.width(), size.height()}); }
 
-void ViewHostContent::paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) {
+void ViewHostContent::paint(QPainter& painter, const QRegion& region) {
   host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-  std::vector<ui::Rect> drawn;
-  for (const QRect& r : shown & dirty.toAlignedRect()) drawn.emplace_back(r.x(), r.y(), r.width(), r.height());
-  host_->paint(painter, ui::Rect(dirty.x(), dirty.y(), dirty.width(), dirty.height()), drawn);
+  auto rect = [](const QRect& r) { return ui::Rect(r.x(), r.y(), r.width(), r.height()); };
+  // The region's bands joined back into the parts they came from, all painted in one walk over
+  // the view tree; only the region itself counts as painted.
+  std::vector<ui::Rect> parts, shown;
+  for (const QRect& r : paintRects(region)) parts.push_back(rect(r));
+  for (const QRect& r : region) shown.push_back(rect(r));
+  host_->paintParts(painter, parts, shown);
 }
 
 void ViewHostContent::mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) {

@@ -18,7 +18,7 @@ class ViewHostContent final : public Content {
 
   void attach(ContentHost* host) override;
   void resize(QSizeF size) override;
-  void paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) override;
+  void paint(QPainter& painter, const QRegion& region) override;
   void mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) override;
   void mouseDragged(QPointF p) override;
   void mouseUp(QPointF p) override;

@@ -1,5 +1,4 @@
 #include "Platform/Host/Window.h"
-#include "Platform/Host/PaintRects.h"
 
 #include <cmath>
 
@@ -130,11 +129,9 @@ class HostView final : public QWidget, public ContentHost {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Qt clips the painter to the region itself, not to the rectangles joined from it.
-    const QRegion& region = event->region();
-    for (const QRect& r : paintRects(region)) content_->paint(painter, QRectF(r), region);
+    content_->paint(painter, event->region());
     painter.end();
-    // What that frame changed outside the region, in the joined rectangles' gaps too.
+    // What that frame changed outside the region.
     if (auto rest = content_->dirtyRegion()) {
       if (!rest->isEmpty()) update(*rest);
     }

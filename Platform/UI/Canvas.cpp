@@ -99,13 +99,16 @@ class CanvasNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     Rect vis = p.visible.intersected(el.frame);
     if (vis.isEmpty() || !draw) return;
-    p.q.save();
-    p.q.setRenderHint(QPainter::Antialiasing, true);
-    p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
-    p.q.translate(el.frame.x, el.frame.y);
-    GraphicsContext ctx(p.q, el.frame.size(), vis.offsetBy(-el.frame.x, -el.frame.y), el.env->foregroundColor(), p.time);
-    draw(ctx, el.frame.size());
-    p.q.restore();
+    // It draws all its clip's box lets through: once for each damaged rectangle it shows.
+    p.eachDamagePart(el.frame, [&] {
+      p.q.save();
+      p.q.setRenderHint(QPainter::Antialiasing, true);
+      p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+      p.q.translate(el.frame.x, el.frame.y);
+      GraphicsContext ctx(p.q, el.frame.size(), vis.offsetBy(-el.frame.x, -el.frame.y), el.env->foregroundColor(), p.time);
+      draw(ctx, el.frame.size());
+      p.q.restore();
+    });
   }
   const char* debugName() const override { return "Canvas"; }
   std::function<void(GraphicsContext&, Size)> draw;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <unordered_map>
 
 #include "Platform/UI/OpaqueCover.h"
@@ -281,7 +282,40 @@ void Painter::paintChild(Element& child) {
     Rect grown(f.x - margin, f.y - margin, f.width + 2 * margin, f.height + 2 * margin);
     if (!grown.intersects(visible)) return;
   }
-  child.paint(*this);
+  if (!damageParts || !child.shown.valid) return child.paint(*this);
+  const Rect* only = nullptr;
+  int meets = 0;
+  for (const Rect& r : *damageParts) {
+    if (!child.shown.bounds.intersects(r)) continue;
+    only = &r;
+    if (++meets > 1) break;
+  }
+  if (meets == 0) return;
+  if (meets > 1) return child.paint(*this);
+  // It shows only one of the rectangles: it and all under it are painted within that one.
+  withinPart(*only, [&] { child.paint(*this); });
+}
+
+void Painter::eachDamagePart(const Rect& area, const std::function<void()>& draw) {
+  if (!damageParts) return draw();
+  const QRectF a = (q.worldTransform() * rootToDevice.inverted()).mapRect(toQRect(area));
+  const Rect inRoot(a.x(), a.y(), a.width(), a.height());
+  for (const Rect& r : *damageParts)
+    if (r.intersects(inRoot)) withinPart(r, draw);
+}
+
+void Painter::withinPart(const Rect& part, const std::function<void()>& draw) {
+  const Rect* const whole = std::exchange(damage, &part);
+  const std::vector<Rect>* const parts = std::exchange(damageParts, nullptr);
+  q.save();
+  const QTransform world = q.worldTransform();
+  q.setWorldTransform(rootToDevice);
+  q.setClipRect(toQRect(part), Qt::IntersectClip);
+  q.setWorldTransform(world);
+  draw();
+  q.restore();
+  damage = whole;
+  damageParts = parts;
 }
 
 }  // namespace platform::ui

@@ -80,6 +80,10 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
     const QRect r = part & bounds;
     if (r.isEmpty()) continue;
     for (int y = r.top(); y <= r.bottom(); ++y) {
+      if (const int ahead = y + pixels::kRowsAhead; ahead <= r.bottom()) {
+        pixels::prefetchWrite(bits + line * ahead + 4 * r.left());
+        pixels::prefetchRead(image.constScanLine(ahead - at.y()) + 4 * (r.left() - at.x()));
+      }
       int x0 = r.left(), x1 = r.right() + 1;
       if (covered) {
         const auto [first, last] = (*covered)[std::size_t(y - at.y())];
@@ -178,6 +182,7 @@ bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
   const qsizetype line = target->bytesPerLine();
   for (const QRect& part : area & pixels) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
+      if (const int ahead = y + pixels::kRowsAhead; ahead <= part.bottom()) pixels::prefetchWrite(bits + line * ahead + 4 * part.left());
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + part.left();
       const int n = part.width();
       if (s >= 0xff000000u) std::fill(d, d + n, s);

@@ -42,8 +42,13 @@ class LayerEffectNode : public KindedModifier<LayerEffectNode> {
         inkBounds(ink) {}
   void paint(Element& el, Painter& p) const override {
     if (!enabled || !effects::isKnown(name)) return ModifierNode::paint(el, p);
-    Rect area = layerEffectArea(el.frame, p.visible, reach);
+    const Rect area = layerEffectArea(el.frame, p.visible, reach);
     if (area.isEmpty()) return;
+    // With ink bounds its picture is as large as the clip's box lets it be.
+    if (inkBounds) return p.eachDamagePart(area, [&] { paintEffect(el, p, area); });
+    paintEffect(el, p, area);
+  }
+  void paintEffect(Element& el, Painter& p, Rect area) const {
     const QTransform t = p.q.worldTransform();
     if (const QTransform d = p.q.deviceTransform(); d.type() <= QTransform::TxTranslate) {
       // On whole pixels of the window, so the picture is laid straight over them.

@@ -3,7 +3,9 @@
 // the frame time, and the current layer opacity.
 #include <QPainter>
 #include <QTransform>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "Platform/UI/Geometry.h"
 
@@ -27,10 +29,23 @@ class Painter {
   // The part of the window being painted, when only a part is: children that show nothing of it
   // are skipped.
   const Rect* damage = nullptr;
+  // Its rectangles (root coordinates) when it is several, painted in one walk over the tree: a
+  // child is painted when it shows some of them, and one that shows only one of them is painted
+  // clipped to that one, so what it draws stays as small as that rectangle, not their box.
+  const std::vector<Rect>* damageParts = nullptr;
+  // Root coordinates to the device's, as the walk began.
+  QTransform rootToDevice;
+  // Runs `draw` once clipped to each damaged rectangle that `area` (in the painter's present
+  // coordinates) meets, or once when what is painted is one rectangle: for what draws as much as
+  // the clip's box lets it (a canvas, an effect's picture).
+  void eachDamagePart(const Rect& area, const std::function<void()>& draw);
   // An opaque picture expected to be laid over part of what is painted (OpaqueCover.h): what is
   // painted before it is clipped to the rest. `underCover` is set inside such clipped painting.
   OpaqueCover* cover = nullptr;
   bool underCover = false;
+
+ private:
+  void withinPart(const Rect& part, const std::function<void()>& draw);
 };
 
 QRectF toQRect(const Rect& r);

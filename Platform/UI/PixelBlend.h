@@ -45,4 +45,11 @@ inline void blendRowOver(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (; c < n; ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
 }
 
+// Rows of a window's picture lie a page or more apart, which the processor's own prefetching does
+// not cross: a tall, narrow part (a connector's run) waits on memory at every row unless the rows
+// a few ahead are asked for while this one is worked on.
+constexpr int kRowsAhead = 8;
+inline void prefetchRead(const void* p) { __builtin_prefetch(p, 0, 3); }
+inline void prefetchWrite(const void* p) { __builtin_prefetch(p, 1, 3); }
+
 }  // namespace platform::ui::pixels

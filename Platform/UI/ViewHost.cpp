@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Platform/UI/Component.h"
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/Effects/Effects.h"
 
@@ -339,6 +340,24 @@ void ViewHost::paint(QPainter& q, const Rect& dirty, const std::vector<Rect>& sh
   painted(shown);
 }
 
+void ViewHost::paintParts(QPainter& q, const std::vector<Rect>& parts, const std::vector<Rect>& shown) {
+  if (parts.empty()) return;
+  if (parts.size() == 1) return paint(q, parts[0], shown);
+  // Apart from one another: what is drawn once per part (a canvas) must not be drawn twice over
+  // the same pixels.
+  std::vector<Rect> apart;
+  QRegion taken;
+  for (const Rect& r : parts) {
+    const QRect whole = toQRect(r).toAlignedRect();
+    for (const QRect& piece : QRegion(whole) - taken) apart.emplace_back(piece.x(), piece.y(), piece.width(), piece.height());
+    taken += whole;
+  }
+  const QRect box = taken.boundingRect();
+  retained_.reset();
+  paintContent(q, Rect(box.x(), box.y(), box.width(), box.height()), &apart);
+  painted(shown);
+}
+
 namespace {
 
 std::atomic<std::uint64_t> coversUsed{0};
@@ -378,10 +397,10 @@ std::optional<OpaqueCover> ViewHost::coverFor(QPainter& q, const Rect& dirty) co
   return cover;
 }
 
-void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
+void ViewHost::paintContent(QPainter& q, const Rect& dirty, const std::vector<Rect>* parts) {
   std::optional<OpaqueCover> cover = coverFor(q, dirty);
   coverNoted_.reset();
-  paintLayers(q, dirty, cover ? &*cover : nullptr);
+  paintLayers(q, dirty, cover ? &*cover : nullptr, parts);
   if (cover) {
     ++coversUsed;
     if (!cover->confirmed || cover->readUnder) {
@@ -390,7 +409,7 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
       ++coversMissed;
       if (cover->readUnder) readUnderCover_ = coverHint_->element;
       coverNoted_.reset();
-      paintLayers(q, dirty, nullptr);
+      paintLayers(q, dirty, nullptr, parts);
     }
   }
   if (coverNoted_) {
@@ -405,22 +424,33 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty) {
   coverNoted_.reset();
 }
 
-void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover) {
+void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover, const std::vector<Rect>* parts) {
   q.save();
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);
   q.setClipRect(toQRect(dirty), Qt::IntersectClip);
   if (windowBackground) {
     // Laid first, replacing what the rectangle held: content that moved or went leaves no copy.
-    q.save();
-    q.setCompositionMode(QPainter::CompositionMode_Source);
+    // An opaque one is written straight into the window's pixels where it can be, which is the
+    // same and spares the painter's clip to a region of many rectangles.
+    const QColor colour = windowBackground->toQColor();
+    auto lay = [&](const QRectF& r) {
+      if (colour.alpha() == 255 && fillStraight(q, r, colour)) return;
+      q.save();
+      q.setCompositionMode(QPainter::CompositionMode_Source);
+      q.fillRect(r, colour);
+      q.restore();
+    };
     if (cover) {
+      q.save();
       q.setWorldTransform(QTransform());
-      for (const QRect& r : cover->around) q.fillRect(r, windowBackground->toQColor());
+      for (const QRect& r : cover->around) lay(r);
+      q.restore();
+    } else if (parts) {
+      for (const Rect& r : *parts) lay(toQRect(r));
     } else {
-      q.fillRect(toQRect(dirty), windowBackground->toQColor());
+      lay(toQRect(dirty));
     }
-    q.restore();
   }
   const Rect window(0, 0, size_.width, size_.height);
   // Visible is the whole window whatever part is painted, so that kept pictures stay the same.
@@ -431,6 +461,8 @@ void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover) {
   if (invertible) p.toRoot = toRoot;
   const bool part = dirty.x > 0 || dirty.y > 0 || dirty.maxX() < window.maxX() || dirty.maxY() < window.maxY();
   if (part) p.damage = &dirty;
+  p.damageParts = parts;
+  p.rootToDevice = q.worldTransform();
   root_->paint(p);
   if (overlay_) {
     Rect f = overlay_->frame;

@@ -77,8 +77,15 @@ class ViewHost {
   // window's clip to its update region does: only that part is taken off the damage, so what
   // changed in the rest is painted on a later pass.
   void paint(QPainter& painter, const Rect& dirty, const std::vector<Rect>& shown);
+  // Paints each of `parts` (root coordinates, grown to whole points) afresh in one walk over the
+  // tree, the painter letting only `shown` of them through (a window's update region, whose bands
+  // the parts join): a view is painted once however many of them it shows.
+  void paintParts(QPainter& painter, const std::vector<Rect>& parts, const std::vector<Rect>& shown);
   // Paints every rectangle of dirtyRegion().
   void paintDirty(QPainter& painter);
+  // Paints dirtyRegion() into a window's picture (`scale` pixels a point) as the window does: in one
+  // walk, the picture's own painting clipped to the region as a window's is to its update region.
+  void paintDirty(QImage& window, double scale = 1);
   QImage renderImage(double scale = 1, Color background = Color::white());
 
   // Input, in root coordinates.
@@ -168,8 +175,9 @@ class ViewHost {
   // Takes off the damage what `dirty` covers.
   void painted(const Rect& dirty);
   void painted(const std::vector<Rect>& shown);
-  void paintContent(QPainter& painter, const Rect& dirty);
-  void paintLayers(QPainter& painter, const Rect& dirty, OpaqueCover* cover);
+  // `parts`: the rectangles of `dirty` that show, when several (see Painter::damageParts).
+  void paintContent(QPainter& painter, const Rect& dirty, const std::vector<Rect>* parts = nullptr);
+  void paintLayers(QPainter& painter, const Rect& dirty, OpaqueCover* cover, const std::vector<Rect>* parts);
   std::optional<OpaqueCover> coverFor(QPainter& painter, const Rect& dirty) const;
   std::optional<OpaqueCoverHint> coverHint_;
   // The largest opaque copy laid by the paint under way.

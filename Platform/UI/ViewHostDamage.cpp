@@ -4,6 +4,10 @@
 // painted again over its frames of before and after, grown by how far it draws outside them. What
 // cannot be told (a presented menu, a removal transition, an animation without an element, a
 // request from outside) is the whole window.
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -273,6 +277,28 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const s
 void ViewHost::paintDirty(QPainter& painter) {
   const std::vector<Rect> region = damage_;
   for (const Rect& r : region) paint(painter, r);
+}
+
+void ViewHost::paintDirty(QImage& window, double scale) {
+  if (damage_.empty() || !window.paintEngine()) return;
+  // In whole points, as a window's update region is.
+  QRegion region;
+  std::vector<Rect> parts, shown;
+  for (const Rect& r : damage_) {
+    const QRect whole = QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+    region += whole;
+    parts.emplace_back(whole.x(), whole.y(), whole.width(), whole.height());
+  }
+  for (const QRect& r : region) shown.emplace_back(r.x(), r.y(), r.width(), r.height());
+  // The clip a window's painter is given for its update region: the engine's, under the painter's.
+  QPaintEngine* engine = window.paintEngine();
+  engine->setSystemClip(QTransform::fromScale(scale, scale).map(region));
+  {
+    QPainter q(&window);
+    q.scale(scale, scale);
+    paintParts(q, parts, shown);
+  }
+  engine->setSystemClip(QRegion());
 }
 
 }  // namespace platform::ui

@@ -24,7 +24,7 @@ public:
     inner_->attach(host);
   }
   void resize(QSizeF size) override { inner_->resize(size); }
-  void paint(QPainter& painter, const QRectF& dirty, const QRegion& shown) override { inner_->paint(painter, dirty, shown); }
+  void paint(QPainter& painter, const QRegion& region) override { inner_->paint(painter, region); }
   void mouseDown(QPointF p, platform::host::MouseButton b, platform::host::Modifiers m, int clicks) override {
     inner_->mouseDown(p, b, m, clicks);
   }

@@ -80,9 +80,7 @@ struct PageBenchApp {
     harness->host().advanceFrame(clock);
     for (const platform::ui::Rect& r : harness->host().dirtyRegion()) painted += r.width * r.height / (window.width * window.height);
     ++frames;
-    QPainter q(&target);
-    harness->host().paintDirty(q);
-    q.end();
+    harness->host().paintDirty(target);
     benchmark::DoNotOptimize(target.bits());
   }
 };

@@ -467,8 +467,7 @@ Harness::WindowFrames Harness::runAsWindow(double seconds) {
     host_->advanceFrame(clock_);
     ++out.frames;
     out.painted += !host_->dirtyRegion().empty();
-    QPainter q(&window);
-    host_->paintDirty(q);
+    host_->paintDirty(window);
   }
   return out;
 }

@@ -32,9 +32,9 @@ struct RecordingContent : platform::host::Content {
   std::vector<bool> reduceMotionChanges;
 
   void resize(QSizeF s) override { size = s; }
-  void paint(QPainter& p, const QRectF& dirty, const QRegion&) override {
+  void paint(QPainter& p, const QRegion& region) override {
     ++paints;
-    p.fillRect(dirty, QColor(20, 22, 26));
+    p.fillRect(region.boundingRect(), QColor(20, 22, 26));
   }
   void mouseDown(QPointF p, platform::host::MouseButton b, platform::host::Modifiers, int clicks) override {
     events.push_back("down " + std::to_string(int(p.x())) + "," + std::to_string(int(p.y())) + " b" +

@@ -39,9 +39,9 @@ TEST(PaintRects, JoinsTheBandsOfEachPartAndCoversTheRegion) {
   EXPECT_TRUE(paintRects(QRegion()).empty());
 }
 
-// Each rectangle walks the whole view tree: the few small parts a marching connector and the
-// status dots beside it damage each frame are painted in a walk or two, not one per band.
-TEST(PaintRects, PaintsSmallPartsNearOneAnotherInOneWalk) {
+// A canvas draws once for each part: the few small parts a marching connector and the status dots
+// beside it damage each frame are a part or two, not one per band.
+TEST(PaintRects, JoinsSmallPartsNearOneAnother) {
   struct Case {
     const char* what;
     QRegion region;

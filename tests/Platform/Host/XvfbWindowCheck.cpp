@@ -43,9 +43,9 @@ namespace host = platform::host;
 namespace sym = platform::ui::symbols;
 
 struct PaintedContent : hosttest::RecordingContent {
-  void paint(QPainter& p, const QRectF& dirty, const QRegion&) override {
+  void paint(QPainter& p, const QRegion& region) override {
     ++paints;
-    p.fillRect(dirty, QColor(0x10, 0x11, 0x14));
+    p.fillRect(region.boundingRect(), QColor(0x10, 0x11, 0x14));
     const char* names[] = {"magnifyingglass", "chevron.left", "exclamationmark.triangle.fill", "sparkles",
                            "wrench.and.screwdriver", "checkmark.circle.fill"};
     double x = 24;

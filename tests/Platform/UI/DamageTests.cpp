@@ -125,9 +125,7 @@ struct Window {
     double area = 0;
     for (const ui::Rect& r : h.host().dirtyRegion()) area += r.width * r.height;
     damage = h.host().dirtyRect();
-    QPainter q(&shown);
-    q.scale(scale, scale);
-    h.host().paintDirty(q);
+    h.host().paintDirty(shown, scale);
     return area;
   }
   void resize(ui::Size s) {

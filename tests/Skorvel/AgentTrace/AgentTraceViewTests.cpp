@@ -471,10 +471,7 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
     });
     ASSERT_GT(rows.size(), 3u);
     QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
-    {
-      QPainter q(&shown);
-      h.host().paintDirty(q);  // the window as it stands
-    }
+    h.host().paintDirty(shown);  // the window as it stands, painted as a window paints
     double clock = h.host().now(), widest = 0;
     int frames = 0;
     double paintedFrom = window.width;
@@ -487,8 +484,7 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
         widest = std::max(widest, d.width);
         paintedFrom = std::min(paintedFrom, d.x);
       }
-      QPainter q(&shown);
-      h.host().paintDirty(q);
+      h.host().paintDirty(shown);
     }
     if (!c.moves) {
       EXPECT_EQ(frames, 0);
@@ -574,10 +570,7 @@ TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
       inside.push_back({parent->x + 20 + 16, (a->y + b->y) / 2 + 20});
     }
     QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
-    {
-      QPainter q(&shown);
-      h.host().paintDirty(q);  // the window as it stands
-    }
+    h.host().paintDirty(shown);  // the window as it stands, painted as a window paints
     double clock = h.host().now();
     int frames = 0;
     for (int tick = 0; tick < 60; ++tick) {
@@ -587,8 +580,7 @@ TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
       ++frames;
       for (const ui::Rect& d : h.host().dirtyRegion())
         for (const ui::Point& p : inside) EXPECT_FALSE(d.contains(p)) << "frame " << frames << " painted " << d.x << "," << d.y << " " << d.width << "x" << d.height;
-      QPainter q(&shown);
-      h.host().paintDirty(q);
+      h.host().paintDirty(shown);
     }
     EXPECT_GE(frames, 20);  // the dashes march at up to 30 frames a second
     const auto [differing, largest] = differenceFromWhole(h, shown);

@@ -33,7 +33,8 @@ struct Square {
 QRegion paintWhatIsDirty(platform::host::Content& content, QImage& shown) {
   const QRegion region = content.dirtyRegion().value_or(QRegion(shown.rect()));
   QPainter q(&shown);
-  for (const QRect& r : region) content.paint(q, QRectF(r), region);
+  q.setClipRegion(region);
+  content.paint(q, region);
   return region;
 }
 

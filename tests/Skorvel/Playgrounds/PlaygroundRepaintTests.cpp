@@ -33,10 +33,7 @@ struct BackingStore {
     shown.fill(Qt::magenta);
     paint();
   }
-  void paint() {
-    QPainter q(&shown);
-    host.paintDirty(q);
-  }
+  void paint() { host.paintDirty(shown); }
   void resize(ui::Size s) {
     host.resize(s);
     QImage next(int(s.width), int(s.height), QImage::Format_ARGB32_Premultiplied);
