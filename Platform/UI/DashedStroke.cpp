@@ -86,7 +86,7 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
                   int(std::ceil(b.height() + 2 * r)) + 3);
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
-  for (const QRect& part : area & box) {
+  pixels::forEachWithin(area, box, [&](const QRect& part) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
       for (int x = part.left(); x <= part.right(); ++x) {
@@ -107,7 +107,7 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
         d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
       }
     }
-  }
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -108,17 +109,22 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool an
   if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
       q.opacity() != 1.0 || !q.deviceTransform().isIdentity())
     return false;
-  QRegion clip(image->rect());
+  // A clip of one rectangle (the common case) is cut from the rest as a rectangle: each straight
+  // draw asks this, several times a frame.
+  QRect bounds = image->rect();
+  std::optional<QRegion> clip;
   if (q.hasClipping()) {
     // Only a clip of whole pixels reads the same as a region.
     const QRegion region = q.clipRegion();
     if (!anyClip && (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect())) return false;
-    clip &= region;
+    if (region.rectCount() == 1) bounds &= region.boundingRect();
+    else clip = region.intersected(bounds);
   }
   // The part of the backing store the window may paint now, in its pixels.
-  if (const QRegion system = engine->systemClip(); !system.isEmpty()) clip &= system;
+  const QRegion system = engine->systemClip();
+  if (clip) area = system.isEmpty() ? std::move(*clip) : clip->intersected(system);
+  else area = system.isEmpty() ? QRegion(bounds) : system.intersected(bounds);
   target = image;
-  area = clip;
   return true;
 }
 
@@ -167,7 +173,7 @@ bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image) {
   if (image.format() != QImage::Format_ARGB32_Premultiplied || !straightPixels(q, rect, pixels, target, area) ||
       pixels.size() != image.size())
     return false;
-  layImageOver(*target, pixels.topLeft(), image, area & pixels);
+  layImageOver(*target, pixels.topLeft(), image, area);  // which keeps to the image's pixels
   return true;
 }
 
@@ -180,7 +186,7 @@ bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
   if (s == 0) return true;
   uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*target).constBits());
   const qsizetype line = target->bytesPerLine();
-  for (const QRect& part : area & pixels) {
+  pixels::forEachWithin(area, pixels, [&](const QRect& part) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
       if (const int ahead = y + pixels::kRowsAhead; ahead <= part.bottom()) pixels::prefetchWrite(bits + line * ahead + 4 * part.left());
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + part.left();
@@ -189,7 +195,7 @@ bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
       else
         for (int c = 0; c < n; ++c) d[c] = s + byteMul(d[c], (~s) >> 24);
     }
-  }
+  });
   return true;
 }
 

@@ -49,6 +49,16 @@ inline void blendRowOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 // not cross: a tall, narrow part (a connector's run) waits on memory at every row unless the rows
 // a few ahead are asked for while this one is worked on.
 constexpr int kRowsAhead = 8;
+
+// Calls `f` with each rectangle of `area` cut to `box`, without building a region for it (a dash
+// or a dot asks this of the clip many times a frame).
+template <class Region, class Rectangle, class F>
+inline void forEachWithin(const Region& area, const Rectangle& box, F&& f) {
+  for (const Rectangle& r : area) {
+    const Rectangle part = r & box;
+    if (!part.isEmpty()) f(part);
+  }
+}
 inline void prefetchRead(const void* p) { __builtin_prefetch(p, 0, 3); }
 inline void prefetchWrite(const void* p) { __builtin_prefetch(p, 1, 3); }
 
