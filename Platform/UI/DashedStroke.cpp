@@ -78,6 +78,11 @@ QRectF boundsOf(const std::vector<QPointF>& points) {
   return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
+struct Piece {
+  QPointF a, ab;
+  double inverse;
+};
+
 // A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside `area`.
 void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, double r, std::uint32_t solid,
              float alpha) {
@@ -86,20 +91,31 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
                   int(std::ceil(b.height() + 2 * r)) + 3);
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
+  const double outside = (r + 0.5) * (r + 0.5), inside = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1;
+  // Each piece's start, direction and the inverse of its squared length, worked out once for the
+  // dash (kept between dashes, so a frame's many dashes ask for no memory).
+  static thread_local std::vector<Piece> pieces;
+  pieces.clear();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const QPointF ab = points[i + 1] - points[i];
+    const double len2 = QPointF::dotProduct(ab, ab);
+    pieces.push_back({points[i], ab, len2 > 0 ? 1 / len2 : 0});
+  }
   pixels::forEachWithin(area, box, [&](const QRect& part) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
       for (int x = part.left(); x <= part.right(); ++x) {
         const QPointF c(x + 0.5, y + 0.5);
         double nearest = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-          const QPointF ab = points[i + 1] - points[i], ac = c - points[i];
-          const double len2 = QPointF::dotProduct(ab, ab);
-          const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(ac, ab) / len2, 0.0, 1.0) : 0;
-          const QPointF off = ac - ab * t;
+        for (const Piece& piece : pieces) {
+          const QPointF ac = c - piece.a;
+          const double t = std::clamp(QPointF::dotProduct(ac, piece.ab) * piece.inverse, 0.0, 1.0);
+          const QPointF off = ac - piece.ab * t;
           nearest = std::min(nearest, QPointF::dotProduct(off, off));
         }
-        const double cover = std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
+        // Beyond the edge's half pixel it covers nothing, well inside it everything: no root needed.
+        if (nearest >= outside) continue;
+        const double cover = nearest <= inside ? 1.0 : std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
         if (cover <= 0) continue;
         const auto level = std::uint32_t(std::lround(cover * alpha * 255));
         if (level == 0) continue;
