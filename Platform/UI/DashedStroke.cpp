@@ -78,23 +78,22 @@ QRectF boundsOf(const std::vector<QPointF>& points) {
   return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
+// A straight piece of a dash: its start, its direction and the inverse of its squared length.
 struct Piece {
   QPointF a, ab;
   double inverse;
 };
 
-// A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside `area`.
+// A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside
+// `area`; `pieces` is the caller's, kept from dash to dash of a stroke so they ask for no memory.
 void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, double r, std::uint32_t solid,
-             float alpha) {
+             float alpha, std::vector<Piece>& pieces) {
   const QRectF b = boundsOf(points);
   const QRect box(int(std::floor(b.left() - r - 1)), int(std::floor(b.top() - r - 1)), int(std::ceil(b.width() + 2 * r)) + 3,
                   int(std::ceil(b.height() + 2 * r)) + 3);
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
   const double outside = (r + 0.5) * (r + 0.5), inside = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1;
-  // Each piece's start, direction and the inverse of its squared length, worked out once for the
-  // dash (kept between dashes, so a frame's many dashes ask for no memory).
-  static thread_local std::vector<Piece> pieces;
   pieces.clear();
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const QPointF ab = points[i + 1] - points[i];
@@ -151,6 +150,7 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
   // Where along the path the pattern starts its first period at or before the path's start.
   const double start = -std::fmod(std::fmod(phase, period) + period, period);
   std::vector<QPointF> points;
+  std::vector<Piece> pieces;
   auto layAlong = [&](double from, double to) {
     from = std::max(from, 0.0), to = std::min(to, line.length());
     if (to < from) return;
@@ -165,7 +165,7 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
     const QRectF b = boundsOf(points);
     if (b.right() + r < shown.left() || b.left() - r > shown.right() || b.bottom() + r < shown.top() || b.top() - r > shown.bottom()) return;
     for (QPointF& p : points) p = toDevice.map(p);
-    layDash(*target, area, points, r / pixel, solid, alpha);
+    layDash(*target, area, points, r / pixel, solid, alpha, pieces);
   };
   // Each piece's stretch inside what shows, in order along the path; a dash already laid from an
   // earlier stretch is not laid again.

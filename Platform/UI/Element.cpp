@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "Platform/UI/OpaqueCover.h"
 #include "Platform/UI/Painter.h"
@@ -297,8 +297,9 @@ void Painter::paintChild(Element& child) {
 }
 
 void Painter::eachDamagePart(const Rect& area, const std::function<void()>& draw) {
-  if (!damageParts) return draw();
-  const QRectF a = (q.worldTransform() * rootToDevice.inverted()).mapRect(toQRect(area));
+  // Without the way back to root coordinates, once over all the parts.
+  if (!damageParts || !toRoot) return draw();
+  const QRectF a = (q.worldTransform() * *toRoot).mapRect(toQRect(area));
   const Rect inRoot(a.x(), a.y(), a.width(), a.height());
   for (const Rect& r : *damageParts)
     if (r.intersects(inRoot)) withinPart(r, draw);

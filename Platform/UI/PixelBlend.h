@@ -50,6 +50,9 @@ inline void blendRowOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 // a few ahead are asked for while this one is worked on.
 constexpr int kRowsAhead = 8;
 
+inline void prefetchRead(const void* p) { __builtin_prefetch(p, 0, 3); }
+inline void prefetchWrite(const void* p) { __builtin_prefetch(p, 1, 3); }
+
 // Calls `f` with each rectangle of `area` cut to `box`, without building a region for it (a dash
 // or a dot asks this of the clip many times a frame).
 template <class Region, class Rectangle, class F>
@@ -59,7 +62,5 @@ inline void forEachWithin(const Region& area, const Rectangle& box, F&& f) {
     if (!part.isEmpty()) f(part);
   }
 }
-inline void prefetchRead(const void* p) { __builtin_prefetch(p, 0, 3); }
-inline void prefetchWrite(const void* p) { __builtin_prefetch(p, 1, 3); }
 
 }  // namespace platform::ui::pixels

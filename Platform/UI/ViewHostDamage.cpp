@@ -281,14 +281,11 @@ void ViewHost::paintDirty(QPainter& painter) {
 
 void ViewHost::paintDirty(QImage& window, double scale) {
   if (damage_.empty() || !window.paintEngine()) return;
-  // In whole points, as a window's update region is.
+  // In whole points, as a window's update region is (paintParts grows the parts so too).
+  const std::vector<Rect> parts = damage_;
   QRegion region;
-  std::vector<Rect> parts, shown;
-  for (const Rect& r : damage_) {
-    const QRect whole = QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
-    region += whole;
-    parts.emplace_back(whole.x(), whole.y(), whole.width(), whole.height());
-  }
+  for (const Rect& r : parts) region += QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+  std::vector<Rect> shown;
   for (const QRect& r : region) shown.emplace_back(r.x(), r.y(), r.width(), r.height());
   // The clip a window's painter is given for its update region: the engine's, under the painter's.
   QPaintEngine* engine = window.paintEngine();
