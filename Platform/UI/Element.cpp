@@ -129,10 +129,26 @@ void Element::paint(Painter& p) {
     const Rect& under = p.cover->rootArea;
     if (shown.valid && !b.isEmpty() && under.x <= b.x && under.y <= b.y && under.maxX() >= b.maxX() && under.maxY() >= b.maxY())
       return;
+    // What of it is painted, one rectangle at a time: a clip of one rectangle keeps the straight
+    // fills and copies, and what shows none of that rectangle is skipped.
+    const QRegion left = shown.valid ? p.cover->around.intersected(p.rootToDevice.mapRect(toQRect(b)).toAlignedRect()) : p.cover->around;
+    if (left.isEmpty()) return;
+    bool invertible = false;
+    const QTransform deviceToRoot = p.rootToDevice.inverted(&invertible);
+    if (invertible) {
+      p.underCover = true;
+      for (const QRect& r : left) {
+        const QRectF part = deviceToRoot.mapRect(QRectF(r));
+        p.withinPart(Rect(part.x(), part.y(), part.width(), part.height()), [&] { paintInPlace(p); });
+      }
+      p.underCover = false;
+      return;
+    }
     p.q.save();
     const QTransform world = p.q.worldTransform();
     p.q.setWorldTransform(QTransform());
-    p.q.setClipRegion(p.cover->around, Qt::IntersectClip);
+    if (left.rectCount() == 1) p.q.setClipRect(left.boundingRect(), Qt::IntersectClip);
+    else p.q.setClipRegion(left, Qt::IntersectClip);
     p.q.setWorldTransform(world);
     p.underCover = true;
     paintInPlace(p);
@@ -294,6 +310,14 @@ void Painter::paintChild(Element& child) {
   if (meets > 1) return child.paint(*this);
   // It shows only one of the rectangles: it and all under it are painted within that one.
   withinPart(*only, [&] { child.paint(*this); });
+}
+
+void Painter::noteOpaqueFill(Element& el, const QRegion& laid) {
+  if (!toRoot || underCover || laid.isEmpty()) return;
+  const QRect covered = laid.boundingRect();
+  if (damagePixels.intersected(covered).subtracted(laid).isEmpty()) el.host.noteOpaqueCover(el, covered);
+  // It covered again every pixel of the frame before's that this paint changes.
+  if (cover && cover->element == &el && damagePixels.intersected(cover->pixels).subtracted(laid).isEmpty()) cover->confirmed = true;
 }
 
 void Painter::eachDamagePart(const Rect& area, const std::function<void()>& draw) {

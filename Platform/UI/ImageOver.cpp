@@ -150,7 +150,7 @@ namespace {
 // and the painter draws straight into an image: that image and what may be painted of it.
 bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& target, QRegion& area) {
   const QTransform toDevice = q.deviceTransform();
-  if (toDevice.type() > QTransform::TxTranslate) return false;
+  if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return false;
   const QRectF onDevice = toDevice.mapRect(rect);
   auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
   if (!whole(onDevice.left()) || !whole(onDevice.top()) || !whole(onDevice.right()) || !whole(onDevice.bottom())) return false;
@@ -177,12 +177,14 @@ bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image) {
   return true;
 }
 
-bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color) {
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color, QRegion* laid) {
   QRect pixels;
   QImage* target = nullptr;
   QRegion area;
   if (!straightPixels(q, rect, pixels, target, area)) return false;
-  const std::uint32_t s = qPremultiply(color.rgba());
+  if (laid) *laid = area.intersected(pixels);
+  // Premultiplied at 16 bits a channel, as the raster engine takes a solid brush's colour.
+  const std::uint32_t s = qPremultiply(color.rgba64()).toArgb32();
   if (s == 0) return true;
   uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*target).constBits());
   const qsizetype line = target->bytesPerLine();

@@ -48,6 +48,7 @@ std::optional<StraightPixels> straightPixelsUnderScale(QPainter& q, bool anyClip
 // allows and the rectangle falls on whole device pixels (the image's own size for the first);
 // false, drawing nothing, otherwise.
 bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image);
-bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color);
+// With `laid`, fillStraight gives the device pixels it wrote (none when it returns false).
+bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color, QRegion* laid = nullptr);
 
 }  // namespace platform::ui

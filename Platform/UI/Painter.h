@@ -43,8 +43,12 @@ class Painter {
   // painted before it is clipped to the rest. `underCover` is set inside such clipped painting.
   OpaqueCover* cover = nullptr;
   bool underCover = false;
-
- private:
+  // The device pixels this paint may change (the damage, cut by the window's system clip).
+  QRegion damagePixels;
+  // `el` laid opaque pixels over `laid` (device pixels): where that is every damaged pixel of its
+  // box, the next frame may paint what lies under it only around it.
+  void noteOpaqueFill(Element& el, const QRegion& laid);
+  // Runs `draw` clipped to `part` (root coordinates), as the only part being painted.
   void withinPart(const Rect& part, const std::function<void()>& draw);
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/UI/CircleStraight.h"
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 
 namespace platform::ui {
@@ -178,16 +179,26 @@ QPainterPath Shape::path(const Rect& in) const {
   return p;
 }
 
-std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted) const {
-  if (trimFrom > 0 || trimTo < 1) return std::nullopt;
-  const Rect r = in.insetBy(insetAmount, insetAmount);
+namespace {
+
+// A rounded rectangle's or a capsule's cut to about `wanted`: `r` inset, its corners, and the
+// part kept, cut only across the straight edges.
+struct RoundedCut {
+  Rect r, cut;
+  CornerRadii radii;
+  CornerStyle corners;
+};
+
+std::optional<RoundedCut> roundedCut(const Shape& s, const Rect& in, const Rect& wanted) {
+  if (s.trimFrom > 0 || s.trimTo < 1) return std::nullopt;
+  const Rect r = in.insetBy(s.insetAmount, s.insetAmount);
   if (r.width <= 0 || r.height <= 0) return std::nullopt;
-  CornerRadii radii = this->radii;
-  CornerStyle corners = style;
-  switch (kind) {
-    case Kind::roundedRectangle:
-    case Kind::unevenRounded: break;
-    case Kind::capsule: {
+  CornerRadii radii = s.radii;
+  CornerStyle corners = s.style;
+  switch (s.kind) {
+    case Shape::Kind::roundedRectangle:
+    case Shape::Kind::unevenRounded: break;
+    case Shape::Kind::capsule: {
       const double rad = std::min(r.width, r.height) / 2;
       radii = {rad, rad, rad, rad};
       corners = CornerStyle::circular;
@@ -215,11 +226,55 @@ std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted
   };
   side(cl, cr, r.x, r.maxX(), reach);
   side(ct, cb, r.y, r.maxY(), reach);
-  if (cl <= r.x && ct <= r.y && cr >= r.maxX() && cb >= r.maxY()) return std::nullopt;
-  const Rect cut(cl, ct, cr - cl, cb - ct);
+  return RoundedCut{r, Rect(cl, ct, cr - cl, cb - ct), radii, corners};
+}
+
+}  // namespace
+
+std::optional<QPainterPath> Shape::pathWithin(const Rect& in, const Rect& wanted) const {
+  const std::optional<RoundedCut> c = roundedCut(*this, in, wanted);
+  if (!c || (c->cut.x <= c->r.x && c->cut.y <= c->r.y && c->cut.maxX() >= c->r.maxX() && c->cut.maxY() >= c->r.maxY()))
+    return std::nullopt;
   QPainterPath p;
-  roundedRect(p, r, radii, corners, &cut);
+  roundedRect(p, c->r, c->radii, c->corners, &c->cut);
   return p;
+}
+
+std::optional<Rect> Shape::plainPartWithin(const Rect& in, const Rect& wanted) const {
+  if (trimFrom > 0 || trimTo < 1) return std::nullopt;
+  const Rect r = in.insetBy(insetAmount, insetAmount);
+  const Rect part = r.intersected(wanted);
+  if (part.isEmpty()) return std::nullopt;
+  CornerRadii c = radii;
+  CornerStyle corners = style;
+  switch (kind) {
+    case Kind::rectangle: return part;
+    case Kind::roundedRectangle:
+    case Kind::unevenRounded: break;
+    case Kind::capsule: {
+      const double rad = std::min(r.width, r.height) / 2;
+      c = {rad, rad, rad, rad};
+      corners = CornerStyle::circular;
+      break;
+    }
+    default: return std::nullopt;
+  }
+  // Each corner bends within the square of its reach, and stays outside the circle that meets both
+  // edges where the bend starts (a circular corner is that circle; a continuous one bends later,
+  // nearer the corner). Inside that circle the shape covers every pixel as a rectangle would.
+  const double limit = std::min(r.width, r.height) / 2, k = cornerStretch(corners);
+  const double largest = corners == CornerStyle::continuous ? limit / k : limit;
+  auto clear = [&](double radius, double cornerX, double cornerY, double px, double py) {
+    const double reach = std::clamp(radius, 0.0, largest) * k;
+    const double cx = cornerX + (cornerX < r.midX() ? reach : -reach), cy = cornerY + (cornerY < r.midY() ? reach : -reach);
+    const bool bent = (cornerX < r.midX() ? px < cx : px > cx) && (cornerY < r.midY() ? py < cy : py > cy);
+    return !bent || std::hypot(px - cx, py - cy) <= reach;
+  };
+  if (!clear(c.topLeading, r.x, r.y, part.x, part.y) || !clear(c.topTrailing, r.maxX(), r.y, part.maxX(), part.y) ||
+      !clear(c.bottomTrailing, r.maxX(), r.maxY(), part.maxX(), part.maxY()) ||
+      !clear(c.bottomLeading, r.x, r.maxY(), part.x, part.maxY()))
+    return std::nullopt;
+  return part;
 }
 
 std::optional<double> Shape::cornerRadius(const Rect& r) const {
@@ -343,6 +398,14 @@ class ShapeNode : public ViewNode {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
+      // Clear of the corners, a plain colour fills whole pixels straight into the window's.
+      if (const Color* c = st.color()) {
+        const std::optional<Rect> plain = clipAround(p.q).and_then([&](const Rect& clip) { return sh.plainPartWithin(r, clip); });
+        if (plain && fillStraight(p.q, toQRect(*plain), c->toQColor())) {
+          p.q.restore();
+          return;
+        }
+      }
       if (const std::optional<QPainterPath> middle = straightPartInClip(sh, r, p.q)) {
         p.q.fillPath(*middle, brush);
         p.q.restore();
@@ -385,13 +448,15 @@ class ShapeNode : public ViewNode {
   // keeps its coverage, which the rasterizer sums along each row from the left edge, and which
   // a corner, kept whole or left out, changes only under itself.
   std::optional<QPainterPath> straightPartInClip(const Shape& sh, const Rect& r, QPainter& q) const {
+    return clipAround(q).and_then([&](const Rect& clip) { return sh.pathWithin(r, clip); });
+  }
+  // The painter's clip grown to whole device pixels and one more, in the world's coordinates.
+  static std::optional<Rect> clipAround(QPainter& q) {
     if (!q.hasClipping()) return std::nullopt;
     const QTransform toDevice = q.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return std::nullopt;
-    // The clip grown to whole device pixels and one more, back in the world's coordinates.
-    const QRect onDevice = clipOnDevice(q, toDevice);
-    const QRectF c = toDevice.inverted().mapRect(QRectF(onDevice));
-    return sh.pathWithin(r, Rect(c.x(), c.y(), c.width(), c.height()));
+    const QRectF c = toDevice.inverted().mapRect(QRectF(clipOnDevice(q, toDevice)));
+    return Rect(c.x(), c.y(), c.width(), c.height());
   }
   // Whether the painter's clip lies wholly off what the shape may draw (a part of the window
   // painted beside it).
@@ -413,7 +478,14 @@ class ShapeNode : public ViewNode {
     const double reach = stroke.lineWidth / 2 * (*radius > 0 ? 1.0 : std::max(1.0, stroke.miterLimit)) + 2;
     const QRectF c = q.clipBoundingRect();
     const Rect clip(c.x(), c.y(), c.width(), c.height());
-    return path.insetBy(reach, reach).contains(clip) && !meetsCorners(path, 2 * *radius + reach, clip);
+    if (path.insetBy(reach, reach).contains(clip) && !meetsCorners(path, 2 * *radius + reach, clip)) return true;
+    // Inside a corner's square but within the bend of what the pen leaves clear (a pulsing dot at
+    // the end of a selected row): the shape inset past the pen and a pixel keeps its radius, so it
+    // bends inside the pen's inner edge.
+    Shape inner = sh;
+    inner.insetAmount = pathInset(sh) + stroke.lineWidth / 2 + 1;
+    const std::optional<Rect> clear = inner.plainPartWithin(r, clip);
+    return clear && *clear == clip;
   }
   const char* debugName() const override { return "Shape"; }
   bool paintsLike(const ViewNode& shown) const override {

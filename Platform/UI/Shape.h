@@ -46,6 +46,9 @@ class Shape {
   // inside `wanted` (at least a device pixel in from a cut) exactly as the whole path does.
   // Nothing where no side can be cut, or for another kind.
   std::optional<QPainterPath> pathWithin(const Rect& r, const Rect& wanted) const;
+  // The same cut when it keeps clear of every corner, or any part of a rectangle: a plain
+  // rectangle, which fills every pixel inside `wanted` as the whole shape does.
+  std::optional<Rect> plainPartWithin(const Rect& r, const Rect& wanted) const;
   // The radius its corners bend with in `r` (inset already applied): 0 for a rectangle, the
   // largest radius of a rounded one, half the shorter side of a capsule; nothing for other kinds.
   std::optional<double> cornerRadius(const Rect& r) const;

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/OpaqueCover.h"
 
 namespace platform::ui {
 
@@ -107,7 +108,13 @@ class FillNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     // A plain colour straight into the window's pixels: the painter would split a tall fill
     // under a clip over worker threads and wait for them.
-    if (const Color* c = style.color(); c && fillStraight(p.q, toQRect(el.frame), c->toQColor())) return;
+    OpaqueCover* cover = p.cover && !p.underCover && p.cover->element == &el ? p.cover : nullptr;
+    if (cover) cover->passed = true;
+    QRegion laid;
+    if (const Color* c = style.color(); c && fillStraight(p.q, toQRect(el.frame), c->toQColor(), &laid)) {
+      if (c->alpha >= 1) p.noteOpaqueFill(el, laid);
+      return;
+    }
     p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor()));
   }
   const char* debugName() const override { return "Color"; }

@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include "Platform/UI/AnimatedElements.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -369,9 +370,13 @@ std::uint64_t opaqueCoversUsed() { return coversUsed.load(); }
 std::uint64_t opaqueCoversMissed() { return coversMissed.load(); }
 
 void ViewHost::noteOpaqueCover(Element& e, const QRect& pixels) {
-  if (readUnderCover_.get() == &e) return;
+  for (const ElementRef& read : readUnderCovers_)
+    if (read.get() == &e) return;
   const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
-  if (coverNoted_ && area(coverNoted_->pixels) >= area(pixels)) return;
+  // One painted later over a good part of the one noted hides all that one hides there, and more.
+  if (coverNoted_ && !(coverNoted_->pixels.contains(pixels) && 4 * area(pixels) >= area(coverNoted_->pixels)) &&
+      area(coverNoted_->pixels) >= area(pixels))
+    return;
   coverNoted_ = OpaqueCoverHint{e.ref(), pixels, nullptr, {}};
 }
 
@@ -407,12 +412,17 @@ void ViewHost::paintContent(QPainter& q, const Rect& dirty, const std::vector<Re
       // The picture did not lay its copy over those pixels again, or what lies under it read
       // them: it is painted again in full, and one that is read under is not painted around again.
       ++coversMissed;
-      if (cover->readUnder) readUnderCover_ = coverHint_->element;
+      if (cover->readUnder) {
+        std::erase_if(readUnderCovers_, [](const ElementRef& r) { return !r; });
+        readUnderCovers_.push_back(coverHint_->element);
+      }
       coverNoted_.reset();
       paintLayers(q, dirty, nullptr, parts);
     }
   }
-  if (coverNoted_) {
+  // A paint on another device (a test's whole picture beside the window's) leaves the window's hint.
+  const bool ownsHint = !coverHint_ || !coverHint_->element || coverHint_->device == q.device();
+  if (coverNoted_ && ownsHint) {
     coverNoted_->device = q.device();
     coverNoted_->transform = q.worldTransform();
     coverHint_ = std::move(coverNoted_);
@@ -429,6 +439,16 @@ void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover, c
   q.setRenderHint(QPainter::Antialiasing, true);
   q.setRenderHint(QPainter::TextAntialiasing, true);
   q.setClipRect(toQRect(dirty), Qt::IntersectClip);
+  // What this paint may change, in device pixels: what lies under an opaque cover is painted only
+  // where that is around it.
+  QRegion damagePixels;
+  if (parts)
+    for (const Rect& r : *parts) damagePixels += q.worldTransform().mapRect(toQRect(r)).toAlignedRect();
+  else
+    damagePixels = q.worldTransform().mapRect(toQRect(dirty)).toAlignedRect();
+  if (const QPaintEngine* engine = q.paintEngine(); engine && !engine->systemClip().isEmpty())
+    damagePixels &= engine->systemClip();
+  if (cover) cover->around &= damagePixels;
   if (windowBackground) {
     // Laid first, replacing what the rectangle held: content that moved or went leaves no copy.
     // An opaque one is written straight into the window's pixels where it can be, which is the
@@ -463,6 +483,7 @@ void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover, c
   if (part) p.damage = &dirty;
   p.damageParts = parts;
   p.rootToDevice = q.worldTransform();
+  p.damagePixels = std::move(damagePixels);
   root_->paint(p);
   if (overlay_) {
     Rect f = overlay_->frame;

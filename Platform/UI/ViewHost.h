@@ -182,7 +182,7 @@ class ViewHost {
   std::optional<OpaqueCoverHint> coverHint_;
   // The largest opaque copy laid by the paint under way.
   std::optional<OpaqueCoverHint> coverNoted_;
-  ElementRef readUnderCover_;  // a picture that something under it reads through
+  std::vector<ElementRef> readUnderCovers_;  // covers that something under them reads through
   // A frame painted again with nothing changed (same area, painter and device, no animation in
   // flight) is copied from a picture of it, made the first time it repeats.
   struct RetainedFrame;

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
@@ -35,11 +36,21 @@ struct Knobs {
   bool sky = true;  // whether it is there at all
   bool clipped = false;
   bool material = false;  // a material under the sky's edge, blurring what lies behind it
+  bool panel = false;     // an opaque colour panel over the layer under the sky
+  bool seeThrough = false;  // the panel's colour lets what lies under it show
+  int panelSlide = 0;
+  bool spots = false;     // two small spots blinking over the panel, in place of the dots
 };
 
 struct Control {
   ui::StateHandle<Knobs> knobs;
   std::vector<QRegion> belowClips;  // the device clip the layer under the sky painted with
+  // All it painted in a frame: around a cover it is painted one rectangle at a time.
+  QRegion belowPainted() const {
+    QRegion all;
+    for (const QRegion& r : belowClips) all += r;
+    return all;
+  }
 };
 
 ui::Color skyColor(int shade) { return ui::Color(0.05, 0.08, 0.2 + 0.1 * (shade % 5), 1); }
@@ -58,19 +69,29 @@ struct Sky {
   }
 };
 
+// The layer under the sky, which records the clip it is painted with: built again only when the
+// window is, so that what moves over it alone does not paint it.
+struct Below {
+  Control* control;
+  friend bool operator==(const Below&, const Below&) = default;
+  ui::View body(ui::Context&) const {
+    auto* c = control;
+    return ui::Canvas([c](ui::GraphicsContext& g, ui::Size size) {
+      QPainter& q = g.painter();
+      c->belowClips.push_back(q.hasClipping() ? q.worldTransform().map(q.clipRegion()) : QRegion(0, 0, 1 << 20, 1 << 20));
+      q.fillRect(QRectF(0, 0, size.width, size.height), QColor(200, 40, 40));
+      q.fillRect(QRectF(10, 150, 300, 30), QColor(40, 200, 40));
+    });
+  }
+};
+
 struct Page {
   std::shared_ptr<Control> control;
   using State = Knobs;
   friend bool operator==(const Page&, const Page&) = default;
   ui::View body(Knobs& k, ui::Context& ctx) const {
     control->knobs = ctx.state(k);
-    auto* c = control.get();
-    ui::View below = ui::Canvas([c](ui::GraphicsContext& g, ui::Size size) {
-      QPainter& q = g.painter();
-      c->belowClips.push_back(q.hasClipping() ? q.worldTransform().map(q.clipRegion()) : QRegion(0, 0, 1 << 20, 1 << 20));
-      q.fillRect(QRectF(0, 0, size.width, size.height), QColor(200, 40, 40));
-      q.fillRect(QRectF(10, 150, 300, 30), QColor(40, 200, 40));
-    });
+    ui::View below = ui::View(Below{control.get()});
     const int tick = k.tick;
     ui::View dots = ui::Canvas([tick](ui::GraphicsContext& g, ui::Size size) {
       QPainter& q = g.painter();
@@ -83,11 +104,20 @@ struct Page {
       layers.push_back(ui::materialFill(ui::RoundedRectangle(8), ui::Material::thin)
                            .frame(100, 50)
                            .padding(ui::EdgeInsets{.top = 142, .leading = 100, .bottom = 0, .trailing = 0}));
+    if (k.panel)
+      layers.push_back(ui::Color_(ui::Color(0.1, 0.3, 0.2, k.seeThrough ? 0.7 : 1))
+                           .frame(200, 110)
+                           .offset(k.panelSlide, 0)
+                           .padding(ui::EdgeInsets{.top = 30, .leading = 50, .bottom = 0, .trailing = 0}));
     if (k.sky)
       layers.push_back(ui::View(Sky{k.shade, k.clipped})
                            .offset(k.slide, 0)
                            .padding(ui::EdgeInsets{.top = 20, .leading = 30, .bottom = 0, .trailing = 0}));
-    layers.push_back(dots);
+    if (k.spots)
+      for (const auto [x, y] : {std::pair{70, 50}, std::pair{150, 110}})
+        layers.push_back(ui::Circle().fill(ui::Color(1, 1, 1, k.tick % 2 ? 0.8 : 0.4)).frame(8, 8).offset(x, y));
+    else
+      layers.push_back(dots);
     return ui::ZStack(ui::Alignment::topLeading(), std::move(layers))
         .frame(kSize.width, kSize.height, ui::Alignment::topLeading())
         .background(ui::Color(0.02, 0.02, 0.03, 1));
@@ -135,9 +165,9 @@ TEST(OpaqueCover, WhatLiesUnderARepeatedOpaquePictureIsPaintedOnlyAroundIt) {
   for (int i = 0; i < 3; ++i) {
     w.change([](Knobs& k) { ++k.tick; });
     w.frame();
-    ASSERT_EQ(w.control->belowClips.size(), 1u);
-    EXPECT_FALSE(w.control->belowClips[0].intersects(kSkyPixels.adjusted(1, 1, -1, -1))) << "frame " << i;
-    EXPECT_TRUE(w.control->belowClips[0].contains(QPoint(10, 170)));
+    const QRegion below = w.control->belowPainted();
+    EXPECT_FALSE(below.intersects(kSkyPixels.adjusted(1, 1, -1, -1))) << "frame " << i;
+    EXPECT_TRUE(below.contains(QPoint(10, 170))) << "frame " << i;
   }
   EXPECT_EQ(ui::opaqueCoversUsed() - used, 3u);
   EXPECT_EQ(ui::opaqueCoversMissed() - missed, 0u);
@@ -184,16 +214,87 @@ TEST(OpaqueCover, APictureCutByAClipCoversOnlyWhatTheClipLetsThrough) {
     w.change([](Knobs& k) { ++k.tick; });
     w.frame();
   }
-  ASSERT_EQ(w.control->belowClips.size(), 1u);
   // The clip lets 160 of the picture's 240 points through: the rest of it is painted under.
-  EXPECT_TRUE(w.control->belowClips[0].contains(QPoint(230, 80)));
-  EXPECT_FALSE(w.control->belowClips[0].contains(QPoint(100, 80)));
+  EXPECT_TRUE(w.control->belowPainted().contains(QPoint(230, 80)));
+  EXPECT_FALSE(w.control->belowPainted().contains(QPoint(100, 80)));
   EXPECT_EQ(largestChannelDifference(w.backing, w.fresh()), 0);
 }
 
 }  // namespace
 
 namespace {
+
+// The same window painted as a window's update region is, parts and system clip, at a scale.
+struct ScaledWindow : Window {
+  double scale;
+  QImage window;
+  explicit ScaledWindow(double scale, void (*setUp)(Knobs&))
+      : scale(scale), window(int(kSize.width * scale), int(kSize.height * scale), QImage::Format_ARGB32_Premultiplied) {
+    change(setUp);
+    window.fill(Qt::transparent);
+    QPainter q(&window);
+    q.scale(scale, scale);
+    harness.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+  }
+  void paint() {
+    control->belowClips.clear();
+    harness.host().paintDirty(window, scale);
+  }
+  QImage whole() {
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter q(&image);
+    q.scale(scale, scale);
+    harness.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+    return image;
+  }
+};
+
+TEST(OpaqueCover, WhatLiesUnderAnOpaqueColourIsPaintedOnlyAroundItAndFramesStayWhole) {
+  for (const double scale : {1.0, 2.0}) {
+    ScaledWindow w(scale, [](Knobs& k) {
+      k.sky = false;
+      k.panel = true;
+      k.spots = true;
+    });
+    w.change([](Knobs& k) { ++k.tick; });
+    w.paint();
+    const auto used = ui::opaqueCoversUsed();
+    const auto missed = ui::opaqueCoversMissed();
+    for (int i = 0; i < 3; ++i) {
+      w.change([](Knobs& k) { ++k.tick; });
+      w.paint();
+      // Only the spots changed, over the panel: nothing under the panel is painted.
+      EXPECT_TRUE(w.control->belowClips.empty()) << "scale " << scale << ", frame " << i;
+      EXPECT_EQ(largestChannelDifference(w.window, w.whole()), 0) << "scale " << scale << ", frame " << i;
+    }
+    EXPECT_EQ(ui::opaqueCoversUsed() - used, 3u) << "scale " << scale;
+    EXPECT_EQ(ui::opaqueCoversMissed() - missed, 0u) << "scale " << scale;
+
+    void (*const steps[])(Knobs&) = {
+        [](Knobs& k) { k.seeThrough = true; },   // what lies under it shows again
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { k.seeThrough = false; },
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { k.panelSlide += 30; },    // moves over what lay around it
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { k.panel = false; },       // gone: what it covered shows
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { k.panel = true; },
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { k.sky = true; },          // a kept picture over part of it
+        [](Knobs& k) { ++k.tick; },
+        [](Knobs& k) { ++k.tick; },
+    };
+    int step = 0;
+    for (auto f : steps) {
+      w.change(f);
+      w.paint();
+      EXPECT_EQ(largestChannelDifference(w.window, w.whole()), 0) << "scale " << scale << ", step " << step;
+      ++step;
+    }
+  }
+}
 
 TEST(OpaqueCover, AMaterialUnderThePictureBlursWhatAFullPaintWouldShowIt) {
   Window w;
@@ -205,8 +306,9 @@ TEST(OpaqueCover, AMaterialUnderThePictureBlursWhatAFullPaintWouldShowIt) {
     w.frame();
     EXPECT_EQ(largestChannelDifference(w.backing, w.fresh()), 0) << "frame " << i;
   }
-  // Found out once; the sky is not painted around again while the material reads under it.
-  EXPECT_LE(ui::opaqueCoversMissed() - missed, 1u);
+  // Found out once for each opaque layer of the sky (its colour, painted in place until its picture
+  // is kept, and the picture); neither is painted around again while the material reads under it.
+  EXPECT_LE(ui::opaqueCoversMissed() - missed, 2u);
 }
 
 }  // namespace
