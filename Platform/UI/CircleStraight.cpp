@@ -30,7 +30,7 @@ bool fillCircleStraight(QPainter& q, QPointF centre, double radius, double ringW
   const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
   uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(*target).constBits());
   const qsizetype line = target->bytesPerLine();
-  for (const QRect& part : area & box) {
+  pixels::forEachWithin(area, box, [&](const QRect& part) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
       const double dy = y + 0.5 - c.y();
@@ -40,13 +40,14 @@ bool fillCircleStraight(QPainter& q, QPointF centre, double radius, double ringW
         double cover = std::clamp(outer - dist + 0.5, 0.0, 1.0);
         if (ring) cover -= std::clamp(inner - dist + 0.5, 0.0, 1.0);
         if (cover <= 0) continue;
-        const auto a = std::uint32_t(std::lround(cover * alpha * 255));
+        // Rounded half up, as lround does for what is not negative, without a call per pixel.
+        const auto a = std::uint32_t(cover * alpha * 255 + 0.5);
         if (a == 0) continue;
         const std::uint32_t s = pixels::byteMul(solid, a);
         d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
       }
     }
-  }
+  });
   return true;
 }
 

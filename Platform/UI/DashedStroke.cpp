@@ -94,6 +94,9 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
   const double outside = (r + 0.5) * (r + 0.5), inside = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1;
+  // A pixel the dash covers wholly gets the same colour all along it.
+  const auto wholeLevel = std::uint32_t(std::lround(alpha * 255));
+  const std::uint32_t whole = pixels::byteMul(solid, wholeLevel);
   pieces.clear();
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const QPointF ab = points[i + 1] - points[i];
@@ -114,11 +117,16 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
         }
         // Beyond the edge's half pixel it covers nothing, well inside it everything: no root needed.
         if (nearest >= outside) continue;
-        const double cover = nearest <= inside ? 1.0 : std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
-        if (cover <= 0) continue;
-        const auto level = std::uint32_t(std::lround(cover * alpha * 255));
-        if (level == 0) continue;
-        const std::uint32_t s = pixels::byteMul(solid, level);
+        std::uint32_t s = whole;
+        if (nearest <= inside) {
+          if (wholeLevel == 0) continue;
+        } else {
+          const double cover = std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
+          // Rounded half up, as lround does for what is not negative, without a call per pixel.
+          const auto level = std::uint32_t(cover * alpha * 255 + 0.5);
+          if (level == 0) continue;
+          s = pixels::byteMul(solid, level);
+        }
         d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
       }
     }
