@@ -8,6 +8,7 @@
 #include <QPen>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/CircleStraight.h"
@@ -189,23 +190,26 @@ struct RoundedCut {
   CornerStyle corners;
 };
 
+// The corners a rounded rectangle or a capsule bends with in `r` (inset already applied).
+std::optional<std::pair<CornerRadii, CornerStyle>> roundedCorners(const Shape& s, const Rect& r) {
+  switch (s.kind) {
+    case Shape::Kind::roundedRectangle:
+    case Shape::Kind::unevenRounded: return std::pair{s.radii, s.style};
+    case Shape::Kind::capsule: {
+      const double rad = std::min(r.width, r.height) / 2;
+      return std::pair{CornerRadii{rad, rad, rad, rad}, CornerStyle::circular};
+    }
+    default: return std::nullopt;
+  }
+}
+
 std::optional<RoundedCut> roundedCut(const Shape& s, const Rect& in, const Rect& wanted) {
   if (s.trimFrom > 0 || s.trimTo < 1) return std::nullopt;
   const Rect r = in.insetBy(s.insetAmount, s.insetAmount);
   if (r.width <= 0 || r.height <= 0) return std::nullopt;
-  CornerRadii radii = s.radii;
-  CornerStyle corners = s.style;
-  switch (s.kind) {
-    case Shape::Kind::roundedRectangle:
-    case Shape::Kind::unevenRounded: break;
-    case Shape::Kind::capsule: {
-      const double rad = std::min(r.width, r.height) / 2;
-      radii = {rad, rad, rad, rad};
-      corners = CornerStyle::circular;
-      break;
-    }
-    default: return std::nullopt;
-  }
+  const auto bends = roundedCorners(s, r);
+  if (!bends) return std::nullopt;
+  const auto [radii, corners] = *bends;
   // How far a corner reaches from the rectangle's edges (a continuous one starts earlier).
   const double limit = std::min(r.width, r.height) / 2;
   const double k = cornerStretch(corners);
@@ -245,20 +249,10 @@ std::optional<Rect> Shape::plainPartWithin(const Rect& in, const Rect& wanted) c
   const Rect r = in.insetBy(insetAmount, insetAmount);
   const Rect part = r.intersected(wanted);
   if (part.isEmpty()) return std::nullopt;
-  CornerRadii c = radii;
-  CornerStyle corners = style;
-  switch (kind) {
-    case Kind::rectangle: return part;
-    case Kind::roundedRectangle:
-    case Kind::unevenRounded: break;
-    case Kind::capsule: {
-      const double rad = std::min(r.width, r.height) / 2;
-      c = {rad, rad, rad, rad};
-      corners = CornerStyle::circular;
-      break;
-    }
-    default: return std::nullopt;
-  }
+  if (kind == Kind::rectangle) return part;
+  const auto bends = roundedCorners(*this, r);
+  if (!bends) return std::nullopt;
+  const auto [c, corners] = *bends;
   // Each corner bends within the square of its reach, and stays outside the circle that meets both
   // edges where the bend starts (a circular corner is that circle; a continuous one bends later,
   // nearer the corner). Inside that circle the shape covers every pixel as a rectangle would.
