@@ -131,29 +131,15 @@ void Element::paint(Painter& p) {
       return;
     // What of it is painted, one rectangle at a time: a clip of one rectangle keeps the straight
     // fills and copies, and what shows none of that rectangle is skipped.
+    // A cover is only found where the walk has its way back to root coordinates (`toRoot`, the
+    // inverse of `rootToDevice`).
     const QRegion left = shown.valid ? p.cover->around.intersected(p.rootToDevice.mapRect(toQRect(b)).toAlignedRect()) : p.cover->around;
-    if (left.isEmpty()) return;
-    bool invertible = false;
-    const QTransform deviceToRoot = p.rootToDevice.inverted(&invertible);
-    if (invertible) {
-      p.underCover = true;
-      for (const QRect& r : left) {
-        const QRectF part = deviceToRoot.mapRect(QRectF(r));
-        p.withinPart(Rect(part.x(), part.y(), part.width(), part.height()), [&] { paintInPlace(p); });
-      }
-      p.underCover = false;
-      return;
-    }
-    p.q.save();
-    const QTransform world = p.q.worldTransform();
-    p.q.setWorldTransform(QTransform());
-    if (left.rectCount() == 1) p.q.setClipRect(left.boundingRect(), Qt::IntersectClip);
-    else p.q.setClipRegion(left, Qt::IntersectClip);
-    p.q.setWorldTransform(world);
     p.underCover = true;
-    paintInPlace(p);
+    for (const QRect& r : left) {
+      const QRectF part = p.toRoot->mapRect(QRectF(r));
+      p.withinPart(Rect(part.x(), part.y(), part.width(), part.height()), [&] { paintInPlace(p); });
+    }
     p.underCover = false;
-    p.q.restore();
     return;
   }
   paintInPlace(p);
@@ -310,6 +296,12 @@ void Painter::paintChild(Element& child) {
   if (meets > 1) return child.paint(*this);
   // It shows only one of the rectangles: it and all under it are painted within that one.
   withinPart(*only, [&] { child.paint(*this); });
+}
+
+OpaqueCover* Painter::reachCover(const Element& el) {
+  if (!cover || underCover || cover->element != &el) return nullptr;
+  cover->passed = true;
+  return cover;
 }
 
 void Painter::noteOpaqueFill(Element& el, const QRegion& laid) {

@@ -96,8 +96,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
-    OpaqueCover* cover = p.cover && !p.underCover && p.cover->element == &el ? p.cover : nullptr;
-    if (cover) cover->passed = true;
+    OpaqueCover* cover = p.reachCover(el);
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();

@@ -43,6 +43,8 @@ class Painter {
   // painted before it is clipped to the rest. `underCover` is set inside such clipped painting.
   OpaqueCover* cover = nullptr;
   bool underCover = false;
+  // The cover when `el` is its element, noted as reached: what is painted after it is not under it.
+  OpaqueCover* reachCover(const Element& el);
   // The device pixels this paint may change (the damage, cut by the window's system clip).
   QRegion damagePixels;
   // `el` laid opaque pixels over `laid` (device pixels): where that is every damaged pixel of its

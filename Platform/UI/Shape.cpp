@@ -392,15 +392,20 @@ class ShapeNode : public ViewNode {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
-      // Clear of the corners, a plain colour fills whole pixels straight into the window's.
-      if (const Color* c = st.color()) {
-        const std::optional<Rect> plain = clipAround(p.q).and_then([&](const Rect& clip) { return sh.plainPartWithin(r, clip); });
-        if (plain && fillStraight(p.q, toQRect(*plain), c->toQColor())) {
-          p.q.restore();
-          return;
-        }
+      // Where the painter paints a small part of a rounded rectangle (a row under a pulsing dot or
+      // a marching dash), only what of it lies a device pixel around the clip is filled. Clear of
+      // the corners that is a rectangle, and a plain colour fills its whole pixels straight into the
+      // window's. Otherwise it is the shape cut across its straight edges only: it costs the clip's
+      // pixels rather than the whole outline's, and every pixel in the clip keeps its coverage,
+      // which the rasterizer sums along each row from the left edge, and which a corner, kept whole
+      // or left out, changes only under itself.
+      const std::optional<Rect> clip = clipAround(p.q);
+      const std::optional<Rect> plain = clip && st.color() ? sh.plainPartWithin(r, *clip) : std::nullopt;
+      if (plain && fillStraight(p.q, toQRect(*plain), st.color()->toQColor())) {
+        p.q.restore();
+        return;
       }
-      if (const std::optional<QPainterPath> middle = straightPartInClip(sh, r, p.q)) {
+      if (const std::optional<QPainterPath> middle = clip ? sh.pathWithin(r, *clip) : std::nullopt) {
         p.q.fillPath(*middle, brush);
         p.q.restore();
         return;
@@ -435,14 +440,6 @@ class ShapeNode : public ViewNode {
     const double radius = std::min(in.width, in.height) / 2;
     return fillCircleStraight(q, QPointF(in.midX(), in.midY()), radius, mode == Mode::fill ? 0 : stroke.lineWidth,
                               st.color()->toQColor());
-  }
-  // Where the painter paints a small part of a rounded rectangle (a row under a pulsing dot or a
-  // marching dash), what of it lies a device pixel around the clip, cut across its straight edges
-  // only: it costs the clip's pixels rather than the whole outline's, and every pixel in the clip
-  // keeps its coverage, which the rasterizer sums along each row from the left edge, and which
-  // a corner, kept whole or left out, changes only under itself.
-  std::optional<QPainterPath> straightPartInClip(const Shape& sh, const Rect& r, QPainter& q) const {
-    return clipAround(q).and_then([&](const Rect& clip) { return sh.pathWithin(r, clip); });
   }
   // The painter's clip grown to whole device pixels and one more, in the world's coordinates.
   static std::optional<Rect> clipAround(QPainter& q) {

@@ -4,7 +4,6 @@
 
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
-#include "Platform/UI/OpaqueCover.h"
 
 namespace platform::ui {
 
@@ -108,8 +107,7 @@ class FillNode : public ViewNode {
   void paint(Element& el, Painter& p) const override {
     // A plain colour straight into the window's pixels: the painter would split a tall fill
     // under a clip over worker threads and wait for them.
-    OpaqueCover* cover = p.cover && !p.underCover && p.cover->element == &el ? p.cover : nullptr;
-    if (cover) cover->passed = true;
+    p.reachCover(el);
     QRegion laid;
     if (const Color* c = style.color(); c && fillStraight(p.q, toQRect(el.frame), c->toQColor(), &laid)) {
       if (c->alpha >= 1) p.noteOpaqueFill(el, laid);

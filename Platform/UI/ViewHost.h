@@ -180,7 +180,7 @@ class ViewHost {
   void paintLayers(QPainter& painter, const Rect& dirty, OpaqueCover* cover, const std::vector<Rect>* parts);
   std::optional<OpaqueCover> coverFor(QPainter& painter, const Rect& dirty) const;
   std::optional<OpaqueCoverHint> coverHint_;
-  // The largest opaque copy laid by the paint under way.
+  // The opaque copy or fill the paint under way will hint to the next (noteOpaqueCover chooses).
   std::optional<OpaqueCoverHint> coverNoted_;
   std::vector<ElementRef> readUnderCovers_;  // covers that something under them reads through
   // A frame painted again with nothing changed (same area, painter and device, no animation in
