@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Lifecycle.h"
 #include "Platform/UI/ThreadCache.h"
 #include "Platform/UI/Nodes.h"
@@ -631,7 +632,10 @@ class SymbolImageNode : public ViewNode {
     if (t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0) {
       // Unrotated: the symbol is filled once per size, colour and weight and then copied.
       const QImage& img = symbolImage(name, el.frame.size(), t.m11(), c, weight);
-      p.q.drawImage(QRectF(el.frame.x, el.frame.y, img.width() / t.m11(), img.height() / t.m11()), img);
+      const QRectF at(el.frame.x, el.frame.y, img.width() / t.m11(), img.height() / t.m11());
+      // At whole pixels laid straight into the window's, as the painter would lay it, without
+      // its span machinery (a row's icon beside a marching dash, on every frame).
+      if (!layImageStraight(p.q, at, img)) p.q.drawImage(at, img);
       return;
     }
     p.q.save();

@@ -84,19 +84,109 @@ struct Piece {
   double inverse;
 };
 
-// A dash through `points` (device pixels, two at least) of radius `r`, in `solid` at `alpha`, inside
-// `area`; `pieces` is the caller's, kept from dash to dash of a stroke so they ask for no memory.
-void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, double r, std::uint32_t solid,
-             float alpha, std::vector<Piece>& pieces) {
+// What a stroke keeps from dash to dash so its dashes ask for no memory.
+struct Scratch {
+  std::vector<Piece> pieces;
+  // An axis-aligned dash's squared distances, per column and per row of its box, and the pixel
+  // each gives on its own (the other distance 0), or 0 where it gives none.
+  std::vector<double> columnD2, rowD2;
+  std::vector<std::uint32_t> columnPixel, rowPixel;
+};
+
+// How a dash of radius `r` lays one colour: a pixel's coverage from its centre's squared distance.
+struct Coverage {
+  double r, outside, inside;
+  std::uint32_t solid, whole, wholeLevel;
+  float alpha;
+  Coverage(double radius, std::uint32_t colour, float a)
+      : r(radius),
+        outside((radius + 0.5) * (radius + 0.5)),
+        inside(radius > 0.5 ? (radius - 0.5) * (radius - 0.5) : -1),
+        solid(colour),
+        // A pixel the dash covers wholly gets the same colour all along it.
+        wholeLevel(std::uint32_t(std::lround(a * 255))),
+        alpha(a) {
+    whole = pixels::byteMul(solid, wholeLevel);
+  }
+  // The premultiplied pixel laid at squared distance `d2`, 0 for none.
+  std::uint32_t pixelAt(double d2) const {
+    // Beyond the edge's half pixel it covers nothing, well inside it everything: no root needed.
+    if (d2 >= outside) return 0;
+    if (d2 <= inside) return wholeLevel == 0 ? 0 : whole;
+    const double cover = std::clamp(r - std::sqrt(d2) + 0.5, 0.0, 1.0);
+    // Rounded half up, as lround does for what is not negative, without a call per pixel.
+    const auto level = std::uint32_t(cover * alpha * 255 + 0.5);
+    return level == 0 ? 0 : pixels::byteMul(solid, level);
+  }
+};
+
+inline void layOver(std::uint32_t& d, std::uint32_t s) { d = s + pixels::byteMul(d, (~s) >> 24); }
+
+// The squared distance from each pixel centre from `first` on to the span [lo, hi] of one axis.
+void distancesTo(double lo, double hi, int first, int count, std::vector<double>& out) {
+  out.resize(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const double c = first + i + 0.5, d = c < lo ? lo - c : (c > hi ? c - hi : 0);
+    out[std::size_t(i)] = d * d;
+  }
+}
+
+// A dash along a row or a column, as most of a connector's are: a pixel's squared distance is
+// the sum of its column's and its row's, each worked out once, and the pixels along the dash's
+// middle (one of them 0) share their colour. The same sums as the general case, far fewer of them.
+void layAxisDash(QImage& target, const QRegion& area, const QRect& box, QPointF a, QPointF b, const Coverage& c,
+                 Scratch& k) {
+  distancesTo(std::min(a.x(), b.x()), std::max(a.x(), b.x()), box.left(), box.width(), k.columnD2);
+  distancesTo(std::min(a.y(), b.y()), std::max(a.y(), b.y()), box.top(), box.height(), k.rowD2);
+  auto pixelsOf = [&](const std::vector<double>& d2, std::vector<std::uint32_t>& out) {
+    out.resize(d2.size());
+    for (std::size_t i = 0; i < d2.size(); ++i) out[i] = c.pixelAt(d2[i]);
+  };
+  pixelsOf(k.columnD2, k.columnPixel);
+  pixelsOf(k.rowD2, k.rowPixel);
+  // Only the columns and rows near enough to show anything: the distances fall to the dash and
+  // rise past it, so those form one stretch each.
+  auto reach = [&](const std::vector<double>& d2, int first) {
+    int lo = 0, hi = int(d2.size()) - 1;
+    while (lo <= hi && d2[std::size_t(lo)] >= c.outside) ++lo;
+    while (hi >= lo && d2[std::size_t(hi)] >= c.outside) --hi;
+    return std::pair{first + lo, first + hi};
+  };
+  const auto [left, right] = reach(k.columnD2, box.left());
+  const auto [top, bottom] = reach(k.rowD2, box.top());
+  if (left > right || top > bottom) return;
+  uchar* bits = target.bits();
+  const qsizetype line = target.bytesPerLine();
+  pixels::forEachWithin(area, QRect(QPoint(left, top), QPoint(right, bottom)), [&](const QRect& part) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
+      const std::size_t row = std::size_t(y - box.top());
+      const double rowD2 = k.rowD2[row];
+      for (int x = part.left(); x <= part.right(); ++x) {
+        const std::size_t column = std::size_t(x - box.left());
+        const double columnD2 = k.columnD2[column];
+        const std::uint32_t s = rowD2 == 0      ? k.columnPixel[column]
+                                : columnD2 == 0 ? k.rowPixel[row]
+                                                : c.pixelAt(columnD2 + rowD2);
+        if (s) layOver(d[x], s);
+      }
+    }
+  });
+}
+
+// A dash through `points` (device pixels, two at least) of radius `c.r`, inside `area`.
+void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& points, const Coverage& c, Scratch& k) {
+  const double r = c.r;
   const QRectF b = boundsOf(points);
   const QRect box(int(std::floor(b.left() - r - 1)), int(std::floor(b.top() - r - 1)), int(std::ceil(b.width() + 2 * r)) + 3,
                   int(std::ceil(b.height() + 2 * r)) + 3);
+  if (points.size() == 2 && (points[0].x() == points[1].x() || points[0].y() == points[1].y())) {
+    layAxisDash(target, area, box, points[0], points[1], c, k);
+    return;
+  }
   uchar* bits = target.bits();
   const qsizetype line = target.bytesPerLine();
-  const double outside = (r + 0.5) * (r + 0.5), inside = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1;
-  // A pixel the dash covers wholly gets the same colour all along it.
-  const auto wholeLevel = std::uint32_t(std::lround(alpha * 255));
-  const std::uint32_t whole = pixels::byteMul(solid, wholeLevel);
+  std::vector<Piece>& pieces = k.pieces;
   pieces.clear();
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const QPointF ab = points[i + 1] - points[i];
@@ -107,27 +197,15 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
     for (int y = part.top(); y <= part.bottom(); ++y) {
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
       for (int x = part.left(); x <= part.right(); ++x) {
-        const QPointF c(x + 0.5, y + 0.5);
+        const QPointF centre(x + 0.5, y + 0.5);
         double nearest = std::numeric_limits<double>::infinity();
         for (const Piece& piece : pieces) {
-          const QPointF ac = c - piece.a;
+          const QPointF ac = centre - piece.a;
           const double t = std::clamp(QPointF::dotProduct(ac, piece.ab) * piece.inverse, 0.0, 1.0);
           const QPointF off = ac - piece.ab * t;
           nearest = std::min(nearest, QPointF::dotProduct(off, off));
         }
-        // Beyond the edge's half pixel it covers nothing, well inside it everything: no root needed.
-        if (nearest >= outside) continue;
-        std::uint32_t s = whole;
-        if (nearest <= inside) {
-          if (wholeLevel == 0) continue;
-        } else {
-          const double cover = std::clamp(r - std::sqrt(nearest) + 0.5, 0.0, 1.0);
-          // Rounded half up, as lround does for what is not negative, without a call per pixel.
-          const auto level = std::uint32_t(cover * alpha * 255 + 0.5);
-          if (level == 0) continue;
-          s = pixels::byteMul(solid, level);
-        }
-        d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
+        if (const std::uint32_t s = c.pixelAt(nearest)) layOver(d[x], s);
       }
     }
   });
@@ -152,13 +230,14 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
   const double r = width / 2, period = std::accumulate(dash.begin(), dash.end(), 0.0);
   const float alpha = float(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
   const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
-  // What the clip lets through, in the world, grown by a cap and a pixel: a dash beyond it shows nothing.
   const double pixel = 1 / toDevice.m11();
+  const Coverage coverage(r / pixel, solid, alpha);
+  // What the clip lets through, in the world, grown by a cap and a pixel: a dash beyond it shows nothing.
   const QRectF shown = toDevice.inverted().mapRect(QRectF(area.boundingRect())).adjusted(-r - pixel, -r - pixel, r + pixel, r + pixel);
   // Where along the path the pattern starts its first period at or before the path's start.
   const double start = -std::fmod(std::fmod(phase, period) + period, period);
   std::vector<QPointF> points;
-  std::vector<Piece> pieces;
+  Scratch scratch;
   auto layAlong = [&](double from, double to) {
     from = std::max(from, 0.0), to = std::min(to, line.length());
     if (to < from) return;
@@ -173,7 +252,7 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
     const QRectF b = boundsOf(points);
     if (b.right() + r < shown.left() || b.left() - r > shown.right() || b.bottom() + r < shown.top() || b.top() - r > shown.bottom()) return;
     for (QPointF& p : points) p = toDevice.map(p);
-    layDash(*target, area, points, r / pixel, solid, alpha, pieces);
+    layDash(*target, area, points, coverage, scratch);
   };
   // Each piece's stretch inside what shows, in order along the path; a dash already laid from an
   // earlier stretch is not laid again.

@@ -316,7 +316,8 @@ void Painter::eachDamagePart(const Rect& area, const std::function<void()>& draw
   // Without the way back to root coordinates, once over all the parts.
   if (!damageParts || !toRoot) return draw();
   const QRectF a = (q.worldTransform() * *toRoot).mapRect(toQRect(area));
-  const Rect inRoot(a.x(), a.y(), a.width(), a.height());
+  // With the pixel its antialiased edge reaches past it, at any scale.
+  const Rect inRoot = Rect(a.x(), a.y(), a.width(), a.height()).insetBy(-1, -1);
   for (const Rect& r : *damageParts)
     if (r.intersects(inRoot)) withinPart(r, draw);
 }

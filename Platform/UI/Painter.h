@@ -36,8 +36,8 @@ class Painter {
   // Root coordinates to the device's, as the walk began.
   QTransform rootToDevice;
   // Runs `draw` once clipped to each damaged rectangle that `area` (in the painter's present
-  // coordinates) meets, or once when what is painted is one rectangle: for what draws as much as
-  // the clip's box lets it (a canvas, an effect's picture).
+  // coordinates, and a pixel around it) meets, or once when what is painted is one rectangle: for
+  // what draws as much as the clip's box lets it (a canvas, an effect's picture, a shape's outline).
   void eachDamagePart(const Rect& area, const std::function<void()>& draw);
   // An opaque picture expected to be laid over part of what is painted (OpaqueCover.h): what is
   // painted before it is clipped to the rest. `underCover` is set inside such clipped painting.

@@ -2,10 +2,12 @@
 #include "Platform/UI/AnimatedElements.h"
 
 #include <QLineF>
+#include <QPolygonF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -338,6 +340,26 @@ QRect bandedPixels(QPainter& q, const QRectF& bounds) {
   return pixels;
 }
 
+// Whether any piece of `path`, flattened, comes into `box`: a stroke within reach of nothing
+// there draws nothing there.
+bool outlineMeets(const QPainterPath& path, const QRectF& box) {
+  for (const QPolygonF& piece : path.toSubpathPolygons()) {
+    for (qsizetype i = 0; i + 1 < piece.size(); ++i) {
+      const QPointF a = piece[i], b = piece[i + 1];
+      if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+          std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        continue;
+      // The piece's line through the box: its corners are not all on one side of it.
+      const QPointF d = b - a;
+      auto side = [&](QPointF c) { return d.x() * (c.y() - a.y()) - d.y() * (c.x() - a.x()); };
+      const double s[4] = {side(box.topLeft()), side(box.topRight()), side(box.bottomLeft()), side(box.bottomRight())};
+      if (!(std::min({s[0], s[1], s[2], s[3]}) > 0 || std::max({s[0], s[1], s[2], s[3]}) < 0)) return true;
+    }
+    if (piece.size() == 1 && box.contains(piece[0])) return true;
+  }
+  return false;
+}
+
 // The painter's clip in device pixels, grown to whole ones and one more (its antialiased edge).
 QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
   return toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -386,11 +408,20 @@ class ShapeNode : public ViewNode {
     sh.trimTo = s.to.value(p.time);
     ShapeStyle st = style;
     if (style.color()) st = s.color.value(p.time);
-    Rect r = el.frame;
-    QBrush brush = st.brush(r, el.env->foregroundColor());
-    if (paintsStraight(sh, st, r, p.q) || missesClip(sh, r, p.q) || outsideClip(r, p.q)) return;
-    p.q.save();
-    p.q.setRenderHint(QPainter::Antialiasing, true);
+    const Rect r = el.frame;
+    const QBrush brush = st.brush(r, el.env->foregroundColor());
+    if (paintsStraight(sh, st, r, p.q)) return;
+    // A row that two parts of the window meet (a marching dash at its start, a pulsing dot at its
+    // end) is painted within each on its own: within the box around both the corners and the
+    // outline would be filled whole, for the few pixels that change.
+    auto draw = [&] { paintWithinClip(sh, st, r, brush, p.q); };
+    if (const std::optional<Rect> area = paintArea(r)) p.eachDamagePart(*area, draw);
+    else draw();
+  }
+  void paintWithinClip(Shape sh, const ShapeStyle& st, const Rect& r, const QBrush& brush, QPainter& q) const {
+    if (missesClip(sh, r, q) || outsideClip(r, q)) return;
+    q.save();
+    q.setRenderHint(QPainter::Antialiasing, true);
     if (mode == Mode::fill) {
       // Where the painter paints a small part of a rounded rectangle (a row under a pulsing dot or
       // a marching dash), only what of it lies a device pixel around the clip is filled. Clear of
@@ -399,35 +430,46 @@ class ShapeNode : public ViewNode {
       // pixels rather than the whole outline's, and every pixel in the clip keeps its coverage,
       // which the rasterizer sums along each row from the left edge, and which a corner, kept whole
       // or left out, changes only under itself.
-      const std::optional<Rect> clip = clipAround(p.q);
+      const std::optional<Rect> clip = clipAround(q);
       const std::optional<Rect> plain = clip && st.color() ? sh.plainPartWithin(r, *clip) : std::nullopt;
-      if (plain && fillStraight(p.q, toQRect(*plain), st.color()->toQColor())) {
-        p.q.restore();
+      if (plain && fillStraight(q, toQRect(*plain), st.color()->toQColor())) {
+        q.restore();
         return;
       }
       if (const std::optional<QPainterPath> middle = clip ? sh.pathWithin(r, *clip) : std::nullopt) {
-        p.q.fillPath(*middle, brush);
-        p.q.restore();
+        q.fillPath(*middle, brush);
+        q.restore();
         return;
       }
       const QPainterPath path = sh.path(r);
-      drawSmallInBands(p.q, path.boundingRect(), [&] { p.q.fillPath(path, brush); });
+      drawSmallInBands(q, path.boundingRect(), [&] { q.fillPath(path, brush); });
     } else {
       sh.insetAmount = pathInset(sh);
       const QPainterPath path = sh.path(r);
       const double reach = stroke.lineWidth / 2 + 2;  // the pen's half width and its joins
       const QRectF bounds = path.boundingRect().adjusted(-reach, -reach, reach, reach);
       const QPen pen = makePen(brush, stroke);
-      if (stroke.lineWidth <= 0 || bandedPixels(p.q, bounds).isEmpty()) {  // a zero width is a hairline
-        p.q.strokePath(path, pen);
+      if (stroke.lineWidth <= 0 || bandedPixels(q, bounds).isEmpty()) {  // a zero width is a hairline
+        // A large outline (a page's frame) far from the few pixels painted is not stroked whole
+        // for nothing. Its reach: the pen's half width, a miter's, a pixel of antialiasing and the
+        // flattening's own error.
+        if (q.hasClipping()) {
+          const double pixel = 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant())));
+          const double far = std::max(stroke.lineWidth, pixel) / 2 * std::max(std::sqrt(2.0), stroke.miterLimit) + 2 * pixel + 1;
+          if (!outlineMeets(path, q.clipBoundingRect().adjusted(-far, -far, far, far))) {
+            q.restore();
+            return;
+          }
+        }
+        q.strokePath(path, pen);
       } else {
         // Outlined once and filled band by band: stroking it again for each band (a pulsing
         // dot's ring, on every frame) cost more than its pixels.
         const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
-        drawSmallInBands(p.q, bounds, [&] { p.q.fillPath(outline, brush); });
+        drawSmallInBands(q, bounds, [&] { q.fillPath(outline, brush); });
       }
     }
-    p.q.restore();
+    q.restore();
   }
   // How far inside the frame the path lies: a border is stroked inside it.
   double pathInset(const Shape& sh) const { return sh.insetAmount + (mode == Mode::strokeBorder ? stroke.lineWidth / 2 : 0); }

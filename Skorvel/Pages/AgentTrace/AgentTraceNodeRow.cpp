@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
@@ -123,7 +124,7 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
                         .font(LinearType::monoSm)
                         .foreground(c)
                         .padding(6, 2)
-                        .background(c.opacity(0.1), ui::Capsule())
+                        .background(ui::keptPicture(ui::Capsule().fill(c.opacity(0.1))))
                         // A long name gives way, never the figure.
                         .fixedSize());
   }
@@ -158,11 +159,13 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
 
   // The row's shape is its background's: what it holds keeps inside its padding, so nothing is
   // clipped, and a pulsing dot or a dash marching under the row paints again without a rounded clip.
+  // Fill and outline stand still while a dash marches under the row or its dot pulses: kept as
+  // pictures, they are copied where those paint again rather than filled round their corners.
   auto fill = [](ui::Color c) { return ui::RoundedRectangle(6).fill(c); };
-  View background = isSelected ? ui::ZStack({fill(LinearPalette::canvasLift.opacity(0.95)), fill(kindColor.opacity(0.12))})
-                    : s.isHovered ? fill(LinearPalette::canvasLift.opacity(0.82))
-                                  : fill(LinearPalette::canvasLift.opacity(0.56));
-  View border = isSelected ? ui::RoundedRectangle(6).strokeBorder(kindColor.opacity(0.75), 1.5) : ui::EmptyView();
+  View background = ui::keptPicture(isSelected ? ui::ZStack({fill(LinearPalette::canvasLift.opacity(0.95)), fill(kindColor.opacity(0.12))})
+                                    : s.isHovered ? fill(LinearPalette::canvasLift.opacity(0.82))
+                                                  : fill(LinearPalette::canvasLift.opacity(0.56)));
+  View border = isSelected ? ui::keptPicture(ui::RoundedRectangle(6).strokeBorder(kindColor.opacity(0.75), 1.5)) : ui::EmptyView();
 
   return ui::HStack(ui::VAlign::center, 8, std::move(items))
       .padding(12, 8)

@@ -107,4 +107,51 @@ TEST(PaintParts, GiveTheWholeRepaintsPixels) {
   }
 }
 
+// A translucent rounded row across the window under both dots, and a large outline round the
+// window drawn as a path of its own: the dots' parts meet the row at both ends, and only the
+// lower one comes near the outline.
+struct RowScene {
+  std::shared_ptr<ui::StateHandle<SceneState>> handle;
+  using State = SceneState;
+  ui::View body(SceneState& s, ui::Context& ctx) const {
+    *handle = ctx.state(s);
+    const ui::Color dot = s.lit ? ui::Color::rgb(0.1, 0.9, 0.3) : ui::Color::rgb(0.9, 0.2, 0.1);
+    ui::View outline = ui::PathShape([](const ui::Rect& r) {
+                         QPainterPath p;
+                         p.addRoundedRect(QRectF(r.x + 2.5, r.y + 2.5, r.width - 5, r.height - 5), 12, 12);
+                         return p;
+                       }).stroke(ui::Color(0.8, 0.8, 0.9, 0.5), ui::StrokeStyle{1});
+    return ui::ZStack(ui::Alignment::topLeading(),
+                      {ui::Color_(ui::Color::rgb(0.1, 0.1, 0.12)),
+                       ui::RoundedRectangle(6).fill(ui::Color(0.5, 0.5, 0.6, 0.56)).frame(kSize.width - 8, 132).offset(4, 8),
+                       Scene::placed(upperDot, dot), Scene::placed(ui::Rect(lowerDot.x, kSize.height - 9, 6, 6), dot), outline});
+  }
+};
+
+TEST(PaintParts, AShapeTwoPartsMeetIsPaintedWithinEachAndAnOutlineWhereOneComesNearIt) {
+  for (double scale : {1.0, 2.0}) {
+    auto handle = std::make_shared<ui::StateHandle<SceneState>>();
+    Harness h(ui::View(RowScene{handle}), kSize);
+    h.settle();
+    QImage shown = blank(scale);
+    {
+      QPainter q(&shown);
+      q.scale(scale, scale);
+      h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+    }
+    handle->update([](SceneState& s) { s.lit = true; });
+    h.settle();
+    // The upper part lies clear of the outline; the lower one crosses its bottom edge.
+    paintParts(h, shown, scale, {upperDot.insetBy(-3, -3), ui::Rect(lowerDot.x - 3, kSize.height - 12, 12, 12)});
+    const QImage whole = h.host().renderImage(scale, ui::Color(0, 0, 0, 0));
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "at " << scale;
+    // The outline shows where the lower part crosses it, a row of pixels above the window's edge.
+    const int x = int((lowerDot.x + 8) * scale);  // beside the dot
+    EXPECT_NE(shown.pixel(x, int(157 * scale)), shown.pixel(x, int(153 * scale))) << "at " << scale;
+  }
+}
+
 }  // namespace

@@ -496,11 +496,12 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
     // the step's pulsing dot sits at the end of its row.
     EXPECT_LT(widest, 0.25 * window.width);
     EXPECT_GE(paintedFrom, 36 - 20 - 5.0);
-    // What the frames left is what painting the window whole shows, to a level of rounding (a
-    // handful of pixels of the failed connectors' glow, one level apart).
+    // What the frames left is what painting the window whole shows, to a level of rounding: a
+    // few pixels of the failed connectors' glow, and the rows' fills the frames laid again from
+    // their kept pictures, whose translucent edges round one level apart from a direct paint.
     const auto [differing, largest] = differenceFromWhole(h, shown);
     EXPECT_LE(largest, 1);
-    EXPECT_LE(differing, 8);
+    EXPECT_LE(differing, 256);
     std::size_t seen = 0;
     h.host().rootElement()->visit([&](ui::Element& e) {
       if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
@@ -584,9 +585,9 @@ TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
     }
     EXPECT_GE(frames, 20);  // the dashes march at up to 30 frames a second
     const auto [differing, largest] = differenceFromWhole(h, shown);
-    // To a level of rounding, in a few dozen pixels.
+    // To a level of rounding, where the rows' fills were laid again from their kept pictures.
     EXPECT_LE(largest, 1);
-    EXPECT_LE(differing, 64);
+    EXPECT_LE(differing, 256);
   }
 }
 
