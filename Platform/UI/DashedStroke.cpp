@@ -87,6 +87,7 @@ struct Piece {
 // What a stroke keeps from dash to dash so its dashes ask for no memory.
 struct Scratch {
   std::vector<Piece> pieces;
+  std::vector<const Piece*> near;
   // An axis-aligned dash's squared distances, per column and per row of its box, and the pixel
   // each gives on its own (the other distance 0), or 0 where it gives none.
   std::vector<double> columnD2, rowD2;
@@ -193,16 +194,33 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
     const double len2 = QPointF::dotProduct(ab, ab);
     pieces.push_back({points[i], ab, len2 > 0 ? 1 / len2 : 0});
   }
+  // A row is near only the pieces of a bend that pass within the edge's reach of it: the others
+  // are further than anything that covers a pixel, so leaving them out changes no distance that
+  // shows, and a dash round a bend of sixteen pieces asks each pixel about one or two.
+  const double reach = r + 0.5;
+  std::vector<const Piece*>& near = k.near;
   pixels::forEachWithin(area, box, [&](const QRect& part) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
+      const double cy = y + 0.5;
+      near.clear();
+      double left = std::numeric_limits<double>::infinity(), right = -left;
+      for (const Piece& piece : pieces) {
+        const double y0 = std::min(piece.a.y(), piece.a.y() + piece.ab.y()), y1 = std::max(piece.a.y(), piece.a.y() + piece.ab.y());
+        if (cy < y0 - reach || cy > y1 + reach) continue;
+        near.push_back(&piece);
+        left = std::min({left, piece.a.x() - reach, piece.a.x() + piece.ab.x() - reach});
+        right = std::max({right, piece.a.x() + reach, piece.a.x() + piece.ab.x() + reach});
+      }
+      if (near.empty()) continue;
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y);
-      for (int x = part.left(); x <= part.right(); ++x) {
-        const QPointF centre(x + 0.5, y + 0.5);
+      const int from = std::max(part.left(), int(std::floor(left - 0.5))), to = std::min(part.right(), int(std::ceil(right - 0.5)));
+      for (int x = from; x <= to; ++x) {
+        const QPointF centre(x + 0.5, cy);
         double nearest = std::numeric_limits<double>::infinity();
-        for (const Piece& piece : pieces) {
-          const QPointF ac = centre - piece.a;
-          const double t = std::clamp(QPointF::dotProduct(ac, piece.ab) * piece.inverse, 0.0, 1.0);
-          const QPointF off = ac - piece.ab * t;
+        for (const Piece* piece : near) {
+          const QPointF ac = centre - piece->a;
+          const double t = std::clamp(QPointF::dotProduct(ac, piece->ab) * piece->inverse, 0.0, 1.0);
+          const QPointF off = ac - piece->ab * t;
           nearest = std::min(nearest, QPointF::dotProduct(off, off));
         }
         if (const std::uint32_t s = c.pixelAt(nearest)) layOver(d[x], s);
@@ -219,7 +237,10 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
   if (std::any_of(dash.begin(), dash.end(), [](double d) { return !(d > 0); })) return false;
   const auto pixels = straightPixelsUnderScale(q);
   if (!pixels) return false;
-  Polyline line;
+  // Kept from stroke to stroke on this thread, so a frame's dozen connectors ask for no memory.
+  thread_local Polyline line;
+  thread_local std::vector<QPointF> points;
+  thread_local Scratch scratch;
   if (!flatten(path, line)) return false;
   QImage* target = pixels->target;
   const QRegion& area = pixels->area;
@@ -236,8 +257,6 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
   const QRectF shown = toDevice.inverted().mapRect(QRectF(area.boundingRect())).adjusted(-r - pixel, -r - pixel, r + pixel, r + pixel);
   // Where along the path the pattern starts its first period at or before the path's start.
   const double start = -std::fmod(std::fmod(phase, period) + period, period);
-  std::vector<QPointF> points;
-  Scratch scratch;
   auto layAlong = [&](double from, double to) {
     from = std::max(from, 0.0), to = std::min(to, line.length());
     if (to < from) return;

@@ -98,7 +98,11 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
   }
 }
 
-bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool anyClip) {
+namespace {
+
+// drawsStraightIntoImage for a painter whose world maps to its device by `move` (whole pixels)
+// and nothing else; the painter's opacity is taken as 1 when `anyOpacity` (the caller applies it).
+bool drawsStraightMoved(QPainter& q, QPoint move, bool anyOpacity, QImage*& target, QRegion& area, bool anyClip) {
   QPaintEngine* engine = q.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster) return false;
   // A window's painter draws into its backing store's image: the engine's device, not the
@@ -107,18 +111,19 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool an
   if (!device || device->devType() != QInternal::Image) return false;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      q.opacity() != 1.0 || !q.deviceTransform().isIdentity())
+      (!anyOpacity && q.opacity() != 1.0))
     return false;
   // A clip of one rectangle (the common case) is cut from the rest as a rectangle: each straight
-  // draw asks this, several times a frame.
+  // draw asks this, several times a frame. The painter gives it in the world's coordinates, a
+  // move of whole pixels from the device's.
   QRect bounds = image->rect();
   std::optional<QRegion> clip;
   if (q.hasClipping()) {
     // Only a clip of whole pixels reads the same as a region.
     const QRegion region = q.clipRegion();
     if (!anyClip && (region.rectCount() != 1 || QRectF(region.boundingRect()) != q.clipBoundingRect())) return false;
-    if (region.rectCount() == 1) bounds &= region.boundingRect();
-    else clip = region.intersected(bounds);
+    if (region.rectCount() == 1) bounds &= region.boundingRect().translated(move);
+    else clip = region.translated(move).intersected(bounds);
   }
   // The part of the backing store the window may paint now, in its pixels.
   const QRegion system = engine->systemClip();
@@ -128,19 +133,41 @@ bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool an
   return true;
 }
 
+// The move of whole device pixels that `t` is, if it is only that.
+std::optional<QPoint> wholeMove(const QTransform& t) {
+  if (t.type() > QTransform::TxTranslate) return std::nullopt;
+  const double dx = t.dx(), dy = t.dy();
+  if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9) return std::nullopt;
+  return QPoint(int(dx), int(dy));
+}
+
+// drawsStraightIntoImage asked in straight device pixels: where the world maps to the device by
+// a move of whole pixels (a window at a ratio of 1) read as it stands, otherwise with the world
+// set to cancel the device's transform for the question.
+bool drawsStraightOnDevice(QPainter& q, const QTransform& toDevice, bool anyOpacity, QImage*& target, QRegion& area, bool anyClip) {
+  if (const std::optional<QPoint> move = wholeMove(toDevice)) return drawsStraightMoved(q, *move, anyOpacity, target, area, anyClip);
+  q.save();
+  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
+  if (anyOpacity) q.setOpacity(1);
+  const bool straight = drawsStraightMoved(q, QPoint(), anyOpacity, target, area, anyClip);
+  q.restore();
+  return straight;
+}
+
+}  // namespace
+
+bool drawsStraightIntoImage(QPainter& q, QImage*& target, QRegion& area, bool anyClip) {
+  if (!q.deviceTransform().isIdentity()) return false;
+  return drawsStraightMoved(q, QPoint(), false, target, area, anyClip);
+}
+
 std::optional<StraightPixels> straightPixelsUnderScale(QPainter& q, bool anyClip) {
   StraightPixels out;
   out.toDevice = q.deviceTransform();
   const QTransform& t = out.toDevice;
   if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9 || t.m11() <= 0) return std::nullopt;
   out.opacity = q.opacity();
-  q.save();
-  // Straight device pixels, as drawsStraightIntoImage reads the clip.
-  q.setWorldTransform(t.inverted() * q.worldTransform());
-  q.setOpacity(1);
-  const bool straight = drawsStraightIntoImage(q, out.target, out.area, anyClip);
-  q.restore();
-  if (!straight) return std::nullopt;
+  if (!drawsStraightOnDevice(q, t, true, out.target, out.area, anyClip)) return std::nullopt;
   return out;
 }
 
@@ -156,12 +183,7 @@ bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& tar
   if (!whole(onDevice.left()) || !whole(onDevice.top()) || !whole(onDevice.right()) || !whole(onDevice.bottom())) return false;
   pixels = QRect(int(std::lround(onDevice.left())), int(std::lround(onDevice.top())), int(std::lround(onDevice.width())),
                  int(std::lround(onDevice.height())));
-  q.save();
-  // Straight device pixels: the world transform that cancels the device's own.
-  q.setWorldTransform(toDevice.inverted() * q.worldTransform());
-  const bool straight = drawsStraightIntoImage(q, target, area);
-  q.restore();
-  return straight;
+  return drawsStraightOnDevice(q, toDevice, false, target, area, false);
 }
 
 }  // namespace

@@ -119,4 +119,48 @@ TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {
   }
 }
 
+// A fill straight into the pixels reads the painter's clip where it lies on the device, however
+// the painter is moved or scaled, as the painter fills the same rectangle; a clip it cannot read
+// as one rectangle leaves the fill to the painter.
+TEST(ImageOver, AStraightFillKeepsToTheClipWhereverThePainterIsMoved) {
+  platform::ui::test::ensureApplication();
+  struct Case {
+    const char* name;
+    void (*setup)(QPainter&);
+    bool straight;
+  };
+  const Case cases[] = {
+      {"moved by whole pixels", [](QPainter& q) { q.translate(3, 2); q.setClipRect(QRect(1, 1, 12, 9)); }, true},
+      {"moved, then clipped again", [](QPainter& q) { q.setClipRect(QRect(0, 0, 20, 30)); q.translate(-4, 6); q.setClipRect(QRect(8, 0, 30, 10), Qt::IntersectClip); }, true},
+      {"scaled and moved", [](QPainter& q) { q.translate(2, 1); q.scale(2, 2); q.setClipRect(QRect(1, 1, 6, 5)); }, true},
+      {"moved between pixels", [](QPainter& q) { q.translate(2.5, 1); q.setClipRect(QRect(1, 1, 12, 9)); }, false},
+      {"a clip of two rectangles", [](QPainter& q) { q.translate(3, 2); q.setClipRegion(QRegion(0, 0, 5, 5) + QRegion(8, 8, 5, 5)); }, false},
+  };
+  const QColor colour(40, 160, 90, 200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage straight(40, 30, QImage::Format_ARGB32_Premultiplied), painted(straight.size(), straight.format());
+    straight.fill(QColor(20, 20, 24));
+    painted.fill(QColor(20, 20, 24));
+    const QImage before = straight.copy();
+    bool laid = false;
+    {
+      QPainter q(&straight);
+      c.setup(q);
+      laid = fillStraight(q, QRectF(0, 0, 16, 12), colour);
+    }
+    EXPECT_EQ(laid, c.straight);
+    if (!laid) {
+      EXPECT_EQ(straight, before);
+      continue;
+    }
+    {
+      QPainter q(&painted);
+      c.setup(q);
+      q.fillRect(QRectF(0, 0, 16, 12), colour);
+    }
+    EXPECT_EQ(straight, painted);
+  }
+}
+
 }  // namespace
