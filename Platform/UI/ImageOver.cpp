@@ -77,13 +77,16 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
   // Written through the pointer the painter draws through: asking for bits() could detach.
   uchar* bits = const_cast<uchar*>(static_cast<const QImage&>(target).constBits());
   const qsizetype line = target.bytesPerLine();
+  // Rows read by address: a connector's run is hundreds of rows a few pixels wide.
+  const uchar* from = image.constBits();
+  const qsizetype imageLine = image.bytesPerLine();
   for (const QRect& part : area) {
     const QRect r = part & bounds;
     if (r.isEmpty()) continue;
     for (int y = r.top(); y <= r.bottom(); ++y) {
       if (const int ahead = y + pixels::kRowsAhead; ahead <= r.bottom()) {
         pixels::prefetchWrite(bits + line * ahead + 4 * r.left());
-        pixels::prefetchRead(image.constScanLine(ahead - at.y()) + 4 * (r.left() - at.x()));
+        pixels::prefetchRead(from + imageLine * (ahead - at.y()) + 4 * (r.left() - at.x()));
       }
       int x0 = r.left(), x1 = r.right() + 1;
       if (covered) {
@@ -92,7 +95,7 @@ void layImageOver(QImage& target, QPoint at, const QImage& image, const QRegion&
         if (x0 >= x1) continue;
       }
       auto* d = reinterpret_cast<std::uint32_t*>(bits + line * y) + x0;
-      const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - at.y())) + (x0 - at.x());
+      const auto* s = reinterpret_cast<const std::uint32_t*>(from + imageLine * (y - at.y())) + (x0 - at.x());
       overRow(d, s, x1 - x0);
     }
   }
