@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/PixelBlend.h"
@@ -231,28 +232,16 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
 
 }  // namespace
 
-bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, const std::vector<double>& dash,
-                          double phase, const QColor& color) {
-  if (!(width > 0) || dash.empty() || dash.size() % 2) return false;
-  if (std::any_of(dash.begin(), dash.end(), [](double d) { return !(d > 0); })) return false;
-  const auto pixels = straightPixelsUnderScale(q);
-  if (!pixels) return false;
-  // Kept from stroke to stroke on this thread, so a frame's dozen connectors ask for no memory.
-  thread_local Polyline line;
+namespace {
+
+// The dashes of `line` (the world's coordinates) laid into `target` inside `area`, `toDevice`
+// mapping the world into its pixels.
+void layStroke(const Polyline& line, QImage& target, const QRegion& area, const QTransform& toDevice, double width,
+               const std::vector<double>& dash, double phase, const Coverage& coverage) {
   thread_local std::vector<QPointF> points;
   thread_local Scratch scratch;
-  if (!flatten(path, line)) return false;
-  QImage* target = pixels->target;
-  const QRegion& area = pixels->area;
-  const QTransform& toDevice = pixels->toDevice;
-  const double opacity = pixels->opacity;
-  if (area.isEmpty()) return true;
-
   const double r = width / 2, period = std::accumulate(dash.begin(), dash.end(), 0.0);
-  const float alpha = float(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
-  const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
   const double pixel = 1 / toDevice.m11();
-  const Coverage coverage(r / pixel, solid, alpha);
   // What the clip lets through, in the world, grown by a cap and a pixel: a dash beyond it shows nothing.
   const QRectF shown = toDevice.inverted().mapRect(QRectF(area.boundingRect())).adjusted(-r - pixel, -r - pixel, r + pixel, r + pixel);
   // Where along the path the pattern starts its first period at or before the path's start.
@@ -271,7 +260,7 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
     const QRectF b = boundsOf(points);
     if (b.right() + r < shown.left() || b.left() - r > shown.right() || b.bottom() + r < shown.top() || b.top() - r > shown.bottom()) return;
     for (QPointF& p : points) p = toDevice.map(p);
-    layDash(*target, area, points, coverage, scratch);
+    layDash(target, area, points, coverage, scratch);
   };
   // Each piece's stretch inside what shows, in order along the path; a dash already laid from an
   // earlier stretch is not laid again.
@@ -292,6 +281,105 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
       }
     }
   }
+}
+
+// A stroke's dashes as a picture of their own, for the frames that ask for the same stroke again:
+// a connector marching at 20 points a second on a 1/30 s clock shows the same dashes every
+// fifteen frames. Its key is everything the dashes depend on, to a millionth of a point.
+struct StrokeKey {
+  std::vector<std::int64_t> values;
+  bool operator==(const StrokeKey&) const = default;
+};
+struct StrokeKeyHash {
+  std::size_t operator()(const StrokeKey& k) const {
+    std::size_t h = k.values.size();
+    for (std::int64_t v : k.values) h = (h ^ std::size_t(v)) * 0x100000001b3ull;
+    return h;
+  }
+};
+struct StrokePicture {
+  QImage image;  // premultiplied, clear but for the dashes
+  QPoint at;     // where it lies on the device
+  CoveredRows covered;
+};
+
+StrokeKey keyOf(const QPainterPath& path, double width, const std::vector<double>& dash, double phase, std::uint32_t solid,
+                float alpha, const QTransform& toDevice) {
+  StrokeKey k;
+  auto add = [&](double v) { k.values.push_back(std::llround(v * 1e6)); };
+  const double period = std::accumulate(dash.begin(), dash.end(), 0.0);
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    k.values.push_back(int(e.type));
+    add(e.x), add(e.y);
+  }
+  add(width);
+  for (double d : dash) add(d);
+  add(std::fmod(std::fmod(phase, period) + period, period));
+  k.values.push_back(solid);
+  k.values.push_back(std::lround(alpha * 1e6));
+  add(toDevice.m11()), add(toDevice.dx()), add(toDevice.dy());
+  return k;
+}
+
+// The kept pictures of this thread, dropped together once they hold too much.
+constexpr std::size_t kMostStrokePictures = 512;
+constexpr qsizetype kMostStrokeBytes = 16 << 20;
+// A stroke whose picture would be larger than this is laid straight, dash by dash, every time.
+constexpr qsizetype kLargestStrokePicture = 1 << 20;
+
+const StrokePicture* keptStroke(const StrokeKey& key, const Polyline& line, const QTransform& toDevice, double width,
+                                const std::vector<double>& dash, double phase, const Coverage& coverage) {
+  thread_local std::unordered_map<StrokeKey, StrokePicture, StrokeKeyHash> pictures;
+  thread_local qsizetype bytes = 0;
+  if (auto it = pictures.find(key); it != pictures.end()) return &it->second;
+  const QRectF reach = toDevice.mapRect(boundsOf(line.points)).adjusted(-coverage.r - 2, -coverage.r - 2, coverage.r + 2, coverage.r + 2);
+  const QRect box = reach.toAlignedRect();
+  if (box.isEmpty() || qsizetype(box.width()) * box.height() * 4 > kLargestStrokePicture) return nullptr;
+  if (pictures.size() >= kMostStrokePictures || bytes > kMostStrokeBytes) {
+    pictures.clear();
+    bytes = 0;
+  }
+  StrokePicture picture{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft(), {}};
+  picture.image.fill(Qt::transparent);
+  layStroke(line, picture.image, QRegion(picture.image.rect()), toDevice * QTransform::fromTranslate(-box.x(), -box.y()), width,
+            dash, phase, coverage);
+  picture.covered = coveredRows(picture.image);
+  bytes += picture.image.sizeInBytes();
+  return &pictures.emplace(key, std::move(picture)).first->second;
+}
+
+}  // namespace
+
+bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, const std::vector<double>& dash,
+                          double phase, const QColor& color) {
+  if (!(width > 0) || dash.empty() || dash.size() % 2) return false;
+  if (std::any_of(dash.begin(), dash.end(), [](double d) { return !(d > 0); })) return false;
+  const auto pixels = straightPixelsUnderScale(q);
+  if (!pixels) return false;
+  // Kept from stroke to stroke on this thread, so a frame's dozen connectors ask for no memory.
+  thread_local Polyline line;
+  if (!flatten(path, line)) return false;
+  QImage* target = pixels->target;
+  const QRegion& area = pixels->area;
+  const QTransform& toDevice = pixels->toDevice;
+  if (area.isEmpty()) return true;
+
+  const float alpha = float(std::clamp(color.alphaF() * pixels->opacity, 0.0, 1.0));
+  const std::uint32_t solid = qPremultiply(qRgba(color.red(), color.green(), color.blue(), 255));
+  const Coverage coverage(width / 2 * toDevice.m11(), solid, alpha);
+  // The dashes lie apart by more than their edges reach, so no pixel takes from two of them: laid
+  // into a clear picture and then over, they give the pixels they give laid straight.
+  double gap = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 1; k < dash.size(); k += 2) gap = std::min(gap, dash[k] * toDevice.m11());
+  if (gap > 2 * (coverage.r + 1)) {
+    if (const StrokePicture* kept = keptStroke(keyOf(path, width, dash, phase, solid, alpha, toDevice), line, toDevice, width,
+                                               dash, phase, coverage)) {
+      layImageOver(*target, kept->at, kept->image, area, &kept->covered);
+      return true;
+    }
+  }
+  layStroke(line, *target, area, toDevice, width, dash, phase, coverage);
   return true;
 }
 

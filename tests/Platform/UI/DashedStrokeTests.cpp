@@ -120,4 +120,40 @@ TEST(DashedStroke, LeavesOtherPaintersToThePainter) {
   EXPECT_EQ(img, before);
 }
 
+// A stroke asked for again lays what it laid before, and one that differs in any of what its
+// dashes depend on (the phase, the colour, the painter's opacity, where it lies) lays its own.
+TEST(DashedStroke, AStrokeAskedForAgainLaysItsOwnDashes) {
+  QPainterPath run(QPointF(10.5, 4));
+  run.lineTo(10.5, 90);
+  struct Case {
+    const char* what;
+    double phase, opacity, dx;
+    QColor colour;
+  };
+  const QColor other(90, 200, 120, 230);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : {Case{"the run", 0, 1, 0, kColour}, Case{"a third of a dash on", 2.3, 1, 0, kColour},
+                          Case{"a whole period on", 10, 1, 0, kColour}, Case{"another colour", 0, 1, 0, other},
+                          Case{"at half opacity", 0, 0.5, 0, kColour}, Case{"moved across", 0, 1, 17, kColour}}) {
+      SCOPED_TRACE(std::string(c.what) + (pass ? ", again" : ""));
+      QImage straight = page(), reference = page();
+      {
+        QPainter q(&straight);
+        q.translate(c.dx, 0);
+        q.setOpacity(c.opacity);
+        ASSERT_TRUE(strokeDashedStraight(q, run, 1.5, kDash, c.phase, c.colour));
+      }
+      {
+        QPainter q(&reference);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.translate(c.dx, 0);
+        q.setOpacity(c.opacity);
+        q.strokePath(run, ui::makePen(QBrush(c.colour), ui::StrokeStyle{.lineWidth = 1.5, .lineCap = ui::LineCap::round,
+                                                                           .dash = kDash, .dashPhase = c.phase}));
+      }
+      const auto [largest, beyond] = compare(straight, reference);
+      EXPECT_EQ(beyond, 0) << "largest difference " << largest;
+    }
+}
+
 }  // namespace
