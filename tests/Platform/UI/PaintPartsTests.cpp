@@ -71,6 +71,24 @@ void paintParts(Harness& h, QImage& shown, double scale, const std::vector<ui::R
   h.host().paintParts(q, parts, parts);
 }
 
+// The window painted whole at `scale`, as it shows before a change.
+QImage shownWhole(Harness& h, double scale) {
+  QImage shown = blank(scale);
+  QPainter q(&shown);
+  q.scale(scale, scale);
+  h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
+  return shown;
+}
+
+// How many pixels of `shown` differ from painting the window whole.
+int differingFromWhole(Harness& h, const QImage& shown, double scale) {
+  const QImage whole = h.host().renderImage(scale, ui::Color(0, 0, 0, 0));
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+  return differ;
+}
+
 TEST(PaintParts, GiveTheWholeRepaintsPixels) {
   struct Case {
     const char* what;
@@ -84,12 +102,7 @@ TEST(PaintParts, GiveTheWholeRepaintsPixels) {
       auto bands = std::make_shared<std::vector<ui::Rect>>();
       Harness h(ui::View(Scene{handle, bands}), kSize);
       h.settle();
-      QImage shown = blank(scale);
-      {
-        QPainter q(&shown);
-        q.scale(scale, scale);
-        h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
-      }
+      QImage shown = shownWhole(h, scale);
       handle->update([](SceneState& s) { s.lit = true; });
       h.settle();
       bands->clear();
@@ -98,11 +111,7 @@ TEST(PaintParts, GiveTheWholeRepaintsPixels) {
       // The canvas drew within each part, not over the box around them.
       EXPECT_FALSE(bands->empty()) << c.what;
       for (const ui::Rect& b : *bands) EXPECT_LE(b.width * b.height, 30 * 18 + 1) << c.what << " at " << scale;
-      const QImage whole = h.host().renderImage(scale, ui::Color(0, 0, 0, 0));
-      int differ = 0;
-      for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-      EXPECT_EQ(differ, 0) << c.what << " at " << scale;
+      EXPECT_EQ(differingFromWhole(h, shown, scale), 0) << c.what << " at " << scale;
     }
   }
 }
@@ -133,21 +142,12 @@ TEST(PaintParts, AShapeTwoPartsMeetIsPaintedWithinEachAndAnOutlineWhereOneComesN
     auto handle = std::make_shared<ui::StateHandle<SceneState>>();
     Harness h(ui::View(RowScene{handle}), kSize);
     h.settle();
-    QImage shown = blank(scale);
-    {
-      QPainter q(&shown);
-      q.scale(scale, scale);
-      h.host().paint(q, ui::Rect(0, 0, kSize.width, kSize.height));
-    }
+    QImage shown = shownWhole(h, scale);
     handle->update([](SceneState& s) { s.lit = true; });
     h.settle();
     // The upper part lies clear of the outline; the lower one crosses its bottom edge.
     paintParts(h, shown, scale, {upperDot.insetBy(-3, -3), ui::Rect(lowerDot.x - 3, kSize.height - 12, 12, 12)});
-    const QImage whole = h.host().renderImage(scale, ui::Color(0, 0, 0, 0));
-    int differ = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_EQ(differ, 0) << "at " << scale;
+    EXPECT_EQ(differingFromWhole(h, shown, scale), 0) << "at " << scale;
     // The outline shows where the lower part crosses it, a row of pixels above the window's edge.
     const int x = int((lowerDot.x + 8) * scale);  // beside the dot
     EXPECT_NE(shown.pixel(x, int(157 * scale)), shown.pixel(x, int(153 * scale))) << "at " << scale;
