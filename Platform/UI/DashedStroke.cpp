@@ -303,9 +303,10 @@ struct StrokePicture {
   CoveredRows covered;
 };
 
-StrokeKey keyOf(const QPainterPath& path, double width, const std::vector<double>& dash, double phase, std::uint32_t solid,
-                float alpha, const QTransform& toDevice) {
-  StrokeKey k;
+// Into `k`, whose memory is kept from stroke to stroke: only a stroke kept anew copies it.
+void keyOf(StrokeKey& k, const QPainterPath& path, double width, const std::vector<double>& dash, double phase,
+           std::uint32_t solid, float alpha, const QTransform& toDevice) {
+  k.values.clear();
   auto add = [&](double v) { k.values.push_back(std::llround(v * 1e6)); };
   const double period = std::accumulate(dash.begin(), dash.end(), 0.0);
   for (int i = 0; i < path.elementCount(); ++i) {
@@ -319,7 +320,6 @@ StrokeKey keyOf(const QPainterPath& path, double width, const std::vector<double
   k.values.push_back(solid);
   k.values.push_back(std::lround(alpha * 1e6));
   add(toDevice.m11()), add(toDevice.dx()), add(toDevice.dy());
-  return k;
 }
 
 // The kept pictures of this thread, dropped together once they hold too much.
@@ -373,8 +373,9 @@ bool strokeDashedStraight(QPainter& q, const QPainterPath& path, double width, c
   double gap = std::numeric_limits<double>::infinity();
   for (std::size_t k = 1; k < dash.size(); k += 2) gap = std::min(gap, dash[k] * toDevice.m11());
   if (gap > 2 * (coverage.r + 1)) {
-    if (const StrokePicture* kept = keptStroke(keyOf(path, width, dash, phase, solid, alpha, toDevice), line, toDevice, width,
-                                               dash, phase, coverage)) {
+    thread_local StrokeKey key;
+    keyOf(key, path, width, dash, phase, solid, alpha, toDevice);
+    if (const StrokePicture* kept = keptStroke(key, line, toDevice, width, dash, phase, coverage)) {
       layImageOver(*target, kept->at, kept->image, area, &kept->covered);
       return true;
     }
