@@ -40,11 +40,7 @@ bool fillCircleStraight(QPainter& q, QPointF centre, double radius, double ringW
         double cover = std::clamp(outer - dist + 0.5, 0.0, 1.0);
         if (ring) cover -= std::clamp(inner - dist + 0.5, 0.0, 1.0);
         if (cover <= 0) continue;
-        // Rounded half up, as lround does for what is not negative, without a call per pixel.
-        const auto a = std::uint32_t(cover * alpha * 255 + 0.5);
-        if (a == 0) continue;
-        const std::uint32_t s = pixels::byteMul(solid, a);
-        d[x] = s + pixels::byteMul(d[x], (~s) >> 24);
+        if (const std::uint32_t s = pixels::solidCovering(solid, cover, alpha)) pixels::over(d[x], s);
       }
     }
   });

@@ -115,14 +115,9 @@ struct Coverage {
     // Beyond the edge's half pixel it covers nothing, well inside it everything: no root needed.
     if (d2 >= outside) return 0;
     if (d2 <= inside) return wholeLevel == 0 ? 0 : whole;
-    const double cover = std::clamp(r - std::sqrt(d2) + 0.5, 0.0, 1.0);
-    // Rounded half up, as lround does for what is not negative, without a call per pixel.
-    const auto level = std::uint32_t(cover * alpha * 255 + 0.5);
-    return level == 0 ? 0 : pixels::byteMul(solid, level);
+    return pixels::solidCovering(solid, std::clamp(r - std::sqrt(d2) + 0.5, 0.0, 1.0), alpha);
   }
 };
-
-inline void layOver(std::uint32_t& d, std::uint32_t s) { d = s + pixels::byteMul(d, (~s) >> 24); }
 
 // The squared distance from each pixel centre from `first` on to the span [lo, hi] of one axis.
 void distancesTo(double lo, double hi, int first, int count, std::vector<double>& out) {
@@ -170,7 +165,7 @@ void layAxisDash(QImage& target, const QRegion& area, const QRect& box, QPointF 
         const std::uint32_t s = rowD2 == 0      ? k.columnPixel[column]
                                 : columnD2 == 0 ? k.rowPixel[row]
                                                 : c.pixelAt(columnD2 + rowD2);
-        if (s) layOver(d[x], s);
+        if (s) pixels::over(d[x], s);
       }
     }
   });
@@ -224,15 +219,15 @@ void layDash(QImage& target, const QRegion& area, const std::vector<QPointF>& po
           const QPointF off = ac - piece->ab * t;
           nearest = std::min(nearest, QPointF::dotProduct(off, off));
         }
-        if (const std::uint32_t s = c.pixelAt(nearest)) layOver(d[x], s);
+        if (const std::uint32_t s = c.pixelAt(nearest)) pixels::over(d[x], s);
       }
     }
   });
 }
 
-}  // namespace
-
-namespace {
+// A pattern's period, and how far into it `phase` lies (0 up to the period).
+double periodOf(const std::vector<double>& dash) { return std::accumulate(dash.begin(), dash.end(), 0.0); }
+double phaseWithin(double phase, double period) { return std::fmod(std::fmod(phase, period) + period, period); }
 
 // The dashes of `line` (the world's coordinates) laid into `target` inside `area`, `toDevice`
 // mapping the world into its pixels.
@@ -240,12 +235,12 @@ void layStroke(const Polyline& line, QImage& target, const QRegion& area, const 
                const std::vector<double>& dash, double phase, const Coverage& coverage) {
   thread_local std::vector<QPointF> points;
   thread_local Scratch scratch;
-  const double r = width / 2, period = std::accumulate(dash.begin(), dash.end(), 0.0);
+  const double r = width / 2, period = periodOf(dash);
   const double pixel = 1 / toDevice.m11();
   // What the clip lets through, in the world, grown by a cap and a pixel: a dash beyond it shows nothing.
   const QRectF shown = toDevice.inverted().mapRect(QRectF(area.boundingRect())).adjusted(-r - pixel, -r - pixel, r + pixel, r + pixel);
   // Where along the path the pattern starts its first period at or before the path's start.
-  const double start = -std::fmod(std::fmod(phase, period) + period, period);
+  const double start = -phaseWithin(phase, period);
   auto layAlong = [&](double from, double to) {
     from = std::max(from, 0.0), to = std::min(to, line.length());
     if (to < from) return;
@@ -308,7 +303,6 @@ void keyOf(StrokeKey& k, const QPainterPath& path, double width, const std::vect
            std::uint32_t solid, float alpha, const QTransform& toDevice) {
   k.values.clear();
   auto add = [&](double v) { k.values.push_back(std::llround(v * 1e6)); };
-  const double period = std::accumulate(dash.begin(), dash.end(), 0.0);
   for (int i = 0; i < path.elementCount(); ++i) {
     const QPainterPath::Element e = path.elementAt(i);
     k.values.push_back(int(e.type));
@@ -316,7 +310,7 @@ void keyOf(StrokeKey& k, const QPainterPath& path, double width, const std::vect
   }
   add(width);
   for (double d : dash) add(d);
-  add(std::fmod(std::fmod(phase, period) + period, period));
+  add(phaseWithin(phase, periodOf(dash)));
   k.values.push_back(solid);
   k.values.push_back(std::lround(alpha * 1e6));
   add(toDevice.m11()), add(toDevice.dx()), add(toDevice.dy());

@@ -26,7 +26,7 @@ using pixels::overFour;
 // it: the arithmetic gives the same, this only saves it.
 inline void overOne(std::uint32_t& d, std::uint32_t s) {
   if (s >= 0xff000000u) d = s;
-  else if (s != 0) d = s + byteMul(d, (~s) >> 24);
+  else if (s != 0) pixels::over(d, s);
 }
 
 void overRow(std::uint32_t* d, const std::uint32_t* s, int n) {
@@ -220,7 +220,7 @@ bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color, QRegion*
       const int n = part.width();
       if (s >= 0xff000000u) std::fill(d, d + n, s);
       else
-        for (int c = 0; c < n; ++c) d[c] = s + byteMul(d[c], (~s) >> 24);
+        for (int c = 0; c < n; ++c) pixels::over(d[c], s);
     }
   });
   return true;

@@ -17,6 +17,17 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
   return std::uint32_t(t) | std::uint32_t(t >> 24);
 }
 
+// One pixel of `s` over `d`.
+inline void over(std::uint32_t& d, std::uint32_t s) { d = s + byteMul(d, (~s) >> 24); }
+
+// The pixel an opaque premultiplied `solid` lays where it covers `cover` of it at `alpha`; 0 where
+// that rounds to nothing.
+inline std::uint32_t solidCovering(std::uint32_t solid, double cover, float alpha) {
+  // Rounded half up, as lround does for what is not negative, without a call per pixel.
+  const auto level = std::uint32_t(cover * alpha * 255 + 0.5);
+  return level == 0 ? 0 : byteMul(solid, level);
+}
+
 #if defined(__SSE2__)
 // Four pixels of `s` over four of `d`, each channel in a 16-bit lane: the same sums as byteMul.
 inline __m128i overFour(__m128i s, __m128i d) {
@@ -42,7 +53,7 @@ inline void blendRowOver(std::uint32_t* d, const std::uint32_t* s, int n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), overFour(sp, dp));
   }
 #endif
-  for (; c < n; ++c) d[c] = s[c] + byteMul(d[c], (~s[c]) >> 24);
+  for (; c < n; ++c) over(d[c], s[c]);
 }
 
 // Rows of a window's picture lie a page or more apart, which the processor's own prefetching does

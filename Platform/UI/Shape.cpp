@@ -451,11 +451,11 @@ class ShapeNode : public ViewNode {
       const QPen pen = makePen(brush, stroke);
       if (stroke.lineWidth <= 0 || bandedPixels(q, bounds).isEmpty()) {  // a zero width is a hairline
         // A large outline (a page's frame) far from the few pixels painted is not stroked whole
-        // for nothing. Its reach: the pen's half width, a miter's, a pixel of antialiasing and the
-        // flattening's own error.
+        // for nothing. Its reach: the pen's (a hairline is a device pixel wide), a pixel of
+        // antialiasing and the flattening's own error.
         if (q.hasClipping()) {
           const double pixel = 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant())));
-          const double far = std::max(stroke.lineWidth, pixel) / 2 * std::max(std::sqrt(2.0), stroke.miterLimit) + 2 * pixel + 1;
+          const double far = penReach(std::max(stroke.lineWidth, pixel)) + 2 * pixel + 1;
           if (!outlineMeets(path, q.clipBoundingRect().adjusted(-far, -far, far, far))) {
             q.restore();
             return;
@@ -537,10 +537,15 @@ class ShapeNode : public ViewNode {
     if (mode == Mode::fill) return frame;
     // A hairline is a device pixel wide whatever the scale.
     if (stroke.lineWidth <= 0) return std::nullopt;
+    const double reach = penReach(stroke.lineWidth) + 1;
+    return frame.insetBy(-reach, -reach);
+  }
+  // How far a pen `width` wide reaches from the path: half its width where the joins and caps are
+  // round (or the path has no corners), else as far as a miter or a square cap's corner.
+  double penReach(double width) const {
     const bool round = (shape.kind == Shape::Kind::circle || shape.kind == Shape::Kind::ellipse || stroke.lineJoin == LineJoin::round) &&
                        stroke.lineCap != LineCap::square;
-    const double reach = stroke.lineWidth / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), stroke.miterLimit)) + 1;
-    return frame.insetBy(-reach, -reach);
+    return width / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), stroke.miterLimit));
   }
   // A rectangle's rounded corners leave too little uncovered to read a text through.
   bool fillsFrameOpaquely() const override {
