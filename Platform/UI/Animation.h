@@ -14,9 +14,9 @@ namespace platform::ui {
 
 // How often an animation that repeats forever (a pulse, a breathing ring, a blinking cursor) is
 // painted again at most: it runs for as long as it is on show, and the ones this program has are
-// slow (1.2 s and more a swing), so a step moves a status dot's ring by half a pixel at most. Every
-// other frame of a 1/30 s timeline, so the two share their frames.
-inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 15;
+// slow (1.2 s and more a swing), so a step moves a status dot's ring by a third of a pixel at most.
+// The agent graph's marching dashes step on the same clock, so pulses and dashes share their frames.
+inline constexpr double kEndlessAnimationFrameInterval = 1.0 / 20;
 
 // The start of the step of that interval `now` falls in: an animation that repeats forever shows
 // the value of its step's start all through the step, so what a frame paints again in part

@@ -279,8 +279,8 @@ void layStroke(const Polyline& line, QImage& target, const QRegion& area, const 
 }
 
 // A stroke's dashes as a picture of their own, for the frames that ask for the same stroke again:
-// a connector marching at 20 points a second on a 1/30 s clock shows the same dashes every
-// fifteen frames. Its key is everything the dashes depend on, to a millionth of a point.
+// a connector marching one point a step along a pattern of 10 points shows the same dashes every
+// ten frames. Its key is everything the dashes depend on, to a millionth of a point.
 struct StrokeKey {
   std::vector<std::int64_t> values;
   bool operator==(const StrokeKey&) const = default;

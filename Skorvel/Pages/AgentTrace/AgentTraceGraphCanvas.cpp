@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/CachedCanvas.h"
 #include "Platform/UI/InkParts.h"
 #include "Platform/UI/KeptPicture.h"
@@ -27,6 +28,13 @@ using ui::View;
 namespace {
 
 constexpr double kLineWidth = 1.5;
+
+// A running connector's dashes travel 20 points a second, one point a step: a step each 1/20 s,
+// on the clock the pulsing dots beside them use, so the two share their frames (and no sooner
+// than 1/30 s, as the connectors are drawn at most that often).
+constexpr double kDashSpeed = 20;
+constexpr double kDashStep = ui::kEndlessAnimationFrameInterval;
+static_assert(kDashStep * kDashSpeed == 1 && kDashStep >= 1.0 / 30);
 
 // A connector runs from its parent's icon to its child's, 20 into their rows.
 QPointF iconCentre(const AgentTraceRenderModel& model, std::size_t position) {
@@ -374,8 +382,9 @@ View agentTraceTreeContent(const AgentTraceGraphInputs& in, double viewportWidth
       for (const ui::Rect& r : parts) box = box.united(r);
       for (ui::Rect& r : parts) r = r.offsetBy(-box.x, -box.y);
       auto ticking = [model, fn, glowStart, mode, box, parts](std::size_t) {
-        return ui::TimelineView(ui::TimelineSchedule::periodic(1.0 / 30), [model, fn, glowStart, mode, box, parts](double now) {
-          const double phase = std::fmod((now - glowStart) * 20, 20);
+        return ui::TimelineView(ui::TimelineSchedule::periodic(kDashStep), [model, fn, glowStart, mode, box, parts](double now) {
+          // Whole points, so each step moves every dash by one point, never by a fraction of a pixel.
+          const double phase = std::fmod(std::round((now - glowStart) * kDashSpeed), 20);
           return ui::inkParts(ui::Canvas([model, fn, phase, mode, box](ui::GraphicsContext& g, ui::Size) {
                                 // In the graph's coordinates, as the connectors are laid out, and
                                 // only what the painter's clip lets through (a frame paints each

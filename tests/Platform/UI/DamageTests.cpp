@@ -215,8 +215,8 @@ TEST(Damage, APulseRepaintsItsCardOnly) {
   EXPECT_EQ(differingPixels(w.shown, w.full()), 0);
 }
 
-// A pulse that repeats for ever beside a 1/30 s timeline: the timeline's frames come twice as
-// often as the pulse's own steps, and the pulse is painted again on its steps only.
+// A pulse that repeats for ever beside a 1/30 s timeline: the timeline's frames come more often
+// than the pulse's own steps, and the pulse is painted again on its steps only.
 TEST(Damage, AnEndlessPulsePaintsOnItsOwnStepsBesideAFasterTimeline) {
   auto control = std::make_shared<Control>();
   Window w(ui::ZStack({ui::View(Page{control}),
