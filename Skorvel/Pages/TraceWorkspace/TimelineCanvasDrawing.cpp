@@ -13,6 +13,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Platform/Concurrency/ForkJoin.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/PixelBlend.h"
 #include "Platform/UI/Shape.h"
@@ -22,6 +24,7 @@ namespace skorvel {
 
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
+namespace pc = platform::concurrency;
 
 namespace {
 
@@ -332,9 +335,14 @@ class ElbowWeigher {
     fold(c0, c1, r0, r1, false, weight);
   }
 
+  // Ends the drawing of lines into the scratch, on the thread that drew them.
+  void finish() {
+    if (painter_.isActive()) painter_.end();
+  }
+
   // Lays the weighed lines, all of `line`'s colour, over `q` in one copy.
   void compose(QPainter& q, DeviceSpace& ds, ui::Color line = C::borderStrong) {
-    painter_.end();
+    finish();
     if (bx0_ >= bx1_) return;
     const QColor color = line.toQColor();
     const float red = color.redF(), green = color.greenF(), blue = color.blueF();
@@ -487,9 +495,16 @@ void strokeElbow(ui::GraphicsContext& g, const SpanLayout& parent, const SpanLay
   g.stroke(path, C::borderStrong, connectorDash());
 }
 
-// The elbows that meet `view`: every run of the lanes in it and every trunk that crosses it.
-void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const TimelineConnectorIndex& ix, TimelineDrawingCache& cache,
-                    const TimelineRect& view) {
+// The device pixels a part of the canvas touches.
+QRect devicePixelsOf(const QTransform& toDevice, const TimelineRect& view) {
+  const QRectF dv = toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
+  return QRect(int(std::floor(dv.left())), int(std::floor(dv.top())), int(std::ceil(dv.right()) - std::floor(dv.left())),
+               int(std::ceil(dv.bottom()) - std::floor(dv.top())));
+}
+
+// Weighs into `w` the elbows that meet `view`: every run of the lanes in it and every trunk that
+// crosses it.
+void weighConnectors(ElbowWeigher& w, const TimelineLayout& l, const TimelineConnectorIndex& ix, const TimelineRect& view) {
   const auto& ls = l.layouts();
   // Grown by the line's reach, so a line that only grazes the part counts as meeting it.
   const double x0 = view.x - 1, x1 = view.maxX() + 1, y0 = view.y - 1, y1 = view.maxY() + 1;
@@ -497,20 +512,6 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
   const auto [run0, run1] = ix.runsOfLanes(lane0, lane1);
   const auto& lefts = l.lefts();
   auto cx = [&](std::uint32_t k) { return lefts[ix.children()[k]]; };
-
-  QPainter& q = g.painter();
-  const QTransform toDevice = q.deviceTransform();
-  if (!isPlainScale(toDevice)) {
-    for (std::size_t i = 0; i < ls.size(); ++i)
-      if (const auto p = ix.parentOf(i); p >= 0) strokeElbow(g, ls[std::size_t(p)], ls[i]);
-    return;
-  }
-  const QRectF dv = toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
-  const QRect device(int(std::floor(dv.left())), int(std::floor(dv.top())), int(std::ceil(dv.right()) - std::floor(dv.left())),
-                     int(std::ceil(dv.bottom()) - std::floor(dv.top())));
-  if (device.isEmpty()) return;
-  DeviceSpace ds(q);
-  ElbowWeigher w(cache, toDevice, device);
 
   for (std::size_t r = run0; r < run1; ++r) {
     const auto& run = ix.runs()[r];
@@ -602,7 +603,82 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
         });
     }
   }
-  w.compose(q, ds);
+  w.finish();
+}
+
+// How many bands the elbows of a part are weighed in, each on a thread of its own: a part of a
+// long run at a zoom that shows it whole holds tens of thousands of elbows (the first picture of
+// a 100,000-span trace), a scroll step's strip or a small trace a few hundred.
+int connectorBands(const TimelineLayout& l, const TimelineConnectorIndex& ix, const TimelineRect& view, const QRect& device) {
+  constexpr std::size_t kRunsWorthBands = 4096;
+  constexpr int kPixelsPerBand = 128, kMostBands = 4;
+  const auto [lane0, lane1] = l.lanesIn(view.y, view.maxY());
+  const auto [run0, run1] = ix.runsOfLanes(lane0, lane1);
+  if (run1 - run0 < kRunsWorthBands) return 1;
+  const int threads = int(std::min<std::size_t>(kMostBands, pc::WorkerPool::shared().threadCount() + 1));
+  return std::clamp(std::max(device.width(), device.height()) / kPixelsPerBand, 1, threads);
+}
+
+// The elbows that meet `view`. Weighed in bands across its longer side where there are many:
+// each band weighs what meets it as a part painted on its own would (a part's pixels are those
+// of the whole), and is laid clipped to its own pixels, so the bands together lay the pixels of
+// one weighing.
+void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const TimelineConnectorIndex& ix, TimelineDrawingCache& cache,
+                    const TimelineRect& view) {
+  QPainter& q = g.painter();
+  const QTransform toDevice = q.deviceTransform();
+  if (!isPlainScale(toDevice)) {
+    const auto& ls = l.layouts();
+    for (std::size_t i = 0; i < ls.size(); ++i)
+      if (const auto p = ix.parentOf(i); p >= 0) strokeElbow(g, ls[std::size_t(p)], ls[i]);
+    return;
+  }
+  const QRect device = devicePixelsOf(toDevice, view);
+  if (device.isEmpty()) return;
+  DeviceSpace ds(q);
+  const int bands = connectorBands(l, ix, view, device);
+  if (bands == 1) {
+    ElbowWeigher w(cache, toDevice, device);
+    weighConnectors(w, l, ix, view);
+    w.compose(q, ds);
+    return;
+  }
+  while (cache.bands.size() < std::size_t(bands)) cache.bands.push_back(std::make_unique<TimelineDrawingCache>());
+  // Band k holds the device pixels [edge(k), edge(k + 1)) across the part's longer side, and
+  // weighs what meets them within the reach a part gives its painter's clip (drawnPart).
+  const bool columns = device.width() >= device.height();
+  const int from = columns ? device.left() : device.top(), across = columns ? device.width() : device.height();
+  auto edge = [&](int k) { return from + int(std::lround(double(across) * k / bands)); };
+  auto pixelsOf = [&](int k) {
+    return columns ? QRect(edge(k), device.top(), edge(k + 1) - edge(k), device.height())
+                   : QRect(device.left(), edge(k), device.width(), edge(k + 1) - edge(k));
+  };
+  auto bandView = [&](int k) {
+    const double scale = columns ? toDevice.m11() : toDevice.m22(), offset = columns ? toDevice.dx() : toDevice.dy();
+    const double start = columns ? view.x : view.y, end = columns ? view.maxX() : view.maxY();
+    const double a = std::max(start, (edge(k) - offset) / scale - 3), b = std::min(end, (edge(k + 1) - offset) / scale + 3);
+    const double length = std::max(0.0, b - a);
+    return columns ? TimelineRect{a, view.y, length, view.height} : TimelineRect{view.x, a, view.width, length};
+  };
+  std::vector<std::unique_ptr<ElbowWeigher>> weighers(static_cast<std::size_t>(bands));
+  pc::forkJoin(std::size_t(bands), std::size_t(bands - 1), [&](std::size_t k) {
+    const TimelineRect part = bandView(int(k));
+    const QRect pixels = devicePixelsOf(toDevice, part);
+    if (pixels.isEmpty()) return;
+    weighers[k] = std::make_unique<ElbowWeigher>(*cache.bands[k], toDevice, pixels);
+    weighConnectors(*weighers[k], l, ix, part);
+  });
+  for (int k = 0; k < bands; ++k) {
+    if (!weighers[std::size_t(k)]) continue;
+    q.save();
+    ds.enter();
+    q.setClipRect(pixelsOf(k), Qt::IntersectClip);
+    ds.leave();
+    weighers[std::size_t(k)]->compose(q, ds);
+    // Left before the painter's state comes back, so the next band enters device pixels anew.
+    ds.leave();
+    q.restore();
+  }
 }
 
 }  // namespace

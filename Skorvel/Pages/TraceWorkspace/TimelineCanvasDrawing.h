@@ -62,6 +62,8 @@ struct TimelineDrawingCache {
     std::vector<std::uint32_t> pixels;
   };
   std::vector<DashTile> dashTiles;
+  // The scratch of each band of rows whose elbows are weighed on a thread of their own.
+  std::vector<std::unique_ptr<TimelineDrawingCache>> bands;
 };
 
 // The cache every timeline canvas of this thread shares: sprites depend on shapes, colours and

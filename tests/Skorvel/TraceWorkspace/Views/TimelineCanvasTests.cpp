@@ -320,6 +320,46 @@ TEST(TimelineCanvas, AStripOfLongShapesHasThePixelsOfTheWhole) {
   }
 }
 
+// A part with thousands of elbows weighs them in bands, each on a thread of its own; together
+// the bands lay the pixels that small parts, each weighed whole, lay.
+TEST(TimelineCanvas, ElbowsWeighedInBandsHaveThePixelsOfSmallParts) {
+  ui::test::ensureApplication();
+  // Five thousand steps under a root, each with a call of its own: a run and a trunk per step,
+  // each far narrower than a pixel.
+  std::vector<TelemetrySpan> spans{span(1, 0, 5000, "agent.run")};
+  for (int i = 0; i < 5000; ++i) {
+    spans.push_back(span(std::uint64_t(2 + 2 * i), i, i + 0.8, "step", 1));
+    spans.push_back(span(std::uint64_t(3 + 2 * i), i + 0.1, i + 0.6, "call", std::uint64_t(2 + 2 * i)));
+  }
+  const Trace t = trace(spans);
+  const TimelineViewModel model(t);
+  const TimelineLayout layout = TimelineLayout::build(model, 1200, 1);
+  const TimelineConnectorIndex connectors = TimelineConnectorIndex::build(layout);
+  const ui::Size size{layout.width(), layout.height()};
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto draw = [&](std::optional<QRect> part) {
+      QImage img(int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), QImage::Format_ARGB32_Premultiplied);
+      img.fill(Qt::white);
+      QPainter q(&img);
+      q.setRenderHint(QPainter::Antialiasing, true);
+      if (part) q.setClipRect(*part);
+      q.scale(scale, scale);
+      ui::GraphicsContext g(q, size, ui::Rect(0, 0, size.width, size.height), ui::Color::black(), 0);
+      drawTimelineBars(g, {layout, connectors, *sharedTimelineDrawingCache(), std::nullopt, std::nullopt});
+      q.end();
+      return img;
+    };
+    const QImage whole = draw(std::nullopt);
+    // Parts of 96 pixels a side are weighed whole.
+    for (int y = 0; y < whole.height(); y += 96)
+      for (int x = 0; x < whole.width(); x += 96) {
+        const QRect part = QRect(x, y, 96, 96) & whole.rect();
+        ASSERT_EQ(draw(part).copy(part), whole.copy(part)) << x << "," << y;
+      }
+  }
+}
+
 // A scroll moves the kept pixels that stay in view inside the picture and draws only the strips
 // that come into it; a move that does not land on whole device pixels draws the picture anew.
 // Either way every frame of a zigzag of steps, with a selected bar, a hover and the markers
