@@ -132,7 +132,7 @@ class Driver {
     // Repaints asked for before the look has run need no look of their own.
     host->onNeedsRepaint = [this] {
       if (windowRepaint_) windowRepaint_();
-      if (!stepsLookPosted_ && !timings_.has(kStepsLaidOut) && !timings_.has("background work done")) {
+      if (!stepsLookPosted_ && looksForSteps() && !timings_.has(kStepsLaidOut) && !timings_.has("background work done")) {
         stepsLookPosted_ = true;
         own_.post([self = std::weak_ptr<Driver*>(self_)] {
           if (auto driver = self.lock()) {
@@ -192,11 +192,17 @@ class Driver {
     frameClock_ += kFrameSeconds;
     content_->advanceFrame(frameClock_);
   }
+  // Only the Tree and the Agent Trace lay out steps: on another surface the look would walk the
+  // whole view tree after every change, in the time the picture is timed by, and find nothing.
+  bool looksForSteps() const {
+    return !options_.surface || *options_.surface == TraceWorkspaceSurface::tree ||
+           *options_.surface == TraceWorkspaceSurface::agentTrace;
+  }
   // The first frame that lays out the selected trace's steps: the span tree's rows, or the agent
   // trace's steps (drawn before their entrance, which starts a moment later by design), looked for
   // until the page's first work is done.
   void markStepsIfLaidOut() {
-    if (!timings_.has(kStepsLaidOut) && !timings_.has("background work done") && host_ &&
+    if (looksForSteps() && !timings_.has(kStepsLaidOut) && !timings_.has("background work done") && host_ &&
         ui::laysOutAnyIdentifier(*host_, {"spanTreeRows", "agentTraceSteps"}))
       timings_.mark(kStepsLaidOut);
   }
