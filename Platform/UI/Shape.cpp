@@ -274,13 +274,11 @@ std::optional<Rect> Shape::plainPartWithin(const Rect& in, const Rect& wanted) c
 }
 
 std::optional<double> Shape::cornerRadius(const Rect& r) const {
-  switch (kind) {
-    case Kind::rectangle: return 0.0;
-    case Kind::roundedRectangle:
-    case Kind::unevenRounded: return std::max({radii.topLeading, radii.bottomLeading, radii.bottomTrailing, radii.topTrailing});
-    case Kind::capsule: return std::min(r.width, r.height) / 2;
-    default: return std::nullopt;
-  }
+  if (kind == Kind::rectangle) return 0.0;
+  const auto bends = roundedCorners(*this, r);
+  if (!bends) return std::nullopt;
+  const CornerRadii& c = bends->first;
+  return std::max({c.topLeading, c.bottomLeading, c.bottomTrailing, c.topTrailing});
 }
 
 bool meetsCorners(const Rect& frame, double side, const Rect& area) {

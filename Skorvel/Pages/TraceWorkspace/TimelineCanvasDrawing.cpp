@@ -497,9 +497,7 @@ void strokeElbow(ui::GraphicsContext& g, const SpanLayout& parent, const SpanLay
 
 // The device pixels a part of the canvas touches.
 QRect devicePixelsOf(const QTransform& toDevice, const TimelineRect& view) {
-  const QRectF dv = toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height));
-  return QRect(int(std::floor(dv.left())), int(std::floor(dv.top())), int(std::ceil(dv.right()) - std::floor(dv.left())),
-               int(std::ceil(dv.bottom()) - std::floor(dv.top())));
+  return toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height)).toAlignedRect();
 }
 
 // Weighs into `w` the elbows that meet `view`: every run of the lanes in it and every trunk that
@@ -653,9 +651,9 @@ void drawConnectors(ui::GraphicsContext& g, const TimelineLayout& l, const Timel
     return columns ? QRect(edge(k), device.top(), edge(k + 1) - edge(k), device.height())
                    : QRect(device.left(), edge(k), device.width(), edge(k + 1) - edge(k));
   };
+  const double scale = columns ? toDevice.m11() : toDevice.m22(), offset = columns ? toDevice.dx() : toDevice.dy();
+  const double start = columns ? view.x : view.y, end = columns ? view.maxX() : view.maxY();
   auto bandView = [&](int k) {
-    const double scale = columns ? toDevice.m11() : toDevice.m22(), offset = columns ? toDevice.dx() : toDevice.dy();
-    const double start = columns ? view.x : view.y, end = columns ? view.maxX() : view.maxY();
     const double a = std::max(start, (edge(k) - offset) / scale - 3), b = std::min(end, (edge(k + 1) - offset) / scale + 3);
     const double length = std::max(0.0, b - a);
     return columns ? TimelineRect{a, view.y, length, view.height} : TimelineRect{view.x, a, view.width, length};
@@ -968,7 +966,7 @@ void drawLanes(ui::GraphicsContext& g, const TimelineLayout& l, TimelineDrawingC
   const double tailStart = (double(tailPixel) - toDevice.dx()) / sx;
   std::optional<ElbowWeigher> lines;
   auto weigher = [&]() -> ElbowWeigher& {
-    if (!lines) lines.emplace(cache, toDevice, toDevice.mapRect(QRectF(view.x, view.y, view.width, view.height)).toAlignedRect());
+    if (!lines) lines.emplace(cache, toDevice, devicePixelsOf(toDevice, view));
     return *lines;
   };
   for (const TimelineRect& r : mids) {
