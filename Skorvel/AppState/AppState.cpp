@@ -230,7 +230,7 @@ void AppState::setOTLPReceiverBindAll(bool value) {
   isOTLPReceiverBindAll_.set(value);
   AppSettings::setOTLPReceiverBindAll(value);
   const auto& receiver = otlpReceiver_.peek();
-  if (receiver && receiver->isRunning()) startOTLPReceiver();
+  if (receiver && receiver->isStarted()) startOTLPReceiver();
 }
 
 void AppState::setRuntimeFilter(TraceRuntimeFilter value) {
@@ -678,7 +678,7 @@ bool AppState::isReceiverLive(double now, double stalenessInterval) const {
 void AppState::configureTracesDirectory(const fs::path& folder) {
   cancelLivePolling();
   const auto& receiver = otlpReceiver_.peek();
-  const bool receiverWasRunning = receiver && receiver->isRunning();
+  const bool receiverWasRunning = receiver && receiver->isStarted();
   if (receiverWasRunning) stopOTLPReceiver();
   AppSettings::setTracesDirectoryPath(folder.string());
   loader_ = makeLoader(folder);

@@ -11,7 +11,7 @@ void AppState::setupOpenClawTracing() {
   installOpenClawDiagnosticsPlugin();
   if (!isOpenClawGatewayCaptureEnabled_.peek()) setOpenClawGatewayCaptureEnabled(true);
   const auto& receiver = otlpReceiver_.peek();
-  if (!receiver || !receiver->isRunning()) startOTLPReceiver();
+  if (!receiver || !receiver->isStarted()) startOTLPReceiver();
   if (!folder) {
     // After the receiver start, which clears the banner.
     errorMessage = std::string("OpenClaw diagnostics folder is unavailable: no per-user state folder was found.");

@@ -110,10 +110,10 @@ class QuitUnderWindowManager : public ::testing::Test {
   }
 
   // Sends one OTLP/JSON span to the receiver of the running program and returns its answer's
-  // first line, or what went wrong.
+  // first line, or what went wrong. The receiver binds on a worker, maybe after the window shows.
   std::string sendOneSpan() const {
-    const int fd = skorvel::test::connectLoopback(port_, 10s);
-    if (fd < 0) return "no connection to port " + std::to_string(port_);
+    const int fd = skorvel::test::connectLoopbackOnceListening(port_, 20s);
+    if (fd < 0) return "nothing listened on port " + std::to_string(port_) + " within 20 s";
     const std::string body =
         R"({"resourceSpans":[{"resource":{"attributes":[{"key":"service.name","value":{"stringValue":"quit-check"}}]},)"
         R"("scopeSpans":[{"spans":[{"traceId":"5b8efff798038103d269b633813fc60c","spanId":"eee19b7ec3c1b174",)"

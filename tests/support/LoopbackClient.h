@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace skorvel::test {
@@ -27,6 +28,17 @@ inline int connectLoopback(std::uint16_t port, std::chrono::seconds timeout) {
     return -1;
   }
   return fd;
+}
+
+// The same, for a listener that a program starts on its own time (a receiver whose bind runs on a
+// worker after the window shows): refused connections are tried again until `within` has passed.
+inline int connectLoopbackOnceListening(std::uint16_t port, std::chrono::seconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    if (const int fd = connectLoopback(port, within); fd >= 0) return fd;
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace skorvel::test

@@ -236,6 +236,11 @@ bool OTLPReceiver::isRunning() const {
   return listener_ != nullptr && ready_.load();
 }
 
+bool OTLPReceiver::isStarted() const {
+  std::lock_guard lock(listenerMutex_);
+  return listener_ != nullptr;
+}
+
 std::uint16_t OTLPReceiver::boundPort() const { return boundPort_.load(); }
 
 void OTLPReceiver::postLogLine(std::string line) {

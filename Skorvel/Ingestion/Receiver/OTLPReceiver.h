@@ -104,6 +104,10 @@ class OTLPReceiver : public std::enable_shared_from_this<OTLPReceiver> {
   void stop();
   // True once the listener reported ready, until it failed or was stopped.
   bool isRunning() const;
+  // True from start() until stop(), the bind perhaps still under way: what callers that would
+  // start or restart the receiver ask, so that a bind in progress is neither begun again nor
+  // left on an old configuration.
+  bool isStarted() const;
   // The port actually bound (useful with port 0), 0 before ready.
   std::uint16_t boundPort() const;
 

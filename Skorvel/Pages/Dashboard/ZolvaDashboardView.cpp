@@ -22,7 +22,7 @@ platform::concurrency::Task<void> ensureReceiver(AppState* app) {
   if (app->isDemoMode() || !app->startsLiveSources()) co_return;
   if (AppSettings::isOTLPReceiverStoppedByUser()) co_return;
   const auto& receiver = app->otlpReceiver();
-  if (!receiver || !receiver->isRunning()) app->startOTLPReceiver();
+  if (!receiver || !receiver->isStarted()) app->startOTLPReceiver();
   co_return;
 }
 
