@@ -678,14 +678,14 @@ bool AppState::isReceiverLive(double now, double stalenessInterval) const {
 void AppState::configureTracesDirectory(const fs::path& folder) {
   cancelLivePolling();
   const auto& receiver = otlpReceiver_.peek();
-  const bool receiverWasRunning = receiver && receiver->isStarted();
-  if (receiverWasRunning) stopOTLPReceiver();
+  const bool receiverWasStarted = receiver && receiver->isStarted();
+  if (receiverWasStarted) stopOTLPReceiver();
   AppSettings::setTracesDirectoryPath(folder.string());
   loader_ = makeLoader(folder);
   folderReadBefore_ = false;
   if (!isDemoMode_.peek()) traceReloadCoordinator().request(true);
   if (AppSettings::isWatchingTracesDirectory()) startWatching();
-  if (receiverWasRunning) startOTLPReceiver();
+  if (receiverWasStarted) startOTLPReceiver();
   if (isLiveMode_.peek()) startLivePolling();
 }
 
