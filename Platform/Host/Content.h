@@ -74,6 +74,12 @@ class Content {
   // Paints every pixel of `region` (the window's update region) afresh. The painter lets through
   // only what the region holds, as a window's painter does.
   virtual void paint(QPainter& painter, const QRegion& region) = 0;
+  // For the paint check (PaintCheck.h): paints every pixel of the content, `size` points, onto
+  // another device as it stands now, leaving what the window's own paints hand on to the next ones
+  // as it was.
+  virtual void paintWhole(QPainter& painter, QSizeF size) { paint(painter, QRegion(QRect(QPoint(0, 0), size.toSize()))); }
+  // Which views paint at `p`, for the paint check's reports; empty where the content cannot say.
+  virtual std::string viewsAt(QPointF /*p*/) const { return {}; }
 
   virtual void mouseDown(QPointF, MouseButton, Modifiers, int /*clickCount*/) {}
   virtual void mouseDragged(QPointF) {}

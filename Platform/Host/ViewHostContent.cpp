@@ -83,6 +83,13 @@ void ViewHostContent::paint(QPainter& painter, const QRegion& region) {
   host_->paintParts(painter, parts, shown);
 }
 
+void ViewHostContent::paintWhole(QPainter& painter, QSizeF) {
+  host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  host_->paintWholeAside(painter);
+}
+
+std::string ViewHostContent::viewsAt(QPointF p) const { return host_->viewsAt(pointOf(p)); }
+
 void ViewHostContent::mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) {
   host_->mouseDown(pointOf(p), uiButton(button), uiModifiers(modifiers), clickCount);
 }

@@ -1,7 +1,9 @@
 #include "Platform/Host/Window.h"
 
 #include <cmath>
+#include <optional>
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/KeyMapping.h"
+#include "Platform/Host/PaintCheck.h"
 #include "Platform/Host/ReduceMotion.h"
 
 namespace platform::host {
@@ -131,6 +134,7 @@ class HostView final : public QWidget, public ContentHost {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     content_->paint(painter, event->region());
     painter.end();
+    if (PaintCheck::isOn()) checkPaint();
     // What that frame changed outside the region.
     if (auto rest = content_->dirtyRegion()) {
       if (!rest->isEmpty()) update(*rest);
@@ -241,6 +245,36 @@ class HostView final : public QWidget, public ContentHost {
 
  private:
   double seconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+  // The paint check: what the backing store now holds of the content against a whole repaint of
+  // the same state, leaving out what the content has yet to paint.
+  void checkPaint() {
+    const std::optional<QRegion> rest = content_->dirtyRegion();
+    QBackingStore* store = backingStore();
+    if (!rest || !store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image) return;
+    const auto& all = *static_cast<const QImage*>(store->paintDevice());
+    const qreal ratio = all.devicePixelRatio();
+    const QTransform toPixels = QTransform::fromScale(ratio, ratio);
+    const QRect area = toPixels.mapRect(QRect(mapTo(window(), QPoint(0, 0)), size()));
+    const QImage shown = all.copy(area);
+    // In the backing store's own format: the raster engine blends into each a little differently.
+    QImage whole(area.size(), all.format());
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(palette().window().color());
+    {
+      QPainter painter(&whole);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      content_->paintWhole(painter, QSizeF(size()));
+    }
+    auto runs = differingPixels(shown, whole, toPixels.map(*rest),
+                                [&](QPoint pixel) { return content_->viewsAt(QPointF(pixel) / ratio); });
+    if (runs.empty()) return;
+    for (auto& run : runs) run.window = window()->windowTitle().toStdString();
+    PaintCheck::report(runs);
+    PaintCheck::keepPictures(shown, whole);
+  }
 
   // A frame: the content advances, then only what it changed is repainted (the backing store
   // keeps the rest).

@@ -7,6 +7,8 @@
 // only; `ctx.binding(s, &State::open)` gives controls a two-way binding.
 #include <concepts>
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <memory>
 #include <type_traits>
 
@@ -119,6 +121,9 @@ class Context {
 
 namespace detail {
 
+// A type's name without its namespaces ("skorvel::shell::GroupedNavSidebar" → "GroupedNavSidebar").
+std::string componentTypeName(const char* mangled);
+
 template <class T>
 struct StateOf {
   using type = NoState;
@@ -169,7 +174,11 @@ class ComponentNode : public ViewNode {
     el.reconcileSingle(body);
   }
   std::string text() const override { return {}; }
-  const char* debugName() const override { return "Component"; }
+  // The component's own type name, so that a report of what painted where can name it.
+  const char* debugName() const override {
+    static const std::string name = componentTypeName(typeid(T).name());
+    return name.c_str();
+  }
   T value;
 };
 

@@ -308,23 +308,73 @@ class ClipNode : public KindedModifier<ClipNode> {
     const QRectF c = p.q.clipBoundingRect();
     const Rect clip(c.x(), c.y(), c.width(), c.height());
     if (!f.insetBy(pixel, pixel).contains(clip)) return false;
-    return *radius <= 0 || !meetsCorners(f, 2 * *radius + pixel, clip);
+    // The corners as paintCutAtCorners cuts them.
+    return *radius <= 0 || !meetsCorners(f, 2 * *radius + std::max(pixel, 1.0), clip);
   }
   void paint(Element& el, Painter& p) const override {
     p.q.save();
     p.q.setRenderHint(QPainter::Antialiasing, true);
-    if (paintsInside(el, p)) {
-      // Nothing to clip.
-    } else if ((shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) || clipsAsItsFrame(el, p)) {
-      p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
-    } else {
-      p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
-    }
     Rect saved = p.visible;
     p.visible = p.visible.intersected(el.frame);
-    if (!p.visible.isEmpty()) el.children[0]->paint(p);
+    if (p.visible.isEmpty()) {
+      // Nothing shows.
+    } else if (paintsInside(el, p)) {
+      el.children[0]->paint(p);
+    } else if ((shape.kind == Shape::Kind::rectangle && shape.insetAmount == 0) || clipsAsItsFrame(el, p)) {
+      p.q.setClipRect(toQRect(el.frame), Qt::IntersectClip);
+      el.children[0]->paint(p);
+    } else if (!paintCutAtCorners(el, p)) {
+      p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
+      el.children[0]->paint(p);
+    }
     p.visible = saved;
     p.q.restore();
+  }
+  // A rounded shape cuts what it holds by its path only near its corners (and, off whole points,
+  // along its edges), and by whole-point rectangles elsewhere. The raster engine blends through an
+  // antialiased clip path a level or so apart from through rectangles, so each pixel must be
+  // clipped the same way whatever part of the shape a paint covers: a strip painted again clear of
+  // the corners (clipsAsItsFrame, paintsInside) and a whole repaint then agree to the pixel.
+  bool paintCutAtCorners(Element& el, Painter& p) const {
+    if (shape.trimFrom != 0 || shape.trimTo != 1) return false;
+    const Rect f = el.frame.insetBy(shape.insetAmount, shape.insetAmount);
+    const std::optional<double> radius = shape.cornerRadius(f);
+    if (!radius || *radius <= 0) return false;
+    const QTransform t = p.q.combinedTransform();
+    const double scale = t.m11();
+    if (t.type() > QTransform::TxScale || scale <= 0 || std::abs(scale - t.m22()) > 1e-9 || std::abs(scale - std::round(scale)) > 1e-9)
+      return false;
+    // In whole points of the world, which are whole device pixels at a whole scale.
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    const bool onPoints = whole(f.x) && whole(f.y) && whole(f.maxX()) && whole(f.maxY());
+    const double inset = onPoints ? 0 : 1;
+    const int x0 = int(std::ceil(f.x + inset - 1e-6)), y0 = int(std::ceil(f.y + inset - 1e-6));
+    const int x1 = int(std::floor(f.maxX() - inset + 1e-6)), y1 = int(std::floor(f.maxY() - inset + 1e-6));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const double side = 2 * *radius + 1;
+    QRegion plain(QRect(x0, y0, x1 - x0, y1 - y0));
+    for (const Rect& k : {Rect(f.x, f.y, side, side), Rect(f.maxX() - side, f.y, side, side), Rect(f.x, f.maxY() - side, side, side),
+                          Rect(f.maxX() - side, f.maxY() - side, side, side)})
+      plain -= QRegion(toQRect(k).toAlignedRect());
+    const QRegion rest = QRegion(toQRect(f).toAlignedRect()) - plain;
+    // Only the parts the painter lets through are painted.
+    const QRect shown = p.q.hasClipping() ? p.q.clipBoundingRect().toAlignedRect() : toQRect(f).toAlignedRect();
+    if (plain.intersects(shown)) {
+      p.q.save();
+      p.q.setClipRegion(plain, Qt::IntersectClip);
+      el.children[0]->paint(p);
+      p.q.restore();
+    }
+    const QPainterPath path = shape.path(el.frame);
+    for (const QRect& r : rest) {
+      if (!r.intersects(shown)) continue;
+      p.q.save();
+      p.q.setClipRect(r, Qt::IntersectClip);
+      p.q.setClipPath(path, Qt::IntersectClip);
+      el.children[0]->paint(p);
+      p.q.restore();
+    }
+    return true;
   }
   Shape shape;
 };

@@ -321,7 +321,14 @@ void ViewHost::paint(QPainter& q, const Rect& dirty, const std::vector<Rect>& sh
     return;
   }
   if (retained_->picture.isNull()) {
-    QImage picture(area->size(), QImage::Format_ARGB32_Premultiplied);
+    // Over a window background the frame is opaque: made in the window picture's own format, it is
+    // the same to the pixel as painting it there (the raster engine blends into each format a little
+    // differently).
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (const QPaintEngine* engine = q.paintEngine(); windowBackground && windowBackground->alpha >= 1 && engine &&
+                                                       engine->paintDevice() && engine->paintDevice()->devType() == QInternal::Image)
+      format = static_cast<const QImage*>(engine->paintDevice())->format();
+    QImage picture(area->size(), format);
     picture.fill(Qt::transparent);
     QPainter rq(&picture);
     rq.setRenderHints(q.renderHints());

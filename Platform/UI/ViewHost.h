@@ -87,6 +87,13 @@ class ViewHost {
   // walk, the picture's own painting clipped to the region as a window's is to its update region.
   void paintDirty(QImage& window, double scale = 1);
   QImage renderImage(double scale = 1, Color background = Color::white());
+  // Paints the whole window as it stands onto another device, leaving everything a paint hands on
+  // to the window's next ones (damage, the kept frame, opaque-cover hints) as it was: a paint check
+  // compares it with what the window's own partial paints left.
+  void paintWholeAside(QPainter& painter);
+  // What paints at `p` (root coordinates): the components from the root to the front-most view
+  // there and that view with its frame, "Root > Page > Row > Text (12,40 80x16)".
+  std::string viewsAt(Point p) const;
 
   // Input, in root coordinates.
   void mouseDown(Point p, MouseButton button = MouseButton::left, EventModifiers m = EventModifiers::none,

@@ -139,22 +139,24 @@ class ImageCache {
   std::uint64_t hits_ = 0, misses_ = 0;
 };
 
+// The caches are never destroyed: they are emptied at the application's end, which may come after
+// the statics' destructors (an application object that is itself a static, as in tests).
 ImageCache& filledCache() {
-  static ImageCache cache(192u << 20);
+  static ImageCache& cache = *new ImageCache(192u << 20);
   return cache;
 }
 // Frames of the animated pictures: each differs by its time, so only the last few are kept.
 ImageCache& animatedCache() {
-  static ImageCache cache(48u << 20);
+  static ImageCache& cache = *new ImageCache(48u << 20);
   return cache;
 }
 // Tiles of periodic effects; not counted in cacheStats(), which is about finished pictures.
 ImageCache& tileCache() {
-  static ImageCache cache(16u << 20);
+  static ImageCache& cache = *new ImageCache(16u << 20);
   return cache;
 }
 ImageCache& blurCache() {
-  static ImageCache cache(128u << 20);
+  static ImageCache& cache = *new ImageCache(128u << 20);
   return cache;
 }
 

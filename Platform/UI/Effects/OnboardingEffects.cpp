@@ -350,7 +350,8 @@ class LayerCache {
 };
 
 LayerCache& layerCache() {
-  static LayerCache cache;
+  // Never destroyed, as the effects' other caches: emptied at the application's end.
+  static LayerCache& cache = *new LayerCache;
   return cache;
 }
 

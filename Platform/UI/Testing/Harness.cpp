@@ -256,14 +256,28 @@ void Harness::settle() {
   host_->update();
 }
 
-std::vector<Found> Harness::findAllText(std::string_view text) {
-  settle();
+std::vector<Found> findAllTextIn(ViewHost& host, std::string_view text) {
   std::vector<Found> out;
-  visitAll(*host_, [&](Element& e) {
+  visitAll(host, [&](Element& e) {
     if (e.node && e.node->text() == text && !(e.parent && e.parent->node && e.parent->node->text() == text))
       out.emplace_back(&e);
   });
   return out;
+}
+
+Found findLabelIn(ViewHost& host, std::string_view label) {
+  // Elements merged into a combining ancestor are not elements of their own.
+  Element* hit = nullptr;
+  visitAll(host, [&](Element& e) {
+    if (hit || !a11y(e)) return;
+    if (auto l = reportedLabel(e); l && *l == label && !insideCombined(e)) hit = &e;
+  });
+  return Found(hit);
+}
+
+std::vector<Found> Harness::findAllText(std::string_view text) {
+  settle();
+  return findAllTextIn(*host_, text);
 }
 Found Harness::findText(std::string_view text) {
   auto all = findAllText(text);
@@ -310,13 +324,7 @@ bool Harness::showsWhole(const Found& found) {
 
 Found Harness::findLabel(std::string_view label) {
   settle();
-  // Elements merged into a combining ancestor are not elements of their own.
-  Element* hit = nullptr;
-  visitAll(*host_, [&](Element& e) {
-    if (hit || !a11y(e)) return;
-    if (auto l = reportedLabel(e); l && *l == label && !insideCombined(e)) hit = &e;
-  });
-  return Found(hit);
+  return findLabelIn(*host_, label);
 }
 std::optional<std::pair<Found, std::size_t>> Harness::findAccessibilityChild(std::string_view label) {
   settle();

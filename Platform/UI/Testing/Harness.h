@@ -51,6 +51,11 @@ class Found {
   ElementRef ref_;
 };
 
+// Look-ups over a host that the caller drives (a window's), as the harness's own: the elements
+// whose text is `text`, and the first whose accessibility label is `label`. Nothing is settled.
+std::vector<Found> findAllTextIn(ViewHost& host, std::string_view text);
+Found findLabelIn(ViewHost& host, std::string_view label);
+
 class Harness {
  public:
   Harness(View root, Size size, EnvironmentValues env = {});

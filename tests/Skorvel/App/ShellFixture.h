@@ -87,14 +87,15 @@ protected:
   }
 
   void AppSettingsSourcesInstall(std::map<std::string, skorvel::BuildSettingValue> buildSettings = {},
-                                 std::shared_ptr<platform::services::SecureStoring> tokenStore = nullptr) {
+                                 std::shared_ptr<platform::services::SecureStoring> tokenStore = nullptr,
+                                 std::vector<std::string> arguments = {"skorvel"}) {
     skorvel::AppSettings::Sources sources;
     sources.defaults = &defaults;
     sources.environment = [this](const std::string& name) -> std::optional<std::string> {
       auto it = environment.find(name);
       return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
-    sources.arguments = {"skorvel"};
+    sources.arguments = std::move(arguments);
     sources.buildSettings = std::move(buildSettings);
     sources.tokenStore = tokenStore ? std::move(tokenStore)
                                     : std::make_shared<platform::services::InMemorySecureStore>("com.zolva.Skorvel");

@@ -1,0 +1,68 @@
+#pragma once
+// The paint check. While it is on, every paint event of a window is followed by a whole repaint of
+// the same state into a picture of its own, compared pixel for pixel with what the window's
+// partial paints left in its backing store; what the content still has to paint is left out. Each
+// run of differing pixels is reported with where it lies and which views paint there. While it is
+// off it costs a paint event one test of a flag.
+//
+// A run of the application turns it on with SKORVEL_PAINT_CHECK=1 in its environment: the reports
+// go to standard error (and the pictures to SKORVEL_PAINT_CHECK_DIR, when set). A test records them with PaintCheck::Recording.
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// Pixels of a window that differ from its whole repaint, near one another.
+struct PaintMismatch {
+  std::string window;  // the window's title
+  QRect area;          // bounds of the differing pixels, in device pixels of the content
+  int pixels = 0;      // how many differ
+  QPoint first;        // the first in reading order, in device pixels
+  QRgb shown = 0;      // what the window shows there
+  QRgb whole = 0;      // what the whole repaint has there
+  std::string views;   // the views that paint there
+  std::string description() const;
+};
+
+// The runs of differing pixels between a window's picture and its whole repaint (both of one
+// size; alpha aside, since a window shows none), leaving out `pending` (what the content has yet
+// to paint). `viewsAt` names the views at a device pixel.
+std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& whole, const QRegion& pending,
+                                           const std::function<std::string(QPoint)>& viewsAt);
+
+class PaintCheck {
+ public:
+  static bool isOn() { return on(); }
+  static void report(const std::vector<PaintMismatch>& mismatches);
+  // With SKORVEL_PAINT_CHECK_DIR naming a folder, a mismatching paint's two pictures go there as
+  // N-shown.png and N-whole.png, for a developer to look at.
+  static void keepPictures(const QImage& shown, const QImage& whole);
+
+  // While it lives the check is on and what the windows report is kept here, not printed.
+  class Recording {
+   public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    const std::vector<PaintMismatch>& mismatches() const { return mismatches_; }
+    // The reports so far as one text (empty when there are none), and forgets them.
+    std::string take();
+
+   private:
+    friend class PaintCheck;
+    std::vector<PaintMismatch> mismatches_;
+    Recording* outer_ = nullptr;
+    bool wasOn_ = false;
+  };
+
+ private:
+  static bool& on();
+  static Recording*& recording();
+};
+
+}  // namespace platform::host

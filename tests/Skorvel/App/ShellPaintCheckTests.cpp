@@ -1,0 +1,218 @@
+// The main window as the application shows it, painted by the host window on the offscreen
+// platform with the paint check on: after every paint event the window's picture must equal a
+// whole repaint of the same state, pixel for pixel, through page changes, tab changes, resizes,
+// hovers, the span detail and a live run's frames.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTest>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Host/PaintCheck.h"
+#include "Platform/Host/ViewHostContent.h"
+#include "Platform/Host/Window.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "ShellFixture.h"
+#include "Skorvel/App/ThemeShortcutContent.h"
+#include "Skorvel/Shell/Coordinator/AppCoordinator.h"
+#include "Skorvel/AppState/AppState.h"
+#include "ZolvaTraceKit/TelemetrySpanJson.h"
+#include "tests/support/FreeLoopbackPort.h"
+
+using namespace skorvel;
+namespace ui = platform::ui;
+
+namespace {
+
+class ShellPaintCheck : public ShellFixture {
+ protected:
+  void start(bool demo) {
+    AppSettingsSourcesInstall({}, nullptr, demo ? std::vector<std::string>{"skorvel", "--zolva-demo-mode"}
+                                                : std::vector<std::string>{"skorvel"});
+    defaults.set(SettingsKey::tracesDirectoryPath, (traces.path() / "traces").string());
+    defaults.set(SettingsKey::otlpReceiverPort, skorvel::test::freeLoopbackPort());
+    defaults.set(SettingsKey::didCompleteOnboarding, true);
+    coordinator_ = std::make_unique<AppCoordinator>();
+    coordinator_->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window().qtWindow()));
+    resize(1280, 800);
+  }
+  void TearDown() override {
+    coordinator_.reset();
+    ShellFixture::TearDown();
+  }
+
+  platform::host::Window& window() { return coordinator_->window(); }
+  ui::ViewHost& host() {
+    auto& wrapped = dynamic_cast<ThemeShortcutContent&>(*window().content());
+    return dynamic_cast<platform::host::ViewHostContent&>(wrapped.inner()).viewHost();
+  }
+
+  // The window's events, its frame clock and the main executor, for `ms` of real time.
+  void run(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      executor.runUntilIdle();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QTest::qWait(2);
+    }
+    executor.runUntilIdle();
+    QCoreApplication::processEvents();
+  }
+
+  void resize(int width, int height) {
+    window().setFrame(QRect(window().frame().topLeft(), QSize(width, height)));
+    run(250);
+  }
+
+  void moveTo(ui::Point p) {
+    QTest::mouseMove(window().view(), QPoint(int(p.x), int(p.y)));
+    run(40);
+  }
+  void clickAt(ui::Point p) {
+    moveTo(p);
+    QTest::mouseClick(window().view(), Qt::LeftButton, Qt::NoModifier, QPoint(int(p.x), int(p.y)));
+    run(450);
+  }
+  static ui::Point centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+  // Clicks what carries `label` (an accessibility label, else a text); false where nothing does.
+  bool click(std::string_view label) {
+    ui::test::Found found = ui::test::findLabelIn(host(), label);
+    if (!found.exists()) {
+      auto texts = ui::test::findAllTextIn(host(), label);
+      if (texts.empty()) return false;
+      found = texts.front();
+    }
+    clickAt(centre(found.frame()));
+    return true;
+  }
+
+  // The pointer across the content in a few rows, as a user's sweep.
+  void sweep() {
+    const QSize size = window().contentSize();
+    for (int row = 1; row <= 4; ++row)
+      for (int column = 0; column <= 12; ++column)
+        moveTo({size.width() * column / 12.0 - (column == 12 ? 2 : 0), size.height() * row / 5.0});
+    run(200);
+  }
+
+  TempFolder traces;
+  std::unique_ptr<AppCoordinator> coordinator_;
+};
+
+TEST_F(ShellPaintCheck, DISABLED_PagesTabsResizesAndHoversShowTheirWholeRepaint) {
+  platform::host::PaintCheck::Recording check;
+  start(true);
+  run(400);
+  EXPECT_EQ(check.take(), "") << "first frames";
+
+  const char* pages[] = {"Dashboard", "Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
+  for (int round = 0; round < 2; ++round)
+    for (const char* page : pages) {
+      SCOPED_TRACE(page);
+      ASSERT_TRUE(click(page)) << "no sidebar row " << page;
+      EXPECT_EQ(check.take(), "") << "after opening " << page;
+    }
+  // Traces and Dashboard in turn, the pointer then resting over the page.
+  for (int turn = 0; turn < 4; ++turn) {
+    ASSERT_TRUE(click(turn % 2 ? "Dashboard" : "Traces"));
+    moveTo({700, 420});
+    run(300);
+    EXPECT_EQ(check.take(), "") << "page change " << turn;
+  }
+
+  ASSERT_TRUE(click("Traces"));
+  sweep();
+  EXPECT_EQ(check.take(), "") << "hovers over the Traces page";
+  ASSERT_TRUE(click("Dashboard"));
+  for (const char* segment : {"ERRORS", "CLEAN", "ANY", "1h", "24h", "ALL", "5m"}) {
+    auto found = ui::test::findAllTextIn(host(), segment);
+    if (found.empty()) continue;
+    const ui::Rect f = found.front().frame();
+    for (double dx : {-24.0, -8.0, 0.0, 8.0, 24.0}) moveTo({f.x + f.width / 2 + dx, f.y + f.height / 2});
+  }
+  run(200);
+  EXPECT_EQ(check.take(), "") << "hovers over the segmented controls";
+
+  ASSERT_TRUE(click("Open new tab"));
+  EXPECT_EQ(check.take(), "") << "a tab opened";
+  ASSERT_TRUE(click("Traces"));
+  ASSERT_TRUE(click("Open Dashboard tab") || click("Dashboard"));
+  EXPECT_EQ(check.take(), "") << "tabs switched";
+  for (int closed = 0; closed < 2 && click(closed ? "Close Traces tab" : "Close Dashboard tab"); ++closed)
+    EXPECT_EQ(check.take(), "") << "a tab closed";
+
+  for (QSize size : {QSize(960, 600), QSize(1100, 760), QSize(1180, 720), QSize(1270, 740), QSize(1440, 900),
+                     QSize(1600, 1000), QSize(1280, 800)}) {
+    resize(size.width(), size.height());
+    moveTo({double(size.width()) / 2, double(size.height()) / 2});
+    run(200);
+    EXPECT_EQ(check.take(), "") << "resized to " << size.width() << "x" << size.height();
+  }
+  for (int step = 0; step <= 10; ++step) resize(1100 + step * 17, 700 + step * 4);
+  run(300);
+  EXPECT_EQ(check.take(), "") << "a live resize";
+}
+
+TEST_F(ShellPaintCheck, DISABLED_TheSpanDetailOpenedAndClosed) {
+  platform::host::PaintCheck::Recording check;
+  start(true);
+  ASSERT_TRUE(click("Traces"));
+  run(300);
+  // A span of the first demo trace's tree, opened by a double click, then closed.
+  auto rows = ui::test::findAllTextIn(host(), "zolva.session");
+  ASSERT_FALSE(rows.empty()) << "no span row to open";
+  const ui::Point at = centre(rows.front().frame());
+  moveTo(at);
+  QTest::mouseDClick(window().view(), Qt::LeftButton, Qt::NoModifier, QPoint(int(at.x), int(at.y)));
+  run(600);
+  EXPECT_EQ(check.take(), "") << "the span detail opened";
+  QTest::keyClick(window().view(), Qt::Key_Escape);
+  run(600);
+  EXPECT_EQ(check.take(), "") << "the span detail closed";
+  ASSERT_TRUE(click("Dashboard"));
+  ASSERT_TRUE(click("Traces"));
+  EXPECT_EQ(check.take(), "") << "the Traces page again";
+}
+
+// An agent run whose root and one tool call have not ended: the Agent Trace marches and pulses.
+TEST_F(ShellPaintCheck, DISABLED_ALiveRunsFrames) {
+  using zolva::tracekit::TelemetrySpan;
+  const double now = platform::foundation::currentDate();
+  auto span = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start,
+                  std::optional<double> end) {
+    TelemetrySpan s;
+    s.traceId = {0x5b8efff798038103ull, 0xd269b633813fc60cull};
+    s.spanId = {id};
+    if (parent) s.parentSpanId = zolva::tracekit::TelemetrySpanId{*parent};
+    s.name = std::move(name);
+    s.startTime = start;
+    s.endTime = end.value_or(start);
+    s.hasEnded = end.has_value();
+    return s;
+  };
+  std::vector<TelemetrySpan> spans = {
+      span(1, std::nullopt, "invoke_agent planner", now - 40, std::nullopt),
+      span(2, 1, "chat gpt-4o-mini", now - 38, now - 30),
+      span(3, 1, "execute_tool search", now - 29, std::nullopt),
+  };
+  std::filesystem::create_directories(traces.path() / "traces");
+  const auto name = std::to_string(std::int64_t((now - 40) * 1000));
+  std::ofstream(traces.path() / "traces" / name) << *zolva::tracekit::encodeTraceFileRun(spans);
+
+  platform::host::PaintCheck::Recording check;
+  start(false);
+  ASSERT_TRUE(click("Traces"));
+  run(1500);
+  EXPECT_EQ(check.take(), "") << "the live run's frames";
+  sweep();
+  EXPECT_EQ(check.take(), "") << "hovers over the live run";
+}
+
+}  // namespace
