@@ -1,9 +1,11 @@
 // The real skorvel on an X display (ctest runs this under xvfb-run) with a window manager
 // (openbox), driven as a user would with xdotool: a menu opened and closed, then the program quit
-// by its key or its menu, with and without the first-run window. Each run has a home of its own
-// and must end with status 0 and nothing from the sanitizers on standard error.
+// by its key or its menu, with and without the first-run window; and, with and without the window
+// manager, its menu, a tooltip and a dialog on the screen as they drew themselves. Each run has a
+// home of its own and must end with status 0 and nothing from the sanitizers on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Services/ProcessRunner.h"
+#include "tests/Platform/Host/ScreenPictures.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/FreeLoopbackPort.h"
@@ -81,7 +84,7 @@ class QuitUnderWindowManager : public ::testing::Test {
     for (const char* tool : {"openbox", "xdotool"}) {
       if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/packages.d/host.txt lists it)";
     }
-    windowManager_.emplace(executor_, ProcessRequest{"openbox", {"--sm-disable"}});
+    if (withWindowManager_) windowManager_.emplace(executor_, ProcessRequest{"openbox", {"--sm-disable"}});
   }
 
   // xdotool's standard output, or nothing when it failed.
@@ -91,15 +94,18 @@ class QuitUnderWindowManager : public ::testing::Test {
     return (*outcome)->standardOutput;
   }
 
-  // How many windows of the process are on show (a menu that opens is one more).
-  int visibleWindows(const std::string& pid) {
-    auto listed = xdotool({"search", "--onlyvisible", "--pid", pid});
-    if (!listed) return 0;
-    int count = 0;
-    std::stringstream lines(*listed);
-    for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
-    return count;
+  // The process's windows on show.
+  std::vector<std::string> windowsOnShow(const std::string& pid) {
+    std::vector<std::string> found;
+    std::stringstream lines(xdotool({"search", "--onlyvisible", "--pid", pid}).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) found.push_back(line);
+    }
+    return found;
   }
+
+  // How many windows of the process are on show (a menu that opens is one more).
+  int visibleWindows(const std::string& pid) { return static_cast<int>(windowsOnShow(pid).size()); }
 
   bool eventually(const std::function<bool()>& holds) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -181,7 +187,7 @@ class QuitUnderWindowManager : public ::testing::Test {
     const int atRest = onboarded ? 1 : 2;
     ASSERT_TRUE(eventually([&] { return visibleWindows(processID) == atRest; }))
         << "expected " << atRest << " windows on show, found " << visibleWindows(processID);
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", window}));
+    ASSERT_TRUE(focus(window));
 
     drive(window, processID);
 
@@ -196,11 +202,101 @@ class QuitUnderWindowManager : public ::testing::Test {
     if (afterEnd) afterEnd(h);
   }
 
-  // Opens the application menu by a click on its title, and waits until it is on show.
-  void openApplicationMenu(const std::string& window, const std::string& pid) {
+  // Opens the application menu (or the menu whose title is at `x`) by a click on its title, and
+  // waits until it is on show.
+  void openApplicationMenu(const std::string& window, const std::string& pid, const std::string& x = "25") {
     const int before = visibleWindows(pid);
-    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "25", "10", "click", "1"}));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, x, "10", "click", "1"}));
     ASSERT_TRUE(eventually([&] { return visibleWindows(pid) == before + 1; })) << "the menu never opened";
+  }
+
+  // Without a window manager nobody hands out the focus (nor answers _NET_ACTIVE_WINDOW).
+  bool focus(const std::string& window) {
+    return xdotool({withWindowManager_ ? "windowactivate" : "windowfocus", "--sync", window}).has_value();
+  }
+
+  // The File menu, a tooltip and the traces folder's dialog, each on the screen as it drew itself;
+  // then the program quits by its key.
+  void popupsStandOnTheScreenAsDrawn() {
+    runSkorvel(true, [&](const std::string& window, const std::string& pid) {
+      // The application menu's title, then the File menu's.
+      for (const char* x : {"25", "79"}) {
+        const std::vector<std::string> before = windowsOnShow(pid);
+        openApplicationMenu(window, pid, x);
+        if (auto menu = newWindow(pid, before)) {
+          expectOnScreenAsDrawn(*menu, x == std::string_view("25") ? "the application menu" : "the File menu");
+        } else {
+          ADD_FAILURE() << "the menu's window was not found";
+        }
+        closeMenuWithEscape(pid, 1);
+      }
+
+      // The tab bar's "+" says what it does; the pointer comes to rest on it.
+      const std::vector<std::string> before = windowsOnShow(pid);
+      ASSERT_TRUE(xdotool({"mousemove", "--window", window, "538", "36"}));
+      ASSERT_TRUE(xdotool({"mousemove", "--window", window, "543", "41"}));
+      if (auto tooltip = newWindow(pid, before)) {
+        expectOnScreenAsDrawn(*tooltip, "the tooltip of the new tab button");
+      } else {
+        ADD_FAILURE() << "no tooltip showed over the new tab button";
+      }
+      ASSERT_TRUE(xdotool({"mousemove", "--window", window, "600", "400"}));
+
+      ASSERT_TRUE(focus(window));
+      const std::vector<std::string> beforeDialog = windowsOnShow(pid);
+      ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
+      const std::optional<std::string> opened = newWindow(pid, beforeDialog);
+      ASSERT_TRUE(opened) << "the traces folder's dialog never showed";
+      const std::string dialog = *opened;
+      // Its title may follow its mapping by a moment.
+      std::string title;
+      EXPECT_TRUE(eventually([&] {
+        title = xdotool({"getwindowname", dialog}).value_or("");
+        return title.starts_with("Choose Traces Folder");
+      })) << "the window that opened is titled \"" << title << "\"";
+      expectOnScreenAsDrawn(dialog, "the traces folder's dialog");
+      ASSERT_TRUE(focus(dialog));
+      ASSERT_TRUE(xdotool({"key", "Escape"}));
+      ASSERT_TRUE(eventually([&] { return visibleWindows(pid) == 1; })) << "the dialog never closed";
+      ASSERT_TRUE(focus(window));
+      ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
+    });
+  }
+
+  // A window of the process on show now that was not among `before`, once there is one.
+  std::optional<std::string> newWindow(const std::string& pid, const std::vector<std::string>& before) {
+    std::optional<std::string> found;
+    (void)eventually([&] {
+      for (const std::string& w : windowsOnShow(pid)) {
+        if (std::find(before.begin(), before.end(), w) == before.end()) found = w;
+      }
+      return found.has_value();
+    });
+    return found;
+  }
+
+  // The screen where `window` stands shows what the window drew, pixel for pixel, once it has
+  // drawn (a few tries: it may still be mapping or painting).
+  void expectOnScreenAsDrawn(const std::string& window, const char* what) {
+    std::optional<skorvel::test::WindowPictures> last;
+    const bool shown = eventually([&] {
+      last = skorvel::test::windowPictures(window);
+      return last && last->ownHasContent() && last->differing() == 0;
+    });
+    if (shown) return;
+    if (!last) {
+      ADD_FAILURE() << what << " (window " << window << ") is not on show";
+    } else {
+      const auto brightest = [](const std::vector<std::uint32_t>& pixels) {
+        std::uint32_t most = 0;
+        for (std::uint32_t p : pixels) most = std::max({most, p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff});
+        return most;
+      };
+      ADD_FAILURE() << what << " (window " << window << ", " << last->width << "x" << last->height << "+" << last->x
+                    << "+" << last->y << "): " << last->differing() << " pixels of the screen differ from its own picture"
+                    << (last->ownHasContent() ? "" : ", which is of one colour") << "; brightest on the screen "
+                    << brightest(last->screen) << ", in its own picture " << brightest(last->own);
+    }
   }
 
   void closeMenuWithEscape(const std::string& pid, int windowsAfter) {
@@ -209,6 +305,7 @@ class QuitUnderWindowManager : public ::testing::Test {
   }
 
   ManualExecutor executor_;
+  bool withWindowManager_ = true;
   std::optional<Running> windowManager_;
   std::uint16_t port_ = 0;
 };
@@ -303,5 +400,18 @@ TEST_F(QuitUnderWindowManager, LeavesNoProcessBehindWithoutASessionBus) {
         for (const auto& [pid, command] : left) ::kill(pid, SIGKILL);  // not to leave them running either
       });
 }
+
+TEST_F(QuitUnderWindowManager, PopupsStandOnTheScreenAsDrawn) { popupsStandOnTheScreenAsDrawn(); }
+
+// A bare X server: what a CI screen or a remote desktop without a window manager has.
+class WithoutWindowManager : public QuitUnderWindowManager {
+ protected:
+  void SetUp() override {
+    withWindowManager_ = false;
+    QuitUnderWindowManager::SetUp();
+  }
+};
+
+TEST_F(WithoutWindowManager, PopupsStandOnTheScreenAsDrawn) { popupsStandOnTheScreenAsDrawn(); }
 
 }  // namespace
