@@ -292,7 +292,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
   if (callID) m.chips.push_back({"Call ID", *callID, Tone::neutral, true});
   if (type) m.chips.push_back({"Type", *type, Tone::neutral, false});
   const bool failed = isError || node.status.get() == FlowNodeStatus::error;
-  m.chips.push_back({"Status", failed ? "Error" : "OK", failed ? Tone::error : Tone::success, false});
+  // A tool call not ended yet reads running, as its node does.
+  m.chips.push_back(failed ? AgentTraceDisclosureChip{"Status", "Error", Tone::error, false} : statusChip(node));
   if (primary) {
     static const char* sources[] = {"Span", "Status", "Error", "Event"};
     static const char* confidences[] = {"High", "Medium", "Low"};
