@@ -292,7 +292,8 @@ void toolContent(AgentTraceNodeDisclosureModel& m, const FlowGraphNode& node, co
   if (callID) m.chips.push_back({"Call ID", *callID, Tone::neutral, true});
   if (type) m.chips.push_back({"Type", *type, Tone::neutral, false});
   const bool failed = isError || node.status.get() == FlowNodeStatus::error;
-  m.chips.push_back({"Status", failed ? "Error" : "OK", failed ? Tone::error : Tone::success, false});
+  // A tool call not ended yet reads running, as its node does.
+  m.chips.push_back(failed ? AgentTraceDisclosureChip{"Status", "Error", Tone::error, false} : statusChip(node));
   if (primary) {
     static const char* sources[] = {"Span", "Status", "Error", "Event"};
     static const char* confidences[] = {"High", "Medium", "Low"};
@@ -397,6 +398,13 @@ AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGrap
       m.rows = commonRows(node, *facts);
       break;
   }
+  // A step not ended yet has no length: its card reads the time so far.
+  if (const auto run = span ? spanRun(*span, traceLastSeen(trace)) : std::nullopt)
+    for (auto& chip : m.chips)
+      if (chip.label == "Duration") {
+        chip.value.clear();
+        chip.run = run;
+      }
   return m;
 }
 

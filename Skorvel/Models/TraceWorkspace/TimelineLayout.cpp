@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/TraceFormatter.h"
 
 namespace skorvel {
@@ -115,7 +116,9 @@ unsigned timelineBarPaletteIndex(const std::string& name) {
 std::string timelineAccessibilityLabel(const SpanLayout& layout) {
   std::string out = layout.span->name;
   out += ", ";
-  out += TraceFormatter::duration(layout.span->endTime - layout.span->startTime);
+  // A span not ended yet has no length to tell; it runs (an error still reads as one).
+  if (isSpanRunning(*layout.span) && !layout.isError) out += "running";
+  else out += TraceFormatter::duration(layout.span->endTime - layout.span->startTime);
   if (layout.isError) out += ", error";
   if (layout.isCritical) out += ", slow";
   return out;

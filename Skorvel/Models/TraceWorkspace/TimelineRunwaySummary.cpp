@@ -11,7 +11,8 @@ namespace skorvel {
 TraceWorkspaceTimelineSummary TraceWorkspaceTimelineSummary::make(const zolva::tracekit::Trace& trace,
                                                                   std::int64_t markerLimit, std::string tokens) {
   TraceWorkspaceTimelineSummary s;
-  s.duration = TraceFormatter::duration(trace.duration());
+  s.run = traceRun(trace);
+  if (!s.run) s.duration = TraceFormatter::duration(trace.duration());
   s.spanCount = trace.spanCount();
   s.tokens = std::move(tokens);
   for (const auto& span : trace.spanVector()) {

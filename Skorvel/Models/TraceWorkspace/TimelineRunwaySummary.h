@@ -2,15 +2,18 @@
 // The figures over the timeline runway: duration, spans, tokens, errors and markers of one trace,
 // the lane labels and the legend's info line.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineViewModel.h"
 
 namespace skorvel {
 
 struct TraceWorkspaceTimelineSummary {
-  std::string duration;
+  std::string duration;  // empty while the trace's root runs
+  std::optional<SpanRun> run;  // while the trace's root runs
   std::size_t spanCount = 0;
   std::string tokens;
   std::size_t errorCount = 0;

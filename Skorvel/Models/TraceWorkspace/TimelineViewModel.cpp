@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Platform/Concurrency/ForkJoin.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 
 namespace skorvel {
 
@@ -49,12 +50,15 @@ std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::T
   // Each item reads only its own span, most of the work in a large trace (its name's hash above
   // all), so the items are made in runs on a few threads; the lanes are then packed in order.
   std::vector<SpanTimelineItem> items(count);
+  // A span not ended yet holds its lane up to the trace's latest time: it runs at least that long.
+  const zolva::tracekit::TelemetryDate latest = trace.endTime();
   constexpr std::size_t spansPerRun = 8192, mostThreads = 4;
   platform::concurrency::forkJoinRuns(count, spansPerRun, mostThreads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const auto& span = spans[i];
-      items[i] = SpanTimelineItem{&span, span.startTime, span.endTime, span.status.isError(),
-                                  span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
+      const bool running = isSpanRunning(span);
+      items[i] = SpanTimelineItem{&span, span.startTime, running ? std::max(span.startTime, latest) : span.endTime, span.status.isError(),
+                                  !running && span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
                                   std::uint8_t(timelineBarPaletteIndex(span.name)), span.spanId.id};
     }
   });

@@ -7,6 +7,7 @@
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
@@ -31,12 +32,8 @@ TraceViewerStatusPill::Style badgeStyle(const std::string& badge) {
 }
 
 ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
-  const char* label = d.status == SpanStatus::ok ? "OK" : d.status == SpanStatus::warn ? "Warn" : "Error";
-  const auto style = d.status == SpanStatus::ok     ? TraceViewerStatusPill::Style::ok
-                     : d.status == SpanStatus::warn ? TraceViewerStatusPill::Style::warn
-                                                    : TraceViewerStatusPill::Style::error;
   // Without a span there is no status to show.
-  ui::View pill = d.status ? ui::View(TraceViewerStatusPill{label, style}) : ui::EmptyView();
+  ui::View pill = d.status ? statusPill(*d.status, d.run) : ui::EmptyView();
   const bool revealed = st->revealsCredentialValues.get();
   ui::View reveal = ui::EmptyView();
   if (d.hasMaskedValues || revealed)
@@ -79,8 +76,12 @@ ui::View header(TraceViewerPlaygroundState* st, const SpanDetail& d) {
 
 ui::View fieldRow(const TraceViewerSample::DetailField& f) {
   ui::View value;
-  if (f.badge) {
+  if (f.badge && f.run) {
+    value = ui::HStack({runningStatusPill(*f.run), ui::Spacer()});
+  } else if (f.badge) {
     value = ui::HStack({ui::View(TraceViewerStatusPill{*f.badge, badgeStyle(*f.badge)}), ui::Spacer()});
+  } else if (f.run) {
+    value = ui::HStack({runningDuration(*f.run, ui::Font::system(12.5), C::textPrimary), ui::Spacer()});
   } else {
     value = ui::HStack({ui::Text(f.value)
                             .font(ui::Font::system(12.5, FontWeight::regular, f.valueIsMono ? ui::FontDesign::monospaced : ui::FontDesign::default_))

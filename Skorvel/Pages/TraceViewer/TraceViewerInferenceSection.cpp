@@ -5,6 +5,7 @@
 #include "Platform/UI/Text.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailParts.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel::traceviewerdetail {
@@ -25,14 +26,13 @@ ui::Color roleColor(const std::string& role) {
   return C::accent;
 }
 
-ui::View inferenceChip(const std::string& label, const char* icon) {
+ui::View inferenceChip(const std::string& label, const char* icon, const std::optional<SpanRun>& run = std::nullopt) {
   const bool mono = std::string_view(icon) == "cpu";
+  const ui::Font font = ui::Font::system(11.5, FontWeight::medium, mono ? ui::FontDesign::monospaced : ui::FontDesign::default_);
   return ui::HStack(VAlign::center, 5,
                     {ui::Image(icon).font(ui::Font::system(10.5, FontWeight::medium)),
-                     ui::Text(label)
-                         .font(ui::Font::system(11.5, FontWeight::medium, mono ? ui::FontDesign::monospaced : ui::FontDesign::default_))
-                         .lineLimit(1)
-                         .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
+                     run ? runningDuration(*run, font, C::textSecondary)
+                         : ui::Text(label).font(font).lineLimit(1).truncationMode(ui::TruncationMode::middle).cutsOnPurpose()})
       .foreground(C::textSecondary)
       .padding(ui::EdgeInsets{4, 8, 4, 8})
       .background(ui::RoundedRectangle(6).fill(C::codeBackground));
@@ -115,7 +115,7 @@ ui::View inferenceSection(const GenAIInferenceDetail& d, const TraceViewerDetail
   return ui::VStack(HAlign::leading, 12,
                     {ui::HStack(VAlign::center, 8,
                                 {ui::Text("Inference").font(ui::Font::system(12.5, FontWeight::semibold)).foreground(C::textPrimary).fixedSize(),
-                                 ui::Spacer(), inferenceChip(d.model, "cpu").layoutPriority(1), inferenceChip(d.duration, "timer").fixedSize()}),
+                                 ui::Spacer(), inferenceChip(d.model, "cpu").layoutPriority(1), inferenceChip(d.duration, "timer", d.run).fixedSize()}),
                      ui::HStack(VAlign::center, 8,
                                 {metricTile("Input", d.inputTokens), metricTile("Output", d.outputTokens), metricTile("Total", d.totalTokens)}),
                      messagePayloadCard("Prompt", d.promptCaptured, "Prompt payload not captured", d.promptMessages, p.promptFailure,

@@ -9,6 +9,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextWidth.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
@@ -23,6 +24,8 @@ ui::View TraceViewerStatusPill::body(ui::Context&) const {
   ui::Color text = C::success, fill = C::successSoft, stroke = C::success.opacity(0.35);
   if (style == Style::warn) text = C::warning, fill = C::warningSoft, stroke = C::warning.opacity(0.35);
   if (style == Style::error) text = C::danger, fill = C::dangerSoft, stroke = C::danger.opacity(0.4);
+  if (style == Style::running) text = C::accent, fill = C::accentSoft, stroke = C::accent.opacity(0.35);
+  if (style == Style::noEnd) text = C::textSecondary, fill = C::surfaceRaised, stroke = C::border;
   return ui::Text(label)
       .font(ui::Font::system(10.5, FontWeight::semibold))
       .tracking(0.4)
@@ -218,7 +221,6 @@ ui::View SpanRow::body(ui::Context&) const {
                                   .truncationMode(ui::TruncationMode::middle).cutsOnPurpose()
                                   // Of a narrow name cell the text gets what the guides leave.
                                   .layoutPriority(1)});
-  const bool failed = span.status == TraceViewerSample::SpanStatus::error;
   const double textRoom = columns.nameWidth - guideCellWidth * double(guides.size()) - nodeWidth - (span.icon ? iconWidth : 0);
   ui::View content =
       ui::HStack(VAlign::center, 0,
@@ -234,16 +236,14 @@ ui::View SpanRow::body(ui::Context&) const {
                   columns.showsType
                       ? cell(ui::Text(span.type).font(ui::Font::system(12)).foreground(C::textSecondary).lineLimit(1), SpanColumns::type)
                       : ui::EmptyView(),
-                  cell(ui::Text(span.duration).font(ui::Font::monospaced(12)).foreground(C::textPrimary).lineLimit(1), columns.durationWidth),
+                  cell(durationText(span.duration, span.run, ui::Font::monospaced(12), C::textPrimary, NoEndForm::dash), columns.durationWidth),
                   columns.showsTokens ? cell(ui::Text(span.tokens)
                                                      .font(ui::Font::monospaced(12))
                                                      .foreground(span.tokens == "\u2014" ? C::textTertiary : C::textPrimary)
                                                      .lineLimit(1),
                                                  SpanColumns::tokens)
                                           : ui::EmptyView(),
-                  cell(ui::HStack({ui::View(TraceViewerStatusPill{failed ? "Error" : "OK",
-                                                                  failed ? TraceViewerStatusPill::Style::error : TraceViewerStatusPill::Style::ok}),
-                                   ui::Spacer()}),
+                  cell(ui::HStack({statusPill(span.status, span.run), ui::Spacer()}),
                        columns.statusWidth),
                   columns.showsWaterfall() ? timelineBar(span)
                                                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})

@@ -14,7 +14,8 @@
 namespace skorvel {
 
 struct TraceViewerStatusPill {
-  enum class Style { ok, warn, error };
+  // running: accent, as the Agent Trace marks a running step; noEnd: muted, nothing is known.
+  enum class Style { ok, warn, error, running, noEnd };
   std::string label;
   Style style = Style::ok;
   platform::ui::View body(platform::ui::Context& ctx) const;

@@ -15,9 +15,11 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextKeptTail.h"
+#include "Skorvel/Components/StatusIndicators.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceTitleTail.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
@@ -96,7 +98,17 @@ ui::View sectionHeader() {
       .padding(ui::EdgeInsets{0, 16, 8, 16});
 }
 
-ui::View statusGlyph(SpanStatus status) {
+// A running trace shows the running look; one gone silent a muted clock, as nothing is known of it.
+ui::View runningGlyph(const SpanRun& run) {
+  return readingRun(run, [run](platform::foundation::Date now) -> ui::View {
+    if (hasNoEndRecorded(run, now))
+      return ui::Image("clock").font(ui::Font::system(13)).foreground(C::textTertiary).accessibilityLabel(runStatusText(run, now));
+    return ui::View(PulseIndicator{C::accent, 5}).frame(13, 13).accessibilityLabel("Running");
+  });
+}
+
+ui::View statusGlyph(SpanStatus status, const std::optional<SpanRun>& run) {
+  if (status == SpanStatus::running && run) return runningGlyph(*run);
   const char* symbol = status == SpanStatus::ok     ? "checkmark.circle.fill"
                        : status == SpanStatus::warn ? "exclamationmark.circle.fill"
                                                     : "xmark.circle.fill";
@@ -118,7 +130,7 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
                                   .truncationMode(ui::TruncationMode::middle)
                                   .cutsOnPurpose()
                                   .layoutPriority(1),
-                              ui::Spacer(), statusGlyph(item.status)}),
+                              ui::Spacer(), statusGlyph(item.status, item.run)}),
                   // Short of room the run id keeps both of its ends.
                   ui::HStack(VAlign::center, 6,
                              {ui::Text(item.runId)
@@ -129,7 +141,7 @@ ui::View traceRowContent(const TraceItem& item, bool selected) {
                                   .cutsOnPurpose()
                                   .layoutPriority(1),
                               ui::Spacer(), ui::Text(item.time).font(ui::Font::system(11)).foreground(C::textTertiary).fixedSize(),
-                              ui::Text(item.duration).font(ui::Font::monospaced(10.5)).foreground(C::textTertiary).fixedSize()})})
+                              durationText(item.duration, item.run, ui::Font::monospaced(10.5), C::textTertiary, NoEndForm::dash).fixedSize()})})
           .padding(ui::EdgeInsets{9, 12, 9, 12});
   return ui::ZStack(ui::Alignment::leading(),
                     {ui::RoundedRectangle(8).fill(selected ? C::surfaceSelected : ui::Color::clear()),

@@ -11,6 +11,7 @@
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDividers.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
 
 namespace skorvel {
@@ -77,12 +78,10 @@ ui::View metaChunk(const std::string& value) {
 }
 
 ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::AgentSubtitle& sub,
-                    std::optional<SpanStatus> status) {
-  const bool failed = status == SpanStatus::error;
+                    std::optional<SpanStatus> status, const std::optional<SpanRun>& run) {
   // No trace, no status: the title says nothing is selected and stands alone.
-  ui::View pill = status ? ui::View(TraceViewerStatusPill{failed ? "Error" : "OK", failed ? TraceViewerStatusPill::Style::error
-                                                                                       : TraceViewerStatusPill::Style::ok})
-                         : ui::EmptyView();
+  ui::View pill = status ? statusPill(*status, run) : ui::EmptyView();
+  auto duration = [&sub, &run] { return run ? runningDuration(*run, ui::Font::system(12.5), C::textSecondary).fixedSize() : metaChunk(sub.duration); };
   auto bullet = [] { return ui::Text("\u2022").font(ui::Font::system(12.5)).foreground(C::textMuted); };
   return ui::HStack(
       VAlign::center, 16,
@@ -103,10 +102,10 @@ ui::View agentBlock(const std::string& title, const TraceViewerPlaygroundState::
                                // The title gives way: the status keeps its width.
                                pill.fixedSize()}),
                    // A narrow panel puts the figures on lines of their own rather than cutting them.
-                   ui::ViewThatFits({ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)}),
+                   ui::ViewThatFits({ui::HStack(VAlign::center, 10, {duration(), bullet(), metaChunk(sub.tokens), bullet(), metaChunk(sub.spans)}),
                                      ui::VStack(ui::HAlign::leading, 4,
-                                                {ui::HStack(VAlign::center, 10, {metaChunk(sub.duration), bullet(), metaChunk(sub.tokens)}), metaChunk(sub.spans)}),
-                                     ui::VStack(ui::HAlign::leading, 4, {metaChunk(sub.duration), metaChunk(sub.tokens), metaChunk(sub.spans)})},
+                                                {ui::HStack(VAlign::center, 10, {duration(), bullet(), metaChunk(sub.tokens)}), metaChunk(sub.spans)}),
+                                     ui::VStack(ui::HAlign::leading, 4, {duration(), metaChunk(sub.tokens), metaChunk(sub.spans)})},
                                     ui::ScrollAxes::horizontal)
                        .font(ui::Font::system(12.5))
                        .foreground(C::textSecondary)}),
@@ -166,10 +165,11 @@ struct TreeTop {
   std::string title;
   TraceViewerPlaygroundState::AgentSubtitle subtitle;
   std::optional<SpanStatus> status;
+  std::optional<SpanRun> run;
   ui::View body(ui::Context&) const {
     // Read here, so that Ctrl+F setting it renders the header again and the field takes focus.
     (void)state->spanSearchFocused.get();
-    return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, status)}));
+    return kept(ui::VStack(0, {header(state), TraceViewerHDivider(), agentBlock(title, subtitle, status, run)}));
   }
   bool operator==(const TreeTop&) const = default;
 };
@@ -220,7 +220,7 @@ struct SpanRows {
 ui::View TraceViewerTreePanel::body(ui::Context&) const {
   TraceViewerPlaygroundState* st = state;
   const bool empty = st->visibleSpans().empty();
-  ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus()});
+  ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus(), st->agentRun()});
   auto [half, whole] = waterfallScale(st);
   const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
   ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};

@@ -12,6 +12,7 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/TextWidth.h"
 #include "Skorvel/Components/LinearProductionChrome.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 
 namespace skorvel {
@@ -56,7 +57,9 @@ ui::View TraceWorkspaceEventsHeader::body(ui::Context&) const {
   using S = TraceViewerSample::SpanStatus;
   const ui::Color color = status == S::error ? C::danger : status == S::warn ? C::warning : C::success;
   const char* word = status == S::error ? "Error" : status == S::warn ? "Warn" : "OK";
-  ui::View badge = ui::Text(word).font(F::micro).foreground(color).padding(8, 4).background(color.opacity(0.13)).clipShape(ui::RoundedRectangle(6));
+  ui::View badge = status == S::running && run
+                      ? runningStatusPill(*run)
+                      : ui::Text(word).font(F::micro).foreground(color).padding(8, 4).background(color.opacity(0.13)).clipShape(ui::RoundedRectangle(6));
   auto tile = [this](std::size_t i, TileWidth width) {
     switch (i) {
       case 0: return metricTile("Events", std::to_string(summary.eventCount), Tone::neutral);
@@ -176,7 +179,7 @@ ui::View TraceWorkspaceEventsStreamPanel::body(State& s, ui::Context& ctx) const
     return ui::KeyResult::handled;
   };
   return column(ui::VStack(0, {ui::View(TraceWorkspaceEventsHeader{traceViewerState->agentTitle(), traceViewerState->agentStatus().value_or(TraceViewerSample::SpanStatus::ok), summary,
-                                                                   eventstream::selectedSource(*items, selectedID)}),
+                                                                   eventstream::selectedSource(*items, selectedID), traceViewerState->agentRun()}),
                                TraceViewerHDivider(), table}))
       .focusable()
       .onKeyPress(onKey);

@@ -31,6 +31,7 @@ struct TraceWorkspaceEventsHeader {
   TraceViewerSample::SpanStatus status = TraceViewerSample::SpanStatus::ok;
   TraceWorkspaceEventSummary summary{{}};
   std::string selectedSource;
+  std::optional<SpanRun> run;  // while the trace's root runs
   platform::ui::View body(platform::ui::Context& ctx) const;
 };
 

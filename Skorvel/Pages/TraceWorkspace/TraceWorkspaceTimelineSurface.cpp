@@ -8,6 +8,7 @@
 #include "Skorvel/Components/LinearProductionChrome.h"
 #include "Skorvel/Theme/LinearControls.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 #include "Skorvel/Pages/TraceWorkspace/TimelineRulerView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceSurfaceTitle.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
@@ -29,22 +30,28 @@ constexpr double minimumRunwayHeight = 440, minimumBoxHeight = 300;
 
 enum class MetricTone { neutral, critical };
 
-ui::View metricTile(const std::string& title, const std::string& value, MetricTone tone) {
-  return ui::VStack(ui::HAlign::leading, 4,
-                    {ui::Text(title).font(F::caption).foreground(C::textTertiary),
-                     // The whole figure, or its compact form where the digits do not fit.
-                     ui::ViewThatFits({ui::Text(value), ui::Text(compactTileFigure(value))}, ui::ScrollAxes::horizontal)
-                         .font(F::mono)
-                         .lineLimit(1)
-                         .foreground(tone == MetricTone::critical ? C::danger : C::textPrimary)
-                         .help(value)})
+ui::View tileFrame(const std::string& title, ui::View figure) {
+  return ui::VStack(ui::HAlign::leading, 4, {ui::Text(title).font(F::caption).foreground(C::textTertiary), std::move(figure)})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})
       .padding(12, 10)
       .background(ui::RoundedRectangle(8).fill(C::surfaceRaised))
       .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1));
 }
 
-ui::View statusBadge(bool hasError) {
+ui::View metricTile(const std::string& title, const std::string& value, MetricTone tone) {
+  // The whole figure, or its compact form where the digits do not fit.
+  return tileFrame(title, ui::ViewThatFits({ui::Text(value), ui::Text(compactTileFigure(value))}, ui::ScrollAxes::horizontal)
+                              .font(F::mono)
+                              .lineLimit(1)
+                              .foreground(tone == MetricTone::critical ? C::danger : C::textPrimary)
+                              .help(value));
+}
+
+// A running trace's time so far.
+ui::View runningTile(const std::string& title, const SpanRun& run) { return tileFrame(title, runningDuration(run, F::mono, C::textPrimary)); }
+
+ui::View statusBadge(bool hasError, const std::optional<SpanRun>& run) {
+  if (run && !hasError) return runningStatusPill(*run);
   const ui::Color color = hasError ? C::danger : C::success;
   return ui::Text(hasError ? "Error" : "OK")
       .font(F::micro)
@@ -136,7 +143,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
            .keyboardShortcut(ui::KeyEquivalent('+'), command)
            .keyboardShortcut(ui::KeyEquivalent('+'), commandShift)});
   ui::View titleBlock = ui::VStack(ui::HAlign::leading, 4,
-                                   {ui::HStack(VAlign::center, 8, {traceWorkspaceSurfaceTitle(shown.displayName()), statusBadge(summary.errorCount > 0)}),
+                                   {ui::HStack(VAlign::center, 8, {traceWorkspaceSurfaceTitle(shown.displayName()), statusBadge(summary.errorCount > 0, summary.run)}),
                                     ui::Text("Execution runway").font(F::caption).foreground(C::textTertiary).textCase(ui::TextCase::uppercase).tracking(1.2).lineLimit(1)});
   // A narrow runway puts the zoom buttons under the title rather than cutting the caption.
   ui::View titleRow = ui::ViewThatFits({ui::HStack(VAlign::center, 14, {titleBlock, ui::Spacer(16), zoomControls}),
@@ -144,7 +151,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
                                        ui::ScrollAxes::horizontal);
   auto tile = [&summary](std::size_t i) {
     switch (i) {
-      case 0: return metricTile("Duration", summary.duration, MetricTone::neutral);
+      case 0: return summary.run ? runningTile("Duration", *summary.run) : metricTile("Duration", summary.duration, MetricTone::neutral);
       case 1: return metricTile("Spans", std::to_string(summary.spanCount), MetricTone::neutral);
       case 2: return metricTile("Tokens", summary.tokens, MetricTone::neutral);
       case 3: return metricTile("Errors", std::to_string(summary.errorCount), summary.errorCount > 0 ? MetricTone::critical : MetricTone::neutral);

@@ -64,6 +64,7 @@ ui::Color severityColor(SpanStatus severity) {
     case SpanStatus::ok: return C::success;
     case SpanStatus::warn: return C::warning;
     case SpanStatus::error: return C::danger;
+    case SpanStatus::running: return C::accent;
   }
   return C::success;
 }

@@ -126,7 +126,8 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
 }
 
-// A bar's label reads its span's length in the shared duration form, as the span tree does.
+// A bar's label reads its span's length in the shared duration form, as the span tree does; a
+// span whose end comes before its start has no end yet and runs.
 TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
@@ -134,7 +135,7 @@ TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   };
   const Case cases[] = {{0.328, "step, 328ms"},   {1.08, "step, 1s"},        {1.52, "step, 2s"},
                         {59.999, "step, 1m"},     {125.9, "step, 2m 6s"},    {3725, "step, 1h 2m"},
-                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.002, "step, 0ms"}};
+                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.002, "step, running"}};
   for (const auto& c : cases) {
     auto s = span(1, 10, 10 + c.seconds, "step");
     EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&s, {}, false, false, 0}), c.label) << c.seconds;

@@ -58,13 +58,16 @@ bool sameTrace(const std::optional<tk::Trace>& a, const tk::Trace& b) {
   return a && (a->id() == b.id() || a->traceID() == b.traceID());
 }
 
+// A trace whose root runs reads its time so far, not the length of its latest span.
 TraceViewerSample::TraceItem rowOf(const tk::Trace& t, const std::string& zone, double now) {
+  std::optional<SpanRun> run = traceRun(t);
   return {t.id(),
           t.displayName(),
           "run_" + t.traceID().text().substr(0, 16),
           traceviewer::listTime(t.startTime(), now, zone),
-          TraceFormatter::duration(t.duration()),
-          t.hasError() ? SpanStatus::error : SpanStatus::ok};
+          run ? std::string() : TraceFormatter::duration(t.duration()),
+          t.hasError() ? SpanStatus::error : run ? SpanStatus::running : SpanStatus::ok,
+          run};
 }
 
 // A trace of another source passes only the filter "all".
@@ -107,7 +110,8 @@ const TraceViewerListSnapshot& list(State::Caches& c, AppState& app, State::Filt
   TraceViewerListSnapshot snap;
   snap.filteredTraces = app.filteredTraces();
   for (const tk::Trace& t : snap.filteredTraces) {
-    const bool keep = filter == State::Filter::all || (filter == State::Filter::ok && !t.hasError()) ||
+    // A running trace has not ended OK (yet).
+    const bool keep = filter == State::Filter::all || (filter == State::Filter::ok && !t.hasError() && !traceRun(t)) ||
                       filter == State::Filter::error;
     if (keep) snap.traceItems.push_back(rowOf(t, zone, now));
   }

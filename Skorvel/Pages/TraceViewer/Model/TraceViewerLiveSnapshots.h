@@ -38,6 +38,7 @@ struct TraceViewerPlaygroundState::SpanTreeSnapshot {
   AgentSubtitle agentSubtitle;
   // Absent without an active trace.
   std::optional<TraceViewerSample::SpanStatus> agentStatus;
+  std::optional<SpanRun> agentRun;
 };
 
 struct TraceViewerPlaygroundState::DetailSnapshot {

@@ -241,9 +241,10 @@ State::StatusCounts State::traceStatusCounts() {
   StatusCounts c;
   auto count = [&c](const TraceItem& t) {
     ++c.total;
+    // A running trace counts under none of OK, Warn and Err: it has not ended.
     if (t.status == SpanStatus::ok) ++c.ok;
     else if (t.status == SpanStatus::warn) ++c.warn;
-    else ++c.error;
+    else if (t.status == SpanStatus::error) ++c.error;
   };
   if (backing_.isLive()) {
     for (const auto& t : live::list(*caches_, *backing_.app, selectedFilter.get(), environment_.timeZone, now(), buildCounts_)
@@ -323,9 +324,10 @@ const State::SpanTreeSnapshot& State::spanTree() {
       auto adapted = TraceViewerSpanAdapter::adaptWithTotal(*activeCopy, "");
       rows = filterSpans(std::move(adapted.rows), s.spanSearch);
       s.agentTitle = activeCopy->displayName();
-      s.agentSubtitle = {TraceFormatter::duration(activeCopy->duration()), adapted.totalTokens + " tokens",
-                         std::to_string(activeCopy->spanCount()) + " spans"};
-      s.agentStatus = activeCopy->hasError() ? SpanStatus::error : SpanStatus::ok;
+      s.agentRun = traceRun(*activeCopy);
+      s.agentSubtitle = {s.agentRun ? std::string() : TraceFormatter::duration(activeCopy->duration()),
+                         adapted.totalTokens + " tokens", std::to_string(activeCopy->spanCount()) + " spans"};
+      s.agentStatus = activeCopy->hasError() ? SpanStatus::error : s.agentRun ? SpanStatus::running : SpanStatus::ok;
     } else {
       s.agentTitle = "No trace selected";
       s.agentSubtitle = {"\u2014", "\u2014", "0 spans"};
@@ -401,5 +403,6 @@ std::shared_ptr<const TraceViewerGuideTable> State::sharedSpanGuides() { return 
 const std::string& State::agentTitle() { return spanTree().agentTitle; }
 const State::AgentSubtitle& State::agentSubtitle() { return spanTree().agentSubtitle; }
 std::optional<SpanStatus> State::agentStatus() { return spanTree().agentStatus; }
+const std::optional<SpanRun>& State::agentRun() { return spanTree().agentRun; }
 
 }  // namespace skorvel

@@ -146,6 +146,8 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   const AgentSubtitle& agentSubtitle();
   // The active trace's status; absent while no trace is active.
   std::optional<TraceViewerSample::SpanStatus> agentStatus();
+  // While the active trace's root runs: since when (its subtitle's duration is then empty).
+  const std::optional<SpanRun>& agentRun();
 
   const LiveCacheBuildCounts& liveCacheBuildCounts() const { return buildCounts_; }
   // Seconds since 2001 by the state's clock.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerRowText.h"
 
 namespace skorvel {
@@ -18,7 +19,8 @@ struct SpanDetail;
 
 namespace TraceViewerSample {
 
-enum class SpanStatus { ok, warn, error };
+// running: no end yet and no error; its run says since when (and whether it went silent).
+enum class SpanStatus { ok, warn, error, running };
 enum class TreeGuide : std::uint8_t { empty, line, tJunction, corner };
 enum class EventCategory { lifecycle, hardware, policy, anomalies, recommendations };
 
@@ -31,8 +33,9 @@ struct TraceItem {
   std::string title;
   std::string runId;
   std::string time;
-  std::string duration;
+  std::string duration;  // empty while the trace runs: its run gives the time so far
   SpanStatus status = SpanStatus::ok;
+  std::optional<SpanRun> run;  // while the status is running
   friend bool operator==(const TraceItem&, const TraceItem&) = default;
 };
 
@@ -44,9 +47,10 @@ struct Span {
   // A symbol name; always one of the fixed names the rows use, so it is borrowed, not copied.
   std::optional<std::string_view> icon;
   std::string type;
-  std::string duration;
+  std::string duration;  // empty while the span runs: its run gives the time so far
   std::string tokens;
   SpanStatus status = SpanStatus::ok;
+  std::optional<SpanRun> run;  // while the status is running
   double startFraction = 0;
   double widthFraction = 0;
   bool isSelected = false;
@@ -76,6 +80,8 @@ struct DetailField {
   bool valueIsMono = false;
   std::optional<std::string> trailingIcon;
   std::optional<std::string> badge;
+  // A running span's status (with a badge) or duration (without): read against the clock.
+  std::optional<SpanRun> run;
   friend bool operator==(const DetailField&, const DetailField&) = default;
 };
 

@@ -340,6 +340,7 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
   const std::vector<std::size_t> order = treeOrder(depths, parents);
   const double traceStart = trace.startTime();
   const double d = trace.duration() <= 1e-6 ? 1e-6 : trace.duration();
+  const tk::TelemetryDate lastSeen = traceLastSeen(trace);
   rows.reserve(ordered.size());
   platform::foundation::prefaultForWriting(rows);
   rows.resize(ordered.size());
@@ -365,15 +366,19 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       if (typed) row.type = attributeText(*typed);
       else if (byName.type) row.type = *byName.type;
       else row.type = tk::spanKindText(s.kind);
-      row.duration = TraceFormatter::duration(s.endTime - s.startTime);
+      row.run = spanRun(s, lastSeen);
+      if (!row.run) row.duration = TraceFormatter::duration(s.endTime - s.startTime);
       const auto count = rowTokens(counts);
       row.tokens = count ? groupedCount(*count) : std::string(TraceFormatter::unavailable);
       row.hasError = s.status.isError();
-      row.status = row.hasError ? TraceViewerSample::SpanStatus::error : TraceViewerSample::SpanStatus::ok;
+      row.status = row.hasError ? TraceViewerSample::SpanStatus::error
+                   : row.run    ? TraceViewerSample::SpanStatus::running
+                                : TraceViewerSample::SpanStatus::ok;
       double start = (s.startTime - traceStart) / d;
       start = std::max(0.0, std::min(start, 1.0));
       if (!(start == start)) start = 0;
-      double width = (s.endTime - s.startTime) / d;
+      // A running span's bar reaches the trace's latest time: it has not ended there.
+      double width = row.run ? 1 - start : (s.endTime - s.startTime) / d;
       width = std::max(0.001, std::min(width, 1 - start));
       if (!(width == width)) width = 0.001;
       row.startFraction = start;

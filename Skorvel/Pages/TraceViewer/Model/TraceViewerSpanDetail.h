@@ -17,7 +17,7 @@ struct InferencePayloadMessage {
 
 struct GenAIInferenceDetail {
   std::string model;
-  std::string duration;
+  std::string duration;  // empty while the span runs (then `run` gives its time so far)
   std::string inputTokens;
   std::string outputTokens;
   std::string totalTokens;
@@ -28,6 +28,7 @@ struct GenAIInferenceDetail {
   std::vector<InferencePayloadMessage> responseMessages;
   bool promptCaptured = false;
   bool responseCaptured = false;
+  std::optional<SpanRun> run;
   friend bool operator==(const GenAIInferenceDetail&, const GenAIInferenceDetail&) = default;
 };
 
@@ -57,6 +58,7 @@ struct SpanDetail {
   std::string icon;
   // Absent while no span is selected: nothing to report a status of.
   std::optional<TraceViewerSample::SpanStatus> status = TraceViewerSample::SpanStatus::ok;
+  std::optional<SpanRun> run;  // while the status is running
   std::vector<TraceViewerSample::DetailField> fields;
   std::optional<GenAIInferenceDetail> inference;
   std::string primaryTabLabel;

@@ -447,17 +447,21 @@ std::pair<std::string, std::string> titleAndIcon(const tk::TelemetrySpan& span) 
   return {span.name, "circle"};
 }
 
-std::vector<TraceViewerSample::DetailField> makeFields(const tk::TelemetrySpan& span, const std::string& zone) {
+std::vector<TraceViewerSample::DetailField> makeFields(const tk::TelemetrySpan& span, const std::string& zone,
+                                                       const std::optional<SpanRun>& run) {
   using TraceViewerSample::DetailField;
   std::vector<DetailField> f;
   f.emplace_back("Run ID", span.spanId.text(), true, "doc.on.doc");
   if (span.parentSpanId) f.emplace_back("Parent Run", span.parentSpanId->text(), true);
   else f.emplace_back("Parent Run", std::string(dash), false);
   f.emplace_back("Type", std::string(tk::spanKindText(span.kind)));
-  f.emplace_back("Status", "", false, std::nullopt, span.status.isError() ? "Error" : "OK");
+  // A running span's status and duration are read against the clock where they show.
+  f.emplace_back("Status", "", false, std::nullopt, span.status.isError() ? "Error" : run ? "Running" : "OK");
+  f.back().run = run;
   if (auto model = stringAttribute(span.attributes, modelKeys)) f.emplace_back("Model", *model, true);
   f.emplace_back("Start Time", TraceFormatter::timestamp(span.startTime, zone));
-  f.emplace_back("Duration", TraceFormatter::duration(span.endTime - span.startTime));
+  f.emplace_back("Duration", run ? std::string() : TraceFormatter::duration(span.endTime - span.startTime));
+  f.back().run = run;
   f.emplace_back("Tokens", Factory::tokenLabel(span));
   if (auto cost = stringAttribute(span.attributes, {"gen_ai.cost", "llm.cost", "cost.usd"})) f.emplace_back("Cost", *cost);
   return f;
@@ -558,13 +562,18 @@ SpanDetail Factory::makeDetail(const Span& span, const tk::Trace& trace, const T
   auto [title, icon] = titleAndIcon(span);
   d.title = std::move(title);
   d.icon = std::move(icon);
-  d.status = span.status.isError() ? SpanStatus::error : SpanStatus::ok;
-  d.fields = makeFields(span, zone);
+  d.run = spanRun(span, traceLastSeen(trace));
+  d.status = span.status.isError() ? SpanStatus::error : d.run ? SpanStatus::running : SpanStatus::ok;
+  d.fields = makeFields(span, zone, d.run);
   d.primaryCode = makeInputCode(span, reveal);
   d.outputCode = makeOutputCode(span, reveal);
   const bool inference = isInferenceSpan(span);
   d.primaryTabLabel = inference ? "Messages" : "Input";
   d.inference = makeInferenceDetail(span, d.primaryCode, d.outputCode);
+  if (d.inference && d.run) {
+    d.inference->duration.clear();
+    d.inference->run = d.run;
+  }
   d.metadata = makeMetadata(span, reveal);
   d.events = makeEvents(span, trace.startTime(), zone, reveal);
   d.rawJSON = makeRawJSON(span, reveal);

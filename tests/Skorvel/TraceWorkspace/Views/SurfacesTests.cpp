@@ -5,6 +5,7 @@
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/TextDump.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceAgentTraceSurface.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceEventTable.h"
@@ -26,6 +27,54 @@ bool inChosenCandidate(const ui::test::Found& t) {
   for (const ui::Element* e = t.element(); e; e = e->parent)
     if (e->hitTestingDisabled) return false;
   return true;
+}
+
+// A live run: the root and a tool call not ended, a chat call ended after 30 s.
+Trace liveRun() {
+  auto root = span(1, 0, 0, "agent.run");
+  root.hasEnded = false;
+  auto tool = span(3, 31.5, 31.5, "tool.search", 1);
+  tool.hasEnded = false;
+  return trace({root, span(2, 1, 31, "llm.chat", 1), tool});
+}
+
+// Whether a "Running" pill lies left of `caption`, `rise` points above its row: the header's, not
+// the span detail's (which has one of its own).
+bool pillOnTheRowOf(ui::test::Harness& h, std::string_view caption, double rise) {
+  const auto anchor = h.findText(caption);
+  if (!anchor.exists()) return false;
+  for (const auto& pill : h.findAllText("Running")) {
+    const ui::Rect p = pill.frame(), a = anchor.frame();
+    // Under the caption's row the pill trails the title; on it, the caption trails the pill.
+    const bool leftOf = rise != 0 ? p.x < a.x + 400 : p.maxX() < a.x;
+    if (std::abs(p.midY() - (a.midY() + rise)) < 8 && leftOf) return true;
+  }
+  return false;
+}
+
+// The runway's header reads running with the run's time so far, refreshed each second; its bars
+// tell screen readers the tool runs, and the ended chat its length.
+TEST(TimelineSurface, ALiveRunReadsRunningWithItsTimeSoFar) {
+  Workspace w;
+  w.app.setTraces({liveRun()});
+  FixedSpanRunClock clock(workspacetest::kStart + 40);
+  auto& h = w.show(TraceWorkspaceTimelineSurface{w.viewer});
+  EXPECT_TRUE(pillOnTheRowOf(h, "Execution runway", -20));  // the title's, above the caption
+  EXPECT_TRUE(h.findText("40s\u2026").exists());          // the Duration tile
+  EXPECT_FALSE(h.findText("32s").exists());        // not the latest span's time
+  EXPECT_TRUE(h.findAccessibilityChild("tool.search, running").has_value());
+  EXPECT_TRUE(h.findAccessibilityChild("llm.chat, 30s, slow").has_value());
+  SpanRunClock::fix(workspacetest::kStart + 41);
+  h.advanceSeconds(1);
+  EXPECT_TRUE(h.findText("41s\u2026").exists());
+}
+
+TEST(EventsSurface, ALiveRunsHeaderReadsRunning) {
+  Workspace w;
+  w.app.setTraces({liveRun()});
+  FixedSpanRunClock clock(workspacetest::kStart + 40);
+  auto& h = w.show(TraceWorkspaceEventsSurface{w.viewer});
+  EXPECT_TRUE(pillOnTheRowOf(h, "Trace event stream", 0));
 }
 
 // Each workspace installs the main executor: one at a time.

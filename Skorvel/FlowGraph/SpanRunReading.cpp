@@ -1,0 +1,82 @@
+#include "Skorvel/FlowGraph/SpanRunReading.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Skorvel/FlowGraph/SpanRunState.h"
+#include "Skorvel/Services/TraceFormatter.h"
+
+namespace skorvel {
+
+namespace tk = zolva::tracekit;
+
+tk::TelemetryDate traceLastSeen(const tk::Trace& trace) {
+  tk::TelemetryDate last = std::max(trace.endTime(), trace.fileTimestamp());
+  // The ordered spans are by start: the last one started latest.
+  const auto ordered = trace.orderedSpans();
+  if (!ordered.empty()) last = std::max(last, ordered.back().startTime);
+  return last;
+}
+
+std::optional<SpanRun> spanRun(const tk::TelemetrySpan& span, tk::TelemetryDate lastSeen) {
+  if (span.status.isError() || !isSpanRunning(span)) return std::nullopt;
+  return SpanRun{span.startTime, std::max(lastSeen, span.startTime)};
+}
+
+std::optional<SpanRun> traceRun(const tk::Trace& trace) {
+  if (trace.hasError()) return std::nullopt;
+  for (const tk::TelemetrySpan& root : trace.rootSpans())
+    if (isSpanRunning(root)) return SpanRun{trace.startTime(), std::max(traceLastSeen(trace), trace.startTime())};
+  return std::nullopt;
+}
+
+bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now) {
+  // A clock set wrong on either side never turns a fresh run into a dead one before its time.
+  return now - run.lastSeen > kRunSilenceBeforeNoEnd;
+}
+
+namespace {
+
+// Whole seconds since the start; a start ahead of this clock counts as just begun.
+std::string soFar(const SpanRun& run, platform::foundation::Date now) {
+  const double seconds = std::floor(now - run.start);
+  if (!(seconds >= 1)) return "0s";
+  const std::string text = TraceFormatter::abbreviatedDuration(seconds);
+  return text.empty() ? std::string(TraceFormatter::unavailable) : text;
+}
+
+}  // namespace
+
+std::string runStatusText(const SpanRun& run, platform::foundation::Date now) {
+  return hasNoEndRecorded(run, now) ? "No end" : "Running";
+}
+
+std::string runDurationText(const SpanRun& run, platform::foundation::Date now) {
+  if (hasNoEndRecorded(run, now)) return "No end recorded";
+  return soFar(run, now) + "\u2026";
+}
+
+std::string runAccessibilityText(const SpanRun& run, platform::foundation::Date now) {
+  if (hasNoEndRecorded(run, now)) return "no end recorded";
+  return "running " + soFar(run, now);
+}
+
+namespace {
+std::optional<platform::foundation::Date>& fixedNow() {
+  static std::optional<platform::foundation::Date> date;
+  return date;
+}
+}  // namespace
+
+platform::foundation::Date SpanRunClock::now() {
+  if (const auto& fixed = fixedNow()) return *fixed;
+  return platform::foundation::currentDate();
+}
+
+void SpanRunClock::fix(std::optional<platform::foundation::Date> date) { fixedNow() = date; }
+
+FixedSpanRunClock::FixedSpanRunClock(platform::foundation::Date date) : previous_(fixedNow()) { SpanRunClock::fix(date); }
+
+FixedSpanRunClock::~FixedSpanRunClock() { SpanRunClock::fix(previous_); }
+
+}  // namespace skorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+// How a span with no end yet reads while it runs: its time so far, or, once its trace has gone
+// silent for long, that no end was recorded. A file opened days after it was written, or a run
+// that died mid-way, must not show a clock counting up for days.
+
+#include <optional>
+#include <string>
+
+#include "Platform/Foundation/Date.h"
+#include "ZolvaTraceKit/Trace.h"
+
+namespace skorvel {
+
+// A trace silent this long (no span started or ended, nothing written) has stopped: its spans
+// without an end read "No end recorded".
+inline constexpr double kRunSilenceBeforeNoEnd = 15 * 60;
+
+// An unended span's start and the latest sign of life of its trace.
+struct SpanRun {
+  zolva::tracekit::TelemetryDate start = 0;
+  zolva::tracekit::TelemetryDate lastSeen = 0;
+  friend bool operator==(const SpanRun&, const SpanRun&) = default;
+};
+
+// The latest span start or end of the trace, or its file's time when that is later.
+zolva::tracekit::TelemetryDate traceLastSeen(const zolva::tracekit::Trace& trace);
+// The span's run when it has no end and no error (an error reads as an error), else nothing.
+std::optional<SpanRun> spanRun(const zolva::tracekit::TelemetrySpan& span, zolva::tracekit::TelemetryDate lastSeen);
+// The trace's run when a root span runs and no span failed; it starts with the trace.
+std::optional<SpanRun> traceRun(const zolva::tracekit::Trace& trace);
+
+// Whether the run has gone silent past kRunSilenceBeforeNoEnd at `now`.
+bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now);
+
+// "Running", or "No end recorded" once silent.
+std::string runStatusText(const SpanRun& run, platform::foundation::Date now);
+// Whole seconds so far, marked as still going ("12s…", "1m 5s…"), or "No end recorded".
+std::string runDurationText(const SpanRun& run, platform::foundation::Date now);
+// For screen readers: "running 12s", or "no end recorded".
+std::string runAccessibilityText(const SpanRun& run, platform::foundation::Date now);
+
+// The "now" running spans are read against: the system clock, or a fixed date (tests, snapshots).
+// Main thread.
+class SpanRunClock {
+ public:
+  SpanRunClock() = delete;
+  static platform::foundation::Date now();
+  static void fix(std::optional<platform::foundation::Date> date);
+};
+
+// Fixes the clock for its lifetime and restores what was before.
+class FixedSpanRunClock {
+ public:
+  explicit FixedSpanRunClock(platform::foundation::Date date);
+  ~FixedSpanRunClock();
+  FixedSpanRunClock(const FixedSpanRunClock&) = delete;
+  FixedSpanRunClock& operator=(const FixedSpanRunClock&) = delete;
+
+ private:
+  std::optional<platform::foundation::Date> previous_;
+};
+
+}  // namespace skorvel

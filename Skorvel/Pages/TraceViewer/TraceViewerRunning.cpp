@@ -1,0 +1,49 @@
+#include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
+
+#include "Platform/UI/Text.h"
+#include "Skorvel/Components/StatusIndicators.h"
+#include "Skorvel/Services/TraceFormatter.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
+
+namespace skorvel {
+
+namespace ui = platform::ui;
+namespace C = TraceViewerTokens::Color;
+using TraceViewerSample::SpanStatus;
+
+ui::View runningStatusPill(const SpanRun& run) {
+  return readingRun(run, [run](platform::foundation::Date now) -> ui::View {
+    if (hasNoEndRecorded(run, now)) return ui::View(TraceViewerStatusPill{runStatusText(run, now), TraceViewerStatusPill::Style::noEnd});
+    return ui::HStack(ui::VAlign::center, 5,
+                      {ui::View(PulseIndicator{C::accent, 5}).frame(10, 10).accessibilityHidden(),
+                       ui::View(TraceViewerStatusPill{runStatusText(run, now), TraceViewerStatusPill::Style::running})})
+        .fixedSize();
+  });
+}
+
+ui::View statusPill(SpanStatus status, const std::optional<SpanRun>& run) {
+  if (status == SpanStatus::running && run) return runningStatusPill(*run);
+  if (status == SpanStatus::error) return ui::View(TraceViewerStatusPill{"Error", TraceViewerStatusPill::Style::error});
+  if (status == SpanStatus::warn) return ui::View(TraceViewerStatusPill{"Warn", TraceViewerStatusPill::Style::warn});
+  return ui::View(TraceViewerStatusPill{"OK", TraceViewerStatusPill::Style::ok});
+}
+
+ui::View runningDuration(const SpanRun& run, ui::Font font, ui::Color color, NoEndForm noEnd) {
+  return readingRun(run, [run, font, color, noEnd](platform::foundation::Date now) {
+    const bool silent = hasNoEndRecorded(run, now);
+    return ui::Text(silent && noEnd == NoEndForm::dash ? std::string(TraceFormatter::unavailable) : runDurationText(run, now))
+        .font(font)
+        .foreground(silent ? C::textTertiary : color)
+        .lineLimit(1)
+        .accessibilityLabel(runAccessibilityText(run, now));
+  });
+}
+
+ui::View durationText(const std::string& duration, const std::optional<SpanRun>& run, ui::Font font, ui::Color color,
+                      NoEndForm noEnd) {
+  if (run) return runningDuration(*run, font, color, noEnd);
+  return ui::Text(duration).font(font).foreground(color).lineLimit(1);
+}
+
+}  // namespace skorvel

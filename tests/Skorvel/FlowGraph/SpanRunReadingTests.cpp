@@ -1,0 +1,84 @@
+// How a span with no end reads: which spans and traces run, their time so far, and when a silent
+// run stops counting and reads that no end was recorded.
+#include <gtest/gtest.h>
+
+#include "Skorvel/FlowGraph/SpanRunReading.h"
+
+namespace skorvel {
+namespace {
+
+namespace tk = zolva::tracekit;
+
+tk::TelemetrySpan span(std::uint64_t id, std::optional<std::uint64_t> parent, double start, double end, bool ended,
+                       bool failed = false) {
+  tk::TelemetrySpan s;
+  s.traceId = {0, 97};
+  s.spanId = {id};
+  if (parent) s.parentSpanId = tk::TelemetrySpanId{*parent};
+  s.name = "step";
+  s.startTime = start;
+  s.endTime = end;
+  s.hasEnded = ended;
+  s.status = failed ? tk::TelemetryStatus::error("failed") : tk::TelemetryStatus::unset();
+  return s;
+}
+
+tk::Trace trace(std::vector<tk::TelemetrySpan> spans) { return *tk::Trace::make("1000-run", std::move(spans)); }
+
+TEST(SpanRunReading, TextsOfALiveAndASilentRun) {
+  struct Case {
+    double start, lastSeen, now;
+    const char* status;
+    const char* duration;
+    const char* spoken;
+  };
+  const Case cases[] = {
+      {1000, 1000, 1000.4, "Running", "0s\u2026", "running 0s"},
+      {1000, 1030, 1012.9, "Running", "12s\u2026", "running 12s"},
+      {1000, 1060, 1065, "Running", "1m 5s\u2026", "running 1m 5s"},
+      // A start ahead of this machine's clock counts as just begun.
+      {1000, 1000, 990, "Running", "0s\u2026", "running 0s"},
+      // Silent for exactly the threshold still runs; past it no end was recorded.
+      {1000, 1100, 1100 + kRunSilenceBeforeNoEnd, "Running", "16m 40s\u2026", "running 16m 40s"},
+      {1000, 1100, 1100.5 + kRunSilenceBeforeNoEnd, "No end", "No end recorded", "no end recorded"},
+      {1000, 1000, 1000 + 3 * 86400, "No end", "No end recorded", "no end recorded"},
+  };
+  for (const auto& c : cases) {
+    const SpanRun run{c.start, c.lastSeen};
+    EXPECT_EQ(runStatusText(run, c.now), c.status) << c.now;
+    EXPECT_EQ(runDurationText(run, c.now), c.duration) << c.now;
+    EXPECT_EQ(runAccessibilityText(run, c.now), c.spoken) << c.now;
+  }
+}
+
+// A span runs while it has no end (or an end before its start) and no error; the trace runs while
+// a root does and nothing failed, since its start; its last sign of life is its latest span time.
+TEST(SpanRunReading, WhichSpansAndTracesRun) {
+  EXPECT_EQ(spanRun(span(1, {}, 10, 10, false), 30), (SpanRun{10, 30}));
+  EXPECT_EQ(spanRun(span(1, {}, 10, 0, true), 30), (SpanRun{10, 30}));  // OTLP's "no end yet"
+  EXPECT_EQ(spanRun(span(1, {}, 10, 10, true), 30), std::nullopt);       // ended at its start
+  EXPECT_EQ(spanRun(span(1, {}, 10, 12, true), 30), std::nullopt);
+  EXPECT_EQ(spanRun(span(1, {}, 10, 10, false, true), 30), std::nullopt);  // an error reads as one
+
+  const auto live = trace({span(1, {}, 10, 10, false), span(2, 1, 11, 20, true), span(3, 1, 21, 21, false)});
+  EXPECT_EQ(traceLastSeen(live), 21);
+  EXPECT_EQ(traceRun(live), (SpanRun{10, 21}));
+  EXPECT_EQ(traceRun(trace({span(1, {}, 10, 30, true), span(2, 1, 21, 21, false)})), std::nullopt);
+  EXPECT_EQ(traceRun(trace({span(1, {}, 10, 10, false), span(2, 1, 11, 12, true, true)})), std::nullopt);
+}
+
+TEST(SpanRunReading, AFixedClockIsRestored) {
+  {
+    FixedSpanRunClock fixed(1234);
+    EXPECT_EQ(SpanRunClock::now(), 1234);
+    {
+      FixedSpanRunClock inner(99);
+      EXPECT_EQ(SpanRunClock::now(), 99);
+    }
+    EXPECT_EQ(SpanRunClock::now(), 1234);
+  }
+  EXPECT_GT(SpanRunClock::now(), 800'000'000);  // the system clock again, some time after 2026
+}
+
+}  // namespace
+}  // namespace skorvel
