@@ -398,6 +398,13 @@ AgentTraceNodeDisclosureModel AgentTraceNodeDisclosureModel::make(const FlowGrap
       m.rows = commonRows(node, *facts);
       break;
   }
+  // A step not ended yet has no length: its card reads the time so far.
+  if (const auto run = span ? spanRun(*span, traceLastSeen(trace)) : std::nullopt)
+    for (auto& chip : m.chips)
+      if (chip.label == "Duration") {
+        chip.value.clear();
+        chip.run = run;
+      }
   return m;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Insights/InsightsToolCallRecord.h"
 #include "ZolvaTraceKit/Trace.h"
 
@@ -22,6 +23,8 @@ struct AgentTraceDisclosureChip {
   std::string value;
   Tone tone = Tone::neutral;
   bool isMonospaced = false;
+  // A running step's Duration: its value is empty, the card reads the time so far against the clock.
+  std::optional<SpanRun> run = std::nullopt;
   friend bool operator==(const AgentTraceDisclosureChip&, const AgentTraceDisclosureChip&) = default;
 };
 

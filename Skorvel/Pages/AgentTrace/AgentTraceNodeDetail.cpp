@@ -7,6 +7,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Components/SpanRunClockView.h"
 #include "Skorvel/Theme/Zolva.h"
 
 namespace skorvel {
@@ -35,11 +36,12 @@ View stateLabel(const std::string& text, Tone tone) {
   return ui::Text(text).font(Zolva::Font::dataXs).foreground(c).padding(5, 2).background(c.opacity(0.12), ui::Capsule());
 }
 
-View metricChip(const AgentTraceDisclosureChip& chip) {
+// The chip's label over its figure, boxed in its tone.
+View chipBox(const AgentTraceDisclosureChip& chip, const std::string& value) {
   const ui::Color c = AgentTraceNodeDetail::toneColor(chip.tone);
   return ui::VStack(ui::HAlign::leading, 2,
                     {ui::Text(chip.label).font(Zolva::Font::labelXs).foreground(Zolva::Color::textFaint).lineLimit(1),
-                     ui::Text(chip.value)
+                     ui::Text(value)
                          .font(chip.isMonospaced ? Zolva::Font::dataSm : Zolva::Font::bodySm)
                          .foreground(c)
                          .lineLimit(1)
@@ -49,8 +51,15 @@ View metricChip(const AgentTraceDisclosureChip& chip) {
       .frame(ui::FrameBounds{.minWidth = 72, .alignment = ui::Alignment::leading()})
       .background(Zolva::Color::surface2.opacity(0.32), ui::RoundedRectangle(4))
       .overlay(ui::RoundedRectangle(4).strokeBorder(c.opacity(0.18), 1))
-      .accessibilityCombine()
-      .accessibilityLabel(chip.label + ", " + chip.value);
+      .accessibilityCombine();
+}
+
+View metricChip(const AgentTraceDisclosureChip& chip) {
+  if (!chip.run) return chipBox(chip, chip.value).accessibilityLabel(chip.label + ", " + chip.value);
+  // A running step's time so far, read against the clock.
+  return readingRun(*chip.run, [chip, run = *chip.run](platform::foundation::Date now) {
+    return chipBox(chip, runDurationText(run, now)).accessibilityLabel(chip.label + ", " + runAccessibilityText(run, now));
+  });
 }
 
 View chipStrip(const std::vector<AgentTraceDisclosureChip>& chips) {

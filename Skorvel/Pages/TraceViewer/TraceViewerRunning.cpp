@@ -1,7 +1,6 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 
 #include "Platform/UI/Text.h"
-#include "Platform/UI/TimelineView.h"
 #include "Skorvel/Components/StatusIndicators.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
@@ -12,18 +11,6 @@ namespace skorvel {
 namespace ui = platform::ui;
 namespace C = TraceViewerTokens::Color;
 using TraceViewerSample::SpanStatus;
-
-namespace {
-// The clock shows whole seconds: once a second is as often as it changes.
-constexpr double kRunClockInterval = 1;
-}  // namespace
-
-ui::View readingRun(const SpanRun& run, std::function<ui::View(platform::foundation::Date)> content) {
-  const platform::foundation::Date now = SpanRunClock::now();
-  if (hasNoEndRecorded(run, now)) return content(now);
-  return ui::TimelineView(ui::TimelineSchedule::periodic(kRunClockInterval),
-                          [content = std::move(content)](double) { return content(SpanRunClock::now()); });
-}
 
 ui::View runningStatusPill(const SpanRun& run) {
   return readingRun(run, [run](platform::foundation::Date now) -> ui::View {

@@ -2,16 +2,13 @@
 // How a running span (or a trace whose root runs) shows its status and its time so far. While the
 // run is live both are read against the clock once a second, only where they are on screen; a run
 // gone silent reads "No end recorded" and stands still, so nothing ticks while nothing runs.
-#include <functional>
 #include <optional>
 
 #include "Platform/UI/View.h"
+#include "Skorvel/Components/SpanRunClockView.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSample.h"
 
 namespace skorvel {
-
-// `content` at the run's clock: drawn again each second while the run is live.
-platform::ui::View readingRun(const SpanRun& run, std::function<platform::ui::View(platform::foundation::Date now)> content);
 
 // "Running" with the pulsing dot, or "No end" once the run went silent.
 platform::ui::View runningStatusPill(const SpanRun& run);

@@ -27,6 +27,25 @@ TelemetryAttributes llm(TelemetryAttributes extra = {}) {
   return a;
 }
 
+// A tool call not ended yet: its card reads Running and leaves its Duration to the clock (its
+// start and the trace's latest time), never "0ms"; an ended call keeps its length and "OK".
+TEST(AgentTraceNodeDisclosureModel, ARunningToolReadsRunningWithItsRun) {
+  const TelemetryAttributes tool{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")}};
+  auto t = trace({span({.id = 1, .start = 0, .end = 0, .ended = false}),
+                  span({.id = 2, .attributes = tool, .start = 1, .end = 3, .parent = 1}),
+                  span({.id = 3, .attributes = tool, .start = 4, .end = 4, .parent = 1, .ended = false})});
+  const auto running = modelOf(t, 3);
+  ASSERT_NE(chip(running, "Status"), nullptr);
+  EXPECT_EQ(chip(running, "Status")->value, "Running");
+  ASSERT_NE(chip(running, "Duration"), nullptr);
+  EXPECT_EQ(chip(running, "Duration")->value, "");
+  EXPECT_EQ(chip(running, "Duration")->run, (SpanRun{4, 4}));
+  const auto ended = modelOf(t, 2);
+  EXPECT_EQ(chip(ended, "Status")->value, "OK");
+  EXPECT_EQ(chip(ended, "Duration")->run, std::nullopt);
+  EXPECT_NE(chip(ended, "Duration")->value, "");
+}
+
 TEST(AgentTraceNodeDisclosureModel, TokensPerSecondTones) {
   struct Case {
     double tps;
