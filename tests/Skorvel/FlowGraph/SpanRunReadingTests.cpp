@@ -3,27 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "Skorvel/FlowGraph/SpanRunReading.h"
+#include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
 namespace {
 
 namespace tk = zolva::tracekit;
 
-tk::TelemetrySpan span(std::uint64_t id, std::optional<std::uint64_t> parent, double start, double end, bool ended,
+// A span of the run: ended or not, failed or not.
+tk::TelemetrySpan step(std::uint64_t id, std::optional<std::uint64_t> parent, double start, double end, bool ended,
                        bool failed = false) {
-  tk::TelemetrySpan s;
-  s.traceId = {0, 97};
-  s.spanId = {id};
-  if (parent) s.parentSpanId = tk::TelemetrySpanId{*parent};
-  s.name = "step";
-  s.startTime = start;
-  s.endTime = end;
-  s.hasEnded = ended;
-  s.status = failed ? tk::TelemetryStatus::error("failed") : tk::TelemetryStatus::unset();
-  return s;
+  return testing::span({.id = id, .start = start, .end = end, .parent = parent, .error = failed, .ended = ended});
 }
 
-tk::Trace trace(std::vector<tk::TelemetrySpan> spans) { return *tk::Trace::make("1000-run", std::move(spans)); }
 
 TEST(SpanRunReading, TextsOfALiveAndASilentRun) {
   struct Case {
@@ -54,17 +46,17 @@ TEST(SpanRunReading, TextsOfALiveAndASilentRun) {
 // A span runs while it has no end (or an end before its start) and no error; the trace runs while
 // a root does and nothing failed, since its start; its last sign of life is its latest span time.
 TEST(SpanRunReading, WhichSpansAndTracesRun) {
-  EXPECT_EQ(spanRun(span(1, {}, 10, 10, false), 30), (SpanRun{10, 30}));
-  EXPECT_EQ(spanRun(span(1, {}, 10, 0, true), 30), (SpanRun{10, 30}));  // OTLP's "no end yet"
-  EXPECT_EQ(spanRun(span(1, {}, 10, 10, true), 30), std::nullopt);       // ended at its start
-  EXPECT_EQ(spanRun(span(1, {}, 10, 12, true), 30), std::nullopt);
-  EXPECT_EQ(spanRun(span(1, {}, 10, 10, false, true), 30), std::nullopt);  // an error reads as one
+  EXPECT_EQ(spanRun(step(1, {}, 10, 10, false), 30), (SpanRun{10, 30}));
+  EXPECT_EQ(spanRun(step(1, {}, 10, 0, true), 30), (SpanRun{10, 30}));  // OTLP's "no end yet"
+  EXPECT_EQ(spanRun(step(1, {}, 10, 10, true), 30), std::nullopt);       // ended at its start
+  EXPECT_EQ(spanRun(step(1, {}, 10, 12, true), 30), std::nullopt);
+  EXPECT_EQ(spanRun(step(1, {}, 10, 10, false, true), 30), std::nullopt);  // an error reads as one
 
-  const auto live = trace({span(1, {}, 10, 10, false), span(2, 1, 11, 20, true), span(3, 1, 21, 21, false)});
+  const auto live = testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 20, true), step(3, 1, 21, 21, false)});
   EXPECT_EQ(traceLastSeen(live), 21);
   EXPECT_EQ(traceRun(live), (SpanRun{10, 21}));
-  EXPECT_EQ(traceRun(trace({span(1, {}, 10, 30, true), span(2, 1, 21, 21, false)})), std::nullopt);
-  EXPECT_EQ(traceRun(trace({span(1, {}, 10, 10, false), span(2, 1, 11, 12, true, true)})), std::nullopt);
+  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 30, true), step(2, 1, 21, 21, false)})), std::nullopt);
+  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 12, true, true)})), std::nullopt);
 }
 
 TEST(SpanRunReading, AFixedClockIsRestored) {
