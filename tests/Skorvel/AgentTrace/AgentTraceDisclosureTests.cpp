@@ -33,7 +33,8 @@ TEST(AgentTraceNodeDisclosureModel, ARunningToolReadsRunningWithItsRun) {
   const TelemetryAttributes tool{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")}};
   auto t = trace({span({.id = 1, .start = 0, .end = 0, .ended = false}),
                   span({.id = 2, .attributes = tool, .start = 1, .end = 3, .parent = 1}),
-                  span({.id = 3, .attributes = tool, .start = 4, .end = 4, .parent = 1, .ended = false})});
+                  span({.id = 3, .attributes = tool, .start = 4, .end = 4, .parent = 1, .ended = false})},
+                 "2000-running");  // a name of its own: the cards' facts are kept by name, id and span count
   const auto running = modelOf(t, 3);
   ASSERT_NE(chip(running, "Status"), nullptr);
   EXPECT_EQ(chip(running, "Status")->value, "Running");
