@@ -92,8 +92,13 @@ RecentFacts& recentFacts() {
   return cache;
 }
 
+// A live run's trace comes again under its name with as many spans once one of them has ended
+// (its record replaced by the ended one, with the tool's result): the spans that have ended count
+// too, so that its cards read the new records.
 std::string factsKey(const Trace& trace) {
-  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + trace.traceID().text();
+  std::size_t ended = 0;
+  for (const auto& facts : trace.spanFacts()) ended += facts.hasEnded ? 1 : 0;
+  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + std::to_string(ended) + "#" + trace.traceID().text();
 }
 
 std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {

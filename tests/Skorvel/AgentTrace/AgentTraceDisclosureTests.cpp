@@ -47,6 +47,23 @@ TEST(AgentTraceNodeDisclosureModel, ARunningToolReadsRunningWithItsRun) {
   EXPECT_NE(chip(ended, "Duration")->value, "");
 }
 
+// A live run: the agent's span comes again once it has ended, naming the tool call's arguments under
+// its call id, in a trace of the same name and span count; the tool's card reads them there.
+TEST(AgentTraceNodeDisclosureModel, ACallReadsWhatTheAgentReportsOnceItHasEnded) {
+  const std::string status =
+      R"(ServiceToolInvocation(toolName: "get_weather", toolCallId: "call-Paris", jsonArguments: "{\"city\":\"Paris\"}"))";
+  const auto tool = span({.id = 2,
+                          .attributes = {{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("get_weather")},
+                                         {"gen_ai.tool.call.id", text("call-Paris")}},
+                          .start = 1,
+                          .end = 1.5,
+                          .parent = 1});
+  const auto running = trace({span({.id = 1, .start = 0, .end = 0, .ended = false}), tool}, "3000-live");
+  EXPECT_EQ(modelOf(running, 2).sections[0].preview, "Arguments not captured.");
+  const auto ended = trace({span({.id = 1, .attributes = {{"otel.status.message", text(status)}}, .start = 0, .end = 3}), tool}, "3000-live");
+  EXPECT_EQ(modelOf(ended, 2).sections[0].preview, R"({"city":"Paris"})");
+}
+
 TEST(AgentTraceNodeDisclosureModel, TokensPerSecondTones) {
   struct Case {
     double tps;
