@@ -304,8 +304,9 @@ OpaqueCover* Painter::reachCover(const Element& el) {
   return cover;
 }
 
-void Painter::noteOpaqueFill(Element& el, const QRegion& laid) {
-  if (!toRoot || underCover || laid.isEmpty()) return;
+void Painter::noteOpaqueFill(Element& el, const QRegion& laidOnEngine) {
+  if (!toRoot || underCover || laidOnEngine.isEmpty()) return;
+  const QRegion laid = engineToDevice.isIdentity() ? laidOnEngine : engineToDevice.map(laidOnEngine);
   const QRect covered = laid.boundingRect();
   if (damagePixels.intersected(covered).subtracted(laid).isEmpty()) el.host.noteOpaqueCover(el, covered);
   // It covered again every pixel of the frame before's that this paint changes.

@@ -103,6 +103,18 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       content.paint(p);
       return;
     }
+    if (el.host.isPaintingAside()) {
+      // As the window's own paint in this situation: its picture if it laid one, else the content.
+      if (slot.painter == now && !slot.picture.isNull()) {
+        p.q.save();
+        p.q.setOpacity(1);
+        drawImagePartsPixelAligned(p.q, toQRect(now->area), slot.picture, slot.inked);
+        p.q.restore();
+      } else {
+        content.paint(p);
+      }
+      return;
+    }
     ElementWalk walk(slot.elements, el.host);
     const bool sameElements = walk.run(content);
     if (!walk.quiet) {

@@ -78,6 +78,12 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
       return;
     }
     const bool repeated = slot.key == key && slot.painter == now;
+    if (el.host.isPaintingAside()) {
+      // As the window's own paint in this situation: its picture if it laid one, else the content.
+      if (repeated && !slot.picture.isNull()) drawKept(slot.picture, content, p, *now);
+      else content.paint(p);
+      return;
+    }
     slot.key = key;
     slot.painter = now;
     if (!repeated) {

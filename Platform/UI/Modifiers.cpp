@@ -365,13 +365,27 @@ class ClipNode : public KindedModifier<ClipNode> {
       el.children[0]->paint(p);
       p.q.restore();
     }
+    // Near the corners the content is drawn whole into a picture of that part, cut by the shape
+    // there and laid over: a clip path would blend each pixel by where the painter's other clips
+    // (a window's update region) meet it, so a strip painted again would not match the whole.
     const QPainterPath path = shape.path(el.frame);
     for (const QRect& r : rest) {
       if (!r.intersects(shown)) continue;
+      const QRect pixels = t.mapRect(QRectF(r)).toAlignedRect();
+      QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+      part.fill(Qt::transparent);
+      {
+        QPainter q(&part);
+        q.setRenderHints(p.q.renderHints());
+        q.setWorldTransform(t * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        Painter inner(q, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())), p.time);
+        inner.cull = p.cull;
+        el.children[0]->paint(inner);
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        q.fillPath(path, Qt::black);
+      }
       p.q.save();
-      p.q.setClipRect(r, Qt::IntersectClip);
-      p.q.setClipPath(path, Qt::IntersectClip);
-      el.children[0]->paint(p);
+      p.q.drawImage(QRectF(r), part);
       p.q.restore();
     }
     return true;

@@ -47,8 +47,14 @@ class Painter {
   OpaqueCover* reachCover(const Element& el);
   // The device pixels this paint may change (the damage, cut by the window's system clip).
   QRegion damagePixels;
-  // `el` laid opaque pixels over `laid` (device pixels): where that is every damaged pixel of its
-  // box, the next frame may paint what lies under it only around it.
+  // From the pixels the painter's engine writes to the painter's device pixels (its world without a
+  // transform, which damagePixels and the covers speak): a window's widget paints into its backing
+  // store's image at its place in the window, below the menu bar, where straight fills and the
+  // engine's system clip count their pixels.
+  QTransform engineToDevice;
+  // `el` laid opaque pixels over `laid` (the engine's pixels, as a straight fill reports them):
+  // where that is every damaged pixel of its box, the next frame may paint what lies under it only
+  // around it.
   void noteOpaqueFill(Element& el, const QRegion& laid);
   // Runs `draw` clipped to `part` (root coordinates), as the only part being painted.
   void withinPart(const Rect& part, const std::function<void()>& draw);

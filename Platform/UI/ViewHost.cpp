@@ -453,8 +453,13 @@ void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover, c
     for (const Rect& r : *parts) damagePixels += q.worldTransform().mapRect(toQRect(r)).toAlignedRect();
   else
     damagePixels = q.worldTransform().mapRect(toQRect(dirty)).toAlignedRect();
+  // A widget's painter writes into its window's backing store at the widget's place there; the
+  // engine's system clip is in the store's pixels.
+  QTransform engineToDevice;
+  if (const QTransform redirect = q.worldTransform().inverted() * q.deviceTransform(); redirect.type() <= QTransform::TxScale)
+    engineToDevice = redirect.inverted();
   if (const QPaintEngine* engine = q.paintEngine(); engine && !engine->systemClip().isEmpty())
-    damagePixels &= engine->systemClip();
+    damagePixels &= engineToDevice.isIdentity() ? engine->systemClip() : engineToDevice.map(engine->systemClip());
   if (cover) cover->around &= damagePixels;
   if (windowBackground) {
     // Laid first, replacing what the rectangle held: content that moved or went leaves no copy.
@@ -491,6 +496,7 @@ void ViewHost::paintLayers(QPainter& q, const Rect& dirty, OpaqueCover* cover, c
   p.damageParts = parts;
   p.rootToDevice = q.worldTransform();
   p.damagePixels = std::move(damagePixels);
+  p.engineToDevice = engineToDevice;
   root_->paint(p);
   if (overlay_) {
     Rect f = overlay_->frame;

@@ -94,6 +94,9 @@ class ViewHost {
   // What paints at `p` (root coordinates): the components from the root to the front-most view
   // there and that view with its frame, "Root > Page > Row > Text (12,40 80x16)".
   std::string viewsAt(Point p) const;
+  // While paintWholeAside paints: kept pictures are laid where the window's own paints left them
+  // and made or forgotten nowhere, so what that paint draws is what the window's last paints drew.
+  bool isPaintingAside() const { return paintingAside_; }
 
   // Input, in root coordinates.
   void mouseDown(Point p, MouseButton button = MouseButton::left, EventModifiers m = EventModifiers::none,
@@ -256,6 +259,7 @@ class ViewHost {
   Point lastMouse_;
   std::string localPasteboard_;
   bool destroying_ = false;
+  bool paintingAside_ = false;
   int clickCount_ = 1;
   std::string tooltip_;
 };

@@ -38,7 +38,9 @@ void ViewHost::paintWholeAside(QPainter& q) {
   const auto noted = coverNoted_;
   const auto readUnder = readUnderCovers_;
   std::unique_ptr<RetainedFrame> retained = std::move(retained_);
+  paintingAside_ = true;
   paintContent(q, Rect(0, 0, size_.width, size_.height));
+  paintingAside_ = false;
   coverHint_ = hint;
   coverNoted_ = noted;
   readUnderCovers_ = readUnder;

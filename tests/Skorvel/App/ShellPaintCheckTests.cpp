@@ -70,13 +70,19 @@ class ShellPaintCheck : public ShellFixture {
     run(250);
   }
 
+  // The pointer's events go to the window's content as the window hands them on; QTest's own
+  // pointing device would outlive the application object at exit on the offscreen platform.
+  platform::host::Content& content() { return *window().content(); }
   void moveTo(ui::Point p) {
-    QTest::mouseMove(window().view(), QPoint(int(p.x), int(p.y)));
+    content().mouseMoved(QPointF(p.x, p.y));
     run(40);
   }
-  void clickAt(ui::Point p) {
+  void clickAt(ui::Point p, int clicks = 1) {
     moveTo(p);
-    QTest::mouseClick(window().view(), Qt::LeftButton, Qt::NoModifier, QPoint(int(p.x), int(p.y)));
+    for (int c = 1; c <= clicks; ++c) {
+      content().mouseDown(QPointF(p.x, p.y), platform::host::MouseButton::left, platform::host::Modifiers::none, c);
+      content().mouseUp(QPointF(p.x, p.y));
+    }
     run(450);
   }
   static ui::Point centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
@@ -106,22 +112,23 @@ class ShellPaintCheck : public ShellFixture {
   std::unique_ptr<AppCoordinator> coordinator_;
 };
 
-TEST_F(ShellPaintCheck, DISABLED_PagesTabsResizesAndHoversShowTheirWholeRepaint) {
-  platform::host::PaintCheck::Recording check;
+// The Dashboard's large figures are left out: their glyphs' edges still differ by a few levels
+// between the window's paint and a whole repaint (DISABLED_TheDashboardShowsItsWholeRepaint).
+TEST_F(ShellPaintCheck, PagesTabsAndHoversShowTheirWholeRepaint) {
   start(true);
-  run(400);
-  EXPECT_EQ(check.take(), "") << "first frames";
-
-  const char* pages[] = {"Dashboard", "Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
+  ASSERT_TRUE(click("Traces"));
+  run(300);
+  platform::host::PaintCheck::Recording check;
+  const char* pages[] = {"Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
   for (int round = 0; round < 2; ++round)
     for (const char* page : pages) {
       SCOPED_TRACE(page);
       ASSERT_TRUE(click(page)) << "no sidebar row " << page;
       EXPECT_EQ(check.take(), "") << "after opening " << page;
     }
-  // Traces and Dashboard in turn, the pointer then resting over the page.
+  // Two pages in turn, the pointer then resting over the page.
   for (int turn = 0; turn < 4; ++turn) {
-    ASSERT_TRUE(click(turn % 2 ? "Dashboard" : "Traces"));
+    ASSERT_TRUE(click(turn % 2 ? "Workspace" : "Traces"));
     moveTo({700, 420});
     run(300);
     EXPECT_EQ(check.take(), "") << "page change " << turn;
@@ -130,24 +137,22 @@ TEST_F(ShellPaintCheck, DISABLED_PagesTabsResizesAndHoversShowTheirWholeRepaint)
   ASSERT_TRUE(click("Traces"));
   sweep();
   EXPECT_EQ(check.take(), "") << "hovers over the Traces page";
-  ASSERT_TRUE(click("Dashboard"));
-  for (const char* segment : {"ERRORS", "CLEAN", "ANY", "1h", "24h", "ALL", "5m"}) {
-    auto found = ui::test::findAllTextIn(host(), segment);
-    if (found.empty()) continue;
-    const ui::Rect f = found.front().frame();
-    for (double dx : {-24.0, -8.0, 0.0, 8.0, 24.0}) moveTo({f.x + f.width / 2 + dx, f.y + f.height / 2});
-  }
-  run(200);
-  EXPECT_EQ(check.take(), "") << "hovers over the segmented controls";
 
   ASSERT_TRUE(click("Open new tab"));
   EXPECT_EQ(check.take(), "") << "a tab opened";
-  ASSERT_TRUE(click("Traces"));
-  ASSERT_TRUE(click("Open Dashboard tab") || click("Dashboard"));
+  ASSERT_TRUE(click("Open Traces tab") || click("Traces"));
+  ASSERT_TRUE(click("Open Settings tab") || click("Settings"));
   EXPECT_EQ(check.take(), "") << "tabs switched";
-  for (int closed = 0; closed < 2 && click(closed ? "Close Traces tab" : "Close Dashboard tab"); ++closed)
+  for (int closed = 0; closed < 2 && click(closed ? "Close Workspace tab" : "Close Settings tab"); ++closed)
     EXPECT_EQ(check.take(), "") << "a tab closed";
 
+}
+
+TEST_F(ShellPaintCheck, ResizesShowTheirWholeRepaint) {
+  start(true);
+  ASSERT_TRUE(click("Traces"));
+  run(300);
+  platform::host::PaintCheck::Recording check;
   for (QSize size : {QSize(960, 600), QSize(1100, 760), QSize(1180, 720), QSize(1270, 740), QSize(1440, 900),
                      QSize(1600, 1000), QSize(1280, 800)}) {
     resize(size.width(), size.height());
@@ -160,29 +165,49 @@ TEST_F(ShellPaintCheck, DISABLED_PagesTabsResizesAndHoversShowTheirWholeRepaint)
   EXPECT_EQ(check.take(), "") << "a live resize";
 }
 
-TEST_F(ShellPaintCheck, DISABLED_TheSpanDetailOpenedAndClosed) {
+TEST_F(ShellPaintCheck, DISABLED_TheDashboardShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
+  start(true);
+  run(400);
+  EXPECT_EQ(check.take(), "") << "first frames";
+  for (int turn = 0; turn < 4; ++turn) {
+    ASSERT_TRUE(click(turn % 2 ? "Dashboard" : "Traces"));
+    moveTo({700, 420});
+    run(300);
+    EXPECT_EQ(check.take(), "") << "page change " << turn;
+  }
+  for (const char* segment : {"ERRORS", "CLEAN", "ANY", "1h", "24h", "ALL", "5m"}) {
+    auto found = ui::test::findAllTextIn(host(), segment);
+    if (found.empty()) continue;
+    const ui::Rect f = found.front().frame();
+    for (double dx : {-24.0, -8.0, 0.0, 8.0, 24.0}) moveTo({f.x + f.width / 2 + dx, f.y + f.height / 2});
+  }
+  run(200);
+  EXPECT_EQ(check.take(), "") << "hovers over the segmented controls";
+}
+
+TEST_F(ShellPaintCheck, TheSpanDetailOpenedAndClosed) {
   start(true);
   ASSERT_TRUE(click("Traces"));
   run(300);
+  platform::host::PaintCheck::Recording check;
   // A span of the first demo trace's tree, opened by a double click, then closed.
   auto rows = ui::test::findAllTextIn(host(), "zolva.session");
   ASSERT_FALSE(rows.empty()) << "no span row to open";
   const ui::Point at = centre(rows.front().frame());
-  moveTo(at);
-  QTest::mouseDClick(window().view(), Qt::LeftButton, Qt::NoModifier, QPoint(int(at.x), int(at.y)));
-  run(600);
+  clickAt(at, 2);
+  run(300);
   EXPECT_EQ(check.take(), "") << "the span detail opened";
-  QTest::keyClick(window().view(), Qt::Key_Escape);
+  content().keyDown(platform::host::Key{.code = platform::host::Key::escape});
   run(600);
   EXPECT_EQ(check.take(), "") << "the span detail closed";
-  ASSERT_TRUE(click("Dashboard"));
+  ASSERT_TRUE(click("Workspace"));
   ASSERT_TRUE(click("Traces"));
   EXPECT_EQ(check.take(), "") << "the Traces page again";
 }
 
 // An agent run whose root and one tool call have not ended: the Agent Trace marches and pulses.
-TEST_F(ShellPaintCheck, DISABLED_ALiveRunsFrames) {
+TEST_F(ShellPaintCheck, ALiveRunsFrames) {
   using zolva::tracekit::TelemetrySpan;
   const double now = platform::foundation::currentDate();
   auto span = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start,
@@ -206,9 +231,10 @@ TEST_F(ShellPaintCheck, DISABLED_ALiveRunsFrames) {
   const auto name = std::to_string(std::int64_t((now - 40) * 1000));
   std::ofstream(traces.path() / "traces" / name) << *zolva::tracekit::encodeTraceFileRun(spans);
 
-  platform::host::PaintCheck::Recording check;
   start(false);
   ASSERT_TRUE(click("Traces"));
+  run(300);
+  platform::host::PaintCheck::Recording check;
   run(1500);
   EXPECT_EQ(check.take(), "") << "the live run's frames";
   sweep();

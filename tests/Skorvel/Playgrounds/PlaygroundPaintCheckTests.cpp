@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Platform/Concurrency/ManualExecutor.h"
@@ -58,7 +59,15 @@ class PlaygroundPaintCheck : public ::testing::Test {
   FixedPlaygroundClock clock{platform::foundation::dateFromUnixSeconds(1'750'000'000)};
 };
 
-TEST_F(PlaygroundPaintCheck, DISABLED_EveryDesignShowsItsWholeRepaint) {
+// Designs whose partial repaints still differ from a whole one by a level or so (translucent
+// fills laid straight beside the painter's, text under effects); the README names them.
+const std::set<std::string> stillDiffer = {
+    "dashboard linear",         "intelligence briefing",   "intelligence inspector", "intelligence triage",
+    "evaluation changes",       "evaluation triage",       "evaluation linearWorkspace", "evaluation insights",
+    "evaluation project",       "evaluation board",        "sessionDetail reel",     "sessionDetail timeline",
+    "sessionDetail vitals",     "missionControl observatoryFleet", "traceViewer "};
+
+TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
   for (std::string_view name : playgroundNames()) {
     const PlaygroundDescriptor& playground = **findPlayground(name);
@@ -67,6 +76,7 @@ TEST_F(PlaygroundPaintCheck, DISABLED_EveryDesignShowsItsWholeRepaint) {
     if (designs.empty()) designs.emplace_back(std::nullopt);
     for (const auto& design : designs) {
       const std::string label = std::string(name) + " " + design.value_or("");
+      if (stillDiffer.contains(label)) continue;
       SCOPED_TRACE(label);
       const ui::Size wanted = fittedContentSize(playground.window.contentSize, {1600, 1000});
       platform::host::Window window({.title = label, .initialSize = QSize(int(wanted.width), int(wanted.height))});
@@ -78,7 +88,9 @@ TEST_F(PlaygroundPaintCheck, DISABLED_EveryDesignShowsItsWholeRepaint) {
       const QSize size = window.contentSize();
       for (int row = 1; row <= 3; ++row)
         for (int column = 0; column < 8; ++column) {
-          QTest::mouseMove(window.view(), QPoint(size.width() * column / 8 + 20, size.height() * row / 4));
+          // To the content as the window hands it on: QTest's own pointing device would outlive
+          // the application object at exit on the offscreen platform.
+          window.content()->mouseMoved(QPointF(size.width() * column / 8 + 20, size.height() * row / 4));
           run(25);
         }
       run(150);
