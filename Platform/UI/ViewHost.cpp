@@ -348,6 +348,21 @@ void ViewHost::paint(QPainter& q, const Rect& dirty, const std::vector<Rect>& sh
   painted(shown);
 }
 
+// The paint check's whole repaint; here, where the retained frame is a complete type.
+void ViewHost::paintWholeAside(QPainter& q) {
+  const auto hint = coverHint_;
+  const auto noted = coverNoted_;
+  const auto readUnder = readUnderCovers_;
+  std::unique_ptr<RetainedFrame> retained = std::move(retained_);
+  paintingAside_ = true;
+  paintContent(q, Rect(0, 0, size_.width, size_.height));
+  paintingAside_ = false;
+  coverHint_ = hint;
+  coverNoted_ = noted;
+  readUnderCovers_ = readUnder;
+  retained_ = std::move(retained);
+}
+
 void ViewHost::paintParts(QPainter& q, const std::vector<Rect>& parts, const std::vector<Rect>& shown) {
   if (parts.empty()) return;
   if (parts.size() == 1) return paint(q, parts[0], shown);

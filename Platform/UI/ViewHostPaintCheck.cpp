@@ -33,20 +33,6 @@ std::string componentTypeName(const char* mangled) {
 
 }  // namespace detail
 
-void ViewHost::paintWholeAside(QPainter& q) {
-  const auto hint = coverHint_;
-  const auto noted = coverNoted_;
-  const auto readUnder = readUnderCovers_;
-  std::unique_ptr<RetainedFrame> retained = std::move(retained_);
-  paintingAside_ = true;
-  paintContent(q, Rect(0, 0, size_.width, size_.height));
-  paintingAside_ = false;
-  coverHint_ = hint;
-  coverNoted_ = noted;
-  readUnderCovers_ = readUnder;
-  retained_ = std::move(retained);
-}
-
 namespace {
 
 // The elements under `p` that paint there, front-most first, each with the path down to it.
