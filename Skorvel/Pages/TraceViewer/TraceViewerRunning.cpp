@@ -1,7 +1,7 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 
 #include "Platform/UI/Text.h"
-#include "Skorvel/Components/StatusIndicators.h"
+#include "Platform/UI/Shape.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
@@ -15,8 +15,10 @@ using TraceViewerSample::SpanStatus;
 ui::View runningStatusPill(const SpanRun& run) {
   return readingRun(run, [run](platform::foundation::Date now) -> ui::View {
     if (hasNoEndRecorded(run, now)) return ui::View(TraceViewerStatusPill{runStatusText(run, now), TraceViewerStatusPill::Style::noEnd});
+    // A steady dot: the pill stands in headers that a pulse would paint again on every frame (the
+    // trace list's glyph and the agent trace's steps pulse).
     return ui::HStack(ui::VAlign::center, 5,
-                      {ui::View(PulseIndicator{C::accent, 5}).frame(10, 10).accessibilityHidden(),
+                      {ui::Circle().fill(C::accent).frame(5, 5).frame(10, 10).accessibilityHidden(),
                        ui::View(TraceViewerStatusPill{runStatusText(run, now), TraceViewerStatusPill::Style::running})})
         .fixedSize();
   });
