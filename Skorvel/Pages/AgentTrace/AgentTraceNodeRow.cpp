@@ -181,7 +181,9 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
       .onHover([st](bool inside) { st.update([inside](State& x) { x.isHovered = inside; }); })
       .accessibilityCombine()
       .accessibilityAddTraits("button")
-      .accessibilityLabel(name + ", " + formatDuration(n.duration) + ", " + statusWord(status));
+      // A step still running has no length yet: its row reads that it runs, not "0ms".
+      .accessibilityLabel(status == FlowNodeStatus::running ? name + ", running"
+                                                            : name + ", " + formatDuration(n.duration) + ", " + statusWord(status));
 }
 
 View PulsingDot::body(State& s, ui::Context& ctx) const {

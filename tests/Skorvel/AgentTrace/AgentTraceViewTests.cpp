@@ -617,6 +617,17 @@ TEST_F(AgentTraceViewTest, ALongRootNameLeavesItsDurationWhole) {
 // A running model call's live counter: absent until a streaming update counted output or measured
 // a rate (the render model's steps are never updated, so "0..." would be a count no span gave),
 // then whole beside a name too long for the row.
+// Screen readers hear a step that has not ended as running, with no length; an ended one with its own.
+TEST(AgentTraceNodeRowLabel, ARunningStepReadsRunningAndAnEndedOneItsLength) {
+  const TelemetryAttributes tool{{"gen_ai.operation.name", text("execute_tool")}, {"gen_ai.tool.name", text("search")}};
+  auto running = std::make_shared<FlowGraphNode>(span({.id = 3, .attributes = tool, .start = 1, .end = 1, .ended = false}));
+  auto ended = std::make_shared<FlowGraphNode>(span({.id = 4, .attributes = tool, .start = 1, .end = 1.25}));
+  Harness h(ui::VStack({ui::View(AgentTraceNodeRow{.node = running}).frame(260, 40), ui::View(AgentTraceNodeRow{.node = ended}).frame(260, 40)}),
+            {260, 80});
+  EXPECT_TRUE(h.findLabel("search, running").exists()) << h.dump();
+  EXPECT_TRUE(h.findLabel("search, " + AgentTraceNodeRow::formatDuration(0.25) + ", completed").exists()) << h.dump();
+}
+
 TEST(AgentTraceNodeRowLiveCounter, ShowsOnlyWhatWasCountedAndStaysWhole) {
   struct Case {
     const char* name;
