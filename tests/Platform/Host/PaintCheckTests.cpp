@@ -12,6 +12,7 @@
 
 #include "Platform/Host/Window.h"
 #include "tests/Platform/Host/HostTestSupport.h"
+#include "tests/support/RunQtEvents.h"
 
 namespace host = platform::host;
 
@@ -32,14 +33,7 @@ struct SquareContent final : host::Content {
   std::optional<QRegion> dirtyRegion() const override { return pending; }
 };
 
-void runEvents(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QTest::qWait(2);
-  }
-}
+void runEvents(int milliseconds) { skorvel::test::runQtEvents(milliseconds); }
 
 struct Shown {
   host::Window window{{.title = "Squares", .initialSize = {160, 100}}};

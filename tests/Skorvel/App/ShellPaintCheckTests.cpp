@@ -22,6 +22,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tests/support/FreeLoopbackPort.h"
+#include "tests/support/RunQtEvents.h"
 
 using namespace skorvel;
 namespace ui = platform::ui;
@@ -54,15 +55,7 @@ class ShellPaintCheck : public ShellFixture {
 
   // The window's events, its frame clock and the main executor, for `ms` of real time.
   void run(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-      executor.runUntilIdle();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QTest::qWait(2);
-    }
-    executor.runUntilIdle();
-    QCoreApplication::processEvents();
+    skorvel::test::runQtEvents(ms, [this] { executor.runUntilIdle(); });
   }
 
   void resize(int width, int height) {

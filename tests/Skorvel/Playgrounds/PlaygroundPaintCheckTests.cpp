@@ -20,6 +20,7 @@
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
+#include "tests/support/RunQtEvents.h"
 
 namespace skorvel::playgrounds::test {
 namespace {
@@ -44,16 +45,7 @@ class PlaygroundPaintCheck : public ::testing::Test {
     executor.runUntilIdle();
     platform::concurrency::setMainExecutor(nullptr);
   }
-  void run(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-      executor.runUntilIdle();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QTest::qWait(2);
-    }
-    executor.runUntilIdle();
-  }
+  void run(int ms) { skorvel::test::runQtEvents(ms, [this] { executor.runUntilIdle(); }); }
 
   platform::concurrency::ManualExecutor executor;
   FixedPlaygroundClock clock{platform::foundation::dateFromUnixSeconds(1'750'000'000)};

@@ -12,6 +12,7 @@
 #include "Platform/UI/TimelineView.h"
 #include "Platform/UI/UI.h"
 #include "tests/Platform/Host/HostTestSupport.h"
+#include "tests/support/RunQtEvents.h"
 
 namespace host = platform::host;
 namespace ui = platform::ui;
@@ -72,14 +73,7 @@ std::string difference(const QImage& a, const QImage& b, const QRect& moving) {
   return std::to_string(count) + " pixels, the first at " + std::to_string(first.x()) + "," + std::to_string(first.y());
 }
 
-void runEvents(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QTest::qWait(2);
-  }
-}
+void runEvents(int milliseconds) { skorvel::test::runQtEvents(milliseconds); }
 
 class WindowPicture : public ::testing::TestWithParam<bool> {};
 
