@@ -381,8 +381,18 @@ class ClipNode : public KindedModifier<ClipNode> {
         Painter inner(q, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())), p.time);
         inner.cull = p.cull;
         el.children[0]->paint(inner);
+        // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
+        QImage mask(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+          QPainter m(&mask);
+          m.setRenderHint(QPainter::Antialiasing, true);
+          m.setWorldTransform(q.worldTransform());
+          m.fillPath(path, Qt::black);
+        }
+        q.setWorldTransform(QTransform());
         q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        q.fillPath(path, Qt::black);
+        q.drawImage(0, 0, mask);
       }
       p.q.save();
       p.q.drawImage(QRectF(r), part);
