@@ -6,7 +6,8 @@
 // off it costs a paint event one test of a flag.
 //
 // A run of the application turns it on with SKORVEL_PAINT_CHECK=1 in its environment: the reports
-// go to standard error (and the pictures to SKORVEL_PAINT_CHECK_DIR, when set). A test records them with PaintCheck::Recording.
+// go to standard error (and the pictures to SKORVEL_PAINT_CHECK_DIR, when set). A test records
+// them with PaintCheck::Recording.
 #include <QImage>
 #include <QRect>
 #include <QRegion>

@@ -37,6 +37,9 @@ ui::KeyPress uiKey(const Key& key, ui::KeyPhase phase) {
   return k;
 }
 
+// Device pixels a point on the painter's device: what the host lays its pictures out for.
+double pixelRatio(const QPainter& painter) { return painter.device() ? painter.device()->devicePixelRatioF() : 1; }
+
 Cursor hostCursor(ui::CursorShape c) { return static_cast<Cursor>(static_cast<int>(c)); }
 
 }  // namespace
@@ -73,7 +76,7 @@ void ViewHostContent::attach(ContentHost* h) {
 void ViewHostContent::resize(QSizeF size) { host_->resize({size.width(), size.height()}); }
 
 void ViewHostContent::paint(QPainter& painter, const QRegion& region) {
-  host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  host_->displayScale = pixelRatio(painter);
   auto rect = [](const QRect& r) { return ui::Rect(r.x(), r.y(), r.width(), r.height()); };
   // The region's bands joined back into the parts they came from, all painted in one walk over
   // the view tree; only the region itself counts as painted.
@@ -84,7 +87,7 @@ void ViewHostContent::paint(QPainter& painter, const QRegion& region) {
 }
 
 void ViewHostContent::paintWhole(QPainter& painter, QSizeF) {
-  host_->displayScale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  host_->displayScale = pixelRatio(painter);
   host_->paintWholeAside(painter);
 }
 

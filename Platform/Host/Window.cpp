@@ -45,6 +45,13 @@ Qt::CursorShape qtCursor(Cursor c) {
   return Qt::ArrowCursor;
 }
 
+// How a window's content is painted, in its paint events and in the paint check's whole repaint.
+void setContentHints(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
 MouseButton buttonOf(Qt::MouseButton b) {
   switch (b) {
     case Qt::RightButton: return MouseButton::right;
@@ -129,9 +136,7 @@ class HostView final : public QWidget, public ContentHost {
     // A frame still pending is advanced first, so what shows is never a frame behind; one not
     // due yet (a timeline between entries, a pulse between its frames) is left to its timer.
     if (content_->needsFrame() && content_->nextFrameTime() <= seconds()) content_->advanceFrame(seconds());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    setContentHints(painter);
     content_->paint(painter, event->region());
     painter.end();
     if (PaintCheck::isOn()) checkPaint();
@@ -263,9 +268,7 @@ class HostView final : public QWidget, public ContentHost {
     whole.fill(palette().window().color());
     {
       QPainter painter(&whole);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::TextAntialiasing);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      setContentHints(painter);
       content_->paintWhole(painter, QSizeF(size()));
     }
     auto runs = differingPixels(shown, whole, toPixels.map(*rest),

@@ -7,10 +7,10 @@
 // only; `ctx.binding(s, &State::open)` gives controls a two-way binding.
 #include <concepts>
 #include <functional>
-#include <string>
-#include <typeinfo>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Observable.h"

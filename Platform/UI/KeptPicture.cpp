@@ -105,14 +105,8 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     }
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.
-      if (slot.painter == now && !slot.picture.isNull()) {
-        p.q.save();
-        p.q.setOpacity(1);
-        drawImagePartsPixelAligned(p.q, toQRect(now->area), slot.picture, slot.inked);
-        p.q.restore();
-      } else {
-        content.paint(p);
-      }
+      if (slot.painter == now && !slot.picture.isNull()) lay(slot, *now, p);
+      else content.paint(p);
       return;
     }
     ElementWalk walk(slot.elements, el.host);
@@ -151,11 +145,16 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       slot.picture = std::move(picture);
       ++picturesMade;
     }
+    lay(slot, *now, p);
+    if (slot.picture.format() == QImage::Format_RGB32 && p.toRoot && !p.underCover) noteCover(el, p, now->pixels, cover);
+  }
+
+  // The picture laid over what it stands for, at full opacity (it holds the content's own).
+  static void lay(const KeptPictureSlot& slot, const PictureSituation& now, Painter& p) {
     p.q.save();
     p.q.setOpacity(1);
-    drawImagePartsPixelAligned(p.q, toQRect(now->area), slot.picture, slot.inked);
+    drawImagePartsPixelAligned(p.q, toQRect(now.area), slot.picture, slot.inked);
     p.q.restore();
-    if (slot.picture.format() == QImage::Format_RGB32 && p.toRoot && !p.underCover) noteCover(el, p, now->pixels, cover);
   }
 
   // An opaque copy laid for the window replaced the pixels it covered, those the clip let through.

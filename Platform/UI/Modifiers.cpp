@@ -394,9 +394,7 @@ class ClipNode : public KindedModifier<ClipNode> {
         q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         q.drawImage(0, 0, mask);
       }
-      p.q.save();
       p.q.drawImage(QRectF(r), part);
-      p.q.restore();
     }
     return true;
   }

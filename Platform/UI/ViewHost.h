@@ -91,8 +91,9 @@ class ViewHost {
   // to the window's next ones (damage, the kept frame, opaque-cover hints) as it was: a paint check
   // compares it with what the window's own partial paints left.
   void paintWholeAside(QPainter& painter);
-  // What paints at `p` (root coordinates): the components from the root to the front-most view
-  // there and that view with its frame, "Root > Page > Row > Text (12,40 80x16)".
+  // What paints at `p` (root coordinates): the three front-most views there, each as the
+  // components from the root down to it and its frame, "Root > Page > Row > Text (12,40 80x16),
+  // over ..." (a wash laid over a whole page would hide what lies under it).
   std::string viewsAt(Point p) const;
   // While paintWholeAside paints: kept pictures are laid where the window's own paints left them
   // and made or forgotten nowhere, so what that paint draws is what the window's last paints drew.

@@ -1,8 +1,7 @@
-// What a window's paint check asks of the host: a whole paint that leaves the window's own
-// painting undisturbed, and the views that paint at a pixel that differs.
+// What a window's paint check reports of the host: the views that paint at a pixel that differs,
+// named by their components' own type names. (The whole paint it compares with is in ViewHost.cpp.)
 #include <cxxabi.h>
 
-#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

@@ -61,22 +61,15 @@ std::string runAccessibilityText(const SpanRun& run, platform::foundation::Date 
   return "running " + soFar(run, now);
 }
 
-namespace {
-std::optional<platform::foundation::Date>& fixedNow() {
-  static std::optional<platform::foundation::Date> date;
-  return date;
-}
-}  // namespace
-
-platform::foundation::Date SpanRunClock::now() {
-  if (const auto& fixed = fixedNow()) return *fixed;
-  return platform::foundation::currentDate();
+platform::foundation::FixableClock& SpanRunClock::clock() {
+  static platform::foundation::FixableClock clock;
+  return clock;
 }
 
-void SpanRunClock::fix(std::optional<platform::foundation::Date> date) { fixedNow() = date; }
+platform::foundation::Date SpanRunClock::now() { return clock().now(); }
 
-FixedSpanRunClock::FixedSpanRunClock(platform::foundation::Date date) : previous_(fixedNow()) { SpanRunClock::fix(date); }
+void SpanRunClock::fix(std::optional<platform::foundation::Date> date) { clock().fix(date); }
 
-FixedSpanRunClock::~FixedSpanRunClock() { SpanRunClock::fix(previous_); }
+FixedSpanRunClock::FixedSpanRunClock(platform::foundation::Date date) : fixed_(SpanRunClock::clock(), date) {}
 
 }  // namespace skorvel

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/FixableClock.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
@@ -47,18 +47,16 @@ class SpanRunClock {
   SpanRunClock() = delete;
   static platform::foundation::Date now();
   static void fix(std::optional<platform::foundation::Date> date);
+  static platform::foundation::FixableClock& clock();
 };
 
 // Fixes the clock for its lifetime and restores what was before.
 class FixedSpanRunClock {
  public:
   explicit FixedSpanRunClock(platform::foundation::Date date);
-  ~FixedSpanRunClock();
-  FixedSpanRunClock(const FixedSpanRunClock&) = delete;
-  FixedSpanRunClock& operator=(const FixedSpanRunClock&) = delete;
 
  private:
-  std::optional<platform::foundation::Date> previous_;
+  platform::foundation::FixableClock::Fixed fixed_;
 };
 
 }  // namespace skorvel

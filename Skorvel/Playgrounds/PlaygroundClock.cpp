@@ -2,26 +2,17 @@
 
 namespace skorvel::playgrounds {
 
-namespace {
-std::optional<platform::foundation::Date>& fixedNow() {
-  static std::optional<platform::foundation::Date> date;
-  return date;
-}
-}  // namespace
-
-platform::foundation::Date PlaygroundClock::now() {
-  if (const auto& fixed = fixedNow()) return *fixed;
-  return platform::foundation::currentDate();
+platform::foundation::FixableClock& PlaygroundClock::clock() {
+  static platform::foundation::FixableClock clock;
+  return clock;
 }
 
-void PlaygroundClock::fix(std::optional<platform::foundation::Date> date) { fixedNow() = date; }
+platform::foundation::Date PlaygroundClock::now() { return clock().now(); }
 
-std::optional<platform::foundation::Date> PlaygroundClock::fixedDate() { return fixedNow(); }
+void PlaygroundClock::fix(std::optional<platform::foundation::Date> date) { clock().fix(date); }
 
-FixedPlaygroundClock::FixedPlaygroundClock(platform::foundation::Date date) : previous_(fixedNow()) {
-  PlaygroundClock::fix(date);
-}
+std::optional<platform::foundation::Date> PlaygroundClock::fixedDate() { return clock().fixedDate(); }
 
-FixedPlaygroundClock::~FixedPlaygroundClock() { PlaygroundClock::fix(previous_); }
+FixedPlaygroundClock::FixedPlaygroundClock(platform::foundation::Date date) : fixed_(PlaygroundClock::clock(), date) {}
 
 }  // namespace skorvel::playgrounds

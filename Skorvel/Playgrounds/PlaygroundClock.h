@@ -3,7 +3,7 @@
 // reads it once per render, so a fixed clock (tests, snapshots) gives the same screen every time.
 #include <optional>
 
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/FixableClock.h"
 
 namespace skorvel::playgrounds {
 
@@ -14,18 +14,16 @@ class PlaygroundClock {
   static platform::foundation::Date now();
   static void fix(std::optional<platform::foundation::Date> date);
   static std::optional<platform::foundation::Date> fixedDate();
+  static platform::foundation::FixableClock& clock();
 };
 
 // Fixes the clock for its lifetime and restores what was before.
 class FixedPlaygroundClock {
  public:
   explicit FixedPlaygroundClock(platform::foundation::Date date);
-  ~FixedPlaygroundClock();
-  FixedPlaygroundClock(const FixedPlaygroundClock&) = delete;
-  FixedPlaygroundClock& operator=(const FixedPlaygroundClock&) = delete;
 
  private:
-  std::optional<platform::foundation::Date> previous_;
+  platform::foundation::FixableClock::Fixed fixed_;
 };
 
 }  // namespace skorvel::playgrounds
