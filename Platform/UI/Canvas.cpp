@@ -20,7 +20,7 @@ Rect GraphicsContext::clippedVisibleRect() const {
 
 void GraphicsContext::fill(const QPainterPath& path, const ShapeStyle& style) {
   QRectF b = path.boundingRect();
-  painter_.fillPath(path, style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_));
+  painter_.fillPath(path, style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_, painter_));
 }
 void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, double w) {
   stroke(path, style, StrokeStyle{.lineWidth = w});
@@ -31,7 +31,7 @@ void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, 
                                       strokeDashedStraight(painter_, path, s.lineWidth, s.dash, s.dashPhase, c->toQColor()))
     return;
   QRectF b = path.boundingRect();
-  painter_.strokePath(path, makePen(style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_), s));
+  painter_.strokePath(path, makePen(style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_, painter_), s));
 }
 Size GraphicsContext::measure(const std::string& text, const Font& font) const {
   QFontMetricsF fm(font.qfont());
@@ -45,7 +45,7 @@ void GraphicsContext::draw(const std::string& text, Point at, const Font& font, 
   double x = at.x - anchor.x * w, y = at.y - anchor.y * h;
   painter_.save();
   painter_.setFont(font.qfont());
-  painter_.setPen(QPen(style.brush(Rect(x, y, w, h), foreground_), 1));
+  painter_.setPen(QPen(style.brush(Rect(x, y, w, h), foreground_, painter_), 1));
   painter_.drawText(QPointF(x, y + fm.ascent()), t);
   painter_.restore();
 }

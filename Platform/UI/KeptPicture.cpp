@@ -39,6 +39,7 @@ struct KeptPictureSlot : ElementSlot {
   std::vector<ElementState> elements;
   QImage picture;  // for the situation above, once it was painted twice
   std::vector<QRect> inked;  // the parts of a picture with clear pixels that hold anything
+  bool laid = false;  // whether the window's last paint laid the picture
   void forget() {
     painter.reset();
     elements.clear();
@@ -98,25 +99,28 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     auto& slot = el.slotAs<KeptPictureSlot>();
     OpaqueCover* cover = p.reachCover(el);
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
-    if (!now || animatesWithin(content, el.host.now())) {
-      slot.forget();
-      content.paint(p);
-      return;
-    }
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.
-      if (slot.painter == now && !slot.picture.isNull()) lay(slot, *now, p);
+      if (now && slot.painter == now && !slot.picture.isNull()) lay(slot, *now, p);
       else content.paint(p);
+      return;
+    }
+    if (!now || animatesWithin(content, el.host.now())) {
+      slot.forget();
+      notePictureLaid(el, p, reach, slot.laid, false);
+      content.paint(p);
       return;
     }
     ElementWalk walk(slot.elements, el.host);
     const bool sameElements = walk.run(content);
     if (!walk.quiet) {
       slot.forget();
+      notePictureLaid(el, p, reach, slot.laid, false);
       content.paint(p);
       return;
     }
     const bool repeated = sameElements && slot.painter == now;
+    notePictureLaid(el, p, reach, slot.laid, repeated);
     slot.painter = now;
     if (!repeated) {
       slot.picture = QImage();

@@ -50,6 +50,7 @@ struct KeyedPictureSlot : ElementSlot {
   std::optional<PictureSituation> painter;
   std::optional<std::uint64_t> key;
   QImage picture;
+  bool laid = false;  // whether the window's last paint laid the picture
   void forget() {
     painter.reset();
     key.reset();
@@ -72,18 +73,20 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeyedPictureSlot>();
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
-    if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
-      slot.forget();
-      content.paint(p);
-      return;
-    }
-    const bool repeated = slot.key == key && slot.painter == now;
+    const bool repeated = now && slot.key == key && slot.painter == now;
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.
       if (repeated && !slot.picture.isNull()) drawKept(slot.picture, content, p, *now);
       else content.paint(p);
       return;
     }
+    if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
+      slot.forget();
+      notePictureLaid(el, p, reach, slot.laid, false);
+      content.paint(p);
+      return;
+    }
+    notePictureLaid(el, p, reach, slot.laid, repeated);
     slot.key = key;
     slot.painter = now;
     if (!repeated) {

@@ -32,6 +32,7 @@ struct MaterialSlot : ElementSlot {
   double blurPixels = 0;
   QRectF frame;
   QImage backdrop;
+  std::vector<quint32> samples;  // the backdrop's four samples a block, as read when last repainted
   QImage finished;
   QImage mask;  // the shape's coverage over the frame's device pixels
   QRectF maskFrame;
@@ -46,13 +47,17 @@ QImage* targetImage(QPainter& q) {
   return nullptr;
 }
 
-// The block averages of `area` as the target shows it now. Blocks outside what this paint
-// repaints (`fresh`) still hold the last frame with the material itself in it: there the blocks
-// kept from before stand, so only what was painted again behind the material counts.
-QImage currentBackdrop(const QImage& target, const QRect& area, int factor, const QRect& fresh, const MaterialSlot& kept) {
+// The block averages of `area` as the target shows it now, from four samples a block at its
+// quarter points (the blur that follows evens out the rest). A sample outside what this paint
+// repaints (`fresh`) still shows the last frame with the material itself over it: there the one
+// read when it was last repainted stands, so each block is what a whole paint would find. The
+// samples read are kept in `samples`.
+QImage currentBackdrop(const QImage& target, const QRect& area, int factor, const QRegion& fresh, const MaterialSlot& kept,
+                       std::vector<quint32>& samples) {
   const int w = (area.width() + factor - 1) / factor, h = (area.height() + factor - 1) / factor;
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-  const bool reuse = !kept.backdrop.isNull() && kept.deviceArea == area && kept.factor == factor && !fresh.contains(area);
+  const bool reuse = kept.samples.size() == std::size_t(4) * std::size_t(w) * std::size_t(h) && kept.deviceArea == area &&
+                     kept.factor == factor && !(QRegion(area) - fresh).isEmpty();
   const bool premultiplied = target.format() == QImage::Format_ARGB32_Premultiplied ||
                              target.format() == QImage::Format_RGB32;
   const QImage* source = &target;
@@ -63,31 +68,33 @@ QImage currentBackdrop(const QImage& target, const QRect& area, int factor, cons
   }
   const QPoint origin = premultiplied ? area.topLeft() : QPoint(0, 0);
   const bool opaqueFormat = target.format() == QImage::Format_RGB32;
+  samples.resize(std::size_t(4) * std::size_t(w) * std::size_t(h));
   for (int by = 0; by < h; ++by) {
     auto* row = reinterpret_cast<quint32*>(out.scanLine(by));
     const int y0 = area.top() + by * factor, y1 = std::min(y0 + factor, area.top() + area.height());
     for (int bx = 0; bx < w; ++bx) {
       const int x0 = area.left() + bx * factor, x1 = std::min(x0 + factor, area.left() + area.width());
-      if (reuse && !fresh.intersects(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)))) {
-        row[bx] = reinterpret_cast<const quint32*>(kept.backdrop.constScanLine(by))[bx];
-        continue;
-      }
-      // Four samples a block, at its quarter points: the blur that follows evens out the rest.
-      quint32 a = 0, r = 0, g = 0, b = 0, n = 0;
+      quint32 a = 0, r = 0, g = 0, b = 0;
       const int sx[2] = {x0 + (x1 - x0) / 4, x0 + (3 * (x1 - x0)) / 4};
       const int sy[2] = {y0 + (y1 - y0) / 4, y0 + (3 * (y1 - y0)) / 4};
-      for (int y : sy) {
-        const auto* px = reinterpret_cast<const quint32*>(source->constScanLine(y - area.top() + origin.y()));
-        for (int x : sx) {
-          const quint32 p = px[x - area.left() + origin.x()];
-          a += opaqueFormat ? 255 : (p >> 24);
-          r += (p >> 16) & 0xff;
-          g += (p >> 8) & 0xff;
-          b += p & 0xff;
-          ++n;
+      quint32* kept4 = samples.data() + 4 * (std::size_t(by) * std::size_t(w) + std::size_t(bx));
+      for (int j = 0; j < 2; ++j) {
+        const auto* px = reinterpret_cast<const quint32*>(source->constScanLine(sy[j] - area.top() + origin.y()));
+        for (int i = 0; i < 2; ++i) {
+          quint32& sample = kept4[2 * j + i];
+          if (!reuse || fresh.contains(QPoint(sx[i], sy[j]))) {
+            sample = px[sx[i] - area.left() + origin.x()];
+            if (opaqueFormat) sample |= 0xff000000u;
+          } else {
+            sample = kept.samples[std::size_t(kept4 - samples.data()) + std::size_t(2 * j + i)];
+          }
+          a += sample >> 24;
+          r += (sample >> 16) & 0xff;
+          g += (sample >> 8) & 0xff;
+          b += sample & 0xff;
         }
       }
-      row[bx] = ((a / n) << 24) | ((r / n) << 16) | ((g / n) << 8) | (b / n);
+      row[bx] = ((a / 4) << 24) | ((r / 4) << 16) | ((g / 4) << 8) | (b / 4);
     }
   }
   return out;
@@ -195,28 +202,46 @@ class MaterialNode : public ViewNode {
     q.save();
     q.setOpacity(q.opacity() * opacity);
     if (QImage* target = targetImage(q); target && q.deviceTransform().type() <= QTransform::TxScale) {
-      paintBlur(el, q, *target, path, look);
+      paintBlur(el, p, *target, path, look);
+      if (p.toRoot && !el.host.isPaintingAside()) {
+        const QRectF shown = (q.worldTransform() * *p.toRoot).mapRect(toQRect(el.frame));
+        el.host.noteBackdropReader(el, Rect(shown.x(), shown.y(), shown.width(), shown.height()), materialReach(material));
+      }
     }
     q.fillPath(path, tint.toQColor());
     q.restore();
   }
 
  private:
-  void paintBlur(Element& el, QPainter& q, const QImage& target, const QPainterPath& path, const MaterialLook& look) const {
+  void paintBlur(Element& el, Painter& p, const QImage& target, const QPainterPath& path, const MaterialLook& look) const {
+    QPainter& q = p.q;
     const QTransform toDevice = q.deviceTransform();
     const double scale = std::abs(toDevice.m11());
     const double reach = materialReach(material);
     const QRectF grown = toQRect(el.frame).adjusted(-reach, -reach, reach, reach);
     const QRect area = toDevice.mapRect(grown).toAlignedRect().intersected(target.rect());
     if (area.isEmpty()) return;
-    QRect fresh = target.rect();
-    if (q.hasClipping()) fresh = toDevice.mapRect(q.clipBoundingRect()).toAlignedRect();
+    // What this paint repaints behind the material: all the window's damage (painted behind it
+    // before it in the one walk, though its own clip may be one part of it), else the clip.
+    QRegion fresh(target.rect());
+    if (p.toRoot && !p.damagePixels.isEmpty()) {
+      fresh &= p.engineToDevice.isIdentity() ? p.damagePixels : p.engineToDevice.inverted().map(p.damagePixels);
+    } else {
+      if (q.hasClipping()) fresh &= toDevice.map(q.clipRegion());
+      if (const QPaintEngine* engine = q.paintEngine(); engine && !engine->systemClip().isEmpty()) fresh &= engine->systemClip();
+    }
 
-    auto& kept = el.slotAs<MaterialSlot>();
+    // The paint check's whole repaint beside the window's reads and blurs as the window's would,
+    // and leaves the window's pictures as they were.
+    MaterialSlot aside;
+    if (el.host.isPaintingAside()) aside = el.slotAs<MaterialSlot>();
+    MaterialSlot& kept = el.host.isPaintingAside() ? aside : el.slotAs<MaterialSlot>();
     const double blurPixels = look.blurRadius * scale;
     // Blocks a quarter of the blur radius wide: a blur that wide hides any detail inside them.
     const int factor = std::max(1, int(blurPixels / 4));
-    QImage backdrop = currentBackdrop(target, area, factor, fresh, kept);
+    std::vector<quint32> samples;
+    QImage backdrop = currentBackdrop(target, area, factor, fresh, kept, samples);
+    kept.samples = std::move(samples);
     const QRectF frame = toDevice.mapRect(toQRect(el.frame));
     // Compared by pixels, not by target: the host's picture of a repeated frame has the same ones.
     const QRect frameArea = frame.toAlignedRect();

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Painter.h"
+#include "Platform/UI/ViewHost.h"
 
 namespace platform::ui {
 
@@ -22,6 +23,14 @@ std::optional<PictureSituation> pictureSituation(const Element& el, const Painte
   const QRectF back = t.inverted().mapRect(QRectF(pixels));
   return PictureSituation{Rect(back.x(), back.y(), back.width(), back.height()), pixels, t, p.q.opacity(), p.visible, p.cull,
                           p.q.renderHints()};
+}
+
+void notePictureLaid(Element& el, const Painter& p, double reach, bool& laid, bool laying) {
+  if (laid == laying) return;
+  laid = laying;
+  if (!p.toRoot) return;
+  const QRectF shown = (p.q.worldTransform() * *p.toRoot).mapRect(toQRect(el.frame.insetBy(-reach - 1, -reach - 1)));
+  el.host.paintAgainAfter(Rect(shown.x(), shown.y(), shown.width(), shown.height()));
 }
 
 }  // namespace platform::ui

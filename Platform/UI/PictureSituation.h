@@ -29,4 +29,10 @@ struct PictureSituation {
 // nothing of it in view).
 std::optional<PictureSituation> pictureSituation(const Element& el, const Painter& p, double reach);
 
+// Notes whether the window's paint of `el` laid its picture (`laying`) or painted the element
+// itself, as `laid` held for the paint before. Where that changes, what lies outside this paint's
+// clip still shows the other way, and a translucent edge pixel blends a level apart the two ways:
+// all of the element is painted again, `reach` around it.
+void notePictureLaid(Element& el, const Painter& p, double reach, bool& laid, bool laying);
+
 }  // namespace platform::ui

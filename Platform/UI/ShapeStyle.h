@@ -7,6 +7,7 @@
 #include "Platform/UI/Geometry.h"
 
 class QBrush;
+class QPainter;
 
 namespace platform::ui {
 
@@ -51,8 +52,9 @@ struct ShapeStyle {
   ShapeStyle(LinearGradient g) : value(std::move(g)) {}
   ShapeStyle(RadialGradient g) : value(std::move(g)) {}
   ShapeStyle(ForegroundStyle f) : value(f) {}
-  // A brush for painting in `bounds`; the foreground style resolves to `foreground`.
-  QBrush brush(const Rect& bounds, const Color& foreground, double opacity = 1) const;
+  // A brush for `painter` to paint in `bounds`; the foreground style resolves to `foreground`. A
+  // gradient's pixels depend on where they lie alone, however the painter's clip cuts them.
+  QBrush brush(const Rect& bounds, const Color& foreground, const QPainter& painter, double opacity = 1) const;
   const Color* color() const { return std::get_if<Color>(&value); }
 };
 

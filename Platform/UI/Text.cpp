@@ -120,7 +120,7 @@ class TextNode : public ViewNode {
       return;
     }
     Color fg = e.foregroundColor();
-    QBrush brush = e.foreground.brush(el.frame, fg);
+    QBrush brush = e.foreground.brush(el.frame, fg, p.q);
     p.q.save();
     p.q.setFont(l->font);
     p.q.setRenderHint(QPainter::TextAntialiasing, true);

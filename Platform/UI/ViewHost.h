@@ -138,6 +138,12 @@ class ViewHost {
   void setNeedsRepaint(Element& e);
   // An element that was shown leaves the tree: what it covered is painted again.
   void uncovered(const Element& e);
+  // What the paint under way leaves of `area` (root coordinates) is painted on the next frame.
+  void paintAgainAfter(const Rect& area) { addDamage(area); }
+  // `e` blurs what lies behind its `frame` (root coordinates) up to `reach` around it, as it was
+  // just painted for the window: a change behind it within that reach is painted again in its
+  // frame as far as the blur carries it.
+  void noteBackdropReader(Element& e, const Rect& frame, double reach);
   // An opaque kept picture laid its copy over `pixels` of the device being painted for the window.
   void noteOpaqueCover(Element& e, const QRect& pixels);
   bool isRendering() const { return rendering_; }
@@ -236,6 +242,13 @@ class ViewHost {
     std::optional<Rect> within;
   };
   std::vector<DamageSpread> spreads_;
+  struct BackdropReader {
+    ElementRef element;
+    Rect frame;
+    double reach = 0;
+  };
+  std::vector<BackdropReader> backdropReaders_;
+  void spreadThroughBackdrops();
   bool wholeDamage_ = true;
   bool findDamage_ = true;
   double shownTime_ = 0;

@@ -195,6 +195,33 @@ void ViewHost::findDamage() {
   }
   if (root_->node) damageWalk(*root_, QTransform(), false, std::nullopt);
   if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform(), false, std::nullopt);
+  spreadThroughBackdrops();
+}
+
+void ViewHost::noteBackdropReader(Element& e, const Rect& frame, double reach) {
+  std::erase_if(backdropReaders_, [&](const BackdropReader& r) { return !r.element || r.element.get() == &e; });
+  backdropReaders_.push_back({e.ref(), frame, reach});
+}
+
+void ViewHost::spreadThroughBackdrops() {
+  // A change behind one reader may lie behind another through it: a few rounds, each only while
+  // something grew.
+  for (int round = 0; round < 4 && !wholeDamage_ && !damage_.empty(); ++round) {
+    bool grew = false;
+    const std::vector<Rect> now = damage_;
+    for (const BackdropReader& reader : backdropReaders_) {
+      if (!reader.element) continue;
+      const Rect read = reader.frame.insetBy(-reader.reach, -reader.reach);
+      for (const Rect& d : now) {
+        if (!d.intersects(read)) continue;
+        const Rect carried = d.insetBy(-reader.reach, -reader.reach).intersected(reader.frame);
+        if (carried.isEmpty() || std::any_of(now.begin(), now.end(), [&](const Rect& o) { return o.contains(carried); })) continue;
+        addDamage(carried);
+        grew = true;
+      }
+    }
+    if (!grew) break;
+  }
 }
 
 bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed, const std::optional<Rect>& clip) {

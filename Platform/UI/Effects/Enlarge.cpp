@@ -91,42 +91,17 @@ std::vector<Sample> samples(int out, int in, int span, int offset, bool smooth, 
   return s;
 }
 
-}  // namespace
-
-bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture) {
-  if (picture.isNull() || target.isEmpty()) return false;
-  QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-      engine->paintDevice()->devType() != QInternal::Image)
-    return false;
-  auto* device = static_cast<QImage*>(engine->paintDevice());
-  if ((device->format() != QImage::Format_ARGB32_Premultiplied && device->format() != QImage::Format_RGB32) ||
-      device->devicePixelRatio() != 1)
-    return false;
-  if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
-  const QTransform t = painter.deviceTransform();
-  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
-  const QRectF mapped = t.mapRect(target);
-  if (!whole(mapped.left()) || !whole(mapped.top()) || !whole(mapped.right()) || !whole(mapped.bottom())) return false;
-  const QRect area(int(std::lround(mapped.left())), int(std::lround(mapped.top())), int(std::lround(mapped.width())),
-                   int(std::lround(mapped.height())));
-  QRect visible = area.intersected(device->rect());
-  if (painter.hasClipping()) {
-    const QRegion clip = t.map(painter.clipRegion());
-    if (clip.rectCount() > 1) return false;
-    visible = visible.intersected(clip.boundingRect());
-  }
-  if (!isOpaque(picture)) return false;
-  if (visible.isEmpty()) return true;
-
-  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+// Fills `visible` of `device`'s pixels with `picture` enlarged over `area` (device pixels). Each
+// column's place is worked out from where it lies, not stepped along from the first, so a strip
+// painted again shows the very pixels of the whole paint.
+void enlargeInto(QImage& device, const QImage& picture, const QRect& area, const QRect& visible, bool smooth) {
   const auto columns =
-      samples(visible.width(), picture.width(), area.width(), visible.left() - area.left(), smooth, true);
+      samples(visible.width(), picture.width(), area.width(), visible.left() - area.left(), smooth, false);
   const auto rows =
       samples(visible.height(), picture.height(), area.height(), visible.top() - area.top(), smooth, false);
   // The pixels the engine draws into (no detach: the same buffer).
-  uchar* bits = const_cast<uchar*>(device->constBits());
-  const qsizetype stride = device->bytesPerLine();
+  uchar* bits = const_cast<uchar*>(device.constBits());
+  const qsizetype stride = device.bytesPerLine();
   const int bands = detail::bandCount(visible.height(), 32);
   const int per = (visible.height() + bands - 1) / bands;
   const int width = visible.width();
@@ -174,6 +149,50 @@ bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture
       blendRows(dst, top, bottom, r.weight, nullptr, width);
     }
   });
+}
+
+}  // namespace
+
+bool drawEnlarged(QPainter& painter, const QRectF& target, const QImage& picture) {
+  if (picture.isNull() || target.isEmpty()) return false;
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+      engine->paintDevice()->devType() != QInternal::Image)
+    return false;
+  auto* device = static_cast<QImage*>(engine->paintDevice());
+  if ((device->format() != QImage::Format_ARGB32_Premultiplied && device->format() != QImage::Format_RGB32) ||
+      device->devicePixelRatio() != 1)
+    return false;
+  if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
+  const QRectF mapped = t.mapRect(target);
+  if (!whole(mapped.left()) || !whole(mapped.top()) || !whole(mapped.right()) || !whole(mapped.bottom())) return false;
+  const QRect area(int(std::lround(mapped.left())), int(std::lround(mapped.top())), int(std::lround(mapped.width())),
+                   int(std::lround(mapped.height())));
+  QRect visible = area.intersected(device->rect());
+  bool oneRectangle = true;
+  if (painter.hasClipping()) {
+    const QRegion clip = t.map(painter.clipRegion());
+    oneRectangle = clip.rectCount() <= 1;
+    visible = visible.intersected(clip.boundingRect());
+  }
+  if (!isOpaque(picture)) return false;
+  if (visible.isEmpty()) return true;
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  if (oneRectangle) {
+    enlargeInto(*device, picture, area, visible, smooth);
+    return true;
+  }
+  // Under a clip of many rectangles or a path, the same pixels enlarged aside, then laid on the
+  // device's own pixels under the painter's clip: the painter's scaled draw would sample them
+  // otherwise, and a strip painted again would not show what the whole paint showed.
+  QImage aside(visible.size(), QImage::Format_RGB32);
+  enlargeInto(aside, picture, area.translated(-visible.topLeft()), QRect(QPoint(0, 0), visible.size()), smooth);
+  painter.save();
+  painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+  painter.drawImage(visible.topLeft(), aside);
+  painter.restore();
   return true;
 }
 

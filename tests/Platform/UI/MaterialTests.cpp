@@ -23,9 +23,11 @@ struct Backdrop {
   Material material = Material::ultraThin;
   double edge = 200;
   std::string front = "front";
+  Color spot = Color::rgb(0.9, 0.2, 0.1);  // a square behind the card's lower edge, most of it below
   View body(Context&) const {
     return ZStack(Alignment::topLeading(),
                   {HStack(0, {Color_(Color::black()).frame(edge, kSize.height), Color_(Color::white())}),
+                   Color_(spot).frame(30, 30).offset(140, 96),
                    MaterialFill(material).frame(200, 80).offset(100, 20),
                    Text(front).foreground(Color::white()).offset(120, 40)})
         .frame(kSize.width, kSize.height, Alignment::topLeading())
@@ -110,6 +112,34 @@ TEST(Material, BlursAgainOnlyWhenWhatIsBehindChanges) {
   h.settle();
   frame();
   EXPECT_EQ(materialBlursMade(), afterMove);
+}
+
+// A change behind the material, where only its blur reaches the card, painted as a window paints
+// its damage: the card is painted again as far as the blur carries the change, from what lies
+// behind it now, and the window then shows what a whole repaint shows, to the pixel.
+TEST(Material, AChangeBehindItsReachShowsAsAWholeRepaintShowsIt) {
+  test::ensureApplication();
+  test::Harness h(View(Backdrop{}), kSize);
+  h.host().windowBackground = Color::black();
+  h.settle();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  h.host().paintDirty(shown);
+  for (const Color spot : {Color::rgb(0.1, 0.3, 0.9), Color::rgb(1, 1, 0.2), Color::rgb(0.9, 0.2, 0.1)}) {
+    h.host().setRoot(View(Backdrop{.spot = spot}));
+    h.settle();
+    h.host().paintDirty(shown);
+    QImage whole(shown.size(), shown.format());
+    whole.fill(Qt::black);
+    {
+      QPainter q(&whole);
+      h.host().paintWholeAside(q);
+    }
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) differing += whole.pixel(x, y) != shown.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "after the square turned " << spot.red << "," << spot.green << "," << spot.blue;
+  }
 }
 
 }  // namespace

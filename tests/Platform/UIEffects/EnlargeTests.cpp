@@ -73,16 +73,17 @@ TEST(Enlarge, ShowsWhatThePaintersScaledDrawShows) {
     int tolerance;
   };
   // The painter's vector path weighs the two neighbours with coarser steps at whole ratios: over
-  // random pixels, the worst case for it, a channel may differ by up to 3 levels.
+  // random pixels, the worst case for it, a channel may differ by up to 3 levels. Its columns are
+  // stepped along a run, which drifts a fraction from each column's own place: 2 levels more.
   const Case cases[] = {
       {"a window's backdrop at a fifth of its pixels", {208, 136}, {{1040, 680}, 1, {0, 0, 1040, 680}}, 3},
       {"the same at two pixels a point", {416, 272}, {{2080, 1360}, 2, {0, 0, 1040, 680}}, 3},
       // Ten device pixels a source pixel: the painter's coarse steps lag up to six levels there.
       {"a tenth of its pixels at two pixels a point", {208, 136}, {{2080, 1360}, 2, {0, 0, 1040, 680}}, 6},
       {"twice the size, moved into the device", {30, 20}, {{100, 80}, 1, {7, 9, 60, 40}}, 3},
-      {"an uneven ratio", {30, 20}, {{100, 80}, 1, {0, 0, 77, 51}}, 1},
-      {"cut by a clip", {21, 13}, {{120, 80}, 1, {0, 0, 105, 65}, QRectF(10, 12, 50, 30)}, 1},
-      {"partly off the device", {21, 13}, {{80, 50}, 1, {-20, -10, 105, 65}}, 1},
+      {"an uneven ratio", {30, 20}, {{100, 80}, 1, {0, 0, 77, 51}}, 2},
+      {"cut by a clip", {21, 13}, {{120, 80}, 1, {0, 0, 105, 65}, QRectF(10, 12, 50, 30)}, 2},
+      {"partly off the device", {21, 13}, {{80, 50}, 1, {-20, -10, 105, 65}}, 2},
       {"nearest pixel without the smooth hint", {21, 13}, {{120, 80}, 1, {0, 0, 105, 65}, std::nullopt, false}, 0},
       {"nearest pixel at two pixels a point", {20, 10}, {{200, 100}, 2, {0, 0, 100, 50}, std::nullopt, false}, 0},
   };
@@ -112,13 +113,6 @@ TEST(Enlarge, LeavesToThePainterWhatItCannotStandFor) {
          q.setCompositionMode(QPainter::CompositionMode_Plus);
          return fx::drawEnlarged(q, {0, 0, 60, 40}, picture);
        }},
-      {"a round clip",
-       [&](QPainter& q) {
-         QPainterPath round;
-         round.addEllipse(QRectF(0, 0, 60, 40));
-         q.setClipPath(round);
-         return fx::drawEnlarged(q, {0, 0, 60, 40}, picture);
-       }},
       {"half a pixel off", [&](QPainter& q) { return fx::drawEnlarged(q, {0.5, 0, 60, 40}, picture); }},
   };
   for (const auto& c : cases) {
@@ -134,6 +128,40 @@ TEST(Enlarge, LeavesToThePainterWhatItCannotStandFor) {
   other.fill(Qt::gray);
   QPainter q(&other);
   EXPECT_FALSE(fx::drawEnlarged(q, plain.target, picture)) << "a device of another format";
+}
+
+// A strip painted again, under one rectangle, under a region of two or under a round clip, lays
+// the very pixels the whole paint laid there: what a window repaints of a part of its damage.
+TEST(Enlarge, AStripPaintedAgainShowsTheWholePaintsPixels) {
+  const QImage picture = noise(41, 23, 5);
+  const QRectF target(0, 0, 287, 161);
+  QImage whole(300, 170, QImage::Format_ARGB32_Premultiplied);
+  whole.fill(QColor(90, 90, 90));
+  {
+    QPainter q(&whole);
+    q.setRenderHint(QPainter::SmoothPixmapTransform);
+    ASSERT_TRUE(fx::drawEnlarged(q, target, picture));
+  }
+  QPainterPath round;
+  round.addEllipse(QRectF(60, 20, 120, 90));
+  struct Case {
+    const char* what;
+    std::function<void(QPainter&)> clip;
+  };
+  const Case cases[] = {
+      {"a strip", [](QPainter& q) { q.setClipRect(QRect(137, 0, 53, 170)); }},
+      {"two rectangles", [](QPainter& q) { q.setClipRegion(QRegion(13, 7, 40, 30) + QRegion(101, 90, 77, 41)); }},
+      {"a round clip", [&](QPainter& q) { q.setClipPath(round); }},
+  };
+  for (const auto& c : cases) {
+    QImage again = whole.copy();
+    QPainter q(&again);
+    q.setRenderHint(QPainter::SmoothPixmapTransform);
+    c.clip(q);
+    ASSERT_TRUE(fx::drawEnlarged(q, target, picture)) << c.what;
+    q.end();
+    EXPECT_EQ(again, whole) << c.what;
+  }
 }
 
 }  // namespace

@@ -414,6 +414,17 @@ TEST_F(AgentTraceViewTest, TenThousandSpansMakeOnlyTheRowsOnShow) {
   h.writePng("agent-trace-10k-scrolled.png");
 }
 
+// A tenth of a second of frames, painted as a window paints them: the rows' kept pictures are
+// made on the frame after they were first painted, and laid over each row whole on the next.
+void warmUp(Harness& h, QImage& shown, double& clock) {
+  for (int tick = 0; tick < 6; ++tick) {
+    clock += 1.0 / 60;
+    if (!h.host().needsFrame() || h.host().nextFrameTime() > clock + 1e-9) continue;
+    h.host().advanceFrame(clock);
+    h.host().paintDirty(shown);
+  }
+}
+
 // How many pixels of `shown` (a window painted frame by frame) differ from painting the window
 // whole now, and by how many levels at most.
 std::pair<int, int> differenceFromWhole(Harness& h, const QImage& shown) {
@@ -473,6 +484,7 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
     QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
     h.host().paintDirty(shown);  // the window as it stands, painted as a window paints
     double clock = h.host().now(), widest = 0;
+    warmUp(h, shown, clock);
     int frames = 0;
     double paintedFrom = window.width;
     for (int tick = 0; tick < 60; ++tick) {
@@ -496,12 +508,10 @@ TEST_F(AgentTraceViewTest, AGlowingRunLeftAlonePaintsOnlyWhatMoves) {
     // the step's pulsing dot sits at the end of its row.
     EXPECT_LT(widest, 0.25 * window.width);
     EXPECT_GE(paintedFrom, 36 - 20 - 5.0);
-    // What the frames left is what painting the window whole shows, to a level of rounding: a
-    // few pixels of the failed connectors' glow, and the rows' fills the frames laid again from
-    // their kept pictures, whose translucent edges round one level apart from a direct paint.
+    // What the frames left is what painting the window whole shows, pixel for pixel: a row laid
+    // from its kept picture is laid so all over, never beside pixels it painted itself.
     const auto [differing, largest] = differenceFromWhole(h, shown);
-    EXPECT_LE(largest, 1);
-    EXPECT_LE(differing, 256);
+    EXPECT_EQ(differing, 0) << "up to " << largest << " levels apart";
     std::size_t seen = 0;
     h.host().rootElement()->visit([&](ui::Element& e) {
       if (e.node->text() == "search" && seen < rows.size()) EXPECT_EQ(e.frame, rows[seen++]);
@@ -573,6 +583,7 @@ TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
     QImage shown(int(window.width), int(window.height), QImage::Format_ARGB32_Premultiplied);
     h.host().paintDirty(shown);  // the window as it stands, painted as a window paints
     double clock = h.host().now();
+    warmUp(h, shown, clock);
     int frames = 0;
     for (int tick = 0; tick < 60; ++tick) {
       clock += 1.0 / 60;
@@ -585,9 +596,7 @@ TEST_F(AgentTraceViewTest, MarchingDashesPaintOnlyAlongTheirConnectors) {
     }
     EXPECT_GE(frames, 20);  // the dashes march at up to 30 frames a second
     const auto [differing, largest] = differenceFromWhole(h, shown);
-    // To a level of rounding, where the rows' fills were laid again from their kept pictures.
-    EXPECT_LE(largest, 1);
-    EXPECT_LE(differing, 256);
+    EXPECT_EQ(differing, 0) << "up to " << largest << " levels apart";
   }
 }
 

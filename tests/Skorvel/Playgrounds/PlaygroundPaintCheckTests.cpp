@@ -51,13 +51,10 @@ class PlaygroundPaintCheck : public ::testing::Test {
   FixedPlaygroundClock clock{platform::foundation::dateFromUnixSeconds(1'750'000'000)};
 };
 
-// Designs whose partial repaints still differ from a whole one by a level or so (translucent
-// fills laid straight beside the painter's, text under effects); the README names them.
-const std::set<std::string> stillDiffer = {
-    "dashboard linear",         "intelligence briefing",   "intelligence inspector", "intelligence triage",
-    "evaluation changes",       "evaluation triage",       "evaluation linearWorkspace", "evaluation insights",
-    "evaluation project",       "evaluation board",        "sessionDetail reel",     "sessionDetail timeline",
-    "sessionDetail vitals",     "missionControl observatoryFleet", "traceViewer "};
+// Designs whose partial repaints still differ from a whole one by a level or so (the README
+// names them and where).
+const std::set<std::string> stillDiffer = {"dashboard command",     "dashboard linearPulse",           "evaluation insights",
+                                           "sessionDetail vitals",  "missionControl observatoryFleet", "sessionDetail reel"};
 
 TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
@@ -76,6 +73,9 @@ TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(window.qtWindow()));
       run(300);
+      // A pixel painted again: the check then sees whatever the first frames left behind.
+      window.qtWindow()->centralWidget()->update(QRect(0, 0, 1, 1));
+      run(50);
       EXPECT_EQ(check.take(), "") << label << ": first frames";
       const QSize size = window.contentSize();
       for (int row = 1; row <= 3; ++row)

@@ -103,7 +103,7 @@ ui::View severityGlow(ui::Color tint) {
            if (x1 <= x0 || y1 <= y0) return;
            QPainterPath square;
            square.addRect(x0, y0, x1 - x0, y1 - y0);
-           g.painter().fillPath(square, ui::ShapeStyle(gradient).brush(page, ui::Color::clear()));
+           g.painter().fillPath(square, ui::ShapeStyle(gradient).brush(page, ui::Color::clear(), g.painter()));
          })
       .allowsHitTesting(false);
 }

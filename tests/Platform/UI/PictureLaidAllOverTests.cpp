@@ -1,0 +1,99 @@
+// A kept or keyed picture first laid where a strip of the window was painted again is laid over
+// all of its element on the next frame, and one given up for its element's own painting likewise:
+// beside pixels the element painted itself, a picture's translucent pixels blend a level apart.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Platform/UI/KeptPicture.h"
+#include "Platform/UI/KeyedPicture.h"
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/UI.h"
+
+namespace ui = platform::ui;
+using ui::test::Harness;
+
+namespace {
+
+constexpr ui::Size kSize{240, 160};
+
+struct Ticks {
+  int count = 0;
+  [[maybe_unused]] friend bool operator==(const Ticks&, const Ticks&) = default;
+};
+
+struct Control {
+  ui::StateHandle<Ticks> ticks;
+};
+
+struct Page {
+  std::shared_ptr<Control> control;
+  std::function<ui::View(ui::View)> picture;
+  using State = Ticks;
+  ui::View body(Ticks& t, ui::Context& ctx) const {
+    control->ticks = ctx.state(t);
+    // Translucent layers on a frame off whole pixels: laid from a picture they round apart from
+    // the same layers painted straight onto the window.
+    ui::View card = ui::ZStack({ui::RoundedRectangle(8).fill(ui::Color::white().opacity(0.3)),
+                                ui::RoundedRectangle(8).strokeBorder(ui::Color::white().opacity(0.45), 1),
+                                ui::Text("Kept card").foreground(ui::Color::white().opacity(0.8))})
+                        .frame(180.5, 90.3);
+    // A count over the card's top strip: each tick paints only that strip again.
+    ui::View tick = ui::Text("Tick " + std::to_string(t.count)).foreground(ui::Color::rgb(1, 0.8, 0.2));
+    return ui::ZStack(ui::Alignment::top(), {picture(card).padding(ui::EdgeInsets{20.4, 0, 0, 0}), tick.padding(22)})
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(ui::Fill(ui::LinearGradient{ui::Gradient::colors({ui::Color::rgb(0.1, 0.2, 0.5), ui::Color::rgb(0.4, 0.1, 0.2)}),
+                                                ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()}));
+  }
+};
+
+int differingFromWhole(Harness& h, const QImage& shown) {
+  QImage whole(shown.size(), shown.format());
+  whole.fill(Qt::black);
+  {
+    QPainter q(&whole);
+    h.host().paintWholeAside(q);
+  }
+  int differing = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differing += whole.pixel(x, y) != shown.pixel(x, y);
+  return differing;
+}
+
+TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
+  struct Case {
+    const char* what;
+    std::function<ui::View(ui::View)> picture;
+  };
+  const Case cases[] = {
+      {"a kept picture", [](ui::View v) { return ui::keptPicture(std::move(v)); }},
+      {"a keyed picture", [](ui::View v) { return ui::keyedPicture(7, std::move(v)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto control = std::make_shared<Control>();
+    Harness h(ui::View(Page{control, c.picture}), kSize);
+    h.host().windowBackground = ui::Color::black();
+    h.settle();
+    QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);
+    h.host().paintDirty(shown);
+    for (int tick = 1; tick <= 4; ++tick) {
+      control->ticks.update([](Ticks& t) { ++t.count; });
+      // The frame of the tick, and any its paint asks for after it.
+      for (int frame = 0; frame < 3; ++frame) {
+        h.settle();
+        h.host().paintDirty(shown);
+      }
+      EXPECT_EQ(differingFromWhole(h, shown), 0) << "tick " << tick;
+    }
+  }
+}
+
+}  // namespace
