@@ -10,6 +10,7 @@
 
 #include "Platform/UI/Material.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/UI.h"
 
 namespace platform::ui {
@@ -129,16 +130,7 @@ TEST(Material, AChangeBehindItsReachShowsAsAWholeRepaintShowsIt) {
     h.host().setRoot(View(Backdrop{.spot = spot}));
     h.settle();
     h.host().paintDirty(shown);
-    QImage whole(shown.size(), shown.format());
-    whole.fill(Qt::black);
-    {
-      QPainter q(&whole);
-      h.host().paintWholeAside(q);
-    }
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x) differing += whole.pixel(x, y) != shown.pixel(x, y);
-    EXPECT_EQ(differing, 0) << "after the square turned " << spot.red << "," << spot.green << "," << spot.blue;
+    EXPECT_EQ(test::differingFromWholeRepaint(h.host(), shown), 0) << "after the square turned " << spot.red << "," << spot.green << "," << spot.blue;
   }
 }
 

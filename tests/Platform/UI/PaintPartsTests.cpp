@@ -12,6 +12,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/UI.h"
 
 namespace ui = platform::ui;
@@ -83,10 +84,7 @@ QImage shownWhole(Harness& h, double scale) {
 // How many pixels of `shown` differ from painting the window whole.
 int differingFromWhole(Harness& h, const QImage& shown, double scale) {
   const QImage whole = h.host().renderImage(scale, ui::Color(0, 0, 0, 0));
-  int differ = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-  return differ;
+  return ui::test::differingPixels(shown, whole);
 }
 
 TEST(PaintParts, GiveTheWholeRepaintsPixels) {

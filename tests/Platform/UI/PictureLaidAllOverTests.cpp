@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "Platform/UI/KeyedPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/Testing/ImageDifference.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UI.h"
 
@@ -53,19 +53,6 @@ struct Page {
   }
 };
 
-int differingFromWhole(Harness& h, const QImage& shown) {
-  QImage whole(shown.size(), shown.format());
-  whole.fill(Qt::black);
-  {
-    QPainter q(&whole);
-    h.host().paintWholeAside(q);
-  }
-  int differing = 0;
-  for (int y = 0; y < whole.height(); ++y)
-    for (int x = 0; x < whole.width(); ++x) differing += whole.pixel(x, y) != shown.pixel(x, y);
-  return differing;
-}
-
 TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   struct Case {
     const char* what;
@@ -91,7 +78,7 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
         h.settle();
         h.host().paintDirty(shown);
       }
-      EXPECT_EQ(differingFromWhole(h, shown), 0) << "tick " << tick;
+      EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << tick;
     }
   }
 }
