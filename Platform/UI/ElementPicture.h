@@ -11,4 +11,9 @@ class Element;
 // Paints an element into a transparent image of `area` (root coordinates) at `scale`.
 QImage paintToImage(Element& el, const Rect& area, double scale, double time);
 
+// Paints an element into a transparent image of the device pixels `pixels`, as `toDevice` (the
+// painter's world to its device) lays it there: laid back on those pixels one to one, it shows
+// what painting the element there shows, with no sampling between pixels.
+QImage paintToDevicePixels(Element& el, const QTransform& toDevice, const QRect& pixels, double time);
+
 }  // namespace platform::ui

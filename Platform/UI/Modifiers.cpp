@@ -624,6 +624,8 @@ struct ColorEffectSlot : ElementSlot {
   std::optional<Color> fill;
   std::vector<EffectArgument> arguments;
   bool valid = false;
+  // Made on the device's own pixels: where in the first of them the frame's corner falls.
+  std::optional<QPointF> onPixelsAt;
 };
 
 std::vector<effects::Argument> effectArguments(const std::vector<EffectArgument>& in) {
@@ -656,9 +658,24 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
     const double deviceRatio = p.q.device() ? p.q.device()->devicePixelRatioF() : 1.0;
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()) * deviceRatio);
     const std::optional<Color> fill = flatColor(el);
-    if (!cache.valid || cache.area.size() != el.frame.size() || cache.scale != scale || cache.fill != fill) {
+    // Content that is not a plain fill is painted on the very device pixels it is laid on, as
+    // painting it there would: a picture of it drawn at a fraction of a pixel is sampled between
+    // pixels, stepped from where each run of them starts, so a strip painted again would not
+    // show what the whole paint showed.
+    std::optional<QRect> pixels;
+    std::optional<QPointF> onPixelsAt;
+    if (!fill && deviceRatio == 1 && !p.q.viewTransformEnabled() && t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+      const QRectF device = t.mapRect(toQRect(el.frame));
+      pixels = device.toAlignedRect();
+      onPixelsAt = device.topLeft() - QPointF(pixels->topLeft());
+    }
+    if (!cache.valid || cache.area.size() != el.frame.size() || cache.scale != scale || cache.fill != fill ||
+        cache.onPixelsAt != onPixelsAt || (pixels && cache.image.size() != pixels->size())) {
       const auto args = effectArguments(arguments);
-      if (fill) {
+      if (pixels) {
+        cache.image = paintToDevicePixels(*el.children[0], t, *pixels, p.time);
+        if (!effects::apply(name, cache.image, args, scale)) cache.image = QImage();
+      } else if (fill) {
         const QSize pixels(std::max(1, int(std::ceil(el.frame.width * scale))),
                            std::max(1, int(std::ceil(el.frame.height * scale))));
         cache.image = effects::filled(name, pixels, fill->toQColor(), args, scale);
@@ -669,10 +686,12 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
       }
       cache.scale = scale;
       cache.fill = fill;
+      cache.onPixelsAt = onPixelsAt;
       cache.valid = !cache.image.isNull();
     }
     cache.area = el.frame;
     if (!cache.valid) return el.children[0]->paint(p);
+    if (pixels) return drawImagePixelAligned(p.q, t.inverted().mapRect(QRectF(*pixels)), cache.image);
     // A smooth picture made at a reduced size is enlarged across the worker pool where it can.
     const bool reduced = fill && cache.image.width() < int(std::ceil(el.frame.width * scale));
     if (reduced && effects::drawEnlarged(p.q, toQRect(el.frame), cache.image)) return;

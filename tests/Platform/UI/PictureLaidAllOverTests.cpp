@@ -83,4 +83,39 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   }
 }
 
+// A colour effect over content that is not a plain fill, on a frame a fraction of a pixel off the
+// device's: its picture is made on the device's own pixels, so a strip of the window painted again
+// lays the pixels the whole paint laid.
+TEST(PictureLaidAllOver, AColourEffectOffWholePixelsShowsItsWholeRepaint) {
+  struct Grained {
+    std::shared_ptr<Control> control;
+    using State = Ticks;
+    ui::View body(Ticks& t, ui::Context& ctx) const {
+      control->ticks = ctx.state(t);
+      ui::View grained = ui::RoundedRectangle(10)
+                             .fill(ui::Color::rgb(0.3, 0.35, 0.6))
+                             .frame(150.5, 90.3)
+                             .colorEffect("classicGrain", {0.2})
+                             .padding(ui::EdgeInsets{30.4, 20.6, 0, 0});
+      ui::View tick = ui::Text("Tick " + std::to_string(t.count)).foreground(ui::Color::white()).padding(ui::EdgeInsets{60, 40, 0, 0});
+      return ui::ZStack(ui::Alignment::topLeading(), {grained, tick})
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+          .background(ui::Color::rgb(0.05, 0.05, 0.08));
+    }
+  };
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(Grained{control}), kSize);
+  h.host().windowBackground = ui::Color::black();
+  h.settle();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  h.host().paintDirty(shown);
+  for (int tick = 1; tick <= 3; ++tick) {
+    control->ticks.update([](Ticks& t) { ++t.count; });
+    h.settle();
+    h.host().paintDirty(shown);
+    EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << tick;
+  }
+}
+
 }  // namespace
