@@ -53,6 +53,25 @@ struct Page {
   }
 };
 
+// Paints `page` as a window paints it, then ticks its count a few times: after each tick's frame
+// (and any frame its paint asks for after it) the window shows what a whole repaint shows.
+void expectEachTickShowsTheWholeRepaint(ui::View page, Control& control) {
+  Harness h(std::move(page), kSize);
+  h.host().windowBackground = ui::Color::black();
+  h.settle();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  h.host().paintDirty(shown);
+  for (int tick = 1; tick <= 4; ++tick) {
+    control.ticks.update([](Ticks& t) { ++t.count; });
+    for (int frame = 0; frame < 3; ++frame) {
+      h.settle();
+      h.host().paintDirty(shown);
+    }
+    EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << tick;
+  }
+}
+
 TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   struct Case {
     const char* what;
@@ -65,21 +84,7 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto control = std::make_shared<Control>();
-    Harness h(ui::View(Page{control, c.picture}), kSize);
-    h.host().windowBackground = ui::Color::black();
-    h.settle();
-    QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::black);
-    h.host().paintDirty(shown);
-    for (int tick = 1; tick <= 4; ++tick) {
-      control->ticks.update([](Ticks& t) { ++t.count; });
-      // The frame of the tick, and any its paint asks for after it.
-      for (int frame = 0; frame < 3; ++frame) {
-        h.settle();
-        h.host().paintDirty(shown);
-      }
-      EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << tick;
-    }
+    expectEachTickShowsTheWholeRepaint(ui::View(Page{control, c.picture}), *control);
   }
 }
 
@@ -104,18 +109,7 @@ TEST(PictureLaidAllOver, AColourEffectOffWholePixelsShowsItsWholeRepaint) {
     }
   };
   auto control = std::make_shared<Control>();
-  Harness h(ui::View(Grained{control}), kSize);
-  h.host().windowBackground = ui::Color::black();
-  h.settle();
-  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
-  shown.fill(Qt::black);
-  h.host().paintDirty(shown);
-  for (int tick = 1; tick <= 3; ++tick) {
-    control->ticks.update([](Ticks& t) { ++t.count; });
-    h.settle();
-    h.host().paintDirty(shown);
-    EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << tick;
-  }
+  expectEachTickShowsTheWholeRepaint(ui::View(Grained{control}), *control);
 }
 
 }  // namespace
