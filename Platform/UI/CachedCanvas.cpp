@@ -8,6 +8,7 @@
 
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/PictureSituation.h"
 #include "Platform/UI/ViewHost.h"
 
 namespace platform::ui {
@@ -36,6 +37,7 @@ struct CachedCanvasSlot : ElementSlot {
   CoveredRows covered;  // of `image`, so a copy reads only what is not clear
   // Without a key: the part last drawn straight onto the page, to tell a repeat.
   std::optional<std::pair<PictureLook, QRect>> drawnDirectly;
+  bool laid = false;  // whether the window's last paint laid kept pixels
 };
 
 // The device pixels that `r` (in the transform's source coordinates) touches.
@@ -127,6 +129,7 @@ class CachedCanvasNode : public ViewNode {
       s.image = QImage();
       if (!keyed && s.drawnDirectly != std::pair{look, want}) {
         s.drawnDirectly = std::pair{look, want};
+        notePictureLaid(el, p, 0, s.laid, false);
         return paintDirectly(el, p, vis);
       }
       s.drawnDirectly.reset();
@@ -135,6 +138,7 @@ class CachedCanvasNode : public ViewNode {
     // kept pixels as they are: keeping only that part would draw the rest again on the next
     // paint of it all.
     if (!reusable || !s.kept.contains(want)) keep(el, s, look, toPixels, want, p.time);
+    notePictureLaid(el, p, 0, s.laid, true);
 
     // The live parts, in whole device pixels inside what shows.
     QRegion live;

@@ -54,7 +54,7 @@ class PlaygroundPaintCheck : public ::testing::Test {
 // Designs whose partial repaints still differ from a whole one by a level or so (the README
 // names them and where).
 const std::set<std::string> stillDiffer = {"dashboard command", "dashboard linearPulse", "evaluation insights",
-                                           "sessionDetail vitals", "missionControl observatoryFleet"};
+                                           "missionControl observatoryFleet"};
 
 TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
