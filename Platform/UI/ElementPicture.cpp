@@ -24,15 +24,15 @@ QImage paintToImage(Element& el, const Rect& area, double scale, double time) {
   return img;
 }
 
-QImage paintToDevicePixels(Element& el, const QTransform& toDevice, const QRect& pixels, double time) {
+QImage paintToDevicePixels(Element& el, const Painter& like, const QTransform& toDevice, const QRect& pixels,
+                           const Rect& visible) {
   QImage img(pixels.size(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter q(&img);
-  q.setRenderHint(QPainter::Antialiasing, true);
-  q.setRenderHint(QPainter::TextAntialiasing, true);
+  q.setRenderHints(like.q.renderHints());
   q.setWorldTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-  const QRectF area = toDevice.inverted().mapRect(QRectF(pixels));
-  Painter p(q, Rect(area.x(), area.y(), area.width(), area.height()), time);
+  Painter p(q, visible, like.time);
+  p.cull = like.cull;
   el.paint(p);
   q.end();
   return img;

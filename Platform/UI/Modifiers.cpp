@@ -372,25 +372,18 @@ class ClipNode : public KindedModifier<ClipNode> {
     for (const QRect& r : rest) {
       if (!r.intersects(shown)) continue;
       const QRect pixels = t.mapRect(QRectF(r)).toAlignedRect();
-      QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-      part.fill(Qt::transparent);
+      QImage part = paintToDevicePixels(*el.children[0], p, t, pixels, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())));
+      // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
+      QImage mask(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+      mask.fill(Qt::transparent);
+      {
+        QPainter m(&mask);
+        m.setRenderHint(QPainter::Antialiasing, true);
+        m.setWorldTransform(t * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        m.fillPath(path, Qt::black);
+      }
       {
         QPainter q(&part);
-        q.setRenderHints(p.q.renderHints());
-        q.setWorldTransform(t * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        Painter inner(q, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())), p.time);
-        inner.cull = p.cull;
-        el.children[0]->paint(inner);
-        // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
-        QImage mask(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        {
-          QPainter m(&mask);
-          m.setRenderHint(QPainter::Antialiasing, true);
-          m.setWorldTransform(q.worldTransform());
-          m.fillPath(path, Qt::black);
-        }
-        q.setWorldTransform(QTransform());
         q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         q.drawImage(0, 0, mask);
       }
@@ -673,7 +666,8 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
         cache.onPixelsAt != onPixelsAt || (pixels && cache.image.size() != pixels->size())) {
       const auto args = effectArguments(arguments);
       if (pixels) {
-        cache.image = paintToDevicePixels(*el.children[0], t, *pixels, p.time);
+        const QRectF area = t.inverted().mapRect(QRectF(*pixels));
+        cache.image = paintToDevicePixels(*el.children[0], p, t, *pixels, Rect(area.x(), area.y(), area.width(), area.height()));
         if (!effects::apply(name, cache.image, args, scale)) cache.image = QImage();
       } else if (fill) {
         const QSize pixels(std::max(1, int(std::ceil(el.frame.width * scale))),

@@ -92,6 +92,14 @@ class ShellPaintCheck : public ShellFixture {
     return true;
   }
 
+  // The Traces page of a started window, its first frames over; false where no row opens it.
+  bool openTraces(bool demo = true) {
+    start(demo);
+    if (!click("Traces")) return false;
+    run(300);
+    return true;
+  }
+
   // The pointer across the content in a few rows, as a user's sweep.
   void sweep() {
     const QSize size = window().contentSize();
@@ -108,9 +116,7 @@ class ShellPaintCheck : public ShellFixture {
 // The Dashboard's large figures are left out: their glyphs' edges still differ by a few levels
 // between the window's paint and a whole repaint (DISABLED_TheDashboardShowsItsWholeRepaint).
 TEST_F(ShellPaintCheck, PagesTabsAndHoversShowTheirWholeRepaint) {
-  start(true);
-  ASSERT_TRUE(click("Traces"));
-  run(300);
+  ASSERT_TRUE(openTraces());
   platform::host::PaintCheck::Recording check;
   const char* pages[] = {"Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
   for (int round = 0; round < 2; ++round)
@@ -138,13 +144,10 @@ TEST_F(ShellPaintCheck, PagesTabsAndHoversShowTheirWholeRepaint) {
   EXPECT_EQ(check.take(), "") << "tabs switched";
   for (int closed = 0; closed < 2 && click(closed ? "Close Workspace tab" : "Close Settings tab"); ++closed)
     EXPECT_EQ(check.take(), "") << "a tab closed";
-
 }
 
 TEST_F(ShellPaintCheck, ResizesShowTheirWholeRepaint) {
-  start(true);
-  ASSERT_TRUE(click("Traces"));
-  run(300);
+  ASSERT_TRUE(openTraces());
   platform::host::PaintCheck::Recording check;
   for (QSize size : {QSize(960, 600), QSize(1100, 760), QSize(1180, 720), QSize(1270, 740), QSize(1440, 900),
                      QSize(1600, 1000), QSize(1280, 800)}) {
@@ -180,9 +183,7 @@ TEST_F(ShellPaintCheck, DISABLED_TheDashboardShowsItsWholeRepaint) {
 }
 
 TEST_F(ShellPaintCheck, TheSpanDetailOpenedAndClosed) {
-  start(true);
-  ASSERT_TRUE(click("Traces"));
-  run(300);
+  ASSERT_TRUE(openTraces());
   platform::host::PaintCheck::Recording check;
   // A span of the first demo trace's tree, opened by a double click, then closed.
   auto rows = ui::test::findAllTextIn(host(), "zolva.session");
@@ -224,9 +225,7 @@ TEST_F(ShellPaintCheck, ALiveRunsFrames) {
   const auto name = std::to_string(std::int64_t((now - 40) * 1000));
   std::ofstream(traces.path() / "traces" / name) << *zolva::tracekit::encodeTraceFileRun(spans);
 
-  start(false);
-  ASSERT_TRUE(click("Traces"));
-  run(300);
+  ASSERT_TRUE(openTraces(false));
   platform::host::PaintCheck::Recording check;
   run(1500);
   EXPECT_EQ(check.take(), "") << "the live run's frames";
