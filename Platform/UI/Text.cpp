@@ -91,6 +91,7 @@ class TextNode : public ViewNode {
     last.text = elidedKeepingTail(fm, rest, keptTail, el.env->truncation, wrapWidth);
     last.width = fm.horizontalAdvance(last.text);
     last.shaped.reset();
+    last.outlined.reset();
     double maxW = 0;
     for (const TextLine& line : r->lines) maxW = std::max(maxW, line.width);
     r->size.width = std::ceil(std::min(maxW, wrapWidth) * 100) / 100;
@@ -129,11 +130,17 @@ class TextNode : public ViewNode {
     p.q.setPen(pen);
     bool attributed = runs.size() > 1 || runs[0].color || runs[0].weight || runs[0].font;
     std::pair<int, int> selected = e.textSelectable ? selectedRange(el) : std::pair<int, int>{0, 0};
+    const bool fromOutlines = drawsGlyphsFromOutlines(p.q);
     for (auto& line : l->lines) {
       double x = lineX(el, line);
       double y = el.frame.y + line.y + l->ascent;
       if (y - l->ascent > p.visible.maxY() || y + l->lineHeight < p.visible.y) continue;
       if (selected.second > selected.first) paintSelection(el, p, *l, line, x, selected);
+      if ((!attributed || line.elided) && fromOutlines) {
+        if (!line.outlined) line.outlined = outlinedLine(line.text, l->font);
+        fillOutlinedLine(p.q, *line.outlined, QPointF(x, y), brush);
+        continue;
+      }
       if (!attributed || line.elided) {
         if (!line.shaped) {
           line.shaped.emplace(line.text);

@@ -17,6 +17,7 @@
 #include "Platform/UI/Environment.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Geometry.h"
+#include "Platform/UI/OutlinedText.h"
 
 namespace platform::ui {
 
@@ -50,6 +51,8 @@ struct TextLine {
   // The shaped line, made on first paint and kept with the layout: painting a shaped text is
   // several times cheaper than shaping it again every frame.
   mutable std::optional<QStaticText> shaped;
+  // Its glyphs, for a paint where they stand too large for the glyph cache.
+  mutable std::optional<OutlinedLine> outlined;
 };
 
 struct TextLayoutResult {

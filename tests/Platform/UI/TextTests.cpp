@@ -284,4 +284,29 @@ TEST_F(TextTest, EveryFontDesignResolvesToItsNamedFace) {
   }
 }
 
+// Glyphs too large for the glyph cache are filled from their outlines, and an outline came out a
+// hundredth of a pixel along whatever fraction of a pixel the last small glyph was drawn at: a
+// large figure painted after other text differed by a few levels from the same figure painted
+// first. Painted alone, after small text at a fraction of a pixel, and again, it is one picture.
+TEST_F(TextTest, LargeTextPaintsAlikeWhateverWasDrawnBefore) {
+  for (double size : {72.0, 96.0}) {
+    const auto large = [size] {
+      return Text("8,406").font(Font::system(size, FontWeight::semibold)).frame(300, 100, Alignment::topLeading());
+    };
+    const QImage alone = Harness(large(), {300, 100}).render(1);
+    int inked = 0;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = 0; x < alone.width(); ++x) inked += qGray(alone.pixel(x, y)) < 128;
+    ASSERT_GT(inked, 500) << size << " pt: the figure is drawn";
+    for (double fraction : {0.13, 0.3, 0.42}) {
+      // The same face, small enough for the glyph cache, at a fraction of a pixel.
+      Harness small(Text("small 0123456789").font(Font::system(11.5, FontWeight::semibold)).offset(fraction, 0)
+                        .frame(200, 20, Alignment::topLeading()),
+                    {200, 20});
+      (void)small.render(1);
+      EXPECT_TRUE(Harness(large(), {300, 100}).render(1) == alone) << size << " pt after small text at " << fraction << " pt";
+    }
+  }
+}
+
 }  // namespace

@@ -113,12 +113,10 @@ class ShellPaintCheck : public ShellFixture {
   std::unique_ptr<AppCoordinator> coordinator_;
 };
 
-// The Dashboard's large figures are left out: their glyphs' edges still differ by a few levels
-// between the window's paint and a whole repaint (DISABLED_TheDashboardShowsItsWholeRepaint).
 TEST_F(ShellPaintCheck, PagesTabsAndHoversShowTheirWholeRepaint) {
   ASSERT_TRUE(openTraces());
   platform::host::PaintCheck::Recording check;
-  const char* pages[] = {"Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
+  const char* pages[] = {"Dashboard", "Traces", "Intelligence", "Evals", "Flywheel", "Workspace", "API Keys", "Settings"};
   for (int round = 0; round < 2; ++round)
     for (const char* page : pages) {
       SCOPED_TRACE(page);
@@ -161,7 +159,7 @@ TEST_F(ShellPaintCheck, ResizesShowTheirWholeRepaint) {
   EXPECT_EQ(check.take(), "") << "a live resize";
 }
 
-TEST_F(ShellPaintCheck, DISABLED_TheDashboardShowsItsWholeRepaint) {
+TEST_F(ShellPaintCheck, TheDashboardShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
   start(true);
   run(400);

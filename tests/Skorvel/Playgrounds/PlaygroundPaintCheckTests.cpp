@@ -53,8 +53,7 @@ class PlaygroundPaintCheck : public ::testing::Test {
 
 // Designs whose partial repaints still differ from a whole one by a level or so (the README
 // names them and where).
-const std::set<std::string> stillDiffer = {"dashboard command", "dashboard linearPulse", "evaluation insights",
-                                           "missionControl observatoryFleet"};
+const std::set<std::string> stillDiffer = {"dashboard command", "dashboard linearPulse", "evaluation insights"};
 
 TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
