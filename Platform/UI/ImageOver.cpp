@@ -113,7 +113,9 @@ bool drawsStraightMoved(QPainter& q, QPoint move, bool anyOpacity, QImage*& targ
   QPaintDevice* device = q.device() && q.device()->devType() == QInternal::Image ? q.device() : engine->paintDevice();
   if (!device || device->devType() != QInternal::Image) return false;
   auto* image = static_cast<QImage*>(device);
-  if (image->format() != QImage::Format_ARGB32_Premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
+  // An opaque image (RGB32) is one whose every pixel has full alpha: the same blends hold there.
+  const bool premultiplied = image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32;
+  if (!premultiplied || q.compositionMode() != QPainter::CompositionMode_SourceOver ||
       (!anyOpacity && q.opacity() != 1.0))
     return false;
   // A clip of one rectangle (the common case) is cut from the rest as a rectangle: each straight

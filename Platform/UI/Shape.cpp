@@ -363,6 +363,21 @@ QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
   return toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+// One device pixel in the painter's world coordinates.
+double devicePixel(const QPainter& q) { return 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant()))); }
+
+// Strokes `path`. A pen no wider than a device pixel the raster engine draws as antialiased lines,
+// whose pixels come out a level apart under a clip of several rectangles (a rounded clip's) from
+// under one (a part of the window painted again): its outline is filled instead, which every
+// clip leaves alike, and which lays the same coverage to a level. A hairline is a device pixel wide.
+void strokeAlikeUnderAnyClip(QPainter& q, const QPainterPath& path, QPen pen) {
+  const double pixel = devicePixel(q);
+  if (!q.testRenderHint(QPainter::Antialiasing) || pen.widthF() > pixel) return q.strokePath(path, pen);
+  if (pen.widthF() <= 0) pen.setWidthF(pixel);
+  pen.setCosmetic(false);
+  q.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+}
+
 template <class Draw>
 void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
   const QRect pixels = bandedPixels(q, bounds);
@@ -452,14 +467,13 @@ class ShapeNode : public ViewNode {
         // for nothing. Its reach: the pen's (a hairline is a device pixel wide), a pixel of
         // antialiasing and the flattening's own error.
         if (q.hasClipping()) {
-          const double pixel = 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant())));
-          const double far = penReach(std::max(stroke.lineWidth, pixel)) + 2 * pixel + 1;
+          const double far = penReach(std::max(stroke.lineWidth, devicePixel(q))) + 2 * devicePixel(q) + 1;
           if (!outlineMeets(path, q.clipBoundingRect().adjusted(-far, -far, far, far))) {
             q.restore();
             return;
           }
         }
-        q.strokePath(path, pen);
+        strokeAlikeUnderAnyClip(q, path, pen);
       } else {
         // Outlined once and filled band by band: stroking it again for each band (a pulsing
         // dot's ring, on every frame) cost more than its pixels.

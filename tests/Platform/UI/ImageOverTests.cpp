@@ -1,5 +1,6 @@
 // Laying a premultiplied image over a page by hand gives the raster engine's own bits, inside the
-// area asked for only; and only painters that draw straight into such a page are taken.
+// area asked for only, on a premultiplied page and on an opaque one (an offscreen window's); and
+// only painters that draw straight into such a page are taken.
 #include <gtest/gtest.h>
 
 #include <QPaintEngine>
@@ -48,9 +49,11 @@ TEST(ImageOver, MatchesThePaintersPixelsInsideTheAreaOnly) {
       {"two apart", {1, 1}, QRegion(2, 2, 9, 30) + QRegion(20, 5, 11, 4)},
       {"nothing", {1, 1}, QRegion()},
   };
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
   for (const OverCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const QImage page = randomPicture({64, 48}, 11);
+    SCOPED_TRACE(format);
+    const QImage page = randomPicture({64, 48}, 11).convertToFormat(format);
     QImage byPainter = page.copy(), byHand = page.copy();
     {
       QPainter q(&byPainter);
@@ -81,7 +84,7 @@ TEST(ImageOver, CoveredRowsSpanTheirFirstToLastPixelThatIsNotClear) {
   EXPECT_EQ(coveredRows(img), expected);
 }
 
-TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {
+TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedOrOpaqueImageAreTaken) {
   platform::ui::test::ensureApplication();
   struct Case {
     const char* name;
@@ -99,7 +102,8 @@ TEST(ImageOver, OnlyPaintersStraightIntoAPremultipliedImageAreTaken) {
       {"half opaque", QImage::Format_ARGB32_Premultiplied, [](QPainter& q) { q.setOpacity(0.5); }, false, {}},
       {"another blend", QImage::Format_ARGB32_Premultiplied, [](QPainter& q) { q.setCompositionMode(QPainter::CompositionMode_Source); },
        false, {}},
-      {"another format", QImage::Format_RGB32, [](QPainter&) {}, false, {}},
+      {"an opaque image, as an offscreen window's", QImage::Format_RGB32, [](QPainter&) {}, true, QRect(0, 0, 40, 30)},
+      {"another format", QImage::Format_ARGB32, [](QPainter&) {}, false, {}},
       {"a system clip, as a window's", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}, true, QRect(3, 2, 20, 9)},
   };
   for (const Case& c : cases) {
@@ -137,9 +141,11 @@ TEST(ImageOver, AStraightFillKeepsToTheClipWhereverThePainterIsMoved) {
       {"a clip of two rectangles", [](QPainter& q) { q.translate(3, 2); q.setClipRegion(QRegion(0, 0, 5, 5) + QRegion(8, 8, 5, 5)); }, false},
   };
   const QColor colour(40, 160, 90, 200);
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QImage straight(40, 30, QImage::Format_ARGB32_Premultiplied), painted(straight.size(), straight.format());
+    SCOPED_TRACE(format);
+    QImage straight(40, 30, format), painted(straight.size(), straight.format());
     straight.fill(QColor(20, 20, 24));
     painted.fill(QColor(20, 20, 24));
     const QImage before = straight.copy();

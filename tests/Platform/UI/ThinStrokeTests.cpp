@@ -1,0 +1,59 @@
+// A stroke no wider than a device pixel paints the same pixels under a clip of several rectangles
+// (a rounded clip's, as a page's) as under a clip of one (a part of the window painted again): the
+// raster engine's own thin lines came out a level apart between the two.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "Platform/UI/Shape.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Testing/Harness.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+QImage thinStrokePaintedUnder(ui::test::Harness& h, const QRegion& clip, QImage::Format format) {
+  QImage img(240, 80, format);
+  img.fill(QColor(16, 16, 16));
+  QPainter q(&img);
+  q.setClipRegion(clip);
+  h.host().paint(q, ui::Rect(0, 0, 240, 80));
+  return img;
+}
+
+TEST(ThinStroke, PaintsAlikeUnderAnyClip) {
+  struct Case {
+    const char* what;
+    ui::View view;
+  };
+  const ui::Color line = ui::Color::white(1, 0.07);
+  const Case cases[] = {
+      {"a half-point border", ui::RoundedRectangle(8).strokeBorder(line, 0.5)},
+      {"a one-point border", ui::RoundedRectangle(8).strokeBorder(line, 1)},
+      {"a hairline", ui::Capsule().stroke(line, ui::StrokeStyle{0})},
+      {"a half-point outline between pixels", ui::RoundedRectangle(6).stroke(line, ui::StrokeStyle{0.5}).offset(0.3, 0.25)},
+  };
+  // A rounded clip's middle, its corners left out, and a band across it.
+  const QRegion cross = QRegion(8, 0, 224, 80) + QRegion(0, 8, 240, 64);
+  const QRect band(0, 10, 240, 24);
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(format);
+      ui::test::Harness h(ui::View(c.view).frame(200, 40).padding(ui::EdgeInsets{12, 20, 0, 0}).frame(240, 80, ui::Alignment::topLeading()),
+                          {240, 80});
+      (void)h.render(1);
+      const QImage whole = thinStrokePaintedUnder(h, cross, format).copy(band);
+      const QImage part = thinStrokePaintedUnder(h, QRegion(band), format).copy(band);
+      int inked = 0;
+      for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) inked += whole.pixel(x, y) != QColor(16, 16, 16).rgb();
+      ASSERT_GT(inked, 40) << "the stroke is drawn in the band";
+      EXPECT_TRUE(whole == part);
+    }
+}
+
+}  // namespace
