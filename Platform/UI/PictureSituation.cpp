@@ -25,6 +25,10 @@ std::optional<PictureSituation> pictureSituation(const Element& el, const Painte
                           p.q.renderHints()};
 }
 
+bool showsNothingTo(const Element& el, const Painter& p, double reach) {
+  return p.visible.intersected(el.frame.insetBy(-reach, -reach)).isEmpty();
+}
+
 void notePictureLaid(Element& el, const Painter& p, double reach, bool& laid, bool laying) {
   if (laid == laying) return;
   laid = laying;

@@ -29,6 +29,11 @@ struct PictureSituation {
 // nothing of it in view).
 std::optional<PictureSituation> pictureSituation(const Element& el, const Painter& p, double reach);
 
+// Whether nothing of `el`, `reach` around it, lies where `p` paints: a picture of a rounded
+// clip's corner walks all it holds, and an element far from that corner must neither paint there
+// nor forget the picture the window's paint keeps of it.
+bool showsNothingTo(const Element& el, const Painter& p, double reach);
+
 // Notes whether the window's paint of `el` laid its picture (`laying`) or painted the element
 // itself, as `laid` held for the paint before. Where that changes, what lies outside this paint's
 // clip still shows the other way, and a translucent edge pixel blends a level apart the two ways:

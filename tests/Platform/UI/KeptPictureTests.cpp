@@ -293,3 +293,35 @@ TEST(KeptPicture, WhileTheHostAnimatesThePictureIsNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card in the middle of a rounded clip off whole points, whose edges and corners are painted
+// through pictures of their own that walk all the clip holds, the card too.
+struct ClippedPage {
+  std::shared_ptr<Control> control;
+  using State = int;
+  ui::View body(int&, ui::Context&) const {
+    return ui::HStack(20, {ui::View(Ticker{control}), ui::keptPicture(ui::View(Card{}), 16)})
+        .padding(24)
+        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+        .background(ui::Color(0.05, 0.06, 0.08))
+        .clipShape(ui::RoundedRectangle(12))
+        .padding(ui::EdgeInsets{3.3, 2.6, 3.3, 2.6});
+  }
+};
+
+}  // namespace
+
+TEST(KeptPicture, ARoundedClipsCornersLeaveThePictureKept) {
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(ClippedPage{control}), kSize);
+  h.settle();
+  const auto before = ui::keptPicturesMade();
+  for (int frame = 0; frame < 4; ++frame) {
+    control->ticks.update([](int& t) { ++t; });
+    h.settle();
+    (void)paintFrame(h);
+  }
+  EXPECT_EQ(ui::keptPicturesMade() - before, 1u);
+}

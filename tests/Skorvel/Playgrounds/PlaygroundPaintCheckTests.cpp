@@ -10,7 +10,6 @@
 #include <QTest>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "Platform/Concurrency/ManualExecutor.h"
@@ -51,10 +50,6 @@ class PlaygroundPaintCheck : public ::testing::Test {
   FixedPlaygroundClock clock{platform::foundation::dateFromUnixSeconds(1'750'000'000)};
 };
 
-// Designs whose partial repaints still differ from a whole one by a level or so (the README
-// names them and where).
-const std::set<std::string> stillDiffer = {"dashboard command", "dashboard linearPulse", "evaluation insights"};
-
 TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
   platform::host::PaintCheck::Recording check;
   for (std::string_view name : playgroundNames()) {
@@ -64,7 +59,6 @@ TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
     if (designs.empty()) designs.emplace_back(std::nullopt);
     for (const auto& design : designs) {
       const std::string label = std::string(name) + " " + design.value_or("");
-      if (stillDiffer.contains(label)) continue;
       SCOPED_TRACE(label);
       const ui::Size wanted = fittedContentSize(playground.window.contentSize, {1600, 1000});
       platform::host::Window window({.title = label, .initialSize = QSize(int(wanted.width), int(wanted.height))});
