@@ -16,6 +16,7 @@
 #include "Platform/UI/CircleStraight.h"
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
+#include "Platform/UI/ThinStroke.h"
 
 namespace platform::ui {
 
@@ -365,18 +366,6 @@ QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
 
 // One device pixel in the painter's world coordinates.
 double devicePixel(const QPainter& q) { return 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant()))); }
-
-// Strokes `path`. A pen no wider than a device pixel the raster engine draws as antialiased lines,
-// whose pixels come out a level apart under a clip of several rectangles (a rounded clip's) from
-// under one (a part of the window painted again): its outline is filled instead, which every
-// clip leaves alike, and which lays the same coverage to a level. A hairline is a device pixel wide.
-void strokeAlikeUnderAnyClip(QPainter& q, const QPainterPath& path, QPen pen) {
-  const double pixel = devicePixel(q);
-  if (!q.testRenderHint(QPainter::Antialiasing) || pen.widthF() > pixel) return q.strokePath(path, pen);
-  if (pen.widthF() <= 0) pen.setWidthF(pixel);
-  pen.setCosmetic(false);
-  q.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
-}
 
 template <class Draw>
 void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {

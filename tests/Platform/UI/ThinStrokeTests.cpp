@@ -36,9 +36,10 @@ TEST(ThinStroke, PaintsAlikeUnderAnyClip) {
       {"a hairline", ui::Capsule().stroke(line, ui::StrokeStyle{0})},
       {"a half-point outline between pixels", ui::RoundedRectangle(6).stroke(line, ui::StrokeStyle{0.5}).offset(0.3, 0.25)},
   };
-  // A rounded clip's middle, its corners left out, and a band across it.
-  const QRegion cross = QRegion(8, 0, 224, 80) + QRegion(0, 8, 240, 64);
-  const QRect band(0, 10, 240, 24);
+  // A rounded clip's middle, its corners left out (they reach into the views' frames), and a band
+  // across it.
+  const QRegion cross = QRegion(24, 0, 192, 80) + QRegion(0, 16, 240, 48);
+  const QRect band(24, 10, 192, 24);
   for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
