@@ -98,7 +98,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeptPictureSlot>();
     OpaqueCover* cover = p.reachCover(el);
-    if (showsNothingTo(el, p, reach)) return;
+    if (showsNothingTo(el, p, reach)) return content.paint(p);
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.

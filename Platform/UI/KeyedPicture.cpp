@@ -72,7 +72,7 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
   void paint(Element& el, Painter& p) const override {
     Element& content = *el.children[0];
     auto& slot = el.slotAs<KeyedPictureSlot>();
-    if (showsNothingTo(el, p, reach)) return;
+    if (showsNothingTo(el, p, reach)) return content.paint(p);
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     const bool repeated = now && slot.key == key && slot.painter == now;
     if (el.host.isPaintingAside()) {

@@ -29,9 +29,9 @@ struct PictureSituation {
 // nothing of it in view).
 std::optional<PictureSituation> pictureSituation(const Element& el, const Painter& p, double reach);
 
-// Whether nothing of `el`, `reach` around it, lies where `p` paints: a picture of a rounded
-// clip's corner walks all it holds, and an element far from that corner must neither paint there
-// nor forget the picture the window's paint keeps of it.
+// Whether nothing of `el`, `reach` around it, lies where `p` paints. A picture of a rounded clip's
+// corner walks all the clip holds: an element far from that corner paints its content there as it
+// stands (whatever of it overflows), and keeps the picture the window's paint keeps of it.
 bool showsNothingTo(const Element& el, const Painter& p, double reach);
 
 // Notes whether the window's paint of `el` laid its picture (`laying`) or painted the element
