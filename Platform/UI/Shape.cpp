@@ -364,9 +364,6 @@ QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
   return toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-// One device pixel in the painter's world coordinates.
-double devicePixel(const QPainter& q) { return 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant()))); }
-
 template <class Draw>
 void drawSmallInBands(QPainter& q, const QRectF& bounds, const Draw& draw) {
   const QRect pixels = bandedPixels(q, bounds);
@@ -456,7 +453,8 @@ class ShapeNode : public ViewNode {
         // for nothing. Its reach: the pen's (a hairline is a device pixel wide), a pixel of
         // antialiasing and the flattening's own error.
         if (q.hasClipping()) {
-          const double far = penReach(std::max(stroke.lineWidth, devicePixel(q))) + 2 * devicePixel(q) + 1;
+          const double pixel = devicePixel(q);
+          const double far = penReach(std::max(stroke.lineWidth, pixel)) + 2 * pixel + 1;
           if (!outlineMeets(path, q.clipBoundingRect().adjusted(-far, -far, far, far))) {
             q.restore();
             return;

@@ -136,12 +136,12 @@ class TextNode : public ViewNode {
       double y = el.frame.y + line.y + l->ascent;
       if (y - l->ascent > p.visible.maxY() || y + l->lineHeight < p.visible.y) continue;
       if (selected.second > selected.first) paintSelection(el, p, *l, line, x, selected);
-      if ((!attributed || line.elided) && fromOutlines) {
-        if (!line.outlined) line.outlined = outlinedLine(line.text, l->font);
-        fillOutlinedLine(p.q, *line.outlined, QPointF(x, y), brush);
-        continue;
-      }
       if (!attributed || line.elided) {
+        if (fromOutlines) {
+          if (!line.outlined) line.outlined = outlinedLine(line.text, l->font);
+          fillOutlinedLine(p.q, *line.outlined, QPointF(x, y), brush);
+          continue;
+        }
         if (!line.shaped) {
           line.shaped.emplace(line.text);
           line.shaped->setTextFormat(Qt::PlainText);

@@ -7,8 +7,10 @@
 
 namespace platform::ui {
 
+double devicePixel(const QPainter& q) { return 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant()))); }
+
 void strokeAlikeUnderAnyClip(QPainter& q, const QPainterPath& path, QPen pen) {
-  const double pixel = 1 / std::max(1e-9, std::sqrt(std::abs(q.deviceTransform().determinant())));
+  const double pixel = devicePixel(q);
   if (!q.testRenderHint(QPainter::Antialiasing) || pen.widthF() > pixel) return q.strokePath(path, pen);
   if (pen.widthF() <= 0) pen.setWidthF(pixel);
   pen.setCosmetic(false);

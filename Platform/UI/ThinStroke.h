@@ -9,6 +9,9 @@ class QPainter;
 
 namespace platform::ui {
 
+// One device pixel in the painter's world coordinates.
+double devicePixel(const QPainter& q);
+
 // Strokes `path` with `pen`; a pen no wider than a device pixel (a hairline is one wide) has its
 // outline filled instead, which every clip leaves alike and which lays the same coverage to a level.
 void strokeAlikeUnderAnyClip(QPainter& q, const QPainterPath& path, QPen pen);
