@@ -15,6 +15,7 @@ TEST(EveryListItem, EvalRunsFlywheelRowsAndKeys) {
       {"every eval run", {"--page", "evals"}, "^Replay, ", 4},
       {"every eval set", {"--page", "flywheel"}, ", \\d+\\w* ago$", 1},
       {"every replay run", {"--page", "flywheel", "--click", "Replay Runs"}, ", \\d+\\w* ago$", 1},
+      {"every release quality run", {"--page", "flywheel", "--click", "Release Quality"}, ", \\d+\\w* ago$", 1},
       // The environments are those of the app selected first, so they are walked apart.
       {"every project and app", {"--page", "apiKeys"}, "^(Dava iOS Assistant|iOS App|Android App)$", 3},
       {"every environment", {"--page", "apiKeys"}, "^(Development|Staging|Production)$", 3},
