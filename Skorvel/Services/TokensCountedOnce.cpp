@@ -1,5 +1,7 @@
 #include "Skorvel/Services/TokensCountedOnce.h"
 
+#include <algorithm>
+
 namespace skorvel {
 
 namespace {
@@ -27,6 +29,16 @@ std::vector<char> countedWith(std::span<const char> hasCount, ParentOf parentOf)
 
 std::vector<char> TokensCountedOnce::counted(std::span<const std::size_t> parent, std::span<const char> hasCount) {
   return countedWith(hasCount, [&](std::size_t i) { return i < parent.size() ? parent[i] : noParent; });
+}
+
+std::vector<char> TokensCountedOnce::counted(const zolva::tracekit::Trace& trace, std::span<const char> hasCount) {
+  const auto& spans = trace.spanVector();
+  return countedWith(hasCount.first(std::min(hasCount.size(), spans.size())), [&](std::size_t i) {
+    const auto& id = spans[i].parentSpanId;
+    if (!id) return noParent;
+    const zolva::tracekit::TelemetrySpan* p = trace.span(*id);
+    return p ? std::size_t(p - spans.data()) : noParent;
+  });
 }
 
 }  // namespace skorvel

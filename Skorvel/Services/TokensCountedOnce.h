@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "ZolvaTraceKit/Trace.h"
+
 namespace skorvel {
 
 struct TokensCountedOnce {
@@ -16,6 +18,8 @@ struct TokensCountedOnce {
   // Of each span i (hasCount[i] nonzero where it carries a count, parent[i] the index of its
   // parent or noParent): nonzero where its count goes into the total. Parent cycles end the walk.
   static std::vector<char> counted(std::span<const std::size_t> parent, std::span<const char> hasCount);
+  // The same over a trace's spanVector(), each parent found by its id.
+  static std::vector<char> counted(const zolva::tracekit::Trace& trace, std::span<const char> hasCount);
 };
 
 }  // namespace skorvel
