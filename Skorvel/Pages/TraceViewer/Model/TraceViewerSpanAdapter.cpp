@@ -118,7 +118,6 @@ class NameClasses {
 constexpr std::size_t kSpansPerRun = 8192;
 constexpr std::size_t kMostRunThreads = 4;
 
-
 // Calls work(begin, end) for each run of [0, count), the runs spread over a few threads.
 void inRuns(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
   platform::concurrency::forkJoinRuns(count, kSpansPerRun, kMostRunThreads, work);
