@@ -201,6 +201,8 @@ class Driver {
         walkFaults_ = true;
         continue;
       }
+      // Each item has --wait-ms of its own: a long walk is no slower for each of its states.
+      deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.waitMs);
       if (!co_await settle()) co_return false;
       if (!options_.checkLayout) continue;
       for (const auto& f : layoutFindings(ui::laidOutWindow(host), host.size())) {
