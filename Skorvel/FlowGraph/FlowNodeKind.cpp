@@ -22,8 +22,8 @@ bool isOneOf(std::string_view s, const std::array<std::string_view, N>& names) {
 }
 
 constexpr std::array<std::string_view, 5> kAgentOps{"invoke_agent", "invoke", "agent", "agent_run", "delegate_agent"};
-constexpr std::array<std::string_view, 5> kInferenceOps{"inference", "chat", "text_completion", "completion",
-                                                         "generate"};
+constexpr std::array<std::string_view, 6> kInferenceOps{"inference", "chat", "text_completion", "generate_content",
+                                                         "completion", "generate"};
 constexpr std::array<std::string_view, 6> kToolOps{"execute_tool", "invoke_tool",   "tool",
                                                     "tool_call",    "function_call", "call_tool"};
 constexpr std::array<std::string_view, 3> kStageOps{"prompt_eval", "decode", "stream_lifecycle"};

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Unicode.h"
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Services/GenAIMessages.h"
+#include "Skorvel/Services/TokensCountedOnce.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -96,9 +97,17 @@ InsightsInferenceContentSummary InsightsTraceAnalysis::inferenceContentSummary(c
     if (s.inferenceMode && s.inferenceChannel && s.redactionPolicy && s.promptHash && s.promptLength) break;
   }
 
+  // Each run's tokens once: a span's only where none below it has a count of its own (an agent
+  // reporting its whole run over its calls' counts).
+  std::vector<char> hasCount(spans.size(), 0);
+  for (std::size_t i = 0; i < spans.size(); ++i)
+    hasCount[i] = TTA::intValue(spans[i].attributes, TTA::inputTokenKeys) || TTA::intValue(spans[i].attributes, TTA::outputTokenKeys);
+  const std::vector<char> counted = TokensCountedOnce::counted(trace, hasCount);
   for (const TelemetrySpan* span : tokenSpans) {
-    s.inputTokens = saturatingAdd(s.inputTokens, TTA::intValue(span->attributes, TTA::inputTokenKeys).value_or(0));
-    s.outputTokens = saturatingAdd(s.outputTokens, TTA::intValue(span->attributes, TTA::outputTokenKeys).value_or(0));
+    if (counted[std::size_t(span - spans.data())]) {
+      s.inputTokens = saturatingAdd(s.inputTokens, TTA::intValue(span->attributes, TTA::inputTokenKeys).value_or(0));
+      s.outputTokens = saturatingAdd(s.outputTokens, TTA::intValue(span->attributes, TTA::outputTokenKeys).value_or(0));
+    }
     if (!s.ttftMs) s.ttftMs = TTA::doubleValue(span->attributes, TTA::ttftKeys);
     if (!s.tokensPerSecond) s.tokensPerSecond = TTA::doubleValue(span->attributes, TTA::tokensPerSecondKeys);
   }

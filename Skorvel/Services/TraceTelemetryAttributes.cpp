@@ -28,8 +28,8 @@ const TelemetryKeySet& toolOperationNames() {
   return names;
 }
 const TelemetryKeySet& inferenceOperationNames() {
-  static const TelemetryKeySet names{"inference", "chat", "text_completion", "completion",
-                                                     "generate"};
+  static const TelemetryKeySet names{"inference", "chat", "text_completion", "generate_content", "completion",
+                                     "generate"};
   return names;
 }
 
@@ -353,6 +353,15 @@ bool TraceTelemetryAttributes::isAgentSpan(const zolva::tracekit::TelemetrySpan&
 bool TraceTelemetryAttributes::isToolSpan(const zolva::tracekit::TelemetrySpan& span,
                                           std::optional<std::string_view> operationName) {
   return spanMatches(span, operationName, toolOperationNames(), "gen_ai.tool");
+}
+
+bool TraceTelemetryAttributes::isInferenceOperation(std::string_view operationName) {
+  return lowercasedIsMember(trimmed(operationName), inferenceOperationNames());
+}
+
+bool TraceTelemetryAttributes::mayBeModelCallByItsFigures(std::optional<std::string_view> operationName) {
+  if (!operationName || trimmed(*operationName).empty()) return true;
+  return isInferenceOperation(*operationName);
 }
 
 std::string TraceTelemetryAttributes::fallbackToolName(const zolva::tracekit::TelemetrySpan& span) {

@@ -153,6 +153,13 @@ public:
   /// text of `operationNameKeys` as usableText returns it, or nothing.
   static bool isAgentSpan(const zolva::tracekit::TelemetrySpan& span, std::optional<std::string_view> operationName);
   static bool isToolSpan(const zolva::tracekit::TelemetrySpan& span, std::optional<std::string_view> operationName);
+  /// Whether an operation name (trimmed, any case) names a model call: "chat", "text_completion",
+  /// "generate_content" and the older names.
+  static bool isInferenceOperation(std::string_view operationName);
+  /// Whether a span's time to first token or output tokens may make it a model call: it names no
+  /// operation, or an inference one. An agent's or a tool's span ("invoke_agent", "execute_tool",
+  /// "embeddings"...) carries its run's usage and length, which are not a call's.
+  static bool mayBeModelCallByItsFigures(std::optional<std::string_view> operationName);
   /// The trimmed span name, or "tool" when it is blank or exactly "gen_ai.tool".
   static std::string fallbackToolName(const zolva::tracekit::TelemetrySpan& span);
   /// The trimmed span name, or "agent" when it is blank or exactly "gen_ai.agent".

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <regex>
 
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "tools/snapshot/SnapshotKeys.h"
@@ -122,6 +123,17 @@ Applied applyClick(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applyClickEach(SnapshotOptions& o, std::string_view value) {
+  if (value.empty()) return fail("--click-each wants a pattern of the texts of the buttons to click");
+  try {
+    (void)std::regex(std::string(value));
+  } catch (const std::regex_error&) {
+    return fail("--click-each: \"" + std::string(value) + "\" is not a pattern (ECMAScript)");
+  }
+  o.clickEach = std::string(value);
+  return {};
+}
+
 Applied applyPlayground(SnapshotOptions& o, std::string_view value) {
   auto found = playgrounds::findPlayground(value);
   if (!found) return fail(found.error().description());
@@ -155,6 +167,7 @@ Applied checkPlaygroundOptions(const SnapshotOptions& o) {
   note(o.span.has_value(), "--span");
   note(o.session.has_value(), "--session");
   note(o.receiver, "--receiver");
+  note(o.clickEach.has_value(), "--click-each");
   if (!pageOptions.empty())
     return fail(pageOptions + " choose an application page and have no place beside --playground " + *o.playground);
   const playgrounds::PlaygroundDescriptor& playground = **playgrounds::findPlayground(*o.playground);
@@ -237,6 +250,9 @@ constexpr std::array kOptions{
     SnapshotOption{"--session", "ID", "open that trace's session detail over Mission Control (its id or 32 hex digits)", applySession},
     SnapshotOption{"--keys", "K1,K2,...", "key presses sent in order, as the window sends them: to the focused view (Down, End, Return, Cmd+F, a)", applyKeys},
     SnapshotOption{"--click", "TEXT", "click what shows TEXT (or has it as its label), in order with --keys", applyClick},
+    SnapshotOption{"--click-each", "PATTERN",
+                   "after the steps, click in turn each button whose text matches PATTERN, checking each state with --check-layout",
+                   applyClickEach},
     SnapshotOption{"--playground", "NAME", "a design playground's window instead of the application", applyPlayground},
     SnapshotOption{"--variant", "RAW", "the playground's design to start on (its raw value, case-sensitive)", applyVariant},
     SnapshotOption{"--section", "RAW", "the settings mock's section to start on (--playground settings --variant vercel)",

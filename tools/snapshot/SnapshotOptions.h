@@ -43,6 +43,9 @@ struct SnapshotOptions {
   bool receiver = false;
   bool timings = false;  // milliseconds from process start to each stage, on standard error
   bool checkLayout = false;  // overlapping texts and texts outside the window, on standard error
+  // After the steps, every button whose text matches (ECMAScript, anywhere in the text) is
+  // clicked in turn, each state checked with checkLayout: a list's every item in one start.
+  std::optional<std::string> clickEach;
   int waitMs = 10'000;
   std::string png;
   std::optional<std::string> text;

@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -169,7 +171,63 @@ class Driver {
       }
       if (!co_await settle()) co_return;
     }
+    if (options_.clickEach && !co_await clickEach(*content, *host)) co_return;
     write(*host);
+  }
+
+  // Clicks each button whose text matches the pattern, as the page first lays them out (rows of
+  // one name by their place among them), checking the layout after each; the faults found go to
+  // standard error under the item's text.
+  pc::Task<bool> clickEach(platform::host::Content& content, ui::ViewHost& host) {
+    const std::regex pattern(*options_.clickEach);
+    struct Item {
+      std::string text;
+      std::size_t occurrence;
+    };
+    std::vector<Item> items;
+    for (const auto& shown : ui::laidOutWindow(host).shown) {
+      if (shown.role != "button" || !std::regex_search(shown.text, pattern)) continue;
+      const auto before = std::count_if(items.begin(), items.end(), [&](const Item& i) { return i.text == shown.text; });
+      items.push_back({shown.text, std::size_t(before)});
+    }
+    if (items.empty()) {
+      finish(badArguments, "no button's text matches --click-each \"" + *options_.clickEach + "\"");
+      co_return false;
+    }
+    for (const Item& item : items) {
+      const std::string name = "\"" + item.text + "\"" + (item.occurrence ? " #" + std::to_string(item.occurrence + 1) : "");
+      if (!clickShown(content, host, item.text, item.occurrence)) {
+        report("click-each: " + name + " is no longer there to click");
+        walkFaults_ = true;
+        continue;
+      }
+      // Each item has --wait-ms of its own: a long walk is no slower for each of its states.
+      deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.waitMs);
+      if (!co_await settle()) co_return false;
+      if (!options_.checkLayout) continue;
+      for (const auto& f : layoutFindings(ui::laidOutWindow(host), host.size())) {
+        report("layout after " + name + ": " + describe(f));
+        walkFaults_ = true;
+      }
+    }
+    report("click-each: " + std::to_string(items.size()) + " items");
+    co_return true;
+  }
+
+  // Clicks the middle of what shows of the button of that text (rows of one name by their place):
+  // a button whose text its children make up is found as the dump lists it.
+  static bool clickShown(platform::host::Content& content, ui::ViewHost& host, const std::string& text, std::size_t occurrence) {
+    for (const auto& shown : ui::laidOutWindow(host).shown) {
+      if (shown.role != "button" || shown.text != text || shown.visibleFrame.isEmpty()) continue;
+      if (occurrence-- > 0) continue;
+      const ui::Point centre = shown.visibleFrame.center();
+      const QPointF at(centre.x, centre.y);
+      content.mouseMoved(at);
+      content.mouseDown(at, platform::host::MouseButton::left, platform::host::Modifiers::none, 1);
+      content.mouseUp(at);
+      return true;
+    }
+    return false;
   }
 
   // Waits until the traces folder has been read.
@@ -261,7 +319,7 @@ class Driver {
     }
     std::printf("%s\n", summary().c_str());
     if (options_.timings) report(timings_.line());
-    if (options_.checkLayout && !reportLayoutFindings(host)) return finish(ExitStatus::layoutFaults, {});
+    if (options_.checkLayout && (!reportLayoutFindings(host) || walkFaults_)) return finish(ExitStatus::layoutFaults, {});
     finish(ExitStatus::written, {});
   }
 
@@ -297,6 +355,7 @@ class Driver {
   double frameClock_ = 0;
   std::function<void()> windowRepaint_;
   bool stepsLookPosted_ = false;
+  bool walkFaults_ = false;  // --click-each found a fault in a state after a click
   // The look-ups the window's repaints post may run after the driver has gone.
   std::shared_ptr<Driver*> self_ = std::make_shared<Driver*>(this);
   int status_ = notWritten;

@@ -11,7 +11,10 @@ std::vector<TraceViewerFlowLayout::LineInfo> TraceViewerFlowLayout::layoutLines(
   std::vector<LineInfo> lines;
   LineInfo current;
   for (size_t i = 0; i < subviews.size(); ++i) {
-    const ui::Size s = subviews[i].sizeThatFits({std::nullopt, std::nullopt});
+    ui::Size s = subviews[i].sizeThatFits({std::nullopt, std::nullopt});
+    // A child wider than the whole width is offered that width: a chip that can cut its text
+    // keeps within the flow's column (one that cannot sits alone in its row and overflows).
+    if (s.width > maxWidth) s = subviews[i].sizeThatFits({maxWidth, std::nullopt});
     if (!current.sizes.empty() && current.width + spacing_ + s.width > maxWidth) {
       lines.push_back(std::move(current));
       current = LineInfo{.first = i, .last = i};
@@ -33,6 +36,8 @@ ui::Size TraceViewerFlowLayout::sizeThatFits(ui::ProposedSize proposal, const st
     width = std::max(width, l.width);
     height += l.height;
   }
+  // Never wider than offered: placed at a wider width, the rows would flow again past the column.
+  if (proposal.width) width = std::min(width, *proposal.width);
   if (!lines.empty()) height += spacing_ * double(lines.size() - 1);
   return {width, height};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Places its children left to right at their ideal sizes and starts a new line whenever the next
-// child would not fit, like words in a paragraph. The tag chips use it.
+// child would not fit, like words in a paragraph; a child wider than a whole line is offered the
+// line's width. The tag chips and the affected-dimension chips use it.
 #include <vector>
 
 #include "Platform/UI/Scroll.h"

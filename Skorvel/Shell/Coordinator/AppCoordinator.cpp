@@ -280,6 +280,10 @@ void AppCoordinator::chooseTracesFolder() {
   options.title = "Choose Traces Folder";
   options.prompt = "Use This Folder";
   options.directory = AppSettings::tracesDirectoryURL();
+  // Made first where nothing was written to it yet (demo mode writes nothing): the dialog would
+  // start in the nearest folder above it. Should it fail, the dialog starts there all the same.
+  std::error_code ignored;
+  fs::create_directories(*options.directory, ignored);
   std::weak_ptr<AppCoordinator*> weak = self_;
   platform::host::panelPresenter().chooseFolder(options, window_.get(), [weak](std::optional<fs::path> chosen) {
     auto alive = weak.lock();

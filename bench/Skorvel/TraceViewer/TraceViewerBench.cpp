@@ -74,6 +74,12 @@ void BM_SpanTreeRebuild100kAttributes30(benchmark::State& st) {
   }();
   rebuild(st, trace);
 }
+// The trace's token total alone, as the Timeline's summary reads it.
+void BM_TraceTotalTokens100k(benchmark::State& st) {
+  const tk::Trace& trace = run(2000);
+  for (auto _ : st) benchmark::DoNotOptimize(TraceViewerSpanAdapter::totalTokens(trace));
+  st.counters["spans"] = double(trace.spanCount());
+}
 void BM_SpanTreeRebuildDeepChain100k(benchmark::State& st) {
   static const tk::Trace deep = chain(100000);
   rebuild(st, deep);
@@ -237,6 +243,7 @@ BENCHMARK(BM_SpanTreeRebuild10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanTreeRebuild100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanTreeRebuild100kAttributes30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanTreeRebuildDeepChain100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceTotalTokens100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedVisibleSpans100k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedSpanGuides100k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedSelectedDetail100k)->Unit(benchmark::kMicrosecond);

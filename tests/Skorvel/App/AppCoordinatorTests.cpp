@@ -199,6 +199,24 @@ TEST_F(AppCoordinatorTest, ChooseFolderCancelledChangesNothing) {
   EXPECT_EQ(coordinator.appState().traces().size(), 1u);
 }
 
+// Ctrl+O's folder dialog starts in the traces folder in use, also before anything was written
+// there (in demo mode nothing is): a dialog asked for a folder that is not there yet starts in
+// the nearest one above it, the home's cache folder.
+TEST_F(AppCoordinatorTest, ChooseFolderStartsInTheTracesFolderInUse) {
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "demo mode" : "traces folder");
+    const std::filesystem::path inUse = traces.path() / (demo ? "demo" : "plain") / "opentelemetry" / "traces";
+    defaults.set(SettingsKey::tracesDirectoryPath, inUse.string());
+    if (demo) environment["ZOLVA_DEMO_MODE"] = "1";
+    AppSettingsSourcesInstall();
+    AppCoordinator coordinator;
+    settle(coordinator);
+    coordinator.chooseTracesFolder();
+    EXPECT_EQ(panels->lastFolder.directory, inUse);
+    EXPECT_TRUE(panels->lastFolderStartExisted);
+  }
+}
+
 TEST_F(AppCoordinatorTest, DemoModeSignsInWithoutNetworkAndIgnoresReload) {
   environment["ZOLVA_DEMO_MODE"] = "1";
   AppSettingsSourcesInstall();

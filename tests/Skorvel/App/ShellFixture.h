@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,9 +38,13 @@ struct ScriptedPanels final : platform::host::PanelPresenter {
   int folderAsks = 0;
   int saveAsks = 0;
   platform::host::SaveOptions lastSave;
-  void chooseFolder(const platform::host::OpenFolderOptions&, platform::host::Window*,
+  platform::host::OpenFolderOptions lastFolder;
+  bool lastFolderStartExisted = false;  // the folder it was to start in was there when asked
+  void chooseFolder(const platform::host::OpenFolderOptions& options, platform::host::Window*,
                     platform::host::PathCompletion done) override {
     ++folderAsks;
+    lastFolder = options;
+    lastFolderStartExisted = options.directory && std::filesystem::is_directory(*options.directory);
     done(folderAnswer);
   }
   void chooseSaveLocation(const platform::host::SaveOptions& options, platform::host::Window*,

@@ -161,6 +161,53 @@ TEST(DashboardInferenceSamplesTest, SpansThatCountAsInference) {
   EXPECT_EQ(generations, (std::vector<std::string>{"0000000000000005"}));
 }
 
+// An agent run as agent frameworks send it: the agent's span reports the whole run's usage, its
+// three chat calls their own, beside two tool calls. The session reads 3 calls and takes the
+// calls' latencies, not the 14 s of the run.
+TEST(DashboardInferenceSamplesTest, AnAgentRunCountsItsModelCallsOnly) {
+  auto usage = [](SpanBuilder b, std::int64_t in, std::int64_t out) {
+    return b.attr("gen_ai.usage.input_tokens", integer(in)).attr("gen_ai.usage.output_tokens", integer(out));
+  };
+  auto op = [](std::uint64_t id, const char* name) { return SpanBuilder(1, id).attr("gen_ai.operation.name", str(name)); };
+  const auto trace = makeTrace(
+      "x", {usage(op(1, "invoke_agent").name("invoke_agent planner").time(0, 14), 580, 155),
+            usage(op(2, "chat").name("chat gpt-4o").parent(1).time(1, 2), 120, 30),
+            op(3, "execute_tool").name("execute_tool search").parent(1).time(2, 3),
+            usage(op(4, "chat").name("chat gpt-4o").parent(1).time(3, 5), 200, 45),
+            op(5, "execute_tool").name("execute_tool fetch").parent(1).time(5, 6),
+            usage(op(6, "chat").name("chat gpt-4o").parent(1).time(6, 9), 260, 80)});
+  const auto session = build({trace})[0];
+  const auto summary = session.summary();
+  EXPECT_EQ(summary.totalInferenceCalls, 3);
+  EXPECT_DOUBLE_EQ(summary.latencyP50Ms, 2000);
+  EXPECT_DOUBLE_EQ(summary.latencyP95Ms, 2900);
+}
+
+// What an operation name leaves to the time to first token and the output tokens: another
+// operation's span is no model call by them alone; a span naming none, or an inference one, is.
+TEST(DashboardInferenceSamplesTest, AnotherOperationIsNoModelCallByItsFigures) {
+  struct Case {
+    const char* operation;  // nullptr: none
+    bool call;
+  };
+  const Case cases[] = {{nullptr, true},          {"", true},
+                        {"chat", true},           {"text_completion", true},
+                        {"generate_content", true}, {" Invoke_Agent ", false},
+                        {"invoke_agent", false},  {"create_agent", false},
+                        {"execute_tool", false},  {"embeddings", false}};
+  for (const auto& c : cases) {
+    for (const char* figure : {"gen_ai.usage.output_tokens", "zolva.latency.ttft_ms"}) {
+      SpanBuilder span = SpanBuilder(1, 1).name("step").time(0, 1).attr(figure, integer(40));
+      if (c.operation) span.attr("gen_ai.operation.name", str(c.operation));
+      const auto session = build({makeTrace("x", {span})})[0];
+      EXPECT_EQ(session.inferenceSamples.size(), c.call ? 1u : 0u) << (c.operation ? c.operation : "none") << ", " << figure;
+    }
+  }
+  // Named an inference operation, a span is a call without any figure.
+  const auto named = build({makeTrace("x", {SpanBuilder(1, 1).time(0, 1).attr("gen_ai.operation.name", str("generate_content"))})})[0];
+  EXPECT_EQ(named.inferenceSamples.size(), 1u);
+}
+
 TEST(DashboardInferenceSamplesTest, LatencyModelAndFields) {
   const auto trace = makeTrace(
       "x", {SpanBuilder(7, 1).time(10, 10.25).attr("gen_ai.operation.name", str("chat"))

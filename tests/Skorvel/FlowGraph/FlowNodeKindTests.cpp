@@ -18,6 +18,8 @@ TEST(FlowNodeKind, OperationDecidesBeforeTheName) {
             FlowNodeKind::agent("Planner", std::nullopt));
   EXPECT_EQ(classify("gen_ai.tool", {{"gen_ai.operation.name", text("chat")}}),
             FlowNodeKind::inference("unknown", 0, 0, false));
+  EXPECT_EQ(classify("gemini-2.5-flash", {{"gen_ai.operation.name", text("generate_content")}}),
+            FlowNodeKind::inference("unknown", 0, 0, false));
   EXPECT_EQ(classify("Search", {{"gen_ai.operation.name", text("tool")}}), FlowNodeKind::tool("Search"));
   EXPECT_EQ(classify("guard", {{"gen_ai.operation.name", text("safety_check")}}), FlowNodeKind::safetyCheck("guard"));
   EXPECT_EQ(classify("x", {{"gen_ai.operation.name", text("embeddings")}}), FlowNodeKind::embedding("unknown", 0));

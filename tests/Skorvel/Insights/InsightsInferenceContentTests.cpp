@@ -30,12 +30,48 @@ TEST(InsightsInferenceContent, WithoutInferenceSpansAllSpansCount) {
       span({.id = 1, .name = "root", .attributes = {{"gen_ai.usage.output_tokens", integer(3)},
                                                     {"gen_ai.completion", text("lead answer")}}, .start = 0}),
       span({.id = 2, .attributes = {{"gen_ai.usage.output_tokens", integer(4)},
-                                    {"gen_ai.completion", text("later answer")}}, .start = 1, .parent = 1}),
+                                    {"gen_ai.completion", text("later answer")}}, .start = 1}),
   });
   auto s = A::inferenceContentSummary(t);
   EXPECT_EQ(s.outputTokens, 7);
   EXPECT_EQ(s.responseBody, "lead answer");
   EXPECT_EQ(s.responseLength, 11);
+}
+
+// Each run's tokens once: a span's count only where none below it has one, both over the model
+// calls and, without any, over every span.
+TEST(InsightsInferenceContent, TokensOfARunCountOnce) {
+  auto usage = [](std::int64_t in, std::int64_t out) {
+    return TelemetryAttributes{{"gen_ai.usage.input_tokens", integer(in)}, {"gen_ai.usage.output_tokens", integer(out)}};
+  };
+  auto chat = [&](std::int64_t in, std::int64_t out) {
+    auto a = usage(in, out);
+    a.insert(kChat);
+    return a;
+  };
+  struct Case {
+    const char* what;
+    std::vector<TelemetrySpan> spans;
+    std::int64_t input, output;
+  };
+  const Case cases[] = {
+      {"an agent over its steps, no model calls named",
+       {span({.id = 1, .name = "agent run", .attributes = usage(580, 155), .start = 0, .end = 14}),
+        span({.id = 2, .name = "step", .attributes = usage(120, 30), .start = 1, .parent = 1}),
+        span({.id = 3, .name = "step", .attributes = usage(460, 125), .start = 2, .parent = 1})},
+       580, 155},
+      {"an agent reporting alone", {span({.id = 1, .name = "agent run", .attributes = usage(580, 155)}), span({.id = 2, .name = "step", .start = 1, .parent = 1})},
+       580, 155},
+      {"a model call over a call of its own",
+       {span({.id = 1, .attributes = chat(300, 60), .start = 0, .end = 5}), span({.id = 2, .attributes = chat(300, 60), .start = 1, .parent = 1}),
+        span({.id = 3, .attributes = chat(20, 5), .start = 6})},
+       320, 65},
+  };
+  for (const auto& c : cases) {
+    const auto s = A::inferenceContentSummary(trace(c.spans));
+    EXPECT_EQ(s.inputTokens, c.input) << c.what;
+    EXPECT_EQ(s.outputTokens, c.output) << c.what;
+  }
 }
 
 TEST(InsightsInferenceContent, TextSearchOrder) {

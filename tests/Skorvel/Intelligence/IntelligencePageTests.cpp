@@ -16,6 +16,7 @@
 #include "Skorvel/Models/Intelligence/PreviewIntelligenceAPIClient.h"
 #include "Skorvel/Pages/Intelligence/ClusterDetailPanelView.h"
 #include "Skorvel/Pages/Intelligence/ClusterMembersView.h"
+#include "Skorvel/Pages/Intelligence/ClusterRowView.h"
 #include "Skorvel/Pages/Intelligence/IntelligenceClustersView.h"
 #include "Skorvel/Pages/Intelligence/IntelligenceProductionRouteView.h"
 #include "Skorvel/Pages/Intelligence/IntelligenceWorkspaceView.h"
@@ -279,6 +280,31 @@ TEST_F(IntelligencePageTest, AnOversizedChipSitsAloneInItsRow) {
   EXPECT_EQ(h.findLabel("chip 2").frame().y, 28);
   EXPECT_EQ(h.findLabel("chip 3").frame().y, 28);
   EXPECT_EQ(h.findLabel("chip 3").frame().x, 44);
+}
+
+// The affected dimensions wrap within their own column, whatever its width: a chip wider than
+// the column cuts its value rather than widen the flow, which would have the chips after it flow
+// under the column beside it.
+TEST_F(IntelligencePageTest, DimensionChipsWrapWithinTheirColumn) {
+  const std::pair<const char*, const char*> dimensions[] = {
+      {"Project", "proj_sample_001"}, {"App", "app_sample_001"}, {"Env", "env_dev_001"}, {"Platform", "iOS"},
+      {"Model", "gpt-5.4-mini"},      {"Tool path", "cart.fetch -> inventory.check -> purchase.commit"}};
+  for (const double column : {180.0, 265.0, 320.0, 420.0}) {
+    SCOPED_TRACE(column);
+    ui::Views chips;
+    for (const auto& [label, value] : dimensions) chips.push_back(ui::View(AffectedDimensionChip{label, value}));
+    ui::View beside = ui::Color_(LinearPalette::text).frame(200, 300).accessibilityLabel("beside");
+    auto& h = show(ui::HStack(ui::VAlign::top, 0,
+                              {ui::VStack(ui::HAlign::leading, 8, {ui::Text("AFFECTED DIMENSIONS"), IntelligenceChipFlow(4, std::move(chips))})
+                                   .frame(column, 300, ui::Alignment::topLeading()),
+                               beside}),
+                   {column + 200, 300});
+    for (const auto& [label, value] : dimensions) {
+      const auto chip = h.findLabel(std::string(label) + " " + value).frame();
+      EXPECT_GE(chip.x, 0) << label;
+      EXPECT_LE(chip.x + chip.width, column + 0.5) << label;
+    }
+  }
 }
 
 TEST_F(IntelligencePageTest, MembersAndBucketsShowTheirEdgeTexts) {

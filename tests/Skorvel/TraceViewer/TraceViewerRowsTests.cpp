@@ -321,6 +321,59 @@ TEST(SpanAdapter, FindSpanAndTotals) {
   EXPECT_EQ(rows[1].tokens, "0");
 }
 
+// A trace's total counts a span's tokens only where none below it has a count of its own: an
+// agent that reports its whole run beside its calls' counts is not added again, an agent whose
+// calls report nothing keeps its figure, calls below an agent without one are summed.
+TEST(SpanAdapter, TotalsCountEachRunsTokensOnce) {
+  using A = std::vector<std::pair<std::string, tkv::TelemetryAttributeValue>>;
+  auto usage = [](std::int64_t in, std::int64_t out) {
+    return A{{"gen_ai.usage.input_tokens", num(in)}, {"gen_ai.usage.output_tokens", num(out)}};
+  };
+  // The agent run of OpenTelemetry's GenAI conventions: the agent, three chat calls, two tools.
+  auto run = [&](A agent, A chat1, A chat2, A chat3) {
+    return std::vector<SpanSpec>{{.id = 1, .name = "invoke_agent planner", .start = 0, .end = 14, .attributes = agent},
+                                 {.id = 2, .parent = 1, .name = "chat gpt-4o", .start = 1, .end = 3, .attributes = chat1},
+                                 {.id = 3, .parent = 1, .name = "execute_tool search", .start = 3, .end = 4},
+                                 {.id = 4, .parent = 1, .name = "chat gpt-4o", .start = 4, .end = 7, .attributes = chat2},
+                                 {.id = 5, .parent = 1, .name = "execute_tool fetch", .start = 7, .end = 8},
+                                 {.id = 6, .parent = 1, .name = "chat gpt-4o", .start = 8, .end = 13, .attributes = chat3}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<SpanSpec> spans;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"agent and calls all report", run(usage(580, 155), usage(120, 30), usage(200, 45), usage(260, 80)), "735"},
+      {"only the agent reports", run(usage(580, 155), {}, {}, {}), "735"},
+      {"only the calls report", run({}, usage(120, 30), usage(200, 45), usage(260, 80)), "735"},
+      {"the agent's total key over one call's count", run({{"gen_ai.usage.total_tokens", num(900)}}, {}, usage(200, 45), {}), "245"},
+      // A sub-agent without counted calls keeps its figure beside its sibling's calls; the root's
+      // own figure covers both and is not added.
+      {"mixed, two levels",
+       {{.id = 1, .name = "invoke_agent root", .end = 20, .attributes = usage(1000, 1000)},
+        {.id = 2, .parent = 1, .name = "invoke_agent researcher", .start = 1, .end = 9, .attributes = usage(300, 100)},
+        {.id = 3, .parent = 2, .name = "execute_tool search", .start = 2, .end = 3},
+        {.id = 4, .parent = 1, .name = "invoke_agent writer", .start = 10, .end = 19, .attributes = usage(500, 500)},
+        {.id = 5, .parent = 4, .name = "chat gpt-4o", .start = 11, .end = 13, .attributes = usage(100, 20)},
+        {.id = 6, .parent = 4, .name = "chat gpt-4o", .start = 14, .end = 18, .attributes = usage(200, 30)}},
+       "750"},
+      // Two roots each keep their own counts; a reported 0 below an agent is its count.
+      {"two roots, one with a call reporting 0",
+       {{.id = 1, .name = "invoke_agent a", .end = 5, .attributes = usage(40, 2)},
+        {.id = 2, .parent = 1, .name = "chat", .start = 1, .end = 2, .attributes = usage(0, 0)},
+        {.id = 3, .name = "invoke_agent b", .start = 6, .end = 9, .attributes = usage(7, 3)}},
+       "10"},
+      // Parent cycles are roots, as their rows are.
+      {"a parent cycle", {{.id = 1, .parent = 2, .attributes = usage(5, 5)}, {.id = 2, .parent = 1, .start = 1, .attributes = usage(1, 1)}}, "12"},
+  };
+  for (const auto& c : cases) {
+    auto trace = makeTrace(c.spans);
+    EXPECT_EQ(TraceViewerSpanAdapter::totalTokens(trace), c.total) << c.what;
+    EXPECT_EQ(TraceViewerSpanAdapter::adaptWithTotal(trace, "").totalTokens, c.total) << c.what;
+  }
+}
+
 TEST(Rows, EqualityCoversEveryFieldAndFreshIds) {
   Span a{.id = "x", .name = "n"};
   Span b = a;

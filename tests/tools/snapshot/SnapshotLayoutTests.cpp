@@ -22,6 +22,7 @@
 #include "Platform/UI/Testing/Harness.h"
 #include "tests/Platform/Services/TemporaryFolder.h"
 #include "tests/support/OneSpanTraceFile.h"
+#include "tests/tools/snapshot/SnapshotToolRuns.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
 
@@ -232,53 +233,11 @@ TEST(LayoutCheck, SeesControlsCutAtASidewaysScrollsEdgeAndLetsCountsSitByTheirCa
 
 std::vector<std::string> dumpLine(const fs::path& dump, const std::string& text);
 
-// One run of the tool: its arguments and what it said.
-struct ToolRun {
-  std::vector<std::string> arguments;
-  std::optional<ProcessOutcome> outcome;
-};
-
 class PageLayouts : public ::testing::Test {
  protected:
   // Runs every command with `home` as HOME, a few at a time; the runs that did not pass.
   std::vector<std::string> failures(std::vector<std::vector<std::string>> commands, const fs::path& home, bool demo) {
-    std::vector<ToolRun> runs;
-    for (auto& c : commands) runs.push_back({std::move(c), std::nullopt});
-    ManualExecutor executor;
-    auto runner = ProcessRunner::make();
-    constexpr std::size_t atOnce = 4;
-    std::size_t next = 0, done = 0;
-    auto startNext = [&](auto& self) -> void {
-      if (next >= runs.size()) return;
-      const std::size_t index = next++;
-      ToolRun& run = runs[index];
-      std::vector<std::string> env{"-u", "ZOLVA_DEMO_MODE", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                   "XDG_CACHE_HOME=" + (home / ".cache").string(), "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                   "XDG_STATE_HOME=" + (home / ".local/state").string(), "ZOLVAVIEWER_DISABLE_ACCOUNT_GATE=1",
-                                   SKORVEL_SNAPSHOT_PROGRAM, "--check-layout", "--text", (home / ("run" + std::to_string(index) + ".txt")).string()};
-      if (demo) env.push_back("--demo");
-      env.insert(env.end(), run.arguments.begin(), run.arguments.end());
-      ProcessRequest request{"/usr/bin/env", env};
-      request.timeout = 120s;
-      runner->start(std::move(request), executor, [&, r = &run](ProcessOutcome o) {
-        r->outcome = std::move(o);
-        ++done;
-        self(self);
-      });
-    };
-    for (std::size_t i = 0; i < atOnce; ++i) startNext(startNext);
-    EXPECT_TRUE(executor.runUntil([&] { return done == runs.size(); }, std::chrono::seconds(60 + 60 * runs.size())));
-    std::vector<std::string> out;
-    for (const ToolRun& r : runs) {
-      std::ostringstream what;
-      for (const auto& a : r.arguments) what << a << ' ';
-      if (!r.outcome || !*r.outcome) {
-        out.push_back(what.str() + ": did not run");
-      } else if ((*r.outcome)->exitCode != 0) {
-        out.push_back(what.str() + "(exit " + std::to_string((*r.outcome)->exitCode) + ")\n" + (*r.outcome)->standardError);
-      }
-    }
-    return out;
+    return skorvel::test::failedSnapshotToolRuns(skorvel::test::runSnapshotTool(std::move(commands), home, demo));
   }
 
   // The windows users have, for every check; pages also at the main window's minimum size.

@@ -26,11 +26,12 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(plain->waitMs, 10'000);
   EXPECT_FALSE(plain->receiver);
   EXPECT_FALSE(plain->text);
+  EXPECT_FALSE(plain->clickEach);
 
   auto all = parse({"--demo", "--page", "traceTree", "--surface", "timeline", "--trace", "1000000000000", "--span=00000000000000AB",
                     "--session", "1000000000000-ab",
                     "--keys", "Down,Cmd+F", "--keys=Escape", "--size", "800x600", "--scale", "2", "--theme",
-                    "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt"});
+                    "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt", "--click-each", " priority\\. "});
   ASSERT_TRUE(all) << all.error();
   EXPECT_TRUE(all->demo);
   EXPECT_EQ(all->page, AppPage::traceTree);
@@ -45,6 +46,7 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(all->theme, ZolvaThemeMode::softUI(ZolvaThemeAppearance::light));
   EXPECT_TRUE(all->receiver);
   EXPECT_EQ(all->waitMs, 500);
+  EXPECT_EQ(all->clickEach, " priority\\. ");
   EXPECT_EQ(all->png, "a.png");
   EXPECT_EQ(all->text, "a.txt");
 
@@ -109,6 +111,7 @@ TEST(SnapshotOptions, PlaygroundMistakesExitWithTheirChoices) {
        {"--demo, --page", "beside --playground onboarding"}},
       {{"--session", "1", "--playground", "onboarding", "--png", "a.png"}, {"--session"}},
       {{"--playground", "onboarding", "--receiver", "--png", "a.png"}, {"--receiver"}},
+      {{"--playground", "onboarding", "--click-each", "Row", "--png", "a.png"}, {"--click-each"}},
       {{"--playground", "onboarding", "--click", "  ", "--png", "a.png"}, {"--click wants"}},
       {{"--playground", "onboarding"}, {"missing --png"}},
       {{"--playground", "settings", "--variant", "vercel", "--section", "Profile", "--png", "a.png"},
@@ -155,6 +158,8 @@ TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
       {{"--png", "a.png", "--span", "xyz"}, {"\"xyz\"", "16-digit"}},
       {{"--png", "a.png", "--keys", "Down,Hyper+X"}, {"\"Hyper+X\"", "Return"}},
       {{"--png", "a.png", "--demo=yes"}, {"--demo takes no value"}},
+      {{"--png", "a.png", "--click-each", "(unclosed"}, {"\"(unclosed\"", "pattern"}},
+      {{"--png", "a.png", "--click-each", ""}, {"--click-each wants"}},
       {{"--page", "dashboard"}, {"missing --png"}},
   };
   for (const auto& c : cases) {

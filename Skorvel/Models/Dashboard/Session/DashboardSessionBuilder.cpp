@@ -27,9 +27,7 @@ using TracePtrs = std::span<const Trace* const>;
 
 namespace {
 
-// Operation and span names that mark an inference span (matched trimmed and lower-cased).
-constexpr std::string_view kInferenceOperationNames[] = {"inference", "chat", "text_completion",
-                                                         "completion", "generate"};
+// The span name that marks an inference span (matched trimmed and lower-cased).
 constexpr std::string_view kInferenceSpanName = "gen_ai.inference";
 
 constexpr std::string_view kThermalFallbackLabel = "Thermal state";
@@ -362,20 +360,6 @@ std::optional<DashboardModelLoadKind> loadKindOf(const AttributeSlotReader& valu
   return loadKindFromText(*text);
 }
 
-bool isInferenceOperation(std::string_view name) {
-  if (platform::foundation::isAscii(name)) {
-    for (auto candidate : kInferenceOperationNames) {
-      if (name.size() == candidate.size() && equalsLowered(name, candidate)) return true;
-    }
-    return false;
-  }
-  const std::string lowered = lowerText(name);
-  for (auto candidate : kInferenceOperationNames) {
-    if (lowered == candidate) return true;
-  }
-  return false;
-}
-
 SessionFacts gatherRun(TracePtrs traces) {
   const BuilderSlots& s = builderSlots();
   AttributeSlotReader spanValues(s.spanIndex);
@@ -398,13 +382,15 @@ SessionFacts gatherRun(TracePtrs traces) {
       platform::foundation::hex016(span.spanId.id, f.hex);
       spanValues.fill(span.attributes);
       if (!spanValues.empty()) {
-        bool operation = false;
-        if (auto name = spanValues.text(s.operation, scratch)) operation = isInferenceOperation(*name);
+        const auto name = spanValues.text(s.operation, scratch);
+        const bool operation = name && Attr::isInferenceOperation(*name);
+        // An agent's span with its run's usage and length is not a call of its own.
+        const bool byFigures = Attr::mayBeModelCallByItsFigures(name);
         const bool spanName = hasInferenceSpanName(span);
         f.ttft = spanValues.number(s.ttft);
         f.tokensPerSecond = spanValues.number(s.tps);
-        f.inference = operation || spanName || f.ttft || spanValues.integer(s.outputTokens).value_or(0) >= 1;
-        f.generation = operation || spanName || f.ttft || f.tokensPerSecond;
+        f.inference = operation || spanName || (byFigures && (f.ttft || spanValues.integer(s.outputTokens).value_or(0) >= 1));
+        f.generation = operation || spanName || (byFigures && (f.ttft || f.tokensPerSecond));
         if (f.inference || f.generation) {
           f.e2e = spanValues.number(s.e2e);
           f.model = viewText(spanValues, s.model, scratch, all.store);

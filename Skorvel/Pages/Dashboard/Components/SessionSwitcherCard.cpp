@@ -16,7 +16,9 @@ using ui::VAlign;
 
 ui::View SessionSwitcherCard::body(ui::Context&) const {
   ui::Views rows;
-  ui::Views title{ui::Text(device.appName).font(Zolva::Font::bodyMedium).foreground(Zolva::Color::text).lineLimit(1).layoutPriority(1), ui::Spacer()};
+  // A card as narrow as the others cuts a long name at its tail; the card's label reads it whole.
+  ui::Views title{ui::Text(device.appName).font(Zolva::Font::bodyMedium).foreground(Zolva::Color::text).lineLimit(1).cutsOnPurpose().layoutPriority(1),
+                  ui::Spacer()};
   if (isLive)
     title.push_back(ui::Text("LIVE")
                         .font(Zolva::Font::badge)

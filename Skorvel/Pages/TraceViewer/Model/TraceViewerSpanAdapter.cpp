@@ -8,6 +8,7 @@
 #include "Platform/Concurrency/ForkJoin.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/HugePages.h"
+#include "Skorvel/Services/TokensCountedOnce.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerText.h"
 
@@ -116,8 +117,6 @@ class NameClasses {
 // A long trace's spans are read in runs of this many, on up to kMostRunThreads threads.
 constexpr std::size_t kSpansPerRun = 8192;
 constexpr std::size_t kMostRunThreads = 4;
-
-std::size_t runCount(std::size_t spans) { return (spans + kSpansPerRun - 1) / kSpansPerRun; }
 
 // Calls work(begin, end) for each run of [0, count), the runs spread over a few threads.
 void inRuns(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
@@ -239,40 +238,36 @@ std::vector<std::size_t> treeOrder(const std::vector<std::int64_t>& depths, cons
 
 namespace {
 
-// A trace's token total, summed run by run: saturates rather than wrapping.
-void addSaturating(std::int64_t& total, std::int64_t v) {
-  if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
-}
-struct RunTotal {
-  std::int64_t total = 0;
-  bool reported = false;  // some span of the run shows a count in its row
+// Each span's own token count, where its row shows one (in spanVector() order).
+struct SpanCounts {
+  std::vector<std::int64_t> value;
+  std::vector<char> has;
+  explicit SpanCounts(std::size_t n) : value(n, 0), has(n, 0) {}
+  void set(std::size_t at, const TokenCounts& c) {
+    if (const auto count = rowTokens(c)) {
+      value[at] = *count;
+      has[at] = 1;
+    }
+  }
 };
-void addToTotal(RunTotal& run, const TokenCounts& c) {
-  if (rowTokens(c)) run.reported = true;
-  std::int64_t v = 0;
-  if (c.total) {
-    v = *c.total;
-  } else {
-    if (__builtin_add_overflow(c.in.value_or(0), c.out.value_or(0), &v)) v = 0;
-    v = std::max<std::int64_t>(0, v);
-  }
-  addSaturating(run.total, v);
-}
-std::string totalText(const std::vector<RunTotal>& runTotals) {
+// The trace's total: each count once, a span's only where none below it has one (an agent's
+// whole-run figure beside its calls' own counts is not added again); saturates rather than wraps.
+std::string totalText(const SpanCounts& counts, std::span<const std::size_t> parents) {
+  if (std::find(counts.has.begin(), counts.has.end(), char(1)) == counts.has.end())
+    return std::string(TraceFormatter::unavailable);  // where no row shows a count, neither does the total
+  const std::vector<char> counted = TokensCountedOnce::counted(parents, counts.has);
   std::int64_t total = 0;
-  bool reported = false;
-  for (const RunTotal& run : runTotals) {
-    addSaturating(total, run.total);
-    reported = reported || run.reported;
+  for (std::size_t i = 0; i < counted.size(); ++i) {
+    if (!counted[i]) continue;
+    const std::int64_t v = counts.value[i];
+    if (__builtin_add_overflow(total, v, &total)) total = v > 0 ? INT64_MAX : INT64_MIN;
   }
-  // Where no row shows a count, neither does the total; a reported 0 is "0".
-  if (!reported) return std::string(TraceFormatter::unavailable);
   return groupedCount(total);
 }
 
-// The rows, and the runs' token totals when asked for them.
-std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID,
-                                               std::vector<RunTotal>* runTotals);
+// The rows, and each span's token count with the spans' parents when asked for them.
+std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID, SpanCounts* spanCounts,
+                                               std::vector<std::size_t>* parentsOut);
 
 }  // namespace
 
@@ -305,29 +300,29 @@ std::optional<std::int64_t> TraceViewerSpanAdapter::tokens(const tk::TelemetrySp
 }
 
 std::vector<TraceViewerSample::Span> TraceViewerSpanAdapter::adapt(const tk::Trace& trace, std::string_view selectedID) {
-  return adaptRows(trace, selectedID, nullptr);
+  return adaptRows(trace, selectedID, nullptr, nullptr);
 }
 
 TraceViewerSpanAdapter::RowsAndTotal TraceViewerSpanAdapter::adaptWithTotal(const tk::Trace& trace,
                                                                             std::string_view selectedID) {
-  std::vector<RunTotal> runTotals;
+  SpanCounts counts(trace.spanCount());
+  std::vector<std::size_t> parents;
   RowsAndTotal out;
-  out.rows = adaptRows(trace, selectedID, &runTotals);
-  out.totalTokens = totalText(runTotals);
+  out.rows = adaptRows(trace, selectedID, &counts, &parents);
+  out.totalTokens = totalText(counts, parents);
   return out;
 }
 
 namespace {
 
-std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID,
-                                               std::vector<RunTotal>* runTotals) {
+std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::string_view selectedID, SpanCounts* spanCounts,
+                                               std::vector<std::size_t>* parentsOut) {
   const auto ordered = trace.orderedSpans();
   std::vector<TraceViewerSample::Span> rows;
   if (ordered.empty()) return rows;
-  if (runTotals) runTotals->assign(runCount(ordered.size()), RunTotal{});
   // Depths and parents as ordered positions, then the rows in tree order: a row sits under its
   // parent, each parent's subtree kept together.
-  const SpanLinks links = linksOf(trace);
+  SpanLinks links = linksOf(trace);
   std::vector<std::size_t> positionOf(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i) positionOf[indexOf(trace, &ordered[i])] = i;
   std::vector<std::int64_t> depths(ordered.size());
@@ -360,7 +355,7 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       row.icon = byName.icon;
       const Picked picked = pickAttributes(s.attributes, rowKeys);
       const TokenCounts counts = tokenCounts(picked);
-      if (runTotals) addToTotal((*runTotals)[begin / kSpansPerRun], counts);
+      if (spanCounts) spanCounts->set(indexOf(trace, &s), counts);
       // As typeLabel: the attributes first, then the name, then the span kind.
       const tk::TelemetryAttributeValue* typed = picked[7] ? picked[7] : picked[8] ? picked[8] : picked[9];
       if (typed) row.type = attributeText(*typed);
@@ -386,6 +381,7 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       row.isSelected = row.id == selectedID;
     }
   });
+  if (parentsOut) *parentsOut = std::move(links.parent);
   return rows;
 }
 
@@ -402,12 +398,13 @@ const tk::TelemetrySpan* TraceViewerSpanAdapter::findSpan(const tk::Trace& trace
 
 std::string TraceViewerSpanAdapter::totalTokens(const tk::Trace& trace) {
   const auto& spans = trace.spanVector();
-  std::vector<RunTotal> runTotals(runCount(spans.size()));
+  SpanCounts counts(spans.size());
   inRuns(spans.size(), [&](std::size_t begin, std::size_t end) {
-    RunTotal& run = runTotals[begin / kSpansPerRun];
-    for (std::size_t i = begin; i < end; ++i) addToTotal(run, tokenCounts(pickAttributes(spans[i].attributes, rowKeys)));
+    for (std::size_t i = begin; i < end; ++i) counts.set(i, tokenCounts(pickAttributes(spans[i].attributes, rowKeys)));
   });
-  return totalText(runTotals);
+  // Where no span has a count, its parents do not matter.
+  if (std::find(counts.has.begin(), counts.has.end(), char(1)) == counts.has.end()) return totalText(counts, {});
+  return totalText(counts, linksOf(trace).parent);
 }
 
 }  // namespace skorvel
