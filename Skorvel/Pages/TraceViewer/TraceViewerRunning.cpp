@@ -1,7 +1,10 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 
+#include <algorithm>
+
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
@@ -29,6 +32,17 @@ ui::View statusPill(SpanStatus status, const std::optional<SpanRun>& run) {
   if (status == SpanStatus::error) return ui::View(TraceViewerStatusPill{"Error", TraceViewerStatusPill::Style::error});
   if (status == SpanStatus::warn) return ui::View(TraceViewerStatusPill{"Warn", TraceViewerStatusPill::Style::warn});
   return ui::View(TraceViewerStatusPill{"OK", TraceViewerStatusPill::Style::ok});
+}
+
+double statusPillWidth(SpanStatus status, const std::optional<SpanRun>& run) {
+  // As TraceViewerStatusPill lays its word out: 7 points each side.
+  auto pill = [](const char* word) {
+    return ui::oneLineTextWidth(word, ui::Font::system(10.5, ui::FontWeight::semibold), 0.4) + 14;
+  };
+  if (status == SpanStatus::running && run) return std::max(10 + 5 + pill("Running"), pill("No end"));
+  if (status == SpanStatus::error) return pill("Error");
+  if (status == SpanStatus::warn) return pill("Warn");
+  return pill("OK");
 }
 
 ui::View runningDuration(const SpanRun& run, ui::Font font, ui::Color color, NoEndForm noEnd) {

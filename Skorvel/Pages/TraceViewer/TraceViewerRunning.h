@@ -15,6 +15,10 @@ platform::ui::View runningStatusPill(const SpanRun& run);
 // The pill of any status: a running one reads its run, the others "OK", "Warn" and "Error".
 platform::ui::View statusPill(TraceViewerSample::SpanStatus status, const std::optional<SpanRun>& run);
 
+// The width the pill of `status` takes; for a run, its widest form ("Running" with its dot, or
+// "No end"), as it may change on screen.
+double statusPillWidth(TraceViewerSample::SpanStatus status, const std::optional<SpanRun>& run);
+
 // Where a run gone silent says so: in words, or (a narrow cell beside its "No end" status) as "—".
 enum class NoEndForm { words, dash };
 
