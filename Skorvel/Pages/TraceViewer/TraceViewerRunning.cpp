@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/TextWidth.h"
@@ -48,11 +49,14 @@ double statusPillWidth(SpanStatus status, const std::optional<SpanRun>& run) {
 ui::View runningDuration(const SpanRun& run, ui::Font font, ui::Color color, NoEndForm noEnd) {
   return readingRun(run, [run, font, color, noEnd](platform::foundation::Date now) {
     const bool silent = hasNoEndRecorded(run, now);
-    return ui::Text(silent && noEnd == NoEndForm::dash ? std::string(TraceFormatter::unavailable) : runDurationText(run, now))
-        .font(font)
-        .foreground(silent ? C::textTertiary : color)
-        .lineLimit(1)
-        .accessibilityLabel(runAccessibilityText(run, now));
+    auto text = [&](std::string s) {
+      return ui::Text(std::move(s)).font(font).foreground(silent ? C::textTertiary : color).lineLimit(1);
+    };
+    const std::string dash(TraceFormatter::unavailable);
+    ui::View shown = !silent || noEnd == NoEndForm::words ? text(runDurationText(run, now))
+                     : noEnd == NoEndForm::dash          ? text(dash)
+                                                         : ui::ViewThatFits({text(runDurationText(run, now)), text(dash)}, ui::ScrollAxes::horizontal);
+    return shown.accessibilityLabel(runAccessibilityText(run, now));
   });
 }
 

@@ -19,8 +19,9 @@ platform::ui::View statusPill(TraceViewerSample::SpanStatus status, const std::o
 // "No end"), as it may change on screen.
 double statusPillWidth(TraceViewerSample::SpanStatus status, const std::optional<SpanRun>& run);
 
-// Where a run gone silent says so: in words, or (a narrow cell beside its "No end" status) as "—".
-enum class NoEndForm { words, dash };
+// Where a run gone silent says so: in words, or (a narrow cell beside its "No end" status) as "—",
+// or in words where they fit and else as "—" (a tile under a "No end" pill).
+enum class NoEndForm { words, dash, wordsWhereTheyFit };
 
 // The time so far ("12s…") or that no end was recorded, in the given font and colour; screen
 // readers hear "running 12s" or "no end recorded".
