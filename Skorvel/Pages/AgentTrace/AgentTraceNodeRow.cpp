@@ -191,10 +191,10 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
       .onHover([st](bool inside) { st.update([inside](State& x) { x.isHovered = inside; }); })
       .accessibilityCombine()
       .accessibilityAddTraits("button")
-      // A step still running has no length yet: its row reads that it runs, not "0ms".
-      .accessibilityLabel(counts ? name + ", " + runAccessibilityText(*run, SpanRunClock::now())
-                          : status == FlowNodeStatus::running ? name + ", running"
-                                                              : name + ", " + formatDuration(n.duration) + ", " + statusWord(status));
+      // A step still running has no length yet: its row reads that it runs, not "0ms" (its time so
+      // far would be stale by the next second: the row is not built again as the clock goes on).
+      .accessibilityLabel(status == FlowNodeStatus::running ? name + ", running"
+                                                            : name + ", " + formatDuration(n.duration) + ", " + statusWord(status));
 }
 
 View PulsingDot::body(State& s, ui::Context& ctx) const {
