@@ -47,6 +47,7 @@ struct SnapshotOptions {
   // clicked in turn, each state checked with checkLayout: a list's every item in one start.
   std::optional<std::string> clickEach;
   int waitMs = 10'000;
+  int afterMs = 0;  // how long the ready window keeps running before it is written
   std::string png;
   std::optional<std::string> text;
   bool help = false;

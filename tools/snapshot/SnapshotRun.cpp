@@ -34,6 +34,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "tools/snapshot/SnapshotKeepRunning.h"
 #include "tools/snapshot/SnapshotPlayground.h"
 #include "tools/snapshot/SnapshotPng.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
@@ -172,6 +173,7 @@ class Driver {
       if (!co_await settle()) co_return;
     }
     if (options_.clickEach && !co_await clickEach(*content, *host)) co_return;
+    if (options_.afterMs > 0) co_await keepRunning(*content, frameClock_, options_.afterMs);
     write(*host);
   }
 
