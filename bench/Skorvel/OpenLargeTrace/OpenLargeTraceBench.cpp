@@ -418,6 +418,17 @@ BENCHMARK(BM_OpenLargeTraceToPictureHeavy_Timeline)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// The same on the Diagnostics surface, whose Span Linkage table holds a row a span. Target: its
+// picture at 100,000 spans within twice the tree's ("wall ms" of BM_OpenLargeTraceToPicture).
+void BM_OpenLargeTraceToPicture_Diagnostics(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, "diagnostics").peakMB;
+  measurePictures(state, c, spans, "diagnostics", emptyPeakMB);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPicture_Diagnostics)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The first frame with the trace's steps on both surfaces in one run, the tree's and the agent
 // trace's processes alternating: from the process's start and from the traces loaded (the load is
 // the same work on both). Target: the agent trace's no later than the tree's.
