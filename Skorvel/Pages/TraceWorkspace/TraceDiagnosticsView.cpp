@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Concurrency/Task.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/Controls.h"
@@ -192,6 +194,20 @@ ui::View diagnosticsContent(std::shared_ptr<const TraceDiagnosticsSnapshot> snap
   return ui::VStack(ui::HAlign::leading, 12, {strip, linkageSection(snap), runtimeSection(snap)}).padding(20, 16);
 }
 
+// What a snapshot reads: the trace shown and the loaded traces its parents are looked up in.
+std::string snapshotKey(const zolva::tracekit::Trace& active, const std::vector<zolva::tracekit::Trace>& traces) {
+  std::size_t spans = 0;
+  for (const auto& t : traces) spans += t.spanCount();
+  return active.id() + "#" + std::to_string(active.spanCount()) + "#" + std::to_string(traces.size()) + "#" + std::to_string(spans);
+}
+
+ui::View computingLinkage() {
+  return ui::HStack(VAlign::center, 8,
+                    {ui::ProgressView().scaleEffect(0.6), ui::Text("Computing span linkage\u2026").font(T::monoSm).foreground(P::textFaint)})
+      .padding(20, 16)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+}
+
 }  // namespace
 
 ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
@@ -201,10 +217,18 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
   const auto available = diagnostics::availableTraces(traces);
   const auto& selected = app->selectedTrace();
   const zolva::tracekit::Trace* active = diagnostics::activeTrace(available, s.selectedTraceID, selected);
-  std::shared_ptr<const TraceDiagnosticsSnapshot> snap;
-  if (active)
+  // Made once per change of what it reads: a large trace's on a worker, a small one's at once.
+  const std::string key = active ? snapshotKey(*active, traces) : std::string();
+  s.wantedKey = key;
+  const bool onWorker = active && active->spanCount() > snapshotOnWorkerSpanCount;
+  if (active && s.madeKey != key && !onWorker) {
+    s.made.reset();
     if (auto built = TraceDiagnosticsService::buildSnapshot(active, std::span<const zolva::tracekit::Trace>(traces)))
-      snap = std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built));
+      s.made = std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built));
+    s.madeKey = key;
+  }
+  std::shared_ptr<const TraceDiagnosticsSnapshot> snap = active && s.madeKey == key ? s.made : nullptr;
+  const bool computing = onWorker && s.madeKey != key;
 
   ui::View header = ui::VStack(ui::HAlign::leading, 2,
                                {ui::Text("Trace Integrity").font(T::titleLg).foreground(P::text),
@@ -251,7 +275,7 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
                          ? ui::View(LinearRouteEmptyState{"waveform.path.ecg", "Trace integrity", "No traces loaded",
                                                           "Start the receiver or load traces to inspect span linkage and runtime evidence.",
                                                           std::nullopt, {}})
-                         : (snap ? ui::ScrollView(diagnosticsContent(snap)) : ui::EmptyView());
+                         : (snap ? ui::ScrollView(diagnosticsContent(snap)) : computing ? computingLinkage() : ui::EmptyView());
   const std::optional<std::string> selectedID = selected ? std::optional(selected->id()) : std::nullopt;
   return ui::VStack(ui::HAlign::leading, 0, {header, controlRow, divider(P::hairlineMd), content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
@@ -263,6 +287,24 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
           v.appeared = true;
         });
       })
+      .task(ui::AnyValue(key),
+            [st, app, key, computing, trace = active ? std::optional(*active) : std::nullopt,
+             worker = snapshotWorker ? snapshotWorker : &platform::concurrency::WorkerPool::belowFrames()]() -> platform::concurrency::Task<void> {
+              if (!computing || !trace) co_return;
+              using Made = std::shared_ptr<const TraceDiagnosticsSnapshot>;
+              auto start = [worker, trace = *trace, all = app->traces()](platform::concurrency::Resolver<Made> resolve) {
+                worker->post([trace, all, resolve]() mutable {
+                  auto built = TraceDiagnosticsService::buildSnapshot(&trace, std::span<const zolva::tracekit::Trace>(all));
+                  resolve(built ? std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built)) : Made());
+                });
+              };
+              Made made = co_await platform::concurrency::awaitCompletion<Made>(std::move(start));
+              st.update([&](State& v) {
+                if (v.wantedKey != key) return;  // made for a trace no longer shown
+                v.made = std::move(made);
+                v.madeKey = key;
+              });
+            })
       .onChange<std::optional<std::string>>(selectedID, [st](const std::optional<std::string>&, const std::optional<std::string>& now) {
         st.update([&](State& v) { v.selectedTraceID = diagnostics::choiceOnSelectionChange(v.selectedTraceID, now); });
       });

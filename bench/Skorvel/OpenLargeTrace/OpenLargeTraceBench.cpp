@@ -209,6 +209,13 @@ struct PictureRun {
   bool ok = false;
 };
 
+// The tool this build made, or the one SKORVEL_SNAPSHOT_PROGRAM names: another build's, to compare
+// the two in one run.
+std::string snapshotProgram() {
+  const char* other = std::getenv("SKORVEL_SNAPSHOT_PROGRAM");
+  return other && *other ? other : SKORVEL_SNAPSHOT_PROGRAM;
+}
+
 // A fresh home whose traces folder is the corpus; the tool writes its picture, log and settings there.
 // `surface` is the --surface argument, or none for the page's own first surface (Agent Trace).
 PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::string> surface = "tree") {
@@ -220,7 +227,7 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::st
   const std::string peak = (home / "peak.txt").string();
   // Through GNU time: a child spawned from this large process would count its resident set as
   // the child's own peak, a grandchild of the small time process does not.
-  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree",
+  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, snapshotProgram(), "--page", "traceTree",
                                 "--timings", "--png", png};
   if (surface) args.insert(args.end(), {"--surface", *surface});
   if (spans > 0) args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
