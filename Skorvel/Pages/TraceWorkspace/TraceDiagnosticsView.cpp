@@ -292,9 +292,9 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
              worker = snapshotWorker ? snapshotWorker : &platform::concurrency::WorkerPool::belowFrames()]() -> platform::concurrency::Task<void> {
               if (!computing || !trace) co_return;
               using Made = std::shared_ptr<const TraceDiagnosticsSnapshot>;
-              auto start = [worker, trace = *trace, all = app->traces()](platform::concurrency::Resolver<Made> resolve) {
-                worker->post([trace, all, resolve]() mutable {
-                  auto built = TraceDiagnosticsService::buildSnapshot(&trace, std::span<const zolva::tracekit::Trace>(all));
+              auto start = [worker, shown = *trace, all = app->traces()](platform::concurrency::Resolver<Made> resolve) {
+                worker->post([shown, all, resolve]() mutable {
+                  auto built = TraceDiagnosticsService::buildSnapshot(&shown, std::span<const zolva::tracekit::Trace>(all));
                   resolve(built ? std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built)) : Made());
                 });
               };
