@@ -203,7 +203,7 @@ std::string snapshotKey(const zolva::tracekit::Trace& active, const std::vector<
 
 ui::View computingLinkage() {
   return ui::HStack(VAlign::center, 8,
-                    {ui::ProgressView().scaleEffect(0.6), ui::Text("Computing span linkage\u2026").font(T::monoSm).foreground(P::textFaint)})
+                    {ui::ProgressView().scaleEffect(0.6).tint(P::accentHi), ui::Text("Computing span linkage\u2026").font(T::monoSm).foreground(P::textFaint)})
       .padding(20, 16)
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
 }

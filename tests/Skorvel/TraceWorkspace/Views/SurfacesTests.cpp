@@ -879,6 +879,7 @@ TEST(DiagnosticsView, ALargeTraceShowsAtOnceAndKeepsOnlyTheSnapshotOfTheTraceSho
   EXPECT_TRUE(h.findText("Computing span linkage\u2026").exists());
   EXPECT_FALSE(h.findText("Span Linkage").exists());
   EXPECT_FALSE(h.findText("Copy Trace ID").exists());
+  w.png("diagnostics-computing.png");
 
   // The newer trace's snapshot is still being made when the page turns to the older one.
   w.scope.manual.runUntilIdle();
