@@ -71,14 +71,14 @@ ui::View cell(ui::View v, std::optional<double> width, ui::Alignment a) {
   return width ? v.frame(*width, std::nullopt, a) : v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = a});
 }
 
-ui::View mono(const std::string& text, ui::Color color, ui::Font font = T::monoSm) {
-  return ui::Text(text).font(font).foreground(color).lineLimit(1);
-}
+// A cell's text: one line in `T::monoSm`, which its row sets once for all its cells (a table of
+// many rows pays for every modifier of every cell as it scrolls).
+ui::View mono(const std::string& text, ui::Color color) { return ui::Text(text).foreground(color); }
 
 // A name over an id; a name longer than its column keeps both ends and reads whole on hover.
 ui::View twoLines(const std::string& top, ui::Color topColor, const std::string& bottom) {
   return ui::VStack(ui::HAlign::leading, 2,
-                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(top), mono(bottom, P::textGhost, T::monoMicro)});
+                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(top), mono(bottom, P::textGhost).font(T::monoMicro)});
 }
 
 // A section: title and summary over a panel of column titles and rows.
@@ -96,7 +96,11 @@ constexpr double kRowHeight = 36;
 
 // One data row; every row but the last ends in a hairline.
 ui::View dataRow(ui::Views cells, bool isLast) {
-  ui::View row = ui::HStack(VAlign::center, 8, std::move(cells)).padding(8, 4).frame(ui::FrameBounds{.minHeight = kRowHeight, .maxHeight = kRowHeight});
+  ui::View row = ui::HStack(VAlign::center, 8, std::move(cells))
+                     .font(T::monoSm)
+                     .lineLimit(1)
+                     .padding(8, 4)
+                     .frame(ui::FrameBounds{.minHeight = kRowHeight, .maxHeight = kRowHeight});
   return isLast ? row : row.overlay(divider(P::hairline), ui::Alignment::bottom());
 }
 
