@@ -369,10 +369,12 @@ class ClipNode : public KindedModifier<ClipNode> {
     // there and laid over: a clip path would blend each pixel by where the painter's other clips
     // (a window's update region) meet it, so a strip painted again would not match the whole.
     const QPainterPath path = shape.path(el.frame);
-    for (const QRect& r : rest) {
-      if (!r.intersects(shown)) continue;
+    for (const QRect& part : rest) {
+      // Only what shows: the edge strips of a tall panel (a long table's) run its whole height.
+      const QRect r = part.intersected(shown);
+      if (r.isEmpty()) continue;
       const QRect pixels = t.mapRect(QRectF(r)).toAlignedRect();
-      QImage part = paintToDevicePixels(*el.children[0], p, t, pixels, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())));
+      QImage picture = paintToDevicePixels(*el.children[0], p, t, pixels, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())));
       // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
       QImage mask(pixels.size(), QImage::Format_ARGB32_Premultiplied);
       mask.fill(Qt::transparent);
@@ -383,11 +385,11 @@ class ClipNode : public KindedModifier<ClipNode> {
         m.fillPath(path, Qt::black);
       }
       {
-        QPainter q(&part);
+        QPainter q(&picture);
         q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         q.drawImage(0, 0, mask);
       }
-      p.q.drawImage(QRectF(r), part);
+      p.q.drawImage(QRectF(r), picture);
     }
     return true;
   }

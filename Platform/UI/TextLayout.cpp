@@ -45,9 +45,14 @@ size_t hashOf(const QString& text, const TextOptions& o) {
 struct KeyHash {
   size_t operator()(const Key& k) const { return k.hash; }
 };
+constexpr int kRetiredFreedPerNewSet = 4;
+
 struct Cache {
   std::unordered_map<Key, std::shared_ptr<TextLayouts>, KeyHash> sets;
   size_t layouts = 0;  // laid out results over all sets, to bound memory
+  // The sets dropped when the cache was last full, freed a few for each new set: freeing 20,000
+  // at once held up the frame that made the next one (a long table scrolled far).
+  std::unordered_map<Key, std::shared_ptr<TextLayouts>, KeyHash> retired;
 };
 Cache& cache() {
   thread_local ThreadCache<Cache> c;
@@ -171,9 +176,11 @@ std::shared_ptr<TextLayouts> textLayouts(const QString& text, const TextOptions&
   Key k{text, o, hashOf(text, o)};
   if (auto it = c.sets.find(k); it != c.sets.end()) return it->second;
   if (c.layouts > 50000 || c.sets.size() > 20000) {
-    c.sets.clear();
+    c.retired.clear();  // long freed by now, unless sets with many layouts filled it again at once
+    c.retired.swap(c.sets);
     c.layouts = 0;
   }
+  for (int i = 0; i < kRetiredFreedPerNewSet && !c.retired.empty(); ++i) c.retired.erase(c.retired.begin());
   auto set = std::make_shared<TextLayouts>(text, o);
   c.sets.emplace(std::move(k), set);
   return set;
@@ -317,6 +324,7 @@ int nearestCaretOffset(const QFontMetricsF& metrics, const QString& line, double
 
 void clearTextLayoutCache() {
   cache().sets.clear();
+  cache().retired.clear();
   cache().layouts = 0;
 }
 size_t textLayoutCacheSize() {

@@ -57,6 +57,7 @@ cc::Task<void> refresh(ui::StateHandle<State> st, AppState* app, MissionControlV
   st.update([&](State& s) {
     s.metrics = std::move(value);
     s.isComputing = false;
+    s.awaitingRefresh = false;
   });
 }
 
@@ -128,10 +129,13 @@ ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
     // Once per change of the traces or the roster, not per frame: do the stored metrics belong to
     // these traces? If not, what do these traces give right now?
     s.interimKey = refreshKey;
-    s.interim = sortedIDs(traces) == s.metrics->sourceTraceIDs
-                    ? nullptr
-                    : std::make_shared<const MissionControlMetrics>(
-                          engine(traces, app.missionControlDeployedDevices(), wallClock()));
+    const bool current = sortedIDs(traces) == s.metrics->sourceTraceIDs;
+    std::size_t spans = 0;
+    for (const auto& t : traces) spans += t.spanCount();
+    s.awaitingRefresh = !current && spans > interimOnMainSpanCount;
+    s.interim = current || s.awaitingRefresh ? nullptr
+                                             : std::make_shared<const MissionControlMetrics>(
+                                                   engine(traces, app.missionControlDeployedDevices(), wallClock()));
     if (s.interim) effective = s.interim;
   } else if (s.interim) {
     // The refresh run stored metrics since: they hold when they match the traces.
@@ -146,7 +150,7 @@ ui::View MissionControlView::body(State& s, ui::Context& ctx) const {
     auto fleetScreen = ObservatoryFleetMissionControlView::make(effective, live, kTimeWindowLabel, kComparisonWindowLabel);
     fleetScreen.receiverListening = app.isReceiverRunning();
     ui::View fleet = fleetScreen;
-    content = s.isComputing && effective->totalTraces == 0 ? fleet.redacted() : fleet;
+    content = (s.isComputing || s.awaitingRefresh) && effective->totalTraces == 0 ? fleet.redacted() : fleet;
   }
 
   // The session-detail layer.

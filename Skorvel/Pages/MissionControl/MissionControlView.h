@@ -4,6 +4,7 @@
 // burst), shows a skeleton while the first traces load, keeps the receiver's Live/Idle flag
 // current with a timer, and lays the inspected session's detail over the fleet screen; Escape and
 // Ctrl+W close it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ struct MissionControlView {
   static constexpr double stalenessInterval = 5;
   static constexpr double timerSlack = 0.05;
   static constexpr double refreshDebounce = 0.3;
+  // Up to this many spans the first rendering of new traces computes their metrics on the spot;
+  // more cost more than a frame, and wait for the refresh run.
+  static constexpr std::size_t interimOnMainSpanCount = 10'000;
 
   struct RefreshKey {
     std::uint64_t tracesGeneration = 0, deviceRosterGeneration = 0;
@@ -51,6 +55,8 @@ struct MissionControlView {
     // While the stored metrics belong to other traces: what this key's traces give, made once.
     std::optional<RefreshKey> interimKey;
     std::shared_ptr<const MissionControlMetrics> interim;
+    // The traces were too many to compute on the spot: the refresh run's metrics are awaited.
+    bool awaitingRefresh = false;
   };
 
   platform::ui::View body(State& s, platform::ui::Context& ctx) const;

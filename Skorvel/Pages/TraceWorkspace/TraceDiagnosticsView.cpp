@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Concurrency/Task.h"
+#include "Platform/Concurrency/WorkerPool.h"
 #include "Platform/Host/Alert.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/Controls.h"
@@ -69,14 +71,14 @@ ui::View cell(ui::View v, std::optional<double> width, ui::Alignment a) {
   return width ? v.frame(*width, std::nullopt, a) : v.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = a});
 }
 
-ui::View mono(const std::string& text, ui::Color color, ui::Font font = T::monoSm) {
-  return ui::Text(text).font(font).foreground(color).lineLimit(1);
-}
+// A cell's text: one line in `T::monoSm`, which its row sets once for all its cells (a table of
+// many rows pays for every modifier of every cell as it scrolls).
+ui::View mono(const std::string& text, ui::Color color) { return ui::Text(text).foreground(color); }
 
 // A name over an id; a name longer than its column keeps both ends and reads whole on hover.
 ui::View twoLines(const std::string& top, ui::Color topColor, const std::string& bottom) {
   return ui::VStack(ui::HAlign::leading, 2,
-                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(top), mono(bottom, P::textGhost, T::monoMicro)});
+                    {mono(top, topColor).truncationMode(ui::TruncationMode::middle).cutsOnPurpose().help(top), mono(bottom, P::textGhost).font(T::monoMicro)});
 }
 
 // A section: title and summary over a panel of column titles and rows.
@@ -94,7 +96,11 @@ constexpr double kRowHeight = 36;
 
 // One data row; every row but the last ends in a hairline.
 ui::View dataRow(ui::Views cells, bool isLast) {
-  ui::View row = ui::HStack(VAlign::center, 8, std::move(cells)).padding(8, 4).frame(ui::FrameBounds{.minHeight = kRowHeight, .maxHeight = kRowHeight});
+  ui::View row = ui::HStack(VAlign::center, 8, std::move(cells))
+                     .font(T::monoSm)
+                     .lineLimit(1)
+                     .padding(8, 4)
+                     .frame(ui::FrameBounds{.minHeight = kRowHeight, .maxHeight = kRowHeight});
   return isLast ? row : row.overlay(divider(P::hairline), ui::Alignment::bottom());
 }
 
@@ -192,6 +198,20 @@ ui::View diagnosticsContent(std::shared_ptr<const TraceDiagnosticsSnapshot> snap
   return ui::VStack(ui::HAlign::leading, 12, {strip, linkageSection(snap), runtimeSection(snap)}).padding(20, 16);
 }
 
+// What a snapshot reads: the trace shown and the loaded traces its parents are looked up in.
+std::string snapshotKey(const zolva::tracekit::Trace& active, const std::vector<zolva::tracekit::Trace>& traces) {
+  std::size_t spans = 0;
+  for (const auto& t : traces) spans += t.spanCount();
+  return active.id() + "#" + std::to_string(active.spanCount()) + "#" + std::to_string(traces.size()) + "#" + std::to_string(spans);
+}
+
+ui::View computingLinkage() {
+  return ui::HStack(VAlign::center, 8,
+                    {ui::ProgressView().scaleEffect(0.6).tint(P::accentHi), ui::Text("Computing span linkage\u2026").font(T::monoSm).foreground(P::textFaint)})
+      .padding(20, 16)
+      .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()});
+}
+
 }  // namespace
 
 ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
@@ -201,10 +221,18 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
   const auto available = diagnostics::availableTraces(traces);
   const auto& selected = app->selectedTrace();
   const zolva::tracekit::Trace* active = diagnostics::activeTrace(available, s.selectedTraceID, selected);
-  std::shared_ptr<const TraceDiagnosticsSnapshot> snap;
-  if (active)
+  // Made once per change of what it reads: a large trace's on a worker, a small one's at once.
+  const std::string key = active ? snapshotKey(*active, traces) : std::string();
+  s.wantedKey = key;
+  const bool onWorker = active && active->spanCount() > snapshotOnWorkerSpanCount;
+  if (active && s.madeKey != key && !onWorker) {
+    s.made.reset();
     if (auto built = TraceDiagnosticsService::buildSnapshot(active, std::span<const zolva::tracekit::Trace>(traces)))
-      snap = std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built));
+      s.made = std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built));
+    s.madeKey = key;
+  }
+  std::shared_ptr<const TraceDiagnosticsSnapshot> snap = active && s.madeKey == key ? s.made : nullptr;
+  const bool computing = onWorker && s.madeKey != key;
 
   ui::View header = ui::VStack(ui::HAlign::leading, 2,
                                {ui::Text("Trace Integrity").font(T::titleLg).foreground(P::text),
@@ -251,7 +279,7 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
                          ? ui::View(LinearRouteEmptyState{"waveform.path.ecg", "Trace integrity", "No traces loaded",
                                                           "Start the receiver or load traces to inspect span linkage and runtime evidence.",
                                                           std::nullopt, {}})
-                         : (snap ? ui::ScrollView(diagnosticsContent(snap)) : ui::EmptyView());
+                         : (snap ? ui::ScrollView(diagnosticsContent(snap)) : computing ? computingLinkage() : ui::EmptyView());
   const std::optional<std::string> selectedID = selected ? std::optional(selected->id()) : std::nullopt;
   return ui::VStack(ui::HAlign::leading, 0, {header, controlRow, divider(P::hairlineMd), content.frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::top()})})
       .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
@@ -263,6 +291,24 @@ ui::View TraceDiagnosticsView::body(State& s, ui::Context& ctx) const {
           v.appeared = true;
         });
       })
+      .task(ui::AnyValue(key),
+            [st, app, key, computing, trace = active ? std::optional(*active) : std::nullopt,
+             worker = snapshotWorker ? snapshotWorker : &platform::concurrency::WorkerPool::belowFrames()]() -> platform::concurrency::Task<void> {
+              if (!computing || !trace) co_return;
+              using Made = std::shared_ptr<const TraceDiagnosticsSnapshot>;
+              auto start = [worker, shown = *trace, all = app->traces()](platform::concurrency::Resolver<Made> resolve) {
+                worker->post([shown, all, resolve]() mutable {
+                  auto built = TraceDiagnosticsService::buildSnapshot(&shown, std::span<const zolva::tracekit::Trace>(all));
+                  resolve(built ? std::make_shared<const TraceDiagnosticsSnapshot>(std::move(*built)) : Made());
+                });
+              };
+              Made made = co_await platform::concurrency::awaitCompletion<Made>(std::move(start));
+              st.update([&](State& v) {
+                if (v.wantedKey != key) return;  // made for a trace no longer shown
+                v.made = std::move(made);
+                v.madeKey = key;
+              });
+            })
       .onChange<std::optional<std::string>>(selectedID, [st](const std::optional<std::string>&, const std::optional<std::string>& now) {
         st.update([&](State& v) { v.selectedTraceID = diagnostics::choiceOnSelectionChange(v.selectedTraceID, now); });
       });

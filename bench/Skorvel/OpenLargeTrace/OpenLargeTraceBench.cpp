@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Date.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
@@ -55,7 +56,8 @@ constexpr double kStart = 800'000'000;
 tk::TelemetryAttributeValue str(std::string s) { return tk::TelemetryAttributeValue::makeString(std::move(s)); }
 tk::TelemetryAttributeValue num(std::int64_t n) { return tk::TelemetryAttributeValue::makeInt(n); }
 
-tk::TelemetrySpan makeSpan(std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start, double end) {
+tk::TelemetrySpan makeSpan(std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start, double end,
+                           double base) {
   tk::TelemetrySpan s;
   s.traceId = tk::TelemetryTraceId{0x5eed, 0xa6e47};
   s.spanId = tk::TelemetrySpanId{id};
@@ -64,29 +66,30 @@ tk::TelemetrySpan makeSpan(std::uint64_t id, std::optional<std::uint64_t> parent
   s.instrumentationScope = tk::TelemetryScope{"openinference.instrumentation.langchain", "0.1.0", std::nullopt, std::nullopt};
   s.name = std::move(name);
   s.kind = tk::TelemetrySpanKind::internal;
-  s.startTime = kStart + start;
-  s.endTime = kStart + end;
+  s.startTime = base + start;
+  s.endTime = base + end;
   s.status = tk::TelemetryStatus::ok();
   s.hasEnded = true;
   return s;
 }
 
 // One agent run: a root, then steps of an agent step holding a chat call and three tool calls.
-std::vector<tk::TelemetrySpan> agentRun(std::size_t spans) {
+// `base` is when it starts.
+std::vector<tk::TelemetrySpan> agentRun(std::size_t spans, double base = kStart) {
   std::vector<tk::TelemetrySpan> out;
   out.reserve(spans);
   const std::size_t steps = (spans - 1 + 4) / 5;
-  out.push_back(makeSpan(1, std::nullopt, "invoke_agent research-agent", 0, double(steps) * 0.5 + 0.1));
+  out.push_back(makeSpan(1, std::nullopt, "invoke_agent research-agent", 0, double(steps) * 0.5 + 0.1, base));
   out.back().attributes.emplace("gen_ai.operation.name", str("invoke_agent"));
   out.back().attributes.emplace("gen_ai.agent.name", str("research-agent"));
   std::uint64_t id = 2;
   for (std::size_t k = 0; out.size() < spans; ++k) {
     const double t = double(k) * 0.5;
     const std::uint64_t step = id++;
-    out.push_back(makeSpan(step, 1, "agent.step", t, t + 0.45));
+    out.push_back(makeSpan(step, 1, "agent.step", t, t + 0.45, base));
     out.back().attributes.emplace("agent.step", num(std::int64_t(k)));
     if (out.size() < spans) {
-      auto chat = makeSpan(id++, step, "chat gpt-4o-mini", t + 0.01, t + 0.2);
+      auto chat = makeSpan(id++, step, "chat gpt-4o-mini", t + 0.01, t + 0.2, base);
       chat.kind = tk::TelemetrySpanKind::client;
       chat.attributes.emplace("gen_ai.operation.name", str("chat"));
       chat.attributes.emplace("gen_ai.system", str("openai"));
@@ -100,7 +103,7 @@ std::vector<tk::TelemetrySpan> agentRun(std::size_t spans) {
     }
     for (int c = 0; c < 3 && out.size() < spans; ++c) {
       const char* tool = c == 0 ? "web_search" : c == 1 ? "read_page" : "take_notes";
-      auto call = makeSpan(id++, step, std::string("execute_tool ") + tool, t + 0.2 + c * 0.08, t + 0.27 + c * 0.08);
+      auto call = makeSpan(id++, step, std::string("execute_tool ") + tool, t + 0.2 + c * 0.08, t + 0.27 + c * 0.08, base);
       call.attributes.emplace("gen_ai.operation.name", str("execute_tool"));
       call.attributes.emplace("gen_ai.tool.name", str(tool));
       call.attributes.emplace("gen_ai.tool.call.id", str("call_" + std::to_string(k) + "_" + std::to_string(c)));
@@ -209,9 +212,18 @@ struct PictureRun {
   bool ok = false;
 };
 
+// The tool this build made, or the one SKORVEL_SNAPSHOT_PROGRAM names: another build's, to compare
+// the two in one run.
+std::string snapshotProgram() {
+  const char* other = std::getenv("SKORVEL_SNAPSHOT_PROGRAM");
+  return other && *other ? other : SKORVEL_SNAPSHOT_PROGRAM;
+}
+
 // A fresh home whose traces folder is the corpus; the tool writes its picture, log and settings there.
 // `surface` is the --surface argument, or none for the page's own first surface (Agent Trace).
-PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::string> surface = "tree") {
+// `page` is the --page argument; a trace is chosen on the Traces page only.
+PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::string> surface = "tree",
+                       const std::string& page = "traceTree") {
   std::string pattern = (fs::temp_directory_path() / "open-large-trace-home-XXXXXX").string();
   const fs::path home = ::mkdtemp(pattern.data());
   fs::create_directories(home / ".cache" / "opentelemetry" / "zolva");
@@ -220,10 +232,10 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::st
   const std::string peak = (home / "peak.txt").string();
   // Through GNU time: a child spawned from this large process would count its resident set as
   // the child's own peak, a grandchild of the small time process does not.
-  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, SKORVEL_SNAPSHOT_PROGRAM, "--page", "traceTree",
+  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak, snapshotProgram(), "--page", page,
                                 "--timings", "--png", png};
   if (surface) args.insert(args.end(), {"--surface", *surface});
-  if (spans > 0) args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
+  if (spans > 0 && page == "traceTree") args.insert(args.end(), {"--trace", tk::TelemetryTraceId{0x5eed, 0xa6e47}.text()});
   std::vector<std::string> env{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
   auto pointers = [](std::vector<std::string>& v) {
     std::vector<char*> out;
@@ -269,11 +281,11 @@ PictureRun pictureOnce(const Corpus& c, std::size_t spans, std::optional<std::st
 // Runs the tool over `c` once an iteration and reports its wall time, PNG time and peak; "KB/span"
 // is the peak above `emptyPeakMB`, the empty home's on the same surface.
 void measurePictures(benchmark::State& state, const Corpus& c, std::size_t spans, std::optional<std::string> surface,
-                     double emptyPeakMB) {
+                     double emptyPeakMB, const std::string& page = "traceTree") {
   PictureRun sum;
   double peak = 0;
   for (auto _ : state) {
-    const PictureRun run = pictureOnce(c, spans, surface);
+    const PictureRun run = pictureOnce(c, spans, surface, page);
     if (!run.ok) {
       state.SkipWithError("the snapshot tool did not write its picture");
       return;
@@ -320,8 +332,8 @@ BENCHMARK(BM_OpenLargeTraceToPicture)->Arg(0)->Arg(1'000)->Arg(100'000)->UseManu
 // 2.0 KB a span.
 constexpr std::size_t kHeavyAttributes = 30;
 
-std::vector<tk::TelemetrySpan> heavyAgentRun(std::size_t spans) {
-  auto run = agentRun(spans);
+std::vector<tk::TelemetrySpan> heavyAgentRun(std::size_t spans, double base = kStart) {
+  auto run = agentRun(spans, base);
   for (std::size_t i = 0; i < run.size(); ++i) {
     auto& attributes = run[i].attributes;
     if (attributes.size() < kHeavyAttributes) {
@@ -417,6 +429,39 @@ BENCHMARK(BM_OpenLargeTraceToPictureHeavy_Timeline)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The same on the Diagnostics surface, whose Span Linkage table holds a row a span. Target: its
+// picture at 100,000 spans within twice the tree's ("wall ms" of BM_OpenLargeTraceToPicture).
+void BM_OpenLargeTraceToPicture_Diagnostics(benchmark::State& state) {
+  const auto spans = std::size_t(state.range(0));
+  const Corpus& c = corpus(spans);
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, "diagnostics").peakMB;
+  measurePictures(state, c, spans, "diagnostics", emptyPeakMB);
+}
+
+BENCHMARK(BM_OpenLargeTraceToPicture_Diagnostics)->Arg(1'000)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The Dashboard over the heavy 100,000-span run started `minutesAgo` before the bench: 25 minutes
+// (inside Mission Control's day, whose fleet figures read every span of it) or three weeks (outside
+// it). Target: the recent run's picture within 1.3x the old one's ("wall ms").
+void dashboardOverHeavyRun(benchmark::State& state, double minutesAgo) {
+  const auto spans = std::size_t(state.range(0));
+  static std::map<double, std::unique_ptr<Corpus>> corpora;
+  auto& slot = corpora[minutesAgo];
+  if (!slot) {
+    slot = std::make_unique<Corpus>(0);
+    const double base = platform::foundation::currentDate() - minutesAgo * 60;
+    slot->bytes = bench::writeRunInFiles(slot->folder, heavyAgentRun(spans, base), kSpansPerFile);
+  }
+  static const double emptyPeakMB = pictureOnce(corpus(0), 0, std::nullopt, "dashboard").peakMB;
+  measurePictures(state, *slot, spans, std::nullopt, emptyPeakMB, "dashboard");
+}
+
+void BM_DashboardOverLargeRun_Recent(benchmark::State& state) { dashboardOverHeavyRun(state, 25); }
+void BM_DashboardOverLargeRun_WeeksOld(benchmark::State& state) { dashboardOverHeavyRun(state, 21 * 24 * 60); }
+
+BENCHMARK(BM_DashboardOverLargeRun_WeeksOld)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardOverLargeRun_Recent)->Arg(100'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The first frame with the trace's steps on both surfaces in one run, the tree's and the agent
 // trace's processes alternating: from the process's start and from the traces loaded (the load is

@@ -2,6 +2,10 @@
 // BM_TreeDragThumbTopToBottom holds the tree's thumb at the top and drags it past the foot of its
 // track in 400 moves, a frame each; BM_TreeEndKey clicks the first row, presses End and times the
 // frame after.
+// The Diagnostics surface over the same run: BM_DiagnosticsOpen times its frames from the first
+// (the page shown at once) until its Span Linkage table shows ("max frame ms": no stall over
+// 100 ms while it opens), BM_DiagnosticsDragThumbTopToBottom drags its thumb as the tree's is
+// dragged (the tree's frame targets).
 // Counters: "max frame ms" (target 16), "p99 frame ms", "mean frame ms", "frames", "over 16 ms",
 // and "at the end" (1 when the last row shows at the bottom after the drag, or after End's frame).
 #include <benchmark/benchmark.h>
@@ -13,12 +17,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Platform/UI/Testing/Harness.h"
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
+#include "Skorvel/Pages/TraceWorkspace/TraceDiagnosticsView.h"
 #include "bench/Skorvel/FrameCounters.h"
 #include "bench/Skorvel/PageBenchApp.h"
 #include "bench/Skorvel/ScrollBarFrames.h"
@@ -133,6 +139,115 @@ void BM_TreeEndKey(benchmark::State& state) {
   report(state, all, atEnd);
 }
 BENCHMARK(BM_TreeEndKey)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The Diagnostics surface over the run; open() makes its first frame.
+struct Diagnostics : bench::PageBenchApp {
+  std::unique_ptr<ui::ViewHost> host;
+  QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
+  std::vector<double> frames;
+
+  Diagnostics()
+      : PageBenchApp(kWindow, "/nonexistent-diagnostics-scroll-bench",
+                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-diagnostics-scroll-bench/none"; }) {
+    ui::test::ensureApplication();
+    app->setTraces({largeRun()});
+  }
+  ~Diagnostics() {
+    host.reset();
+    // The snapshot still being made reads the traces.
+    platform::concurrency::WorkerPool::belowFrames().waitUntilIdle(std::chrono::seconds(30));
+    manual.runUntilIdle();
+  }
+  Diagnostics(const Diagnostics&) = delete;
+  Diagnostics& operator=(const Diagnostics&) = delete;
+  void paint() {
+    QPainter q(&target);
+    host->paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
+    q.end();
+    benchmark::DoNotOptimize(target.bits());
+  }
+  template <class Input>
+  void frame(Input&& input) {
+    const auto start = Clock::now();
+    input();
+    host->update();
+    paint();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  void open() {
+    frame([&] { host = std::make_unique<ui::ViewHost>(ui::View(TraceDiagnosticsView{}).environment(*theme).environment(*app), kWindow); });
+  }
+  bool showsLinkage() {
+    bool found = false;
+    host->rootElement()->visit([&](ui::Element& e) { found = found || (e.node && e.node->text() == "Span Linkage"); });
+    return found;
+  }
+  // Frames, the main thread's jobs run before each, until the table shows: at most 3,000 of them
+  // or 30 s, 2 ms apart.
+  bool openWhole() {
+    open();
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < 3000 && Clock::now() < until; ++i) {
+      if (showsLinkage()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      frame([&] { manual.runUntilIdle(); });
+    }
+    return showsLinkage();
+  }
+  ui::Element& list() {
+    ui::Element* found = bench::mainScrollView(*host);
+    if (!found) std::abort();
+    return *found;
+  }
+};
+
+void BM_DiagnosticsOpen(benchmark::State& state) {
+  std::vector<double> all;
+  double firstFrame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Diagnostics page;
+    state.ResumeTiming();
+    const bool shown = page.openWhole();
+    state.PauseTiming();
+    if (!shown) {
+      state.SkipWithError("the Span Linkage table did not show");
+      return;
+    }
+    firstFrame = std::max(firstFrame, page.frames.front());
+    all.insert(all.end(), page.frames.begin(), page.frames.end());
+    state.ResumeTiming();
+  }
+  bench::reportFrames(state, all);
+  state.counters["first frame ms"] = firstFrame;
+}
+BENCHMARK(BM_DiagnosticsOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_DiagnosticsDragThumbTopToBottom(benchmark::State& state) {
+  std::vector<double> all;
+  bool atEnd = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Diagnostics page;
+    if (!page.openWhole()) {
+      state.SkipWithError("the Span Linkage table did not show");
+      return;
+    }
+    page.frames.clear();
+    const ui::Point from = bench::thumbAtTop(page.list()), to = bench::pastTheFoot(page.list());
+    page.host->mouseMoved(from);
+    page.host->mouseDown(from);
+    state.ResumeTiming();
+    for (int i = 1; i <= kMoves; ++i) page.frame([&] { page.host->mouseDragged({from.x, from.y + (to.y - from.y) * i / kMoves}); });
+    state.PauseTiming();
+    page.host->mouseUp(to);
+    atEnd = atEnd && bench::showsTheEnd(page.list());
+    all.insert(all.end(), page.frames.begin(), page.frames.end());
+    state.ResumeTiming();
+  }
+  report(state, all, atEnd);
+}
+BENCHMARK(BM_DiagnosticsDragThumbTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

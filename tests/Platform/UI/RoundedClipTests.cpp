@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/UI.h"
@@ -38,6 +40,25 @@ TEST(RoundedClip, CutsItsCornersInAWholePaintAndInAStripPaintedAgain) {
   }
   window.paintEngine()->setSystemClip(QRegion());
   check("a strip again");
+}
+
+// A rounded panel off whole points, far taller than the window (a long table's): what it draws is
+// pictured only where the window shows it, not along the panel's whole height.
+TEST(RoundedClip, PicturesOnlyTheShownPartOfATallPanel) {
+  ui::test::ensureApplication();
+  int tallestPicture = 0;
+  ui::View tall = ui::Canvas([&](ui::GraphicsContext& g, ui::Size) {
+                    tallestPicture = std::max(tallestPicture, g.painter().device()->height());
+                  }).frame(100, 200'000);
+  ui::ViewHost host(tall.clipShape(ui::RoundedRectangle(12)).padding(10.5).frame(120, 80, ui::Alignment::top()), {120, 80});
+  QImage window(120, 80, QImage::Format_ARGB32_Premultiplied);
+  window.fill(Qt::white);
+  {
+    QPainter q(&window);
+    host.paint(q, ui::Rect(0, 0, 120, 80));
+  }
+  EXPECT_GT(tallestPicture, 0);
+  EXPECT_LE(tallestPicture, 80);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "Platform/UI/UI.h"
 
 #include <QFontInfo>
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -307,6 +310,27 @@ TEST_F(TextTest, LargeTextPaintsAlikeWhateverWasDrawnBefore) {
       EXPECT_TRUE(Harness(large(), {300, 100}).render(1) == alone) << size << " pt after small text at " << fraction << " pt";
     }
   }
+}
+
+// When the layout cache is full it drops its sets, but frees them a few for each new set after:
+// freeing all of them at once held up one frame of a long table scrolled far.
+TEST(TextLayoutCache, FreesTheSetsItDropsAFewAtATime) {
+  test::ensureApplication();
+  clearTextLayoutCache();
+  TextOptions o;
+  o.font = Font::system(13);
+  const auto probe = textLayouts("probe", o);
+  std::vector<std::weak_ptr<TextLayouts>> dropped;
+  for (int i = 0; i < 30000 && textLayouts("probe", o) == probe; ++i) dropped.push_back(textLayouts(QString("text %1").arg(i), o));
+  ASSERT_GT(dropped.size(), 1000u);
+  ASSERT_LT(dropped.size(), 30000u) << "the cache never filled";
+  dropped.pop_back();  // the set that filled it is kept
+  const auto alive = [&] { return std::count_if(dropped.begin(), dropped.end(), [](const auto& w) { return !w.expired(); }); };
+  EXPECT_GT(alive(), std::ptrdiff_t(dropped.size() * 9 / 10));
+  for (int i = 0; i < 10000 && alive() > 0; i += 100)
+    for (int k = 0; k < 100; ++k) (void)textLayouts(QString("later %1").arg(i + k), o);
+  EXPECT_EQ(alive(), 0);
+  clearTextLayoutCache();
 }
 
 }  // namespace

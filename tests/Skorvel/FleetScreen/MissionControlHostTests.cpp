@@ -123,6 +123,33 @@ TEST(MissionControlHost, FirstRenderingIsCurrentAndABurstGivesOneComputation) {
   EXPECT_TRUE(h.findText("Studio").exists());
 }
 
+// A run too large to compute within a frame is computed by the refresh run alone, on a worker;
+// until it lands the screen shows no figures of its own (redacted), then the run's.
+TEST(MissionControlHost, ALargeRunIsComputedOffTheMainThreadOnly) {
+  HostFixture f;
+  const Date now = platform::foundation::currentDate();
+  std::vector<zolva::tracekit::TelemetrySpan> spans;
+  for (std::uint64_t id = 1; id <= MissionControlView::interimOnMainSpanCount + 1; ++id) {
+    SpanBuilder span(1, id);
+    span.name(id == 1 ? "agent.run" : "tool.call").time(now - 1500 + 0.01 * double(id), now - 1499 + 0.01 * double(id));
+    span.resource("device.name", str("Lab Mac"));
+    if (id > 1) span.parent(1);
+    spans.push_back(span);
+  }
+  f.app.setTraces({makeTrace("large", spans)});
+  Harness h(f.wrap(f.view()), kPage);
+  f.link(h);
+  EXPECT_EQ(f.mainRuns, 0);
+  EXPECT_FALSE(h.findText("Lab Mac").exists());
+  const auto empty = h.findText("NO SESSIONS YET");
+  EXPECT_TRUE(!empty.exists() || empty.isRedacted());
+  h.advance(310ms);
+  // The worker's run counts as it starts; its metrics land on the main thread when it ends.
+  EXPECT_TRUE(f.scope.manual.runUntil([&] { return h.findText("Lab Mac").exists(); }, 20s));
+  EXPECT_EQ(f.mainRuns, 0);
+  EXPECT_EQ(f.workerRuns, 1);
+}
+
 TEST(MissionControlHost, LiveFlagFromARealReceiverTurnsBackToListeningAfterFiveSeconds) {
   HostFixture f;
   f.app.setTraces(fleetTraces({"Lab Mac"}));

@@ -320,10 +320,12 @@ struct FactReader::State {
     return entry->scan;
   }
 
-  // Fills `own` from a span's attributes; with `scanParts`, also folds the scans of its keys and
-  // string values in the order of the searchable text into `ownWords`, and tells whether any of
-  // them is thermal.
-  bool fillOwn(const TelemetryAttributes& attributes, bool scanParts) {
+  // Fills `own` from a span's attributes; with `scanParts`, also tells whether any of its keys and
+  // string values is thermal, and with `words` folds their scans in the order of the searchable
+  // text into `ownWords`. Without `words` a value the engine reads by no key is only tested for
+  // the thermal word, outside the table: a large run's values are mostly unique (ids, replies),
+  // and the table would learn each once for nothing.
+  bool fillOwn(const TelemetryAttributes& attributes, bool scanParts, bool words) {
     own.clear();
     ownWords = ErrorWordCombiner{};
     bool thermal = false;
@@ -331,23 +333,28 @@ struct FactReader::State {
     for (const auto& [key, value] : attributes) {
       const std::string_view keyText = key;
       const Entry* k = keyEntry(keyText, previous, firstOwnKey);
+      const bool slotted = k && k->slot >= 0;
       if (!scanParts) {
-        if (k && k->slot >= 0) own.set(k->slot, &value, nullptr);
+        if (slotted) own.set(k->slot, &value, nullptr);
         continue;
       }
       const PartScan keyScan = k ? k->scan : scanPart(keyText);
       thermal = thermal || keyScan.thermal;
-      ownWords.add(keyScan);
+      if (words) ownWords.add(keyScan);
       const Entry* v = nullptr;
       if (const auto* text = value.asString()) {
-        v = valueEntry(*text, k);
-        const PartScan valueScan = v ? v->scan : scanPart(*text);
-        thermal = thermal || valueScan.thermal;
-        ownWords.add(valueScan);
-      } else if (value.asBool() || value.asInt() || value.asDouble()) {
+        if (words || slotted) {
+          v = valueEntry(*text, k);
+          const PartScan valueScan = v ? v->scan : scanPart(*text);
+          thermal = thermal || valueScan.thermal;
+          if (words) ownWords.add(valueScan);
+        } else if (!thermal) {
+          thermal = fleet_text::containsAsciiInsensitive(*text, "thermal");
+        }
+      } else if (words && (value.asBool() || value.asInt() || value.asDouble())) {
         ownWords.opaque();
       }
-      if (k && k->slot >= 0) own.set(k->slot, &value, v);
+      if (slotted) own.set(k->slot, &value, v);
     }
     return thermal;
   }
@@ -436,7 +443,9 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
   const TelemetryAttributes* lastResource = nullptr;
   for (const auto& span : trace.spanVector()) {
     const bool anyOwn = !span.attributes.empty();
-    const bool ownThermal = st.fillOwn(span.attributes, signals);
+    const bool isError = span.status.isError();
+    // The error words count only for an error or a span with events.
+    const bool ownThermal = st.fillOwn(span.attributes, signals, isError || !span.events.empty());
     if (!st.own.empty()) {
       if (auto v = st.own.number(s.ttft)) facts.ttftMs.push_back(*v);
       if (auto v = st.own.number(s.e2e)) facts.e2eMs.push_back(*v);
@@ -480,7 +489,6 @@ TraceFacts FactReader::read(const Trace& trace, Accumulator* accumulator, bool s
     }
     const PartScan nameScan = st.nameScan(span.name, st.spanNames);
     const bool thermal = nameScan.thermal || ownThermal;
-    const bool isError = span.status.isError();
     if (thermal) ++facts.thermalSpanCount;
     if (isError) ++facts.errorSpanCount;
 

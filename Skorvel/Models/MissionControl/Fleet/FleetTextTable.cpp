@@ -2,6 +2,7 @@
 
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace skorvel::fleet {
@@ -15,9 +16,16 @@ constexpr std::size_t kBlockSize = 1024;
 
 }  // namespace
 
-[[gnu::always_inline]] inline std::uint64_t FleetTextTable::hashOf(const Words& words, std::size_t size) {
+[[gnu::always_inline]] inline std::uint64_t FleetTextTable::hashOf(std::string_view text, const Words& words) {
+  const std::size_t size = text.size();
   std::uint64_t h = (words.head * 0x9E3779B97F4A7C15ull) ^ (words.middle * 0xD6E8FEB86659FD93ull) ^
                     (words.tail * 0xC2B2AE3D27D4EB4Full) ^ (size * 0x165667B19E3779F9ull);
+  // The bytes between the first sixteen and the last eight, in words (the last one may overlap).
+  for (std::size_t at = 16; at + 8 < size; at += 8) {
+    h ^= load8(text.data() + std::min(at, size - 16));
+    h *= 0x9FB21C651E98DF25ull;
+    h ^= h >> 29;
+  }
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
@@ -30,13 +38,13 @@ FleetTextTable::FleetTextTable(std::span<const std::string_view> slotKeys)
     const std::string_view key = slotKeys[i];
     const Words words = wordsOf(key);
     Entry* entry = const_cast<Entry*>(find(key));
-    if (!entry) entry = insert(key, words, hashOf(words, key.size()));
+    if (!entry) entry = insert(key, words, hashOf(key, words));
     if (entry->slot < 0) entry->slot = static_cast<std::int16_t>(i);
   }
 }
 
 const FleetTextTable::Entry* FleetTextTable::lookUp(std::string_view text, const Words& words) {
-  const std::uint64_t hash = hashOf(words, text.size());
+  const std::uint64_t hash = hashOf(text, words);
   std::size_t at = hash & mask_;
   while (Entry* entry = table_[at]) {
     if (matches(*entry, words, text)) return entry;
@@ -74,7 +82,7 @@ void FleetTextTable::grow() {
   mask_ = table_.size() - 1;
   for (auto& block : blocks_) {
     for (auto& entry : block) {
-      std::size_t at = hashOf(wordsOf(entry.text()), entry.size) & mask_;
+      std::size_t at = hashOf(entry.text(), wordsOf(entry.text())) & mask_;
       while (table_[at]) at = (at + 1) & mask_;
       table_[at] = &entry;
     }

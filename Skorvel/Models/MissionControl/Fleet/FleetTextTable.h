@@ -129,7 +129,9 @@ class FleetTextTable {
                                 : std::memcmp(entry.data + 16, text.data() + 16, n - 24) == 0));
   }
 
-  static std::uint64_t hashOf(const Words& words, std::size_t size);
+  // Of the whole text: the words alone would give texts alike at both ends (a path, a templated
+  // message) one hash, and a table of many of them one long probe.
+  static std::uint64_t hashOf(std::string_view text, const Words& words);
   // The hash table's part of find(): the probe, and the insertion of a text seen for the first time.
   const Entry* lookUp(std::string_view text, const Words& words);
   Entry* insert(std::string_view text, const Words& words, std::uint64_t hash);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Platform/Host/Alert.h"
+#include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Host/Panels.h"
 #include "Platform/UI/TextDump.h"
 #include "Skorvel/FlowGraph/SpanRunReading.h"
@@ -853,6 +854,53 @@ TEST(DiagnosticsView, NoTracesPickerRulesCopyAndExport) {
   EXPECT_EQ(alerts->messages, std::vector<std::string>{"Could not export trace diagnostics."});
   platform::host::setPanelPresenter(nullptr);
   platform::host::setAlertPresenter(nullptr);
+}
+
+// A run of `spans` spans under one root; the last `missing` name a parent the trace lacks.
+Trace flatRun(std::size_t spans, std::uint64_t traceLo, std::string file, std::size_t missing) {
+  std::vector<TelemetrySpan> all{span(1, 0, 100, "agent.run", std::nullopt, traceLo)};
+  for (std::uint64_t id = 2; id <= spans; ++id) {
+    const double t = double(id) * 0.001;
+    all.push_back(span(id, t, t + 0.0005, "step", id + missing > spans ? std::optional<std::uint64_t>(999'999) : 1, traceLo));
+  }
+  return trace(std::move(all), std::move(file));
+}
+
+// Over a large trace the page shows at once, saying it computes the linkage; the snapshot made
+// for a trace the page no longer shows is dropped, the one for the trace shown lands, and the
+// table lays out only the rows in view.
+TEST(DiagnosticsView, ALargeTraceShowsAtOnceAndKeepsOnlyTheSnapshotOfTheTraceShown) {
+  Workspace w;
+  platform::concurrency::ManualExecutor worker;
+  const Trace older = flatRun(12'000, 2, "2000-older.json", 3), newer = flatRun(11'000, 3, "3000-newer.json", 0);
+  w.app.setTraces({older, newer});
+  auto& h = w.show(TraceDiagnosticsView{.snapshotWorker = &worker});
+  EXPECT_TRUE(h.findText("Trace Integrity").exists());
+  EXPECT_TRUE(h.findText("Computing span linkage\u2026").exists());
+  EXPECT_FALSE(h.findText("Span Linkage").exists());
+  EXPECT_FALSE(h.findText("Copy Trace ID").exists());
+  w.png("diagnostics-computing.png");
+
+  // The newer trace's snapshot is still being made when the page turns to the older one.
+  w.scope.manual.runUntilIdle();
+  EXPECT_EQ(worker.readyJobCount(), 1u);
+  w.app.selectTrace(older);
+  ASSERT_TRUE(h.press("Use Navigator Selection"));
+  h.settle();
+  w.scope.manual.runUntilIdle();
+  EXPECT_TRUE(h.findText("Computing span linkage\u2026").exists());
+  EXPECT_EQ(worker.runUntilIdle(), 2u);
+  w.scope.manual.runUntilIdle();
+  h.settle();
+
+  EXPECT_FALSE(h.findText("Computing span linkage\u2026").exists());
+  EXPECT_TRUE(h.findText("roots 1 \u00B7 linked 11996 \u00B7 missing 3 \u00B7 cross-trace 0").exists());
+  EXPECT_TRUE(h.findText("12000 spans").exists());
+  EXPECT_FALSE(h.findText("11000 spans").exists());
+  EXPECT_TRUE(h.findText("Copy Trace ID").exists());
+  const std::size_t rows = h.findAllText("step").size();
+  EXPECT_GT(rows, 0u);
+  EXPECT_LT(rows, 40u);  // a 900-point window holds about 20 rows of 36 points
 }
 
 }  // namespace
