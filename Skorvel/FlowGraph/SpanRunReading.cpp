@@ -24,9 +24,9 @@ std::optional<SpanRun> spanRun(const tk::TelemetrySpan& span, tk::TelemetryDate 
 }
 
 std::optional<SpanRun> traceRun(const tk::Trace& trace) {
-  if (trace.hasError()) return std::nullopt;
+  // A failed child does not stop its running root: the trace may read Error, its time still counts.
   for (const tk::TelemetrySpan& root : trace.rootSpans())
-    if (isSpanRunning(root)) return SpanRun{trace.startTime(), std::max(traceLastSeen(trace), trace.startTime())};
+    if (!root.status.isError() && isSpanRunning(root)) return SpanRun{trace.startTime(), std::max(traceLastSeen(trace), trace.startTime())};
   return std::nullopt;
 }
 

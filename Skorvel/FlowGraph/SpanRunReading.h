@@ -27,7 +27,8 @@ struct SpanRun {
 zolva::tracekit::TelemetryDate traceLastSeen(const zolva::tracekit::Trace& trace);
 // The span's run when it has no end and no error (an error reads as an error), else nothing.
 std::optional<SpanRun> spanRun(const zolva::tracekit::TelemetrySpan& span, zolva::tracekit::TelemetryDate lastSeen);
-// The trace's run when a root span runs and no span failed; it starts with the trace.
+// The trace's run when a root span runs (and has not failed itself), whatever its children did; it
+// starts with the trace.
 std::optional<SpanRun> traceRun(const zolva::tracekit::Trace& trace);
 
 // Whether the run has gone silent past kRunSilenceBeforeNoEnd at `now`.

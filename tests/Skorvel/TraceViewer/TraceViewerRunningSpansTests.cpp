@@ -135,6 +135,28 @@ TEST_F(RunningSpansTest, ASpanFileWrittenMidRunReadsRunningWithItsTimeSoFar) {
   EXPECT_FALSE(h.findText("40s\u2026").exists());
 }
 
+// A failed child makes the trace read Error; its running root still counts its time in the tree's
+// header and the list's row, as the root's own row does.
+TEST_F(RunningSpansTest, ARunningRootWithAFailedChildCountsItsTimeEverywhere) {
+  auto spans = run();
+  spans[1].status = tk::TelemetryStatus::error("rate limited");
+  writeFile(std::to_string(std::int64_t(now - 8) * 1000), spans);
+  make();
+  settle();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  h.settle();
+  const std::string listRow = h.findLabel("Select trace invoke_agent TravelAgent").text();
+  EXPECT_TRUE(reads(listRow, "40s\u2026")) << listRow;
+  EXPECT_GE(h.findAllText("40s\u2026").size(), 3u);  // the root's row, the list and the tree's header
+  EXPECT_FALSE(h.findText("31s").exists());           // the ended children's extent
+  EXPECT_TRUE(hasButton(h, "Err, 1"));
+
+  SpanRunClock::fix(now + 1);
+  h.advanceSeconds(1);
+  EXPECT_GE(h.findAllText("41s\u2026").size(), 3u);
+}
+
 // Opened long after it was written, the run reads that no end was recorded, and nothing ticks.
 TEST_F(RunningSpansTest, ARunSilentForLongReadsNoEndRecordedAndStandsStill) {
   writeFile(std::to_string(std::int64_t(now - 8) * 1000), run());

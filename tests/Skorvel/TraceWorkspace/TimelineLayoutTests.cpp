@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
@@ -126,8 +127,8 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
 }
 
-// A bar's label reads its span's length in the shared duration form, as the span tree does; a
-// span whose end comes before its start has no end yet and runs.
+// A bar's label reads its span's length in the shared duration form, as the span tree does, also
+// for an end a little before the start (clock skew); a span with OTLP's unset end runs.
 TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
@@ -135,11 +136,14 @@ TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   };
   const Case cases[] = {{0.328, "step, 328ms"},   {1.08, "step, 1s"},        {1.52, "step, 2s"},
                         {59.999, "step, 1m"},     {125.9, "step, 2m 6s"},    {3725, "step, 1h 2m"},
-                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.002, "step, running"}};
+                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.005, "step, 0ms"}};
   for (const auto& c : cases) {
     auto s = span(1, 10, 10 + c.seconds, "step");
     EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&s, {}, false, false, 0}), c.label) << c.seconds;
   }
+  auto received = span(1, 10, 10, "step");
+  received.endTime = kUnsetSpanEnd;
+  EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&received, {}, false, false, 0}), "step, running");
 }
 
 TEST(TimelineLayout, ZoomSteps) {
