@@ -35,6 +35,25 @@ bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now) {
   return now - run.lastSeen > kRunSilenceBeforeNoEnd;
 }
 
+tk::TelemetryDate runReach(const SpanRun& run, platform::foundation::Date now) {
+  if (hasNoEndRecorded(run, now)) return run.lastSeen;
+  return std::max(run.lastSeen, now);
+}
+
+TraceAxis TraceAxis::of(const tk::Trace& trace) {
+  TraceAxis axis{trace.startTime(), trace.endTime(), std::nullopt};
+  for (const tk::TraceSpanFacts& facts : trace.spanFacts())
+    if (!facts.isError && isSpanRunning(facts)) {
+      axis.run = SpanRun{trace.startTime(), std::max(traceLastSeen(trace), trace.startTime())};
+      break;
+    }
+  return axis;
+}
+
+tk::TelemetryDate TraceAxis::endAt(platform::foundation::Date now) const {
+  return run ? std::max(recordedEnd, runReach(*run, now)) : recordedEnd;
+}
+
 namespace {
 
 // Whole seconds since the start; a start ahead of this clock counts as just begun.

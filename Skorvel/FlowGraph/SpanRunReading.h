@@ -34,6 +34,26 @@ std::optional<SpanRun> traceRun(const zolva::tracekit::Trace& trace);
 // Whether the run has gone silent past kRunSilenceBeforeNoEnd at `now`.
 bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now);
 
+// Where a running span reaches at `now`: the clock while its run is live, its trace's last sign of
+// life once silent; never before that sign (a clock behind the run's host).
+zolva::tracekit::TelemetryDate runReach(const SpanRun& run, platform::foundation::Date now);
+
+// The time axis of a trace's waterfall: from its start to its latest recorded time, or, while a
+// span of it runs, as far as that span reaches. Made once per trace; only its end is read against
+// the clock, so a growing run's axis costs no rebuild of its rows or bars.
+struct TraceAxis {
+  zolva::tracekit::TelemetryDate start = 0;
+  zolva::tracekit::TelemetryDate recordedEnd = 0;
+  // While a span runs (and has not failed): the run from the trace's start.
+  std::optional<SpanRun> run;
+
+  static TraceAxis of(const zolva::tracekit::Trace& trace);
+  zolva::tracekit::TelemetryDate endAt(platform::foundation::Date now) const;
+  // endAt(now) - start.
+  double lengthAt(platform::foundation::Date now) const { return endAt(now) - start; }
+  friend bool operator==(const TraceAxis&, const TraceAxis&) = default;
+};
+
 // "Running", or "No end recorded" once silent.
 std::string runStatusText(const SpanRun& run, platform::foundation::Date now);
 // Whole seconds so far, marked as still going ("12s…", "1m 5s…"), or "No end recorded".
