@@ -50,9 +50,25 @@ TraceAxis TraceAxis::of(const tk::Trace& trace) {
   return axis;
 }
 
-tk::TelemetryDate TraceAxis::endAt(platform::foundation::Date now) const {
-  return run ? std::max(recordedEnd, runReach(*run, now)) : recordedEnd;
+double runAxisStep(double seconds) {
+  const double hundredth = seconds / 100;
+  if (!(hundredth >= 2)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(hundredth)));
+  const double m = hundredth / power;
+  return (m < 2 ? 1 : m < 5 ? 2 : 5) * power;
 }
+
+double TraceAxis::lengthAt(platform::foundation::Date now) const {
+  const double recorded = recordedEnd - start;
+  if (!run) return recorded;
+  const double reach = runReach(*run, now) - start;
+  // A silent run stands at its last sign of life, exactly.
+  if (hasNoEndRecorded(*run, now)) return std::max(recorded, reach);
+  const double step = runAxisStep(reach);
+  return std::max(recorded, std::floor(reach / step) * step);
+}
+
+tk::TelemetryDate TraceAxis::endAt(platform::foundation::Date now) const { return start + lengthAt(now); }
 
 namespace {
 

@@ -38,9 +38,15 @@ bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now);
 // life once silent; never before that sign (a clock behind the run's host).
 zolva::tracekit::TelemetryDate runReach(const SpanRun& run, platform::foundation::Date now);
 
+// The steps a live run's axis grows by, for a run `seconds` long: a second, and on a long run the
+// 1, 2 or 5 times a power of ten that is at most a hundredth of its length (10 s for 20 min), so
+// that a long run's runway is laid out again every few seconds, not every second.
+double runAxisStep(double seconds);
+
 // The time axis of a trace's waterfall: from its start to its latest recorded time, or, while a
-// span of it runs, as far as that span reaches. Made once per trace; only its end is read against
-// the clock, so a growing run's axis costs no rebuild of its rows or bars.
+// span of it runs, as far as that span reaches, in whole steps (runAxisStep) while the run is live.
+// Made once per trace; only its end is read against the clock, so a growing run's axis costs no
+// rebuild of its rows or bars.
 struct TraceAxis {
   zolva::tracekit::TelemetryDate start = 0;
   zolva::tracekit::TelemetryDate recordedEnd = 0;
@@ -50,7 +56,7 @@ struct TraceAxis {
   static TraceAxis of(const zolva::tracekit::Trace& trace);
   zolva::tracekit::TelemetryDate endAt(platform::foundation::Date now) const;
   // endAt(now) - start.
-  double lengthAt(platform::foundation::Date now) const { return endAt(now) - start; }
+  double lengthAt(platform::foundation::Date now) const;
   friend bool operator==(const TraceAxis&, const TraceAxis&) = default;
 };
 

@@ -7,12 +7,14 @@
 // span ended and none failed, where nothing moves; `agentTrace_marching` the live run with its
 // second step's chat and first two tool calls still running too, so that dashed connectors march in view;
 // `agentTrace_marchingUnderRoot` the live run with its first three steps running, whose connectors
-// leave the running root's own run. Counters as the playground idle benchmark's:
+// leave the running root's own run; `tree_fresh` and `timeline_fresh` the live run moved to end a
+// second ago by the system clock, so that its clock counts and its axes reach it. Counters as the playground idle benchmark's:
 // `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
 // and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
 // surface at both sizes; with nothing moving, no frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/Date.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
@@ -50,7 +53,7 @@ double cpuSeconds() {
 }
 
 // The traces folder of one run, written once per size and kept for the whole program.
-enum class Run { still, live, marching, marchingUnderRoot };
+enum class Run { still, live, marching, marchingUnderRoot, fresh };
 
 struct Corpus {
   fs::path folder;
@@ -63,6 +66,17 @@ struct Corpus {
       for (std::size_t i = 4; i < run.size(); i += 97) run[i].status = tk::TelemetryStatus::error("tool failed");
       run.front().hasEnded = false;
       run.back().hasEnded = false;
+    }
+    // Its latest time a second ago: the run is live while the benchmark looks at it.
+    if (kind == Run::fresh) {
+      double latest = -1e300;
+      for (const auto& s : run) latest = std::max({latest, s.startTime, s.endTime});
+      const double shift = platform::foundation::currentDate() - 1 - latest;
+      for (auto& s : run) {
+        s.startTime += shift;
+        s.endTime += shift;
+        for (auto& e : s.events) e.timestamp += shift;
+      }
     }
     if (kind == Run::marching)
       for (std::size_t i = 7; i < std::min<std::size_t>(run.size(), 10); ++i) run[i].hasEnded = false;
@@ -151,5 +165,7 @@ SURFACE(tree, tree, Run::live);
 SURFACE(timeline, timeline, Run::live);
 SURFACE(events, events, Run::live);
 SURFACE(diagnostics, diagnostics, Run::live);
+SURFACE(tree_fresh, tree, Run::fresh);
+SURFACE(timeline_fresh, timeline, Run::fresh);
 
 BENCHMARK_MAIN();

@@ -100,6 +100,40 @@ TEST(SpanRunReading, AnEndIsAnEndOnEitherSideOfTheStart) {
   }
 }
 
+// A live run's axis reaches its clock in whole steps: seconds, and a hundredth of a long run or
+// less, so its runway is laid out again every few seconds; a silent run's stands at its last sign
+// of life; an ended trace's at its latest recorded time.
+TEST(SpanRunReading, ALiveRunsAxisReachesItsClockInSteps) {
+  struct Case {
+    double lastSeen, now, length, step;
+  };
+  const Case cases[] = {
+      {1030, 1010, 30, 1},                                   // the clock behind the last sign of life
+      {1030, 1047.6, 47, 1},                                 // a second at a time
+      {1190, 1000 + 199.5, 199, 1},                          // under 200 s, still seconds
+      {2230, 1000 + 1234, 1230, 10},                         // 20 min: 10 s
+      {11'800, 1000 + 3 * 3600 + 7, 3 * 3600, 100},          // 3 h: 100 s
+      {1030, 1030 + kRunSilenceBeforeNoEnd + 1, 30, 0},      // silent: its last sign of life, exactly
+  };
+  for (const auto& c : cases) {
+    const TraceAxis live{1000, 1020, SpanRun{1000, c.lastSeen}};
+    EXPECT_DOUBLE_EQ(live.lengthAt(c.now), c.length) << c.now;
+    EXPECT_DOUBLE_EQ(live.endAt(c.now), 1000 + c.length) << c.now;
+    if (c.step > 0) {
+      EXPECT_DOUBLE_EQ(runAxisStep(c.now - 1000), c.step) << c.now;
+    }
+  }
+  EXPECT_DOUBLE_EQ((TraceAxis{1000, 1020, std::nullopt}.lengthAt(5000)), 20);
+
+  const auto running = testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 20, true), step(3, 1, 21, 21, false)});
+  EXPECT_EQ(TraceAxis::of(running), (TraceAxis{10, 21, SpanRun{10, 21}}));
+  const auto ended = testing::trace({step(1, {}, 10, 30, true), step(2, 1, 11, 20, true)});
+  EXPECT_EQ(TraceAxis::of(ended), (TraceAxis{10, 30, std::nullopt}));
+  // A failed span without an end reads as failed; it does not make the axis grow.
+  const auto failed = testing::trace({step(1, {}, 10, 30, true), step(2, 1, 11, 11, false, true)});
+  EXPECT_EQ(TraceAxis::of(failed).run, std::nullopt);
+}
+
 TEST(SpanRunReading, AFixedClockIsRestored) {
   {
     FixedSpanRunClock fixed(1234);
