@@ -70,6 +70,11 @@ double TraceAxis::lengthAt(platform::foundation::Date now) const {
 
 tk::TelemetryDate TraceAxis::endAt(platform::foundation::Date now) const { return start + lengthAt(now); }
 
+double TraceAxis::readingInterval(platform::foundation::Date now) const {
+  if (!run) return 60;
+  return std::min(60.0, runAxisStep(runReach(*run, now) - start));
+}
+
 namespace {
 
 // Whole seconds since the start; a start ahead of this clock counts as just begun.

@@ -57,6 +57,9 @@ struct TraceAxis {
   zolva::tracekit::TelemetryDate endAt(platform::foundation::Date now) const;
   // endAt(now) - start.
   double lengthAt(platform::foundation::Date now) const;
+  // How often a view of the axis reads the clock: once a step while the run is live, at most a
+  // minute apart (the run may go silent meanwhile).
+  double readingInterval(platform::foundation::Date now) const;
   friend bool operator==(const TraceAxis&, const TraceAxis&) = default;
 };
 

@@ -138,7 +138,7 @@ ui::View waterfallScaleTexts(const std::string& half, const std::string& whole) 
 // While a span of the trace runs, the scale reaches as far as it does, read against the clock.
 ui::View waterfallScaleView(const std::optional<TraceAxis>& axis, const std::string& half, const std::string& whole) {
   if (!axis || !axis->run) return waterfallScaleTexts(half, whole);
-  return readingRun(*axis->run, [axis = *axis](platform::foundation::Date now) {
+  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [axis = *axis](platform::foundation::Date now) {
     auto [h, w] = waterfallScale(axis.lengthAt(now));
     return waterfallScaleTexts(h, w);
   });

@@ -62,7 +62,8 @@ ui::View TimelineRulerView::body(ui::Context&) const {
            return axis.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}).clipped();
          });
   };
-  ui::View shown = self.axis && self.axis->run ? readingRun(*self.axis->run, ruler) : ruler(SpanRunClock::now());
+  const platform::foundation::Date now = SpanRunClock::now();
+  ui::View shown = self.axis && self.axis->run ? readingRunEvery(*self.axis->run, self.axis->readingInterval(now), ruler) : ruler(now);
   return shown.frame(std::nullopt, rulerHeight)
       .accessibilityLabel("Timeline ruler");
 }

@@ -259,8 +259,9 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     // nor sits on the bars of a short trace, and lies over the lane labels.
     return shown.overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
   }); };
-  if (!run) return laidOut(SpanRunClock::now());
-  return readingRun(*run, laidOut);
+  const platform::foundation::Date now = SpanRunClock::now();
+  if (!run) return laidOut(now);
+  return readingRunEvery(*run, self.viewModel->axis().readingInterval(now), laidOut);
 }
 
 }  // namespace skorvel
