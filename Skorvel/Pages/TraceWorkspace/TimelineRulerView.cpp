@@ -22,9 +22,10 @@ namespace C = TraceViewerTokens::Color;
 
 ui::View TimelineRulerView::body(ui::Context&) const {
   const TimelineRulerView self = *this;
+  // A live run's ruler reaches its clock, as the canvas's bars do.
   auto ruler = [self](platform::foundation::Date now) {
-  const double length = self.axis ? self.axis->lengthAt(now) : self.trace.duration();
-  return ui::GeometryReader([self, length](ui::Size size) -> ui::View {
+    const double length = self.axis ? self.axis->lengthAt(now) : self.trace.duration();
+    return ui::GeometryReader([self, length](ui::Size size) -> ui::View {
            const double W = std::max(size.width, self.minimumCanvasWidth) * self.zoomScale;
            const double U = W - self.leftPadding - self.rightPadding;
            const double D = std::max(length, 0.001);

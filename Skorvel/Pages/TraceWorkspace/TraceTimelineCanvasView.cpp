@@ -144,8 +144,8 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   const std::uint64_t revealRequest = s.revealRequest;
   const ui::Rect revealedBar = s.revealedBar;
 
-  // A live run's axis reaches the clock: the bars are laid out again as it moves on, once a second
-  // while the run shows; an ended or silent run's stand still.
+  // A live run's axis reaches the clock: the bars are laid out again as it moves on, once a step of
+  // the axis (TraceAxis) while the run shows; an ended or silent run's stand still.
   const std::optional<SpanRun> run = self.viewModel ? self.viewModel->axis().run : std::nullopt;
   auto laidOut = [=](platform::foundation::Date now) { return ui::GeometryReader([=](ui::Size size) -> ui::View {
     Built& b = *built;
