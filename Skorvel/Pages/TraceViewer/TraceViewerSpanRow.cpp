@@ -99,8 +99,8 @@ ui::View timelineBar(double start, double width, bool failed) {
 // On a live run's axis a running span reaches where the run does; the others keep their length.
 ui::View timelineBar(const TraceViewerSample::Span& span, const std::optional<TraceAxis>& axis) {
   if (!axis || !axis->run) return timelineBar(span.startFraction, span.widthFraction, span.hasError);
-  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [span, axis = *axis](platform::foundation::Date now) {
-    const WaterfallPlace place = waterfallPlace(span.startSeconds, span.lengthSeconds, span.run.has_value(), axis.lengthAt(now));
+  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [span, live = *axis](platform::foundation::Date now) {
+    const WaterfallPlace place = waterfallPlace(span.startSeconds, span.lengthSeconds, span.run.has_value(), live.lengthAt(now));
     return timelineBar(place.start, place.width, span.hasError);
   });
 }

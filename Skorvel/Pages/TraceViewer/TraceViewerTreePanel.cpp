@@ -138,8 +138,8 @@ ui::View waterfallScaleTexts(const std::string& half, const std::string& whole) 
 // While a span of the trace runs, the scale reaches as far as it does, read against the clock.
 ui::View waterfallScaleView(const std::optional<TraceAxis>& axis, const std::string& half, const std::string& whole) {
   if (!axis || !axis->run) return waterfallScaleTexts(half, whole);
-  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [axis = *axis](platform::foundation::Date now) {
-    auto [h, w] = waterfallScale(axis.lengthAt(now));
+  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [live = *axis](platform::foundation::Date now) {
+    auto [h, w] = waterfallScale(live.lengthAt(now));
     return waterfallScaleTexts(h, w);
   });
 }
