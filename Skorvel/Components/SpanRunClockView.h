@@ -10,5 +10,8 @@
 namespace skorvel {
 
 platform::ui::View readingRun(const SpanRun& run, std::function<platform::ui::View(platform::foundation::Date now)> content);
+// The same, drawn again every `seconds` (figures that change more slowly than the clock's).
+platform::ui::View readingRunEvery(const SpanRun& run, double seconds,
+                                   std::function<platform::ui::View(platform::foundation::Date now)> content);
 
 }  // namespace skorvel

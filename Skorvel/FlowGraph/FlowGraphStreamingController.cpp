@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Services/TraceTelemetryAttributes.h"
 
 namespace skorvel {
@@ -115,11 +116,7 @@ void FlowGraphStreamingController::updateSpan(FlowGraphModel& model, const Telem
     apply(FlowGraphAnimation::none, [&] { model.rebuildLayout(); });
   }
 
-  FlowNodeStatus status;
-  if (span.status.isError())
-    status = FlowNodeStatus::error;
-  else
-    status = span.endTime > span.startTime ? FlowNodeStatus::completed : FlowNodeStatus::running;
+  const FlowNodeStatus status = spanStepStatus(span);
   if (node->status.get() != status) {
     apply(FlowGraphAnimation::standard, [&] { node->status.set(status); });
   }

@@ -27,11 +27,41 @@ struct SpanRun {
 zolva::tracekit::TelemetryDate traceLastSeen(const zolva::tracekit::Trace& trace);
 // The span's run when it has no end and no error (an error reads as an error), else nothing.
 std::optional<SpanRun> spanRun(const zolva::tracekit::TelemetrySpan& span, zolva::tracekit::TelemetryDate lastSeen);
-// The trace's run when a root span runs and no span failed; it starts with the trace.
+// The trace's run when a root span runs (and has not failed itself), whatever its children did; it
+// starts with the trace.
 std::optional<SpanRun> traceRun(const zolva::tracekit::Trace& trace);
 
 // Whether the run has gone silent past kRunSilenceBeforeNoEnd at `now`.
 bool hasNoEndRecorded(const SpanRun& run, platform::foundation::Date now);
+
+// Where a running span reaches at `now`: the clock while its run is live, its trace's last sign of
+// life once silent; never before that sign (a clock behind the run's host).
+zolva::tracekit::TelemetryDate runReach(const SpanRun& run, platform::foundation::Date now);
+
+// The steps a live run's axis grows by, for a run `seconds` long: a second, and on a long run the
+// 1, 2 or 5 times a power of ten that is at most a hundredth of its length (10 s for 20 min), so
+// that a long run's runway is laid out again every few seconds, not every second.
+double runAxisStep(double seconds);
+
+// The time axis of a trace's waterfall: from its start to its latest recorded time, or, while a
+// span of it runs, as far as that span reaches, in whole steps (runAxisStep) while the run is live.
+// Made once per trace; only its end is read against the clock, so a growing run's axis costs no
+// rebuild of its rows or bars.
+struct TraceAxis {
+  zolva::tracekit::TelemetryDate start = 0;
+  zolva::tracekit::TelemetryDate recordedEnd = 0;
+  // While a span runs (and has not failed): the run from the trace's start.
+  std::optional<SpanRun> run;
+
+  static TraceAxis of(const zolva::tracekit::Trace& trace);
+  zolva::tracekit::TelemetryDate endAt(platform::foundation::Date now) const;
+  // endAt(now) - start.
+  double lengthAt(platform::foundation::Date now) const;
+  // How often a view of the axis reads the clock: once a step while the run is live, at most a
+  // minute apart (the run may go silent meanwhile).
+  double readingInterval(platform::foundation::Date now) const;
+  friend bool operator==(const TraceAxis&, const TraceAxis&) = default;
+};
 
 // "Running", or "No end recorded" once silent.
 std::string runStatusText(const SpanRun& run, platform::foundation::Date now);

@@ -3,7 +3,7 @@
 namespace skorvel {
 
 bool isSpanRunning(const zolva::tracekit::TelemetrySpan& span) {
-  return isSpanRunning(span.hasEnded, span.startTime, span.endTime);
+  return isSpanRunning(span.hasEnded, span.endTime);
 }
 
 FlowNodeStatus spanStepStatus(const zolva::tracekit::TelemetrySpan& span) {

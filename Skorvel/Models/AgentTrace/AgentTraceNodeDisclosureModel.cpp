@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Platform/Foundation/Unicode.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Insights/InsightsTraceAnalysis.h"
 #include "Skorvel/Services/GenAIMessages.h"
@@ -92,18 +93,10 @@ RecentFacts& recentFacts() {
   return cache;
 }
 
-// A live run's trace comes again under its name with as many spans once one of them has ended
-// (its record replaced by the ended one, with the tool's result): the spans that have ended count
-// too, so that its cards read the new records.
-std::string factsKey(const Trace& trace) {
-  std::size_t ended = 0;
-  for (const auto& facts : trace.spanFacts()) ended += facts.hasEnded ? 1 : 0;
-  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + std::to_string(ended) + "#" + trace.traceID().text();
-}
 
 std::shared_ptr<const TraceFacts> factsFor(const Trace& trace) {
   auto& [mutex, recent] = recentFacts();
-  const std::string key = factsKey(trace);
+  const std::string key = AgentTraceNodeDisclosureModel::traceKey(trace);
   {
     std::lock_guard lock(mutex);
     for (auto it = recent.begin(); it != recent.end(); ++it)
@@ -319,9 +312,15 @@ bool AgentTraceNodeDisclosureModel::matchesToolCall(const InsightsToolCallRecord
   return NodeMatcher(node).matches(record, record.callID ? std::optional(normalized(*record.callID)) : std::nullopt);
 }
 
+std::string AgentTraceNodeDisclosureModel::traceKey(const Trace& trace) {
+  std::size_t running = 0;
+  for (const auto& facts : trace.spanFacts()) running += isSpanRunning(facts) ? 1 : 0;
+  return trace.id() + "#" + std::to_string(trace.spanCount()) + "#" + std::to_string(running) + "#" + trace.traceID().text();
+}
+
 bool AgentTraceNodeDisclosureModel::hasTraceFacts(const Trace& trace) {
   auto& [mutex, recent] = recentFacts();
-  const std::string key = factsKey(trace);
+  const std::string key = AgentTraceNodeDisclosureModel::traceKey(trace);
   std::lock_guard lock(mutex);
   return std::any_of(recent.begin(), recent.end(), [&](const auto& entry) { return entry.first == key; });
 }

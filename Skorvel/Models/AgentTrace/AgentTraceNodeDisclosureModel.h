@@ -64,6 +64,10 @@ struct AgentTraceNodeDisclosureModel {
   // making it (safe from any thread), so a large trace's first card can wait for it off the main
   // thread instead of making it in a frame.
   static bool hasTraceFacts(const zolva::tracekit::Trace& trace);
+  // What a card's model is made from, as a key: a live run's trace comes again under its name
+  // with as many spans once one of them has ended (its record replaced by the ended one, with the
+  // tool's result), so the spans still running count too, however their running shows.
+  static std::string traceKey(const zolva::tracekit::Trace& trace);
   static void prepareTraceFacts(const zolva::tracekit::Trace& trace);
 
   // Whether a tool-call record belongs to the node: one seen on the node's own span does, and so

@@ -81,7 +81,8 @@ TimelineMarkerSources TimelineMarkerSources::of(const TimelineLayout& layout, co
   const auto& layouts = layout.layouts();
   out.layoutCount = layouts.size();
   out.sources.reserve(layouts.size());
-  const double D = std::max(trace.duration(), 0.001);
+  const double D = layout.axisLength();
+  out.axisLength = D;
   const double t0 = trace.startTime();
   // Names repeat across a trace; without attributes the name alone decides.
   std::unordered_map<std::string_view, TimelineEventMarkerKind> byName;
@@ -111,13 +112,14 @@ std::vector<TimelineEventMarker> buildTimelineEventMarkers(const TimelineLayout&
   std::vector<TimelineEventMarker> out;
   if (sources && sources->layoutCount == layouts.size()) {
     out.reserve(std::max<std::size_t>(1024, sources->sources.size()));
+    const double scale = sources->axisLength / layout.axisLength();
     for (const auto& s : sources->sources) {
       const SpanLayout& l = layouts[s.layout];
-      out.push_back({l.span, s.event, A * s.fraction + m.leftPadding, l.rect.midY(), s.kind});
+      out.push_back({l.span, s.event, A * s.fraction * scale + m.leftPadding, l.rect.midY(), s.kind});
     }
     return out;
   }
-  const double D = std::max(trace.duration(), 0.001);
+  const double D = layout.axisLength();
   const double t0 = trace.startTime();
   std::size_t total = 0;
   for (const SpanLayout& l : layouts) total += l.span->events.size();

@@ -58,6 +58,8 @@ struct TimelineMarkerSources {
   };
   std::vector<Source> sources;
   std::size_t layoutCount = 0;
+  // The axis the fractions are of; a live run's longer axis later scales them.
+  double axisLength = 0.001;
   static TimelineMarkerSources of(const TimelineLayout& layout, const zolva::tracekit::Trace& trace);
 };
 

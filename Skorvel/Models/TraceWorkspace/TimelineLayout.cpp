@@ -14,7 +14,8 @@ double TimelineCanvasMetrics::totalWidth(double containerWidth, double zoom) con
 }
 
 TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double containerWidth, double zoom,
-                                     const TimelineCanvasMetrics& m, const TimelineLayout* previous) {
+                                     const TimelineCanvasMetrics& m, const TimelineLayout* previous,
+                                     std::optional<platform::foundation::Date> now) {
   TimelineLayout out;
   out.metrics_ = m;
   out.model_ = &model;
@@ -22,8 +23,12 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
   if (lanes.empty()) return out;
   const double W = m.totalWidth(containerWidth, zoom);
   const double U = W - m.leftPadding - m.rightPadding;
-  const double D = std::max(model.trace().duration(), 0.001);
+  const TraceAxis& axis = model.axis();
+  const bool live = now && axis.run;
+  const double D = std::max(live ? axis.lengthAt(*now) : model.trace().duration(), 0.001);
+  const double reach = live ? axis.endAt(*now) : 0;
   const double t0 = model.trace().startTime();
+  out.axisLength_ = D;
   const std::size_t n = lanes.size();
   out.width_ = W;
   out.usableWidth_ = U;
@@ -41,7 +46,8 @@ TimelineLayout TimelineLayout::build(const TimelineViewModel& model, double cont
     double right = -std::numeric_limits<double>::infinity();
     for (const SpanTimelineItem& item : lanes[j].items) {
       const double x = m.leftPadding + U * (item.start - t0) / D;
-      const double w = std::max(m.minimumBarWidth, U * std::max(item.end - item.start, 0.001) / D);
+      const double end = live && item.isRunning ? std::max(item.end, reach) : item.end;
+      const double w = std::max(m.minimumBarWidth, U * std::max(end - item.start, 0.001) / D);
       out.layouts_.push_back({item.span, {x, y, w, m.rowHeight}, item.isError, item.isCritical, j, item.paletteIndex, item.spanId});
       // Kept monotone, so a binary search finds the first bar that reaches a point.
       right = std::max(right, x + w);

@@ -69,9 +69,11 @@ class TimelineLayout {
  public:
   TimelineLayout() = default;
   // `previous`, a layout of the same model, lends what does not depend on the width or the zoom
-  // (the span id lookup), so a zoom step lays out the bars again without rebuilding it.
+  // (the span id lookup), so a zoom step lays out the bars again without rebuilding it. With
+  // `now`, a live run's axis and its running bars reach as far as the run does then.
   static TimelineLayout build(const TimelineViewModel& model, double containerWidth, double zoom,
-                              const TimelineCanvasMetrics& metrics = {}, const TimelineLayout* previous = nullptr);
+                              const TimelineCanvasMetrics& metrics = {}, const TimelineLayout* previous = nullptr,
+                              std::optional<platform::foundation::Date> now = std::nullopt);
 
   // Lane 0's items first, then lane 1's...; this order decides which bar wins a hit.
   const std::vector<SpanLayout>& layouts() const { return layouts_; }
@@ -79,6 +81,8 @@ class TimelineLayout {
   double width() const { return width_; }
   double height() const { return height_; }
   double usableWidth() const { return usableWidth_; }
+  // The seconds the usable width stands for (at least a millisecond).
+  double axisLength() const { return axisLength_; }
   const TimelineCanvasMetrics& metrics() const { return metrics_; }
 
   // The first layout (in layouts() order) whose bar contains the point.
@@ -106,7 +110,7 @@ class TimelineLayout {
   std::vector<double> rights_;
   const TimelineViewModel* model_ = nullptr;
   std::shared_ptr<const std::unordered_map<std::uint64_t, std::size_t>> bySpanId_;
-  double width_ = 0, height_ = 0, usableWidth_ = 0;
+  double width_ = 0, height_ = 0, usableWidth_ = 0, axisLength_ = 0.001;
 };
 
 // The bar's name as drawn: 27 or more user-perceived characters become the first 25 and "…".

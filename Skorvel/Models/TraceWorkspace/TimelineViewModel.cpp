@@ -39,7 +39,7 @@ class LaneEnds {
 
 }  // namespace
 
-TimelineViewModel::TimelineViewModel(zolva::tracekit::Trace trace) : trace_(std::move(trace)) {
+TimelineViewModel::TimelineViewModel(zolva::tracekit::Trace trace) : trace_(std::move(trace)), axis_(TraceAxis::of(trace_)) {
   lanes_ = buildLanes(trace_);
   for (const auto& lane : lanes_) itemCount_ += lane.items.size();
 }
@@ -58,7 +58,7 @@ std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::T
       const auto& span = spans[i];
       const bool running = isSpanRunning(span);
       items[i] = SpanTimelineItem{&span, span.startTime, running ? std::max(span.startTime, latest) : span.endTime, span.status.isError(),
-                                  !running && span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds,
+                                  !running && span.endTime - span.startTime >= SpanTimelineItem::criticalSeconds, running,
                                   std::uint8_t(timelineBarPaletteIndex(span.name)), span.spanId.id};
     }
   });
@@ -76,8 +76,8 @@ std::vector<TimelineLane> TimelineViewModel::buildLanes(const zolva::tracekit::T
     }
     laneOf[i] = std::uint32_t(lane);
     ++laneSizes[std::size_t(lane)];
-    // A NaN end never admits a follower, like a scan's failed comparison.
-    ends.set(std::size_t(lane), item.end == item.end ? item.end : std::numeric_limits<double>::infinity());
+    // A NaN end never admits a follower, like a scan's failed comparison; nor does a running span's.
+    ends.set(std::size_t(lane), item.end == item.end && !item.isRunning ? item.end : std::numeric_limits<double>::infinity());
   }
   std::vector<TimelineLane> lanes(laneSizes.size());
   for (std::size_t lane = 0; lane < lanes.size(); ++lane) lanes[lane].items.reserve(laneSizes[lane]);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
@@ -18,6 +19,8 @@ struct SpanTimelineItem {
   zolva::tracekit::TelemetryDate end = 0;
   bool isError = false;
   bool isCritical = false;  // lasted 5 s or more
+  // Not ended yet: on a live run's axis its bar reaches where the run does.
+  bool isRunning = false;
   // The bar's palette entry, from its name (timelineBarPaletteIndex), worked out once per trace.
   std::uint8_t paletteIndex = 0;
   // The span's id, kept beside the times so that drawing thousands of bars reads no span.
@@ -27,6 +30,7 @@ struct SpanTimelineItem {
 
   friend bool operator==(const SpanTimelineItem& a, const SpanTimelineItem& b) {
     return a.start == b.start && a.end == b.end && a.isError == b.isError && a.isCritical == b.isCritical &&
+           a.isRunning == b.isRunning &&
            (a.span == b.span || (a.span && b.span && *a.span == *b.span));
   }
 };
@@ -41,15 +45,18 @@ class TimelineViewModel {
   explicit TimelineViewModel(zolva::tracekit::Trace trace);
 
   const zolva::tracekit::Trace& trace() const { return trace_; }
+  // The runway's time axis, made with the lanes; a live run's end is read against the clock.
+  const TraceAxis& axis() const { return axis_; }
   const std::vector<TimelineLane>& lanes() const { return lanes_; }
   std::size_t itemCount() const { return itemCount_; }
 
   // First fit by lowest lane index: a span joins the first lane whose last item ends no later
-  // than it starts, else opens a new lane.
+  // than it starts, else opens a new lane. A span not ended yet keeps its lane: its bar grows.
   static std::vector<TimelineLane> buildLanes(const zolva::tracekit::Trace& trace);
 
  private:
   zolva::tracekit::Trace trace_;
+  TraceAxis axis_;
   std::vector<TimelineLane> lanes_;
   std::size_t itemCount_ = 0;
 };

@@ -180,7 +180,7 @@ View AgentTraceNodeDetail::body(State& s, ui::Context& ctx) const {
       if (it != snapshot->whyLinesByNodeID.end()) why = it->second;
     }
   // The same inputs give the same model: made again only when one of them changes.
-  std::string traceKey = trace.id() + "#" + std::to_string(trace.spanCount());
+  std::string traceKey = AgentTraceNodeDisclosureModel::traceKey(trace);
   const FlowNodeStatus status = node->status.get();
   if (!s.made || s.made->node != node || s.made->status != status || s.made->traceKey != traceKey || s.made->why != why)
     s.made = State::Made{node, status, std::move(traceKey), why, AgentTraceNodeDisclosureModel::make(*node, trace, why)};

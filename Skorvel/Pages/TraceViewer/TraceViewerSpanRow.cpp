@@ -79,9 +79,7 @@ ui::View connectorNode(std::int64_t depth) {
                      depth >= 1 ? ui::Circle().fill(C::textTertiary).frame(4, 4) : ui::EmptyView()});
 }
 
-ui::View timelineBar(const TraceViewerSample::Span& span) {
-  const double start = span.startFraction, width = span.widthFraction;
-  const bool failed = span.hasError;
+ui::View timelineBar(double start, double width, bool failed) {
   return ui::Canvas([start, width, failed](ui::GraphicsContext& g, ui::Size size) {
     const double w = size.width;
     // The shortest spans get a mark of 6 points, inside the plot at the trace's end as at its start.
@@ -98,7 +96,26 @@ ui::View timelineBar(const TraceViewerSample::Span& span) {
   });
 }
 
+// On a live run's axis a running span reaches where the run does; the others keep their length.
+ui::View timelineBar(const TraceViewerSample::Span& span, const std::optional<TraceAxis>& axis) {
+  if (!axis || !axis->run) return timelineBar(span.startFraction, span.widthFraction, span.hasError);
+  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [span, live = *axis](platform::foundation::Date now) {
+    const WaterfallPlace place = waterfallPlace(span.startSeconds, span.lengthSeconds, span.run.has_value(), live.lengthAt(now));
+    return timelineBar(place.start, place.width, span.hasError);
+  });
+}
+
 }  // namespace
+
+WaterfallPlace waterfallPlace(double startSeconds, double lengthSeconds, bool reachesAxisEnd, double axisLength) {
+  const double d = axisLength <= 1e-6 ? 1e-6 : axisLength;
+  double start = std::max(0.0, std::min(startSeconds / d, 1.0));
+  if (!(start == start)) start = 0;
+  double width = reachesAxisEnd ? 1 - start : lengthSeconds / d;
+  width = std::max(0.001, std::min(width, 1 - start));
+  if (!(width == width)) width = 0.001;
+  return {start, width};
+}
 
 SpanColumns SpanColumns::fitting(double panelWidth, double wantedName) {
   using C = SpanColumns;
@@ -245,7 +262,7 @@ ui::View SpanRow::body(ui::Context&) const {
                                           : ui::EmptyView(),
                   cell(ui::HStack({statusPill(span.status, span.run), ui::Spacer()}),
                        columns.statusWidth),
-                  columns.showsWaterfall() ? timelineBar(span)
+                  columns.showsWaterfall() ? timelineBar(span, liveAxis)
                                                  .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = 12, .maxHeight = 12})
                                                  .padding(ui::EdgeInsets{0, 0, 0, 8})
                                            : ui::EmptyView()})

@@ -76,13 +76,24 @@ struct SpanRow {
   std::function<void()> onTap;
   SpanColumns columns;
   std::function<void()> onOpen;  // a double click
+  // A live run's axis: the bar is placed on it as the clock reads; without one, by the span's
+  // own fractions.
+  std::optional<TraceAxis> liveAxis;
 
   platform::ui::View body(platform::ui::Context& ctx) const;
   // The action is the same for the same span, so rows compare by what they show.
   bool operator==(const SpanRow& o) const {
-    return span == o.span && guides == o.guides && isSelected == o.isSelected && columns == o.columns;
+    return span == o.span && guides == o.guides && isSelected == o.isSelected && columns == o.columns && liveAxis == o.liveAxis;
   }
 };
+
+// Where a bar stands on an axis of `axisLength` seconds, as fractions of the waterfall: from its
+// start, for its length or (a running span) to the axis's end; at least a thousandth wide.
+struct WaterfallPlace {
+  double start = 0, width = 0;
+  friend bool operator==(const WaterfallPlace&, const WaterfallPlace&) = default;
+};
+WaterfallPlace waterfallPlace(double startSeconds, double lengthSeconds, bool reachesAxisEnd, double axisLength);
 
 // The strokes of the guides of one row of height `h`: x positions and vertical extents.
 struct GuideStroke {

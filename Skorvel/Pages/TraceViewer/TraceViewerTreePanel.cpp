@@ -117,25 +117,42 @@ ui::View columnHeader(const char* text, double width, ui::Alignment a = ui::Alig
   return ui::Text(text).frame(width, std::nullopt, a);
 }
 
-// The waterfall scale names the trace's own duration: its half and its whole.
+// The waterfall scale names the length of the trace's axis: its half and its whole.
+std::pair<std::string, std::string> waterfallScale(double length) {
+  return {TraceFormatter::duration(length / 2), TraceFormatter::duration(length)};
+}
+
 std::pair<std::string, std::string> waterfallScale(TraceViewerPlaygroundState* state) {
-  if (auto trace = state->activeLiveTrace())
-    return {TraceFormatter::duration(trace->duration() / 2), TraceFormatter::duration(trace->duration())};
+  if (const auto& axis = state->waterfallAxis()) return waterfallScale(axis->lengthAt(SpanRunClock::now()));
   if (!state->backing().isLive()) return {"8s", "16s"};
   return {"\u2014", "\u2014"};
 }
 
-ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, const std::string& whole) {
+// A narrow waterfall keeps the scale's ends.
+ui::View waterfallScaleTexts(const std::string& half, const std::string& whole) {
+  return ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
+                           ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
+                          ui::ScrollAxes::horizontal);
+}
+
+// While a span of the trace runs, the scale reaches as far as it does, read against the clock.
+ui::View waterfallScaleView(const std::optional<TraceAxis>& axis, const std::string& half, const std::string& whole) {
+  if (!axis || !axis->run) return waterfallScaleTexts(half, whole);
+  return readingRunEvery(*axis->run, axis->readingInterval(SpanRunClock::now()), [live = *axis](platform::foundation::Date now) {
+    auto [h, w] = waterfallScale(live.lengthAt(now));
+    return waterfallScaleTexts(h, w);
+  });
+}
+
+ui::View spanTableHeader(const SpanColumns& columns, const std::string& half, const std::string& whole,
+                         const std::optional<TraceAxis>& axis) {
   return ui::HStack(VAlign::center, 0,
                     {columns.compact ? ui::EmptyView() : columnHeader("", SpanColumns::index, ui::Alignment::center()), columnHeader("SPAN", columns.nameWidth),
                      columns.showsType ? columnHeader("TYPE", SpanColumns::type) : ui::EmptyView(),
                      columnHeader("DURATION", columns.durationWidth),
                      columns.showsTokens ? columnHeader("TOKENS", SpanColumns::tokens) : ui::EmptyView(),
                      columnHeader("STATUS", columns.statusWidth),
-                     // A narrow waterfall keeps the scale's ends.
-                     !columns.showsWaterfall() ? ui::EmptyView() : ui::ViewThatFits({ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(half), ui::Spacer(4), ui::Text(whole)}),
-                                       ui::HStack(VAlign::center, 0, {ui::Text("0s"), ui::Spacer(4), ui::Text(whole)}), ui::Text(whole)},
-                                      ui::ScrollAxes::horizontal)
+                     !columns.showsWaterfall() ? ui::EmptyView() : waterfallScaleView(axis, half, whole)
                          .padding(ui::EdgeInsets{0, 4, 0, 4})
                          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::leading()})})
       .font(ui::Font::system(10.5, FontWeight::semibold))
@@ -177,7 +194,8 @@ struct TreeTop {
 struct SpanTableHeader {
   SpanColumns columns;
   std::string half, whole;
-  ui::View body(ui::Context&) const { return kept(spanTableHeader(columns, half, whole)); }
+  std::optional<TraceAxis> axis;
+  ui::View body(ui::Context&) const { return kept(spanTableHeader(columns, half, whole, axis)); }
   bool operator==(const SpanTableHeader&) const = default;
 };
 
@@ -199,15 +217,18 @@ struct SpanRows {
     auto rows = st->sharedVisibleSpans();
     auto table = st->sharedSpanGuides();
     const std::string selected = st->selectedSpanId.get();
+    // Only a live run's bars are read against the clock; an ended trace's stand as made.
+    std::optional<TraceAxis> axis = st->waterfallAxis();
+    if (axis && !axis->run) axis.reset();
     return ui::LazyVStack(ui::HAlign::center, spacing, SpanRow::height, rows->size(),
                           [rows](size_t i) -> uint64_t { return std::hash<std::string_view>()((*rows)[i].id.view()); },
-                          [st, rows, table, selected, columns = columns](size_t i) {
+                          [st, rows, table, selected, columns = columns, axis](size_t i) {
                             const auto& span = (*rows)[i];
                             auto g = table->guides(i);
                             const std::string id = span.id.str();
                             return ui::View(ListedSpanRow{SpanRow{span, {g.begin(), g.end()}, selected == span.id,
                                                                   [st, id] { st->openSpan(id); }, columns,
-                                                                  [st, id] { st->openSpan(id); }}});
+                                                                  [st, id] { st->openSpan(id); }, axis}});
                           })
         .accessibilityIdentifier("spanTreeRows")
         .padding(ui::EdgeInsets{padding, 0, padding, 0});
@@ -222,6 +243,7 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   const bool empty = st->visibleSpans().empty();
   ui::View top(TreeTop{st, st->spanSearchText.get(), st->agentTitle(), st->agentSubtitle(), st->agentStatus(), st->agentRun()});
   auto [half, whole] = waterfallScale(st);
+  const std::optional<TraceAxis> axis = st->waterfallAxis();
   const double wanted = wantedSpanNameWidth(st->sharedVisibleSpans());
   ui::Binding<bool> focused{[st] { return st->spanTreeFocused.get(); }, [st](bool v) { st->spanTreeFocused = v; }};
   const auto reveal = st->spanRowReveal.get();
@@ -229,9 +251,9 @@ ui::View TraceViewerTreePanel::body(ui::Context&) const {
   const ui::Rect revealed(0, double(reveal.row) * (SpanRow::height + SpanRows::spacing), 1, SpanRow::height + 2 * SpanRows::padding);
   // The panel takes exactly the width it is offered, and its table shows the columns that fit
   // there, instead of pushing the neighbouring panels aside.
-  return ui::GeometryReader([st, empty, top, half, whole, wanted, revealed, request = reveal.request](ui::Size size) {
+  return ui::GeometryReader([st, empty, top, half, whole, axis, wanted, revealed, request = reveal.request](ui::Size size) {
            const SpanColumns columns = SpanColumns::fitting(size.width, wanted);
-           ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole}),
+           ui::View table = ui::VStack(0, {ui::View(SpanTableHeader{columns, half, whole, axis}),
                                            empty ? ui::VStack(0, {emptySpanState(), ui::Spacer()})
                                                  : ui::ScrollView(ui::scrollRevealing(ui::View(SpanRows{st, columns}), st->spanListScroll, revealed, request),
                                                                   ui::ScrollAxes::vertical, true, st->spanListScroll)

@@ -6,6 +6,7 @@
 #include "Platform/UI/Scroll.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineRulerTicks.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Components/SpanRunClockView.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
@@ -21,11 +22,14 @@ namespace C = TraceViewerTokens::Color;
 
 ui::View TimelineRulerView::body(ui::Context&) const {
   const TimelineRulerView self = *this;
-  return ui::GeometryReader([self](ui::Size size) -> ui::View {
+  // A live run's ruler reaches its clock, as the canvas's bars do.
+  auto ruler = [self](platform::foundation::Date now) {
+    const double length = self.axis ? self.axis->lengthAt(now) : self.trace.duration();
+    return ui::GeometryReader([self, length](ui::Size size) -> ui::View {
            const double W = std::max(size.width, self.minimumCanvasWidth) * self.zoomScale;
            const double U = W - self.leftPadding - self.rightPadding;
-           const double D = std::max(self.trace.duration(), 0.001);
-           auto ticks = std::make_shared<std::vector<TimelineRulerTick>>(computeTimelineRulerTicks(self.trace.duration(), self.preferredTickCount));
+           const double D = std::max(length, 0.001);
+           auto ticks = std::make_shared<std::vector<TimelineRulerTick>>(computeTimelineRulerTicks(length, self.preferredTickCount));
            ui::View axis = ui::Canvas([self, U, D, ticks](ui::GraphicsContext& g, ui::Size s) {
                     const double H = s.height;
                     QPainterPath base;
@@ -57,8 +61,11 @@ ui::View TimelineRulerView::body(ui::Context&) const {
                   .frame(W, self.rulerHeight, ui::Alignment::topLeading());
            if (self.followedScroll) return ui::ScrollFollowing(std::move(axis), *self.followedScroll, ui::ScrollAxes::horizontal);
            return axis.frame(ui::FrameBounds{.maxWidth = ui::infinity, .alignment = ui::Alignment::topLeading()}).clipped();
-         })
-      .frame(std::nullopt, rulerHeight)
+         });
+  };
+  const platform::foundation::Date now = SpanRunClock::now();
+  ui::View shown = self.axis && self.axis->run ? readingRunEvery(*self.axis->run, self.axis->readingInterval(now), ruler) : ruler(now);
+  return shown.frame(std::nullopt, rulerHeight)
       .accessibilityLabel("Timeline ruler");
 }
 

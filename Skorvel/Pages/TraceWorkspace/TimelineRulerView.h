@@ -5,12 +5,16 @@
 
 #include "Platform/UI/Component.h"
 #include "Platform/UI/Scroll.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "ZolvaTraceKit/Trace.h"
 
 namespace skorvel {
 
 struct TimelineRulerView {
   zolva::tracekit::Trace trace;
+  // The canvas's axis: a live run's reaches the clock, as the bars do. Without it, the trace's
+  // recorded length.
+  std::optional<TraceAxis> axis;
   double zoomScale = 1;
   double rulerHeight = 28;
   double leftPadding = 16;

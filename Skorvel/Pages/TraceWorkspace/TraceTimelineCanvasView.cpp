@@ -12,6 +12,7 @@
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/Components/SpanRunClockView.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerSpanAdapter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
@@ -28,7 +29,8 @@ using zolva::tracekit::TelemetrySpan;
 
 namespace {
 
-void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v, double width, double zoom) {
+void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v, double width, double zoom,
+             platform::foundation::Date now) {
   const bool sameModel = b.viewModel == v.viewModel.get() && b.connectors;
   b.viewModel = v.viewModel.get();
   b.keepAlive = v.viewModel;
@@ -46,7 +48,8 @@ void rebuild(TraceTimelineCanvasView::Built& b, const TraceTimelineCanvasView& v
     return;
   }
   // A zoom or width step of the same trace keeps what depends on neither.
-  b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics, sameModel ? &b.layout : nullptr);
+  b.layout = TimelineLayout::build(*v.viewModel, width, zoom, v.metrics, sameModel ? &b.layout : nullptr, now);
+  b.axisLength = b.layout.axisLength();
   auto ends = std::make_shared<std::vector<double>>(b.layout.laneCount(), v.laneLabelsReach);
   for (std::size_t lane = 0; lane < ends->size(); ++lane) {
     const std::size_t first = b.layout.laneBegin(lane);
@@ -141,11 +144,16 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
   const std::uint64_t revealRequest = s.revealRequest;
   const ui::Rect revealedBar = s.revealedBar;
 
-  return ui::GeometryReader([=](ui::Size size) -> ui::View {
+  // A live run's axis reaches the clock: the bars are laid out again as it moves on, once a step of
+  // the axis (TraceAxis) while the run shows; an ended or silent run's stand still.
+  const std::optional<SpanRun> run = self.viewModel ? self.viewModel->axis().run : std::nullopt;
+  auto laidOut = [=](platform::foundation::Date now) { return ui::GeometryReader([=](ui::Size size) -> ui::View {
     Built& b = *built;
+    const double axisLength =
+        self.viewModel && run ? std::max(self.viewModel->axis().lengthAt(now), 0.001) : b.axisLength;
     if (b.viewModel != self.viewModel.get() || b.containerWidth != size.width || b.zoom != zoom || b.limit != self.maxEventMarkers ||
-        b.laneLabelsReach != self.laneLabelsReach)
-      rebuild(b, self, size.width, zoom);
+        b.laneLabelsReach != self.laneLabelsReach || b.axisLength != axisLength)
+      rebuild(b, self, size.width, zoom, now);
     const double w = std::max(1.0, b.layout.width()), h = std::max(1.0, b.layout.height());
 
     auto children = std::make_shared<ui::LazyAccessibilityChildren>();
@@ -250,7 +258,10 @@ ui::View TraceTimelineCanvasView::body(State& s, ui::Context& ctx) const {
     // The badge keeps to the bottom-trailing corner of what shows, so it neither scrolls away
     // nor sits on the bars of a short trace, and lies over the lane labels.
     return shown.overlay(markerBadge(b.markers.state()).allowsHitTesting(false), ui::Alignment::bottomTrailing());
-  });
+  }); };
+  const platform::foundation::Date now = SpanRunClock::now();
+  if (!run) return laidOut(now);
+  return readingRunEvery(*run, self.viewModel->axis().readingInterval(now), laidOut);
 }
 
 }  // namespace skorvel

@@ -51,6 +51,8 @@ struct TraceTimelineCanvasView {
     const TimelineViewModel* viewModel = nullptr;
     std::shared_ptr<const TimelineViewModel> keepAlive;
     double containerWidth = -1, zoom = -1;
+    // The seconds the layout's axis stands for: a live run's grows with the clock.
+    double axisLength = -1;
     std::int64_t limit = -1;
     double laneLabelsReach = 0;
     TimelineLayout layout;

@@ -230,7 +230,7 @@ ui::View TraceWorkspaceTimelineRunway::body(State& s, ui::Context& ctx) const {
   ui::View canvasArea = canvas.background(C::windowBackground)
                             .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::topLeading()})
                             .clipped();
-  ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{.trace = shown, .zoomScale = zoom, .followedScroll = s.canvasScroll}).background(C::windowBackground), canvasArea})
+  ui::View box = ui::VStack(0, {legend, ui::View(TimelineRulerView{.trace = shown, .axis = s.viewModel->axis(), .zoomScale = zoom, .followedScroll = s.canvasScroll}).background(C::windowBackground), canvasArea})
                      .clipShape(ui::RoundedRectangle(8))
                      .overlay(ui::RoundedRectangle(8).strokeBorder(C::border, 1))
                      .padding(14);

@@ -7,12 +7,15 @@
 // span ended and none failed, where nothing moves; `agentTrace_marching` the live run with its
 // second step's chat and first two tool calls still running too, so that dashed connectors march in view;
 // `agentTrace_marchingUnderRoot` the live run with its first three steps running, whose connectors
-// leave the running root's own run. Counters as the playground idle benchmark's:
+// leave the running root's own run; `tree_fresh` and `timeline_fresh` the live run moved to end a
+// second ago by the system clock and read against a clock that moves with the frames, so that its
+// clock counts and its axes reach it. Counters as the playground idle benchmark's:
 // `core` (the CPU time of those 5 s as a share of one core, worker threads included), `frames`
 // and `painted` (the share of the window a frame paints on average). Target: at most 0.01 on every
 // surface at both sizes; with nothing moving, no frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/Date.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Pages/TraceViewer/Model/TraceViewerPlaygroundState.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceViewerSelectionSync.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceWorkspaceRouteView.h"
@@ -50,7 +55,7 @@ double cpuSeconds() {
 }
 
 // The traces folder of one run, written once per size and kept for the whole program.
-enum class Run { still, live, marching, marchingUnderRoot };
+enum class Run { still, live, marching, marchingUnderRoot, fresh };
 
 struct Corpus {
   fs::path folder;
@@ -64,12 +69,27 @@ struct Corpus {
       run.front().hasEnded = false;
       run.back().hasEnded = false;
     }
+    // Its latest time a second ago: the run is live while the benchmark looks at it.
+    if (kind == Run::fresh) {
+      // The root spans the run.
+      double latest = run.front().endTime;
+      for (const auto& s : run) latest = std::max(latest, s.startTime);
+      const double shift = platform::foundation::currentDate() - 1 - latest;
+      for (auto& s : run) {
+        s.startTime += shift;
+        s.endTime += shift;
+        for (auto& e : s.events) e.timestamp += shift;
+      }
+    }
     if (kind == Run::marching)
       for (std::size_t i = 7; i < std::min<std::size_t>(run.size(), 10); ++i) run[i].hasEnded = false;
     // The first three steps, each of the root's children: their connectors leave the root's run.
     if (kind == Run::marchingUnderRoot)
       for (std::size_t i = 1; i < std::min<std::size_t>(run.size(), 12); i += 5) run[i].hasEnded = false;
-    bench::writeRunInFiles(folder, run, kSpansPerFile);
+    // A fresh run's files are named for when they were written, as the application names them.
+    const std::int64_t firstName =
+        kind == Run::fresh ? std::int64_t((platform::foundation::currentDate() - 1) * 1000) : 1'000'000'000'000;
+    bench::writeRunInFiles(folder, run, kSpansPerFile, firstName);
   }
   ~Corpus() {
     std::error_code ec;
@@ -104,7 +124,15 @@ void idle(benchmark::State& state, TraceWorkspaceSurface surface, Run kind) {
   syncTraceViewerSelection(*page.app, *viewer);
   page.show(ui::View(TraceWorkspaceRouteView{viewer, {}}));
   ui::ViewHost& host = page.harness->host();
+  // A fresh run is read against a clock that moves with the frames, as the window's does.
+  const double startedAt = platform::foundation::currentDate() - page.clock;
+  std::optional<FixedSpanRunClock> runClock;
+  if (kind == Run::fresh) runClock.emplace(startedAt + page.clock);
+  auto followClock = [&] {
+    if (runClock) SpanRunClock::fix(startedAt + page.clock);
+  };
   auto frame = [&] {
+    followClock();
     page.manual.advanceBy(std::chrono::duration_cast<platform::concurrency::Duration>(std::chrono::duration<double>(kFrameSeconds)));
     page.manual.runUntilIdle();
     page.frame(kFrameSeconds);
@@ -123,6 +151,7 @@ void idle(benchmark::State& state, TraceWorkspaceSurface surface, Run kind) {
       // The window's timer stops, or sleeps until the next frame is due: nothing runs.
       if (!host.needsFrame() || host.nextFrameTime() > page.clock + kFrameSeconds + 1e-9) {
         page.clock += kFrameSeconds;
+        followClock();
         page.manual.advanceBy(std::chrono::duration_cast<platform::concurrency::Duration>(std::chrono::duration<double>(kFrameSeconds)));
         page.manual.runUntilIdle();
         continue;
@@ -151,5 +180,7 @@ SURFACE(tree, tree, Run::live);
 SURFACE(timeline, timeline, Run::live);
 SURFACE(events, events, Run::live);
 SURFACE(diagnostics, diagnostics, Run::live);
+SURFACE(tree_fresh, tree, Run::fresh);
+SURFACE(timeline_fresh, timeline, Run::fresh);
 
 BENCHMARK_MAIN();

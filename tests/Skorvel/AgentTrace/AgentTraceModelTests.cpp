@@ -170,14 +170,15 @@ TEST(AgentTraceRenderModel, FramesMadeOnDemandMatchAFullLayoutOfTheVisibleSteps)
 TEST(AgentTraceRenderModel, RunningAndErrorLines) {
   auto model = AgentTraceRenderModel::make(
       trace({span({.id = 1, .start = 0, .end = 9}), span({.id = 2, .start = 3, .end = 3, .parent = 1}),
-             span({.id = 3, .start = 4, .end = 2, .parent = 1}), span({.id = 4, .start = 5, .end = 6, .parent = 1, .ended = false}),
-             span({.id = 5, .start = 6, .end = 7, .parent = 1, .error = true})}),
+             span({.id = 3, .start = 4, .end = kUnsetSpanEnd, .parent = 1}), span({.id = 4, .start = 5, .end = 6, .parent = 1, .ended = false}),
+             span({.id = 5, .start = 6, .end = 7, .parent = 1, .error = true}), span({.id = 6, .start = 7, .end = 6.995, .parent = 1})}),
       {});
-  ASSERT_EQ(model.lines.size(), 4u);
+  ASSERT_EQ(model.lines.size(), 5u);
   EXPECT_FALSE(model.lines[0].isRunning);  // ended at the instant it started: completed
-  EXPECT_TRUE(model.lines[1].isRunning);   // end before start: no end yet
+  EXPECT_TRUE(model.lines[1].isRunning);   // OTLP's unset end: no end yet
   EXPECT_TRUE(model.lines[2].isRunning);   // not ended
   EXPECT_TRUE(model.lines[3].isError);
+  EXPECT_FALSE(model.lines[4].isRunning);  // ended 5 ms before its start (clock skew): ended
   EXPECT_FALSE(model.lines[3].isRunning);
   EXPECT_TRUE(model.hasActiveLines());
 }
@@ -293,15 +294,17 @@ TEST(AgentTraceTableRows, StatusIsTheStepStatusOfEverySpan) {
   const std::vector<TelemetrySpan> spans{
       span({.id = 1, .start = 0, .end = 9}),                                   // completed
       span({.id = 2, .start = 1, .end = 1, .parent = 1}),                      // ended, zero length
-      span({.id = 3, .start = 2, .end = 1, .parent = 1}),                      // end before start
+      span({.id = 3, .start = 2, .end = kUnsetSpanEnd, .parent = 1}),          // OTLP's unset end
       span({.id = 4, .start = 3, .end = 4, .parent = 1, .ended = false}),      // not ended
       span({.id = 5, .start = 4, .end = 5, .parent = 1, .error = true}),       // failed
       span({.id = 6, .start = 5, .end = 6, .parent = 1, .error = true, .ended = false}),  // failed, not ended
+      span({.id = 7, .start = 6, .end = 5.995, .parent = 1}),                  // end 5 ms before start: ended
   };
   const auto rows = AgentTraceTableRows::make(trace(spans));
   ASSERT_EQ(rows.size(), spans.size());
   const FlowNodeStatus expected[] = {FlowNodeStatus::completed, FlowNodeStatus::completed, FlowNodeStatus::running,
-                                     FlowNodeStatus::running,   FlowNodeStatus::error,     FlowNodeStatus::error};
+                                     FlowNodeStatus::running,   FlowNodeStatus::error,     FlowNodeStatus::error,
+                                     FlowNodeStatus::completed};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].status, spanStepStatus(*rows[i].span)) << i;
     EXPECT_EQ(rows[i].status, expected[i]) << i;
@@ -317,7 +320,7 @@ TEST(AgentTraceTableRows, StatusTokensAndDeepPaths) {
                    .end = 4.5})}));
   EXPECT_EQ(rows[0].status, FlowNodeStatus::completed);
   EXPECT_EQ(rows[1].status, FlowNodeStatus::error);
-  EXPECT_EQ(rows[2].status, FlowNodeStatus::running);
+  EXPECT_EQ(rows[2].status, FlowNodeStatus::completed);  // an end before the start is an end, its length kept
   EXPECT_EQ(rows[2].totalTokens(), 128);
   EXPECT_TRUE(rows[2].tokensReported);
   EXPECT_FALSE(rows[0].tokensReported);

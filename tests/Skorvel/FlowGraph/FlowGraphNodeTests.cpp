@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -53,8 +54,10 @@ TEST(FlowGraphNode, StatusAndPhase) {
       // Ended at the instant it started: completed, as every view of the span shows it.
       {1, 1, false, 5, FlowNodeStatus::completed, RevealPhase::streaming},
       {1, 1, false, 0, FlowNodeStatus::completed, RevealPhase::started},
-      {2, 1, false, 0, FlowNodeStatus::running, RevealPhase::started},
-      {2, 1, false, 3, FlowNodeStatus::running, RevealPhase::streaming},
+      // Ended a second before it started (clock skew): an end all the same.
+      {2, 1, false, 0, FlowNodeStatus::completed, RevealPhase::started},
+      {2, kUnsetSpanEnd, false, 0, FlowNodeStatus::running, RevealPhase::started},
+      {2, kUnsetSpanEnd, false, 3, FlowNodeStatus::running, RevealPhase::streaming},
       {1, 1, true, 0, FlowNodeStatus::error, RevealPhase::started},
   };
   for (const auto& c : cases) {

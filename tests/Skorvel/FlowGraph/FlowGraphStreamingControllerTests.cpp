@@ -4,6 +4,7 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Skorvel/FlowGraph/FlowGraphStreamingController.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -133,9 +134,29 @@ TEST_F(FlowGraphStreamingControllerTest, StatusFollowsTheSpanBothWays) {
   EXPECT_EQ(node->status.get(), FlowNodeStatus::error);
   EXPECT_EQ(node->liveOutputTokens.get(), 7);
   EXPECT_EQ(node->revealPhase.get(), RevealPhase::complete);
-  controller->update(trace({span({.id = 1, .start = 2, .end = 2})}));
+  controller->update(trace({span({.id = 1, .start = 2, .end = 2, .ended = false})}));
   EXPECT_EQ(node->status.get(), FlowNodeStatus::running);
   EXPECT_EQ(node->revealPhase.get(), RevealPhase::complete);  // never goes back
+}
+
+// The live update reads running as every other view does: OTLP's unset end runs; an end, also one
+// at or a little before the start (clock skew), has ended.
+TEST_F(FlowGraphStreamingControllerTest, StatusReadsRunningAsEveryViewDoes) {
+  struct Case {
+    const char* what;
+    double end;
+    FlowNodeStatus status;
+  };
+  const Case cases[] = {{"unset end", kUnsetSpanEnd, FlowNodeStatus::running},
+                        {"ended 5 ms before its start", 9.995, FlowNodeStatus::completed},
+                        {"ended at its start", 10, FlowNodeStatus::completed}};
+  for (const auto& c : cases) {
+    auto model = modelOf({span({.id = 1, .start = 10, .end = 10, .ended = false})});
+    auto controller = controllerFor(model);
+    auto* node = model->node(hexID(1));
+    controller->update(trace({span({.id = 1, .start = 10, .end = c.end})}));
+    EXPECT_EQ(node->status.get(), c.status) << c.what;
+  }
 }
 
 TEST_F(FlowGraphStreamingControllerTest, DisappearingSpanStaysAndComesBackAsKnown) {

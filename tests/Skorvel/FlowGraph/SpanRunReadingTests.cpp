@@ -2,7 +2,9 @@
 // run stops counting and reads that no end was recorded.
 #include <gtest/gtest.h>
 
+#include "Skorvel/FlowGraph/FlowGraphNode.h"
 #include "Skorvel/FlowGraph/SpanRunReading.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "tests/Skorvel/FlowGraph/FlowGraphTestSpans.h"
 
 namespace skorvel {
@@ -43,11 +45,11 @@ TEST(SpanRunReading, TextsOfALiveAndASilentRun) {
   }
 }
 
-// A span runs while it has no end (or an end before its start) and no error; the trace runs while
-// a root does and nothing failed, since its start; its last sign of life is its latest span time.
+// A span runs while it has no end (or OTLP's unset end) and no error; the trace runs while a root
+// does, since its start, whatever its children did; its last sign of life is its latest span time.
 TEST(SpanRunReading, WhichSpansAndTracesRun) {
   EXPECT_EQ(spanRun(step(1, {}, 10, 10, false), 30), (SpanRun{10, 30}));
-  EXPECT_EQ(spanRun(step(1, {}, 10, 0, true), 30), (SpanRun{10, 30}));  // OTLP's "no end yet"
+  EXPECT_EQ(spanRun(step(1, {}, 10, kUnsetSpanEnd, true), 30), (SpanRun{10, 30}));  // OTLP's "no end yet"
   EXPECT_EQ(spanRun(step(1, {}, 10, 10, true), 30), std::nullopt);       // ended at its start
   EXPECT_EQ(spanRun(step(1, {}, 10, 12, true), 30), std::nullopt);
   EXPECT_EQ(spanRun(step(1, {}, 10, 10, false, true), 30), std::nullopt);  // an error reads as one
@@ -56,7 +58,80 @@ TEST(SpanRunReading, WhichSpansAndTracesRun) {
   EXPECT_EQ(traceLastSeen(live), 21);
   EXPECT_EQ(traceRun(live), (SpanRun{10, 21}));
   EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 30, true), step(2, 1, 21, 21, false)})), std::nullopt);
-  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 12, true, true)})), std::nullopt);
+  // A failed child may make the trace read Error; its running root still counts its time.
+  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 12, true, true)})), (SpanRun{10, 12}));
+  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, kUnsetSpanEnd, true), step(2, 1, 11, 12, true, true)})),
+            (SpanRun{10, 12}));
+  // A root that failed itself reads as an error, as its row does.
+  EXPECT_EQ(traceRun(testing::trace({step(1, {}, 10, 10, false, true), step(2, 1, 11, 12, true)})), std::nullopt);
+}
+
+// Only a missing end or OTLP's unset end (0, 1970) means running. Any other end is an end, also one
+// a few milliseconds before the start (another host's clock, a clock stepped back): its step reads
+// as ended, with its length as it is, negative too.
+TEST(SpanRunReading, AnEndIsAnEndOnEitherSideOfTheStart) {
+  struct Case {
+    const char* what;
+    bool hasEnded;
+    double end;
+    bool running;
+  };
+  const Case cases[] = {
+      {"not ended", false, 12, true},
+      {"not ended, no end written", false, 0, true},
+      {"unset end", true, kUnsetSpanEnd, true},
+      {"ended 5 ms before its start", true, 9.995, false},
+      {"ended an hour before its start", true, 10 - 3600, false},
+      {"ended at its start", true, 10, false},
+      {"ended after its start", true, 12, false},
+  };
+  for (const auto& c : cases) {
+    const tk::TelemetrySpan s = step(2, 1, 10, c.end, c.hasEnded);
+    EXPECT_EQ(isSpanRunning(s), c.running) << c.what;
+    EXPECT_EQ(isSpanRunning(tk::TraceSpanFactsCache::of(s)), c.running) << c.what;
+    EXPECT_EQ(spanRun(s, 30).has_value(), c.running) << c.what;
+    const FlowNodeStatus status = c.running ? FlowNodeStatus::running : FlowNodeStatus::completed;
+    EXPECT_EQ(spanStepStatus(s), status) << c.what;
+    const FlowGraphNode node(s);
+    EXPECT_EQ(node.status.get(), status) << c.what;
+    // The length is kept as the span has it, not hidden.
+    EXPECT_EQ(node.duration, c.end - 10) << c.what;
+    EXPECT_EQ(traceRun(testing::trace({step(2, {}, 10, c.end, c.hasEnded)})).has_value(), c.running) << c.what;
+  }
+}
+
+// A live run's axis reaches its clock in whole steps: seconds, and a hundredth of a long run or
+// less, so its runway is laid out again every few seconds; a silent run's stands at its last sign
+// of life; an ended trace's at its latest recorded time.
+TEST(SpanRunReading, ALiveRunsAxisReachesItsClockInSteps) {
+  struct Case {
+    double lastSeen, now, length, step;
+  };
+  const Case cases[] = {
+      {1030, 1010, 30, 1},                                   // the clock behind the last sign of life
+      {1030, 1047.6, 47, 1},                                 // a second at a time
+      {1190, 1000 + 199.5, 199, 1},                          // under 200 s, still seconds
+      {2230, 1000 + 1234, 1230, 10},                         // 20 min: 10 s
+      {11'800, 1000 + 3 * 3600 + 7, 3 * 3600, 100},          // 3 h: 100 s
+      {1030, 1030 + kRunSilenceBeforeNoEnd + 1, 30, 0},      // silent: its last sign of life, exactly
+  };
+  for (const auto& c : cases) {
+    const TraceAxis live{1000, 1020, SpanRun{1000, c.lastSeen}};
+    EXPECT_DOUBLE_EQ(live.lengthAt(c.now), c.length) << c.now;
+    EXPECT_DOUBLE_EQ(live.endAt(c.now), 1000 + c.length) << c.now;
+    if (c.step > 0) {
+      EXPECT_DOUBLE_EQ(runAxisStep(c.now - 1000), c.step) << c.now;
+    }
+  }
+  EXPECT_DOUBLE_EQ((TraceAxis{1000, 1020, std::nullopt}.lengthAt(5000)), 20);
+
+  const auto running = testing::trace({step(1, {}, 10, 10, false), step(2, 1, 11, 20, true), step(3, 1, 21, 21, false)});
+  EXPECT_EQ(TraceAxis::of(running), (TraceAxis{10, 21, SpanRun{10, 21}}));
+  const auto ended = testing::trace({step(1, {}, 10, 30, true), step(2, 1, 11, 20, true)});
+  EXPECT_EQ(TraceAxis::of(ended), (TraceAxis{10, 30, std::nullopt}));
+  // A failed span without an end reads as failed; it does not make the axis grow.
+  const auto failed = testing::trace({step(1, {}, 10, 30, true), step(2, 1, 11, 11, false, true)});
+  EXPECT_EQ(TraceAxis::of(failed).run, std::nullopt);
 }
 
 TEST(SpanRunReading, AFixedClockIsRestored) {

@@ -17,6 +17,7 @@
 #include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
+#include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerView.h"
 #include "tests/Skorvel/AppState/AppStateTestSupport.h"
 #include "tests/support/FreeLoopbackPort.h"
@@ -133,6 +134,81 @@ TEST_F(RunningSpansTest, ASpanFileWrittenMidRunReadsRunningWithItsTimeSoFar) {
   expectRunning(h, "41s\u2026", "9s\u2026");
   EXPECT_EQ(h.findAllText("9s\u2026").size(), 2u);
   EXPECT_FALSE(h.findText("40s\u2026").exists());
+}
+
+// A failed child makes the trace read Error; its running root still counts its time in the tree's
+// header and the list's row, as the root's own row does.
+TEST_F(RunningSpansTest, ARunningRootWithAFailedChildCountsItsTimeEverywhere) {
+  auto spans = run();
+  spans[1].status = tk::TelemetryStatus::error("rate limited");
+  writeFile(std::to_string(std::int64_t(now - 8) * 1000), spans);
+  make();
+  settle();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  h.settle();
+  const std::string listRow = h.findLabel("Select trace invoke_agent TravelAgent").text();
+  EXPECT_TRUE(reads(listRow, "40s\u2026")) << listRow;
+  EXPECT_GE(h.findAllText("40s\u2026").size(), 3u);  // the root's row, the list and the tree's header
+  EXPECT_FALSE(h.findText("31s").exists());           // the ended children's extent
+  EXPECT_TRUE(hasButton(h, "Err, 1"));
+
+  SpanRunClock::fix(now + 1);
+  h.advanceSeconds(1);
+  EXPECT_GE(h.findAllText("41s\u2026").size(), 3u);
+}
+
+// The waterfall's scale reaches the run's time so far, not the latest end of its ended spans, and
+// goes on with the clock; once the run has gone silent it stands at its last sign of life.
+TEST_F(RunningSpansTest, TheWaterfallScaleReachesTheRunsTimeSoFar) {
+  writeFile(std::to_string(std::int64_t(now - 8) * 1000), run());
+  make();
+  settle();
+  auto v = viewer();
+  Harness h(ui::View(TraceViewerView{v.get()}), {1440, 900});
+  h.settle();
+  EXPECT_TRUE(h.findText("20s").exists());
+  EXPECT_TRUE(h.findText("40s").exists());
+  EXPECT_FALSE(h.findText("32s").exists());  // the latest recorded time: the tool's start
+
+  SpanRunClock::fix(now + 4);
+  h.advanceSeconds(1);
+  EXPECT_TRUE(h.findText("22s").exists());
+  EXPECT_TRUE(h.findText("44s").exists());
+
+  // Silent past the threshold: the file's time (8 s before now) was the last sign of life.
+  SpanRunClock::fix(now + 86'400);
+  auto later = viewer();
+  Harness silent(ui::View(TraceViewerView{later.get()}), {1440, 900});
+  silent.settle();
+  EXPECT_TRUE(silent.findText("16s").exists());
+  EXPECT_TRUE(silent.findText("32s").exists());
+}
+
+// Where a bar stands on a live run's axis: a running span reaches the axis's end; the last-started
+// step has a bar of its own, not a dot at the edge; an ended span keeps its length.
+TEST(WaterfallPlace, BarsOnAGrowingAxis) {
+  struct Case {
+    const char* what;
+    double start, length;
+    bool running;
+    double axis;
+    WaterfallPlace place;
+  };
+  const Case cases[] = {
+      {"the root, running", 0, 0, true, 40, {0, 1}},
+      {"the last-started step, running", 31.5, 0, true, 40, {0.7875, 0.2125}},
+      {"an ended step", 1, 30, false, 40, {0.025, 0.75}},
+      {"an ended step, the axis grown", 1, 30, false, 60, {1.0 / 60, 0.5}},
+      {"a step of no length", 10, 0, false, 40, {0.25, 0.001}},
+      {"an end before the start", 10, -0.005, false, 40, {0.25, 0.001}},
+      {"an axis of no length", 0, 0, true, 0, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    const WaterfallPlace p = waterfallPlace(c.start, c.length, c.running, c.axis);
+    EXPECT_NEAR(p.start, c.place.start, 1e-12) << c.what;
+    EXPECT_NEAR(p.width, c.place.width, 1e-12) << c.what;
+  }
 }
 
 // Opened long after it was written, the run reads that no end was recorded, and nothing ticks.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "Skorvel/FlowGraph/SpanRunState.h"
+#include "Skorvel/Models/TraceWorkspace/TimelineEventMarkers.h"
 #include "Skorvel/Models/TraceWorkspace/TimelineLayout.h"
 #include "tests/Skorvel/TraceWorkspace/WorkspaceTraces.h"
 
@@ -30,6 +32,45 @@ TEST(TimelineLayout, WidthsHeightAndPositions) {
   EXPECT_DOUBLE_EQ(z.width(), 2000);
   EXPECT_DOUBLE_EQ(z.usableWidth(), 1968);
   EXPECT_TRUE(TimelineLayout::build(TimelineViewModel(trace({span(1, 0, 0)})), 400, 1).layouts().size() == 1);
+}
+
+// A live run on the runway: its axis and its running bars reach the run's clock (the step that
+// started last has a bar of its own); once the run has gone silent they stand at its last sign of
+// life. A running span keeps its lane, as its bar grows over it.
+TEST(TimelineLayout, ALiveRunsAxisAndRunningBarsReachItsClock) {
+  auto root = span(1, 0, 0, "invoke_agent");
+  root.hasEnded = false;
+  auto tool = span(3, 31.5, 31.5, "execute_tool", 1);
+  tool.endTime = kUnsetSpanEnd;  // as the receiver has it before the end
+  tool.events = {event(35, "decode")};
+  const Trace t = trace({root, span(2, 1, 31, "chat", 1), tool});
+  const TimelineViewModel m(t);
+  struct Case {
+    const char* what;
+    double now, axis;
+  };
+  const Case cases[] = {{"40 s in", kStart + 40, 40},
+                        {"10 min in", kStart + 600, 600},
+                        {"silent", kStart + 31.5 + kRunSilenceBeforeNoEnd + 1, 31.5}};
+  for (const auto& c : cases) {
+    const TimelineLayout l = TimelineLayout::build(m, 600, 1, {}, nullptr, c.now);
+    auto of = [&](std::uint64_t id) { return l.layouts()[*l.layoutOf(id)]; };
+    EXPECT_DOUBLE_EQ(l.axisLength(), c.axis) << c.what;
+    EXPECT_DOUBLE_EQ(of(1).rect.x, 16) << c.what;
+    EXPECT_DOUBLE_EQ(of(1).rect.width, 568) << c.what;
+    EXPECT_DOUBLE_EQ(of(2).rect.width, 568 * 30 / c.axis) << c.what;
+    EXPECT_DOUBLE_EQ(of(3).rect.x, 16 + 568 * 31.5 / c.axis) << c.what;
+    EXPECT_DOUBLE_EQ(of(3).rect.width, std::max(2.0, 568 * (c.axis - 31.5) / c.axis)) << c.what;
+    EXPECT_NE(of(3).lane, of(1).lane) << c.what;
+  }
+  // Markers placed once on the axis of 40 s stand where they belong on the longer axis too.
+  const TimelineLayout first = TimelineLayout::build(m, 600, 1, {}, nullptr, kStart + 40);
+  const TimelineMarkerSources sources = TimelineMarkerSources::of(first, t);
+  const TimelineLayout later = TimelineLayout::build(m, 600, 1, {}, &first, kStart + 60);
+  const auto kept = buildTimelineEventMarkers(later, t, later.width(), later.usableWidth(), &sources);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_DOUBLE_EQ(kept[0].x, 16 + 568 * 35 / 60.0);
+  EXPECT_DOUBLE_EQ(buildTimelineEventMarkers(later, t, later.width(), later.usableWidth())[0].x, kept[0].x);
 }
 
 TEST(TimelineLayout, ZeroDurationTraceLastsAMillisecond) {
@@ -126,8 +167,8 @@ TEST(TimelineLayout, LabelsColoursAndAccessibility) {
   EXPECT_EQ(timelineAccessibilityLabel(layout), "db.query, 250ms, error");
 }
 
-// A bar's label reads its span's length in the shared duration form, as the span tree does; a
-// span whose end comes before its start has no end yet and runs.
+// A bar's label reads its span's length in the shared duration form, as the span tree does, also
+// for an end a little before the start (clock skew); a span with OTLP's unset end runs.
 TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   struct Case {
     double seconds;
@@ -135,11 +176,14 @@ TEST(TimelineLayout, AccessibilityLabelsReadSpanLengthsAsEverySurface) {
   };
   const Case cases[] = {{0.328, "step, 328ms"},   {1.08, "step, 1s"},        {1.52, "step, 2s"},
                         {59.999, "step, 1m"},     {125.9, "step, 2m 6s"},    {3725, "step, 1h 2m"},
-                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.002, "step, running"}};
+                        {22 * 3600 + 60 + 19, "step, 22h 1m"},               {-0.005, "step, 0ms"}};
   for (const auto& c : cases) {
     auto s = span(1, 10, 10 + c.seconds, "step");
     EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&s, {}, false, false, 0}), c.label) << c.seconds;
   }
+  auto received = span(1, 10, 10, "step");
+  received.endTime = kUnsetSpanEnd;
+  EXPECT_EQ(timelineAccessibilityLabel(SpanLayout{&received, {}, false, false, 0}), "step, running");
 }
 
 TEST(TimelineLayout, ZoomSteps) {

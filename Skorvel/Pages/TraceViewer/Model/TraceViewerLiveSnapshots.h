@@ -39,6 +39,8 @@ struct TraceViewerPlaygroundState::SpanTreeSnapshot {
   // Absent without an active trace.
   std::optional<TraceViewerSample::SpanStatus> agentStatus;
   std::optional<SpanRun> agentRun;
+  // The waterfall's axis; absent without an active trace.
+  std::optional<TraceAxis> waterfallAxis;
 };
 
 struct TraceViewerPlaygroundState::DetailSnapshot {

@@ -325,6 +325,7 @@ const State::SpanTreeSnapshot& State::spanTree() {
       rows = filterSpans(std::move(adapted.rows), s.spanSearch);
       s.agentTitle = activeCopy->displayName();
       s.agentRun = traceRun(*activeCopy);
+      s.waterfallAxis = TraceAxis::of(*activeCopy);
       s.agentSubtitle = {s.agentRun ? std::string() : TraceFormatter::duration(activeCopy->duration()),
                          adapted.totalTokens + " tokens", std::to_string(activeCopy->spanCount()) + " spans"};
       s.agentStatus = activeCopy->hasError() ? SpanStatus::error : s.agentRun ? SpanStatus::running : SpanStatus::ok;
@@ -404,5 +405,7 @@ const std::string& State::agentTitle() { return spanTree().agentTitle; }
 const State::AgentSubtitle& State::agentSubtitle() { return spanTree().agentSubtitle; }
 std::optional<SpanStatus> State::agentStatus() { return spanTree().agentStatus; }
 const std::optional<SpanRun>& State::agentRun() { return spanTree().agentRun; }
+
+const std::optional<TraceAxis>& State::waterfallAxis() { return spanTree().waterfallAxis; }
 
 }  // namespace skorvel

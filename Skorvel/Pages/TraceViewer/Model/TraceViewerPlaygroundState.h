@@ -148,6 +148,9 @@ class TraceViewerPlaygroundState final : public platform::ui::Observable {
   std::optional<TraceViewerSample::SpanStatus> agentStatus();
   // While the active trace's root runs: since when (its subtitle's duration is then empty).
   const std::optional<SpanRun>& agentRun();
+  // The live trace's waterfall axis, made with its rows; absent without one (the sample's rows
+  // keep their own fractions).
+  const std::optional<TraceAxis>& waterfallAxis();
 
   const LiveCacheBuildCounts& liveCacheBuildCounts() const { return buildCounts_; }
   // Seconds since 2001 by the state's clock.

@@ -53,6 +53,10 @@ struct Span {
   std::optional<SpanRun> run;  // while the status is running
   double startFraction = 0;
   double widthFraction = 0;
+  // Seconds from the trace's start, and the span's length: where its bar stands on an axis that
+  // grows with a live run (TraceAxis), read against the clock rather than made again.
+  double startSeconds = 0;
+  double lengthSeconds = 0;
   bool isSelected = false;
   bool hasError = false;
   friend bool operator==(const Span&, const Span&) = default;

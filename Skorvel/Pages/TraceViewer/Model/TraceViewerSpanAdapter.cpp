@@ -378,6 +378,8 @@ std::vector<TraceViewerSample::Span> adaptRows(const tk::Trace& trace, std::stri
       if (!(width == width)) width = 0.001;
       row.startFraction = start;
       row.widthFraction = width;
+      row.startSeconds = s.startTime - traceStart;
+      row.lengthSeconds = s.endTime - s.startTime;
       row.isSelected = row.id == selectedID;
     }
   });

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <random>
 
+#include "Skorvel/FlowGraph/SpanRunReading.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Pages/TraceWorkspace/TimelineCanvasDrawing.h"
 #include "Skorvel/Pages/TraceWorkspace/TraceTimelineCanvasView.h"
 #include "tests/Skorvel/TraceWorkspace/Views/WorkspaceFixture.h"
@@ -476,6 +478,31 @@ TEST(TimelineCanvas, PinchMultipliesAndIgnoresBadValues) {
     h.host().magnify({f.x + 100, f.y + 40}, bad);
     EXPECT_DOUBLE_EQ(r.zoom, 4) << bad;
   }
+}
+
+// A live run's runway reaches its clock: the step that started last has a bar up to now, and the
+// bars are laid out again as the clock goes on.
+TEST(TimelineCanvas, ALiveRunsBarsReachItsClock) {
+  auto root = span(1, 0, 0, "invoke_agent");
+  root.hasEnded = false;
+  auto tool = span(3, 31.5, 31.5, "execute_tool", 1);
+  tool.endTime = kUnsetSpanEnd;
+  FixedSpanRunClock clock(kStart + 40);
+  CanvasRig r;
+  auto& h = r.show(trace({root, span(2, 1, 31, "chat", 1), tool}));
+  auto bar = [&] {
+    auto found = h.findAccessibilityChild("execute_tool, running");
+    EXPECT_TRUE(found.has_value());
+    return found ? found->first.accessibilityChild(found->second)->frame : ui::Rect();
+  };
+  const double left = h.findLabel("Trace timeline").frame().x;
+  EXPECT_DOUBLE_EQ(bar().x - left, 16 + 568 * 31.5 / 40);
+  EXPECT_DOUBLE_EQ(bar().width, 568 * 8.5 / 40);
+
+  SpanRunClock::fix(kStart + 60);
+  h.advanceSeconds(1);
+  EXPECT_DOUBLE_EQ(bar().x - left, 16 + 568 * 31.5 / 60);
+  EXPECT_DOUBLE_EQ(bar().width, 568 * 28.5 / 60);
 }
 
 TEST(TimelineCanvas, AnotherTraceReplacesEveryBar) {
