@@ -23,7 +23,7 @@ std::string hex(QRgb c) {
 
 std::string PaintMismatch::description() const {
   return "paint check: " + (window.empty() ? std::string("a window") : "\"" + window + "\"") + " shows " +
-         std::to_string(pixels) + " pixels unlike its whole repaint in " + std::to_string(area.width()) + "x" +
+         std::to_string(pixels) + " pixels unlike its " + (against == Repaint::fresh ? "fresh" : "whole") + " repaint in " + std::to_string(area.width()) + "x" +
          std::to_string(area.height()) + " at " + std::to_string(area.x()) + "," + std::to_string(area.y()) +
          " (the first at " + std::to_string(first.x()) + "," + std::to_string(first.y()) + ": " + hex(shown) +
          " for " + hex(whole) + "), painted by " + (views.empty() ? std::string("an unknown view") : views);
@@ -64,11 +64,22 @@ std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& wh
   return runs;
 }
 
+namespace {
+
+bool variableIs(const char* value) {
+  const char* set = std::getenv("SKORVEL_PAINT_CHECK");
+  return set != nullptr && std::strcmp(set, value) == 0;
+}
+
+}  // namespace
+
 bool& PaintCheck::on() {
-  static bool value = [] {
-    const char* set = std::getenv("SKORVEL_PAINT_CHECK");
-    return set != nullptr && std::strcmp(set, "1") == 0;
-  }();
+  static bool value = variableIs("1") || variableIs("fresh");
+  return value;
+}
+
+bool& PaintCheck::fresh() {
+  static bool value = variableIs("fresh");
   return value;
 }
 
@@ -85,23 +96,25 @@ void PaintCheck::report(const std::vector<PaintMismatch>& mismatches) {
   for (const auto& m : mismatches) std::fprintf(stderr, "%s\n", m.description().c_str());
 }
 
-void PaintCheck::keepPictures(const QImage& shown, const QImage& whole) {
+void PaintCheck::keepPictures(const QImage& shown, const QImage& repaint, Repaint against) {
   static const char* folder = std::getenv("SKORVEL_PAINT_CHECK_DIR");
   static int kept = 0;
   if (folder == nullptr || *folder == '\0') return;
   const std::string stem = std::string(folder) + "/" + std::to_string(++kept);
   shown.save(QString::fromStdString(stem + "-shown.png"));
-  whole.save(QString::fromStdString(stem + "-whole.png"));
+  repaint.save(QString::fromStdString(stem + (against == Repaint::fresh ? "-fresh.png" : "-whole.png")));
 }
 
-PaintCheck::Recording::Recording() : outer_(recording()), wasOn_(on()) {
+PaintCheck::Recording::Recording(Repaint deepest) : outer_(recording()), wasOn_(on()), wasFresh_(fresh()) {
   recording() = this;
   on() = true;
+  fresh() = deepest == Repaint::fresh;
 }
 
 PaintCheck::Recording::~Recording() {
   recording() = outer_;
   on() = wasOn_;
+  fresh() = wasFresh_;
 }
 
 std::string PaintCheck::Recording::take() {

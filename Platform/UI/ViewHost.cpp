@@ -214,6 +214,11 @@ void ViewHost::layout() {
   }
   needsLayout_ = false;
   placeAgain_.clear();  // the whole tree is placed
+  placeWholeTree();
+  changed();
+}
+
+void ViewHost::placeWholeTree() {
   Size s = root_->measure(size_);
   Rect r(alignedOrigin(Rect(0, 0, size_.width, size_.height), s, Alignment::center()), s);
   viewports.clear();
@@ -224,7 +229,6 @@ void ViewHost::layout() {
     double y = std::clamp(overlayAt_.y, 0.0, std::max(0.0, size_.height - os.height));
     overlay_->place(Rect(x, y, os.width, os.height));
   }
-  changed();
 }
 
 void ViewHost::flushDeferred() {
@@ -361,6 +365,26 @@ void ViewHost::paintWholeAside(QPainter& q) {
   coverNoted_ = noted;
   readUnderCovers_ = readUnder;
   retained_ = std::move(retained);
+}
+
+void ViewHost::paintFreshAside(QPainter& q) {
+  std::vector<std::pair<ElementRef, Element::KeptLayout>> kept;
+  auto keep = [&](Element& e) {
+    kept.emplace_back(e.ref(), e.keptLayout());
+    e.clearLayoutCache();
+  };
+  root_->visit(keep);
+  if (overlay_) overlay_->visit(keep);
+  const std::vector<Rect> viewportsBefore = viewports;
+  const bool needsLayoutBefore = needsLayout_;
+  placeWholeTree();
+  paintingFresh_ = true;
+  paintWholeAside(q);
+  paintingFresh_ = false;
+  for (const auto& [ref, layout] : kept)
+    if (Element* e = ref.get()) e->restoreLayout(layout);
+  viewports = viewportsBefore;
+  needsLayout_ = needsLayoutBefore;
 }
 
 void ViewHost::paintParts(QPainter& q, const std::vector<Rect>& parts, const std::vector<Rect>& shown) {

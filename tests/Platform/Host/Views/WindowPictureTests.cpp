@@ -1,6 +1,7 @@
 // What a host window shows after partial paints equals a whole repaint: the window paints its
 // update region in rectangles joined from its bands, while Qt clips the painter to the region.
 #include <QBackingStore>
+#include <QMainWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
