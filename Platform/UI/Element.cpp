@@ -115,6 +115,21 @@ std::optional<ProposedSize> Element::proposalFor(Size s) const {
   return std::nullopt;
 }
 
+bool Element::measuresAsBefore() {
+  constexpr int capacity = int(sizeof(cache_) / sizeof(cache_[0]));
+  CacheEntry before[capacity];
+  const int count = cacheCount_;
+  // Oldest first, so the cache keeps its order.
+  for (int k = count; k >= 1; --k) before[count - k] = cache_[(cacheNext_ - k + capacity) % capacity];
+  clearLayoutCache();
+  bool same = true;
+  for (int i = 0; i < count; ++i) {
+    const Size s = measure(ProposedSize(decode(before[i].width), decode(before[i].height)));
+    if (s.width != before[i].sizeWidth || s.height != before[i].sizeHeight) same = false;
+  }
+  return same;
+}
+
 void Element::place(const Rect& r) {
   const Rect before = frame;
   node->place(*this, r);

@@ -73,6 +73,9 @@ class Element {
   // Paints as paint() does, with no regard for an opaque picture over it.
   void paintInPlace(Painter& p);
   void invalidateLayout();
+  // Measures again, afresh, for every proposal it answered and still keeps; whether every answer
+  // stays as it was (content that changed without a new description: a clock's next entry).
+  bool measuresAsBefore();
   void clearLayoutCache() { cacheCount_ = cacheNext_ = 0; }
 
   // What layout passes left in the element, set aside while a paint check lays the tree out afresh

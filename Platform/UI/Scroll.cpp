@@ -137,6 +137,7 @@ class ScrollNode : public ViewNode {
   }
   const void* kind() const override { return kindOf<ScrollNode>(); }
   bool scrollsContent() const override { return true; }
+  bool placesContentInViewport() const override { return true; }
   bool scrollsHorizontally() const override { return horizontal(); }
   bool scrollsVertically() const override { return vertical(); }
   bool vertical() const { return axes != ScrollAxes::horizontal; }
@@ -497,6 +498,7 @@ class ScrollFollowingNode : public ViewNode {
  public:
   ScrollFollowingNode(View c, ScrollProxy p, ScrollAxes a) : content(std::move(c)), proxy(std::move(p)), axes(a) {}
   const void* kind() const override { return kindOf<ScrollFollowingNode>(); }
+  bool placesContentInViewport() const override { return true; }
   bool vertical() const { return axes != ScrollAxes::horizontal; }
   bool horizontal() const { return axes != ScrollAxes::vertical; }
   void update(Element& el) const override {

@@ -55,6 +55,8 @@ class TimelineNode : public ViewNode {
     if (entryTime(el.host.now(), s.shownTime) != s.shownTime) {
       rebuild(el);
       el.children[0]->clearLayoutCache();
+      // A text that grows ("59s" to "1m 0s") needs the room its parent gave the old one.
+      if (!el.measuresAsBefore()) el.host.sizeChangedWithin(el);
     }
     layoutDueAt(el, nextEntry(s.shownTime));
     el.frame = r;

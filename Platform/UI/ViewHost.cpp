@@ -208,10 +208,46 @@ void ViewHost::placeContentAgain() {
 }
 
 void ViewHost::layout() {
-  if (!needsLayout_) {
-    placeContentAgain();
-    return;
+  if (needsLayout_) placeWhole();
+  else placeContentAgain();
+  // A few rounds: placing again may find more sizes changed further up, or the root's.
+  for (int round = 0; round < 4 && !resized_.empty(); ++round) {
+    placeResizedAgain();
+    if (needsLayout_) placeWhole();
   }
+  resized_.clear();
+}
+
+void ViewHost::sizeChangedWithin(Element& e) { resized_.emplace_back(e.ref(), viewports); }
+
+void ViewHost::placeResizedAgain() {
+  auto list = std::move(resized_);
+  resized_.clear();
+  for (auto& [ref, around] : list) {
+    Element* e = ref.get();
+    if (!e || !e->node) continue;
+    // The nearest ancestor that answers as before is placed as its parent placed it; the scroll
+    // views on the way added the viewports around `e` that are not yet around it.
+    std::size_t added = 0;
+    Element* a = e->parent;
+    for (; a; a = a->parent) {
+      if (a->node && a->node->placesContentInViewport()) ++added;
+      if (a->measuresAsBefore()) break;
+    }
+    if (!a || !a->node || added > around.size()) {
+      needsLayout_ = true;
+      continue;
+    }
+    around.resize(around.size() - added);
+    viewports = std::move(around);
+    const Rect frame = a->frame;
+    a->place(frame);
+    viewports.clear();
+    changed();
+  }
+}
+
+void ViewHost::placeWhole() {
   needsLayout_ = false;
   placeAgain_.clear();  // the whole tree is placed
   placeWholeTree();

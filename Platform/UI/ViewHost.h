@@ -140,6 +140,11 @@ class ViewHost {
   // Used by elements and nodes.
   void markDirty(Element& componentElement);
   void setNeedsLayout();
+  // `e`, placed in the frame it had (a timeline's next entry), now answers its proposals otherwise
+  // (its text grew): after this layout, the nearest element around it whose answers stay as they
+  // were is placed again in its own frame, so the parents that sized it for the old content size
+  // it again, and nothing else is laid out. Call it while `e` is placed (the viewports are kept).
+  void sizeChangedWithin(Element& e);
   // Everything is painted again on the next frame.
   void setNeedsRepaint();
   // `e` is painted again on the next frame (it shows something new without a new node or frame).
@@ -192,6 +197,11 @@ class ViewHost {
   // Places again, in their own frames, the elements whose content alone moves this frame (a
   // timeline's next entry), when nothing else asks for layout.
   void placeContentAgain();
+  // Lays out the whole tree.
+  void placeWhole();
+  // Places again what sizeChangedWithin asked for; asks for a whole layout when the root's size
+  // changes.
+  void placeResizedAgain();
   // Compares the tree with what was shown and adds what differs to the damage.
   void findDamage();
   // `clip`: where the elements walked paint at most (root coordinates), when something bounds it.
@@ -238,6 +248,8 @@ class ViewHost {
   bool needsRepaint_ = true;
   // Elements to place again in their frames, with the viewports around them.
   std::vector<std::pair<ElementRef, std::vector<Rect>>> placeAgain_;
+  // Elements whose size changed in their kept frames, with the viewports around them.
+  std::vector<std::pair<ElementRef, std::vector<Rect>>> resized_;
   // Damage: rectangles to paint, or the whole window; whether the tree must be compared with
   // what was shown; what was shown of the pointer, focus and press states and the time.
   std::vector<Rect> damage_;

@@ -85,6 +85,8 @@ class ViewNode {
   // Along which axes it scrolls: what its viewport cuts across the other axis no scroll brings in.
   virtual bool scrollsHorizontally() const { return scrollsContent(); }
   virtual bool scrollsVertically() const { return scrollsContent(); }
+  // Whether its place adds a viewport (ViewHost::viewports) for its content to be placed in.
+  virtual bool placesContentInViewport() const { return false; }
   virtual const char* debugName() const { return "View"; }
   // The opacity this node applies to its content when painted at `time` (tests read it).
   virtual double paintOpacity(Element&, double) const { return 1; }

@@ -147,6 +147,62 @@ TEST(TimelineView, AnEntryInAScrollViewKeepsItsViewport) {
   EXPECT_FALSE(h.findText("row 0").exists());
 }
 
+// A clock's text that grows at an entry ("9s" to "10s", "59s" to "1m 0s", "No end" to "No end
+// recorded") is given the room it needs: the parents that sized it for the old text size it again,
+// in a row beside a label, in a pill, and in a lazy row of a scroll view. The text is drawn whole
+// and the label after it moves on.
+TEST(TimelineView, AnEntryThatGrowsIsGivenTheRoomItNeeds) {
+  struct Growth {
+    const char* before;
+    const char* after;
+  };
+  const Growth growths[] = {{"9s\u2026", "10s\u2026"}, {"59s\u2026", "1m 0s\u2026"}, {"No end", "No end recorded"}};
+  struct Place {
+    const char* name;
+    std::function<View(View clock)> around;
+  };
+  int pagePasses = 0;
+  const Place places[] = {
+      {"row", [](View clock) { return HStack(VAlign::center, 4, {clock, Text("after"), Spacer()}); }},
+      {"pill",
+       [](View clock) {
+         return HStack(VAlign::center, 4, {clock.padding(6, 2).background(Color::gray()), Text("after"), Spacer()});
+       }},
+      {"lazy row",
+       [](View clock) {
+         return ScrollView(LazyVStack(HAlign::leading, 0, 20, 50, [](size_t i) { return uint64_t(i); },
+                                      [clock](size_t i) {
+                                        if (i != 3) return Text("row " + std::to_string(i)).frame(std::nullopt, 20);
+                                        return HStack(VAlign::center, 4, {clock, Text("after"), Spacer()}).frame(std::nullopt, 20);
+                                      }),
+                           ScrollAxes::vertical)
+             .frame(300, 100);
+       }},
+      // The page around a row of fixed size is not laid out again: only the row is.
+      {"row of fixed size",
+       [&pagePasses](View clock) {
+         return CustomLayout(std::make_shared<CountingLayout>(&pagePasses),
+                             {HStack(VAlign::center, 4, {clock, Text("after"), Spacer()}).frame(300, 30)});
+       }},
+  };
+  for (const Growth& g : growths) {
+    for (const Place& place : places) {
+      const std::string before = g.before, after = g.after;
+      Harness h(place.around(TimelineView(TimelineSchedule::periodic(1),
+                                          [before, after](double t) { return Text(t < 1 ? before : after).lineLimit(1); })),
+                {300, 100});
+      ASSERT_TRUE(h.findText(before).exists()) << place.name;
+      const int pageBefore = pagePasses;
+      for (int i = 0; i < 8; ++i) h.advance(150ms);
+      EXPECT_EQ(pagePasses, pageBefore) << place.name << " " << after;
+      const auto shown = h.findText(after);
+      ASSERT_TRUE(shown.exists()) << place.name << " " << after;
+      EXPECT_EQ(shown.element()->node->drawnCutText(*shown.element()), std::nullopt) << place.name << " " << after;
+      EXPECT_GE(h.findText("after").frame().x, shown.frame().maxX()) << place.name << " " << after;
+    }
+  }
+}
+
 // The host may sleep between a timeline's entries, but not while something changes every frame.
 TEST(TimelineView, TheNextFrameIsDueAtTheNextEntry) {
   Harness periodic(TimelineView(TimelineSchedule::periodic(1), [](double t) { return Text("t=" + std::to_string(int(t))); }),
