@@ -30,7 +30,7 @@ std::string PaintMismatch::description() const {
 }
 
 std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& whole, const QRegion& pending,
-                                           const std::function<std::string(QPoint)>& viewsAt) {
+                                           const std::function<std::string(QPoint)>& viewsAt, int levels) {
   std::vector<PaintMismatch> runs;
   if (shown.size() != whole.size()) return runs;
   // A window shows the colour channels of its picture as they are, premultiplied or not.
@@ -47,6 +47,9 @@ std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& wh
     if (std::memcmp(rowA, rowB, std::size_t(a.width()) * sizeof(QRgb)) == 0) continue;
     for (int x = 0; x < a.width(); ++x) {
       if (((rowA[x] ^ rowB[x]) & 0xffffffu) == 0 || pending.contains(QPoint(x, y))) continue;
+      if (levels > 0 && std::abs(qRed(rowA[x]) - qRed(rowB[x])) <= levels && std::abs(qGreen(rowA[x]) - qGreen(rowB[x])) <= levels &&
+          std::abs(qBlue(rowA[x]) - qBlue(rowB[x])) <= levels)
+        continue;
       PaintMismatch* run = nullptr;
       for (auto& r : runs)
         if (r.area.adjusted(-kNear, -kNear, kNear, kNear).contains(x, y)) run = &r;

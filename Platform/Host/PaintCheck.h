@@ -43,9 +43,14 @@ struct PaintMismatch {
 
 // The runs of differing pixels between a window's picture and its whole repaint (both of one
 // size; alpha aside, since a window shows none), leaving out `pending` (what the content has yet
-// to paint). `viewsAt` names the views at a device pixel.
+// to paint). `viewsAt` names the views at a device pixel. A pixel whose channels are each at most
+// `levels` apart counts as the same.
 std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& whole, const QRegion& pending,
-                                           const std::function<std::string(QPoint)>& viewsAt);
+                                           const std::function<std::string(QPoint)>& viewsAt, int levels = 0);
+
+// How far apart a fresh repaint's pixels may be from the window's: a kept picture laid over blends
+// its translucent pixels a level apart from its content painted in place, and pictures nest.
+inline constexpr int kFreshRepaintLevels = 2;
 
 class PaintCheck {
  public:

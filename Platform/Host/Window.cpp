@@ -274,7 +274,8 @@ class HostView final : public QWidget, public ContentHost {
         else content_->paintWhole(painter, QSizeF(size()));
       }
       auto runs = differingPixels(shown, repaint, toPixels.map(*rest),
-                                  [&](QPoint pixel) { return content_->viewsAt(QPointF(pixel) / ratio); });
+                                  [&](QPoint pixel) { return content_->viewsAt(QPointF(pixel) / ratio); },
+                                  against == Repaint::fresh ? kFreshRepaintLevels : 0);
       if (runs.empty()) return;
       for (auto& run : runs) {
         run.window = window()->windowTitle().toStdString();
