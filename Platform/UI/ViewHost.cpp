@@ -404,6 +404,8 @@ void ViewHost::paintWholeAside(QPainter& q) {
 }
 
 void ViewHost::paintFreshAside(QPainter& q) {
+  // Each element's layout as the window's passes left it, set aside, and its measures forgotten so
+  // that every view is asked again; the window's own layout comes back after the paint.
   std::vector<std::pair<ElementRef, Element::KeptLayout>> kept;
   auto keep = [&](Element& e) {
     kept.emplace_back(e.ref(), e.keptLayout());
@@ -417,8 +419,8 @@ void ViewHost::paintFreshAside(QPainter& q) {
   paintingFresh_ = true;
   paintWholeAside(q);
   paintingFresh_ = false;
-  for (const auto& [ref, layout] : kept)
-    if (Element* e = ref.get()) e->restoreLayout(layout);
+  for (const auto& [ref, was] : kept)
+    if (Element* e = ref.get()) e->restoreLayout(was);
   viewports = viewportsBefore;
   needsLayout_ = needsLayoutBefore;
 }
