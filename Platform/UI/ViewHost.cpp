@@ -226,20 +226,27 @@ void ViewHost::placeResizedAgain() {
   for (auto& [ref, around] : list) {
     Element* e = ref.get();
     if (!e || !e->node) continue;
-    // The nearest ancestor that answers as before is placed as its parent placed it; the scroll
-    // views on the way added the viewports around `e` that are not yet around it.
-    std::size_t added = 0;
+    // The nearest ancestor that answers as before is placed as its parent placed it. Each is
+    // measured, and that one placed, in the viewports around it: a scroll view on the way added
+    // the last of those around `e`.
+    viewports = std::move(around);
     Element* a = e->parent;
+    bool lost = false;
     for (; a; a = a->parent) {
-      if (a->node && a->node->placesContentInViewport()) ++added;
+      if (a->node && a->node->placesContentInViewport()) {
+        if (viewports.empty()) {
+          lost = true;
+          break;
+        }
+        viewports.pop_back();
+      }
       if (a->measuresAsBefore()) break;
     }
-    if (!a || !a->node || added > around.size()) {
+    if (!a || !a->node || lost) {
+      viewports.clear();
       needsLayout_ = true;
       continue;
     }
-    around.resize(around.size() - added);
-    viewports = std::move(around);
     const Rect frame = a->frame;
     a->place(frame);
     viewports.clear();

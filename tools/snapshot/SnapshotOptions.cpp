@@ -208,6 +208,14 @@ Applied applyWait(SnapshotOptions& o, std::string_view value) {
   return {};
 }
 
+Applied applyAfter(SnapshotOptions& o, std::string_view value) {
+  auto ms = number<int>(value);
+  if (!ms || *ms < 0 || *ms > 600'000)
+    return fail("--after-ms wants a whole number of milliseconds from 0 to 600000, not " + inQuotes(value));
+  o.afterMs = *ms;
+  return {};
+}
+
 Applied applyPng(SnapshotOptions& o, std::string_view value) {
   if (value.empty()) return fail("--png wants the path of the PNG to write");
   o.png = std::string(value);
@@ -249,6 +257,7 @@ constexpr std::array kOptions{
     SnapshotOption{"--check-layout", "", "after writing, list overlapping texts and texts outside the window on standard error (exit 4 when any)",
                    applyCheckLayout},
     SnapshotOption{"--wait-ms", "N", "give up waiting for the application after N ms (default 10000)", applyWait},
+    SnapshotOption{"--after-ms", "N", "once the window is ready, keep it running N ms (its clocks and timers going) before writing", applyAfter},
     SnapshotOption{"--png", "OUT.png", "where to write the picture (required without --text)", applyPng},
     SnapshotOption{"--text", "OUT.txt", "where to write the visible texts, one per line", applyText},
     SnapshotOption{"--list-playgrounds", "", "print each built playground and its variants, one playground a line", applyListPlaygrounds},

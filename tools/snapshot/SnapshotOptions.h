@@ -44,6 +44,7 @@ struct SnapshotOptions {
   bool timings = false;  // milliseconds from process start to each stage, on standard error
   bool checkLayout = false;  // overlapping texts and texts outside the window, on standard error
   int waitMs = 10'000;
+  int afterMs = 0;  // how long the ready window keeps running before it is written
   std::string png;
   std::optional<std::string> text;
   bool help = false;

@@ -21,6 +21,7 @@
 #include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
+#include "tools/snapshot/SnapshotKeepRunning.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
 #include "tools/snapshot/SnapshotReport.h"
 #include "tools/snapshot/SnapshotRun.h"
@@ -72,6 +73,7 @@ class PlaygroundDriver {
       }
       if (!co_await settle()) co_return;
     }
+    if (options_.afterMs > 0) co_await keepRunning(content_, frameClock_, options_.afterMs);
     write();
   }
 

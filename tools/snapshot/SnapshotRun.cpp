@@ -32,6 +32,7 @@
 #include "Skorvel/AppState/AppState.h"
 #include "Skorvel/Components/RelativeClock.h"
 #include "Skorvel/Theme/ZolvaThemeManager.h"
+#include "tools/snapshot/SnapshotKeepRunning.h"
 #include "tools/snapshot/SnapshotPlayground.h"
 #include "tools/snapshot/SnapshotPng.h"
 #include "tools/snapshot/SnapshotLayoutCheck.h"
@@ -169,6 +170,7 @@ class Driver {
       }
       if (!co_await settle()) co_return;
     }
+    if (options_.afterMs > 0) co_await keepRunning(*content, frameClock_, options_.afterMs);
     write(*host);
   }
 

@@ -15,6 +15,7 @@
 #include "Platform/UI/ScrollReveal.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/TimelineView.h"
+#include "Skorvel/FlowGraph/SpanRunState.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Theme/LinearStyle.h"
@@ -287,9 +288,11 @@ View stepView(const AgentTraceGraphInputs& in, const std::shared_ptr<const Agent
   const auto* span = tree.span;
   auto actions = in.actions;
   auto flow = model->flowNode(i);
+  // Only a span with no end asks for its trace's last sign of life.
+  std::optional<SpanRun> run = span && isSpanRunning(*span) ? spanRun(*span, traceLastSeen(*in.trace)) : std::nullopt;
   View row = View(AgentTraceNodeRow{flow, span, tree.depth == 0, in.selectedNodeID == id, expanded,
                                     tree.hasChildren(), [actions, id, span] { actions.selectNode(id, *span); },
-                                    [actions, id] { actions.toggleExpansion(id); }})
+                                    [actions, id] { actions.toggleExpansion(id); }, run})
                  .frame(std::nullopt, 40);
   View detail = ui::If(expanded,
                        View(AgentTraceNodeDetail{flow, *in.trace})

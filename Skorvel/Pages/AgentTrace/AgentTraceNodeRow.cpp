@@ -6,6 +6,7 @@
 #include "Platform/UI/KeptPicture.h"
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/Components/SpanRunClockView.h"
 #include "Skorvel/Models/AgentTrace/AgentTraceFormat.h"
 #include "Skorvel/Theme/LinearStyle.h"
 #include "Skorvel/Theme/Zolva.h"
@@ -74,6 +75,17 @@ ui::Color durationColor(double d) {
   return LinearPalette::danger;
 }
 
+// The duration pill's look, for an ended step's length or a running one's time so far.
+View durationPill(const std::string& text, ui::Color c) {
+  return ui::Text(text)
+      .font(LinearType::monoSm)
+      .foreground(c)
+      .padding(6, 2)
+      .background(ui::keptPicture(ui::Capsule().fill(c.opacity(0.1))))
+      // A long name gives way, never the figure.
+      .fixedSize();
+}
+
 View statusIndicator(FlowNodeStatus status) {
   auto dot = [](ui::Color c) { return ui::Circle().fill(c).frame(8, 8); };
   switch (status) {
@@ -118,15 +130,13 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
       ui::Text(name).font(isRoot ? LinearType::title : LinearType::bodyEm).foreground(LinearPalette::text).lineLimit(1).layoutPriority(1).cutsOnPurpose(),
       ui::Spacer(4),
   };
-  if (n.duration > 0) {
-    const ui::Color c = durationColor(n.duration);
-    items.push_back(ui::Text(formatDuration(n.duration))
-                        .font(LinearType::monoSm)
-                        .foreground(c)
-                        .padding(6, 2)
-                        .background(ui::keptPicture(ui::Capsule().fill(c.opacity(0.1))))
-                        // A long name gives way, never the figure.
-                        .fixedSize());
+  const bool counts = status == FlowNodeStatus::running && run;
+  if (counts) {
+    items.push_back(readingRun(*run, [run = *run](platform::foundation::Date now) {
+      return durationPill(runDurationText(run, now), hasNoEndRecorded(run, now) ? LinearPalette::textMuted : LinearPalette::accent);
+    }));
+  } else if (n.duration > 0) {
+    items.push_back(durationPill(formatDuration(n.duration), durationColor(n.duration)));
   }
   std::int64_t tokens = 0;
   if (isRoot && !__builtin_add_overflow(n.inputTokens, n.outputTokens, &tokens) && tokens >= 1) {
@@ -181,7 +191,8 @@ View AgentTraceNodeRow::body(State& s, ui::Context& ctx) const {
       .onHover([st](bool inside) { st.update([inside](State& x) { x.isHovered = inside; }); })
       .accessibilityCombine()
       .accessibilityAddTraits("button")
-      // A step still running has no length yet: its row reads that it runs, not "0ms".
+      // A step still running has no length yet: its row reads that it runs, not "0ms" (its time so
+      // far would be stale by the next second: the row is not built again as the clock goes on).
       .accessibilityLabel(status == FlowNodeStatus::running ? name + ", running"
                                                             : name + ", " + formatDuration(n.duration) + ", " + statusWord(status));
 }

@@ -9,6 +9,7 @@
 
 #include "Platform/UI/Component.h"
 #include "Skorvel/FlowGraph/FlowGraphNode.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "ZolvaTraceKit/TelemetrySpan.h"
 
 namespace skorvel {
@@ -22,6 +23,8 @@ struct AgentTraceNodeRow {
   bool hasChildren = false;
   std::function<void()> onSelect;
   std::function<void()> onToggle;
+  // A step with no end yet: its pill reads the time so far.
+  std::optional<SpanRun> run;
 
   struct State {
     bool isHovered = false;

@@ -1,7 +1,11 @@
 #include "Skorvel/Pages/TraceViewer/TraceViewerRunning.h"
 
+#include <algorithm>
+
+#include "Platform/UI/Scroll.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Shape.h"
+#include "Platform/UI/TextWidth.h"
 #include "Skorvel/Services/TraceFormatter.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerSpanRow.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerTokens.h"
@@ -31,14 +35,28 @@ ui::View statusPill(SpanStatus status, const std::optional<SpanRun>& run) {
   return ui::View(TraceViewerStatusPill{"OK", TraceViewerStatusPill::Style::ok});
 }
 
+double statusPillWidth(SpanStatus status, const std::optional<SpanRun>& run) {
+  // As TraceViewerStatusPill lays its word out: 7 points each side.
+  auto pill = [](const char* word) {
+    return ui::oneLineTextWidth(word, ui::Font::system(10.5, ui::FontWeight::semibold), 0.4) + 14;
+  };
+  if (status == SpanStatus::running && run) return std::max(10 + 5 + pill("Running"), pill("No end"));
+  if (status == SpanStatus::error) return pill("Error");
+  if (status == SpanStatus::warn) return pill("Warn");
+  return pill("OK");
+}
+
 ui::View runningDuration(const SpanRun& run, ui::Font font, ui::Color color, NoEndForm noEnd) {
   return readingRun(run, [run, font, color, noEnd](platform::foundation::Date now) {
     const bool silent = hasNoEndRecorded(run, now);
-    return ui::Text(silent && noEnd == NoEndForm::dash ? std::string(TraceFormatter::unavailable) : runDurationText(run, now))
-        .font(font)
-        .foreground(silent ? C::textTertiary : color)
-        .lineLimit(1)
-        .accessibilityLabel(runAccessibilityText(run, now));
+    auto text = [&](std::string s) {
+      return ui::Text(std::move(s)).font(font).foreground(silent ? C::textTertiary : color).lineLimit(1);
+    };
+    const std::string dash(TraceFormatter::unavailable);
+    ui::View shown = !silent || noEnd == NoEndForm::words ? text(runDurationText(run, now))
+                     : noEnd == NoEndForm::dash          ? text(dash)
+                                                         : ui::ViewThatFits({text(runDurationText(run, now)), text(dash)}, ui::ScrollAxes::horizontal);
+    return shown.accessibilityLabel(runAccessibilityText(run, now));
   });
 }
 

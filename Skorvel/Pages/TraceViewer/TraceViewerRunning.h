@@ -15,8 +15,13 @@ platform::ui::View runningStatusPill(const SpanRun& run);
 // The pill of any status: a running one reads its run, the others "OK", "Warn" and "Error".
 platform::ui::View statusPill(TraceViewerSample::SpanStatus status, const std::optional<SpanRun>& run);
 
-// Where a run gone silent says so: in words, or (a narrow cell beside its "No end" status) as "—".
-enum class NoEndForm { words, dash };
+// The width the pill of `status` takes; for a run, its widest form ("Running" with its dot, or
+// "No end"), as it may change on screen.
+double statusPillWidth(TraceViewerSample::SpanStatus status, const std::optional<SpanRun>& run);
+
+// Where a run gone silent says so: in words, or (a narrow cell beside its "No end" status) as "—",
+// or in words where they fit and else as "—" (a tile under a "No end" pill).
+enum class NoEndForm { words, dash, wordsWhereTheyFit };
 
 // The time so far ("12s…") or that no end was recorded, in the given font and colour; screen
 // readers hear "running 12s" or "no end recorded".

@@ -250,14 +250,21 @@ ui::View SpanRow::body(ui::Context&) const {
                                                  .padding(ui::EdgeInsets{0, 0, 0, 8})
                                            : ui::EmptyView()})
           .padding(ui::EdgeInsets{11, columns.sidePadding(), 11, columns.sidePadding()});
+  // The selected row's chevron sits in the trailing padding, clear of the status pill when that is
+  // the last column: where a narrow status column leaves the pill no room short of it ("Running"
+  // with its dot), the row goes without it.
+  constexpr double chevronTrailing = 16, chevronRoom = 8 + 4;
+  const bool showsChevron = isSelected && (columns.showsWaterfall() ||
+                                           columns.sidePadding() + columns.statusWidth - statusPillWidth(span.status, span.run) >=
+                                               chevronTrailing + chevronRoom);
   ui::View label = ui::ZStack(ui::Alignment::leading(),
                               {isSelected ? ui::RoundedRectangle(8).fill(C::surfaceSelected).padding(ui::EdgeInsets{0, 12, 0, 12})
                                           : ui::EmptyView(),
                                guideCanvas, content,
-                               isSelected ? ui::HStack({ui::Spacer(), ui::Image("chevron.right")
-                                                                          .font(ui::Font::system(11, FontWeight::semibold))
-                                                                          .foreground(C::textSecondary)
-                                                                          .padding(ui::EdgeInsets{0, 0, 0, 16})})
+                               showsChevron ? ui::HStack({ui::Spacer(), ui::Image("chevron.right")
+                                                                            .font(ui::Font::system(11, FontWeight::semibold))
+                                                                            .foreground(C::textSecondary)
+                                                                            .padding(ui::EdgeInsets{0, 0, 0, chevronTrailing})})
                                           : ui::EmptyView()})
                        .frame(ui::FrameBounds{.maxWidth = ui::infinity, .minHeight = height, .maxHeight = height, .alignment = ui::Alignment::leading()})
                        .contentShape(ui::Rectangle());

@@ -47,8 +47,10 @@ ui::View metricTile(const std::string& title, const std::string& value, MetricTo
                               .help(value));
 }
 
-// A running trace's time so far.
-ui::View runningTile(const std::string& title, const SpanRun& run) { return tileFrame(title, runningDuration(run, F::mono, C::textPrimary)); }
+// A running trace's time so far; silent, "No end recorded" where it fits (the title's pill says so).
+ui::View runningTile(const std::string& title, const SpanRun& run) {
+  return tileFrame(title, runningDuration(run, F::mono, C::textPrimary, NoEndForm::wordsWhereTheyFit));
+}
 
 ui::View statusBadge(bool hasError, const std::optional<SpanRun>& run) {
   if (run && !hasError) return runningStatusPill(*run);

@@ -16,6 +16,7 @@
 #include "Platform/UI/ThreadCache.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Text.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeDetail.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceNodeRow.h"
 #include "Skorvel/Pages/AgentTrace/AgentTraceTableView.h"
@@ -621,6 +622,28 @@ TEST_F(AgentTraceViewTest, ALongRootNameLeavesItsDurationWhole) {
   const auto shown = h.findAllText(figure);
   ASSERT_FALSE(shown.empty());
   EXPECT_GE(shown.front().frame().width + 0.5, wholeWidth(figure));
+}
+
+// The steps still running read their time so far in their duration pills, counting with the
+// clock; an ended step keeps its length.
+TEST_F(AgentTraceViewTest, RunningStepsReadTheirTimeSoFar) {
+  FixedSpanRunClock clock(12.4);
+  Recorder r;
+  Harness h(view(trace({span({.id = 1, .name = "agent", .attributes = kAgent, .start = 0, .end = 0, .ended = false}),
+                        span({.id = 2, .name = "chat", .attributes = kLLM, .start = 0.1, .end = 1.35, .parent = 1}),
+                        span({.id = 3, .name = "tool", .attributes = kTool, .start = 2.5, .end = 2.5, .parent = 1, .ended = false})},
+                       "1000-live"),
+                 r),
+            {900, 600});
+  settle(h);
+  EXPECT_TRUE(h.findText("12s\u2026").exists()) << h.dump();
+  EXPECT_TRUE(h.findText("9s\u2026").exists()) << h.dump();
+  EXPECT_TRUE(h.findText("1.25s").exists());
+  EXPECT_TRUE(h.findLabel("search, running").exists()) << h.dump();
+  SpanRunClock::fix(13.4);
+  advance(h, 1000ms);
+  EXPECT_TRUE(h.findText("13s\u2026").exists()) << h.dump();
+  EXPECT_TRUE(h.findText("10s\u2026").exists()) << h.dump();
 }
 
 // A running model call's live counter: absent until a streaming update counted output or measured

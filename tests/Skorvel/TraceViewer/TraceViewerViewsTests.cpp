@@ -16,6 +16,7 @@
 #include "Platform/UI/ViewNode.h"
 #include "Platform/UI/Testing/Harness.h"
 #include "Platform/UI/Testing/ImageDifference.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerDetailPanel.h"
 #include "Skorvel/Pages/TraceViewer/TraceViewerFlowLayout.h"
 #include "Skorvel/App/AppSettings.h"
@@ -58,6 +59,27 @@ TEST(SpanRowView, NodeStartsWhereTheGuidesEndAndTapsAnywhere) {
   EXPECT_EQ(taps, 1);
   EXPECT_TRUE(h.press("Select span short"));
   EXPECT_EQ(taps, 2);
+}
+
+// The selected row's chevron keeps clear of the status pill, whatever the columns: a running
+// span's "Running" pill (with its dot) in the narrow status column, by a waterfall, and compact.
+TEST(SpanRowView, TheSelectedRowsChevronKeepsClearOfTheStatusPill) {
+  FixedSpanRunClock clock(5000);
+  TraceViewerSample::Span span{.id = "a", .index = 1, .depth = 0, .name = "invoke_agent", .type = "agent", .duration = "",
+                               .tokens = "\u2014", .status = TraceViewerSample::SpanStatus::running};
+  span.run = SpanRun{4990, 4995};
+  for (const double width : {1200.0, 491.0, 362.0, 331.0, 222.0}) {
+    const SpanColumns columns = SpanColumns::fitting(width);
+    Harness h(ui::View(SpanRow{span, {}, true, [] {}, columns}).frame(width, 52), {width, 52});
+    const auto pill = h.findText("Running");
+    ASSERT_TRUE(pill.exists()) << width;
+    const ui::Rect p = pill.frame();
+    h.host().rootElement()->visit([&](ui::Element& e) {
+      if (!e.node || std::string_view(e.node->debugName()) != "Image") return;
+      const ui::Rect c = e.frame;
+      EXPECT_TRUE(c.maxX() <= p.x || c.x >= p.maxX() + 2 || c.maxY() <= p.y || c.y >= p.maxY()) << width << " " << h.dump();
+    });
+  }
 }
 
 // The shortest spans get the waterfall's minimum mark inside the plot, at the trace's end (the

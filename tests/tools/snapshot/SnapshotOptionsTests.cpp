@@ -24,13 +24,14 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(plain->size.height, 900);
   EXPECT_EQ(plain->scale, 1);
   EXPECT_EQ(plain->waitMs, 10'000);
+  EXPECT_EQ(plain->afterMs, 0);
   EXPECT_FALSE(plain->receiver);
   EXPECT_FALSE(plain->text);
 
   auto all = parse({"--demo", "--page", "traceTree", "--surface", "timeline", "--trace", "1000000000000", "--span=00000000000000AB",
                     "--session", "1000000000000-ab",
                     "--keys", "Down,Cmd+F", "--keys=Escape", "--size", "800x600", "--scale", "2", "--theme",
-                    "soft-light", "--receiver", "--wait-ms", "500", "--png=a.png", "--text", "a.txt"});
+                    "soft-light", "--receiver", "--wait-ms", "500", "--after-ms", "9000", "--png=a.png", "--text", "a.txt"});
   ASSERT_TRUE(all) << all.error();
   EXPECT_TRUE(all->demo);
   EXPECT_EQ(all->page, AppPage::traceTree);
@@ -45,6 +46,7 @@ TEST(SnapshotOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(all->theme, ZolvaThemeMode::softUI(ZolvaThemeAppearance::light));
   EXPECT_TRUE(all->receiver);
   EXPECT_EQ(all->waitMs, 500);
+  EXPECT_EQ(all->afterMs, 9000);
   EXPECT_EQ(all->png, "a.png");
   EXPECT_EQ(all->text, "a.txt");
 
@@ -152,6 +154,8 @@ TEST(SnapshotOptions, BadArgumentsNameTheValueAndTheChoices) {
       {{"--png", "a.png", "--scale", "100"}, {"\"100\""}},
       {{"--png", "a.png", "--theme", "neon"}, {"\"neon\"", "glass", "soft-dark", "soft-light"}},
       {{"--png", "a.png", "--wait-ms", "-5"}, {"\"-5\""}},
+      {{"--png", "a.png", "--after-ms", "soon"}, {"\"soon\"", "milliseconds"}},
+      {{"--png", "a.png", "--after-ms", "-1"}, {"\"-1\""}},
       {{"--png", "a.png", "--span", "xyz"}, {"\"xyz\"", "16-digit"}},
       {{"--png", "a.png", "--keys", "Down,Hyper+X"}, {"\"Hyper+X\"", "Return"}},
       {{"--png", "a.png", "--demo=yes"}, {"--demo takes no value"}},

@@ -192,6 +192,40 @@ TEST_F(SnapshotTool, SpanFilesOfTheHomeAreWhatItShows) {
   EXPECT_TRUE(contains(run.out, "3 traces")) << run.out;
 }
 
+// Kept running after it is ready, the window counts on as a real one does: a run that started
+// 55 s before reads at least 3 s more in the tree's header and the span detail, each laid out
+// whole as it grew.
+TEST_F(SnapshotTool, AfterMsKeepsTheWindowRunningBeforeItIsWritten) {
+  namespace tk = zolva::tracekit;
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - 978'307'200;
+  auto span = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start) {
+    tk::TelemetrySpan s;
+    s.traceId = {0x1234, 0x5678};
+    s.spanId = {id};
+    if (parent) s.parentSpanId = tk::TelemetrySpanId{*parent};
+    s.name = std::move(name);
+    s.startTime = s.endTime = start;
+    s.hasEnded = false;
+    return s;
+  };
+  fs::create_directories(tracesFolder());
+  std::ofstream(tracesFolder() / std::to_string(std::int64_t(now * 1000))) << *tk::encodeTraceFileRun(
+      {span(1, std::nullopt, "invoke_agent TravelAgent", now - 55), span(2, 1, "execute_tool search_flights", now - 5)});
+  const auto text = output("t.txt");
+  Outcome run = snapshot({"--page", "traceTree", "--surface", "tree", "--trace", "00000000000012340000000000005678", "--click",
+                          "Select span invoke_agent TravelAgent", "--after-ms", "3000", "--check-layout", "--text", text.string()},
+                         {{"ZOLVAVIEWER_DISABLE_ACCOUNT_GATE", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string dump = TemporaryFolder::readText(text);
+  const std::regex soFar("\trunning (?:([0-9]+)m )?([0-9]+)s\n");
+  int later = 0;
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), soFar); it != std::sregex_iterator(); ++it) {
+    const int seconds = ((*it)[1].matched ? std::stoi((*it)[1]) * 60 : 0) + std::stoi((*it)[2]);
+    if (seconds >= 58) ++later;
+  }
+  EXPECT_GE(later, 2) << dump;
+}
+
 // The page's first frame is timed as soon as the traces are in, before the work it starts; the
 // first frame that lays out the trace's steps comes on the tree in that frame, and on the agent
 // trace (the page's own first surface) once its graph is built, before its entrance settles.
