@@ -78,6 +78,9 @@ class Content {
   // another device as it stands now, leaving what the window's own paints hand on to the next ones
   // as it was.
   virtual void paintWhole(QPainter& painter, QSizeF size) { paint(painter, QRegion(QRect(QPoint(0, 0), size.toSize()))); }
+  // For the paint check's fresh repaint: the same with everything the content keeps between paints
+  // (layouts, pictures) made anew from its state, and left as it was afterwards.
+  virtual void paintFresh(QPainter& painter, QSizeF size) { paintWhole(painter, size); }
   // Which views paint at `p`, for the paint check's reports; empty where the content cannot say.
   virtual std::string viewsAt(QPointF /*p*/) const { return {}; }
 

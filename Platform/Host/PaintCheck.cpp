@@ -23,14 +23,14 @@ std::string hex(QRgb c) {
 
 std::string PaintMismatch::description() const {
   return "paint check: " + (window.empty() ? std::string("a window") : "\"" + window + "\"") + " shows " +
-         std::to_string(pixels) + " pixels unlike its whole repaint in " + std::to_string(area.width()) + "x" +
+         std::to_string(pixels) + " pixels unlike its " + (against == Repaint::fresh ? "fresh" : "whole") + " repaint in " + std::to_string(area.width()) + "x" +
          std::to_string(area.height()) + " at " + std::to_string(area.x()) + "," + std::to_string(area.y()) +
          " (the first at " + std::to_string(first.x()) + "," + std::to_string(first.y()) + ": " + hex(shown) +
          " for " + hex(whole) + "), painted by " + (views.empty() ? std::string("an unknown view") : views);
 }
 
 std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& whole, const QRegion& pending,
-                                           const std::function<std::string(QPoint)>& viewsAt) {
+                                           const std::function<std::string(QPoint)>& viewsAt, int levels) {
   std::vector<PaintMismatch> runs;
   if (shown.size() != whole.size()) return runs;
   // A window shows the colour channels of its picture as they are, premultiplied or not.
@@ -47,6 +47,9 @@ std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& wh
     if (std::memcmp(rowA, rowB, std::size_t(a.width()) * sizeof(QRgb)) == 0) continue;
     for (int x = 0; x < a.width(); ++x) {
       if (((rowA[x] ^ rowB[x]) & 0xffffffu) == 0 || pending.contains(QPoint(x, y))) continue;
+      if (levels > 0 && std::abs(qRed(rowA[x]) - qRed(rowB[x])) <= levels && std::abs(qGreen(rowA[x]) - qGreen(rowB[x])) <= levels &&
+          std::abs(qBlue(rowA[x]) - qBlue(rowB[x])) <= levels)
+        continue;
       PaintMismatch* run = nullptr;
       for (auto& r : runs)
         if (r.area.adjusted(-kNear, -kNear, kNear, kNear).contains(x, y)) run = &r;
@@ -64,11 +67,22 @@ std::vector<PaintMismatch> differingPixels(const QImage& shown, const QImage& wh
   return runs;
 }
 
+namespace {
+
+bool variableIs(const char* value) {
+  const char* set = std::getenv("SKORVEL_PAINT_CHECK");
+  return set != nullptr && std::strcmp(set, value) == 0;
+}
+
+}  // namespace
+
 bool& PaintCheck::on() {
-  static bool value = [] {
-    const char* set = std::getenv("SKORVEL_PAINT_CHECK");
-    return set != nullptr && std::strcmp(set, "1") == 0;
-  }();
+  static bool value = variableIs("1") || variableIs("fresh");
+  return value;
+}
+
+bool& PaintCheck::fresh() {
+  static bool value = variableIs("fresh");
   return value;
 }
 
@@ -85,23 +99,25 @@ void PaintCheck::report(const std::vector<PaintMismatch>& mismatches) {
   for (const auto& m : mismatches) std::fprintf(stderr, "%s\n", m.description().c_str());
 }
 
-void PaintCheck::keepPictures(const QImage& shown, const QImage& whole) {
+void PaintCheck::keepPictures(const QImage& shown, const QImage& repaint, Repaint against) {
   static const char* folder = std::getenv("SKORVEL_PAINT_CHECK_DIR");
   static int kept = 0;
   if (folder == nullptr || *folder == '\0') return;
   const std::string stem = std::string(folder) + "/" + std::to_string(++kept);
   shown.save(QString::fromStdString(stem + "-shown.png"));
-  whole.save(QString::fromStdString(stem + "-whole.png"));
+  repaint.save(QString::fromStdString(stem + (against == Repaint::fresh ? "-fresh.png" : "-whole.png")));
 }
 
-PaintCheck::Recording::Recording() : outer_(recording()), wasOn_(on()) {
+PaintCheck::Recording::Recording(Repaint deepest) : outer_(recording()), wasOn_(on()), wasFresh_(fresh()) {
   recording() = this;
   on() = true;
+  fresh() = deepest == Repaint::fresh;
 }
 
 PaintCheck::Recording::~Recording() {
   recording() = outer_;
   on() = wasOn_;
+  fresh() = wasFresh_;
 }
 
 std::string PaintCheck::Recording::take() {

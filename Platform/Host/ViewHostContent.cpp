@@ -91,6 +91,11 @@ void ViewHostContent::paintWhole(QPainter& painter, QSizeF) {
   host_->paintWholeAside(painter);
 }
 
+void ViewHostContent::paintFresh(QPainter& painter, QSizeF) {
+  host_->displayScale = pixelRatio(painter);
+  host_->paintFreshAside(painter);
+}
+
 std::string ViewHostContent::viewsAt(QPointF p) const { return host_->viewsAt(pointOf(p)); }
 
 void ViewHostContent::mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) {

@@ -20,6 +20,7 @@ class ViewHostContent final : public Content {
   void resize(QSizeF size) override;
   void paint(QPainter& painter, const QRegion& region) override;
   void paintWhole(QPainter& painter, QSizeF size) override;
+  void paintFresh(QPainter& painter, QSizeF size) override;
   std::string viewsAt(QPointF p) const override;
   void mouseDown(QPointF p, MouseButton button, Modifiers modifiers, int clickCount) override;
   void mouseDragged(QPointF p) override;

@@ -252,7 +252,7 @@ class HostView final : public QWidget, public ContentHost {
   double seconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
 
   // The paint check: what the backing store now holds of the content against a whole repaint of
-  // the same state, leaving out what the content has yet to paint.
+  // the same state (and a fresh one), leaving out what the content has yet to paint.
   void checkPaint() {
     const std::optional<QRegion> rest = content_->dirtyRegion();
     QBackingStore* store = backingStore();
@@ -262,21 +262,30 @@ class HostView final : public QWidget, public ContentHost {
     const QTransform toPixels = QTransform::fromScale(ratio, ratio);
     const QRect area = toPixels.mapRect(QRect(mapTo(window(), QPoint(0, 0)), size()));
     const QImage shown = all.copy(area);
-    // In the backing store's own format: the raster engine blends into each a little differently.
-    QImage whole(area.size(), all.format());
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(palette().window().color());
-    {
-      QPainter painter(&whole);
-      setContentHints(painter);
-      content_->paintWhole(painter, QSizeF(size()));
-    }
-    auto runs = differingPixels(shown, whole, toPixels.map(*rest),
-                                [&](QPoint pixel) { return content_->viewsAt(QPointF(pixel) / ratio); });
-    if (runs.empty()) return;
-    for (auto& run : runs) run.window = window()->windowTitle().toStdString();
-    PaintCheck::report(runs);
-    PaintCheck::keepPictures(shown, whole);
+    auto compare = [&](Repaint against) {
+      // In the backing store's own format: the raster engine blends into each a little differently.
+      QImage repaint(area.size(), all.format());
+      repaint.setDevicePixelRatio(ratio);
+      repaint.fill(palette().window().color());
+      {
+        QPainter painter(&repaint);
+        setContentHints(painter);
+        if (against == Repaint::fresh) content_->paintFresh(painter, QSizeF(size()));
+        else content_->paintWhole(painter, QSizeF(size()));
+      }
+      auto runs = differingPixels(shown, repaint, toPixels.map(*rest),
+                                  [&](QPoint pixel) { return content_->viewsAt(QPointF(pixel) / ratio); },
+                                  against == Repaint::fresh ? kFreshRepaintLevels : 0);
+      if (runs.empty()) return;
+      for (auto& run : runs) {
+        run.window = window()->windowTitle().toStdString();
+        run.against = against;
+      }
+      PaintCheck::report(runs);
+      PaintCheck::keepPictures(shown, repaint, against);
+    };
+    compare(Repaint::whole);
+    if (PaintCheck::isFresh()) compare(Repaint::fresh);
   }
 
   // A frame: the content advances, then only what it changed is repainted (the backing store

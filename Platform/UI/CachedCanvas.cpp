@@ -123,7 +123,8 @@ class CachedCanvasNode : public ViewNode {
     const bool reusable = s.look == look && !s.image.isNull() && s.kept.intersects(want);
     // As the window's own paint in this situation: its kept pixels where they hold all it wants,
     // else drawn directly, with nothing kept or forgotten.
-    if (el.host.isPaintingAside() && !(reusable && s.kept.contains(want))) return paintDirectly(el, p, vis);
+    if (el.host.isPaintingAside() && (el.host.isPaintingFresh() || !(reusable && s.kept.contains(want))))
+      return paintDirectly(el, p, vis);
     if (!reusable) {
       s.look.reset();
       s.image = QImage();

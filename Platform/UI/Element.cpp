@@ -186,6 +186,21 @@ void Element::paintInPlace(Painter& p) {
   }
 }
 
+Element::KeptLayout Element::keptLayout() const {
+  KeptLayout kept{frame, shown, changedSinceShown, {}, cacheCount_, cacheNext_};
+  std::copy(cache_, cache_ + cacheCount_, kept.cache);
+  return kept;
+}
+
+void Element::restoreLayout(const KeptLayout& kept) {
+  frame = kept.frame;
+  shown = kept.shown;
+  changedSinceShown = kept.changedSinceShown;
+  std::copy(kept.cache, kept.cache + kept.cacheCount, cache_);
+  cacheCount_ = kept.cacheCount;
+  cacheNext_ = kept.cacheNext;
+}
+
 void Element::invalidateLayout() {
   for (Element* e = this; e; e = e->parent) e->clearLayoutCache();
   host.setNeedsLayout();

@@ -78,6 +78,12 @@ class Element {
   bool measuresAsBefore();
   void clearLayoutCache() { cacheCount_ = cacheNext_ = 0; }
 
+  // What layout passes left in the element, set aside while a paint check lays the tree out afresh
+  // and put back after it, so that the window's own frames go on as they were.
+  struct KeptLayout;
+  KeptLayout keptLayout() const;
+  void restoreLayout(const KeptLayout& kept);
+
   ElementRef ref();
   template <class S, class... A>
   S& slotAs(A&&... a) {
@@ -151,6 +157,15 @@ class Element {
   int cacheCount_ = 0;
   int cacheNext_ = 0;
   std::shared_ptr<Element*> self_;
+};
+
+struct Element::KeptLayout {
+  Rect frame;
+  Shown shown;
+  bool changedSinceShown = false;
+  CacheEntry cache[12];
+  int cacheCount = 0;
+  int cacheNext = 0;
 };
 
 }  // namespace platform::ui

@@ -102,7 +102,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
     const std::optional<PictureSituation> now = pictureSituation(el, p, reach);
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.
-      if (now && slot.painter == now && !slot.picture.isNull()) lay(slot, *now, p);
+      if (now && slot.painter == now && !slot.picture.isNull() && !el.host.isPaintingFresh()) lay(slot, *now, p);
       else content.paint(p);
       return;
     }

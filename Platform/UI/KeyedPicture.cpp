@@ -77,7 +77,7 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
     const bool repeated = now && slot.key == key && slot.painter == now;
     if (el.host.isPaintingAside()) {
       // As the window's own paint in this situation: its picture if it laid one, else the content.
-      if (repeated && !slot.picture.isNull()) drawKept(slot.picture, content, p, *now);
+      if (repeated && !slot.picture.isNull() && !el.host.isPaintingFresh()) drawKept(slot.picture, content, p, *now);
       else content.paint(p);
       return;
     }

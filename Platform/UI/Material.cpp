@@ -234,7 +234,7 @@ class MaterialNode : public ViewNode {
     // The paint check's whole repaint beside the window's reads and blurs as the window's would,
     // and leaves the window's pictures as they were.
     MaterialSlot aside;
-    if (el.host.isPaintingAside()) aside = el.slotAs<MaterialSlot>();
+    if (el.host.isPaintingAside() && !el.host.isPaintingFresh()) aside = el.slotAs<MaterialSlot>();
     MaterialSlot& kept = el.host.isPaintingAside() ? aside : el.slotAs<MaterialSlot>();
     const double blurPixels = look.blurRadius * scale;
     // Blocks a quarter of the blur radius wide: a blur that wide hides any detail inside them.

@@ -549,7 +549,8 @@ class ShadowNode : public KindedModifier<ShadowNode> {
   }
   void paint(Element& el, Painter& p) const override {
     if (!style.color.isClear()) {
-      auto& cache = el.slotAs<ShadowSlot>();
+      std::optional<ShadowSlot> made;  // a fresh repaint's, beside the window's
+      auto& cache = el.host.isPaintingFresh() ? made.emplace() : el.slotAs<ShadowSlot>();
       double margin = std::ceil(style.radius * 2 + 2);
       double scale = std::max(1.0, p.q.transform().m11());
       // Whole pixels wide and high at this scale, so that where the shadow lands on whole device
@@ -594,7 +595,8 @@ class BlurNode : public KindedModifier<BlurNode> {
   }
   void paint(Element& el, Painter& p) const override {
     if (radius <= 0) { el.children[0]->paint(p); return; }
-    auto& cache = el.slotAs<ImageCacheSlot>();
+    std::optional<ImageCacheSlot> made;  // a fresh repaint's, beside the window's
+    auto& cache = el.host.isPaintingFresh() ? made.emplace() : el.slotAs<ImageCacheSlot>();
     double margin = std::ceil(radius * 2);
     Rect area(el.frame.x - margin, el.frame.y - margin, el.frame.width + 2 * margin, el.frame.height + 2 * margin);
     if (!cache.valid || cache.area.size() != area.size()) {
@@ -648,7 +650,8 @@ class ColorEffectNode : public KindedModifier<ColorEffectNode> {
   }
   void paint(Element& el, Painter& p) const override {
     if (!effects::isKnown(name)) return el.children[0]->paint(p);
-    auto& cache = el.slotAs<ColorEffectSlot>();
+    std::optional<ColorEffectSlot> made;  // a fresh repaint's, beside the window's
+    auto& cache = el.host.isPaintingFresh() ? made.emplace() : el.slotAs<ColorEffectSlot>();
     const QTransform t = p.q.worldTransform();
     const double deviceRatio = p.q.device() ? p.q.device()->devicePixelRatioF() : 1.0;
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()) * deviceRatio);

@@ -257,6 +257,11 @@ void ViewHost::placeResizedAgain() {
 void ViewHost::placeWhole() {
   needsLayout_ = false;
   placeAgain_.clear();  // the whole tree is placed
+  placeWholeTree();
+  changed();
+}
+
+void ViewHost::placeWholeTree() {
   Size s = root_->measure(size_);
   Rect r(alignedOrigin(Rect(0, 0, size_.width, size_.height), s, Alignment::center()), s);
   viewports.clear();
@@ -267,7 +272,6 @@ void ViewHost::placeWhole() {
     double y = std::clamp(overlayAt_.y, 0.0, std::max(0.0, size_.height - os.height));
     overlay_->place(Rect(x, y, os.width, os.height));
   }
-  changed();
 }
 
 void ViewHost::flushDeferred() {
@@ -404,6 +408,28 @@ void ViewHost::paintWholeAside(QPainter& q) {
   coverNoted_ = noted;
   readUnderCovers_ = readUnder;
   retained_ = std::move(retained);
+}
+
+void ViewHost::paintFreshAside(QPainter& q) {
+  // Each element's layout as the window's passes left it, set aside, and its measures forgotten so
+  // that every view is asked again; the window's own layout comes back after the paint.
+  std::vector<std::pair<ElementRef, Element::KeptLayout>> kept;
+  auto keep = [&](Element& e) {
+    kept.emplace_back(e.ref(), e.keptLayout());
+    e.clearLayoutCache();
+  };
+  root_->visit(keep);
+  if (overlay_) overlay_->visit(keep);
+  const std::vector<Rect> viewportsBefore = viewports;
+  const bool needsLayoutBefore = needsLayout_;
+  placeWholeTree();
+  paintingFresh_ = true;
+  paintWholeAside(q);
+  paintingFresh_ = false;
+  for (const auto& [ref, was] : kept)
+    if (Element* e = ref.get()) e->restoreLayout(was);
+  viewports = viewportsBefore;
+  needsLayout_ = needsLayoutBefore;
 }
 
 void ViewHost::paintParts(QPainter& q, const std::vector<Rect>& parts, const std::vector<Rect>& shown) {

@@ -91,6 +91,11 @@ class ViewHost {
   // to the window's next ones (damage, the kept frame, opaque-cover hints) as it was: a paint check
   // compares it with what the window's own partial paints left.
   void paintWholeAside(QPainter& painter);
+  // The same, from a tree laid out afresh as it stands (every measure asked again, none of the
+  // window's frames taken as they are) and with every kept, keyed and cached picture made anew for
+  // this paint alone: a layout the window kept after what it shows outgrew it paints otherwise
+  // here. The window's frames and pictures are put back afterwards.
+  void paintFreshAside(QPainter& painter);
   // What paints at `p` (root coordinates): the three front-most views there, each as the
   // components from the root down to it and its frame, "Root > Page > Row > Text (12,40 80x16),
   // over ..." (a wash laid over a whole page would hide what lies under it).
@@ -98,6 +103,9 @@ class ViewHost {
   // While paintWholeAside paints: kept pictures are laid where the window's own paints left them
   // and made or forgotten nowhere, so what that paint draws is what the window's last paints drew.
   bool isPaintingAside() const { return paintingAside_; }
+  // While paintFreshAside paints (isPaintingAside too): pictures are neither laid nor kept, each
+  // drawn from its content as if for the first time.
+  bool isPaintingFresh() const { return paintingFresh_; }
 
   // Input, in root coordinates.
   void mouseDown(Point p, MouseButton button = MouseButton::left, EventModifiers m = EventModifiers::none,
@@ -184,6 +192,8 @@ class ViewHost {
   };
   void renderDirty();
   void layout();
+  // Measures the root and the overlay for the window's size and places them.
+  void placeWholeTree();
   // Places again, in their own frames, the elements whose content alone moves this frame (a
   // timeline's next entry), when nothing else asks for layout.
   void placeContentAgain();
@@ -286,6 +296,7 @@ class ViewHost {
   std::string localPasteboard_;
   bool destroying_ = false;
   bool paintingAside_ = false;
+  bool paintingFresh_ = false;
   int clickCount_ = 1;
   std::string tooltip_;
 };

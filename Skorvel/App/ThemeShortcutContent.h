@@ -26,6 +26,7 @@ public:
   void resize(QSizeF size) override { inner_->resize(size); }
   void paint(QPainter& painter, const QRegion& region) override { inner_->paint(painter, region); }
   void paintWhole(QPainter& painter, QSizeF size) override { inner_->paintWhole(painter, size); }
+  void paintFresh(QPainter& painter, QSizeF size) override { inner_->paintFresh(painter, size); }
   std::string viewsAt(QPointF p) const override { return inner_->viewsAt(p); }
   void mouseDown(QPointF p, platform::host::MouseButton b, platform::host::Modifiers m, int clicks) override {
     inner_->mouseDown(p, b, m, clicks);

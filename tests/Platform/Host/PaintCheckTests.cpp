@@ -115,4 +115,18 @@ TEST(PaintCheck, GroupsDifferingPixelsIntoNearbyRunsAndIgnoresAlpha) {
   EXPECT_TRUE(host::differingPixels(shown, shown, QRegion(), {}).empty());
 }
 
+// The fresh repaint's pixels may be a level or two apart where a kept picture blends its edges; a
+// stale layout's are not.
+TEST(PaintCheck, LeavesPixelsWithinTheLevelsGivenAlone) {
+  QImage shown(16, 4, QImage::Format_RGB32);
+  shown.fill(QColor(100, 100, 100));
+  QImage whole = shown.copy();
+  whole.setPixel(1, 1, qRgb(102, 99, 100));  // two levels apart at most
+  whole.setPixel(12, 2, qRgb(100, 100, 103));  // three
+  EXPECT_EQ(host::differingPixels(shown, whole, QRegion(), {}).size(), 2u);
+  const auto runs = host::differingPixels(shown, whole, QRegion(), {}, 2);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].area, QRect(12, 2, 1, 1));
+}
+
 }  // namespace

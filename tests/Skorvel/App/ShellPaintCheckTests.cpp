@@ -1,7 +1,8 @@
 // The main window as the application shows it, painted by the host window on the offscreen
 // platform with the paint check on: after every paint event the window's picture must equal a
 // whole repaint of the same state, pixel for pixel, through page changes, tab changes, resizes,
-// hovers, the span detail and a live run's frames.
+// hovers, the span detail and a live run's frames; and, with the fresh repaint compared too, over a
+// live run whose times so far grow, on every surface of the trace workspace and the trace list.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -16,10 +17,12 @@
 #include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "ShellFixture.h"
 #include "Skorvel/App/ThemeShortcutContent.h"
 #include "Skorvel/Shell/Coordinator/AppCoordinator.h"
 #include "Skorvel/AppState/AppState.h"
+#include "Skorvel/FlowGraph/SpanRunReading.h"
 #include "ZolvaTraceKit/TelemetrySpanJson.h"
 #include "tests/support/FreeLoopbackPort.h"
 #include "tests/support/RunQtEvents.h"
@@ -198,22 +201,25 @@ TEST_F(ShellPaintCheck, TheSpanDetailOpenedAndClosed) {
   EXPECT_EQ(check.take(), "") << "the Traces page again";
 }
 
+// A span of one agent run's trace, not ended while `end` is nothing.
+zolva::tracekit::TelemetrySpan runSpan(std::uint64_t id, std::optional<std::uint64_t> parent, std::string name,
+                                       double start, std::optional<double> end) {
+  zolva::tracekit::TelemetrySpan s;
+  s.traceId = {0x5b8efff798038103ull, 0xd269b633813fc60cull};
+  s.spanId = {id};
+  if (parent) s.parentSpanId = zolva::tracekit::TelemetrySpanId{*parent};
+  s.name = std::move(name);
+  s.startTime = start;
+  s.endTime = end.value_or(start);
+  s.hasEnded = end.has_value();
+  return s;
+}
+
 // An agent run whose root and one tool call have not ended: the Agent Trace marches and pulses.
 TEST_F(ShellPaintCheck, ALiveRunsFrames) {
   using zolva::tracekit::TelemetrySpan;
   const double now = platform::foundation::currentDate();
-  auto span = [&](std::uint64_t id, std::optional<std::uint64_t> parent, std::string name, double start,
-                  std::optional<double> end) {
-    TelemetrySpan s;
-    s.traceId = {0x5b8efff798038103ull, 0xd269b633813fc60cull};
-    s.spanId = {id};
-    if (parent) s.parentSpanId = zolva::tracekit::TelemetrySpanId{*parent};
-    s.name = std::move(name);
-    s.startTime = start;
-    s.endTime = end.value_or(start);
-    s.hasEnded = end.has_value();
-    return s;
-  };
+  const auto span = runSpan;
   std::vector<TelemetrySpan> spans = {
       span(1, std::nullopt, "invoke_agent planner", now - 40, std::nullopt),
       span(2, 1, "chat gpt-4o-mini", now - 38, now - 30),
@@ -229,6 +235,80 @@ TEST_F(ShellPaintCheck, ALiveRunsFrames) {
   EXPECT_EQ(check.take(), "") << "the live run's frames";
   sweep();
   EXPECT_EQ(check.take(), "") << "hovers over the live run";
+}
+
+// A live run whose times so far grow as it goes on: each time so far must be laid out again when it
+// grows, so that the window's picture is the one a fresh layout of the same state paints, never one
+// drawn in the room its shorter text had. The root runs from the start, a tool call from 4 s on; the
+// run's last sign of life is the tool's start.
+TEST_F(ShellPaintCheck, ALiveRunsGrowingTimesShowTheirFreshRepaint) {
+  const double start = platform::foundation::currentDate() - 3600;
+  std::vector<zolva::tracekit::TelemetrySpan> spans = {
+      runSpan(1, std::nullopt, "invoke_agent planner", start, std::nullopt),
+      runSpan(2, 1, "chat gpt-4o-mini", start + 0.5, start + 3),
+      runSpan(3, 1, "execute_tool search", start + 4, std::nullopt),
+  };
+  std::filesystem::create_directories(traces.path() / "traces");
+  const auto file = traces.path() / "traces" / std::to_string(std::int64_t(start * 1000));
+  std::ofstream(file) << *zolva::tracekit::encodeTraceFileRun(spans);
+
+  FixedSpanRunClock clock(start + 9.4);
+  ASSERT_TRUE(openTraces(false));
+  resize(1100, 700);
+  ASSERT_EQ(coordinator_->appState().traces().size(), 1u);
+  // The run's last sign of life, from which its silence counts.
+  const double lastSeen = traceLastSeen(coordinator_->appState().traces().front());
+  // The clock past each point where a text grows (seconds after the root's start): the root past
+  // 10 s, the tool past 10 s, the root past 1 m and 10 m, and the run silent past 15 minutes
+  // ("No end recorded").
+  const double steps[] = {10.4, 14.4, 60.4, 600.4, lastSeen - start + kRunSilenceBeforeNoEnd + 0.5};
+  // Whether the root's time so far at `at` shows whole (the trace list's row reads a silent run
+  // "No end").
+  auto readsSoFar = [&](double at) {
+    const SpanRun run{start, lastSeen};
+    return !ui::test::findAllTextIn(host(), runDurationText(run, start + at)).empty() ||
+           (hasNoEndRecorded(run, start + at) && !ui::test::findAllTextIn(host(), "No end").empty());
+  };
+  struct Surface {
+    const char* name;
+    TraceWorkspaceSurface surface;
+    bool readsTimes;  // shows a time so far (the trace list's, the detail's)
+  };
+  const Surface surfaces[] = {{"tree", TraceWorkspaceSurface::tree, true},
+                              {"timeline", TraceWorkspaceSurface::timeline, true},
+                              {"events", TraceWorkspaceSurface::events, true},
+                              {"agent trace", TraceWorkspaceSurface::agentTrace, true},
+                              {"diagnostics", TraceWorkspaceSurface::diagnostics, false}};
+  // One paint checked against both repaints: a paint of one pixel compares all of the window.
+  auto checked = [&] {
+    platform::host::PaintCheck::Recording check(platform::host::Repaint::fresh);
+    window().qtWindow()->centralWidget()->update(QRect(0, 0, 1, 1));
+    run(60);
+    return check.take();
+  };
+  // The texts that show, for a failure's message.
+  auto shownTexts = [&] {
+    std::string out;
+    for (const auto& t : ui::laidOutWindow(host()).shown) out += "\n" + t.text;
+    return out;
+  };
+  for (const auto& [name, surface, readsTimes] : surfaces) {
+    SCOPED_TRACE(name);
+    SpanRunClock::fix(start + 9.4);
+    coordinator_->appState().traceWorkspaceSurface = surface;
+    run(1100);
+    // The root's detail, opened as a click on its row does, where the surface lists spans.
+    if (click("Select span invoke_agent planner")) run(600);
+    EXPECT_EQ(readsSoFar(9.4), readsTimes) << shownTexts();
+    EXPECT_EQ(checked(), "") << "the detail open at 9 s";
+    for (const double at : steps) {
+      SpanRunClock::fix(start + at);
+      // The next whole second on the window's clock: the time so far is read again.
+      run(1100);
+      EXPECT_EQ(readsSoFar(at), readsTimes) << at << shownTexts();
+      EXPECT_EQ(checked(), "") << "at " << at << " s";
+    }
+  }
 }
 
 }  // namespace

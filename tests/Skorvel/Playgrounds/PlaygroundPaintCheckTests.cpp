@@ -1,6 +1,7 @@
 // Every design of every playground in a host window on the offscreen platform, with the paint
 // check on: its first frames, a hover sweep and a resize leave the window's picture equal to a
-// whole repaint of the same state, pixel for pixel.
+// whole repaint of the same state, pixel for pixel; the designs with a clock, as it runs, that of
+// a fresh layout too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,8 +15,10 @@
 
 #include "Platform/Concurrency/ManualExecutor.h"
 #include "Platform/Host/PaintCheck.h"
+#include "Platform/Host/ViewHostContent.h"
 #include "Platform/Host/Window.h"
 #include "Platform/UI/Testing/Harness.h"
+#include "Platform/UI/TextDump.h"
 #include "Skorvel/Playgrounds/Catalog/PlaygroundCatalog.h"
 #include "Skorvel/Playgrounds/PlaygroundClock.h"
 #include "Skorvel/Playgrounds/PlaygroundWindow.h"
@@ -87,6 +90,57 @@ TEST_F(PlaygroundPaintCheck, EveryDesignShowsItsWholeRepaint) {
       EXPECT_EQ(check.take(), "") << label << ": resized";
     }
   }
+}
+
+// The designs whose texts follow the playground clock as it runs (an age drawn again each second),
+// with the clock moved on past where their texts grow: each paint is that of the design laid out
+// afresh. The linear split's youngest incident reads "6m ago" when the design is built: its age
+// grows past 10 minutes and 10 hours.
+// The ages a design shows, for a failure's message.
+std::string ages(platform::host::ViewHostContent& hosted) {
+  std::string out;
+  for (const auto& t : ui::laidOutWindow(hosted.viewHost()).shown)
+    if (t.text.ends_with(" ago")) out += "\n" + t.text;
+  return out;
+}
+
+TEST_F(PlaygroundPaintCheck, EveryDesignWithAClockShowsItsFreshRepaintAsItRuns) {
+  struct Design {
+    const char* playground;
+    const char* variant;
+  };
+  const Design designs[] = {{"missionControl", "linearSplit"}};
+  struct Step {
+    double after;       // seconds after the design was built
+    const char* reads;  // a text that shows then
+  };
+  const Step steps[] = {{180, "9m ago"}, {240, "10m ago"}, {9 * 3600, "9h ago"}, {9 * 3600 + 55 * 60, "10h ago"}};
+  const platform::foundation::Date built = PlaygroundClock::now();
+  for (const Design& d : designs) {
+    const std::string label = std::string(d.playground) + " " + d.variant;
+    SCOPED_TRACE(label);
+    PlaygroundClock::fix(built);
+    const PlaygroundDescriptor& playground = **findPlayground(d.playground);
+    const ui::Size wanted = fittedContentSize(playground.window.contentSize, {1440, 900});
+    platform::host::Window window({.title = label, .initialSize = QSize(int(wanted.width), int(wanted.height))});
+    auto content = makePlaygroundContent(playground.window, playground.makeRoot(std::string(d.variant)));
+    platform::host::ViewHostContent& hosted = *content;
+    window.setContent(std::move(content));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.qtWindow()));
+    run(300);
+    for (const Step& step : steps) {
+      PlaygroundClock::fix(built + step.after);
+      // The next whole second on the window's clock: the ages are read again.
+      run(1100);
+      EXPECT_FALSE(ui::test::findAllTextIn(hosted.viewHost(), step.reads).empty()) << step.reads << ages(hosted);
+      platform::host::PaintCheck::Recording check(platform::host::Repaint::fresh);
+      window.qtWindow()->centralWidget()->update(QRect(0, 0, 1, 1));
+      run(60);
+      EXPECT_EQ(check.take(), "") << label << " at " << step.reads;
+    }
+  }
+  PlaygroundClock::fix(built);
 }
 
 }  // namespace
