@@ -46,29 +46,14 @@ const tk::Trace& largeRun() {
   return trace;
 }
 
-// The viewer over an application state that holds the run, in a host of the window's size.
-struct Tree : bench::PageBenchApp {
-  std::unique_ptr<TraceViewerPlaygroundState> viewer;
+// A page in a host of the window's size, each frame timed from its input to its paint.
+struct FramedPage : bench::PageBenchApp {
   std::unique_ptr<ui::ViewHost> host;
   QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
   std::vector<double> frames;
 
-  Tree()
-      : PageBenchApp(kWindow, "/nonexistent-tree-scroll-bench",
-                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-tree-scroll-bench/none"; }) {
-    ui::test::ensureApplication();
-    app->setTraces({largeRun()});
-    viewer = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app),
-                                                          TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
-    host = std::make_unique<ui::ViewHost>(ui::View(TraceViewerView{viewer.get()}), kWindow);
-    paint();
-  }
-  ~Tree() {
-    host.reset();
-    viewer.reset();
-  }
-  Tree(const Tree&) = delete;
-  Tree& operator=(const Tree&) = delete;
+  FramedPage(const char* home, const char* ollamaLogs)
+      : PageBenchApp(kWindow, home, [ollamaLogs](AppStateEnvironment& env) { env.ollamaLogsDirectory = ollamaLogs; }) {}
   void paint() {
     QPainter q(&target);
     host->paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
@@ -88,6 +73,37 @@ struct Tree : bench::PageBenchApp {
     if (!found) std::abort();
     return *found;
   }
+  // Holds the list's thumb at the top and drags it past the foot of its track, a frame a move.
+  template <class Timing>
+  void dragThumbToTheFoot(Timing& timing) {
+    const ui::Point from = bench::thumbAtTop(list()), to = bench::pastTheFoot(list());
+    host->mouseMoved(from);
+    host->mouseDown(from);
+    timing.ResumeTiming();
+    for (int i = 1; i <= kMoves; ++i) frame([&] { host->mouseDragged({from.x, from.y + (to.y - from.y) * i / kMoves}); });
+    timing.PauseTiming();
+    host->mouseUp(to);
+  }
+};
+
+// The viewer over an application state that holds the run.
+struct Tree : FramedPage {
+  std::unique_ptr<TraceViewerPlaygroundState> viewer;
+
+  Tree() : FramedPage("/nonexistent-tree-scroll-bench", "/nonexistent-tree-scroll-bench/none") {
+    ui::test::ensureApplication();
+    app->setTraces({largeRun()});
+    viewer = std::make_unique<TraceViewerPlaygroundState>(TraceViewerPlaygroundState::Backing::live(*app),
+                                                          TraceViewerPlaygroundState::Environment{.timeZone = "UTC"});
+    host = std::make_unique<ui::ViewHost>(ui::View(TraceViewerView{viewer.get()}), kWindow);
+    paint();
+  }
+  ~Tree() {
+    host.reset();
+    viewer.reset();
+  }
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
 };
 
 void report(benchmark::State& state, std::vector<double> frames, bool atEnd) {
@@ -101,13 +117,7 @@ void BM_TreeDragThumbTopToBottom(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Tree tree;
-    const ui::Point from = bench::thumbAtTop(tree.list()), to = bench::pastTheFoot(tree.list());
-    tree.host->mouseMoved(from);
-    tree.host->mouseDown(from);
-    state.ResumeTiming();
-    for (int i = 1; i <= kMoves; ++i) tree.frame([&] { tree.host->mouseDragged({from.x, from.y + (to.y - from.y) * i / kMoves}); });
-    state.PauseTiming();
-    tree.host->mouseUp(to);
+    tree.dragThumbToTheFoot(state);
     atEnd = atEnd && bench::showsTheEnd(tree.list());
     all.insert(all.end(), tree.frames.begin(), tree.frames.end());
     state.ResumeTiming();
@@ -141,14 +151,8 @@ void BM_TreeEndKey(benchmark::State& state) {
 BENCHMARK(BM_TreeEndKey)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The Diagnostics surface over the run; open() makes its first frame.
-struct Diagnostics : bench::PageBenchApp {
-  std::unique_ptr<ui::ViewHost> host;
-  QImage target{int(kWindow.width), int(kWindow.height), QImage::Format_ARGB32_Premultiplied};
-  std::vector<double> frames;
-
-  Diagnostics()
-      : PageBenchApp(kWindow, "/nonexistent-diagnostics-scroll-bench",
-                     [](AppStateEnvironment& env) { env.ollamaLogsDirectory = "/nonexistent-diagnostics-scroll-bench/none"; }) {
+struct Diagnostics : FramedPage {
+  Diagnostics() : FramedPage("/nonexistent-diagnostics-scroll-bench", "/nonexistent-diagnostics-scroll-bench/none") {
     ui::test::ensureApplication();
     app->setTraces({largeRun()});
   }
@@ -160,20 +164,6 @@ struct Diagnostics : bench::PageBenchApp {
   }
   Diagnostics(const Diagnostics&) = delete;
   Diagnostics& operator=(const Diagnostics&) = delete;
-  void paint() {
-    QPainter q(&target);
-    host->paint(q, ui::Rect(0, 0, kWindow.width, kWindow.height));
-    q.end();
-    benchmark::DoNotOptimize(target.bits());
-  }
-  template <class Input>
-  void frame(Input&& input) {
-    const auto start = Clock::now();
-    input();
-    host->update();
-    paint();
-    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
   void open() {
     frame([&] { host = std::make_unique<ui::ViewHost>(ui::View(TraceDiagnosticsView{}).environment(*theme).environment(*app), kWindow); });
   }
@@ -193,11 +183,6 @@ struct Diagnostics : bench::PageBenchApp {
       frame([&] { manual.runUntilIdle(); });
     }
     return showsLinkage();
-  }
-  ui::Element& list() {
-    ui::Element* found = bench::mainScrollView(*host);
-    if (!found) std::abort();
-    return *found;
   }
 };
 
@@ -234,13 +219,7 @@ void BM_DiagnosticsDragThumbTopToBottom(benchmark::State& state) {
       return;
     }
     page.frames.clear();
-    const ui::Point from = bench::thumbAtTop(page.list()), to = bench::pastTheFoot(page.list());
-    page.host->mouseMoved(from);
-    page.host->mouseDown(from);
-    state.ResumeTiming();
-    for (int i = 1; i <= kMoves; ++i) page.frame([&] { page.host->mouseDragged({from.x, from.y + (to.y - from.y) * i / kMoves}); });
-    state.PauseTiming();
-    page.host->mouseUp(to);
+    page.dragThumbToTheFoot(state);
     atEnd = atEnd && bench::showsTheEnd(page.list());
     all.insert(all.end(), page.frames.begin(), page.frames.end());
     state.ResumeTiming();
