@@ -29,26 +29,29 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
   Table t{};
   opaque = true;
   if (stops.empty()) stops.push_back({Color::clear(), 0});
-  auto rgba = [&](const Color& c) {
-    // Premultiplied, as the painter blends between its stops.
-    const QColor q = c.opacity(opacity).toQColor();
+  // Each stop's colour premultiplied, as the painter blends between its stops; worked out once.
+  std::vector<std::array<double, 4>> colours;
+  colours.reserve(stops.size());
+  for (const GradientStop& s : stops) {
+    const QColor q = s.color.opacity(opacity).toQColor();
     const double a = q.alphaF();
-    return std::array<double, 4>{q.redF() * a, q.greenF() * a, q.blueF() * a, a};
-  };
+    colours.push_back({q.redF() * a, q.greenF() * a, q.blueF() * a, a});
+  }
   size_t next = 0;
   for (int i = 0; i < kSteps; ++i) {
     const double at = double(i) / (kSteps - 1);
     while (next < stops.size() && stops[next].location <= at) ++next;
     std::array<double, 4> c;
-    if (next == 0) c = rgba(stops.front().color);
-    else if (next == stops.size()) c = rgba(stops.back().color);
+    if (next == 0) c = colours.front();
+    else if (next == stops.size()) c = colours.back();
     else {
       const GradientStop &a = stops[next - 1], &b = stops[next];
       const double span = b.location - a.location, f = span > 0 ? (at - a.location) / span : 1;
-      const auto ca = rgba(a.color), cb = rgba(b.color);
+      const auto &ca = colours[next - 1], &cb = colours[next];
       for (int k = 0; k < 4; ++k) c[k] = ca[k] + (cb[k] - ca[k]) * f;
     }
-    const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    // Rounded half away from zero, as lround does, for these values that are never negative.
+    const auto byte = [](double v) { return int(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     const int alpha = byte(c[3]);
     opaque = opaque && alpha == 255;
     t[size_t(i)] = qRgba(std::min(byte(c[0]), alpha), std::min(byte(c[1]), alpha), std::min(byte(c[2]), alpha), alpha);
@@ -86,7 +89,7 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const Ta
       const double dx = area.x() + x + 0.5;
       const double t = at(toLogical.m11() * dx + toLogical.m21() * dy + toLogical.dx(),
                           toLogical.m12() * dx + toLogical.m22() * dy + toLogical.dy());
-      const int step = std::isfinite(t) ? int(std::lround(std::clamp(t, 0.0, 1.0) * (kSteps - 1))) : 0;
+      const int step = std::isfinite(t) ? int(std::clamp(t, 0.0, 1.0) * (kSteps - 1) + 0.5) : 0;
       row[x] = table[size_t(step)];
     }
   }
