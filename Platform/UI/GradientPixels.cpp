@@ -59,10 +59,13 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
   return t;
 }
 
-// The device pixels the brush may paint: the bounds and their reach, within the painter's clip.
-QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const Rect& bounds) {
-  QRect area = toDevice.mapRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height)).toAlignedRect();
-  area.adjust(-kReach, -kReach, kReach, kReach);
+// The device pixels the brush may paint: where it is known to paint (`within`) and an antialiased
+// edge's pixels around it, else the bounds and their reach, within the painter's clip.
+QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const Rect& bounds, const std::optional<Rect>& within) {
+  const Rect& r = within ? *within : bounds;
+  const int reach = within ? 2 : kReach;
+  QRect area = toDevice.mapRect(QRectF(r.x, r.y, r.width, r.height)).toAlignedRect();
+  area.adjust(-reach, -reach, reach, reach);
   if (painter.hasClipping()) area &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (const QPaintDevice* device = painter.device())
     area &= QRect(0, 0, int(std::ceil(device->width() * device->devicePixelRatio())),
@@ -70,60 +73,104 @@ QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const R
   return area;
 }
 
-// Paints, for each device pixel of the brush's area, the table's colour at `at(centre)`, then
-// hands the picture over as a brush laid back on those very pixels.
+// Paints, for each device pixel of the brush's area, the table's colour at `at(x, y)`, the
+// pixel's centre on the device, then hands the picture over as a brush laid back on those very
+// pixels. `at` is handed the painter's device-to-logical transform first (`prepare`).
 template <class At>
-std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const Table& table, bool opaque, At&& at) {
+std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const std::optional<Rect>& within, const Table& table,
+                           bool opaque, At&& at) {
   const QTransform toDevice = painter.combinedTransform();
   if (!toDevice.isAffine() || !toDevice.isInvertible()) return std::nullopt;
-  const QRect area = reachedPixels(painter, toDevice, bounds);
+  const QRect area = reachedPixels(painter, toDevice, bounds, within);
   if (area.isEmpty()) return QBrush(Qt::NoBrush);
   if (qint64(area.width()) * area.height() > kMostPixels) return std::nullopt;
   const QTransform toLogical = toDevice.inverted();
+  at.prepare(toLogical);
   QImage pixels(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < area.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-    const double dy = area.y() + y + 0.5;
-    for (int x = 0; x < area.width(); ++x) {
-      // From the pixel's own place, never stepped from its neighbour.
-      const double dx = area.x() + x + 0.5;
-      const double t = at(toLogical.m11() * dx + toLogical.m21() * dy + toLogical.dx(),
-                          toLogical.m12() * dx + toLogical.m22() * dy + toLogical.dy());
-      const int step = std::isfinite(t) ? int(std::clamp(t, 0.0, 1.0) * (kSteps - 1) + 0.5) : 0;
-      row[x] = table[size_t(step)];
+  // Each pixel's colour, from its own place, never stepped from its neighbour: rounded half away
+  // from zero, and a value that is not a number shows the first colour.
+  auto colourAt = [&](double t) { return table[size_t(t > 0 ? (t < 1 ? int(t * (kSteps - 1) + 0.5) : kSteps - 1) : 0)]; };
+  // Outside where the gradient changes every pixel shows its last colour.
+  const QRect changing = at.changing(toDevice, area).intersected(area);
+  if (changing != area) pixels.fill(table[kSteps - 1]);
+  for (int y = changing.top(); y <= changing.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y - area.y()));
+    const double dy = y + 0.5;
+    if (at.alongRowsOnly()) {
+      // The same value all along the row (the very sum each pixel would make).
+      std::fill(row + (changing.left() - area.x()), row + (changing.right() + 1 - area.x()), colourAt(at(0, dy)));
+      continue;
     }
+    if (at.alongColumnsOnly() && y > changing.top()) {
+      // The same values as the row above.
+      std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y - 1 - area.y())) + (changing.left() - area.x()),
+                  changing.width(), row + (changing.left() - area.x()));
+      continue;
+    }
+    for (int x = changing.left(); x <= changing.right(); ++x) row[x - area.x()] = colourAt(at(x + 0.5, dy));
   }
   QBrush brush(pixels);
   brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
   return brush;
 }
 
+// Where a device pixel lies along a linear gradient: its logical place is an affine map of the
+// device's, and so is its projection on the gradient's line, worked out once for the brush.
+struct AlongLine {
+  Point s, e;
+  double a = 0, b = 0, c = 0;
+  void prepare(const QTransform& toLogical) {
+    const double ax = e.x - s.x, ay = e.y - s.y, length2 = ax * ax + ay * ay;
+    // As the painter's own: a gradient of no length shows its first colour.
+    if (!(length2 > 0)) return;
+    a = (toLogical.m11() * ax + toLogical.m12() * ay) / length2;
+    b = (toLogical.m21() * ax + toLogical.m22() * ay) / length2;
+    c = ((toLogical.dx() - s.x) * ax + (toLogical.dy() - s.y) * ay) / length2;
+  }
+  double operator()(double x, double y) const { return a * x + (b * y + c); }
+  QRect changing(const QTransform&, const QRect& area) const { return area; }
+  // With no step across (or along) the rows, a * x (b * y) is zero for every pixel.
+  bool alongRowsOnly() const { return a == 0; }
+  bool alongColumnsOnly() const { return b == 0; }
+};
+
+// Where a device pixel lies on a radial gradient's band from its start radius to its end radius.
+struct AcrossRadius {
+  Point c;
+  double inner = 0, outer = 0;
+  QTransform toLogical;
+  void prepare(const QTransform& t) { toLogical = t; }
+  double operator()(double dx, double dy) const {
+    const double x = toLogical.m11() * dx + (toLogical.m21() * dy + toLogical.dx()) - c.x;
+    const double y = toLogical.m12() * dx + (toLogical.m22() * dy + toLogical.dy()) - c.y;
+    const double r = std::sqrt(x * x + y * y), band = outer - inner;
+    return band > 0 ? (r - inner) / band : (r < outer ? 0.0 : 1.0);
+  }
+  // The device pixels around the end circle, and one more: a pixel further lies further from the
+  // centre than the end radius, at the band's end.
+  QRect changing(const QTransform& toDevice, const QRect&) const {
+    return toDevice.mapRect(QRectF(c.x - outer, c.y - outer, 2 * outer, 2 * outer)).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  bool alongRowsOnly() const { return false; }
+  bool alongColumnsOnly() const { return false; }
+};
+
 }  // namespace
 
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const LinearGradient& gradient,
-                                          double opacity) {
+                                          double opacity, const std::optional<Rect>& within) {
   bool opaque = false;
   const Table table = tableOf(gradient.gradient.stops, opacity, opaque);
-  const Point s = gradient.startPoint.in(bounds), e = gradient.endPoint.in(bounds);
-  const double ax = e.x - s.x, ay = e.y - s.y, length2 = ax * ax + ay * ay;
-  // As the painter's own: a gradient of no length shows its first colour.
-  return laid(painter, bounds, table, opaque, [&](double x, double y) {
-    return length2 > 0 ? ((x - s.x) * ax + (y - s.y) * ay) / length2 : 0.0;
-  });
+  return laid(painter, bounds, within, table, opaque, AlongLine{.s = gradient.startPoint.in(bounds), .e = gradient.endPoint.in(bounds)});
 }
 
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const RadialGradient& gradient,
-                                          double opacity) {
+                                          double opacity, const std::optional<Rect>& within) {
   bool opaque = false;
-  const double outer = std::max(gradient.endRadius, 0.001), inner = gradient.startRadius;
   const Table table = tableOf(gradient.gradient.stops, opacity, opaque);
-  const Point c = gradient.center.in(bounds);
   // The stops lie on the band from the start radius to the end radius.
-  const double band = outer - inner;
-  return laid(painter, bounds, table, opaque, [&](double x, double y) {
-    const double r = std::sqrt((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y));
-    return band > 0 ? (r - inner) / band : (r < outer ? 0.0 : 1.0);
-  });
+  return laid(painter, bounds, within, table, opaque,
+              AcrossRadius{.c = gradient.center.in(bounds), .inner = gradient.startRadius, .outer = std::max(gradient.endRadius, 0.001)});
 }
 
 }  // namespace platform::ui
