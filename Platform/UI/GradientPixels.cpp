@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include "Platform/UI/ShapeStyle.h"
+#include "Platform/UI/ThreadCache.h"
 
 namespace platform::ui {
 
@@ -37,6 +40,24 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     const double a = q.alphaF();
     colours.push_back({q.redF() * a, q.greenF() * a, q.blueF() * a, a});
   }
+  // A design paints the same few gradients over and over: the 64 tables made last are kept.
+  struct KeptTable {
+    std::vector<double> stops;
+    Table table;
+    bool opaque;
+  };
+  thread_local ThreadCache<std::deque<KeptTable>> kept;
+  std::vector<double> key;
+  key.reserve(stops.size() * 5);
+  for (size_t i = 0; i < stops.size(); ++i) {
+    key.push_back(stops[i].location);
+    key.insert(key.end(), colours[i].begin(), colours[i].end());
+  }
+  for (const KeptTable& k : *kept)
+    if (k.stops.size() == key.size() && std::memcmp(k.stops.data(), key.data(), key.size() * sizeof(double)) == 0) {
+      opaque = k.opaque;
+      return k.table;
+    }
   size_t next = 0;
   for (int i = 0; i < kSteps; ++i) {
     const double at = double(i) / (kSteps - 1);
@@ -56,6 +77,8 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     opaque = opaque && alpha == 255;
     t[size_t(i)] = qRgba(std::min(byte(c[0]), alpha), std::min(byte(c[1]), alpha), std::min(byte(c[2]), alpha), alpha);
   }
+  kept->push_front({std::move(key), t, opaque});
+  if (kept->size() > 64) kept->pop_back();
   return t;
 }
 
@@ -73,6 +96,61 @@ QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const R
   return area;
 }
 
+// Large pictures laid lately, each with what made it: a window painted whole again (a design
+// built anew, the paint check's whole repaint) lays the same gradients on the same pixels, and a
+// large radial one costs a square root a pixel. Only large ones are kept, a few window's worth.
+constexpr qint64 kLeastKeptPixels = 1 << 16;
+constexpr qint64 kMostKeptPixels = 4 << 20;
+constexpr std::size_t kMostKept = 8;
+
+struct KeptGradient {
+  std::vector<double> made;  // the table, the pixels' area and the gradient's place, as doubles
+  QImage pixels;
+};
+
+std::vector<double> madeOf(const Table& table, const QRect& area, bool opaque, const std::vector<double>& place) {
+  std::vector<double> made;
+  made.reserve(table.size() + 5 + place.size());
+  for (QRgb c : table) made.push_back(double(c));
+  for (int v : {area.x(), area.y(), area.width(), area.height(), int(opaque)}) made.push_back(v);
+  made.insert(made.end(), place.begin(), place.end());
+  return made;
+}
+
+std::deque<KeptGradient>& keptGradients() {
+  thread_local ThreadCache<std::deque<KeptGradient>> kept;
+  return *kept;
+}
+
+// The picture made as `made` says, the latest first; null when none is kept.
+const QImage* keptGradient(const std::vector<double>& made) {
+  auto& kept = keptGradients();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->made.size() != made.size() || std::memcmp(it->made.data(), made.data(), made.size() * sizeof(double)) != 0) continue;
+    if (it != kept.begin()) {
+      KeptGradient hit = std::move(*it);
+      kept.erase(it);
+      kept.push_front(std::move(hit));
+    }
+    return &kept.front().pixels;
+  }
+  return nullptr;
+}
+
+void keepGradient(std::vector<double> made, const QImage& pixels) {
+  auto& kept = keptGradients();
+  kept.push_front({std::move(made), pixels});
+  qint64 total = 0;
+  std::size_t count = 0;
+  for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
+    total += qint64(it->pixels.width()) * it->pixels.height();
+    if (count >= kMostKept || (count > 0 && total > kMostKeptPixels)) {
+      kept.erase(it, kept.end());
+      break;
+    }
+  }
+}
+
 // Paints, for each device pixel of the brush's area, the table's colour at `at(x, y)`, the
 // pixel's centre on the device, then hands the picture over as a brush laid back on those very
 // pixels. `at` is handed the painter's device-to-logical transform first (`prepare`).
@@ -86,6 +164,16 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
   if (qint64(area.width()) * area.height() > kMostPixels) return std::nullopt;
   const QTransform toLogical = toDevice.inverted();
   at.prepare(toLogical);
+  const auto brushOf = [&](const QImage& pixels) {
+    QBrush brush(pixels);
+    brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
+    return brush;
+  };
+  std::vector<double> made;
+  if (qint64(area.width()) * area.height() >= kLeastKeptPixels) {
+    made = madeOf(table, area, opaque, at.place());
+    if (const QImage* kept = keptGradient(made)) return brushOf(*kept);
+  }
   QImage pixels(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
   // Each pixel's colour, from its own place, never stepped from its neighbour: rounded half away
   // from zero, and a value that is not a number shows the first colour.
@@ -109,9 +197,8 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
     }
     for (int x = changing.left(); x <= changing.right(); ++x) row[x - area.x()] = colourAt(at(x + 0.5, dy));
   }
-  QBrush brush(pixels);
-  brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
-  return brush;
+  if (!made.empty()) keepGradient(std::move(made), pixels);
+  return brushOf(pixels);
 }
 
 // Where a device pixel lies along a linear gradient: its logical place is an affine map of the
@@ -130,6 +217,7 @@ struct AlongLine {
   double operator()(double x, double y) const { return a * x + (b * y + c); }
   QRect changing(const QTransform&, const QRect& area) const { return area; }
   // With no step across (or along) the rows, a * x (b * y) is zero for every pixel.
+  std::vector<double> place() const { return {0, a, b, c}; }
   bool alongRowsOnly() const { return a == 0; }
   bool alongColumnsOnly() const { return b == 0; }
 };
@@ -150,6 +238,9 @@ struct AcrossRadius {
   // centre than the end radius, at the band's end.
   QRect changing(const QTransform& toDevice, const QRect&) const {
     return toDevice.mapRect(QRectF(c.x - outer, c.y - outer, 2 * outer, 2 * outer)).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  std::vector<double> place() const {
+    return {1, c.x, c.y, inner, outer, toLogical.m11(), toLogical.m12(), toLogical.m21(), toLogical.m22(), toLogical.dx(), toLogical.dy()};
   }
   bool alongRowsOnly() const { return false; }
   bool alongColumnsOnly() const { return false; }
