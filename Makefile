@@ -27,7 +27,7 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: bootstrap run demo test tsan bench fuzz release debug snapshots clean
+.PHONY: bootstrap run demo test tsan bench compare-builds fuzz release debug snapshots clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -85,6 +85,14 @@ snapshots: bootstrap
 
 bench: release
 	cmake --build $(BUILD_RELEASE) --target run-benchmarks
+
+# This checkout's benchmarks beside another commit's, alternating in one run (bench/compare-builds):
+#   make compare-builds BENCH="DashboardPlayground_DesignFramesBench SkorvelDashboardPageBench=Steady" CORE=12
+COMPARE_BASE ?= 9f948e68
+RUNS         ?= 3
+COMPARE_JOBS ?= 4
+compare-builds: bootstrap
+	bench/compare-builds --base $(COMPARE_BASE) --runs $(RUNS) --jobs $(COMPARE_JOBS) $(if $(CORE),--core $(CORE)) $(BENCH)
 
 fuzz: bootstrap
 	tests/fuzz/run-fuzzers.sh

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include "Platform/UI/ShapeStyle.h"
+#include "Platform/UI/ThreadCache.h"
 
 namespace platform::ui {
 
@@ -29,37 +32,63 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
   Table t{};
   opaque = true;
   if (stops.empty()) stops.push_back({Color::clear(), 0});
-  auto rgba = [&](const Color& c) {
-    // Premultiplied, as the painter blends between its stops.
-    const QColor q = c.opacity(opacity).toQColor();
+  // Each stop's colour premultiplied, as the painter blends between its stops; worked out once.
+  std::vector<std::array<double, 4>> colours;
+  colours.reserve(stops.size());
+  for (const GradientStop& s : stops) {
+    const QColor q = s.color.opacity(opacity).toQColor();
     const double a = q.alphaF();
-    return std::array<double, 4>{q.redF() * a, q.greenF() * a, q.blueF() * a, a};
+    colours.push_back({q.redF() * a, q.greenF() * a, q.blueF() * a, a});
+  }
+  // A design paints the same few gradients over and over: the 64 tables made last are kept.
+  struct KeptTable {
+    std::vector<double> stops;
+    Table table;
+    bool opaque;
   };
+  thread_local ThreadCache<std::deque<KeptTable>> kept;
+  std::vector<double> key;
+  key.reserve(stops.size() * 5);
+  for (size_t i = 0; i < stops.size(); ++i) {
+    key.push_back(stops[i].location);
+    key.insert(key.end(), colours[i].begin(), colours[i].end());
+  }
+  for (const KeptTable& k : *kept)
+    if (k.stops.size() == key.size() && std::memcmp(k.stops.data(), key.data(), key.size() * sizeof(double)) == 0) {
+      opaque = k.opaque;
+      return k.table;
+    }
   size_t next = 0;
   for (int i = 0; i < kSteps; ++i) {
     const double at = double(i) / (kSteps - 1);
     while (next < stops.size() && stops[next].location <= at) ++next;
     std::array<double, 4> c;
-    if (next == 0) c = rgba(stops.front().color);
-    else if (next == stops.size()) c = rgba(stops.back().color);
+    if (next == 0) c = colours.front();
+    else if (next == stops.size()) c = colours.back();
     else {
       const GradientStop &a = stops[next - 1], &b = stops[next];
       const double span = b.location - a.location, f = span > 0 ? (at - a.location) / span : 1;
-      const auto ca = rgba(a.color), cb = rgba(b.color);
+      const auto &ca = colours[next - 1], &cb = colours[next];
       for (int k = 0; k < 4; ++k) c[k] = ca[k] + (cb[k] - ca[k]) * f;
     }
-    const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    // Rounded half away from zero, as lround does, for these values that are never negative.
+    const auto byte = [](double v) { return int(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     const int alpha = byte(c[3]);
     opaque = opaque && alpha == 255;
     t[size_t(i)] = qRgba(std::min(byte(c[0]), alpha), std::min(byte(c[1]), alpha), std::min(byte(c[2]), alpha), alpha);
   }
+  kept->push_front({std::move(key), t, opaque});
+  if (kept->size() > 64) kept->pop_back();
   return t;
 }
 
-// The device pixels the brush may paint: the bounds and their reach, within the painter's clip.
-QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const Rect& bounds) {
-  QRect area = toDevice.mapRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height)).toAlignedRect();
-  area.adjust(-kReach, -kReach, kReach, kReach);
+// The device pixels the brush may paint: where it is known to paint (`within`) and an antialiased
+// edge's pixels around it, else the bounds and their reach, within the painter's clip.
+QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const Rect& bounds, const std::optional<Rect>& within) {
+  const Rect& r = within ? *within : bounds;
+  const int reach = within ? 2 : kReach;
+  QRect area = toDevice.mapRect(QRectF(r.x, r.y, r.width, r.height)).toAlignedRect();
+  area.adjust(-reach, -reach, reach, reach);
   if (painter.hasClipping()) area &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (const QPaintDevice* device = painter.device())
     area &= QRect(0, 0, int(std::ceil(device->width() * device->devicePixelRatio())),
@@ -67,60 +96,172 @@ QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const R
   return area;
 }
 
-// Paints, for each device pixel of the brush's area, the table's colour at `at(centre)`, then
-// hands the picture over as a brush laid back on those very pixels.
+// Large pictures laid lately, each with what made it: a window painted whole again (a design
+// built anew, the paint check's whole repaint) lays the same gradients on the same pixels, and a
+// large radial one costs a square root a pixel. Only large ones are kept, a few window's worth.
+constexpr qint64 kLeastKeptPixels = 1 << 16;
+constexpr qint64 kMostKeptPixels = 4 << 20;
+constexpr std::size_t kMostKept = 8;
+
+struct KeptGradient {
+  std::vector<double> made;  // the table, the pixels' area and the gradient's place, as doubles
+  QImage pixels;
+};
+
+std::vector<double> madeOf(const Table& table, const QRect& area, bool opaque, const std::vector<double>& place) {
+  std::vector<double> made;
+  made.reserve(table.size() + 5 + place.size());
+  for (QRgb c : table) made.push_back(double(c));
+  for (int v : {area.x(), area.y(), area.width(), area.height(), int(opaque)}) made.push_back(v);
+  made.insert(made.end(), place.begin(), place.end());
+  return made;
+}
+
+std::deque<KeptGradient>& keptGradients() {
+  thread_local ThreadCache<std::deque<KeptGradient>> kept;
+  return *kept;
+}
+
+// The picture made as `made` says, the latest first; null when none is kept.
+const QImage* keptGradient(const std::vector<double>& made) {
+  auto& kept = keptGradients();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->made.size() != made.size() || std::memcmp(it->made.data(), made.data(), made.size() * sizeof(double)) != 0) continue;
+    if (it != kept.begin()) {
+      KeptGradient hit = std::move(*it);
+      kept.erase(it);
+      kept.push_front(std::move(hit));
+    }
+    return &kept.front().pixels;
+  }
+  return nullptr;
+}
+
+void keepGradient(std::vector<double> made, const QImage& pixels) {
+  auto& kept = keptGradients();
+  kept.push_front({std::move(made), pixels});
+  qint64 total = 0;
+  std::size_t count = 0;
+  for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
+    total += qint64(it->pixels.width()) * it->pixels.height();
+    if (count >= kMostKept || (count > 0 && total > kMostKeptPixels)) {
+      kept.erase(it, kept.end());
+      break;
+    }
+  }
+}
+
+// Paints, for each device pixel of the brush's area, the table's colour at `at(x, y)`, the
+// pixel's centre on the device, then hands the picture over as a brush laid back on those very
+// pixels. `at` is handed the painter's device-to-logical transform first (`prepare`).
 template <class At>
-std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const Table& table, bool opaque, At&& at) {
+std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const std::optional<Rect>& within, const Table& table,
+                           bool opaque, At&& at) {
   const QTransform toDevice = painter.combinedTransform();
   if (!toDevice.isAffine() || !toDevice.isInvertible()) return std::nullopt;
-  const QRect area = reachedPixels(painter, toDevice, bounds);
+  const QRect area = reachedPixels(painter, toDevice, bounds, within);
   if (area.isEmpty()) return QBrush(Qt::NoBrush);
   if (qint64(area.width()) * area.height() > kMostPixels) return std::nullopt;
   const QTransform toLogical = toDevice.inverted();
-  QImage pixels(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < area.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-    const double dy = area.y() + y + 0.5;
-    for (int x = 0; x < area.width(); ++x) {
-      // From the pixel's own place, never stepped from its neighbour.
-      const double dx = area.x() + x + 0.5;
-      const double t = at(toLogical.m11() * dx + toLogical.m21() * dy + toLogical.dx(),
-                          toLogical.m12() * dx + toLogical.m22() * dy + toLogical.dy());
-      const int step = std::isfinite(t) ? int(std::lround(std::clamp(t, 0.0, 1.0) * (kSteps - 1))) : 0;
-      row[x] = table[size_t(step)];
-    }
+  at.prepare(toLogical);
+  const auto brushOf = [&](const QImage& pixels) {
+    QBrush brush(pixels);
+    brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
+    return brush;
+  };
+  std::vector<double> made;
+  if (qint64(area.width()) * area.height() >= kLeastKeptPixels) {
+    made = madeOf(table, area, opaque, at.place());
+    if (const QImage* kept = keptGradient(made)) return brushOf(*kept);
   }
-  QBrush brush(pixels);
-  brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
-  return brush;
+  QImage pixels(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  // Each pixel's colour, from its own place, never stepped from its neighbour: rounded half away
+  // from zero, and a value that is not a number shows the first colour.
+  auto colourAt = [&](double t) { return table[size_t(t > 0 ? (t < 1 ? int(t * (kSteps - 1) + 0.5) : kSteps - 1) : 0)]; };
+  // Outside where the gradient changes every pixel shows its last colour.
+  const QRect changing = at.changing(toDevice, area).intersected(area);
+  if (changing != area) pixels.fill(table[kSteps - 1]);
+  for (int y = changing.top(); y <= changing.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y - area.y()));
+    const double dy = y + 0.5;
+    if (at.alongRowsOnly()) {
+      // The same value all along the row (the very sum each pixel would make).
+      std::fill(row + (changing.left() - area.x()), row + (changing.right() + 1 - area.x()), colourAt(at(0, dy)));
+      continue;
+    }
+    if (at.alongColumnsOnly() && y > changing.top()) {
+      // The same values as the row above.
+      std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y - 1 - area.y())) + (changing.left() - area.x()),
+                  changing.width(), row + (changing.left() - area.x()));
+      continue;
+    }
+    for (int x = changing.left(); x <= changing.right(); ++x) row[x - area.x()] = colourAt(at(x + 0.5, dy));
+  }
+  if (!made.empty()) keepGradient(std::move(made), pixels);
+  return brushOf(pixels);
 }
+
+// Where a device pixel lies along a linear gradient: its logical place is an affine map of the
+// device's, and so is its projection on the gradient's line, worked out once for the brush.
+struct AlongLine {
+  Point s, e;
+  double a = 0, b = 0, c = 0;
+  void prepare(const QTransform& toLogical) {
+    const double ax = e.x - s.x, ay = e.y - s.y, length2 = ax * ax + ay * ay;
+    // As the painter's own: a gradient of no length shows its first colour.
+    if (!(length2 > 0)) return;
+    a = (toLogical.m11() * ax + toLogical.m12() * ay) / length2;
+    b = (toLogical.m21() * ax + toLogical.m22() * ay) / length2;
+    c = ((toLogical.dx() - s.x) * ax + (toLogical.dy() - s.y) * ay) / length2;
+  }
+  double operator()(double x, double y) const { return a * x + (b * y + c); }
+  QRect changing(const QTransform&, const QRect& area) const { return area; }
+  // With no step across (or along) the rows, a * x (b * y) is zero for every pixel.
+  std::vector<double> place() const { return {0, a, b, c}; }
+  bool alongRowsOnly() const { return a == 0; }
+  bool alongColumnsOnly() const { return b == 0; }
+};
+
+// Where a device pixel lies on a radial gradient's band from its start radius to its end radius.
+struct AcrossRadius {
+  Point c;
+  double inner = 0, outer = 0;
+  QTransform toLogical;
+  void prepare(const QTransform& t) { toLogical = t; }
+  double operator()(double dx, double dy) const {
+    const double x = toLogical.m11() * dx + (toLogical.m21() * dy + toLogical.dx()) - c.x;
+    const double y = toLogical.m12() * dx + (toLogical.m22() * dy + toLogical.dy()) - c.y;
+    const double r = std::sqrt(x * x + y * y), band = outer - inner;
+    return band > 0 ? (r - inner) / band : (r < outer ? 0.0 : 1.0);
+  }
+  // The device pixels around the end circle, and one more: a pixel further lies further from the
+  // centre than the end radius, at the band's end.
+  QRect changing(const QTransform& toDevice, const QRect&) const {
+    return toDevice.mapRect(QRectF(c.x - outer, c.y - outer, 2 * outer, 2 * outer)).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  std::vector<double> place() const {
+    return {1, c.x, c.y, inner, outer, toLogical.m11(), toLogical.m12(), toLogical.m21(), toLogical.m22(), toLogical.dx(), toLogical.dy()};
+  }
+  bool alongRowsOnly() const { return false; }
+  bool alongColumnsOnly() const { return false; }
+};
 
 }  // namespace
 
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const LinearGradient& gradient,
-                                          double opacity) {
+                                          double opacity, const std::optional<Rect>& within) {
   bool opaque = false;
   const Table table = tableOf(gradient.gradient.stops, opacity, opaque);
-  const Point s = gradient.startPoint.in(bounds), e = gradient.endPoint.in(bounds);
-  const double ax = e.x - s.x, ay = e.y - s.y, length2 = ax * ax + ay * ay;
-  // As the painter's own: a gradient of no length shows its first colour.
-  return laid(painter, bounds, table, opaque, [&](double x, double y) {
-    return length2 > 0 ? ((x - s.x) * ax + (y - s.y) * ay) / length2 : 0.0;
-  });
+  return laid(painter, bounds, within, table, opaque, AlongLine{.s = gradient.startPoint.in(bounds), .e = gradient.endPoint.in(bounds)});
 }
 
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const RadialGradient& gradient,
-                                          double opacity) {
+                                          double opacity, const std::optional<Rect>& within) {
   bool opaque = false;
-  const double outer = std::max(gradient.endRadius, 0.001), inner = gradient.startRadius;
   const Table table = tableOf(gradient.gradient.stops, opacity, opaque);
-  const Point c = gradient.center.in(bounds);
   // The stops lie on the band from the start radius to the end radius.
-  const double band = outer - inner;
-  return laid(painter, bounds, table, opaque, [&](double x, double y) {
-    const double r = std::sqrt((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y));
-    return band > 0 ? (r - inner) / band : (r < outer ? 0.0 : 1.0);
-  });
+  return laid(painter, bounds, within, table, opaque,
+              AcrossRadius{.c = gradient.center.in(bounds), .inner = gradient.startRadius, .outer = std::max(gradient.endRadius, 0.001)});
 }
 
 }  // namespace platform::ui

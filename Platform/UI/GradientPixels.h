@@ -16,11 +16,13 @@ struct LinearGradient;
 struct RadialGradient;
 
 // A brush that paints `gradient` laid over `bounds` (the painter's coordinates) with `opacity`, on
-// as much of the device as `painter` may reach there. Nothing where the painter's transform is
-// not a plain affine one it can undo, or the area would be too large to hold.
+// as much of the device as `painter` may reach there: `within` where what it paints is known to
+// keep inside that (a shape's fill), else around the bounds as far as a stroke or a glyph may go.
+// Nothing where the painter's transform is not a plain affine one it can undo, or the area would be
+// too large to hold.
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const LinearGradient& gradient,
-                                          double opacity);
+                                          double opacity, const std::optional<Rect>& within = std::nullopt);
 std::optional<QBrush> devicePixelGradient(const QPainter& painter, const Rect& bounds, const RadialGradient& gradient,
-                                          double opacity);
+                                          double opacity, const std::optional<Rect>& within = std::nullopt);
 
 }  // namespace platform::ui

@@ -51,13 +51,29 @@ QImage* targetImage(QPainter& q) {
 // quarter points (the blur that follows evens out the rest). A sample outside what this paint
 // repaints (`fresh`) still shows the last frame with the material itself over it: there the one
 // read when it was last repainted stands, so each block is what a whole paint would find. The
-// samples read are kept in `samples`.
+// samples read are kept in `samples`; `read` is set to the blocks read anew (the rest are kept).
 QImage currentBackdrop(const QImage& target, const QRect& area, int factor, const QRegion& fresh, const MaterialSlot& kept,
-                       std::vector<quint32>& samples) {
+                       std::vector<quint32>& samples, QRect& read) {
   const int w = (area.width() + factor - 1) / factor, h = (area.height() + factor - 1) / factor;
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   const bool reuse = kept.samples.size() == std::size_t(4) * std::size_t(w) * std::size_t(h) && kept.deviceArea == area &&
                      kept.factor == factor && !(QRegion(area) - fresh).isEmpty();
+  read = QRect(0, 0, w, h);
+  if (reuse) {
+    // Only blocks that meet what this paint repaints can read anything new; the others are the
+    // kept ones as they stand.
+    samples = kept.samples;
+    const QRect within = fresh.boundingRect().intersected(area);
+    if (within.isEmpty()) read = QRect();
+    else
+      read = QRect(QPoint((within.left() - area.left()) / factor, (within.top() - area.top()) / factor),
+                   QPoint((within.right() - area.left()) / factor, (within.bottom() - area.top()) / factor));
+    if (kept.backdrop.size() == out.size()) out = kept.backdrop.copy();
+    else read = QRect(0, 0, w, h);
+  } else {
+    samples.resize(std::size_t(4) * std::size_t(w) * std::size_t(h));
+  }
+  if (read.isEmpty()) return out;
   const bool premultiplied = target.format() == QImage::Format_ARGB32_Premultiplied ||
                              target.format() == QImage::Format_RGB32;
   const QImage* source = &target;
@@ -68,25 +84,26 @@ QImage currentBackdrop(const QImage& target, const QRect& area, int factor, cons
   }
   const QPoint origin = premultiplied ? area.topLeft() : QPoint(0, 0);
   const bool opaqueFormat = target.format() == QImage::Format_RGB32;
-  samples.resize(std::size_t(4) * std::size_t(w) * std::size_t(h));
-  for (int by = 0; by < h; ++by) {
+  const bool oneRect = fresh.rectCount() == 1;
+  const QRect freshRect = fresh.boundingRect();
+  for (int by = read.top(); by <= read.bottom(); ++by) {
     auto* row = reinterpret_cast<quint32*>(out.scanLine(by));
     const int y0 = area.top() + by * factor, y1 = std::min(y0 + factor, area.top() + area.height());
-    for (int bx = 0; bx < w; ++bx) {
+    const int sy[2] = {y0 + (y1 - y0) / 4, y0 + (3 * (y1 - y0)) / 4};
+    const quint32* px[2] = {reinterpret_cast<const quint32*>(source->constScanLine(sy[0] - area.top() + origin.y())),
+                            reinterpret_cast<const quint32*>(source->constScanLine(sy[1] - area.top() + origin.y()))};
+    for (int bx = read.left(); bx <= read.right(); ++bx) {
       const int x0 = area.left() + bx * factor, x1 = std::min(x0 + factor, area.left() + area.width());
       quint32 a = 0, r = 0, g = 0, b = 0;
       const int sx[2] = {x0 + (x1 - x0) / 4, x0 + (3 * (x1 - x0)) / 4};
-      const int sy[2] = {y0 + (y1 - y0) / 4, y0 + (3 * (y1 - y0)) / 4};
       quint32* kept4 = samples.data() + 4 * (std::size_t(by) * std::size_t(w) + std::size_t(bx));
       for (int j = 0; j < 2; ++j) {
-        const auto* px = reinterpret_cast<const quint32*>(source->constScanLine(sy[j] - area.top() + origin.y()));
         for (int i = 0; i < 2; ++i) {
           quint32& sample = kept4[2 * j + i];
-          if (!reuse || fresh.contains(QPoint(sx[i], sy[j]))) {
-            sample = px[sx[i] - area.left() + origin.x()];
+          const QPoint at(sx[i], sy[j]);
+          if (!reuse || (oneRect ? freshRect.contains(at) : fresh.contains(at))) {
+            sample = px[j][sx[i] - area.left() + origin.x()];
             if (opaqueFormat) sample |= 0xff000000u;
-          } else {
-            sample = kept.samples[std::size_t(kept4 - samples.data()) + std::size_t(2 * j + i)];
           }
           a += sample >> 24;
           r += (sample >> 16) & 0xff;
@@ -164,16 +181,16 @@ void scaleUp(const QImage& small, int factor, const QRect& window, const QImage&
   }
 }
 
-// The blocks where two backdrops of one size differ, as a rectangle of block indices (empty when
-// none do).
-QRect changedBlocks(const QImage& a, const QImage& b) {
+// The blocks of `within` where two backdrops of one size differ, as a rectangle of block indices
+// (empty when none do).
+QRect changedBlocks(const QImage& a, const QImage& b, const QRect& within) {
   int left = a.width(), right = -1, top = a.height(), bottom = -1;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
-    const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-    if (std::memcmp(pa, pb, std::size_t(a.width()) * 4) == 0) continue;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y)) + within.left();
+    const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y)) + within.left();
+    if (std::memcmp(pa, pb, std::size_t(within.width()) * 4) == 0) continue;
     top = std::min(top, y), bottom = y;
-    for (int x = 0; x < a.width(); ++x)
+    for (int x = within.left(); x <= within.right(); ++x)
       if (pa[x] != pb[x]) left = std::min(left, x), right = std::max(right, x);
   }
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
@@ -240,14 +257,18 @@ class MaterialNode : public ViewNode {
     // Blocks a quarter of the blur radius wide: a blur that wide hides any detail inside them.
     const int factor = std::max(1, int(blurPixels / 4));
     std::vector<quint32> samples;
-    QImage backdrop = currentBackdrop(target, area, factor, fresh, kept, samples);
+    QRect read;
+    QImage backdrop = currentBackdrop(target, area, factor, fresh, kept, samples, read);
     kept.samples = std::move(samples);
     const QRectF frame = toDevice.mapRect(toQRect(el.frame));
     // Compared by pixels, not by target: the host's picture of a repeated frame has the same ones.
     const QRect frameArea = frame.toAlignedRect();
     const bool sameSetting = !kept.finished.isNull() && kept.deviceArea == area && kept.factor == factor &&
                              kept.blurPixels == blurPixels && kept.frame == frame;
-    const QRect changed = sameSetting ? changedBlocks(backdrop, kept.backdrop) : QRect(0, 0, backdrop.width(), backdrop.height());
+    // Blocks not read anew are the kept ones.
+    const QRect changed = !sameSetting ? QRect(0, 0, backdrop.width(), backdrop.height())
+                          : read.isEmpty() || kept.backdrop.size() != backdrop.size() ? QRect()
+                                                                                       : changedBlocks(backdrop, kept.backdrop, read);
     if (!changed.isEmpty()) {
       QImage blurred = backdrop;
       gaussianBlur(blurred, blurPixels / factor);

@@ -408,7 +408,7 @@ class ShapeNode : public ViewNode {
     ShapeStyle st = style;
     if (style.color()) st = s.color.value(p.time);
     const Rect r = el.frame;
-    const QBrush brush = st.brush(r, el.env->foregroundColor(), p.q);
+    const QBrush brush = st.brush(r, el.env->foregroundColor(), p.q, 1, paintArea(r));
     if (paintsStraight(sh, st, r, p.q)) return;
     // A row that two parts of the window meet (a marching dash at its start, a pulsing dot at its
     // end) is painted within each on its own: within the box around both the corners and the

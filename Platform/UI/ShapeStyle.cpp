@@ -21,18 +21,19 @@ void addStops(QGradient& q, const Gradient& g, double opacity) {
 }
 }  // namespace
 
-QBrush ShapeStyle::brush(const Rect& b, const Color& foreground, const QPainter& painter, double opacity) const {
+QBrush ShapeStyle::brush(const Rect& b, const Color& foreground, const QPainter& painter, double opacity,
+                         const std::optional<Rect>& within) const {
   if (std::holds_alternative<ForegroundStyle>(value)) return QBrush(foreground.opacity(opacity).toQColor());
   if (auto* c = std::get_if<Color>(&value)) return QBrush(c->opacity(opacity).toQColor());
   if (auto* l = std::get_if<LinearGradient>(&value)) {
-    if (auto laid = devicePixelGradient(painter, b, *l, opacity)) return *laid;
+    if (auto laid = devicePixelGradient(painter, b, *l, opacity, within)) return *laid;
     Point s = l->startPoint.in(b), e = l->endPoint.in(b);
     QLinearGradient q(s.x, s.y, e.x, e.y);
     addStops(q, l->gradient, opacity);
     return QBrush(q);
   }
   auto& r = std::get<RadialGradient>(value);
-  if (auto laid = devicePixelGradient(painter, b, r, opacity)) return *laid;
+  if (auto laid = devicePixelGradient(painter, b, r, opacity, within)) return *laid;
   Point c = r.center.in(b);
   QRadialGradient q(c.x, c.y, std::max(r.endRadius, 0.001));
   Gradient g = r.gradient;

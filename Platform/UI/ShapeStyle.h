@@ -1,5 +1,6 @@
 #pragma once
 // What fills or strokes a shape or colours a text: a colour or a gradient.
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -53,8 +54,10 @@ struct ShapeStyle {
   ShapeStyle(RadialGradient g) : value(std::move(g)) {}
   ShapeStyle(ForegroundStyle f) : value(f) {}
   // A brush for `painter` to paint in `bounds`; the foreground style resolves to `foreground`. A
-  // gradient's pixels depend on where they lie alone, however the painter's clip cuts them.
-  QBrush brush(const Rect& bounds, const Color& foreground, const QPainter& painter, double opacity = 1) const;
+  // gradient's pixels depend on where they lie alone, however the painter's clip cuts them; `within`
+  // is where all it paints keeps inside, when that is known (a gradient lays only its pixels there).
+  QBrush brush(const Rect& bounds, const Color& foreground, const QPainter& painter, double opacity = 1,
+               const std::optional<Rect>& within = std::nullopt) const;
   const Color* color() const { return std::get_if<Color>(&value); }
 };
 

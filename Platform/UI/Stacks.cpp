@@ -113,7 +113,8 @@ class FillNode : public ViewNode {
       if (c->alpha >= 1) p.noteOpaqueFill(el, laid);
       return;
     }
-    p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor(), p.q));
+    // It paints its frame and nothing around it.
+    p.q.fillRect(toQRect(el.frame), style.brush(el.frame, el.env->foregroundColor(), p.q, 1, el.frame));
   }
   const char* debugName() const override { return "Color"; }
   const ShapeStyle* flatFill() const override { return &style; }

@@ -270,7 +270,15 @@ class ViewHost {
     double reach = 0;
   };
   std::vector<BackdropReader> backdropReaders_;
-  void spreadThroughBackdrops();
+  // A rectangle of damage and the element whose change made it (null: unknown, as if behind all).
+  struct SourcedDamage {
+    const Element* source = nullptr;
+    Rect rect;
+  };
+  // While the damage walk runs: each rectangle it adds, with the element being compared.
+  std::vector<SourcedDamage>* walkDamage_ = nullptr;
+  const Element* damageSource_ = nullptr;
+  void spreadThroughBackdrops(std::vector<SourcedDamage> changed);
   bool wholeDamage_ = true;
   bool findDamage_ = true;
   double shownTime_ = 0;

@@ -46,6 +46,27 @@ std::optional<Rect> areaOf(const std::shared_ptr<const ViewNode>& node, const QT
 
 Rect clipped(const Rect& r, const std::optional<Rect>& clip) { return clip ? r.intersected(*clip) : r; }
 
+// Whether `later` paints after `earlier`'s own node: inside it, or after the branch that holds it
+// under the element both lie in (children paint in their order).
+bool paintsAfter(const Element& later, const Element& earlier) {
+  std::vector<const Element*> earlierUp;
+  for (const Element* e = &earlier; e; e = e->parent) earlierUp.push_back(e);
+  const Element* below = nullptr;
+  for (const Element* e = &later; e; below = e, e = e->parent) {
+    const auto at = std::find(earlierUp.begin(), earlierUp.end(), e);
+    if (at == earlierUp.end()) continue;
+    if (at == earlierUp.begin()) return e != &later;  // `later` lies inside `earlier`
+    if (!below) return false;                          // `later` holds `earlier`: painted before it
+    const Element* branch = *(at - 1);
+    for (const auto& c : e->children) {
+      if (c.get() == branch) return true;
+      if (c.get() == below) return false;
+    }
+    return false;
+  }
+  return false;
+}
+
 std::uint64_t childrenOf(const Element& e) {
   std::uint64_t h = e.children.size();
   for (const auto& c : e.children) h = hashCombine(h, reinterpret_cast<std::uintptr_t>(c.get()));
@@ -88,6 +109,8 @@ void ViewHost::addDamage(const Rect& changed) {
   const double x0 = std::floor(r.x), y0 = std::floor(r.y);
   Rect d = Rect(x0, y0, std::ceil(r.maxX()) - x0, std::ceil(r.maxY()) - y0).intersected(window);
   if (d.isEmpty()) return;
+  // Under a shadow or glow of its content the change also shows in that, painted behind it all.
+  if (walkDamage_) walkDamage_->push_back({spreads_.empty() ? damageSource_ : nullptr, d});
   needsRepaint_ = true;
   // Merged with every rectangle it covers or meets so that the two together paint no more than
   // each on its own, again while the merge meets more: a thin line's run and its bend stay apart
@@ -130,6 +153,7 @@ void ViewHost::setNeedsRepaint(Element& e) {
 
 void ViewHost::uncovered(const Element& e) {
   if (destroying_ || !e.shown.valid) return;
+  damageSource_ = nullptr;
   addDamage(shownRect(e.shown.toRoot, e.shown.frame, kMargin + reachOf(e, e.shown.node)));
   changed();
 }
@@ -193,9 +217,15 @@ void ViewHost::findDamage() {
     mark(*shown);
     *shown = *now;
   }
+  // Damage from before the walk has no known source.
+  std::vector<SourcedDamage> changed;
+  for (const Rect& d : damage_) changed.push_back({nullptr, d});
+  walkDamage_ = &changed;
   if (root_->node) damageWalk(*root_, QTransform(), false, std::nullopt);
   if (overlay_ && overlay_->node) damageWalk(*overlay_, QTransform(), false, std::nullopt);
-  spreadThroughBackdrops();
+  walkDamage_ = nullptr;
+  damageSource_ = nullptr;
+  spreadThroughBackdrops(std::move(changed));
 }
 
 void ViewHost::noteBackdropReader(Element& e, const Rect& frame, double reach) {
@@ -203,24 +233,26 @@ void ViewHost::noteBackdropReader(Element& e, const Rect& frame, double reach) {
   backdropReaders_.push_back({e.ref(), frame, reach});
 }
 
-void ViewHost::spreadThroughBackdrops() {
+void ViewHost::spreadThroughBackdrops(std::vector<SourcedDamage> changed) {
   // A change behind one reader may lie behind another through it: a few rounds, each only while
   // something grew.
-  for (int round = 0; round < 4 && !wholeDamage_ && !damage_.empty(); ++round) {
-    bool grew = false;
-    const std::vector<Rect> now = damage_;
+  for (int round = 0; round < 4 && !wholeDamage_ && !changed.empty(); ++round) {
+    std::vector<SourcedDamage> carriedNow;
     for (const BackdropReader& reader : backdropReaders_) {
-      if (!reader.element) continue;
+      const Element* r = reader.element.get();
+      if (!r) continue;
       const Rect read = reader.frame.insetBy(-reader.reach, -reader.reach);
-      for (const Rect& d : now) {
-        if (!d.intersects(read)) continue;
-        const Rect carried = d.insetBy(-reader.reach, -reader.reach).intersected(reader.frame);
-        if (carried.isEmpty() || std::any_of(now.begin(), now.end(), [&](const Rect& o) { return o.contains(carried); })) continue;
+      for (const SourcedDamage& d : changed) {
+        // What paints over the reader changes nothing it reads.
+        if (!d.rect.intersects(read) || (d.source && paintsAfter(*d.source, *r))) continue;
+        const Rect carried = d.rect.insetBy(-reader.reach, -reader.reach).intersected(reader.frame);
+        if (carried.isEmpty() || std::any_of(damage_.begin(), damage_.end(), [&](const Rect& o) { return o.contains(carried); }))
+          continue;
         addDamage(carried);
-        grew = true;
+        carriedNow.push_back({nullptr, carried});
       }
     }
-    if (!grew) break;
+    changed = std::move(carriedNow);
   }
 }
 
@@ -253,6 +285,7 @@ bool ViewHost::damageWalk(Element& e, const QTransform& parentToRoot, bool keyed
     bounds = bounds.united(c->shown.bounds);
   }
   quietDamage_ -= parts;
+  damageSource_ = &e;
   if (parts && below) forEachInkPart(*e.node, s.toRoot, e.frame, [&](const Rect& r) { addDamage(clipped(r, inner)); });
   if (spread) spreads_.pop_back();
   s.bounds = bounds;
@@ -271,6 +304,7 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const s
   // A node that draws only in its parts changes only there, with all under it.
   const bool partsBefore = s.valid && s.node && s.node->inkParts();
   const bool partsNow = e.node->inkParts() != nullptr;
+  damageSource_ = &e;
   if (s.valid) {
     before = areaOf(s.node, s.toRoot, s.frame, clip);
     if (partsBefore) forEachInkPart(*s.node, s.toRoot, s.frame, [&](const Rect& r) { addDamage(clipped(r, before)); });
@@ -281,6 +315,7 @@ void ViewHost::damageSubtree(Element& e, const QTransform& parentToRoot, const s
   Rect bounds = shownRect(toRoot, e.frame, kMargin + reach);
   const std::optional<Rect> now = areaOf(e.node, toRoot, e.frame, clip);
   // A spacer draws nothing where it is.
+  damageSource_ = &e;
   if (partsNow) forEachInkPart(*e.node, toRoot, e.frame, [&](const Rect& r) { addDamage(clipped(r, now)); });
   else if (!e.node->isSpacer()) addDamage(clipped(bounds, now));
   // Its children painted and paint inside the areas of before and of now.

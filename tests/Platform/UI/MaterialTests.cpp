@@ -134,5 +134,30 @@ TEST(Material, AChangeBehindItsReachShowsAsAWholeRepaintShowsIt) {
   }
 }
 
+// A change in front of the material reads nothing it blurs: it is painted again where it lies,
+// not as far around it as the blur reaches, and the window still shows the whole repaint.
+TEST(Material, AChangeInFrontOfItIsPaintedOnlyWhereItLies) {
+  test::ensureApplication();
+  test::Harness h(View(Backdrop{}), kSize);
+  h.host().windowBackground = Color::black();
+  h.settle();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  h.host().paintDirty(shown);
+  double before = h.findText("front").frame().maxX();
+  for (const std::string front : {"changed", "front"}) {
+    h.host().setRoot(View(Backdrop{.front = front}));
+    h.settle();
+    const Rect text = h.findText(front).frame();
+    const Rect dirty = h.host().dirtyRect();
+    // Right of and below the text: no further than its old frame and an antialiased edge's margin.
+    EXPECT_LT(dirty.maxX(), std::max(text.maxX(), before) + 12) << front;
+    EXPECT_LT(dirty.maxY(), text.maxY() + 12) << front;
+    before = text.maxX();
+    h.host().paintDirty(shown);
+    EXPECT_EQ(test::differingFromWholeRepaint(h.host(), shown), 0) << front;
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui
