@@ -106,6 +106,7 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
       else content.paint(p);
       return;
     }
+    if (paintsBesideLaidPicture(p, slot.laid)) return content.paint(p);
     if (!now || animatesWithin(content, el.host.now())) {
       slot.forget();
       notePictureLaid(el, p, reach, slot.laid, false);

@@ -81,6 +81,7 @@ class KeyedPictureNode : public KindedModifier<KeyedPictureNode> {
       else content.paint(p);
       return;
     }
+    if (paintsBesideLaidPicture(p, slot.laid)) return content.paint(p);
     if (!now || animatesWithin(content, el.host.now()) || within(el.host.pressed(), content) || within(el.host.focused(), content)) {
       slot.forget();
       notePictureLaid(el, p, reach, slot.laid, false);

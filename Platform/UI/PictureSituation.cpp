@@ -30,11 +30,13 @@ bool showsNothingTo(const Element& el, const Painter& p, double reach) {
 }
 
 void notePictureLaid(Element& el, const Painter& p, double reach, bool& laid, bool laying) {
-  if (laid == laying) return;
+  // Only the window's own paint: a picture of part of it (a rounded clip's edge) leaves the note.
+  if (laid == laying || !p.toRoot) return;
   laid = laying;
-  if (!p.toRoot) return;
   const QRectF shown = (p.q.worldTransform() * *p.toRoot).mapRect(toQRect(el.frame.insetBy(-reach - 1, -reach - 1)));
   el.host.paintAgainAfter(Rect(shown.x(), shown.y(), shown.width(), shown.height()));
 }
+
+bool paintsBesideLaidPicture(const Painter& p, bool laid) { return laid && !p.toRoot; }
 
 }  // namespace platform::ui

@@ -40,4 +40,11 @@ bool showsNothingTo(const Element& el, const Painter& p, double reach);
 // all of the element is painted again, `reach` around it.
 void notePictureLaid(Element& el, const Painter& p, double reach, bool& laid, bool laying);
 
+// Whether `p` paints into a picture of part of the window's paint (a rounded clip's corner or
+// edge) while the window's paint lays its picture of `el`: `el` paints itself there, as a whole
+// repaint's picture of that part does, and the window's picture and its situation stay as they
+// are. Otherwise the part's situation would stand in for the window's, the next paint would give
+// the picture up and the one after lay it again, all of the element painted again each time.
+bool paintsBesideLaidPicture(const Painter& p, bool laid);
+
 }  // namespace platform::ui

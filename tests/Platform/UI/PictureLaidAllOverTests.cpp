@@ -88,6 +88,61 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   }
 }
 
+// A keyed picture laid over all of a rounded card off whole points, while a mark over the card's top
+// edge and one inside it change by turns: a change that reaches the card's edge strip, painted
+// into a picture of its own, paints again only around the mark, not all of the card (the strip's
+// paint once stood in for the window's, so that the window gave its picture up and laid it again
+// on the next tick, the card painted whole).
+TEST(PictureLaidAllOver, ATickOverARoundedClipsEdgePaintsOnlyAroundIt) {
+  struct Card {
+    std::shared_ptr<Control> control;
+    using State = Ticks;
+    ui::View body(Ticks& t, ui::Context& ctx) const {
+      control->ticks = ctx.state(t);
+      ui::View glow = ui::Fill(ui::LinearGradient{ui::Gradient::colors({ui::Color::white().opacity(0.3), ui::Color::clear()}),
+                                                  ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()});
+      ui::View card = ui::Fill(ui::Color::rgb(0.2, 0.25, 0.4))
+                          .overlay(ui::keyedPicture(7, glow))
+                          .clipShape(ui::RoundedRectangle(10))
+                          .frame(180.5, 100.3)
+                          .padding(ui::EdgeInsets{30.4, 20.6, 0, 0});
+      // A mark over the card's top edge that turns on odd ticks, one inside it that turns on even ones.
+      auto mark = [](int n, double top, double leading) {
+        return ui::Rectangle()
+            .fill(n % 2 ? ui::Color::rgb(1, 0.8, 0.2) : ui::Color::rgb(0.2, 0.8, 1))
+            .frame(12, 12)
+            .padding(ui::EdgeInsets{top, leading, 0, 0});
+      };
+      return ui::ZStack(ui::Alignment::topLeading(), {card, mark((t.count + 1) / 2, 24, 80), mark(t.count / 2, 70, 100)})
+          .frame(ui::FrameBounds{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+          .background(ui::Color::rgb(0.05, 0.05, 0.08));
+    }
+  };
+  auto control = std::make_shared<Control>();
+  Harness h(ui::View(Card{control}), kSize);
+  h.host().windowBackground = ui::Color::black();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  auto tick = [&] {
+    control->ticks.update([](Ticks& t) { ++t.count; });
+    double painted = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+      h.settle();
+      for (const ui::Rect& r : h.host().dirtyRegion()) painted += r.width * r.height;
+      h.host().paintDirty(shown);
+    }
+    return painted;
+  };
+  h.settle();
+  h.host().paintDirty(shown);
+  for (int warm = 0; warm < 3; ++warm) tick();  // the picture made and first laid
+  for (int n = 1; n <= 4; ++n) {
+    // Around the mark, a few hundred points; the card's is 18,000.
+    EXPECT_LT(tick(), 2000) << "tick " << n;
+    EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << n;
+  }
+}
+
 // A colour effect over content that is not a plain fill, on a frame a fraction of a pixel off the
 // device's: its picture is made on the device's own pixels, so a strip of the window painted again
 // lays the pixels the whole paint laid.
