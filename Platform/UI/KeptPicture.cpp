@@ -177,6 +177,13 @@ class KeptPictureNode : public KindedModifier<KeptPictureNode> {
   }
 
   const char* debugName() const override { return "KeptPicture"; }
+  // The picture is its content's paint, compared element by element: built again with the same
+  // reach and backdrop, it paints nothing new of its own (else each tick of its parent's state
+  // would paint all of its element again).
+  bool paintsLike(const ViewNode& shown) const override {
+    const auto& o = static_cast<const KeptPictureNode&>(shown);
+    return o.reach == reach && o.backdrop == backdrop;
+  }
   double reach;
   std::optional<Color> backdrop;
 };

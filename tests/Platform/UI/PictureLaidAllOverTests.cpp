@@ -88,7 +88,7 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
   }
 }
 
-// A keyed picture laid over all of a rounded card off whole points, while a mark over the card's top
+// A kept or keyed picture laid over all of a rounded card off whole points, while a mark over the card's top
 // edge and one inside it change by turns: a change that reaches the card's edge strip, painted
 // into a picture of its own, paints again only around the mark, not all of the card (the strip's
 // paint once stood in for the window's, so that the window gave its picture up and laid it again
@@ -96,13 +96,14 @@ TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
 TEST(PictureLaidAllOver, ATickOverARoundedClipsEdgePaintsOnlyAroundIt) {
   struct Card {
     std::shared_ptr<Control> control;
+    std::function<ui::View(ui::View)> picture;
     using State = Ticks;
     ui::View body(Ticks& t, ui::Context& ctx) const {
       control->ticks = ctx.state(t);
       ui::View glow = ui::Fill(ui::LinearGradient{ui::Gradient::colors({ui::Color::white().opacity(0.3), ui::Color::clear()}),
                                                   ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing()});
       ui::View card = ui::Fill(ui::Color::rgb(0.2, 0.25, 0.4))
-                          .overlay(ui::keyedPicture(7, glow))
+                          .overlay(picture(glow))
                           .clipShape(ui::RoundedRectangle(10))
                           .frame(180.5, 100.3)
                           .padding(ui::EdgeInsets{30.4, 20.6, 0, 0});
@@ -118,28 +119,39 @@ TEST(PictureLaidAllOver, ATickOverARoundedClipsEdgePaintsOnlyAroundIt) {
           .background(ui::Color::rgb(0.05, 0.05, 0.08));
     }
   };
-  auto control = std::make_shared<Control>();
-  Harness h(ui::View(Card{control}), kSize);
-  h.host().windowBackground = ui::Color::black();
-  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
-  shown.fill(Qt::black);
-  auto tick = [&] {
-    control->ticks.update([](Ticks& t) { ++t.count; });
-    double painted = 0;
-    for (int frame = 0; frame < 3; ++frame) {
-      h.settle();
-      for (const ui::Rect& r : h.host().dirtyRegion()) painted += r.width * r.height;
-      h.host().paintDirty(shown);
-    }
-    return painted;
+  struct Case {
+    const char* what;
+    std::function<ui::View(ui::View)> picture;
   };
-  h.settle();
-  h.host().paintDirty(shown);
-  for (int warm = 0; warm < 3; ++warm) tick();  // the picture made and first laid
-  for (int n = 1; n <= 4; ++n) {
-    // Around the mark, a few hundred points; the card's is 18,000.
-    EXPECT_LT(tick(), 2000) << "tick " << n;
-    EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << n;
+  const Case cases[] = {
+      {"a kept picture", [](ui::View v) { return ui::keptPicture(std::move(v)); }},
+      {"a keyed picture", [](ui::View v) { return ui::keyedPicture(7, std::move(v)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto control = std::make_shared<Control>();
+    Harness h(ui::View(Card{control, c.picture}), kSize);
+    h.host().windowBackground = ui::Color::black();
+    QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);
+    auto tick = [&] {
+      control->ticks.update([](Ticks& t) { ++t.count; });
+      double painted = 0;
+      for (int frame = 0; frame < 3; ++frame) {
+        h.settle();
+        for (const ui::Rect& r : h.host().dirtyRegion()) painted += r.width * r.height;
+        h.host().paintDirty(shown);
+      }
+      return painted;
+    };
+    h.settle();
+    h.host().paintDirty(shown);
+    for (int warm = 0; warm < 3; ++warm) tick();  // the picture made and first laid
+    for (int n = 1; n <= 4; ++n) {
+      // Around the mark, a few hundred points; the card's is 18,000.
+      EXPECT_LT(tick(), 2000) << "tick " << n;
+      EXPECT_EQ(ui::test::differingFromWholeRepaint(h.host(), shown), 0) << "tick " << n;
+    }
   }
 }
 
