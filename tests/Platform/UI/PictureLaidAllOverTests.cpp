@@ -72,16 +72,18 @@ void expectEachTickShowsTheWholeRepaint(ui::View page, Control& control) {
   }
 }
 
+// The two ways of keeping a picture, each test's cases.
+struct PictureCase {
+  const char* what;
+  std::function<ui::View(ui::View)> picture;
+};
+const PictureCase kPictureCases[] = {
+    {"a kept picture", [](ui::View v) { return ui::keptPicture(std::move(v)); }},
+    {"a keyed picture", [](ui::View v) { return ui::keyedPicture(7, std::move(v)); }},
+};
+
 TEST(PictureLaidAllOver, AfterAStripPaintedAgainTheWindowShowsItsWholeRepaint) {
-  struct Case {
-    const char* what;
-    std::function<ui::View(ui::View)> picture;
-  };
-  const Case cases[] = {
-      {"a kept picture", [](ui::View v) { return ui::keptPicture(std::move(v)); }},
-      {"a keyed picture", [](ui::View v) { return ui::keyedPicture(7, std::move(v)); }},
-  };
-  for (const Case& c : cases) {
+  for (const PictureCase& c : kPictureCases) {
     SCOPED_TRACE(c.what);
     auto control = std::make_shared<Control>();
     expectEachTickShowsTheWholeRepaint(ui::View(Page{control, c.picture}), *control);
@@ -119,15 +121,7 @@ TEST(PictureLaidAllOver, ATickOverARoundedClipsEdgePaintsOnlyAroundIt) {
           .background(ui::Color::rgb(0.05, 0.05, 0.08));
     }
   };
-  struct Case {
-    const char* what;
-    std::function<ui::View(ui::View)> picture;
-  };
-  const Case cases[] = {
-      {"a kept picture", [](ui::View v) { return ui::keptPicture(std::move(v)); }},
-      {"a keyed picture", [](ui::View v) { return ui::keyedPicture(7, std::move(v)); }},
-  };
-  for (const Case& c : cases) {
+  for (const PictureCase& c : kPictureCases) {
     SCOPED_TRACE(c.what);
     auto control = std::make_shared<Control>();
     Harness h(ui::View(Card{control, c.picture}), kSize);
