@@ -22,8 +22,6 @@ bool isOneOf(std::string_view s, const std::array<std::string_view, N>& names) {
 }
 
 constexpr std::array<std::string_view, 5> kAgentOps{"invoke_agent", "invoke", "agent", "agent_run", "delegate_agent"};
-constexpr std::array<std::string_view, 6> kInferenceOps{"inference", "chat", "text_completion", "generate_content",
-                                                         "completion", "generate"};
 constexpr std::array<std::string_view, 6> kToolOps{"execute_tool", "invoke_tool",   "tool",
                                                     "tool_call",    "function_call", "call_tool"};
 constexpr std::array<std::string_view, 3> kStageOps{"prompt_eval", "decode", "stream_lifecycle"};
@@ -73,7 +71,7 @@ namespace {
 std::optional<FlowNodeKind::Case> caseForOperation(std::string_view op) {
   using C = FlowNodeKind::Case;
   if (isOneOf(op, kAgentOps)) return C::agent;
-  if (isOneOf(op, kInferenceOps)) return C::inference;
+  if (TTA::isInferenceOperation(op)) return C::inference;  // the one list of model-call operations
   if (isOneOf(op, kToolOps)) return C::tool;
   if (isOneOf(op, kStageOps)) return C::stage;
   if (op == "safety_check") return C::safetyCheck;
