@@ -115,17 +115,23 @@ TEST(Material, BlursAgainOnlyWhenWhatIsBehindChanges) {
   EXPECT_EQ(materialBlursMade(), afterMove);
 }
 
+// The window's picture after its first paint, over a black window, as the tests below paint on.
+QImage firstPaintOverBlack(test::Harness& h) {
+  h.host().windowBackground = Color::black();
+  h.settle();
+  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::black);
+  h.host().paintDirty(shown);
+  return shown;
+}
+
 // A change behind the material, where only its blur reaches the card, painted as a window paints
 // its damage: the card is painted again as far as the blur carries the change, from what lies
 // behind it now, and the window then shows what a whole repaint shows, to the pixel.
 TEST(Material, AChangeBehindItsReachShowsAsAWholeRepaintShowsIt) {
   test::ensureApplication();
   test::Harness h(View(Backdrop{}), kSize);
-  h.host().windowBackground = Color::black();
-  h.settle();
-  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
-  shown.fill(Qt::black);
-  h.host().paintDirty(shown);
+  QImage shown = firstPaintOverBlack(h);
   for (const Color spot : {Color::rgb(0.1, 0.3, 0.9), Color::rgb(1, 1, 0.2), Color::rgb(0.9, 0.2, 0.1)}) {
     h.host().setRoot(View(Backdrop{.spot = spot}));
     h.settle();
@@ -139,11 +145,7 @@ TEST(Material, AChangeBehindItsReachShowsAsAWholeRepaintShowsIt) {
 TEST(Material, AChangeInFrontOfItIsPaintedOnlyWhereItLies) {
   test::ensureApplication();
   test::Harness h(View(Backdrop{}), kSize);
-  h.host().windowBackground = Color::black();
-  h.settle();
-  QImage shown(int(kSize.width), int(kSize.height), QImage::Format_ARGB32_Premultiplied);
-  shown.fill(Qt::black);
-  h.host().paintDirty(shown);
+  QImage shown = firstPaintOverBlack(h);
   double before = h.findText("front").frame().maxX();
   for (const std::string front : {"changed", "front"}) {
     h.host().setRoot(View(Backdrop{.front = front}));
