@@ -106,6 +106,8 @@ constexpr std::size_t kMostKept = 8;
 struct KeptGradient {
   std::vector<double> made;  // the table, the pixels' area and the gradient's place, as doubles
   QImage pixels;
+  QRect area;
+  std::vector<double> place;
 };
 
 std::vector<double> madeOf(const Table& table, const QRect& area, bool opaque, const std::vector<double>& place) {
@@ -137,9 +139,19 @@ const QImage* keptGradient(const std::vector<double>& made) {
   return nullptr;
 }
 
-void keepGradient(std::vector<double> made, const QImage& pixels) {
+// A kept picture of the same gradient laid over all of `area` (a small part of the window painted
+// again after the whole): its pixels there are the very ones `area` would be given.
+const KeptGradient* keptAround(const Table& table, bool opaque, const std::vector<double>& place, const QRect& area) {
+  for (const KeptGradient& k : keptGradients()) {
+    if (!k.area.contains(area) || k.place != place || (k.pixels.format() == QImage::Format_RGB32) != opaque) continue;
+    if (std::equal(table.begin(), table.end(), k.made.begin(), [](QRgb c, double d) { return double(c) == d; })) return &k;
+  }
+  return nullptr;
+}
+
+void keepGradient(std::vector<double> made, const QImage& pixels, const QRect& area, std::vector<double> place) {
   auto& kept = keptGradients();
-  kept.push_front({std::move(made), pixels});
+  kept.push_front({std::move(made), pixels, area, std::move(place)});
   qint64 total = 0;
   std::size_t count = 0;
   for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
@@ -164,15 +176,17 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
   if (qint64(area.width()) * area.height() > kMostPixels) return std::nullopt;
   const QTransform toLogical = toDevice.inverted();
   at.prepare(toLogical);
-  const auto brushOf = [&](const QImage& pixels) {
+  const auto brushOf = [&](const QImage& pixels, const QRect& laidOn) {
     QBrush brush(pixels);
-    brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * toLogical);
+    brush.setTransform(QTransform::fromTranslate(laidOn.x(), laidOn.y()) * toLogical);
     return brush;
   };
   std::vector<double> made;
   if (qint64(area.width()) * area.height() >= kLeastKeptPixels) {
     made = madeOf(table, area, opaque, at.place());
-    if (const QImage* kept = keptGradient(made)) return brushOf(*kept);
+    if (const QImage* kept = keptGradient(made)) return brushOf(*kept, area);
+  } else if (const KeptGradient* around = keptAround(table, opaque, at.place(), area)) {
+    return brushOf(around->pixels, around->area);
   }
   QImage pixels(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
   // Each pixel's colour, from its own place, never stepped from its neighbour: rounded half away
@@ -197,8 +211,8 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
     }
     for (int x = changing.left(); x <= changing.right(); ++x) row[x - area.x()] = colourAt(at(x + 0.5, dy));
   }
-  if (!made.empty()) keepGradient(std::move(made), pixels);
-  return brushOf(pixels);
+  if (!made.empty()) keepGradient(std::move(made), pixels, area, at.place());
+  return brushOf(pixels, area);
 }
 
 // Where a device pixel lies along a linear gradient: its logical place is an affine map of the
@@ -227,12 +241,16 @@ struct AcrossRadius {
   Point c;
   double inner = 0, outer = 0;
   QTransform toLogical;
-  void prepare(const QTransform& t) { toLogical = t; }
+  double perBand = 0;  // one over the band's width, worked out once rather than divided by at each pixel
+  void prepare(const QTransform& t) {
+    toLogical = t;
+    perBand = outer > inner ? 1 / (outer - inner) : 0;
+  }
   double operator()(double dx, double dy) const {
     const double x = toLogical.m11() * dx + (toLogical.m21() * dy + toLogical.dx()) - c.x;
     const double y = toLogical.m12() * dx + (toLogical.m22() * dy + toLogical.dy()) - c.y;
-    const double r = std::sqrt(x * x + y * y), band = outer - inner;
-    return band > 0 ? (r - inner) / band : (r < outer ? 0.0 : 1.0);
+    const double r = std::sqrt(x * x + y * y);
+    return perBand > 0 ? (r - inner) * perBand : (r < outer ? 0.0 : 1.0);
   }
   // The device pixels around the end circle, and one more: a pixel further lies further from the
   // centre than the end radius, at the band's end.

@@ -3,14 +3,17 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "Platform/UI/Blur.h"
 #include "Platform/UI/ElementPicture.h"
+#include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
 #include "Platform/UI/PixelAlignedImage.h"
+#include "Platform/UI/PixelBlend.h"
 #include "Platform/UI/Shape.h"
 
 #if __has_include("Platform/UI/Effects/Effects.h")
@@ -266,6 +269,28 @@ class LayerNode : public ViewNode {
   bool behind;
 };
 
+// Each pixel of `picture` times the alpha of the same pixel of `mask` (both premultiplied, of one
+// size), in the raster engine's byte arithmetic, alike wherever the pixel lies.
+void keepWithinMask(QImage& picture, const QImage& mask) {
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+    const auto* m = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      const std::uint32_t a = m[x] >> 24;
+      if (a != 255) row[x] = a ? pixels::byteMul(row[x], a) : 0;
+    }
+  }
+}
+
+// A small rounded shape no wider than four of its corners is mostly corners and edges: it is
+// pictured whole, one paint of what it holds, rather than once for each corner and edge (a chart's
+// bars, a pill). A large one (a ticker's band) keeps the pictures to its corners, its middle
+// painted straight into the window.
+bool picturedWhole(const Rect& frame, double radius) {
+  constexpr double kLargestArea = 64 * 64;
+  return std::min(frame.width, frame.height) <= 4 * (2 * radius + 1) && frame.width * frame.height <= kLargestArea;
+}
+
 class ClipNode : public KindedModifier<ClipNode> {
  public:
   ClipNode(View c, Shape s) : KindedModifier(std::move(c)), shape(std::move(s)) {}
@@ -292,7 +317,8 @@ class ClipNode : public KindedModifier<ClipNode> {
     if (!p.q.hasClipping()) return false;
     const QRectF clip = p.q.clipBoundingRect();
     const Rect shown = Rect(clip.x(), clip.y(), clip.width(), clip.height()).intersected(el.frame);
-    return shown.isEmpty() || !meetsCorners(el.frame, 2 * *shape.cornerRadius(el.frame) + 1, shown);
+    const double radius = *shape.cornerRadius(el.frame);
+    return shown.isEmpty() || (!picturedWhole(el.frame, radius) && !meetsCorners(el.frame, 2 * radius + 1, shown));
   }
   // Whether what the painter may draw lies inside the shape, a device pixel clear of its edges
   // and clear of its corners: clipping to it changes nothing (a small part of a row painted again,
@@ -309,7 +335,7 @@ class ClipNode : public KindedModifier<ClipNode> {
     const Rect clip(c.x(), c.y(), c.width(), c.height());
     if (!f.insetBy(pixel, pixel).contains(clip)) return false;
     // The corners as paintCutAtCorners cuts them.
-    return *radius <= 0 || !meetsCorners(f, 2 * *radius + std::max(pixel, 1.0), clip);
+    return *radius <= 0 || (!picturedWhole(f, *radius) && !meetsCorners(f, 2 * *radius + std::max(pixel, 1.0), clip));
   }
   void paint(Element& el, Painter& p) const override {
     p.q.save();
@@ -346,13 +372,14 @@ class ClipNode : public KindedModifier<ClipNode> {
       return false;
     // In whole points of the world, which are whole device pixels at a whole scale.
     auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-    const bool onPoints = whole(f.x) && whole(f.y) && whole(f.maxX()) && whole(f.maxY());
-    const double inset = onPoints ? 0 : 1;
-    const int x0 = int(std::ceil(f.x + inset - 1e-6)), y0 = int(std::ceil(f.y + inset - 1e-6));
-    const int x1 = int(std::floor(f.maxX() - inset + 1e-6)), y1 = int(std::floor(f.maxY() - inset + 1e-6));
+    // An edge off them is pictured along its length, a point deep; one on them is not.
+    auto inset = [&](double edge) { return whole(edge) ? 0.0 : 1.0; };
+    const int x0 = int(std::ceil(f.x + inset(f.x) - 1e-6)), y0 = int(std::ceil(f.y + inset(f.y) - 1e-6));
+    const int x1 = int(std::floor(f.maxX() - inset(f.maxX()) + 1e-6)), y1 = int(std::floor(f.maxY() - inset(f.maxY()) + 1e-6));
     if (x1 <= x0 || y1 <= y0) return false;
     const double side = 2 * *radius + 1;
-    QRegion plain(QRect(x0, y0, x1 - x0, y1 - y0));
+    QRegion plain;
+    if (!picturedWhole(f, *radius)) plain = QRect(x0, y0, x1 - x0, y1 - y0);
     for (const Rect& k : {Rect(f.x, f.y, side, side), Rect(f.maxX() - side, f.y, side, side), Rect(f.x, f.maxY() - side, side, side),
                           Rect(f.maxX() - side, f.maxY() - side, side, side)})
       plain -= QRegion(toQRect(k).toAlignedRect());
@@ -374,22 +401,26 @@ class ClipNode : public KindedModifier<ClipNode> {
       const QRect r = part.intersected(shown);
       if (r.isEmpty()) continue;
       const QRect pixels = t.mapRect(QRectF(r)).toAlignedRect();
-      QImage picture = paintToDevicePixels(*el.children[0], p, t, pixels, p.visible.intersected(Rect(r.x(), r.y(), r.width(), r.height())));
+      // Painted a device pixel wider all round: the raster engine fills an image's last column
+      // and row a level short of whole, which a part's edge inside the shape must not show.
+      const QRect around = pixels.adjusted(-1, -1, 1, 1);
+      const double pixel = 1 / scale;
+      const Rect reach = Rect(r.x(), r.y(), r.width(), r.height()).insetBy(-pixel, -pixel);
+      QImage picture = paintToDevicePixels(*el.children[0], p, t, around, p.visible.intersected(reach));
       // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
-      QImage mask(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+      QImage mask(around.size(), QImage::Format_ARGB32_Premultiplied);
       mask.fill(Qt::transparent);
       {
         QPainter m(&mask);
         m.setRenderHint(QPainter::Antialiasing, true);
-        m.setWorldTransform(t * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        m.setWorldTransform(t * QTransform::fromTranslate(-around.x(), -around.y()));
         m.fillPath(path, Qt::black);
       }
-      {
-        QPainter q(&picture);
-        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        q.drawImage(0, 0, mask);
-      }
-      p.q.drawImage(QRectF(r), picture);
+      keepWithinMask(picture, mask);
+      picture = picture.copy(QRect(QPoint(1, 1), pixels.size()));
+      // Laid by hand where the window's pixels allow: the raster engine blends a pixel a level
+      // apart by where it falls in its run, and a part painted again starts its runs elsewhere.
+      if (!layImageStraight(p.q, QRectF(r), picture)) p.q.drawImage(QRectF(r), picture);
     }
     return true;
   }

@@ -359,6 +359,42 @@ bool outlineMeets(const QPainterPath& path, const QRectF& box) {
   return false;
 }
 
+// The segments of `path` whose control points come into `box`, each whole and in its place, a
+// run of them one subpath: within the box, their stroke lays the same coverage as the whole
+// path's, which flattens, offsets and joins each segment alone, and whose segments left out add
+// nothing to a row there (each crosses the row as often up as down). A piece's new ends lie
+// outside the box. Not for a dashed pen, whose dashes run from each subpath's start.
+QPainterPath segmentsWithin(const QPainterPath& path, const QRectF& box) {
+  QPainterPath out;
+  QPointF at;
+  bool continuing = false;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      at = e;
+      continuing = false;
+      continue;
+    }
+    const bool curve = e.isCurveTo() && i + 2 < path.elementCount();
+    const QPointF end = curve ? QPointF(path.elementAt(i + 2)) : QPointF(e);
+    QRectF reach = QRectF(at, end).normalized();
+    if (curve) reach = reach.united(QRectF(e, path.elementAt(i + 1)).normalized());
+    // A flat segment's box has no width or height; grown a hair so that it still meets.
+    if (reach.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(box)) {
+      if (!continuing) out.moveTo(at);
+      if (curve) out.cubicTo(e, path.elementAt(i + 1), end);
+      else out.lineTo(end);
+      continuing = true;
+    } else {
+      continuing = false;
+    }
+    at = end;
+    if (curve) i += 2;
+  }
+  out.setFillRule(path.fillRule());
+  return out;
+}
+
 // The painter's clip in device pixels, grown to whole ones and one more (its antialiased edge).
 QRect clipOnDevice(const QPainter& q, const QTransform& toDevice) {
   return toDevice.mapRect(q.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -455,7 +491,15 @@ class ShapeNode : public ViewNode {
         if (q.hasClipping()) {
           const double pixel = devicePixel(q);
           const double far = penReach(std::max(stroke.lineWidth, pixel)) + 2 * pixel + 1;
-          if (!outlineMeets(path, q.clipBoundingRect().adjusted(-far, -far, far, far))) {
+          const QRectF box = q.clipBoundingRect().adjusted(-far, -far, far, far);
+          if (!outlineMeets(path, box)) {
+            q.restore();
+            return;
+          }
+          // Only the part of a large outline the clip lets through (a panel's border beside a
+          // pulsing dot) is stroked and filled.
+          if (stroke.dash.empty() && !box.contains(path.boundingRect())) {
+            strokeAlikeUnderAnyClip(q, segmentsWithin(path, box), pen);
             q.restore();
             return;
           }

@@ -54,16 +54,25 @@ TEST(GradientPixels, AStripPaintedAgainEqualsTheWholePaint) {
       path.addRoundedRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height), 12, 12);
       q.fillPath(path, c.style.brush(bounds, ui::Color::black(), q));
     };
+    // The strip alone first, worked out for its own pixels; then the whole, whose picture is
+    // kept, and the strip again over it, laid from that picture.
+    const QRectF strip(137, 0, 53, 200);
+    QImage alone(pixels, QImage::Format_RGB32);
+    alone.fill(QColor(20, 20, 22));
+    paint(alone, &strip);
     QImage whole(pixels, QImage::Format_RGB32);
     whole.fill(QColor(20, 20, 22));
     paint(whole, nullptr);
     QImage again = whole.copy();
-    const QRectF strip(137, 0, 53, 200);
     paint(again, &strip);
-    int differ = 0;
+    int differ = 0, differAlone = 0;
     for (int y = 0; y < pixels.height(); ++y)
-      for (int x = 0; x < pixels.width(); ++x) differ += whole.pixel(x, y) != again.pixel(x, y);
-    EXPECT_EQ(differ, 0) << "pixels of the strip unlike the whole paint";
+      for (int x = 0; x < pixels.width(); ++x) {
+        differ += whole.pixel(x, y) != again.pixel(x, y);
+        if (strip.contains(QPointF(x + 0.5, y + 0.5))) differAlone += whole.pixel(x, y) != alone.pixel(x, y);
+      }
+    EXPECT_EQ(differ, 0) << "pixels of the strip painted again unlike the whole paint";
+    EXPECT_EQ(differAlone, 0) << "pixels of the strip painted alone unlike the whole paint";
 
     // Against the painter's own gradient, away from the strip's edges: a level or so apart at most.
     QImage own(pixels, QImage::Format_RGB32);

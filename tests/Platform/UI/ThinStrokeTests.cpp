@@ -36,10 +36,12 @@ TEST(ThinStroke, PaintsAlikeUnderAnyClip) {
       {"a hairline", ui::Capsule().stroke(line, ui::StrokeStyle{0})},
       {"a half-point outline between pixels", ui::RoundedRectangle(6).stroke(line, ui::StrokeStyle{0.5}).offset(0.3, 0.25)},
   };
-  // A rounded clip's middle, its corners left out (they reach into the views' frames), and a band
-  // across it.
+  // A rounded clip's middle, its corners left out (they reach into the views' frames), and parts
+  // painted again: a band across it, and small ones at a corner, along an edge and on the far side,
+  // where only the part of the outline near them is stroked.
   const QRegion cross = QRegion(24, 0, 192, 80) + QRegion(0, 16, 240, 48);
   const QRect band(24, 10, 192, 24);
+  const QRect parts[] = {band, QRect(24, 8, 10, 12), QRect(104, 44, 12, 12), QRect(212, 26, 12, 10)};
   for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -47,13 +49,17 @@ TEST(ThinStroke, PaintsAlikeUnderAnyClip) {
       ui::test::Harness h(ui::View(c.view).frame(200, 40).padding(ui::EdgeInsets{12, 20, 0, 0}).frame(240, 80, ui::Alignment::topLeading()),
                           {240, 80});
       (void)h.render(1);
-      const QImage whole = thinStrokePaintedUnder(h, cross, format).copy(band);
-      const QImage part = thinStrokePaintedUnder(h, QRegion(band), format).copy(band);
-      int inked = 0;
-      for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x) inked += whole.pixel(x, y) != QColor(16, 16, 16).rgb();
-      ASSERT_GT(inked, 40) << "the stroke is drawn in the band";
-      EXPECT_TRUE(whole == part);
+      const QImage under = thinStrokePaintedUnder(h, cross, format);
+      for (const QRect& r : parts) {
+        SCOPED_TRACE(testing::Message() << r.x() << "," << r.y() << " " << r.width() << "x" << r.height());
+        const QImage whole = under.copy(r);
+        const QImage part = thinStrokePaintedUnder(h, QRegion(r), format).copy(r);
+        int inked = 0;
+        for (int y = 0; y < whole.height(); ++y)
+          for (int x = 0; x < whole.width(); ++x) inked += whole.pixel(x, y) != QColor(16, 16, 16).rgb();
+        ASSERT_GT(inked, r == band ? 40 : 3) << "the stroke is drawn in the part";
+        EXPECT_TRUE(whole == part);
+      }
     }
 }
 
