@@ -11,8 +11,10 @@ double devicePixel(const QPainter& q) { return 1 / std::max(1e-9, std::sqrt(std:
 
 void strokeAlikeUnderAnyClip(QPainter& q, const QPainterPath& path, QPen pen) {
   const double pixel = devicePixel(q);
-  if (!q.testRenderHint(QPainter::Antialiasing) || pen.widthF() > pixel) return q.strokePath(path, pen);
-  if (pen.widthF() <= 0) pen.setWidthF(pixel);
+  const double width = pen.isCosmetic() ? pen.widthF() : pen.widthF() / pixel;  // in device pixels
+  const bool hairlineOrOnePixel = width <= 0 || std::abs(width - 1) < 1e-6;
+  if (!q.testRenderHint(QPainter::Antialiasing) || width > 1 || hairlineOrOnePixel) return q.strokePath(path, pen);
+  pen.setWidthF(width * pixel);
   pen.setCosmetic(false);
   q.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
 }
