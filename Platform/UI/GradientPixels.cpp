@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -81,6 +82,33 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
   if (kept->size() > 64) kept->pop_back();
   return t;
 }
+
+// A linear gradient's table step at a device pixel in fixed point, 32 bits below the step: an
+// integer sum of a pixel's column and row, so a row is stepped along from wherever it starts and
+// each pixel still gets the step it would get alone.
+struct FixedSteps {
+  static constexpr int kFraction = 32;
+  std::int64_t across = 0, down = 0, origin = 0;  // a column's, a row's, and pixel (0, 0)'s
+
+  // Made where every pixel's value keeps well inside 64 bits.
+  static std::optional<FixedSteps> of(double a, double b, double c, const QRect& area) {
+    const double unit = double(kSteps - 1) * double(std::int64_t(1) << kFraction);
+    const double across = a * unit, down = b * unit, origin = ((a + b) * 0.5 + c) * unit + 0.5 * double(std::int64_t(1) << kFraction);
+    const double most = double(std::int64_t(1) << 46);
+    const auto small = [&](double v, double limit) { return std::isfinite(v) && std::abs(v) < limit; };
+    const int farthest = std::max({std::abs(area.left()), std::abs(area.right()), std::abs(area.top()), std::abs(area.bottom())});
+    if (!small(across, most) || !small(down, most) || !small(origin, most * 16) || farthest >= (1 << 15)) return std::nullopt;
+    return FixedSteps{std::llround(across), std::llround(down), std::llround(origin)};
+  }
+
+  static int stepOf(std::int64_t v) { return int(std::clamp<std::int64_t>(v >> kFraction, 0, kSteps - 1)); }
+
+  // Columns `left` to `right` of row `y`, `row` indexed by column: stepped along, exactly.
+  void fill(QRgb* row, int left, int right, int y, const Table& table) const {
+    std::int64_t value = origin + down * y + across * left;
+    for (int x = left; x <= right; ++x, value += across) row[x] = table[size_t(stepOf(value))];
+  }
+};
 
 // The device pixels the brush may paint: where it is known to paint (`within`) and an antialiased
 // edge's pixels around it, else the bounds and their reach, within the painter's clip.
@@ -195,6 +223,7 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
   // Outside where the gradient changes every pixel shows its last colour.
   const QRect changing = at.changing(toDevice, area).intersected(area);
   if (changing != area) pixels.fill(table[kSteps - 1]);
+  const std::optional<FixedSteps> steps = at.fixedSteps(changing);
   for (int y = changing.top(); y <= changing.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y - area.y()));
     const double dy = y + 0.5;
@@ -207,6 +236,10 @@ std::optional<QBrush> laid(const QPainter& painter, const Rect& bounds, const st
       // The same values as the row above.
       std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y - 1 - area.y())) + (changing.left() - area.x()),
                   changing.width(), row + (changing.left() - area.x()));
+      continue;
+    }
+    if (steps) {
+      steps->fill(row - area.x(), changing.left(), changing.right(), y, table);
       continue;
     }
     for (int x = changing.left(); x <= changing.right(); ++x) row[x - area.x()] = colourAt(at(x + 0.5, dy));
@@ -234,6 +267,7 @@ struct AlongLine {
   std::vector<double> place() const { return {0, a, b, c}; }
   bool alongRowsOnly() const { return a == 0; }
   bool alongColumnsOnly() const { return b == 0; }
+  std::optional<FixedSteps> fixedSteps(const QRect& area) const { return FixedSteps::of(a, b, c, area); }
 };
 
 // Where a device pixel lies on a radial gradient's band from its start radius to its end radius.
@@ -262,6 +296,7 @@ struct AcrossRadius {
   }
   bool alongRowsOnly() const { return false; }
   bool alongColumnsOnly() const { return false; }
+  std::optional<FixedSteps> fixedSteps(const QRect&) const { return std::nullopt; }
 };
 
 }  // namespace

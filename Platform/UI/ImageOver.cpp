@@ -180,7 +180,7 @@ namespace {
 
 // Where `rect` (the painter's world coordinates) falls on the device, when that is whole pixels
 // and the painter draws straight into an image: that image and what may be painted of it.
-bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& target, QRegion& area) {
+bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& target, QRegion& area, bool anyClip = false) {
   const QTransform toDevice = q.deviceTransform();
   if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return false;
   const QRectF onDevice = toDevice.mapRect(rect);
@@ -188,16 +188,16 @@ bool straightPixels(QPainter& q, const QRectF& rect, QRect& pixels, QImage*& tar
   if (!whole(onDevice.left()) || !whole(onDevice.top()) || !whole(onDevice.right()) || !whole(onDevice.bottom())) return false;
   pixels = QRect(int(std::lround(onDevice.left())), int(std::lround(onDevice.top())), int(std::lround(onDevice.width())),
                  int(std::lround(onDevice.height())));
-  return drawsStraightOnDevice(q, toDevice, false, target, area, false);
+  return drawsStraightOnDevice(q, toDevice, false, target, area, anyClip);
 }
 
 }  // namespace
 
-bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image) {
+bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image, bool anyClip) {
   QRect pixels;
   QImage* target = nullptr;
   QRegion area;
-  if (image.format() != QImage::Format_ARGB32_Premultiplied || !straightPixels(q, rect, pixels, target, area) ||
+  if (image.format() != QImage::Format_ARGB32_Premultiplied || !straightPixels(q, rect, pixels, target, area, anyClip) ||
       pixels.size() != image.size())
     return false;
   layImageOver(*target, pixels.topLeft(), image, area);  // which keeps to the image's pixels

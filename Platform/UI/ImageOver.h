@@ -46,8 +46,8 @@ std::optional<StraightPixels> straightPixelsUnderScale(QPainter& q, bool anyClip
 // `image` laid over `rect` (the painter's world coordinates), and `rect` filled with `color`, as
 // QPainter::drawImage and fillRect do, straight into the pixels where drawsStraightIntoImage
 // allows and the rectangle falls on whole device pixels (the image's own size for the first);
-// false, drawing nothing, otherwise.
-bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image);
+// false, drawing nothing, otherwise. `anyClip` as for drawsStraightIntoImage, for the image.
+bool layImageStraight(QPainter& q, const QRectF& rect, const QImage& image, bool anyClip = false);
 // With `laid`, fillStraight gives the device pixels it wrote (none when it returns false).
 bool fillStraight(QPainter& q, const QRectF& rect, const QColor& color, QRegion* laid = nullptr);
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/Blur.h"
+#include "Platform/UI/ClipMask.h"
 #include "Platform/UI/ElementPicture.h"
 #include "Platform/UI/ImageOver.h"
 #include "Platform/UI/Nodes.h"
@@ -272,10 +274,11 @@ class LayerNode : public ViewNode {
 // Each pixel of `picture` times the alpha of the same pixel of `mask` (both premultiplied, of one
 // size), in the raster engine's byte arithmetic, alike wherever the pixel lies.
 void keepWithinMask(QImage& picture, const QImage& mask) {
-  for (int y = 0; y < picture.height(); ++y) {
+  const int width = picture.width(), height = picture.height();
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
     const auto* m = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const std::uint32_t a = m[x] >> 24;
       if (a != 255) row[x] = a ? pixels::byteMul(row[x], a) : 0;
     }
@@ -351,7 +354,9 @@ class ClipNode : public KindedModifier<ClipNode> {
       el.children[0]->paint(p);
     } else if (!paintCutAtCorners(el, p)) {
       p.q.setClipPath(shape.path(el.frame), Qt::IntersectClip);
+      const bool byPath = std::exchange(p.clippedByPath, true);
       el.children[0]->paint(p);
+      p.clippedByPath = byPath;
     }
     p.visible = saved;
     p.q.restore();
@@ -395,7 +400,6 @@ class ClipNode : public KindedModifier<ClipNode> {
     // Near the corners the content is drawn whole into a picture of that part, cut by the shape
     // there and laid over: a clip path would blend each pixel by where the painter's other clips
     // (a window's update region) meet it, so a strip painted again would not match the whole.
-    const QPainterPath path = shape.path(el.frame);
     for (const QRect& part : rest) {
       // Only what shows: the edge strips of a tall panel (a long table's) run its whole height.
       const QRect r = part.intersected(shown);
@@ -408,19 +412,12 @@ class ClipNode : public KindedModifier<ClipNode> {
       const Rect reach = Rect(r.x(), r.y(), r.width(), r.height()).insetBy(-pixel, -pixel);
       QImage picture = paintToDevicePixels(*el.children[0], p, t, around, p.visible.intersected(reach));
       // Cut by the shape: a mask of it over the whole picture, so what lies outside goes too.
-      QImage mask(around.size(), QImage::Format_ARGB32_Premultiplied);
-      mask.fill(Qt::transparent);
-      {
-        QPainter m(&mask);
-        m.setRenderHint(QPainter::Antialiasing, true);
-        m.setWorldTransform(t * QTransform::fromTranslate(-around.x(), -around.y()));
-        m.fillPath(path, Qt::black);
-      }
-      keepWithinMask(picture, mask);
+      keepWithinMask(picture, clipMaskOf(shape, el.frame, t, around));
       picture = picture.copy(QRect(QPoint(1, 1), pixels.size()));
       // Laid by hand where the window's pixels allow: the raster engine blends a pixel a level
       // apart by where it falls in its run, and a part painted again starts its runs elsewhere.
-      if (!layImageStraight(p.q, QRectF(r), picture)) p.q.drawImage(QRectF(r), picture);
+      // Under a clip of several rectangles too (a rounded panel's plain part), unless one blends.
+      if (!layImageStraight(p.q, QRectF(r), picture, !p.clippedByPath)) p.q.drawImage(QRectF(r), picture);
     }
     return true;
   }

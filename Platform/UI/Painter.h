@@ -23,6 +23,9 @@ class Painter {
   // Paints `child` unless it lies wholly outside what is visible.
   void paintChild(Element& child);
   bool cull = false;  // set inside scroll views, where far-off content is skipped
+  // Set inside a clip by a path: the painter's clip then blends at its edges, and the region it
+  // gives for it is only near it. Outside one every clip is of whole pixels.
+  bool clippedByPath = false;
   // Maps this painter's world coordinates to the window's root coordinates, when painting for the
   // window (not into an effect's own picture): elements note where they were painted through it.
   std::optional<QTransform> toRoot;

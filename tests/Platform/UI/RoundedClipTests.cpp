@@ -63,18 +63,20 @@ TEST(RoundedClip, PicturesOnlyTheShownPartOfATallPanel) {
 }
 
 // A part of a rounded clip's content painted again under the window's clip shows the pixels the
-// whole paint did, whatever the shape: a chart's narrow bar and a pill (pictured whole), a panel
-// off whole points along one axis only (pictured along those edges only) and one off them along
-// both. Its content is translucent over translucent, which a picture blends apart from the window.
+// whole paint did, whatever the shape: a chart's narrow bar (also inside a rounded panel, under its
+// clip of several rectangles) and a pill (pictured whole), a panel off whole points along one axis
+// only (pictured along those edges only) and one off them along both. Its content is translucent over translucent, which a picture blends apart from the window.
 TEST(RoundedClip, APartPaintedAgainShowsTheWholePaintsPixels) {
   ui::test::ensureApplication();
   struct Case {
     const char* what;
     ui::Rect frame;
     double radius;
+    bool inRoundedPanel = false;  // laid under the panel's clip of several rectangles
   };
   const Case cases[] = {
       {"a narrow bar", {40.05, 10.9, 7.38, 132}, 1.5},
+      {"a narrow bar in a rounded panel", {40.05, 10.9, 7.38, 132}, 1.5, true},
       {"a pill", {60.55, 20.26, 83.78, 24}, 4},
       {"a panel off whole points downwards", {20, 50.9, 161, 81.3}, 5},
       {"a panel off them both ways", {18.6, 60.53, 177.2, 78.37}, 5},
@@ -88,6 +90,7 @@ TEST(RoundedClip, APartPaintedAgainShowsTheWholePaintsPixels) {
                           .frame(c.frame.width, c.frame.height)
                           .offset(c.frame.x, c.frame.y)
                           .frame(size.width, size.height, ui::Alignment::topLeading());
+    if (c.inRoundedPanel) placed = placed.clipShape(ui::RoundedRectangle(8));
     ui::ViewHost host(ui::ZStack(ui::Alignment::topLeading(), {ui::Color_(ui::Color::rgb(0.12, 0.12, 0.14)), placed}), size);
     QImage whole(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
     whole.fill(Qt::white);
