@@ -2,9 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
-#include <cstring>
+#include <cmath>
 #include <deque>
+#include <functional>
+#include <unordered_map>
 
 #include "Platform/UI/Shape.h"
 #include "Platform/UI/ThreadCache.h"
@@ -24,17 +27,25 @@ MaskKey keyOf(const Shape& shape, const Rect& frame, const QTransform& t, const 
           t.dy(),                  double(pixels.x()),      double(pixels.y()),   double(pixels.width()) * 65536 + pixels.height()};
 }
 
-struct KeptMask {
-  MaskKey key;
-  QImage mask;
+struct KeyHash {
+  std::size_t operator()(const MaskKey& k) const {
+    std::size_t h = 0;
+    for (double v : k) h = h * 1000003u ^ std::hash<double>()(v);
+    return h;
+  }
 };
 
-// Masks made lately, the latest first, up to a few hundred small ones.
-constexpr std::size_t kMostKept = 256;
+// Masks made lately, up to a few hundred small ones; the oldest go first.
+struct KeptMasks {
+  std::unordered_map<MaskKey, QImage, KeyHash> masks;
+  std::deque<MaskKey> order;
+  qint64 pixels = 0;
+};
+constexpr std::size_t kMostKept = 512;
 constexpr qint64 kMostKeptPixels = 1 << 20;
 
-std::deque<KeptMask>& keptMasks() {
-  thread_local ThreadCache<std::deque<KeptMask>> kept;
+KeptMasks& keptMasks() {
+  thread_local ThreadCache<KeptMasks> kept;
   return *kept;
 }
 
@@ -45,34 +56,32 @@ QImage maskOf(const Shape& shape, const Rect& frame, const QTransform& toDevice,
   m.setRenderHint(QPainter::Antialiasing, true);
   m.setWorldTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
   m.fillPath(shape.path(frame), Qt::black);
+  m.end();
   return mask;
 }
 
 }  // namespace
 
 const QImage& clipMaskOf(const Shape& shape, const Rect& frame, const QTransform& toDevice, const QRect& pixels) {
-  auto& kept = keptMasks();
+  KeptMasks& kept = keptMasks();
   const MaskKey key = keyOf(shape, frame, toDevice, pixels);
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if (std::memcmp(it->key.data(), key.data(), sizeof(MaskKey)) != 0) continue;
-    if (it != kept.begin()) {
-      KeptMask hit = std::move(*it);
-      kept.erase(it);
-      kept.push_front(std::move(hit));
-    }
-    return kept.front().mask;
+  if (!std::all_of(key.begin(), key.end(), [](double v) { return std::isfinite(v); })) {
+    // Nothing to find it by again: made for this once.
+    thread_local ThreadCache<QImage> once;
+    return *once = maskOf(shape, frame, toDevice, pixels);
   }
-  kept.push_front({key, maskOf(shape, frame, toDevice, pixels)});
-  qint64 total = 0;
-  std::size_t count = 0;
-  for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
-    total += qint64(it->mask.width()) * it->mask.height();
-    if (count >= kMostKept || (count > 0 && total > kMostKeptPixels)) {
-      kept.erase(it, kept.end());
-      break;
+  if (auto found = kept.masks.find(key); found != kept.masks.end()) return found->second;
+  const qint64 size = qint64(pixels.width()) * pixels.height();
+  while (!kept.order.empty() && (kept.order.size() >= kMostKept || kept.pixels + size > kMostKeptPixels)) {
+    if (const auto oldest = kept.masks.find(kept.order.front()); oldest != kept.masks.end()) {
+      kept.pixels -= qint64(oldest->second.width()) * oldest->second.height();
+      kept.masks.erase(oldest);
     }
+    kept.order.pop_front();
   }
-  return kept.front().mask;
+  kept.order.push_back(key);
+  kept.pixels += size;
+  return kept.masks.emplace(key, maskOf(shape, frame, toDevice, pixels)).first->second;
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <unordered_map>
 
 #include "Platform/UI/ShapeStyle.h"
 #include "Platform/UI/ThreadCache.h"
@@ -41,24 +43,26 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     const double a = q.alphaF();
     colours.push_back({q.redF() * a, q.greenF() * a, q.blueF() * a, a});
   }
-  // A design paints the same few gradients over and over: the 64 tables made last are kept.
+  // A design paints the same gradients over and over (a starfield's glows, each panel's fill): the
+  // tables made last are kept, more than a design paints in one frame.
   struct KeptTable {
-    std::vector<double> stops;
     Table table;
     bool opaque;
   };
-  thread_local ThreadCache<std::deque<KeptTable>> kept;
-  std::vector<double> key;
-  key.reserve(stops.size() * 5);
+  struct Kept {
+    std::unordered_map<std::string, KeptTable> tables;
+    std::deque<std::string> order;  // the oldest first
+  };
+  thread_local ThreadCache<Kept> kept;
+  std::string key(stops.size() * 5 * sizeof(double), '\0');
   for (size_t i = 0; i < stops.size(); ++i) {
-    key.push_back(stops[i].location);
-    key.insert(key.end(), colours[i].begin(), colours[i].end());
+    const double values[5] = {stops[i].location, colours[i][0], colours[i][1], colours[i][2], colours[i][3]};
+    std::memcpy(key.data() + i * sizeof(values), values, sizeof(values));
   }
-  for (const KeptTable& k : *kept)
-    if (k.stops.size() == key.size() && std::memcmp(k.stops.data(), key.data(), key.size() * sizeof(double)) == 0) {
-      opaque = k.opaque;
-      return k.table;
-    }
+  if (auto found = kept->tables.find(key); found != kept->tables.end()) {
+    opaque = found->second.opaque;
+    return found->second.table;
+  }
   size_t next = 0;
   for (int i = 0; i < kSteps; ++i) {
     const double at = double(i) / (kSteps - 1);
@@ -78,8 +82,13 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     opaque = opaque && alpha == 255;
     t[size_t(i)] = qRgba(std::min(byte(c[0]), alpha), std::min(byte(c[1]), alpha), std::min(byte(c[2]), alpha), alpha);
   }
-  kept->push_front({std::move(key), t, opaque});
-  if (kept->size() > 64) kept->pop_back();
+  constexpr std::size_t kMostKept = 512;
+  if (kept->order.size() >= kMostKept) {
+    kept->tables.erase(kept->order.front());
+    kept->order.pop_front();
+  }
+  kept->tables.emplace(key, KeptTable{t, opaque});
+  kept->order.push_back(std::move(key));
   return t;
 }
 
@@ -124,15 +133,19 @@ QRect reachedPixels(const QPainter& painter, const QTransform& toDevice, const R
   return area;
 }
 
-// Large pictures laid lately, each with what made it: a window painted whole again (a design
-// built anew, the paint check's whole repaint) lays the same gradients on the same pixels, and a
-// large radial one costs a square root a pixel. Only large ones are kept, a few window's worth.
-constexpr qint64 kLeastKeptPixels = 1 << 16;
+// Pictures laid lately, each with what made it: a window painted whole again (a design built
+// anew, the paint check's whole repaint) lays the same gradients on the same pixels (a card's
+// fill, a tile's wash), and a radial one costs a square root a pixel. Only those of a few thousand
+// pixels or more are kept, a few window's worth.
+constexpr qint64 kLeastKeptPixels = 1 << 12;
 constexpr qint64 kMostKeptPixels = 4 << 20;
-constexpr std::size_t kMostKept = 8;
+constexpr std::size_t kMostKept = 64;
+// Where the table begins in what made a picture: after its area, its opacity and its place, which
+// tell two pictures of one gradient apart at their first values.
+constexpr std::size_t kPlaceValues = 5;
 
 struct KeptGradient {
-  std::vector<double> made;  // the table, the pixels' area and the gradient's place, as doubles
+  std::vector<double> made;  // the pixels' area, the gradient's place and its table, as doubles
   QImage pixels;
   QRect area;
   std::vector<double> place;
@@ -140,10 +153,10 @@ struct KeptGradient {
 
 std::vector<double> madeOf(const Table& table, const QRect& area, bool opaque, const std::vector<double>& place) {
   std::vector<double> made;
-  made.reserve(table.size() + 5 + place.size());
-  for (QRgb c : table) made.push_back(double(c));
+  made.reserve(kPlaceValues + place.size() + table.size());
   for (int v : {area.x(), area.y(), area.width(), area.height(), int(opaque)}) made.push_back(v);
   made.insert(made.end(), place.begin(), place.end());
+  for (QRgb c : table) made.push_back(double(c));
   return made;
 }
 
@@ -172,7 +185,8 @@ const QImage* keptGradient(const std::vector<double>& made) {
 const KeptGradient* keptAround(const Table& table, bool opaque, const std::vector<double>& place, const QRect& area) {
   for (const KeptGradient& k : keptGradients()) {
     if (!k.area.contains(area) || k.place != place || (k.pixels.format() == QImage::Format_RGB32) != opaque) continue;
-    if (std::equal(table.begin(), table.end(), k.made.begin(), [](QRgb c, double d) { return double(c) == d; })) return &k;
+    const auto tableMade = k.made.begin() + std::ptrdiff_t(kPlaceValues + place.size());
+    if (std::equal(table.begin(), table.end(), tableMade, [](QRgb c, double d) { return double(c) == d; })) return &k;
   }
   return nullptr;
 }

@@ -37,12 +37,32 @@ const QPainterPath& glyphOutline(const QRawFont& font, quint32 glyph) {
   return at->second;
 }
 
+// The pixel size the font matches on a device of `dpi`, as the painter's QFontInfo gives it: each
+// asks the font database, which costs more than the rest of a short text's paint.
+int matchedPixelSize(const QPainter& q) {
+  struct Key {
+    QFont font;
+    int dpi;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const noexcept { return qHash(k.font, size_t(k.dpi)); }
+  };
+  thread_local ThreadCache<std::unordered_map<Key, int, KeyHash>> sizes;
+  Key key{q.font(), q.device() ? q.device()->logicalDpiY() : 0};
+  if (auto found = sizes->find(key); found != sizes->end()) return found->second;
+  if (sizes->size() > 1024) sizes->clear();
+  const int size = q.fontInfo().pixelSize();
+  sizes->emplace(std::move(key), size);
+  return size;
+}
+
 }  // namespace
 
 bool drawsGlyphsFromOutlines(const QPainter& q) {
   const double ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
   const double scale = std::sqrt(std::abs(q.combinedTransform().determinant())) * ratio;
-  return q.fontInfo().pixelSize() * scale > largestCachedGlyph;
+  return matchedPixelSize(q) * scale > largestCachedGlyph;
 }
 
 OutlinedLine outlinedLine(const QString& text, const QFont& font) {
