@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/UI/Blur.h"
@@ -18,9 +19,12 @@ Rect GraphicsContext::clippedVisibleRect() const {
   return visible_.intersected(Rect(c.x(), c.y(), c.width(), c.height()));
 }
 
+// A gradient is laid only over what the drawing covers (GradientPixels.h): a fill's bounds, a
+// stroke's grown by as far as its pen reaches, not a chart's whole area around a thin line.
 void GraphicsContext::fill(const QPainterPath& path, const ShapeStyle& style) {
   QRectF b = path.boundingRect();
-  painter_.fillPath(path, style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_, painter_));
+  const Rect bounds(b.x(), b.y(), b.width(), b.height());
+  painter_.fillPath(path, style.brush(bounds, foreground_, painter_, 1, bounds));
 }
 void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, double w) {
   stroke(path, style, StrokeStyle{.lineWidth = w});
@@ -31,7 +35,11 @@ void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, 
                                       strokeDashedStraight(painter_, path, s.lineWidth, s.dash, s.dashPhase, c->toQColor()))
     return;
   QRectF b = path.boundingRect();
-  painter_.strokePath(path, makePen(style.brush(Rect(b.x(), b.y(), b.width(), b.height()), foreground_, painter_), s));
+  const Rect bounds(b.x(), b.y(), b.width(), b.height());
+  // Half the pen, or as far as a miter or a square cap's corner; and a pixel (a hairline's).
+  const bool round = s.lineJoin == LineJoin::round && s.lineCap != LineCap::square;
+  const double reach = std::max(s.lineWidth, 0.0) / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), s.miterLimit)) + 1;
+  painter_.strokePath(path, makePen(style.brush(bounds, foreground_, painter_, 1, bounds.insetBy(-reach, -reach)), s));
 }
 Size GraphicsContext::measure(const std::string& text, const Font& font) const {
   QFontMetricsF fm(font.qfont());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/ShapeStyle.h"
 #include "Platform/UI/Testing/Harness.h"
 
@@ -102,6 +103,44 @@ TEST(GradientPixels, AStripPaintedAgainEqualsTheWholePaint) {
       for (int x = int(30 * c.scale); x < int(470 * c.scale); x += 7) most = std::max(most, levelsApart(own.pixel(x, y), whole.pixel(x, y)));
     EXPECT_LE(most, 2) << "levels apart from the painter's own gradient";
   }
+}
+
+// A canvas's gradient is laid only around what it draws: a wide stroke with mitred corners, its
+// caps square, still shows the gradient wherever the pen reaches, as the painter's own would.
+TEST(GradientPixels, ACanvasStrokeShowsItsGradientAsFarAsThePenReaches) {
+  ui::test::ensureApplication();
+  const ui::Gradient hues({{ui::Color::rgb(0.9, 0.2, 0.1), 0}, {ui::Color::rgb(0.1, 0.3, 0.9), 1}});
+  const ui::LinearGradient line{hues, ui::UnitPoint::leading(), ui::UnitPoint::trailing()};
+  QPainterPath zigzag;
+  zigzag.moveTo(40, 150);
+  zigzag.lineTo(120, 40);
+  zigzag.lineTo(200, 150);
+  zigzag.lineTo(280, 60);
+  const ui::StrokeStyle pen{.lineWidth = 14, .lineCap = ui::LineCap::square, .lineJoin = ui::LineJoin::miter};
+  auto paint = [&](bool own) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter q(&image);
+    q.setRenderHint(QPainter::Antialiasing);
+    if (own) {
+      const QRectF b = zigzag.boundingRect();
+      QLinearGradient g(b.left(), b.center().y(), b.right(), b.center().y());
+      for (const auto& stop : hues.stops) g.setColorAt(stop.location, stop.color.toQColor());
+      QPen p(QBrush(g), pen.lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+      p.setMiterLimit(pen.miterLimit);
+      q.strokePath(zigzag, p);
+    } else {
+      ui::GraphicsContext c(q, ui::Size(320, 200), ui::Rect(0, 0, 320, 200), ui::Color::white(), 0);
+      c.stroke(zigzag, line, pen);
+    }
+    q.end();
+    return image;
+  };
+  const QImage laid = paint(false), own = paint(true);
+  int most = 0;
+  for (int y = 0; y < laid.height(); ++y)
+    for (int x = 0; x < laid.width(); ++x) most = std::max(most, levelsApart(laid.pixel(x, y), own.pixel(x, y)));
+  EXPECT_LE(most, 3) << "levels apart from the painter's own gradient stroke";
 }
 
 }  // namespace
