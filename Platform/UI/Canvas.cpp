@@ -36,9 +36,8 @@ void GraphicsContext::stroke(const QPainterPath& path, const ShapeStyle& style, 
     return;
   QRectF b = path.boundingRect();
   const Rect bounds(b.x(), b.y(), b.width(), b.height());
-  // Half the pen, or as far as a miter or a square cap's corner; and a pixel (a hairline's).
-  const bool round = s.lineJoin == LineJoin::round && s.lineCap != LineCap::square;
-  const double reach = std::max(s.lineWidth, 0.0) / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), s.miterLimit)) + 1;
+  // As far as the pen reaches, and a pixel (a hairline's).
+  const double reach = s.reach(std::max(s.lineWidth, 0.0)) + 1;
   painter_.strokePath(path, makePen(style.brush(bounds, foreground_, painter_, 1, bounds.insetBy(-reach, -reach)), s));
 }
 Size GraphicsContext::measure(const std::string& text, const Font& font) const {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <deque>
 #include <string>
-#include <unordered_map>
 
+#include "Platform/UI/KeptByKey.h"
 #include "Platform/UI/ShapeStyle.h"
 #include "Platform/UI/ThreadCache.h"
 
@@ -49,19 +49,15 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     Table table;
     bool opaque;
   };
-  struct Kept {
-    std::unordered_map<std::string, KeptTable> tables;
-    std::deque<std::string> order;  // the oldest first
-  };
-  thread_local ThreadCache<Kept> kept;
+  thread_local ThreadCache<KeptByKey<std::string, KeptTable, 512>> kept;
   std::string key(stops.size() * 5 * sizeof(double), '\0');
   for (size_t i = 0; i < stops.size(); ++i) {
     const double values[5] = {stops[i].location, colours[i][0], colours[i][1], colours[i][2], colours[i][3]};
     std::memcpy(key.data() + i * sizeof(values), values, sizeof(values));
   }
-  if (auto found = kept->tables.find(key); found != kept->tables.end()) {
-    opaque = found->second.opaque;
-    return found->second.table;
+  if (const KeptTable* found = kept->find(key)) {
+    opaque = found->opaque;
+    return found->table;
   }
   size_t next = 0;
   for (int i = 0; i < kSteps; ++i) {
@@ -82,13 +78,7 @@ Table tableOf(std::vector<GradientStop> stops, double opacity, bool& opaque) {
     opaque = opaque && alpha == 255;
     t[size_t(i)] = qRgba(std::min(byte(c[0]), alpha), std::min(byte(c[1]), alpha), std::min(byte(c[2]), alpha), alpha);
   }
-  constexpr std::size_t kMostKept = 512;
-  if (kept->order.size() >= kMostKept) {
-    kept->tables.erase(kept->order.front());
-    kept->order.pop_front();
-  }
-  kept->tables.emplace(key, KeptTable{t, opaque});
-  kept->order.push_back(std::move(key));
+  kept->keep(std::move(key), KeptTable{t, opaque});
   return t;
 }
 

@@ -158,6 +158,11 @@ QPen makePen(const QBrush& brush, const StrokeStyle& s) {
   return pen;
 }
 
+double StrokeStyle::reach(double width, bool cornerless) const {
+  const bool round = (cornerless || lineJoin == LineJoin::round) && lineCap != LineCap::square;
+  return width / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), miterLimit));
+}
+
 QPainterPath Shape::path(const Rect& in) const {
   Rect r = in.insetBy(insetAmount, insetAmount);
   QPainterPath p;
@@ -583,12 +588,8 @@ class ShapeNode : public ViewNode {
     const double reach = penReach(stroke.lineWidth) + 1;
     return frame.insetBy(-reach, -reach);
   }
-  // How far a pen `width` wide reaches from the path: half its width where the joins and caps are
-  // round (or the path has no corners), else as far as a miter or a square cap's corner.
   double penReach(double width) const {
-    const bool round = (shape.kind == Shape::Kind::circle || shape.kind == Shape::Kind::ellipse || stroke.lineJoin == LineJoin::round) &&
-                       stroke.lineCap != LineCap::square;
-    return width / 2 * (round ? 1.0 : std::max(std::sqrt(2.0), stroke.miterLimit));
+    return stroke.reach(width, shape.kind == Shape::Kind::circle || shape.kind == Shape::Kind::ellipse);
   }
   // A rectangle's rounded corners leave too little uncovered to read a text through.
   bool fillsFrameOpaquely() const override {

@@ -22,6 +22,10 @@ struct StrokeStyle {
   double miterLimit = 10;
   std::vector<double> dash;
   double dashPhase = 0;
+  // How far a pen `width` wide reaches from its path: half its width where its joins and caps are
+  // round (or, `cornerless`, the path has no corners), else as far as a miter or a square cap's
+  // corner.
+  double reach(double width, bool cornerless = false) const;
   friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
 };
 
